@@ -1,0 +1,109 @@
+#include "data/JsonText.h"
+
+#include <cmath>
+
+#include "data/NumberText.h"
+#include "error/Error.h"
+#include "utils/ByteArray.h"
+
+namespace kestrel {
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+std::string errorText(const Value& v) {
+    try {
+        std::rethrow_exception(v.asError());
+    } catch (const Error& e) {
+        return e.toString();
+    } catch (const std::exception& e) {
+        return std::string("Error: ") + e.what();
+    } catch (...) {
+        return "Error: unknown";
+    }
+}
+
+void write(std::string& out, const Value& v, int depth) {
+    if (depth > kMaxDepth) {
+        out += "\"[...]\"";
+        return;
+    }
+    switch (v.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null: out += "null"; break;
+        case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; break;
+        case Value::Type::Number:
+            if (std::isfinite(v.asNumber()))
+                NumberText::append(out, v.asNumber());
+            else
+                out += "null";
+            break;
+        case Value::Type::String: JsonText::appendQuoted(out, v.asString()); break;
+        case Value::Type::Array: {
+            out += '[';
+            bool first = true;
+            for (const Value& e : *v.asArray()) {
+                if (!first) out += ',';
+                first = false;
+                write(out, e, depth + 1);
+            }
+            out += ']';
+            break;
+        }
+        case Value::Type::Record: {
+            out += '{';
+            bool first = true;
+            for (const auto& [k, e] : *v.asRecord()) {
+                if (e.isUndefined()) continue;
+                if (!first) out += ',';
+                first = false;
+                JsonText::appendQuoted(out, k);
+                out += ':';
+                write(out, e, depth + 1);
+            }
+            out += '}';
+            break;
+        }
+        case Value::Type::Bytes:
+            JsonText::appendQuoted(
+                out, "[ByteArray " + std::to_string(v.asBytes() ? v.asBytes()->length() : 0) + "]");
+            break;
+        case Value::Type::Error: JsonText::appendQuoted(out, errorText(v)); break;
+        case Value::Type::Object: JsonText::appendQuoted(out, "[object " + v.typeName() + "]"); break;
+    }
+}
+
+}  // namespace
+
+void JsonText::appendQuoted(std::string& out, std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+std::string JsonText::compact(const Value& value) {
+    std::string out;
+    write(out, value, 0);
+    return out;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,71 @@
+#pragma once
+// A deterministic host runtime for tests and headless runs: a fake clock that moves only
+// when told, timers that fire between frames, and frames that are ticked by hand.
+// While it lives it is the installed platform; destroying it restores the previous services.
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/TimerQueue.h"
+
+namespace kestrel::platform {
+
+class FakeClock : public IClock {
+public:
+    int64_t nowMs() override { return now_; }
+    void set(int64_t ms) { now_ = ms; }
+    void advance(int64_t ms) { now_ += ms; }
+
+private:
+    int64_t now_ = 0;
+};
+
+class FixedDateText : public IDateText {
+public:
+    explicit FixedDateText(std::string text) : text_(std::move(text)) {}
+    std::string now() override { return text_; }
+    void set(std::string text) { text_ = std::move(text); }
+
+private:
+    std::string text_;
+};
+
+class HeadlessHost {
+public:
+    HeadlessHost();
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    FakeClock& clock() { return clock_; }
+    TimerQueue& timers() { return timers_; }
+    FixedDateText& date() { return date_; }
+
+    // The application's frame handler, called once per frame.
+    void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
+    // Receives every error that escapes a timer callback or the frame handler; without one
+    // the error propagates out of tick.
+    void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
+        errorHandler_ = std::move(handler);
+    }
+    // Advances the clock by elapsedMs, fires the timers now due, then runs one frame.
+    void tick(int64_t elapsedMs = 16);
+    // Moves the clock without running a frame (time passing inside a step).
+    void advance(int64_t ms) { clock_.advance(ms); }
+    int64_t frameCount() const { return frames_; }
+
+private:
+    bool guarded(const std::function<void()>& f);
+
+    FakeClock clock_;
+    TimerQueue timers_{clock_};
+    FixedDateText date_{"Thu Jan 1 00:00:00 GMT+0000 1970"};
+    std::function<void()> frameHandler_;
+    std::function<void(std::exception_ptr)> errorHandler_;
+    Services previous_;
+    int64_t frames_ = 0;
+};
+
+}  // namespace kestrel::platform

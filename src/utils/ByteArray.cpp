@@ -1,0 +1,84 @@
+#include "utils/ByteArray.h"
+
+#include <bit>
+
+#include "error/Error.h"
+
+namespace kestrel {
+
+ByteArray ByteArray::fromString(std::string_view text) {
+    ByteArray b;
+    b.writeUTFBytes(text);
+    b.setPosition(0);
+    return b;
+}
+
+void ByteArray::setLength(size_t n) {
+    data_.resize(n);
+    if (position_ > n) position_ = n;
+}
+
+void ByteArray::writeRaw(const uint8_t* p, size_t n) {
+    if (n == 0) return;
+    if (position_ + n > data_.size()) data_.resize(position_ + n);
+    std::memcpy(data_.data() + position_, p, n);
+    position_ += n;
+}
+
+void ByteArray::writeBE(uint64_t v, int n) {
+    uint8_t buf[8];
+    for (int i = 0; i < n; ++i) buf[i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    writeRaw(buf, static_cast<size_t>(n));
+}
+
+void ByteArray::writeDouble(double v) { writeBE(std::bit_cast<uint64_t>(v), 8); }
+
+void ByteArray::require(size_t offset, size_t n) const {
+    if (offset > data_.size() || n > data_.size() - offset)
+        throw RangeError("read of " + std::to_string(n) + " bytes at offset " +
+                         std::to_string(offset) + " passes the end of the data (" +
+                         std::to_string(data_.size()) + " bytes)");
+}
+
+uint64_t ByteArray::beAt(size_t offset, int n) const {
+    require(offset, static_cast<size_t>(n));
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | data_[offset + static_cast<size_t>(i)];
+    return v;
+}
+
+uint64_t ByteArray::readBE(int n) {
+    uint64_t v = beAt(position_, n);
+    position_ += static_cast<size_t>(n);
+    return v;
+}
+
+double ByteArray::readDouble() { return std::bit_cast<double>(readBE(8)); }
+
+std::string ByteArray::readUTFBytes(size_t n) {
+    require(position_, n);
+    std::string s(reinterpret_cast<const char*>(data_.data() + position_), n);
+    position_ += n;
+    return s;
+}
+
+void ByteArray::readBytes(uint8_t* out, size_t n) {
+    require(position_, n);
+    if (n) std::memcpy(out, data_.data() + position_, n);
+    position_ += n;
+}
+
+void ByteArray::putInt(size_t offset, int32_t v) {
+    require(offset, 4);
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) data_[offset + i] = static_cast<uint8_t>(u >> (8 * (3 - i)));
+}
+
+void ByteArray::putShort(size_t offset, int16_t v) {
+    require(offset, 2);
+    auto u = static_cast<uint16_t>(v);
+    data_[offset] = static_cast<uint8_t>(u >> 8);
+    data_[offset + 1] = static_cast<uint8_t>(u);
+}
+
+}  // namespace kestrel
