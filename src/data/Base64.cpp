@@ -1,0 +1,75 @@
+#include "data/Base64.h"
+
+#include "error/Error.h"
+
+namespace kestrel {
+namespace {
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+}  // namespace
+
+std::string Base64::encode(const ByteArray& bytes) {
+    const uint8_t* p = bytes.data();
+    size_t n = bytes.length();
+    std::string out;
+    out.reserve((n + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8) | p[i + 2];
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    if (n - i == 1) {
+        uint32_t v = uint32_t(p[i]) << 16;
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += "==";
+    } else if (n - i == 2) {
+        uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8);
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+ByteArray Base64::decode(std::string_view text) {
+    ByteArray out;
+    uint32_t acc = 0;
+    int bits = 0, count = 0, padding = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') {
+            ++padding;
+            ++count;
+            continue;
+        }
+        int v = sextet(c);
+        if (v < 0 || padding > 0)
+            throw Error("base64: invalid character at offset " + std::to_string(i));
+        acc = (acc << 6) | static_cast<uint32_t>(v);
+        bits += 6;
+        ++count;
+        if (bits >= 8) {
+            bits -= 8;
+            out.writeByte(static_cast<uint8_t>(acc >> bits));
+        }
+    }
+    if (count % 4 != 0 || padding > 2) throw Error("base64: text length is not a multiple of 4");
+    out.setPosition(0);
+    return out;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,84 @@
+#include "data/Zlib.h"
+
+#include <zlib.h>
+
+#include "error/Error.h"
+
+namespace kestrel {
+namespace {
+
+// windowBits 15: zlib stream; -15: raw deflate.
+ByteArray deflateWith(const ByteArray& input, int level, int windowBits) {
+    z_stream zs{};
+    if (deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw Error("zlib: cannot start compression");
+    ByteArray out;
+    out.setLength(deflateBound(&zs, static_cast<uLong>(input.length())));
+    zs.next_in = const_cast<Bytef*>(input.data());
+    zs.avail_in = static_cast<uInt>(input.length());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.length());
+    int rc = deflate(&zs, Z_FINISH);
+    size_t produced = zs.total_out;
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END) throw Error("zlib: compression failed");
+    out.setLength(produced);
+    out.setPosition(0);
+    return out;
+}
+
+ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) {
+    z_stream zs{};
+    if (inflateInit2(&zs, windowBits) != Z_OK) throw Error("zlib: cannot start decompression");
+    ByteArray out;
+    zs.next_in = const_cast<Bytef*>(input.data());
+    zs.avail_in = static_cast<uInt>(input.length());
+    size_t produced = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (produced == out.length()) {
+            if (produced >= maxOutput) {
+                inflateEnd(&zs);
+                throw Error("zlib: data inflates beyond the limit of " + std::to_string(maxOutput) +
+                            " bytes");
+            }
+            size_t grow = std::max<size_t>(4096, std::min(produced, maxOutput - produced));
+            out.setLength(std::min(maxOutput, produced + grow));
+        }
+        zs.next_out = out.data() + produced;
+        zs.avail_out = static_cast<uInt>(out.length() - produced);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        produced = out.length() - zs.avail_out;
+        if (rc == Z_STREAM_END) break;
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0 && zs.avail_out > 0) {
+            inflateEnd(&zs);
+            throw Error("zlib: data is truncated");
+        }
+        if (rc != Z_OK && rc != Z_BUF_ERROR) {
+            std::string msg = zs.msg ? zs.msg : "invalid data";
+            inflateEnd(&zs);
+            throw Error("zlib: " + msg + " at input byte " + std::to_string(zs.total_in));
+        }
+    }
+    size_t consumed = zs.total_in;
+    inflateEnd(&zs);
+    if (consumed != input.length())
+        throw Error("zlib: " + std::to_string(input.length() - consumed) +
+                    " bytes of trailing data after the stream");
+    out.setLength(produced);
+    out.setPosition(0);
+    return out;
+}
+
+}  // namespace
+
+ByteArray Zlib::compress(const ByteArray& input, int level) { return deflateWith(input, level, 15); }
+ByteArray Zlib::uncompress(const ByteArray& input, size_t maxOutput) {
+    return inflateWith(input, maxOutput, 15);
+}
+ByteArray Zlib::deflateRaw(const ByteArray& input, int level) { return deflateWith(input, level, -15); }
+ByteArray Zlib::inflateRaw(const ByteArray& input, size_t maxOutput) {
+    return inflateWith(input, maxOutput, -15);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,26 @@
+#pragma once
+// zlib streams (RFC 1950) and raw deflate (RFC 1951). Every inflate has an output cap:
+// data that would inflate beyond it fails with a clear error instead of exhausting memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "utils/ByteArray.h"
+
+namespace kestrel {
+
+class Zlib {
+public:
+    static constexpr size_t DefaultInflateCap = 64u * 1024u * 1024u;
+
+    // The zlib stream of the whole buffer content (from its first byte).
+    static ByteArray compress(const ByteArray& input, int level = 6);
+    // Inflates a zlib stream. Raises kestrel::Error "zlib: ..." for damaged or truncated data,
+    // trailing garbage, or output beyond maxOutput bytes.
+    static ByteArray uncompress(const ByteArray& input, size_t maxOutput = DefaultInflateCap);
+    static ByteArray deflateRaw(const ByteArray& input, int level = 6);
+    static ByteArray inflateRaw(const ByteArray& input, size_t maxOutput = DefaultInflateCap);
+};
+
+}  // namespace kestrel

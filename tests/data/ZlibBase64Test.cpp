@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "data/Base64.h"
+#include "data/Zlib.h"
+#include "error/Error.h"
+
+using kestrel::Base64;
+using kestrel::ByteArray;
+using kestrel::Zlib;
+
+namespace {
+
+TEST(Base64Test, Rfc4648Vectors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, coded] : cases) {
+        EXPECT_EQ(Base64::encode(ByteArray::fromString(plain)), coded);
+        EXPECT_EQ(Base64::decode(coded).toString(), plain);
+    }
+}
+
+TEST(Base64Test, RejectsBadInput) {
+    EXPECT_THROW(Base64::decode("Zm9*"), kestrel::Error);
+    EXPECT_THROW(Base64::decode("Zm9"), kestrel::Error);
+    EXPECT_THROW(Base64::decode("Zg==Zg=="), kestrel::Error);
+}
+
+TEST(ZlibTest, RoundTripsBothForms) {
+    ByteArray input;
+    for (int i = 0; i < 10000; ++i) input.writeByte(static_cast<uint8_t>(i * 7 % 13));
+    EXPECT_EQ(Zlib::uncompress(Zlib::compress(input)).bytes(), input.bytes());
+    EXPECT_EQ(Zlib::inflateRaw(Zlib::deflateRaw(input)).bytes(), input.bytes());
+    EXPECT_EQ(Zlib::uncompress(Zlib::compress(ByteArray())).length(), 0u);
+}
+
+TEST(ZlibTest, FailsClearlyOnBadData) {
+    ByteArray big;
+    big.setLength(100000);
+    ByteArray packed = Zlib::compress(big);
+    try {
+        Zlib::uncompress(packed, 1000);
+        FAIL();
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "zlib: data inflates beyond the limit of 1000 bytes");
+    }
+    ByteArray truncated(std::vector<uint8_t>(packed.bytes().begin(), packed.bytes().begin() + 10));
+    EXPECT_THROW(Zlib::uncompress(truncated), kestrel::Error);
+    EXPECT_THROW(Zlib::uncompress(ByteArray::fromString("not a zlib stream")), kestrel::Error);
+    ByteArray trailing = packed;
+    trailing.setPosition(trailing.length());
+    trailing.writeByte(0);
+    EXPECT_THROW(Zlib::uncompress(trailing), kestrel::Error);
+}
+
+}  // namespace
