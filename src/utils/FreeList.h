@@ -1,13 +1,16 @@
 #pragma once
 // A per-class free list for objects that are created and dropped often. Take() hands out an
-// idle object (or a new one); Give() takes it back. Each object carries a generation that
-// grows on every return, so a holder that kept (object, generation) can tell that the object
-// was returned and perhaps reused. In sanitizer builds an idle object's memory is poisoned,
-// so a stale holder touching it is reported at once.
+// idle object (or a new one); Give() takes it back without destroying it (the next Take sets
+// its fields again).
+//
+// Each object lives in a slot whose header holds a generation that grows on every Give, so a
+// holder that kept (object, generation) can tell that the object went back to the pool and
+// may have been handed out again. In sanitizer builds an idle object's memory is poisoned
+// (the header is not), so a stale holder touching the object itself is reported at once.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,18 +24,6 @@
 
 namespace kestrel {
 
-// Base of pooled objects: the generation counts how often the object went back to its pool.
-class Pooled {
-public:
-    uint32_t generation() const { return generation_; }
-
-protected:
-    void retire() { ++generation_; }
-
-private:
-    uint32_t generation_ = 0;
-};
-
 template <class T>
 class FreeList {
 public:
@@ -40,30 +31,48 @@ public:
     FreeList(const FreeList&) = delete;
     FreeList& operator=(const FreeList&) = delete;
     ~FreeList() {
-        for (T* p : idle_) {
-            GEMVALE_UNPOISON(p, sizeof(T));
-            delete p;
+        for (Slot* s : idle_) {
+            GEMVALE_UNPOISON(s->storage, sizeof(T));
+            object(s)->~T();
+            delete s;
         }
     }
 
-    // An idle object, or a new default-constructed one; the caller sets every field.
     T* Take() {
-        if (idle_.empty()) return new T();
-        T* p = idle_.back();
+        if (idle_.empty()) {
+            Slot* s = new Slot();
+            return new (s->storage) T();
+        }
+        Slot* s = idle_.back();
         idle_.pop_back();
-        GEMVALE_UNPOISON(p, sizeof(T));
-        return p;
+        GEMVALE_UNPOISON(s->storage, sizeof(T));
+        return object(s);
     }
 
     void Give(T* p) {
-        idle_.push_back(p);
-        GEMVALE_POISON(p, sizeof(T));
+        Slot* s = slotOf(p);
+        ++s->generation;
+        idle_.push_back(s);
+        GEMVALE_POISON(s->storage, sizeof(T));
     }
 
+    // How often the object went back to its pool; readable even while it is idle.
+    static uint32_t generationOf(const T* p) { return slotOf(p)->generation; }
     size_t idleCount() const { return idle_.size(); }
 
 private:
-    std::vector<T*> idle_;
+    struct Slot {
+        uint32_t generation = 0;
+        alignas(alignof(std::max_align_t) > alignof(T) ? alignof(std::max_align_t)
+                                                       : alignof(T)) unsigned char storage[sizeof(T)];
+    };
+    static T* object(Slot* s) { return std::launder(reinterpret_cast<T*>(s->storage)); }
+    static Slot* slotOf(const T* p) {
+        return reinterpret_cast<Slot*>(const_cast<unsigned char*>(
+            reinterpret_cast<const unsigned char*>(p) - offsetof(Slot, storage)));
+    }
+
+    std::vector<Slot*> idle_;
 };
 
 }  // namespace kestrel

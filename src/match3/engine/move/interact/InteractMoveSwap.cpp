@@ -26,7 +26,6 @@ EngineMovePtr InteractMoveSwap::Parse(kestrel::IRead& read) {
 }
 
 void InteractMoveSwap::dispose() {
-    retire();
     pool().Give(this);
 }
 

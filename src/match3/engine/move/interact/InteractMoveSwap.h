@@ -8,7 +8,7 @@
 namespace match3 {
 
 // A swap of two neighbouring cells. Pooled.
-class InteractMoveSwap : public EngineMove, public kestrel::Pooled {
+class InteractMoveSwap : public EngineMove {
 public:
     int32_t fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
 

@@ -22,7 +22,6 @@ EngineMovePtr InteractMoveUse::Parse(kestrel::IRead& read) {
 }
 
 void InteractMoveUse::dispose() {
-    retire();
     pool().Give(this);
 }
 

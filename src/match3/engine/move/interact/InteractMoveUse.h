@@ -8,7 +8,7 @@
 namespace match3 {
 
 // A tap of one cell. Pooled.
-class InteractMoveUse : public EngineMove, public kestrel::Pooled {
+class InteractMoveUse : public EngineMove {
 public:
     int32_t fromRow = 0, fromColumn = 0;
 
