@@ -1,0 +1,42 @@
+#pragma once
+// The reproducible random generator that every other part of the system draws from: one
+// xoshiro128++ generator behind the draw interface the game uses. Replays and versus matches
+// depend on every draw, so the seeding rules and the rejection loop of nextInt are fixed.
+// Draws allocate nothing and use only 32-bit integer operations.
+
+#include <cstdint>
+#include <string>
+
+#include "random/Xoshiro128.h"
+
+namespace kestrel {
+
+class JavaLCG {
+public:
+    explicit JavaLCG(int32_t high = 0, int32_t low = 0) { initialize(high, low); }
+
+    // high 0: seed1(low); else low 0: seed1(high); else seed2(high, low).
+    void initialize(int32_t high, int32_t low);
+
+    int32_t generate() { return inner_.next(); }
+    // bits 32 (or more): one word, signed; bits 1 to 31: its top bits, in [0, 2^bits);
+    // bits 0 (or less): 0. One draw in every case.
+    int32_t next(int32_t bits);
+    // A value in [0, n): no draw for n <= 1, one draw for a power of two, otherwise one draw
+    // per attempt of the rejection loop.
+    int32_t nextInt(int32_t n);
+
+    void scrambleFrom(const JavaLCG& other) { inner_.scrambleFrom(other.inner_); }
+    void save(IStore& store) const { inner_.save(store); }
+    void read(IRead& archive) { inner_.read(archive); }
+    void saveState(ByteArray& output) const { inner_.saveState(output); }
+    void loadState(ByteArray& input) { inner_.loadState(input); }
+    std::string stateToString() const { return inner_.stateToString(); }
+
+    const Xoshiro128& generator() const { return inner_; }
+
+private:
+    Xoshiro128 inner_;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,140 @@
+#pragma once
+// An ordered map over a comparator (negative, zero or positive), with in-order navigation
+// through its nodes and pooled nodes. It is a plain binary search tree: no colours, no
+// rotations, its shape follows the insertion order. Walks are loops, never recursion, so a
+// degenerate (list-shaped) tree is safe. A caller that changes the tree while iterating stops
+// that iteration; a node is valid until it is removed or the tree is cleared.
+
+#include <cstdint>
+#include <functional>
+
+#include "utils/RBNode.h"
+
+namespace kestrel {
+
+template <class K, class V>
+class RBTree {
+public:
+    using Node = RBNode<K, V>;
+    using Comparator = std::function<int(const K&, const K&)>;
+
+    explicit RBTree(Comparator comparator) : comparator_(std::move(comparator)) {}
+    ~RBTree() { clear(); }
+    RBTree(const RBTree&) = delete;
+    RBTree& operator=(const RBTree&) = delete;
+
+    // Inserts, or replaces the value of the node whose key compares equal (its key stays).
+    void put(const K& key, const V& value) {
+        if (!root_) {
+            root_ = Node::Make(nullptr, key, value);
+            return;
+        }
+        Node* node = root_;
+        for (;;) {
+            const int r = comparator_(key, node->key);
+            if (r == 0) {
+                node->value = value;
+                return;
+            }
+            Node*& child = r < 0 ? node->left : node->right;
+            if (!child) {
+                child = Node::Make(node, key, value);
+                return;
+            }
+            node = child;
+        }
+    }
+
+    // Removes the node whose key compares equal; an absent key changes nothing. A node with
+    // two children is replaced by its in-order successor.
+    void remove(const K& key) {
+        Node* node = find(key);
+        if (!node)
+            return;
+        if (!node->left) {
+            replace(node, node->right);
+        } else if (!node->right) {
+            replace(node, node->left);
+        } else {
+            Node* successor = Node::leftmost(node->right);
+            replace(successor, successor->right);
+            successor->left = node->left;
+            successor->right = node->right;
+            if (successor->left)
+                successor->left->parent = successor;
+            if (successor->right)
+                successor->right->parent = successor;
+            replace(node, successor);
+        }
+        node->dispose();
+    }
+
+    bool has(const K& key) const { return find(key) != nullptr; }
+
+    // The stored value, or null.
+    V* lookup(const K& key) const {
+        Node* node = find(key);
+        return node ? &node->value : nullptr;
+    }
+
+    Node* find(const K& key) const {
+        Node* node = root_;
+        while (node) {
+            const int r = comparator_(key, node->key);
+            if (r == 0)
+                return node;
+            node = r < 0 ? node->left : node->right;
+        }
+        return nullptr;
+    }
+
+    Node* getFirst() const { return root_ ? Node::leftmost(root_) : nullptr; }
+    Node* getLast() const { return root_ ? Node::rightmost(root_) : nullptr; }
+    Node* getRoot() const { return root_; }
+
+    int32_t getCount() const {
+        int32_t count = 0;
+        for (Node* node = getFirst(); node; node = node->getNext())
+            ++count;
+        return count;
+    }
+
+    // Returns every node to the pool, children before parents.
+    void clear() {
+        Node* node = root_;
+        root_ = nullptr;
+        while (node) {
+            if (node->left) {
+                node = node->left;
+            } else if (node->right) {
+                node = node->right;
+            } else {
+                Node* up = node->parent;
+                if (up)
+                    (up->left == node ? up->left : up->right) = nullptr;
+                node->dispose();
+                node = up;
+            }
+        }
+    }
+
+private:
+    // Puts child where node was in its parent (or as the root).
+    void replace(Node* node, Node* child) {
+        Node* up = node->parent;
+        if (!up) {
+            root_ = child;
+        } else if (up->left == node) {
+            up->left = child;
+        } else {
+            up->right = child;
+        }
+        if (child)
+            child->parent = up;
+    }
+
+    Comparator comparator_;
+    Node* root_ = nullptr;
+};
+
+}  // namespace kestrel
