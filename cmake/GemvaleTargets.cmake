@@ -4,6 +4,8 @@
 add_library(gemvale_options INTERFACE)
 target_compile_options(gemvale_options INTERFACE
   -Wall -Wextra -fwrapv -ffp-contract=off
+  # GCC 12 reports std::variant members as maybe-uninitialized at -O2 (false positives).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
   $<$<BOOL:${GEMVALE_WERROR}>:-Werror>)
 target_include_directories(gemvale_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 if(GEMVALE_DEVELOPER)

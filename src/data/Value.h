@@ -25,29 +25,7 @@ public:
 };
 
 using ValueArray = std::vector<Value>;
-
-// An ordered record of text keys to values; keeps insertion order.
-class Record {
-public:
-    Record() = default;
-    Record(std::initializer_list<std::pair<std::string, Value>> entries);
-
-    Value* find(std::string_view key);
-    const Value* find(std::string_view key) const;
-    bool has(std::string_view key) const { return find(key) != nullptr; }
-    void set(std::string key, Value value);
-    bool remove(std::string_view key);
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
-
-private:
-    std::vector<std::pair<std::string, Value>> entries_;
-};
+class Record;
 
 class Value {
 public:
@@ -64,7 +42,7 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(ValueArray a) : v_(std::make_shared<ValueArray>(std::move(a))) {}
-    Value(Record r) : v_(std::make_shared<Record>(std::move(r))) {}
+    Value(Record r);
     Value(std::shared_ptr<ValueArray> a) : v_(std::move(a)) {}
     Value(std::shared_ptr<Record> r) : v_(std::move(r)) {}
     Value(std::shared_ptr<ByteArray> b) : v_(std::move(b)) {}
@@ -131,5 +109,30 @@ private:
                  std::shared_ptr<Object>>
         v_;
 };
+
+// An ordered record of text keys to values; keeps insertion order.
+class Record {
+public:
+    Record() = default;
+    Record(std::initializer_list<std::pair<std::string, Value>> entries);
+
+    Value* find(std::string_view key);
+    const Value* find(std::string_view key) const;
+    bool has(std::string_view key) const { return find(key) != nullptr; }
+    void set(std::string key, Value value);
+    bool remove(std::string_view key);
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    auto begin() { return entries_.begin(); }
+    auto end() { return entries_.end(); }
+
+private:
+    std::vector<std::pair<std::string, Value>> entries_;
+};
+
+inline Value::Value(Record r) : v_(std::make_shared<Record>(std::move(r))) {}
 
 }  // namespace kestrel
