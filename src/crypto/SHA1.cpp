@@ -1,0 +1,212 @@
+#include "crypto/SHA1.h"
+
+#include "error/Error.h"
+
+namespace kestrel {
+namespace {
+
+constexpr uint32_t kInitial[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+
+uint32_t rotl(uint32_t v, int n) {
+    return (v << n) | (v >> (32 - n));
+}
+
+// One 512-bit block of sixteen big-endian words folded into the state.
+void compress(uint32_t state[5], const uint32_t block[16]) {
+    uint32_t w[80];
+    for (int t = 0; t < 16; ++t)
+        w[t] = block[t];
+    for (int t = 16; t < 80; ++t)
+        w[t] = rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+    for (int t = 0; t < 80; ++t) {
+        uint32_t f, k;
+        if (t < 20) {
+            f = (b & c) | (~b & d);
+            k = 0x5A827999u;
+        } else if (t < 40) {
+            f = b ^ c ^ d;
+            k = 0x6ED9EBA1u;
+        } else if (t < 60) {
+            f = (b & c) | (b & d) | (c & d);
+            k = 0x8F1BBCDCu;
+        } else {
+            f = b ^ c ^ d;
+            k = 0xCA62C1D6u;
+        }
+        const uint32_t temp = rotl(a, 5) + f + e + k + w[t];
+        e = d;
+        d = c;
+        c = rotl(b, 30);
+        b = a;
+        a = temp;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+}
+
+void loadBlock(const uint8_t* p, uint32_t block[16]) {
+    for (int i = 0; i < 16; ++i)
+        block[i] = (uint32_t(p[4 * i]) << 24) | (uint32_t(p[4 * i + 1]) << 16) |
+                   (uint32_t(p[4 * i + 2]) << 8) | uint32_t(p[4 * i + 3]);
+}
+
+SHA1::DigestWords digestWords(std::span<const uint8_t> bytes) {
+    uint32_t state[5];
+    for (int i = 0; i < 5; ++i)
+        state[i] = kInitial[i];
+    uint32_t block[16];
+    size_t offset = 0;
+    for (; bytes.size() - offset >= 64; offset += 64) {
+        loadBlock(bytes.data() + offset, block);
+        compress(state, block);
+    }
+    // The tail, the one bit, zeros and the 64-bit message length in bits.
+    uint8_t tail[128] = {};
+    const size_t rest = bytes.size() - offset;
+    for (size_t i = 0; i < rest; ++i)
+        tail[i] = bytes[offset + i];
+    tail[rest] = 0x80;
+    const size_t tailSize = rest < 56 ? 64 : 128;
+    const uint64_t bits = uint64_t(bytes.size()) * 8u;
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 1 - i] = uint8_t(bits >> (8 * i));
+    for (size_t b = 0; b < tailSize; b += 64) {
+        loadBlock(tail + b, block);
+        compress(state, block);
+    }
+    SHA1::DigestWords out;
+    for (int i = 0; i < 5; ++i)
+        out[i] = state[i];
+    return out;
+}
+
+std::vector<uint8_t> textBytes(std::u16string_view text) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size());
+    for (char16_t ch : text)
+        bytes.push_back(uint8_t(ch & 0xFF));
+    return bytes;
+}
+
+uint8_t wordByte(std::span<const uint32_t> words, size_t i) {
+    return uint8_t(words[i >> 2] >> ((3 - i % 4) * 8));
+}
+
+}  // namespace
+
+SHA1::Digest SHA1::digest(std::span<const uint8_t> bytes) {
+    const DigestWords words = digestWords(bytes);
+    Digest out;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = wordByte(words, i);
+    return out;
+}
+
+SHA1::Digest SHA1::digest(std::string_view bytes) {
+    return digest(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string SHA1::hexDigest(std::span<const uint8_t> bytes) {
+    return binb2hex(digestWords(bytes));
+}
+
+std::string SHA1::hexDigest(std::string_view bytes) {
+    return hexDigest(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string SHA1::hex_sha1(std::u16string_view text) {
+    return binb2hex(digestWords(textBytes(text)));
+}
+
+std::string SHA1::b64_sha1(std::u16string_view text) {
+    return binb2b64(digestWords(textBytes(text)));
+}
+
+std::u16string SHA1::str_sha1(std::u16string_view text) {
+    return binb2str(digestWords(textBytes(text)));
+}
+
+bool SHA1::sha1_vm_test() {
+    return hex_sha1(u"abc") == "a9993e364706816aba3e25717850c26c9cd0d89d";
+}
+
+SHA1::DigestWords SHA1::core_sha1(std::vector<uint32_t>& words, uint32_t bitLength) {
+    if (uint64_t(bitLength) > uint64_t(words.size()) * 32u)
+        throw RangeError("SHA1 bit length " + std::to_string(bitLength) + " exceeds the " +
+                         std::to_string(words.size()) + " words given");
+    // The one bit right after the message (shift counts taken modulo 32), then the length
+    // in the last word of the final block.
+    const size_t lengthIndex = size_t(((uint64_t(bitLength) + 64u) >> 9) << 4) + 15u;
+    if (words.size() <= lengthIndex)
+        words.resize(lengthIndex + 1, 0u);
+    if (words.size() % 16 != 0)
+        words.resize(words.size() + 16 - words.size() % 16, 0u);
+    words[bitLength >> 5] |= 0x80u << ((24u - (bitLength & 31u)) & 31u);
+    words[lengthIndex] = bitLength;
+
+    uint32_t state[5];
+    for (int i = 0; i < 5; ++i)
+        state[i] = kInitial[i];
+    for (size_t i = 0; i < words.size(); i += 16)
+        compress(state, words.data() + i);
+    DigestWords out;
+    for (int i = 0; i < 5; ++i)
+        out[i] = state[i];
+    return out;
+}
+
+std::vector<uint32_t> SHA1::str2binb(std::u16string_view text) {
+    std::vector<uint32_t> words((text.size() + 3) / 4, 0u);
+    for (size_t i = 0; i < text.size(); ++i)
+        words[i >> 2] |= uint32_t(text[i] & 0xFF) << (24 - (i % 4) * 8);
+    return words;
+}
+
+std::string SHA1::binb2hex(std::span<const uint32_t> words) {
+    const char* digits = hexcase ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string out;
+    out.reserve(words.size() * 8);
+    for (size_t i = 0; i < words.size() * 4; ++i) {
+        const uint8_t b = wordByte(words, i);
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    return out;
+}
+
+std::string SHA1::binb2b64(std::span<const uint32_t> words) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const size_t byteCount = words.size() * 4;
+    const auto byteOrZero = [&](size_t i) -> uint32_t {
+        return i < byteCount ? wordByte(words, i) : 0u;
+    };
+    std::string out;
+    for (size_t i = 0; i < byteCount; i += 3) {
+        const uint32_t triplet =
+            (byteOrZero(i) << 16) | (byteOrZero(i + 1) << 8) | byteOrZero(i + 2);
+        for (size_t j = 0; j < 4; ++j) {
+            if (i * 8 + j * 6 > byteCount * 8)
+                out += b64pad;
+            else
+                out += kAlphabet[(triplet >> (6 * (3 - j))) & 0x3F];
+        }
+    }
+    return out;
+}
+
+std::u16string SHA1::binb2str(std::span<const uint32_t> words) {
+    std::u16string out;
+    out.reserve(words.size() * 4);
+    for (size_t i = 0; i < words.size() * 4; ++i)
+        out += char16_t(wordByte(words, i));
+    return out;
+}
+
+}  // namespace kestrel

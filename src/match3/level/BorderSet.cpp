@@ -1,0 +1,138 @@
+#include "match3/level/BorderSet.h"
+
+#include <limits>
+#include <string>
+
+#include "error/Error.h"
+#include "match3/level/CellBorder.h"
+#include "match3/level/CellSet.h"
+#include "match3/level/ICellBorderVisitor.h"
+#include "match3/level/KeySnapshot.h"
+#include "match3/level/Side.h"
+#include "math/MathExt.h"
+
+namespace match3 {
+
+using kestrel::MathExt;
+
+std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side& side) {
+    // Left and top borders are filed under the neighbour; 64-bit so the step never wraps.
+    int64_t r = row;
+    int64_t c = column;
+    int64_t low;
+    if (&side == &Side::Right) {
+        low = 1;
+    } else if (&side == &Side::Bottom) {
+        low = 0;
+    } else if (&side == &Side::Left) {
+        c -= 1;
+        low = 1;
+    } else if (&side == &Side::Top) {
+        r -= 1;
+        low = 0;
+    } else {
+        return std::nullopt;
+    }
+    if (r < std::numeric_limits<int32_t>::min() || c < std::numeric_limits<int32_t>::min())
+        return std::nullopt;
+    const auto r32 = static_cast<int32_t>(r);
+    const auto c32 = static_cast<int32_t>(c);
+    if (!MathExt::IsInSpiralRange(r32, c32)) return std::nullopt;
+    const int64_t key = 2 * static_cast<int64_t>(MathExt::NormalToSpiral(r32, c32)) + low;
+    if (key > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(key);
+}
+
+CellBorder* BorderSet::findBorder(int32_t row, int32_t column, const Side& side) const {
+    const auto key = keyOf(row, column, side);
+    if (!key) return nullptr;
+    auto it = borders_.find(*key);
+    return it == borders_.end() ? nullptr : it->second;
+}
+
+CellBorder& BorderSet::getBorder(int32_t row, int32_t column, const Side& side) {
+    const auto key = keyOf(row, column, side);
+    if (!key) {
+        throw kestrel::RangeError("no border on side '" + std::string(side.id) + "' of cell (" +
+                                  std::to_string(row) + "," + std::to_string(column) + ")");
+    }
+    CellBorder*& border = borders_[*key];
+    if (!border) border = CellBorder::Make(side.direction == &Direction::Vertical);
+    return *border;
+}
+
+void BorderSet::removeBorder(int32_t row, int32_t column, const Side& side) {
+    const auto key = keyOf(row, column, side);
+    if (!key) return;
+    auto it = borders_.find(*key);
+    if (it == borders_.end()) return;
+    CellBorder* border = it->second;
+    borders_.erase(it);
+    border->dispose();
+}
+
+void BorderSet::reset() {
+    auto borders = std::move(borders_);
+    borders_.clear();
+    for (auto& entry : borders) entry.second->dispose();
+}
+
+void BorderSet::iterate(ICellBorderVisitor& visitor) {
+    KeySnapshot snapshot(borders_);
+    kestrel::IPair position;
+    for (int32_t key : snapshot.keys()) {
+        auto it = borders_.find(key);
+        if (it == borders_.end()) continue;
+        MathExt::SpiralToNormal(key >> 1, position);
+        const Side& side = (key & 1) ? Side::Right : Side::Bottom;
+        visitor.visitBorder(position.x, position.y, side, *it->second);
+    }
+}
+
+bool BorderSet::hasGravity(int32_t row, int32_t column, const Side& side,
+                           bool includeAutoDown) const {
+    if (!side.straight) return false;
+    if (const CellBorder* border = findBorder(row, column, side)) {
+        const int32_t g = border->gravity;
+        if (g == CellBorder::GRAVITY_NONE) return false;
+        if (&side == &Side::Left || &side == &Side::Top) return g == CellBorder::GRAVITY_UP;
+        return g != CellBorder::GRAVITY_UP;
+    }
+    if (&side != &Side::Bottom) return false;
+    if (includeAutoDown) return true;
+    // Past the last row there is no cell below.
+    if (row == std::numeric_limits<int32_t>::max()) return false;
+    return cells_.findCell(row, column) != nullptr && cells_.findCell(row + 1, column) != nullptr;
+}
+
+uint32_t BorderSet::findOutgoingGravity(int32_t row, int32_t column, bool includeAutoDown) const {
+    uint32_t mask = 0;
+    for (const Side* side : Side::PrimaryCW) {
+        if (hasGravity(row, column, *side, includeAutoDown)) mask |= side->bit;
+    }
+    return mask;
+}
+
+uint32_t BorderSet::findIngoingGravity(int32_t row, int32_t column, bool includeAutoDown) const {
+    // A neighbour beyond the coordinate range does not exist and sends nothing.
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    uint32_t mask = 0;
+    if (row != kMin && hasGravity(row - 1, column, Side::Bottom, includeAutoDown))
+        mask |= Side::Top.bit;
+    if (row != kMax && hasGravity(row + 1, column, Side::Top, includeAutoDown))
+        mask |= Side::Bottom.bit;
+    if (column != kMin && hasGravity(row, column - 1, Side::Right, includeAutoDown))
+        mask |= Side::Left.bit;
+    if (column != kMax && hasGravity(row, column + 1, Side::Left, includeAutoDown))
+        mask |= Side::Right.bit;
+    return mask;
+}
+
+uint32_t BorderSet::findAutoOutgoingDiagonals(int32_t row, int32_t column) const {
+    const uint32_t out = findOutgoingGravity(row, column, true);
+    if (out != 0) return Side::MaskToNeighbours(out);
+    return Side::MaskToNeighbours(Side::MaskMirror(findIngoingGravity(row, column, true)));
+}
+
+}  // namespace match3

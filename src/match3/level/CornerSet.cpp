@@ -1,0 +1,91 @@
+#include "match3/level/CornerSet.h"
+
+#include <limits>
+#include <string>
+
+#include "error/Error.h"
+#include "match3/level/BorderSet.h"
+#include "match3/level/CellCorner.h"
+#include "match3/level/ICellCornerVisitor.h"
+#include "match3/level/KeySnapshot.h"
+#include "match3/level/Side.h"
+#include "math/MathExt.h"
+
+namespace match3 {
+
+using kestrel::MathExt;
+
+std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side& side) {
+    if (side.straight) return std::nullopt;
+    // The corner is filed under the cell above left of it; 64-bit so the step never wraps.
+    const int64_t r = static_cast<int64_t>(row) + (side.offsetRow < 0 ? -1 : 0);
+    const int64_t c = static_cast<int64_t>(column) + (side.offsetColumn < 0 ? -1 : 0);
+    if (r < std::numeric_limits<int32_t>::min() || c < std::numeric_limits<int32_t>::min())
+        return std::nullopt;
+    const auto r32 = static_cast<int32_t>(r);
+    const auto c32 = static_cast<int32_t>(c);
+    if (!MathExt::IsInSpiralRange(r32, c32)) return std::nullopt;
+    return MathExt::NormalToSpiral(r32, c32);
+}
+
+CellCorner* CornerSet::findCorner(int32_t row, int32_t column, const Side& side) const {
+    const auto key = keyOf(row, column, side);
+    if (!key) return nullptr;
+    auto it = corners_.find(*key);
+    return it == corners_.end() ? nullptr : it->second;
+}
+
+CellCorner& CornerSet::getCorner(int32_t row, int32_t column, const Side& side) {
+    const auto key = keyOf(row, column, side);
+    if (!key) {
+        throw kestrel::RangeError("no corner on side '" + std::string(side.id) + "' of cell (" +
+                                  std::to_string(row) + "," + std::to_string(column) + ")");
+    }
+    CellCorner*& corner = corners_[*key];
+    if (!corner) corner = CellCorner::Make();
+    return *corner;
+}
+
+void CornerSet::removeCorner(int32_t row, int32_t column, const Side& side) {
+    const auto key = keyOf(row, column, side);
+    if (!key) return;
+    auto it = corners_.find(*key);
+    if (it == corners_.end()) return;
+    CellCorner* corner = it->second;
+    corners_.erase(it);
+    corner->dispose();
+}
+
+void CornerSet::reset() {
+    auto corners = std::move(corners_);
+    corners_.clear();
+    for (auto& entry : corners) entry.second->dispose();
+}
+
+void CornerSet::iterate(ICellCornerVisitor& visitor) {
+    KeySnapshot snapshot(corners_);
+    kestrel::IPair position;
+    for (int32_t key : snapshot.keys()) {
+        auto it = corners_.find(key);
+        if (it == corners_.end()) continue;
+        MathExt::SpiralToNormal(key, position);
+        visitor.visitCorner(position.x, position.y, *it->second);
+    }
+}
+
+bool CornerSet::hasDiagonal(const BorderSet& borders, int32_t row, int32_t column,
+                            const Side& side) const {
+    if (side.straight) return false;
+    const CellCorner* corner = findCorner(row, column, side);
+    if (!corner || corner->gravity == CellCorner::GRAVITY_AUTO) {
+        return (borders.findAutoOutgoingDiagonals(row, column) & side.bit) != 0;
+    }
+    int32_t bit = 0;
+    if (&side == &Side::LeftTop) bit = CellCorner::GRAVITY_LEFT_TOP_BIT;
+    if (&side == &Side::RightTop) bit = CellCorner::GRAVITY_RIGHT_TOP_BIT;
+    if (&side == &Side::LeftBottom) bit = CellCorner::GRAVITY_LEFT_BOTTOM_BIT;
+    if (&side == &Side::RightBottom) bit = CellCorner::GRAVITY_RIGHT_BOTTOM_BIT;
+    return (corner->gravity & bit) != 0;
+}
+
+}  // namespace match3

@@ -1,0 +1,37 @@
+#include "match3/level/Portal.h"
+
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+namespace {
+
+kestrel::FreeList<Portal>& pool() {
+    static auto* portals = new kestrel::FreeList<Portal>();
+    return *portals;
+}
+
+}  // namespace
+
+Portal* Portal::Make(std::string type, int32_t sourceRow, int32_t sourceColumn,
+                     int32_t targetRow, int32_t targetColumn, const Side& sourceSide,
+                     const Side& targetSide) {
+    Portal* p = pool().Take();
+    p->type = std::move(type);
+    p->sourceRow = sourceRow;
+    p->sourceColumn = sourceColumn;
+    p->targetRow = targetRow;
+    p->targetColumn = targetColumn;
+    p->sourceSide = &sourceSide;
+    p->targetSide = &targetSide;
+    return p;
+}
+
+void Portal::dispose() {
+    type = std::string();
+    sourceSide = nullptr;
+    targetSide = nullptr;
+    pool().Give(this);
+}
+
+}  // namespace match3

@@ -1,0 +1,39 @@
+#include "match3/level/Wave.h"
+
+#include <vector>
+
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+namespace {
+
+kestrel::FreeList<Wave>& pool() {
+    static auto* waves = new kestrel::FreeList<Wave>();
+    return *waves;
+}
+
+}  // namespace
+
+Wave* Wave::Create(std::string name) {
+    Wave* wave = pool().Take();
+    wave->name = std::move(name);
+    wave->repeat = true;
+    wave->startup = false;
+    return wave;
+}
+
+void Wave::dispose() {
+    cells.reset();
+    fossils.reset();
+    borders.reset();
+    padlocks.reset();
+    // Idle records hold no heap storage (sanitizer builds poison them, hiding what they
+    // hold from the leak checker).
+    std::vector<FossilTemplate*>().swap(fossils.list);
+    std::vector<Padlock*>().swap(padlocks.padlocks);
+    name = std::string();
+    pool().Give(this);
+}
+
+}  // namespace match3

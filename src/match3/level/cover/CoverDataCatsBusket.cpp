@@ -1,0 +1,65 @@
+#include "match3/level/cover/CoverDataCatsBusket.h"
+
+#include <limits>
+#include <string>
+
+#include "match3/level/Color.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+namespace {
+kestrel::FreeList<CoverDataCatsBusket>& pool() {
+    static kestrel::FreeList<CoverDataCatsBusket> list;
+    return list;
+}
+
+std::string key(size_t slot) {
+    return "color" + std::to_string(slot + 1);
+}
+
+constexpr int32_t kColorless = -1;
+}  // namespace
+
+CoverDataCatsBusket* CoverDataCatsBusket::Make() {
+    return pool().Take();
+}
+
+CoverDataCatsBusket* CoverDataCatsBusket::Make(const std::vector<const Color*>& colors) {
+    CoverDataCatsBusket* d = pool().Take();
+    const size_t n = colors.size() < NumSlots ? colors.size() : NumSlots;
+    d->colors_.assign(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(n));
+    return d;
+}
+
+CoverDataCatsBusket* CoverDataCatsBusket::Read(kestrel::IRead& read) {
+    std::vector<const Color*> colors(NumSlots, nullptr);
+    for (size_t k = 0; k < NumSlots; ++k) {
+        const int32_t value = read.readInt(key(k), std::numeric_limits<int32_t>::min());
+        if (value >= 0)
+            colors[k] = &Color::Exact(value);
+        else if (value == kColorless)
+            colors[k] = &Color::Colorless;
+    }
+    return Make(colors);
+}
+
+void CoverDataCatsBusket::dispose() {
+    colors_.clear();
+    pool().Give(this);
+}
+
+std::string_view CoverDataCatsBusket::getID() const {
+    return "catsbusket";
+}
+
+void CoverDataCatsBusket::store(kestrel::IStore& store) const {
+    for (size_t k = 0; k < colors_.size(); ++k) {
+        const Color* c = colors_[k];
+        if (c)
+            store.storeInt(key(k), c == &Color::Colorless ? kColorless : c->exact_index());
+    }
+}
+
+}  // namespace match3

@@ -1,0 +1,56 @@
+#include "match3/level/generator/SpecialGenerator.h"
+
+#include "match3/level/generator/SpecialGeneratorMode.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
+#include "serialize/IStore.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+namespace {
+
+kestrel::FreeList<SpecialGenerator>& pool() {
+    static auto* generators = new kestrel::FreeList<SpecialGenerator>();
+    return *generators;
+}
+
+std::optional<std::string_view> view(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return std::string_view(*text);
+}
+
+}  // namespace
+
+SpecialGenerator* SpecialGenerator::Create(const SpecialGeneratorType& type) {
+    SpecialGenerator* g = pool().Take();
+    g->type_ = &type;
+    g->max = 0;
+    g->percent = 0;
+    g->count = -1;
+    g->mode = &SpecialGeneratorMode::Generate;
+    g->sequence.reset();
+    g->counters.reset();
+    g->tag.reset();
+    return g;
+}
+
+void SpecialGenerator::dispose() {
+    sequence.reset();
+    counters.reset();
+    tag.reset();
+    type_ = nullptr;
+    pool().Give(this);
+}
+
+void SpecialGenerator::store(kestrel::IStore& store) const {
+    store.storeStringID("type", type_->id);
+    store.storeInt("max", max);
+    store.storeInt("percent", percent);
+    if (count >= 0) store.storeInt("count", count);
+    store.storeStringID("mode", mode->id);
+    store.storeText("seq", view(sequence));
+    store.storeText("counters", view(counters));
+    store.storeText("tag", view(tag));
+}
+
+}  // namespace match3

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "error/Error.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellColorWeight.h"
+#include "match3/level/CellMutator.h"
+#include "match3/level/CellReadScope.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/CellTagSet.h"
+#include "match3/level/CellTagging.h"
+#include "match3/level/CellType.h"
+#include "match3/level/LevelErrors.h"
+#include "match3/level/LevelTestIO.h"
+#include "match3/level/Side.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/subchip/SubchipRegistry.h"
+#include "match3/level/subchip/SubchipTemplate.h"
+#include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileTemplate.h"
+
+namespace match3 {
+namespace {
+
+using testing_io::JsonRead;
+using testing_io::storedJson;
+
+struct Marks {
+    CellTag* tag;
+    bool bit;
+    bool operator==(const Marks&) const = default;
+};
+
+std::vector<Marks> marksOf(const Cell& cell) {
+    std::vector<Marks> out;
+    for (CellTagging* m = cell.firstTag(); m; m = m->next) out.push_back({m->tag, m->bit});
+    return out;
+}
+
+TEST(CellTest, TagMarks) {
+    CellTagSet tags;
+    for (const char* name : {"a", "b", "c"}) tags.add(CellTag::Make(name));
+    CellTag& a = tags.getAt(0);
+    CellTag& b = tags.getAt(1);
+    CellTag& c = tags.getAt(2);
+    Cell* cell = Cell::Create();
+
+    cell->setTag(a);
+    cell->setTag(a);
+    EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&a, true}}));
+    cell->unsetTag(a);
+    EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&a, false}}));
+    cell->setTag(b);
+    cell->unsetTag(c);
+    cell->clearTag(b);
+    EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&a, false}, {&c, false}}));
+    EXPECT_EQ(cell->getTag(b), nullptr);
+    EXPECT_EQ(cell->getTag(c)->tag, &c);
+    cell->clearTag(a);
+    cell->clearTag(a);
+    EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&c, false}}));
+    cell->dispose();
+}
+
+TEST(CellTest, EmptyingReleasesEverythingAndWaveCellsSaveOnlyWhenChanged) {
+    Cell* cell = Cell::Create();
+    EXPECT_FALSE(cell->shouldSaveWaveCell());
+    CellTagSet tags;
+    tags.add(CellTag::Make("t"));
+    // Each member on its own makes the wave cell worth saving.
+    const std::vector<void (*)(Cell&, CellTag&)> changes = {
+        [](Cell& c, CellTag&) { c.type = &CellType::Normal; },
+        [](Cell& c, CellTag&) { c.direction = &Side::Left; },
+        [](Cell& c, CellTag&) { c.mutator = &CellMutator::XJam; },
+        [](Cell& c, CellTag& t) { c.unsetTag(t); },
+        [](Cell& c, CellTag&) {
+            c.setChip(ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Red), nullptr));
+        },
+        [](Cell& c, CellTag&) {
+            c.setSubchip(SubchipTemplate::Make(SubchipRegistry::Energycube()));
+        },
+        [](Cell& c, CellTag&) { c.tiles.put(TileTemplate::Make(TileRegistry::Jam())); },
+        [](Cell& c, CellTag&) { c.setColorWeight(CellColorWeight::Make()); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i](*cell, tags.getAt(0));
+        EXPECT_TRUE(cell->shouldSaveWaveCell());
+        cell->dispose();
+        cell = Cell::Create();
+        EXPECT_FALSE(cell->shouldSaveWaveCell());
+    }
+    cell->dispose();
+}
+
+TEST(CellTest, ChipAssignmentKeepsTheSameTemplate) {
+    Cell* cell = Cell::Create();
+    ChipTemplate* chip = ChipTemplate::Make(ChipRegistry::Diamond(), nullptr);
+    cell->setChip(chip);
+    cell->setChip(chip);
+    EXPECT_EQ(cell->chip(), chip);
+    cell->setChip(ChipTemplate::Make(ChipRegistry::Coin(), nullptr));
+    EXPECT_EQ(cell->chip()->type(), &ChipRegistry::Coin());
+    cell->dispose();
+}
+
+TEST(CellColorWeightTest, SharingAndEditableCopies) {
+    CellColorWeight* w = CellColorWeight::Make();
+    Cell* first = Cell::Create();
+    Cell* second = Cell::Create();
+    first->setColorWeight(w);
+    first->setColorWeight(w);
+    EXPECT_EQ(w->refs(), 1);
+    EXPECT_EQ(w->makeEditableCopy(), w);
+    second->setColorWeight(w);
+    EXPECT_EQ(w->refs(), 2);
+    w->weights[3] = 9;
+    CellColorWeight* copy = w->makeEditableCopy();
+    EXPECT_NE(copy, w);
+    EXPECT_EQ(copy->refs(), 0);
+    EXPECT_EQ(copy->weights, w->weights);
+    second->setColorWeight(copy);
+    EXPECT_EQ(w->refs(), 1);
+    EXPECT_EQ(copy->refs(), 1);
+    first->dispose();
+    second->dispose();
+    // Both records went back to the free list; the next two Makes hand them out again.
+    CellColorWeight* again = CellColorWeight::Make();
+    EXPECT_TRUE(again == w || again == copy);
+    EXPECT_EQ(again->weights[3], 0);
+    again->addRef();
+    again->removeRef();
+}
+
+TEST(CellColorWeightTest, StoreWritesAllEightColours) {
+    CellColorWeight* w = CellColorWeight::Make();
+    w->weights = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(storedJson([&](kestrel::IStore& s) { w->store(s); }),
+              "{\"w\":[{\"id\":0,\"value\":1},{\"id\":31,\"value\":2},{\"id\":1,\"value\":3},"
+              "{\"id\":2,\"value\":4},{\"id\":3,\"value\":5},{\"id\":4,\"value\":6},"
+              "{\"id\":5,\"value\":7},{\"id\":6,\"value\":8}]}");
+    w->addRef();
+    w->removeRef();
+}
+
+TEST(CellColorWeightTest, ReadTable) {
+    struct Case {
+        const char* json;
+        std::array<int32_t, 8> weights;
+    };
+    const Case cases[] = {
+        {R"({})", {0, 0, 0, 0, 0, 0, 0, 0}},
+        {R"({"w":[{"value":1},{"value":2},{"value":3},{"value":4},{"value":5},{"value":6}]})",
+         {0, 0, 1, 2, 3, 4, 5, 6}},
+        {R"({"w":[{"id":0,"value":4},{"id":31,"value":5},{"id":-1,"value":6},{"id":6}]})",
+         {4, 5, 0, 0, 6, 0, 0, 0}},
+        {R"({"w":[{"id":3,"value":1},{"value":2}]})", {0, 0, 0, 2, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        JsonRead in(c.json);
+        CellColorWeight* w = CellColorWeight::Read(in.reader);
+        EXPECT_EQ(w->weights, c.weights);
+        EXPECT_EQ(w->refs(), 0);
+        w->addRef();
+        w->removeRef();
+    }
+}
+
+TEST(CellColorWeightTest, ReadFailures) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"w":[{},{},{},{},{},{},{}]})", "color index '6' is out of bounds"},
+        {R"({"w":[{"id":9,"value":1}]})", "color index '9' is invalid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        JsonRead in(c.json);
+        try {
+            CellColorWeight::Read(in.reader);
+            ADD_FAILURE() << "no error";
+        } catch (const LevelDataError& e) {
+            EXPECT_EQ(e.code(), "invalid_color_index");
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(CellMutatorTest, Lookup) {
+    const char* ids[] = {"make_fishy",   "x_jam",          "x_energycube",
+                         "eraser_honey", "eraser_volcano", "eraser_reciever"};
+    for (size_t i = 0; i < CellMutator::All.size(); ++i) {
+        EXPECT_EQ(CellMutator::All[i]->id, ids[i]);
+        EXPECT_EQ(CellMutator::Find(ids[i]), CellMutator::All[i]);
+    }
+    EXPECT_EQ(CellMutator::Find("attach_trophy"), nullptr);
+}
+
+TEST(CellTagSetTest, ListOperations) {
+    CellTagSet tags;
+    CellTag* a = CellTag::Make("a");
+    CellTag* b = CellTag::Make("b");
+    CellTag* a2 = CellTag::Make("a");
+    tags.add(a);
+    tags.add(b);
+    tags.add(a2);
+    EXPECT_EQ(tags.findByName("a"), a);
+    EXPECT_EQ(tags.findByName("z"), nullptr);
+    EXPECT_EQ(tags.remove(b), 1);
+    EXPECT_EQ(tags.remove(b), -1);
+    b->dispose();
+    EXPECT_EQ(tags.count(), 2);
+    EXPECT_EQ(&tags.getAt(1), a2);
+    for (int32_t index : {-1, 2}) {
+        try {
+            tags.getAt(index);
+            ADD_FAILURE() << "no error";
+        } catch (const kestrel::RangeError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "tag index " + std::to_string(index) + " is out of bounds (2 tags)");
+        }
+    }
+}
+
+TEST(CellReadScopeTest, ErrorsNameTheCell) {
+    try {
+        CellReadScope::Run(3, -4, [] { throw LevelDataError("missing_chip_data", "no data"); });
+        ADD_FAILURE() << "no error";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.code(), "missing_chip_data");
+        EXPECT_STREQ(e.what(), "cell (3,-4): no data");
+    }
+    try {
+        CellReadScope::Run(0, 1, [] { throw LevelParseError("invalid_subchip_id", "bad"); });
+        ADD_FAILURE() << "no error";
+    } catch (const LevelParseError& e) {
+        EXPECT_EQ(e.code(), "invalid_subchip_id");
+        EXPECT_STREQ(e.what(), "cell (0,1): bad");
+    }
+    CellTagSet none;
+    try {
+        CellReadScope::Run(2, 2, [&] { none.getAt(0); });
+        ADD_FAILURE() << "no error";
+    } catch (const kestrel::RangeError& e) {
+        EXPECT_STREQ(e.what(), "cell (2,2): tag index 0 is out of bounds (0 tags)");
+    }
+    int32_t ran = 0;
+    CellReadScope::Run(0, 0, [&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(CellReadScopeTest, KindReaderErrorsOfARealCellRecord) {
+    // An egg without its container data: the chip reader refuses it, the scope adds the cell.
+    JsonRead in(R"({"chip":{"id":"egg","level":1}})");
+    try {
+        CellReadScope::Run(5, 6, [&] {
+            ASSERT_TRUE(in.reader.beginReadObject("chip"));
+            ChipTemplate::Read(in.reader)->dispose();
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.code(), "missing_chip_data");
+        EXPECT_EQ(std::string(e.what()).rfind("cell (5,6): ", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace match3
