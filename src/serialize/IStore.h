@@ -17,9 +17,10 @@ public:
     virtual void storeBoolean(std::string_view tag, bool value) = 0;
     virtual void storeInt(std::string_view tag, int32_t value) = 0;
     virtual void storeNumber(std::string_view tag, double value) = 0;
-    // Nothing is stored for a null text; an empty text is stored.
+    // A null text: the archive stores no member, the JSON writer writes null; readers take
+    // both as absent. An empty text is stored as such.
     virtual void storeText(std::string_view tag, std::optional<std::string_view> text) = 0;
-    // For identifiers that repeat (kind ids, type names, format tags); null stores nothing.
+    // For identifiers that repeat (kind ids, type names, format tags); null as for storeText.
     virtual void storeStringID(std::string_view tag, std::optional<std::string_view> text) = 0;
     virtual void storeObjectBegin(std::string_view tag) = 0;
     virtual void storeObjectEnd() = 0;
