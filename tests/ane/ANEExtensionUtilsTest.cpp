@@ -1,0 +1,56 @@
+#include "ane/ANEExtensionUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ane/ANEFuture.h"
+#include "promise/PromiseTestFixture.h"
+
+using kestrel::ANEExtensionUtils;
+using kestrel::ANEFuture;
+using kestrel::Value;
+
+namespace {
+
+class ANEExtensionUtilsTest : public promise_testing::PromiseTest {};
+
+TEST_F(ANEExtensionUtilsTest, AlreadyResolvedFutureSettlesAtTheFirstProcessing) {
+    auto future = std::make_shared<ANEFuture>();
+    future->resolve("native");
+    auto o = watch(ANEExtensionUtils::Promisify(future));
+    EXPECT_FALSE(o->settled);
+    frame();
+    EXPECT_TRUE(o->success);
+    EXPECT_EQ(o->value, Value("native"));
+}
+
+TEST_F(ANEExtensionUtilsTest, LaterRejectionRejectsWithTheValue) {
+    auto future = std::make_shared<ANEFuture>();
+    auto o = watch(ANEExtensionUtils::Promisify(future));
+    frame();
+    EXPECT_FALSE(o->settled);
+    future->reject("denied");
+    frame();
+    EXPECT_FALSE(o->success);
+    EXPECT_EQ(o->value, Value("denied"));
+}
+
+TEST(ANEFutureTest, ListenersAreCalledExactlyOnceInOrder) {
+    ANEFuture future;
+    std::string trace;
+    future.listen(
+        [&](bool ok, const Value& v) { trace += (ok ? "1:" : "1!") + v.asString() + ","; });
+    future.listen([&](bool, const Value&) { throw kestrel::Error("listener"); });
+    future.listen(
+        [&](bool ok, const Value& v) { trace += (ok ? "3:" : "3!") + v.asString() + ","; });
+    EXPECT_THROW(future.resolve("x"), kestrel::Error);
+    future.resolve("again");
+    future.reject("again");
+    EXPECT_EQ(trace, "1:x,3:x,");
+    future.listen(
+        [&](bool ok, const Value& v) { trace += (ok ? "late:" : "late!") + v.asString(); });
+    EXPECT_EQ(trace, "1:x,3:x,late:x");
+}
+
+}  // namespace
