@@ -1,0 +1,145 @@
+#include "platform/sqlite/SqliteLocalRecords.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <string>
+
+#include "error/Error.h"
+#include "platform/StorageFolder.h"
+
+namespace kestrel::platform {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    " record TEXT NOT NULL, path TEXT NOT NULL, position INTEGER NOT NULL,"
+    " key TEXT NOT NULL, value TEXT NOT NULL,"
+    " PRIMARY KEY (record, path, key))";
+constexpr const char* kSelect =
+    "SELECT key, value FROM entries WHERE record = ?1 AND path = ?2 ORDER BY position";
+constexpr const char* kDelete = "DELETE FROM entries WHERE record = ?1 AND path = ?2";
+constexpr const char* kInsert =
+    "INSERT INTO entries (record, path, position, key, value) VALUES (?1, ?2, ?3, ?4, ?5)";
+
+// Binds a text without copying; the text must outlive the statement's step and fit an int.
+bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                             SQLITE_STATIC) == SQLITE_OK;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    int length = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+// Resets a statement when the scope ends, so that its bindings never outlive their texts.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+SqliteLocalRecords::SqliteLocalRecords() = default;
+
+SqliteLocalRecords::SqliteLocalRecords(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+SqliteLocalRecords::~SqliteLocalRecords() { close(); }
+
+void SqliteLocalRecords::close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(insert_);
+    select_ = delete_ = insert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqliteLocalRecords::fail(std::string_view name, std::string_view localPath, const char* doing,
+                              const std::string& cause) const {
+    throw Error("local record \"" + std::string(name) + "\" (path \"" + std::string(localPath) +
+                "\"): cannot " + doing + ": " + cause + " (" + file_.string() + ")");
+}
+
+void SqliteLocalRecords::open(std::string_view name, std::string_view localPath) {
+    if (db_) return;
+    std::filesystem::path folder = folder_ ? *folder_ : StorageFolder::path();
+    if (folder_) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+    file_ = folder / FILE_NAME;
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db_, 2000);
+    if (rc != SQLITE_OK || sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kDelete, -1, &delete_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK) {
+        std::string cause = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        close();
+        fail(name, localPath, "open the database", cause);
+    }
+}
+
+void SqliteLocalRecords::checkSize(std::string_view name, std::string_view localPath, const char* doing,
+                                   std::string_view text) const {
+    if (text.size() > static_cast<size_t>(INT_MAX))
+        fail(name, localPath, doing, "a text of " + std::to_string(text.size()) + " bytes is too large");
+}
+
+LocalRecords::Entries SqliteLocalRecords::read(std::string_view name, std::string_view localPath) {
+    checkSize(name, localPath, "read", name);
+    checkSize(name, localPath, "read", localPath);
+    open(name, localPath);
+    StatementUse use(select_);
+    if (!bindText(select_, 1, name) || !bindText(select_, 2, localPath))
+        fail(name, localPath, "read", sqlite3_errmsg(db_));
+    Entries entries;
+    int rc;
+    while ((rc = sqlite3_step(select_)) == SQLITE_ROW)
+        entries.emplace_back(columnText(select_, 0), columnText(select_, 1));
+    if (rc != SQLITE_DONE) fail(name, localPath, "read", sqlite3_errmsg(db_));
+    return entries;
+}
+
+void SqliteLocalRecords::write(std::string_view name, std::string_view localPath, const Entries& entries) {
+    checkSize(name, localPath, "write", name);
+    checkSize(name, localPath, "write", localPath);
+    for (const auto& [key, value] : entries) {
+        checkSize(name, localPath, "write", key);
+        checkSize(name, localPath, "write", value);
+    }
+    open(name, localPath);
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(name, localPath, "write", sqlite3_errmsg(db_));
+    auto run = [&](sqlite3_stmt* statement, auto bind) {
+        StatementUse use(statement);
+        return bind(statement) && sqlite3_step(statement) == SQLITE_DONE;
+    };
+    bool ok = run(delete_, [&](sqlite3_stmt* s) { return bindText(s, 1, name) && bindText(s, 2, localPath); });
+    int64_t position = 0;
+    for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
+        ok = run(insert_, [&](sqlite3_stmt* s) {
+            return bindText(s, 1, name) && bindText(s, 2, localPath) &&
+                   sqlite3_bind_int64(s, 3, position++) == SQLITE_OK && bindText(s, 4, it->first) &&
+                   bindText(s, 5, it->second);
+        });
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    std::string cause = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    fail(name, localPath, "write", cause);
+}
+
+}  // namespace kestrel::platform

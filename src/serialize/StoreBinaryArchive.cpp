@@ -1,0 +1,242 @@
+#include "serialize/StoreBinaryArchive.h"
+
+#include <algorithm>
+
+#include "error/Error.h"
+#include "serialize/BinaryArchiveFormat.h"
+#include "utils/ByteArray.h"
+#include "utils/FreeList.h"
+#include "utils/Utf16.h"
+
+namespace kestrel {
+namespace {
+
+using F = BinaryArchiveFormat;
+
+enum RecordKind { kRoot, kObject, kElement };
+
+struct HeaderEntry {
+    int16_t id;
+    uint8_t kind;
+    int32_t offset;
+};
+
+}  // namespace
+
+struct StoreBinaryArchive::OpenRecord {
+    size_t start = 0;
+    int kind = kRoot;
+    std::vector<HeaderEntry> entries;
+};
+
+FreeList<StoreBinaryArchive::OpenRecord>& StoreBinaryArchive::recordPool() {
+    static FreeList<OpenRecord> pool;
+    return pool;
+}
+
+// Touching the pool first makes it outlive every writer, static ones included.
+StoreBinaryArchive::StoreBinaryArchive() { recordPool(); }
+
+StoreBinaryArchive::~StoreBinaryArchive() { clear(); }
+
+void StoreBinaryArchive::setData(ByteArray& buffer) {
+    clear();
+    buffer.setLength(buffer.position());
+    buffer_ = &buffer;
+    start_ = buffer.position();
+    buffer.writeInt(0);
+    openRecord(buffer.position(), kRoot);
+}
+
+void StoreBinaryArchive::clear() {
+    for (OpenRecord* r : records_) {
+        r->entries.clear();
+        recordPool().Give(r);
+    }
+    records_.clear();
+    lists_.clear();
+    ids_.clear();
+    texts_.clear();
+    buffer_ = nullptr;
+}
+
+void StoreBinaryArchive::finalize() {
+    ByteArray& out = buffer("finalize");
+    if (records_.size() != 1 || !lists_.empty())
+        throw Error("StoreBinaryArchive: finalize with open records or lists (" +
+                    std::to_string(records_.size() - 1) + " records, " + std::to_string(lists_.size()) +
+                    " lists)");
+    closeRecord();
+    out.putInt(start_, offset(start_, out.position()));
+    std::vector<const std::string*> sorted(texts_);
+    std::sort(sorted.begin(), sorted.end(), [](const std::string* a, const std::string* b) {
+        int c = Utf16::Compare(*a, *b);
+        return c != 0 ? c < 0 : *a < *b;
+    });
+    for (const std::string* text : sorted) {
+        out.writeShort(ids_.find(*text)->second);
+        out.writeUnsignedShort(static_cast<uint16_t>(text->size()));
+        out.writeUTFBytes(*text);
+    }
+    out.writeShort(0);
+    clear();
+}
+
+ByteArray& StoreBinaryArchive::buffer(const char* operation) {
+    if (!buffer_)
+        throw Error(std::string("StoreBinaryArchive: ") + operation + " without an archive (call setData first)");
+    return *buffer_;
+}
+
+int32_t StoreBinaryArchive::offset(size_t from, size_t to) const {
+    if (to - from > F::MAX_OFFSET)
+        throw Error("StoreBinaryArchive: archive too large, offset " + std::to_string(to - from) +
+                    " does not fit in 32 bits");
+    return static_cast<int32_t>(to - from);
+}
+
+int16_t StoreBinaryArchive::idOf(std::string_view text) {
+    if (auto it = ids_.find(text); it != ids_.end()) return it->second;
+    if (text.size() > F::MAX_TEXT_BYTES)
+        throw Error("StoreBinaryArchive: dictionary text of " + std::to_string(text.size()) +
+                    " bytes exceeds the limit of 65535 bytes");
+    if (texts_.size() >= F::MAX_TEXTS)
+        throw Error("StoreBinaryArchive: more than 32767 distinct texts in one archive");
+    auto id = static_cast<int16_t>(texts_.size() + 1);
+    auto [it, inserted] = ids_.emplace(std::string(text), id);
+    texts_.push_back(&it->first);
+    return id;
+}
+
+void StoreBinaryArchive::addMember(std::string_view tag, uint8_t kind, const char* operation) {
+    ByteArray& out = buffer(operation);
+    OpenRecord& r = *records_.back();
+    if (!lists_.empty() && lists_.back().recordDepth == records_.size())
+        throw Error(std::string("StoreBinaryArchive: ") + operation + " of \"" + std::string(tag) +
+                    "\" inside an open list; store members inside a list element");
+    if (r.entries.size() >= F::MAX_MEMBERS)
+        throw Error("StoreBinaryArchive: more than 32767 members in one record (tag \"" +
+                    std::string(tag) + "\")");
+    r.entries.push_back({idOf(tag), kind, offset(r.start, out.position())});
+}
+
+void StoreBinaryArchive::openRecord(size_t start, int kind) {
+    OpenRecord* r = recordPool().Take();
+    r->start = start;
+    r->kind = kind;
+    r->entries.clear();
+    records_.push_back(r);
+    buffer_->writeInt(0);
+}
+
+void StoreBinaryArchive::closeRecord() {
+    ByteArray& out = *buffer_;
+    OpenRecord* r = records_.back();
+    out.putInt(r->start, offset(r->start, out.position()));
+    // Equal ids keep their storage order: offsets grow with every stored value.
+    std::sort(r->entries.begin(), r->entries.end(), [](const HeaderEntry& a, const HeaderEntry& b) {
+        return a.id != b.id ? a.id < b.id : a.offset < b.offset;
+    });
+    out.writeShort(static_cast<int16_t>(r->entries.size()));
+    for (const HeaderEntry& e : r->entries) {
+        uint8_t bytes[F::ENTRY_BYTES] = {
+            static_cast<uint8_t>(static_cast<uint16_t>(e.id) >> 8), static_cast<uint8_t>(e.id),
+            e.kind,
+            static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 24),
+            static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 16),
+            static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 8),
+            static_cast<uint8_t>(e.offset)};
+        out.writeBytes(bytes, sizeof bytes);
+    }
+    records_.pop_back();
+    r->entries.clear();
+    recordPool().Give(r);
+}
+
+void StoreBinaryArchive::storeBoolean(std::string_view tag, bool value) {
+    addMember(tag, F::DATA_BOOLEAN, "storeBoolean");
+    buffer_->writeBoolean(value);
+}
+
+void StoreBinaryArchive::storeInt(std::string_view tag, int32_t value) {
+    addMember(tag, F::DATA_INT, "storeInt");
+    buffer_->writeInt(value);
+}
+
+void StoreBinaryArchive::storeNumber(std::string_view tag, double value) {
+    addMember(tag, F::DATA_NUMBER, "storeNumber");
+    buffer_->writeDouble(value);
+}
+
+void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::string_view> text) {
+    if (!text) return;
+    if (text->size() > F::MAX_TEXT_BYTES)
+        throw Error("StoreBinaryArchive: text of " + std::to_string(text->size()) + " bytes under \"" +
+                    std::string(tag) + "\" exceeds the limit of 65535 bytes");
+    addMember(tag, F::DATA_STRING, "storeText");
+    buffer_->writeUnsignedShort(static_cast<uint16_t>(text->size()));
+    buffer_->writeUTFBytes(*text);
+}
+
+void StoreBinaryArchive::storeStringID(std::string_view tag, std::optional<std::string_view> text) {
+    if (!text) return;
+    addMember(tag, F::DATA_STRING_REF, "storeStringID");
+    buffer_->writeShort(idOf(*text));
+}
+
+void StoreBinaryArchive::storeObjectBegin(std::string_view tag) {
+    addMember(tag, F::DATA_OBJECT, "storeObjectBegin");
+    openRecord(buffer_->position(), kObject);
+}
+
+void StoreBinaryArchive::storeObjectEnd() {
+    buffer("storeObjectEnd");
+    if (records_.back()->kind != kObject ||
+        (!lists_.empty() && lists_.back().recordDepth == records_.size()))
+        throw Error("StoreBinaryArchive: storeObjectEnd without an open object");
+    closeRecord();
+}
+
+void StoreBinaryArchive::storeListBegin(std::string_view tag) {
+    addMember(tag, F::DATA_LIST, "storeListBegin");
+    lists_.push_back({buffer_->position(), records_.size()});
+    buffer_->writeInt(0);
+}
+
+void StoreBinaryArchive::storeListElementBegin() {
+    buffer("storeListElementBegin");
+    if (lists_.empty() || lists_.back().recordDepth != records_.size())
+        throw Error("StoreBinaryArchive: storeListElementBegin without an open list");
+    openRecord(buffer_->position(), kElement);
+}
+
+void StoreBinaryArchive::storeListElementEnd() {
+    ByteArray& out = buffer("storeListElementEnd");
+    if (records_.back()->kind != kElement || lists_.empty() ||
+        lists_.back().recordDepth + 1 != records_.size())
+        throw Error("StoreBinaryArchive: storeListElementEnd without an open list element");
+    closeRecord();
+    OpenList& list = lists_.back();
+    size_t next = out.position();
+    out.putInt(list.link, offset(list.link, next));
+    out.writeInt(0);
+    list.link = next;
+}
+
+void StoreBinaryArchive::storeListEnd() {
+    buffer("storeListEnd");
+    if (lists_.empty() || lists_.back().recordDepth != records_.size())
+        throw Error("StoreBinaryArchive: storeListEnd without an open list");
+    lists_.pop_back();
+}
+
+void StoreBinaryArchive::storeData(std::string_view tag, const ByteArray& data) {
+    if (data.length() > F::MAX_DATA_BYTES)
+        throw Error("StoreBinaryArchive: data of " + std::to_string(data.length()) + " bytes under \"" +
+                    std::string(tag) + "\" exceeds the limit of 4294967295 bytes");
+    addMember(tag, F::DATA_DATA, "storeData");
+    buffer_->writeUnsignedInt(static_cast<uint32_t>(data.length()));
+    buffer_->writeBytes(data);
+}
+
+}  // namespace kestrel

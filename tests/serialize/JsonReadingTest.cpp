@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "data/Value.h"
+#include "error/Error.h"
+#include "serialize/JsonParser.h"
+#include "serialize/ReadObject.h"
+#include "utils/ByteArray.h"
+
+using kestrel::ByteArray;
+using kestrel::JsonParser;
+using kestrel::ReadObject;
+using kestrel::Record;
+using kestrel::Value;
+using kestrel::ValueArray;
+using testing::HasSubstr;
+
+namespace {
+
+TEST(JsonParser, BuildsValuesWithKeysInDocumentOrder) {
+    Value v = JsonParser::parse(R"( {"z": 1, "a": [true, null, "s\u00e9\n"], "m": {"x": -2.5e3}, "z": 18446744073709551616} )");
+    ASSERT_TRUE(v.isRecord());
+    std::vector<std::string> keys;
+    for (const auto& [k, e] : *v.asRecord()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m"}));  // a repeated key keeps its first place
+    EXPECT_EQ(v.asRecord()->find("z")->asNumber(), 18446744073709551616.0);  // and its last value
+    const ValueArray& a = *v.asRecord()->find("a")->asArray();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_TRUE(a[0].asBool());
+    EXPECT_TRUE(a[1].isNull());
+    EXPECT_EQ(a[2].asString(), "s\xC3\xA9\n");
+    EXPECT_EQ(v.asRecord()->find("m")->asRecord()->find("x")->asNumber(), -2500);
+    EXPECT_EQ(JsonParser::parse("-9007199254740993").asNumber(), -9007199254740992.0);
+    EXPECT_EQ(JsonParser::parse("\"\"").asString(), "");
+}
+
+TEST(JsonParser, ErrorsNameTheBytePosition) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"a\":1,}", "invalid JSON at byte 7: "},
+        {"[1 2]", "invalid JSON at byte 3: "},
+        {"tru", "invalid JSON at byte 3: "},  // the end of the data
+        {"", "invalid JSON at byte 0: "},
+        {"{\"a\":1} x", "invalid JSON at byte 8: "},
+        {"\"\xC3\"", "invalid JSON at byte 2: "},
+        {"\"a\nb\"", "invalid JSON at byte 2: "},
+        {"[1e400]", "invalid JSON at byte 5: number overflow parsing '1e400'"},
+    };
+    for (const auto& [text, prefix] : cases) {
+        try {
+            JsonParser::parse(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const kestrel::Error& e) {
+            EXPECT_THAT(e.message(), testing::StartsWith(prefix)) << text;
+            EXPECT_THAT(e.message(), testing::Not(HasSubstr("json.exception")));
+        }
+    }
+}
+
+TEST(JsonParser, NestingDepthIsBounded) {
+    std::string deep = "{\"s\":\"[[[\",\"a\":" + std::string(JsonParser::MAX_DEPTH, '[') + std::string(JsonParser::MAX_DEPTH, ']') + "}";
+    EXPECT_THROW(JsonParser::parse(deep), kestrel::Error);  // 513 levels with the outer record
+    std::string fits = std::string(JsonParser::MAX_DEPTH, '[') + std::string(JsonParser::MAX_DEPTH, ']');
+    EXPECT_TRUE(JsonParser::parse(fits).isArray());
+    try {
+        JsonParser::parse(deep);
+    } catch (const kestrel::Error& e) {
+        // The bracket that opens level 513: the record is level 1, its brackets start at byte 15.
+        EXPECT_EQ(e.message(), "invalid JSON at byte " + std::to_string(15 + JsonParser::MAX_DEPTH - 1) +
+                                   ": nested deeper than 512 levels");
+    }
+}
+
+TEST(ReadObject, NumbersConvertLikeEcmaScript) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<double, int32_t>> cases = {
+        {3.9, 3},
+        {-3.9, -3},
+        {4294967296.0 + 5, 5},
+        {2147483648.0, -2147483648},
+        {-2147483649.0, 2147483647},
+        {-0.0, 0},
+        {1e300, 0},
+        {nan, 0},
+        {INFINITY, 0},
+    };
+    for (const auto& [number, expected] : cases) {
+        ReadObject r;
+        r.setSource(Value(Record{{"n", number}}));
+        EXPECT_EQ(r.readInt("n", 77), expected) << number;
+    }
+    ReadObject r;
+    r.setSource(JsonParser::parse(R"({"i": 12, "s": "12", "b": true, "nul": null})"));
+    EXPECT_EQ(r.readNumber("i", 0), 12.0);
+    EXPECT_EQ(r.readInt("s", -1), -1);
+    EXPECT_EQ(r.readNumber("b", -1), -1);
+    EXPECT_EQ(r.readBoolean("i", false), false);
+    EXPECT_EQ(r.readString("i", "d"), "d");
+    EXPECT_EQ(r.readString("nul", "d"), "d");
+    EXPECT_EQ(r.readString("s", std::nullopt), "12");
+    EXPECT_EQ(r.readInt("absent", 9), 9);
+}
+
+TEST(ReadObject, ReadDataDecodesBase64) {
+    ReadObject r;
+    r.setSource(JsonParser::parse(R"({"d": "AQID", "bad": "A*==", "n": 5})"));
+    ByteArray out = ByteArray::fromString("previous content");
+    EXPECT_TRUE(r.readData("d", out));
+    EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(out.position(), 0u);
+    ByteArray untouched = ByteArray::fromString("keep");
+    EXPECT_FALSE(r.readData("bad", untouched));
+    EXPECT_FALSE(r.readData("n", untouched));
+    EXPECT_EQ(untouched.toString(), "keep");
+}
+
+TEST(ReadObject, ObjectsAndLists) {
+    ReadObject r;
+    r.setSource(JsonParser::parse(R"({"o": {"k": 1}, "num": 4, "nul": null, "k": 0,
+                                      "l": [{"k": 10}, null, {"k": 30}], "notlist": {}})"));
+    ASSERT_TRUE(r.beginReadObject("o"));
+    EXPECT_EQ(r.readInt("k", -1), 1);
+    r.endReadObject();
+    EXPECT_FALSE(r.beginReadObject("nul"));
+    EXPECT_FALSE(r.beginReadObject("absent"));
+    ASSERT_TRUE(r.beginReadObject("num"));  // any non-null value is entered
+    EXPECT_EQ(r.readInt("k", -1), -1);
+    r.endReadObject();
+    EXPECT_FALSE(r.beginReadList("notlist"));
+
+    std::vector<int> ks;
+    ASSERT_TRUE(r.beginReadList("l"));
+    while (r.beginReadListElement()) {
+        ks.push_back(r.readInt("k", -1));
+        r.endReadListElement();
+        EXPECT_EQ(r.readInt("k", -1), 0);  // between elements: the holder
+    }
+    r.endReadList();
+    EXPECT_EQ(ks, (std::vector<int>{10, -1, 30}));
+    EXPECT_EQ(r.readInt("k", -1), 0);
+}
+
+TEST(ReadObject, CallsOutOfOrderFail) {
+    ReadObject r;
+    r.setSource(JsonParser::parse(R"({"o": {}, "l": []})"));
+    EXPECT_THROW(r.endReadObject(), kestrel::Error);
+    EXPECT_THROW(r.endReadList(), kestrel::Error);
+    EXPECT_THROW(r.beginReadListElement(), kestrel::Error);
+    ASSERT_TRUE(r.beginReadList("l"));
+    EXPECT_THROW(r.endReadObject(), kestrel::Error);
+    r.endReadList();
+    ASSERT_TRUE(r.beginReadObject("o"));
+    EXPECT_THROW(r.endReadList(), kestrel::Error);
+}
+
+TEST(ReadObject, EnteringIsBoundedOnSharedTrees) {
+    auto self = std::make_shared<Record>();
+    self->set("o", Value(self));
+    ReadObject r;
+    r.setSource(Value(self));
+    size_t entered = 0;
+    try {
+        while (r.beginReadObject("o")) ++entered;
+        FAIL() << "no error";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(e.message(), "ReadObject: beginReadObject nests deeper than 512 levels");
+    }
+    EXPECT_EQ(entered, ReadObject::MAX_DEPTH);
+    r.finalize();
+    self->remove("o");  // break the cycle
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "data/Value.h"
+#include "error/Error.h"
+#include "serialize/DeterministicJSON.h"
+#include "serialize/JsonParser.h"
+#include "serialize/ReadObject.h"
+#include "serialize/StorePrettyJSON.h"
+#include "utils/ByteArray.h"
+
+using kestrel::ByteArray;
+using kestrel::DeterministicJSON;
+using kestrel::Record;
+using kestrel::StorePrettyJSON;
+using kestrel::Value;
+using kestrel::ValueArray;
+
+namespace {
+
+std::string pretty(const std::function<void(StorePrettyJSON&)>& body) {
+    ByteArray out;
+    StorePrettyJSON w;
+    w.begin(out);
+    body(w);
+    w.finalize();
+    return out.toString();
+}
+
+TEST(StorePrettyJSON, DocumentLayout) {
+    EXPECT_EQ(pretty([](StorePrettyJSON& w) { w.storeInt("seed", 5); }), "{\n\t\"seed\":5\n}");
+    EXPECT_EQ(pretty([](StorePrettyJSON&) {}), "{\n}");
+    EXPECT_EQ(pretty([](StorePrettyJSON& w) {
+                  w.storeListBegin("l");
+                  for (int t : {1, 2}) {
+                      w.storeListElementBegin();
+                      w.storeInt("t", t);
+                      w.storeListElementEnd();
+                  }
+                  w.storeListEnd();
+                  w.storeObjectBegin("o");
+                  w.storeObjectEnd();
+                  w.storeListBegin("e");
+                  w.storeListEnd();
+                  w.storeBoolean("b", false);
+              }),
+              "{\n"
+              "\t\"l\":[\n"
+              "\t\t{\n"
+              "\t\t\t\"t\":1\n"
+              "\t\t},\n"
+              "\t\t{\n"
+              "\t\t\t\"t\":2\n"
+              "\t\t}\n"
+              "\t],\n"
+              "\t\"o\":{\n"
+              "\t},\n"
+              "\t\"e\":[\n"
+              "\t],\n"
+              "\t\"b\":false\n"
+              "}");
+}
+
+TEST(StorePrettyJSON, TextsDataAndNull) {
+    EXPECT_EQ(pretty([](StorePrettyJSON& w) {
+                  w.storeData("d", ByteArray(std::vector<uint8_t>{1, 2, 3}));
+                  w.storeText("q\"", "a\n\"b\"");
+                  w.storeText("n", std::nullopt);
+                  w.storeStringID("s", "id");
+                  w.storeStringID("sn", std::nullopt);
+              }),
+              "{\n\t\"d\":\"AQID\",\n\t\"q\\\"\":\"a\\n\\\"b\\\"\",\n\t\"n\":null,\n\t\"s\":\"id\",\n\t\"sn\":null\n}");
+}
+
+TEST(StorePrettyJSON, WritesAtTheOutputPositionAndIsReusable) {
+    ByteArray out = ByteArray::fromString("xy");
+    out.setPosition(2);
+    StorePrettyJSON w;
+    w.begin(out);
+    w.storeInt("a", 1);
+    w.finalize();
+    w.begin(out);
+    w.finalize();
+    EXPECT_EQ(out.toString(), "xy{\n\t\"a\":1\n}{\n}");
+}
+
+// ECMAScript number text, through both JSON writers.
+TEST(JsonWriters, NumberText) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<double, std::string>> cases = {
+        {1e21, "1e+21"},
+        {1e20, "100000000000000000000"},
+        {1e-7, "1e-7"},
+        {1e-6, "0.000001"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-0.0, "0"},
+        {0.5, "0.5"},
+        {-42, "-42"},
+        {2147483648.0, "2147483648"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {5e-324, "5e-324"},
+        {nan, "null"},
+        {INFINITY, "null"},
+        {-INFINITY, "null"},
+    };
+    for (const auto& c : cases) {
+        const double number = c.first;
+        const std::string& text = c.second;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DeterministicJSON::Stringify(Value(number)), text);
+        EXPECT_EQ(pretty([&](StorePrettyJSON& w) { w.storeNumber("n", number); }),
+                  "{\n\t\"n\":" + text + "\n}");
+    }
+    EXPECT_EQ(pretty([](StorePrettyJSON& w) { w.storeInt("i", std::numeric_limits<int32_t>::min()); }),
+              "{\n\t\"i\":-2147483648\n}");
+}
+
+TEST(StorePrettyJSON, CallsOutOfOrderFail) {
+    struct Case {
+        std::function<void(StorePrettyJSON&)> body;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {[](StorePrettyJSON& w) { w.storeObjectEnd(); },
+         "StorePrettyJSON: storeObjectEnd does not match the open container"},
+        {[](StorePrettyJSON& w) {
+             w.storeListBegin("l");
+             w.storeInt("i", 1);
+         },
+         "StorePrettyJSON: storeInt of \"i\" inside an open list; store members inside a list element"},
+        {[](StorePrettyJSON& w) { w.storeListElementBegin(); },
+         "StorePrettyJSON: storeListElementBegin without an open list"},
+        {[](StorePrettyJSON& w) {
+             w.storeObjectBegin("o");
+             w.finalize();
+         },
+         "StorePrettyJSON: finalize does not match the open container"},
+        {[](StorePrettyJSON& w) {
+             w.finalize();
+             w.storeInt("i", 1);
+         },
+         "StorePrettyJSON: storeInt of \"i\" without a document (call begin first)"},
+    };
+    for (const Case& c : cases) {
+        ByteArray out;
+        StorePrettyJSON w;
+        w.begin(out);
+        try {
+            c.body(w);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST(StorePrettyJSON, RoundTripThroughTheParserAndReadObject) {
+    ByteArray out;
+    StorePrettyJSON w;
+    w.begin(out);
+    w.storeInt("i", -7);
+    w.storeNumber("n", 0.1);
+    w.storeBoolean("b", true);
+    w.storeText("t", "\xC3\xA9t\xC3\xA9 \"quoted\"\t");
+    w.storeStringID("s", "kind");
+    w.storeData("d", ByteArray(std::vector<uint8_t>{0, 1, 254, 255}));
+    w.storeObjectBegin("o");
+    w.storeInt("inner", 3);
+    w.storeObjectEnd();
+    w.storeListBegin("l");
+    for (int k = 0; k < 3; ++k) {
+        w.storeListElementBegin();
+        w.storeInt("k", k);
+        w.storeListElementEnd();
+    }
+    w.storeListEnd();
+    w.finalize();
+
+    kestrel::ReadObject r;
+    r.setSource(kestrel::JsonParser::parse(out.view()));
+    EXPECT_EQ(r.readInt("i", 0), -7);
+    EXPECT_EQ(r.readNumber("n", 0), 0.1);
+    EXPECT_TRUE(r.readBoolean("b", false));
+    EXPECT_EQ(r.readString("t", std::nullopt), "\xC3\xA9t\xC3\xA9 \"quoted\"\t");
+    EXPECT_EQ(r.readString("s", std::nullopt), "kind");
+    ByteArray data;
+    EXPECT_TRUE(r.readData("d", data));
+    EXPECT_EQ(data.bytes(), (std::vector<uint8_t>{0, 1, 254, 255}));
+    ASSERT_TRUE(r.beginReadObject("o"));
+    EXPECT_EQ(r.readInt("inner", 0), 3);
+    r.endReadObject();
+    std::vector<int> ks;
+    ASSERT_TRUE(r.beginReadList("l"));
+    while (r.beginReadListElement()) {
+        ks.push_back(r.readInt("k", -1));
+        r.endReadListElement();
+    }
+    r.endReadList();
+    EXPECT_EQ(ks, (std::vector<int>{0, 1, 2}));
+}
+
+Value record(std::initializer_list<std::pair<std::string, Value>> entries) { return Value(Record(entries)); }
+
+TEST(DeterministicJSON, KeysSortedByUtf16CodeUnits) {
+    Value v = record({{"b", 1}, {"a", 2}, {"B", 3}});
+    EXPECT_EQ(DeterministicJSON::Stringify(v), "{\"B\":3,\"a\":2,\"b\":1}");
+    EXPECT_EQ(DeterministicJSON::Stringify(record({{"9", 1}, {"10", 2}})), "{\"10\":2,\"9\":1}");
+    // U+1F600 (surrogates D83D DE00) sorts before U+E000 and U+FFFD in UTF-16.
+    EXPECT_EQ(DeterministicJSON::Stringify(
+                  record({{"\xEF\xBF\xBD", 1}, {"\xEE\x80\x80", 2}, {"\xF0\x9F\x98\x80", 3}, {"\xED\x9F\xBF", 4}})),
+              "{\"\xED\x9F\xBF\":4,\"\xF0\x9F\x98\x80\":3,\"\xEE\x80\x80\":2,\"\xEF\xBF\xBD\":1}");
+}
+
+TEST(DeterministicJSON, IndentedLayout) {
+    Value v = record({{"b", ValueArray{1, record({})}}, {"a", record({{"x", nullptr}})}, {"e", ValueArray{}}});
+    EXPECT_EQ(DeterministicJSON::Stringify(v, 2),
+              "{\n"
+              "  \"a\":{\n"
+              "    \"x\":null\n"
+              "  },\n"
+              "  \"b\":[\n"
+              "    1,\n"
+              "    {\n"
+              "    }\n"
+              "  ],\n"
+              "  \"e\":[\n"
+              "  ]\n"
+              "}");
+    EXPECT_EQ(DeterministicJSON::Stringify(v), "{\"a\":{\"x\":null},\"b\":[1,{}],\"e\":[]}");
+    EXPECT_EQ(DeterministicJSON::Stringify(ValueArray{true, "s"}, "->"), "[\n->true,\n->\"s\"\n]");
+    EXPECT_EQ(DeterministicJSON::Stringify(record({}), 1), "{\n}");
+}
+
+TEST(DeterministicJSON, PrettyPrintParameter) {
+    Value v = record({{"k", 1}});
+    const std::vector<std::pair<Value, std::string>> cases = {
+        {Value(), "{\"k\":1}"},
+        {Value(nullptr), "{\"k\":1}"},
+        {Value(0), "{\"k\":1}"},
+        {Value(-3), "{\"k\":1}"},
+        {Value(std::numeric_limits<double>::quiet_NaN()), "{\"k\":1}"},
+        {Value(""), "{\"k\":1}"},
+        {Value(2.5), "{\n   \"k\":1\n}"},
+        {Value(1000), "{\n" + std::string(1000, ' ') + "\"k\":1\n}"},
+        {Value("\t"), "{\n\t\"k\":1\n}"},
+    };
+    for (const auto& [prettyPrint, text] : cases) EXPECT_EQ(DeterministicJSON::Stringify(v, prettyPrint), text);
+    for (const Value& bad : {Value(true), Value(1000.5), Value(INFINITY), Value(ValueArray{})}) {
+        try {
+            DeterministicJSON::Stringify(v, bad);
+            ADD_FAILURE() << "no error for " << bad.typeName();
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.message(), "invalid prettyPrint parameter");
+        }
+    }
+}
+
+TEST(DeterministicJSON, GetBytesAndValuesJsonCannotHold) {
+    ByteArray bytes = DeterministicJSON::GetBytes(record({{"t", "\xC3\xA9"}, {"u", Value()}}));
+    EXPECT_EQ(bytes.toString(), "{\"t\":\"\xC3\xA9\",\"u\":null}");
+    EXPECT_EQ(bytes.position(), 0u);
+    EXPECT_EQ(DeterministicJSON::Stringify(Value(std::make_shared<ByteArray>())), "{}");
+}
+
+TEST(DeterministicJSON, CycleFailsInsteadOfRecursingForever) {
+    auto array = std::make_shared<ValueArray>();
+    array->push_back(Value(array));
+    try {
+        DeterministicJSON::Stringify(Value(array));
+        FAIL() << "no error";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(e.message(), "DeterministicJSON: value nested deeper than 512 levels");
+    }
+    array->clear();  // break the cycle
+    // The pooled writer is clean after the failure.
+    EXPECT_EQ(DeterministicJSON::Stringify(ValueArray{1, 2}), "[1,2]");
+}
+
+}  // namespace
