@@ -1,38 +1,17 @@
 #pragma once
-// The level of a bank. Pooled: Make takes a record from the
-// class's free list, dispose resets it and puts it back.
+// The level of a bank.
 
-#include <cstdint>
-
-#include "match3/level/cover/CoverData.h"
-
-namespace kestrel {
-class IRead;
-template <class T>
-class FreeList;
-}  // namespace kestrel
+#include "match3/level/cover/CoverDataLevelled.h"
 
 namespace match3 {
 
-class CoverDataBank : public CoverData {
+class CoverDataBank final : public CoverDataLevelled<CoverDataBank> {
 public:
-    static CoverDataBank* Make(int32_t level);
-    // "level" (default 0).
-    static CoverDataBank* Read(kestrel::IRead& read);
-
-    void dispose() override;
-    // "bank".
-    std::string_view getID() const override;
-    // "level".
-    void store(kestrel::IStore& store) const override;
-    CoverDataBank* clone() const { return Make(level_); }
-
-    int32_t level() const { return level_; }
+    static constexpr const char* ID = "bank";
 
 private:
     friend class kestrel::FreeList<CoverDataBank>;
     CoverDataBank() = default;
-    int32_t level_ = 0;
 };
 
 }  // namespace match3
