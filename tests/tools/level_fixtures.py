@@ -1,0 +1,824 @@
+#!/usr/bin/env python3
+"""Throwaway generator of the level fixtures (not committed).
+
+Values: int, bool, str, None (null), Obj([...pairs]), Lst([[pairs], [pairs]]), Data(bytes).
+Emission mimics the indented JSON store: tabs, "key":value, no final LF."""
+import base64
+import json
+import os
+
+OUT = "/work/main/tests/data/levels"
+
+
+class Obj:
+    def __init__(self, pairs):
+        self.pairs = pairs
+
+
+class Lst:
+    def __init__(self, elems):
+        self.elems = elems
+
+
+class Data:
+    def __init__(self, b):
+        self.b = b
+
+
+def q(s):
+    return json.dumps(s, ensure_ascii=False)
+
+
+def emit(root_pairs):
+    out = []
+    # state: stack of levels; has_member flag per container
+    def value(v, level):
+        if isinstance(v, bool):
+            out.append("true" if v else "false")
+        elif isinstance(v, int):
+            out.append(str(v))
+        elif v is None:
+            out.append("null")
+        elif isinstance(v, str):
+            out.append(q(v))
+        elif isinstance(v, Data):
+            out.append('"' + base64.b64encode(v.b).decode() + '"')
+        elif isinstance(v, Obj):
+            out.append("{")
+            members(v.pairs, level + 1)
+            out.append("\n" + "\t" * level + "}")
+        elif isinstance(v, Lst):
+            out.append("[")
+            first = True
+            for e in v.elems:
+                out.append(("" if first else ",") + "\n" + "\t" * (level + 1) + "{")
+                first = False
+                members(e, level + 2)
+                out.append("\n" + "\t" * (level + 1) + "}")
+            out.append("\n" + "\t" * level + "]")
+        else:
+            raise TypeError(v)
+
+    def members(pairs, level):
+        first = True
+        for k, v in pairs:
+            out.append(("" if first else ",") + "\n" + "\t" * level + q(k) + ":")
+            first = False
+            value(v, level)
+
+    out.append("{")
+    members(root_pairs, 1)
+    out.append("\n}")
+    return "".join(out)
+
+
+def spiral(r, c):
+    m = max(abs(r), abs(c))
+    if m == 0:
+        return 0
+    base = (2 * m - 1) ** 2
+    if c == -m:
+        return base + r + m
+    if c == m:
+        return base + r + 7 * m - 1
+    if r == -m:
+        return base + (2 * m + 1) + 2 * (c + m) - 2
+    return base + (2 * m + 1) + 2 * (c + m) - 1
+
+
+def write(name, text):
+    path = os.path.join(OUT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+
+
+COLOR_IDS = [0, 31, 1, 2, 3, 4, 5, 6]  # colour-index order
+
+
+def weight_record(values):
+    """values: 8 ints in colour-index order"""
+    return [("w", Lst([[("id", cid), ("value", v)] for cid, v in zip(COLOR_IDS, values)]))]
+
+
+def gen_weights(by_id):
+    """generator weight list: nonzero only, super first then 1..6"""
+    return Lst([[("id", cid), ("w", by_id[cid])] for cid in [31, 1, 2, 3, 4, 5, 6] if by_id.get(cid, 0) != 0])
+
+
+def cell(r, c, kind="field", type=None, mut=None, weight=None, dir=None, subchip=None,
+         tiles=None, covers=None, chip=None, tags=None):
+    p = [("row", r), ("column", c)]
+    if type is not None:
+        if kind == "wave" or type != "normal":
+            p.append(("type", type))
+    if mut is not None:
+        p.append(("mut", mut))
+    if weight is not None:
+        p.append(("weight", weight))
+    if dir is not None:
+        p.append(("dir", dir))
+    if subchip is not None:
+        p.append(("subchip", Obj([("id", subchip)])))
+    if tiles:
+        p.append(("tiles", Lst(tiles)))
+    if covers:
+        p.append(("covers", Lst(covers)))
+    if chip is not None:
+        p.append(("chip", Obj(chip)))
+    if tags:
+        p.append(("tags", Lst([[("tag", t), ("bit", b)] for t, b in tags])))
+    return (spiral(r, c), p)
+
+
+def cells_sorted(cs):
+    keys = [k for k, _ in cs]
+    assert len(set(keys)) == len(keys), "duplicate cell"
+    return Lst([p for _, p in sorted(cs, key=lambda x: x[0])])
+
+
+def border(r, c, v, g, plate=None):
+    p = [("row", r), ("column", c), ("v", v), ("g", g)]
+    if plate is not None:
+        p.append(("plate", Obj(plate)))
+    # writer rule
+    assert plate is not None or (g != 0 if v else g != 2)
+    return (2 * spiral(r, c) + (1 if v else 0), p)
+
+
+def corner(r, c, g):
+    assert g != 16
+    return (spiral(r, c), [("row", r), ("column", c), ("g", g)])
+
+
+def sorted_list(items):
+    keys = [k for k, _ in items]
+    assert len(set(keys)) == len(keys)
+    return Lst([p for _, p in sorted(items, key=lambda x: x[0])])
+
+
+def fossils_obj(fs):
+    if not fs:
+        return Obj([])
+    return Obj([("fossils", Lst([[("type", t), ("rotation", rot), ("row", r), ("column", c)] for t, rot, r, c in fs]))])
+
+
+def padlock(guid, coords, tasks):
+    coords = sorted(coords, key=lambda rc: spiral(*rc))
+    return [("guid", guid),
+            ("coords", Lst([[("row", r), ("col", c)] for r, c in coords])),
+            ("tasks", Lst([[("type", t), ("count", n)] for t, n in tasks]))]
+
+
+def special(type, max, percent, count, mode, seq=None, counters=None, tag=None):
+    p = [("type", type), ("max", max), ("percent", percent)]
+    if count >= 0:
+        p.append(("count", count))
+    p += [("mode", mode), ("seq", seq), ("counters", counters), ("tag", tag)]
+    return p
+
+
+# ---------------------------------------------------------------- all-kinds
+
+def chip(id, **kw):
+    return [("id", id)] + list(kw.items())
+
+
+def container(type, tag):
+    return ("data", Obj([("id", "container"), ("type", type), ("tag", tag)]))
+
+
+def blocker(id, level):
+    return [("id", id), ("level", level)]
+
+
+def build_all_kinds():
+    W0 = [0, 10, 20, 30, 40, 50, 60, 70]      # field (0,0) and (1,-1) share it
+    W1 = [5, 0, 100, 0, 0, 0, 0, 1]           # field (1,1)
+    W2 = [0, 0, 1, 1, 1, 1, 1, 1]             # wave only, numbered after the field's
+
+    field = [
+        cell(0, 0, chip=chip("normal", color=5), subchip="energycube", weight=0,
+             tags=[(0, True), (1, False)]),
+        cell(-1, -1, type="fallthrough", dir="right"),
+        cell(0, -1, dir="top", chip=chip("mine", color=2)),
+        cell(1, -1, weight=0, chip=chip("bomb", color=3)),
+        cell(-1, 0, chip=chip("tint", color=31)),
+        cell(1, 0, chip=chip("line", fishy=True, color=1, dir=True)),
+        cell(-1, 1, chip=chip("line", color=6, dir=False)),
+        cell(0, 1, tiles=[
+            [("id", "belt"), ("from", 2), ("to", 0)],
+            [("id", "gum")],
+            [("id", "ice"), ("level", 1)],
+            [("id", "golden"), ("level", 1)],
+            [("id", "road"), ("mask", 21)],
+            [("id", "jam")],
+        ], chip=chip("omni")),
+        cell(1, 1, weight=1, tiles=[
+            [("id", "belt"), ("from", 3), ("to", 3)],
+            [("id", "ice"), ("level", 0)],
+            [("id", "grass")],
+            [("id", "road"), ("mask", 5)],
+        ], chip=chip("omni", fishy=True), tags=[(1, True)]),
+        cell(2, -1, type="fallaway", chip=chip("normal", fishy=True, color=0)),
+        cell(2, 0, mut="x_jam", chip=chip("wafer", level=4)),
+        cell(2, 1, dir="leftbottom", chip=chip("food", level=2)),
+        cell(-1, 2, chip=chip("bird", state=1)),
+        cell(0, 2, chip=chip("character", chr="bear")),
+        cell(1, 2, chip=chip("frog", color=4, level=3)),
+        cell(2, 2, chip=chip("egg", level=2) + [container(0, "egg_small")]),
+        cell(-1, 3, chip=chip("snail", color=6) + [container(1, "normal:3,bomb:1")]),
+        cell(0, 3, chip=chip("clam", opened=True)),
+        cell(1, 3, chip=chip("clam", opened=False)),
+        cell(2, 3, chip=chip("waterfish", color=3)),
+        cell(3, -1, chip=chip("grassball", level=1, type=2)),
+        cell(3, 0, dir="rightbottom", chip=chip("altmine")),
+        cell(3, 1, dir="lefttop", chip=chip("altbomb")),
+        cell(3, 2, dir="righttop", chip=chip("altomni")),
+        cell(3, 3, chip=chip("cookie", level=1)),
+        cell(-1, 4, dir="left", chip=chip("magicchip")),
+        # covers: levelled blockers and fixed kinds, ascending layer
+        cell(0, 4, covers=[
+            blocker("leaf", 1),            # 2
+            blocker("honey", 5),           # 3
+            blocker("bounds", 1),          # 4
+            blocker("gum", 0),             # 5
+            blocker("redButterfly", 3),    # 6
+            blocker("chocolate", 0),       # 18
+            blocker("stone", 4),           # 19
+            blocker("fizzpurple", 3),      # 20
+            blocker("frozen", 1),          # 23
+            blocker("chest", 0),           # 25
+            blocker("statue", 2),          # 27
+            blocker("energy_cube_reciever", 0),  # 30
+        ]),
+        cell(1, 4, covers=[
+            blocker("honeybee", 2),        # 3
+            blocker("violetButterfly", 0),  # 6
+            blocker("hotlava", 1),         # 18
+            blocker("fizzblue", 0),        # 20
+            blocker("jam_reciever", 0),    # 30
+        ]),
+        cell(2, 4, covers=[
+            blocker("volcano", 0),         # 18
+        ], chip=chip("normal", color=1)),
+        cell(3, 4, covers=[
+            blocker("hotvolcano", 0),      # 18
+        ], chip=chip("normal", color=2)),
+        # covers: parameterised kinds, ascending layer
+        cell(4, 0, covers=[
+            [("id", "garden"), ("color", 3), ("flower", False)],                       # 7
+            [("id", "snake"), ("type", 2), ("mirror", True), ("flip", True),
+             ("dir", "horizontal"), ("stripes", 2)],                                  # 8
+            [("id", "jewel"), ("count", 9), ("color", 6)],                            # 9
+            [("id", "ducks"), ("level", 8)],                                          # 10
+            [("id", "bush"), ("level", 4)],                                           # 11
+            [("id", "bookshelf"), ("level", 10), ("closed", False)],                  # 12
+            [("id", "boomberry"), ("active", 8)],                                     # 13
+            [("id", "blooplet"), ("level", 4)],                                       # 14
+            [("id", "sausage"), ("side", "left")],                                    # 15
+            [("id", "sausage"), ("side", "bottom")],                                  # 16
+            [("id", "dog")],                                                          # 17
+            [("id", "coloredstone"), ("level", 3), ("color", 1)],                     # 19
+            [("id", "magnet"), ("side", "top")],                                      # 21
+            [("id", "track"), ("from", "left"), ("to", "bottom")],                    # 22
+            [("id", "nest"), ("mask", 2), ("dir", "vertical")],                       # 31
+            [("id", "cage"), ("level", 5)],                                           # 32
+        ]),
+        cell(4, 1, covers=[
+            [("id", "snake"), ("type", 0), ("mirror", False), ("flip", False),
+             ("dir", "vertical"), ("stripes", 0)],                                    # 8
+            [("id", "jewelsmall"), ("count", 7), ("color", 2)],                       # 9
+            [("id", "bookshelf"), ("level", 0), ("closed", True)],                    # 12
+            [("id", "sausage"), ("side", "right")],                                   # 15
+            [("id", "sausage"), ("side", "top")],                                     # 16
+            [("id", "track"), ("from", "right"), ("to", "right")],                    # 22
+            [("id", "nest"), ("mask", 3), ("dir", "horizontal")],                     # 31
+        ]),
+        # covers with instance data, ascending layer
+        cell(4, 2, covers=[
+            [("id", "drill"), ("color", 31), ("side", "right"),
+             ("data", Obj([("id", "drill"), ("count", 3), ("priority", 1)]))],       # 24
+            [("id", "catsbusket"),
+             ("data", Obj([("id", "catsbusket"), ("color1", 0), ("color2", -1), ("color4", 5)]))],  # 26
+            [("id", "aquarium"), ("level", 0),
+             ("data", Obj([("id", "aquarium"), ("level", 12)]))],                    # 28
+            [("id", "magicbox"),
+             ("data", Obj([("id", "magicbox"), ("level", 2)]))],                     # 29
+            [("id", "icecream"),
+             ("data", Obj([("id", "icecream"), ("color1", 31), ("color2", 0), ("color4", 6)]))],  # 33
+        ]),
+        cell(4, 3, covers=[
+            [("id", "drill"), ("color", 4), ("side", "bottom"),
+             ("data", Obj([("id", "drill"), ("count", 0), ("priority", 0)]))],       # 24
+            [("id", "bank"), ("level", 0),
+             ("data", Obj([("id", "bank"), ("level", 4)]))],                         # 25
+        ]),
+    ]
+
+    borders = [
+        border(0, 0, False, 2, plate=[("id", "blocker"), ("level", 0)]),
+        border(0, 0, True, 0, plate=[("id", "triple_blocker"), ("level", 2)]),
+        border(0, 1, True, 2, plate=[("id", "solid"), ("level", 0)]),
+        border(-1, 0, False, 0),
+        border(1, 2, False, 1),
+        border(2, 0, True, 1),
+        border(1, 1, True, 2),
+        border(3, 3, False, 0, plate=[("id", "triple_blocker"), ("level", 0)]),
+    ]
+
+    portals = Lst([
+        [("type", "normal"), ("sourceRow", 3), ("sourceColumn", 2), ("targetRow", -1),
+         ("targetColumn", 0), ("sourceSide", "bottom"), ("targetSide", "top")],
+        [("type", "belt"), ("sourceRow", 1), ("sourceColumn", 1), ("targetRow", 0),
+         ("targetColumn", -1), ("sourceSide", "right"), ("targetSide", "left")],
+    ])
+
+    corners = [corner(0, 0, 0), corner(1, 1, 9), corner(-1, 2, 15), corner(2, 3, 6)]
+
+    generators = Lst([
+        [("row", -1), ("column", 0), ("side", "top"), ("seq", 'chip("red"), rand(1, 2)'),
+         ("edgeonly", True), ("liquidonly", True), ("new_seq", True), ("valve", "SpecialGen exit"),
+         ("valve_finite", True),
+         ("weight", gen_weights({31: 10, 1: 50, 4: 25, 6: 1}))],
+        [("row", -1), ("column", 1), ("side", "top"), ("new_seq", True)],
+        [("row", 0), ("column", -1), ("side", "left"), ("seq", "ABAB"),
+         ("weight", Lst([]))],
+    ])
+
+    field_obj = Obj([
+        ("cells", cells_sorted(field)),
+        ("borders", sorted_list(borders)),
+        ("portals", portals),
+        ("corners", sorted_list(corners)),
+        ("generators", generators),
+        ("fossils", fossils_obj([("2x1", "base", 0, 0), ("4x2", "left", 3, 0),
+                                 ("6x3", "right", -1, 4), ("2x1", "r180", 2, 2)])),
+        ("padlocks", Obj([("padlocks", Lst([
+            padlock("3f786850e387550fdab836ed7e6dc881de23001b", [(1, 0), (0, 1), (1, 1)],
+                    [("stone", 3), ("jam", 1)]),
+            padlock("89e6c98d92887913cadf06b2adb97f26cde4849b", [(3, 3)], []),
+        ]))])),
+        ("liquid", Obj([("cells", sorted_list([
+            (spiral(0, 0), [("row", 0), ("col", 0), ("level", 2), ("type", 0)]),
+            (spiral(1, 0), [("row", 1), ("col", 0), ("level", 1), ("type", 0)]),
+            (spiral(5, 5), [("row", 5), ("col", 5), ("level", 3), ("type", 1)]),
+        ]))])),
+    ])
+
+    wave1 = [
+        cell(0, 0, kind="wave", type="normal", mut="x_energycube", chip=chip("diamond")),
+        cell(0, 1, kind="wave", mut="make_fishy"),
+        cell(1, 2, kind="wave", type="fallthrough", weight=2, chip=chip("coin")),
+        cell(-1, 0, kind="wave", covers=[blocker("stone", 0)], chip=chip("altline", dir=True)),
+        cell(2, 2, kind="wave", type="fallaway", dir="bottom",
+             tiles=[[("id", "jam")]], subchip="energycube", tags=[(0, True)]),
+    ]
+    wave2 = [
+        cell(2, 2, kind="wave", mut="eraser_honey", chip=chip("altline", dir=False)),
+        cell(-1, -1, kind="wave", mut="eraser_volcano"),
+        cell(3, 3, kind="wave", mut="eraser_reciever", weight=0),
+    ]
+    waves = Lst([
+        [("name", "spawn1"), ("repeat", False), ("startup", True),
+         ("cells", cells_sorted(wave1)),
+         ("fossils", fossils_obj([("6x3", "base", 0, 0)])),
+         ("borders", sorted_list([
+             border(0, 0, False, 2, plate=[("id", "solid"), ("level", 0)]),
+             border(0, 1, True, 0, plate=[("id", "blocker"), ("level", 0)]),
+         ])),
+         ("padlocks", Obj([("padlocks", Lst([
+             padlock("3f786850e387550fdab836ed7e6dc881de23001b", [(2, 2)], [("jam", 2)]),
+         ]))]))],
+        [("name", "loop"),
+         ("cells", cells_sorted(wave2)),
+         ("fossils", fossils_obj([])),
+         ("borders", Lst([]))],
+    ])
+
+    zones = Lst([
+        [("name", "Start"), ("r0", -1), ("c0", -1), ("r1", 3), ("c1", 4)],
+        [("name", "exit"), ("r0", 3), ("c0", 0), ("r1", 3), ("c1", 3)],
+    ])
+
+    specials = Lst([
+        special("custom1", 1, 10000, 5, "generate", seq="C1", counters="ducks=2", tag="SpecialGen"),
+        special("custom2", 2, 0, 0, "spawn"),
+        special("custom3", 0, 1, -1, "generate", tag=""),
+        special("diamonds", 3, 500, -1, "spawn", seq="diamond"),
+        special("fish", 4, 2500, 12, "generate", counters="fish\t1"),
+        special("food_1", 1, 100, -1, "spawn"),
+        special("food_2", 1, 200, 1, "generate"),
+        special("food_3", 1, 300, 2, "spawn"),
+        special("stone", 6, 750, -1, "generate", seq="stone(\"big\")"),
+        special("tile", 2, 9999, 3, "spawn", tag="exit"),
+        special("waterfish", 5, 1250, -1, "generate"),
+    ])
+
+    info = Obj([
+        ("colorset", Obj([
+            ("lockVisual", True),
+            ("colors", Lst([[("id", i)] for i in COLOR_IDS])),
+            ("gen", Obj([("weight", gen_weights({31: 5, 1: 100, 2: 80, 3: 60, 5: 40, 6: 20}))])),
+        ])),
+        ("excludedseeds", "3 7 12"),
+        ("limit", 25),
+        ("prelevel_delay", 1500),
+        ("mode", "tasks"),
+        ("hintgravitymode", "never"),
+        ("restricted_boosters", Lst([[("booster", "hammer")], [("booster", "shuffle")]])),
+        ("tasks", Lst([[("type", "stone"), ("count", 10)], [("type", "fossil"), ("count", 4)],
+                       [("type", "jam"), ("count", 0)]])),
+        ("auto_valves", True),
+        ("bubbles_override", True),
+    ])
+
+    script = Obj([
+        ("main", "levels/all-kinds/main"),
+        ("chunks", Lst([
+            [("name", "levels/all-kinds/main"), ("type", 1),
+             ("content", Data(b'local util = require("lib/util")\nreturn util.run()\n'))],
+            [("name", "lib/util"), ("type", 2),
+             ("content", Data(b"return { run = function() return true end }\n"))],
+        ])),
+    ])
+
+    root = [
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", info),
+        ("tags", Lst([[("name", "SpecialGen")], [("name", "exit")]])),
+        ("field", field_obj),
+        ("script", script),
+        ("waves", waves),
+        ("zones", zones),
+        ("color-weights", Lst([weight_record(W0), weight_record(W1), weight_record(W2)])),
+        ("special-generators", specials),
+    ]
+    return emit(root)
+
+
+if __name__ == "__main__":
+    write("all-kinds.match3", build_all_kinds())
+
+
+# ---------------------------------------------------------------- old format
+
+def normalize_source(text):
+    out = []
+    i = 0
+    while i < len(text):
+        ch = text[i]
+        nx = text[i + 1] if i + 1 < len(text) else ""
+        if ch == "\n" and nx == "\r":
+            out.append("\n"); i += 2
+        elif ch == "\r" and nx == "\n":
+            out.append("\n"); i += 2
+        elif ch == "\r":
+            out.append("\n"); i += 1
+        else:
+            out.append(ch); i += 1
+    return "".join(out)
+
+
+OLD_SRC = "-- old single-file script\r\nlocal a = 1\rlocal b = 2\n\rreturn a + b\r\n\r-- end\n"
+
+
+def build_old():
+    dense = [
+        # row 0
+        [("type", "generator")],
+        [("type", "generator"), ("chip", Obj([("id", "normal"), ("color", 2)]))],
+        [("weight", 5), ("chip", Obj([("id", "coloring"), ("color", 3)]))],
+        # row 1
+        [("mut", "attach_trophy"), ("weight", 1)],
+        [("mut", "x_jam"), ("chip", Obj([("id", "fish")]))],
+        [("covers", Lst([[("id", "leaf"), ("level", 0)], [("id", "hotlava"), ("level", 1)]])),
+         ("chip", Obj([("id", "chocolate")]))],
+        # row 2
+        [("tile", Obj([("id", "gum")])),
+         ("tiles", Lst([[("id", "ice"), ("level", 1)], [("id", "jam_receiver")]])),
+         ("cover", Obj([("id", "stone"), ("level", 2)])),
+         ("covers", Lst([[("id", "honey"), ("level", 1)]])),
+         ("weight", -1),
+         ("tags", Lst([[("tag", 0)]]))],
+        [("row", 9), ("column", 9), ("weight", 0), ("chip", Obj([("id", "fish"), ("color", 3)]))],
+        [("type", "blocked")],
+    ]
+    info = Obj([
+        ("colors", 4),
+        ("hintgravity", True),
+        ("excludedseeds", ""),
+        ("limit", 20),
+        ("mode", "trophy"),
+        ("restricted_boosters", Lst([[("booster", "hammer")], [("booster", "")]])),
+        ("tasks", Lst([[("type", "stone"), ("count", 5)], [("type", "trophy"), ("count", 2)],
+                       [("type", "jam"), ("count", 1)]])),
+    ])
+    field = Obj([
+        ("rows", 3),
+        ("columns", 3),
+        ("cells", Lst(dense)),
+        ("borders", Lst([
+            [("row", 0), ("column", 0), ("v", False)],
+            [("row", 0), ("column", 1), ("v", True)],
+            [("row", 1), ("column", 1), ("v", True), ("plate", Obj([("id", "blocker"), ("level", 2)]))],
+        ])),
+        ("corners", Lst([
+            [("row", 0), ("column", 0)],
+            [("row", 1), ("column", 1), ("g", 16)],
+        ])),
+        ("portals", Lst([
+            [("sourceRow", 2), ("sourceColumn", 2), ("targetRow", 0), ("targetColumn", 0),
+             ("sourceSide", "bottom"), ("targetSide", "top")],
+        ])),
+        ("generators", Lst([
+            [("row", 0), ("column", 2), ("side", "top"), ("seq", "AB"),
+             ("weight", Lst([[("w", 5)], [("w", 0)], [("w", 7)]]))],
+        ])),
+    ])
+    script = Obj([
+        ("src", OLD_SRC),
+        ("main", "ignored"),
+        ("chunks", Lst([[("name", "ignored"), ("type", 2), ("content", Data(b"return 0\n"))]])),
+    ])
+    waves = Lst([
+        [("name", "old"),
+         ("cells", Lst([
+             [("row", 1), ("column", 1), ("type", "generator"),
+              ("chip", Obj([("id", "multicolor")]))],
+             [("row", 0), ("column", 1), ("cover", Obj([("id", "chest"), ("level", 3)])),
+              ("chip", Obj([("id", "egg"), ("level", 1),
+                            ("data", Obj([("id", "snail"), ("type", 0), ("tag", "egg_lut")]))]))],
+         ]))],
+    ])
+    specials = Lst([
+        [("type", "trophy"), ("max", 3), ("percent", 100), ("mode", "generate"), ("seq", "T")],
+        [("type", "food"), ("max", 2), ("percent", 50), ("count", 4)],
+        [("type", "fishes"), ("max", 5), ("percent", 2500), ("count", 0), ("mode", "spawn")],
+    ])
+    root = [
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", info),
+        ("tags", Lst([[("name", "SpecialGen")]])),
+        ("color-weights", Lst([
+            [("w", Lst([[("value", 10)], [("value", 20)], [("value", 30)], [("value", 40)],
+                        [("value", 50)], [("value", 60)]]))],
+            [("w", Lst([[("id", 31), ("value", 5)], [("id", 0), ("value", 1)], [("id", 6), ("value", 9)]]))],
+            [("w", Lst([[("id", 1), ("value", 1)]]))],
+        ])),
+        ("script", script),
+        ("field", field),
+        ("waves", waves),
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", 2), ("c1", 2)]])),
+        ("special-generators", specials),
+    ]
+    return emit(root)
+
+
+def build_old_expected():
+    # colour weights renumbered by first reference in spiral order:
+    # (1,0) names old entry 1 -> 0, (2,1) names old entry 0 -> 1; old entry 2 is dropped.
+    OLD1 = [1, 5, 0, 0, 0, 0, 0, 9]
+    OLD0 = [0, 0, 10, 20, 30, 40, 50, 60]
+    field = [
+        cell(0, 0),
+        cell(0, 1, chip=chip("normal", color=2)),
+        cell(0, 2, chip=chip("tint", color=3)),
+        cell(1, 0, mut="make_fishy", weight=0),
+        cell(1, 1, mut="make_fishy"),
+        cell(1, 2, covers=[blocker("leaf", 0), blocker("chocolate", 0)]),
+        cell(2, 0, tiles=[[("id", "gum")], [("id", "ice"), ("level", 1)]],
+             covers=[blocker("honey", 1), blocker("stone", 2)], tags=[(0, True)]),
+        cell(2, 1, weight=1, chip=chip("normal", fishy=True, color=3)),
+    ]
+    info = Obj([
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4]]))])),
+        ("limit", 20),
+        ("prelevel_delay", 0),
+        ("mode", "fishes"),
+        ("hintgravitymode", "always"),
+        ("restricted_boosters", Lst([[("booster", "hammer")]])),
+        ("tasks", Lst([[("type", "stone"), ("count", 5)], [("type", "jam"), ("count", 1)]])),
+    ])
+    field_obj = Obj([
+        ("cells", cells_sorted(field)),
+        ("borders", sorted_list([
+            border(0, 0, False, 0),
+            border(1, 1, True, 0, plate=[("id", "blocker"), ("level", 0)]),
+        ])),
+        ("portals", Lst([
+            [("type", "normal"), ("sourceRow", 2), ("sourceColumn", 2), ("targetRow", 0),
+             ("targetColumn", 0), ("sourceSide", "bottom"), ("targetSide", "top")],
+        ])),
+        ("corners", sorted_list([corner(0, 0, 0)])),
+        ("generators", Lst([
+            [("row", 0), ("column", 0), ("side", "top"), ("new_seq", True)],
+            [("row", 0), ("column", 1), ("side", "top"), ("new_seq", True)],
+            [("row", 0), ("column", 2), ("side", "top"), ("seq", "AB"),
+             ("weight", gen_weights({1: 5, 3: 7}))],
+            [("row", 1), ("column", 1), ("side", "top"), ("new_seq", True)],
+        ])),
+        ("fossils", fossils_obj([])),
+    ])
+    script = Obj([
+        ("main", "main"),
+        ("chunks", Lst([[("name", "main"), ("type", 1),
+                         ("content", Data(normalize_source(OLD_SRC).encode()))]])),
+    ])
+    wave = [
+        cell(1, 1, kind="wave", type="normal", chip=chip("omni")),
+        cell(0, 1, kind="wave", covers=[blocker("chest", 0)],
+             chip=chip("egg", level=1) + [container(0, "egg_lut")]),
+    ]
+    root = [
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", info),
+        ("tags", Lst([[("name", "SpecialGen")]])),
+        ("field", field_obj),
+        ("script", script),
+        ("waves", Lst([[("name", "old"), ("cells", cells_sorted(wave)),
+                        ("fossils", fossils_obj([])), ("borders", Lst([]))]])),
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", 2), ("c1", 2)]])),
+        ("color-weights", Lst([weight_record(OLD1), weight_record(OLD0)])),
+        ("special-generators", Lst([
+            special("fish", 5, 2500, 0, "spawn"),
+            special("food_1", 2, 50, 4, "spawn"),
+        ])),
+    ]
+    return emit(root)
+
+
+if __name__ == "__main__":
+    write("old-format.match3", build_old())
+    write("old-format.expected.match3", build_old_expected())
+
+
+# ---------------------------------------------------------------- errors
+
+def level(info=None, field=None, extra_before=(), extra_after=(), fmt="G3VX", version=65536):
+    root = [("format", fmt), ("version", version)]
+    root += list(extra_before)
+    if info is not False:
+        root.append(("info", Obj(info if info is not None else [("mode", "tiles")])))
+    if field is not False:
+        root.append(("field", Obj(field if field is not None else [("cells", Lst([]))])))
+    root += list(extra_after)
+    return root
+
+
+def one_cell(**kw):
+    return level(field=[("cells", Lst([cell(0, 0, **kw)[1]]))])
+
+
+def chip_cell(ch):
+    return one_cell(chip=ch)
+
+
+def cover_cell(cv):
+    return one_cell(covers=[cv])
+
+
+def dense(n):
+    return level(field=[("rows", 2), ("columns", 3), ("cells", Lst([[] for _ in range(n)]))])
+
+
+ERRORS = [
+    # name, root or raw text, class, code, message
+    ("unknown_format", '{\n\t"format":"G3VX",\n\t"version":65536,\n\t"info":{\n',
+     "LevelDataError", "unknown_format", "unknown file format"),
+    ("invalid_format", level(fmt="G3VZ"), "LevelParseError", "invalid_format",
+     "invalid or missing 'format' tag"),
+    ("invalid_version", level(version=65535), "LevelParseError", "invalid_version",
+     "not supported version: 65535"),
+    ("invalid_version-text", level(version="65536"), "LevelParseError", "invalid_version",
+     "not supported version: 0"),
+    ("missing_info", level(info=False), "LevelParseError", "missing_info", "missing 'info' tag"),
+    ("missing_field", level(field=False), "LevelParseError", "missing_field", "missing 'field' tag"),
+    ("missing_cells", level(field=[("borders", Lst([]))]), "LevelParseError", "missing_cells",
+     "missing 'cells' tag"),
+    ("missing_cells-dense", level(field=[("rows", 2), ("columns", 2)]), "LevelParseError",
+     "missing_cells", "missing 'cells' tag"),
+    ("not_enough_cells", dense(5), "LevelParseError", "not_enough_cells", "not enough cells in field"),
+    ("too_many_cells", dense(7), "LevelParseError", "too_many_cells", "too many cells in field"),
+    ("invalid_cell_type", one_cell(type="wall"), "LevelParseError", "invalid_cell_type",
+     "invalid cell type 'wall'"),
+    ("invalid_cell_dir", one_cell(dir="up"), "LevelParseError", "invalid_cell_dir",
+     "invalid cell direction 'up'"),
+    ("invalid_game_mode", level(info=[("limit", 10)]), "LevelParseError", "invalid_game_mode",
+     "invalid game mode 'null'"),
+    ("invalid_game_mode-unknown", level(info=[("mode", "puzzle")]), "LevelParseError",
+     "invalid_game_mode", "invalid game mode 'puzzle'"),
+    ("invalid_portal", level(field=[("cells", Lst([])), ("portals", Lst([
+        [("type", "normal"), ("sourceRow", 0), ("sourceColumn", 0), ("targetRow", 1),
+         ("targetColumn", 0), ("sourceSide", "bottom"), ("targetSide", "up")]]))]),
+     "LevelParseError", "invalid_portal", "invalid side for portal"),
+    ("invalid_generator", level(field=[("cells", Lst([])), ("generators", Lst([
+        [("row", 0), ("column", 0), ("new_seq", True)]]))]),
+     "LevelParseError", "invalid_generator", "invalid side for generator"),
+    ("missing_wave_cells", level(extra_after=[("waves", Lst([[("name", "w1"), ("repeat", False)]]))]),
+     "LevelParseError", "missing_wave_cells", "wave 'w1' missing 'cells' tag"),
+    ("invalid_generator_type", level(extra_after=[("special-generators", Lst([
+        [("type", "gems"), ("max", 1), ("percent", 100), ("mode", "spawn")]]))]),
+     "LevelParseError", "invalid_generator_type", "invalid generator type 'gems'"),
+    # colours and colour sets
+    ("invalid_color_index", chip_cell(chip("normal", color=7)), "LevelDataError",
+     "invalid_color_index", "color index '7' is invalid"),
+    ("invalid_color_index-out-of-bounds", level(extra_before=[("color-weights", Lst([
+        [("w", Lst([[("value", 1)] for _ in range(7)]))]]))]),
+     "LevelDataError", "invalid_color_index", "color index '6' is out of bounds"),
+    ("bad_colorset", level(info=[("colorset", Obj([("lockVisual", True)])), ("mode", "tiles")]),
+     "LevelParseError", "bad_colorset", "invalid colorset"),
+    ("invalid_color_used", level(field=[("cells", Lst([])), ("generators", Lst([
+        [("row", 0), ("column", 0), ("side", "top"), ("new_seq", True),
+         ("weight", Lst([[("id", 1), ("w", 5)], [("id", 0), ("w", 5)]]))]]))]),
+     "KestrelError", "invalid_color_used", "Can't set weight for colorless color in generator"),
+    # chips and subchips
+    ("invalid_chip_id", chip_cell(chip("gem", color=1)), "LevelParseError", "invalid_chip_id",
+     "invalid chip id 'gem'"),
+    ("invalid_chip_data", chip_cell(chip("egg", level=0) + [("data", Obj([("id", "box"), ("type", 0)]))]),
+     "LevelParseError", "invalid_chip_data", "invalid chip data id 'box'"),
+    ("invalid_character_id", chip_cell(chip("character", chr="wolf")), "LevelParseError",
+     "invalid_character_id", "invalid character id 'wolf'"),
+    ("invalid_chip_type", chip_cell(chip("grassball", level=0, type=3)), "LevelDataError",
+     "invalid_chip_type", "Can't construct chip template with no type"),
+    ("invalid_food_level", chip_cell(chip("food", level=3)), "LevelDataError", "invalid_food_level",
+     "Food level '3' is out of bounds"),
+    ("invalid_wafer_level", chip_cell(chip("wafer", level=5)), "LevelDataError", "invalid_wafer_level",
+     "Wafer level '5' is out of bounds"),
+    ("invalid_egg_level", chip_cell(chip("egg", level=5)), "LevelDataError", "invalid_egg_level",
+     "Egg level '5' is out of bounds"),
+    ("invalid_bird_state", chip_cell(chip("bird", state=2)), "LevelDataError", "invalid_bird_state",
+     "Bird level '2' is out of bounds"),
+    ("invalid_cookie_level", chip_cell(chip("cookie", level=3)), "LevelDataError",
+     "invalid_cookie_level", "Cookie level '3' is out of bounds"),
+    ("invalid_subchip_id", one_cell(subchip="battery"), "LevelParseError", "invalid_subchip_id",
+     "invalid subchip id 'battery'"),
+    # tiles and plates
+    ("invalid_tile_id", one_cell(tiles=[[("id", "lava")]]), "LevelParseError", "invalid_tile_id",
+     "invalid tile id 'lava'"),
+    ("invalid_ice_tile_level", one_cell(tiles=[[("id", "ice"), ("level", 2)]]), "LevelDataError",
+     "invalid_ice_tile_level", "invalid ice tile level 2"),
+    ("invalid_golden_tile_level", one_cell(tiles=[[("id", "golden"), ("level", 2)]]), "LevelDataError",
+     "invalid_golden_tile_level", "invalid golden tile level 2"),
+    ("invalid_bound_level-plate", level(field=[("cells", Lst([])), ("borders", Lst([
+        [("row", 0), ("column", 0), ("v", True), ("g", 0),
+         ("plate", Obj([("id", "triple_blocker"), ("level", 3)]))]]))]),
+     "LevelParseError", "invalid_bound_level", "invalid tripleBlocker level '3'"),
+    ("invalid_plate_type", level(field=[("cells", Lst([])), ("borders", Lst([
+        [("row", 0), ("column", 0), ("v", False), ("g", 2),
+         ("plate", Obj([("id", "glass"), ("level", 0)]))]]))]),
+     "LevelDataError", "invalid_plate_type", "Can't construct plate template with no type"),
+    # fossils
+    ("fossil_not_found", level(field=[("cells", Lst([])), ("fossils", fossils_obj([("3x1", "base", 0, 0)]))]),
+     "LevelParseError", "fossil_not_found", "Fossil with id=3x1 not found"),
+    ("invalid_fossil_rotation", level(field=[("cells", Lst([])), ("fossils", fossils_obj([("2x1", "up", 0, 0)]))]),
+     "LevelParseError", "invalid_fossil_rotation", "Invalid fossil rotation: up"),
+    # covers
+    ("invalid_bound_level", cover_cell(blocker("chocolate", 1)), "LevelParseError", "invalid_bound_level",
+     "invalid chocolate level '1'"),
+    ("invalid_leaft_level", cover_cell(blocker("leaf", 2)), "LevelParseError", "invalid_leaft_level",
+     "invalid leaf level '2'"),
+    ("invalid_cover_id", cover_cell([("level", 1)]), "LevelParseError", "invalid_cover_id",
+     "invalid cover id 'null'"),
+    ("invalid_cover_data", cover_cell(blocker("stone", 0) + [("data", Obj([("id", "box"), ("level", 1)]))]),
+     "LevelParseError", "invalid_cover_data", "invalid cover data id 'box'"),
+    ("invalid_snake_dir", cover_cell([("id", "snake"), ("type", 1), ("mirror", False), ("flip", False),
+                                      ("dir", "diagonal"), ("stripes", 0)]),
+     "LevelParseError", "invalid_snake_dir", "invalid snake direction"),
+    ("invalid_sausage_side", cover_cell([("id", "sausage"), ("side", "righttop")]), "LevelParseError",
+     "invalid_sausage_side", "invalid sausage side 'righttop'"),
+    ("plain-cage_level", cover_cell([("id", "cage"), ("level", 6)]), "Error", "-", "invalid cage level 6"),
+    ("plain-bookshelf_level", cover_cell([("id", "bookshelf"), ("level", 11), ("closed", True)]), "Error", "-",
+     "invalid bookshelf level 11"),
+    ("plain-jewel_count", cover_cell([("id", "jewel"), ("count", 10), ("color", 1)]), "Error", "-",
+     "invalid jewel count 10"),
+    ("plain-jewel_color", cover_cell([("id", "jewelsmall"), ("count", 1), ("color", 31)]), "Error", "-",
+     "invalid non-exact color super"),
+    ("plain-coloredstone_level", cover_cell([("id", "coloredstone"), ("level", 4), ("color", 2)]), "Error", "-",
+     "invalid level 4"),
+    ("plain-drill_side", cover_cell([("id", "drill"), ("color", 0), ("side", "lefttop"),
+                                     ("data", Obj([("id", "drill"), ("count", 1), ("priority", 0)]))]),
+     "Error", "-", "drill side is not straight"),
+    ("plain-drill_color", cover_cell([("id", "drill"), ("color", 0), ("side", "left"),
+                                      ("data", Obj([("id", "drill"), ("count", 1), ("priority", 0)]))]),
+     "Error", "-", "drill color is colorless"),
+]
+
+
+def build_errors():
+    lines = []
+    names = set()
+    for name, root, cls, code, msg in ERRORS:
+        assert name not in names
+        names.add(name)
+        text = root if isinstance(root, str) else emit(root)
+        write("errors/" + name + ".match3", text)
+        lines.append(f"{name}.match3 {cls} {code} {msg}\n")
+    write("errors/expected.txt", "".join(lines))
+
+
+if __name__ == "__main__":
+    build_errors()
