@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Throwaway generator of the level fixtures (not committed).
+"""Writes the level fixtures under tests/data/levels/ (run from the repository root).
 
 Values: int, bool, str, None (null), Obj([...pairs]), Lst([[pairs], [pairs]]), Data(bytes).
 Emission mimics the indented JSON store: tabs, "key":value, no final LF."""
@@ -7,7 +7,7 @@ import base64
 import json
 import os
 
-OUT = "/work/main/tests/data/levels"
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "levels")
 
 
 class Obj:
