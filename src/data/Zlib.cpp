@@ -39,7 +39,7 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
         if (produced == out.length()) {
             if (produced >= maxOutput) {
                 inflateEnd(&zs);
-                throw Error("zlib: data inflates beyond the limit of " + std::to_string(maxOutput) +
+                throw ZlibLimitError("zlib: data inflates beyond the limit of " + std::to_string(maxOutput) +
                             " bytes");
             }
             size_t grow = std::max<size_t>(4096, std::min(produced, maxOutput - produced));

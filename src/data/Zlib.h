@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "error/Error.h"
 #include "utils/ByteArray.h"
 
 namespace kestrel {
+
+// Raised when data would inflate beyond the caller's output cap.
+class ZlibLimitError : public Error {
+public:
+    explicit ZlibLimitError(const std::string& message) : Error(message) {}
+};
 
 class Zlib {
 public:
@@ -17,7 +24,7 @@ public:
     // The zlib stream of the whole buffer content (from its first byte).
     static ByteArray compress(const ByteArray& input, int level = 6);
     // Inflates a zlib stream. Raises kestrel::Error "zlib: ..." for damaged or truncated data,
-    // trailing garbage, or output beyond maxOutput bytes.
+    // trailing garbage, or (as ZlibLimitError) output beyond maxOutput bytes.
     static ByteArray uncompress(const ByteArray& input, size_t maxOutput = DefaultInflateCap);
     static ByteArray deflateRaw(const ByteArray& input, int level = 6);
     static ByteArray inflateRaw(const ByteArray& input, size_t maxOutput = DefaultInflateCap);

@@ -32,6 +32,9 @@ public:
     CellBorder& getBorder(int32_t row, int32_t column, const Side& side);
     void removeBorder(int32_t row, int32_t column, const Side& side);
     void reset();
+    // Exchanges the borders of the two sets; each keeps consulting its own cell set, so
+    // swap the cell sets along with them.
+    void swap(BorderSet& other) { borders_.swap(other.borders_); }
     // In ascending key order, with the owning cell and Right or Bottom; borders removed
     // during the visit are skipped, borders added are not visited.
     void iterate(ICellBorderVisitor& visitor);

@@ -1,10 +1,12 @@
 #pragma once
-// Runs the reading of one cell's content so that a level error raised by a kind reader, or
-// the range error of a tag index, names the cell: the error is raised again as the same
-// class with the same code and "cell (row,column): " before its message.
+// Runs the reading of one cell's content so that a level error raised by a kind reader, the
+// range error of a tag index, or a kind's plain error names the cell: the error is raised
+// again as the same class with the same code and "cell (row,column): " before its message.
+// Other error classes (framework errors with codes of their own) pass through unchanged.
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "error/Error.h"
@@ -26,6 +28,9 @@ public:
             throw LevelDataError(e.code(), Prefix(row, column) + e.what());
         } catch (const kestrel::RangeError& e) {
             throw kestrel::RangeError(Prefix(row, column) + e.what());
+        } catch (const kestrel::Error& e) {
+            if (typeid(e) != typeid(kestrel::Error)) throw;
+            throw kestrel::Error(Prefix(row, column) + e.what());
         }
     }
 

@@ -29,6 +29,8 @@ public:
     // Disposes and removes the cell, if any.
     void removeCell(int32_t row, int32_t column);
     void reset();
+    // Exchanges the cells of the two sets.
+    void swap(CellSet& other) { cells_.swap(other.cells_); }
     // Cells removed during the visit are skipped; cells added are not visited.
     void iterate(ICellVisitor& visitor);
     void visit(const Callback& callback);

@@ -29,6 +29,8 @@ public:
     CellTag* findByName(std::string_view name) const;
     // Disposes every tag, last first.
     void reset();
+    // Exchanges the tags of the two sets.
+    void swap(CellTagSet& other) { tags_.swap(other.tags_); }
 
 private:
     std::vector<CellTag*> tags_;

@@ -30,6 +30,8 @@ public:
     CellCorner& getCorner(int32_t row, int32_t column, const Side& side);
     void removeCorner(int32_t row, int32_t column, const Side& side);
     void reset();
+    // Exchanges the corners of the two sets.
+    void swap(CornerSet& other) { corners_.swap(other.corners_); }
     // In ascending key order, with the cell above left of each corner; corners removed
     // during the visit are skipped, corners added are not visited.
     void iterate(ICellCornerVisitor& visitor);

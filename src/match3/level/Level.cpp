@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelWriter.h"
 #include "match3/level/OwnedList.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
@@ -16,6 +18,20 @@ template <class T>
 int32_t indexIn(const std::vector<T*>& list, const T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
+}
+
+// What copyFrom uses, shared by all levels: the writer, the parser, the byte buffer of the
+// file and the scratch level the file is read into.
+struct CopyTools {
+    LevelWriter writer;
+    LevelGenericParser parser;
+    kestrel::ByteArray buffer;
+    Level scratch;
+};
+
+CopyTools& copyTools() {
+    static auto* tools = new CopyTools();
+    return *tools;
 }
 
 template <class T>
@@ -110,6 +126,31 @@ void Level::resetSpecialGenerators() {
         slot = nullptr;
         generator->dispose();
     }
+}
+
+void Level::copyFrom(Level& other) {
+    CopyTools& tools = copyTools();
+    tools.buffer.clear();
+    tools.writer.saveBinary(other, tools.buffer);
+    tools.buffer.setPosition(0);
+    try {
+        tools.parser.parseData(tools.scratch, tools.buffer);
+    } catch (...) {
+        tools.scratch.reset();
+        throw;
+    }
+    swapContents(tools.scratch);
+    tools.scratch.reset();
+}
+
+void Level::swapContents(Level& other) {
+    info.swap(other.info);
+    field.swap(other.field);
+    script.swap(other.script);
+    tags.swap(other.tags);
+    waves_.swap(other.waves_);
+    zones_.swap(other.zones_);
+    specialGenerators_.swap(other.specialGenerators_);
 }
 
 void Level::visitCells(const CellCallback& callback) {

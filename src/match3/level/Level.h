@@ -63,6 +63,13 @@ public:
     // a set.
     void visitCells(const CellCallback& callback);
 
+    // Makes this level a deep copy of the other one, through the compressed level file, so
+    // the copy holds exactly what a saved file holds and shares no record with the other.
+    // The file is read into a scratch level that takes this level's place only once it has
+    // been read completely: a failed copy raises its error and leaves this level as it was,
+    // and a copy onto itself leaves the level equal.
+    void copyFrom(Level& other);
+
     LevelInfo info;
     LevelField field;
     LevelScript script;
@@ -70,6 +77,8 @@ public:
 
 private:
     static size_t slotOf(const SpecialGeneratorType& type);
+    // Exchanges the whole contents of the two levels.
+    void swapContents(Level& other);
     void resetZones();
 
     std::vector<Wave*> waves_;

@@ -22,6 +22,8 @@ public:
     // Empties every set, in the order cells, borders, corners, portals, generators,
     // fossils, liquid, padlocks.
     void reset();
+    // Exchanges the contents of the two fields, set by set.
+    void swap(LevelField& other);
 
     CellSet cells;
     CornerSet corners;

@@ -24,6 +24,8 @@ public:
     // The defaults: colours reset, limit and delay 0, no mode, hint gravity auto, no
     // excluded seeds, no restricted boosters, no tasks, both flags off.
     void reset();
+    // Exchanges every member with the other header.
+    void swap(LevelInfo& other);
 
     LevelColors& colors() { return colors_; }
     const LevelColors& colors() const { return colors_; }

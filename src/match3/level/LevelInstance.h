@@ -10,6 +10,11 @@ namespace match3 {
 
 class LevelInstance {
 public:
+    // Copies the seed and makes the level a deep copy of the other's (Level::copyFrom),
+    // making a level first when this instance has none; copying an instance without a
+    // level leaves this one without a level too.
+    void copyFrom(const LevelInstance& other);
+
     std::unique_ptr<Level> level;
     int32_t seed = 0;
 };

@@ -23,6 +23,11 @@ public:
     void clearChunks();
     // No main script and no chunks.
     void reset();
+    // Exchanges the main names and the chunks of the two scripts.
+    void swap(LevelScript& other) {
+        main.swap(other.main);
+        chunks_.swap(other.chunks_);
+    }
     const std::vector<ScriptChunk*>& chunks() const { return chunks_; }
 
     std::optional<std::string> main;

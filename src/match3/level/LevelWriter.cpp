@@ -8,6 +8,7 @@
 #include "match3/level/CellBorder.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellCorner.h"
+#include "match3/level/LevelParser.h"
 #include "match3/level/CellMutator.h"
 #include "match3/level/CellReadScope.h"
 #include "match3/level/CellTag.h"
@@ -289,9 +290,20 @@ void LevelWriter::writeSpecialGenerators(const Level& level) {
     store.storeListEnd();
 }
 
+void LevelWriter::checkPosition(std::string_view element, int32_t row, int32_t column) const {
+    const int32_t limit = LevelParser::MAX_COORDINATE;
+    if (row >= -limit && row <= limit && column >= -limit && column <= limit) return;
+    std::string context = wave_ ? "wave '" + wave_->name + "' " : std::string();
+    throw LevelDataError("coordinate_out_of_range",
+                         context + std::string(element) + " (" + std::to_string(row) + "," +
+                             std::to_string(column) + "): coordinate out of range (limit " +
+                             std::to_string(limit) + ")");
+}
+
 void LevelWriter::visitCell(int32_t row, int32_t column, Cell& cell) {
     // A blocked position has no board cell; it is stored as no cell at all.
     if (cell.type == &CellType::Blocked) return;
+    checkPosition("cell", row, column);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
     store.storeInt("row", row);
@@ -382,6 +394,7 @@ void LevelWriter::visitBorder(int32_t row, int32_t column, const Side& side, Cel
     const bool right = &side == &Side::Right;
     const int32_t defaultGravity = right ? CellBorder::GRAVITY_NONE : CellBorder::GRAVITY_DOWN;
     if (!border.plate() && border.gravity == defaultGravity) return;
+    checkPosition("border", row, column);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
     store.storeInt("row", row);
@@ -398,6 +411,7 @@ void LevelWriter::visitBorder(int32_t row, int32_t column, const Side& side, Cel
 
 void LevelWriter::visitCorner(int32_t row, int32_t column, CellCorner& corner) {
     if (corner.gravity == CellCorner::GRAVITY_AUTO) return;
+    checkPosition("corner", row, column);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
     store.storeInt("row", row);
@@ -407,6 +421,8 @@ void LevelWriter::visitCorner(int32_t row, int32_t column, CellCorner& corner) {
 }
 
 void LevelWriter::visitPortal(Portal& portal) {
+    checkPosition("portal source", portal.sourceRow, portal.sourceColumn);
+    checkPosition("portal target", portal.targetRow, portal.targetColumn);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
     store.storeStringID("type", portal.type);
@@ -420,6 +436,7 @@ void LevelWriter::visitPortal(Portal& portal) {
 }
 
 void LevelWriter::visitGenerator(Generator& generator) {
+    checkPosition("generator", generator.row(), generator.column());
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
     store.storeInt("row", generator.row());

@@ -7,7 +7,9 @@
 //   "unset_game_mode"  the level has no mode;
 //   "missing_tag"      a cell marks a tag that is not in the level's tag list;
 //   "missing_chip_data", "missing_cover_data"  an egg or snail chip without its container
-//                      data, a drill cover without its drill data.
+//                      data, a drill cover without its drill data;
+//   "coordinate_out_of_range"  a cell, border, corner, portal end or generator lies beyond
+//                      the coordinates the reader accepts.
 // A failed save leaves the caller's buffer and stream untouched: the file is built in a
 // scratch buffer and handed over only when it is complete.
 //
@@ -85,6 +87,8 @@ private:
     int32_t numberOf(const CellColorWeight& weight);
     // "cell (row,column): ", after "wave 'name' " for a wave cell.
     std::string cellContext(int32_t row, int32_t column) const;
+    // Refuses a position the reader would reject ("coordinate_out_of_range").
+    void checkPosition(std::string_view element, int32_t row, int32_t column) const;
 
     kestrel::IStore* store_ = nullptr;
     kestrel::StoreBinaryArchive archive_;

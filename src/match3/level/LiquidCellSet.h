@@ -33,6 +33,8 @@ public:
     LiquidCell& getCell(int32_t row, int32_t column);
     void removeCell(int32_t row, int32_t column);
     void reset();
+    // Exchanges the records of the two sets.
+    void swap(LiquidCellSet& other) { cells_.swap(other.cells_); }
     // Records removed during the visit are skipped; records added are not visited.
     void iterate(ILiquidCellVisitor& visitor);
     bool hasAny() const { return !cells_.empty(); }

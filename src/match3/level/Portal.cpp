@@ -28,7 +28,7 @@ Portal* Portal::Make(std::string type, int32_t sourceRow, int32_t sourceColumn,
 }
 
 void Portal::dispose() {
-    type = std::string();
+    std::string().swap(type);
     sourceSide = nullptr;
     targetSide = nullptr;
     pool().Give(this);

@@ -25,6 +25,8 @@ public:
     void iterate(IPortalVisitor& visitor);
     // Disposes every portal, last first.
     void reset();
+    // Exchanges the portals of the two sets.
+    void swap(PortalSet& other) { portals_.swap(other.portals_); }
     int32_t get_count() const { return static_cast<int32_t>(portals_.size()); }
 
 private:

@@ -24,8 +24,9 @@ ScriptChunk* ScriptChunk::Make(int32_t type, std::string name) {
 
 void ScriptChunk::dispose() {
     // Idle records hold no heap storage (sanitizer builds poison them, hiding what they
-    // hold from the leak checker).
-    name = std::string();
+    // hold from the leak checker). Swapping frees the name's buffer; assigning an empty
+    // string would keep it.
+    std::string().swap(name);
     content = kestrel::ByteArray();
     pool().Give(this);
 }

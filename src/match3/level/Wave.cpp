@@ -32,7 +32,7 @@ void Wave::dispose() {
     // hold from the leak checker).
     std::vector<FossilTemplate*>().swap(fossils.list);
     std::vector<Padlock*>().swap(padlocks.padlocks);
-    name = std::string();
+    std::string().swap(name);
     pool().Give(this);
 }
 

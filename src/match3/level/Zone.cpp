@@ -25,7 +25,7 @@ Zone* Zone::Make(std::string name, int32_t minRow, int32_t minColumn, int32_t ma
 }
 
 void Zone::dispose() {
-    name = std::string();
+    std::string().swap(name);
     pool().Give(this);
 }
 

@@ -696,6 +696,15 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
                  CoverTemplate::Make(CoverTypeDrill::Get(Side::Right, Color::Red)));
          },
          "missing_cover_data", "cell (0,0): cover 'drill' has no drill data"},
+        {"cell beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) { level.field.cells.getCell(16384, 0); },
+         "coordinate_out_of_range", "cell (16384,0): coordinate out of range (limit 16383)"},
+        {"portal end beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) {
+             level.field.portals.add(
+                 Portal::Make(Portal::TYPE_NORMAL, 0, 0, -20000, 1, Side::Bottom, Side::Top));
+         },
+         "coordinate_out_of_range", "portal target (-20000,1): coordinate out of range (limit 16383)"},
     };
     const ByteArray expected = compressedOf(*richLevel());
     for (const Case& c : cases) {

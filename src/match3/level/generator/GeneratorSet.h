@@ -24,6 +24,8 @@ public:
     void iterate(IGeneratorVisitor& visitor);
     // Disposes every generator, last first.
     void reset();
+    // Exchanges the generators of the two sets.
+    void swap(GeneratorSet& other) { generators_.swap(other.generators_); }
 
     size_t count() const { return generators_.size(); }
     Generator* at(size_t index) const { return generators_.at(index); }

@@ -1,7 +1,11 @@
 #include "match3/level/generator/SpecialGenerator.h"
 
+#include "match3/level/Level.h"
+#include "match3/level/LevelErrors.h"
+#include "match3/level/LevelParserBase.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
+#include "serialize/IRead.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
 
@@ -40,6 +44,31 @@ void SpecialGenerator::dispose() {
     tag.reset();
     type_ = nullptr;
     pool().Give(this);
+}
+
+void SpecialGenerator::Parse(LevelParserBase& parser, Level& level, kestrel::IRead& read) {
+    const std::optional<std::string> id = read.readString("type", std::nullopt);
+    const SpecialGeneratorType* type = nullptr;
+    if (id == "trophy" || id == "fishes") {
+        type = &SpecialGeneratorType::Fish;
+        parser.warning("Obsolete special gen for 'fishes' replaced with 'fish'");
+    } else if (id) {
+        type = SpecialGeneratorType::Find(*id);
+    }
+    if (!type)
+        throw LevelParseError("invalid_generator_type",
+                              "invalid generator type '" + id.value_or("null") + "'");
+
+    SpecialGenerator& generator = level.getSpecialGenerator(*type);
+    generator.max = read.readInt("max", 0);
+    generator.percent = read.readInt("percent", 0);
+    generator.count = read.readInt("count", -1);
+    const std::optional<std::string> mode = read.readString("mode", std::nullopt);
+    const SpecialGeneratorMode* found = mode ? SpecialGeneratorMode::Find(*mode) : nullptr;
+    generator.mode = found ? found : &SpecialGeneratorMode::Spawn;
+    generator.sequence = read.readString("seq", std::nullopt);
+    generator.counters = read.readString("counters", std::nullopt);
+    generator.tag = read.readString("tag", std::nullopt);
 }
 
 void SpecialGenerator::store(kestrel::IStore& store) const {

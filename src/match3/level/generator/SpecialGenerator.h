@@ -7,11 +7,14 @@
 #include <string>
 
 namespace kestrel {
+class IRead;
 class IStore;
 }  // namespace kestrel
 
 namespace match3 {
 
+class Level;
+class LevelParserBase;
 class SpecialGeneratorMode;
 class SpecialGeneratorType;
 
@@ -23,6 +26,13 @@ public:
     // max 0, percent 0, count -1 (no limit), mode "generate", no texts.
     static SpecialGenerator* Create(const SpecialGeneratorType& type);
     void dispose();
+
+    // Reads one record of a level file's "special-generators" list into the level's
+    // generator of its type (made when the level has none, so a second record of a type
+    // overwrites the first). The older types "trophy" and "fishes" read as "fish" with a
+    // conversion message on the parser. Raises LevelParseError "invalid_generator_type"
+    // when "type" names no type.
+    static void Parse(LevelParserBase& parser, Level& level, kestrel::IRead& read);
 
     // "type", "max", "percent", "count" (only when 0 or more), "mode", "seq", "counters",
     // "tag" (the texts as stored texts; an unset text is left out or written as null,
