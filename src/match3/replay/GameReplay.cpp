@@ -3,6 +3,7 @@
 #include "data/Base64.h"
 #include "data/Zlib.h"
 #include "error/KestrelError.h"
+#include "match3/level/LevelWriter.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 
@@ -83,6 +84,13 @@ std::unique_ptr<GameReplay> GameReplay::Parse(kestrel::ByteArray& buffer) {
 std::unique_ptr<GameReplay> GameReplay::FromBase64(std::string_view text) {
     kestrel::ByteArray buffer = kestrel::Base64::decode(text);
     return Parse(buffer);
+}
+
+void GameReplay::makeSelfContained(Level& level, int32_t levelSeed) {
+    kestrel::ByteArray data;
+    LevelWriter::Instance().saveBinary(level, data);
+    levelData = std::move(data);
+    seed = levelSeed;
 }
 
 void GameReplay::reset() {

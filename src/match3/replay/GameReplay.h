@@ -16,6 +16,8 @@
 
 namespace match3 {
 
+class Level;
+
 class GameReplay {
 public:
     // A replay never inflates beyond this (a level file is far smaller).
@@ -37,6 +39,10 @@ public:
     // partial record is returned.
     static std::unique_ptr<GameReplay> Parse(kestrel::ByteArray& buffer);
     static std::unique_ptr<GameReplay> FromBase64(std::string_view text);
+    // Makes the replay carry its level: levelData becomes the level in the compressed level
+    // file form and seed the level seed the engine was initialised with (the engine passes
+    // its level and levelSeed).
+    void makeSelfContained(Level& level, int32_t levelSeed);
     void reset();
 };
 

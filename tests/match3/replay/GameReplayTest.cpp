@@ -7,6 +7,9 @@
 #include "data/Zlib.h"
 #include "error/KestrelError.h"
 #include "match3/engine/move/booster/BoosterShuffleMove.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelMode.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
@@ -223,6 +226,20 @@ TEST(GameReplayTest, AddParamRejectsOtherValuesAndKeepsEarlierOnes) {
     }
     EXPECT_EQ(action.params().size(), 1u);
     EXPECT_THROW(ReplayCommandSpecialAction::Make("b", {Value(nullptr)}), kestrel::Error);
+}
+
+TEST(GameReplayTest, SelfContainedReplayCarriesALevelThatReadsBack) {
+    Level level;
+    level.info.mode = &LevelMode::Tiles;
+    level.info.limit = 25;
+    GameReplay replay;
+    replay.makeSelfContained(level, 99);
+    EXPECT_EQ(replay.seed, 99);
+    auto back = GameReplay::FromBase64(replay.toBase64());
+    Level read;
+    EXPECT_EQ(LevelGenericParser::Instance().parseData(read, back->levelData), "compressed");
+    EXPECT_EQ(read.info.limit, 25);
+    EXPECT_EQ(read.info.mode, &LevelMode::Tiles);
 }
 
 TEST(GameReplayTest, ResetEmptiesTheRecord) {
