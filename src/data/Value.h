@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -47,7 +48,9 @@ public:
     Value(std::shared_ptr<Record> r) : v_(std::move(r)) {}
     Value(std::shared_ptr<ByteArray> b) : v_(std::move(b)) {}
     Value(std::exception_ptr e) : v_(std::move(e)) {}
-    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
+    // Native objects; the byte buffer (which may be incomplete here) has its own overload.
+    template <class T, class = std::enable_if_t<std::conjunction_v<
+                           std::negation<std::is_same<T, ByteArray>>, std::is_base_of<Object, T>>>>
     Value(std::shared_ptr<T> o) : v_(std::shared_ptr<Object>(std::move(o))) {}
 
     // An error value holding a copy of the given exception object.

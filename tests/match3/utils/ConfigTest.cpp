@@ -86,9 +86,9 @@ TEST(ConfigTest, RaisesOnTheFirstProblemInDataOrder) {
         {Record{{"Segments", 2.5}, {"Time", "x"}}, "invalid node - expected int"},
         {Record{{"Time", "x"}, {"Segments", 2.5}}, "invalid node - expected number"},
     };
-    for (const auto& [data, message] : cases) {
+    for (const auto& c : cases) {
         Visual v;
-        EXPECT_EQ(failure([&] { v.parseData(Scale(), data); }), message);
+        EXPECT_EQ(failure([&] { v.parseData(Scale(), c.first); }), c.second);
     }
     Sizes s;
     EXPECT_EQ(failure([&] {
