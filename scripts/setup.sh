@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (idempotent, non-interactive) and
 # configures and builds one configuration.
-#   scripts/setup.sh [normal|sanitize]
+#   scripts/setup.sh [normal|sanitize|clang]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3
+  build-essential clang-14 cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev nlohmann-json3-dev libsqlite3-dev liblua5.3-dev
 )
@@ -26,7 +26,9 @@ config="${1:-normal}"
 case "$config" in
   normal)   dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_SANITIZE=ON -DGEMVALE_BENCHMARKS=OFF) ;;
-  *) echo "unknown configuration '$config' (expected normal or sanitize)" >&2; exit 2 ;;
+  clang)    dir=build-clang; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_BENCHMARKS=OFF
+                                    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;
+  *) echo "unknown configuration '$config' (expected normal, sanitize or clang)" >&2; exit 2 ;;
 esac
 [ "${CI:-}" = "true" ] && flags+=(-DGEMVALE_WERROR=ON)
 
