@@ -7,13 +7,14 @@
 #include "match3/level/CellBorder.h"
 #include "match3/level/CellSet.h"
 #include "match3/level/ICellBorderVisitor.h"
-#include "match3/level/KeySnapshot.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
 
 namespace match3 {
 
 using kestrel::MathExt;
+
+template class RecordMap<CellBorder>;
 
 std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side& side) {
     // Left and top borders are filed under the neighbour; 64-bit so the step never wraps.
@@ -45,9 +46,7 @@ std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side&
 
 CellBorder* BorderSet::findBorder(int32_t row, int32_t column, const Side& side) const {
     const auto key = keyOf(row, column, side);
-    if (!key) return nullptr;
-    auto it = borders_.find(*key);
-    return it == borders_.end() ? nullptr : it->second;
+    return key ? borders_.find(*key) : nullptr;
 }
 
 CellBorder& BorderSet::getBorder(int32_t row, int32_t column, const Side& side) {
@@ -56,37 +55,22 @@ CellBorder& BorderSet::getBorder(int32_t row, int32_t column, const Side& side) 
         throw kestrel::RangeError("no border on side '" + std::string(side.id) + "' of cell (" +
                                   std::to_string(row) + "," + std::to_string(column) + ")");
     }
-    CellBorder*& border = borders_[*key];
-    if (!border) border = CellBorder::Make(side.direction == &Direction::Vertical);
-    return *border;
+    return borders_.get(
+        *key, [&side] { return CellBorder::Make(side.direction == &Direction::Vertical); });
 }
 
 void BorderSet::removeBorder(int32_t row, int32_t column, const Side& side) {
-    const auto key = keyOf(row, column, side);
-    if (!key) return;
-    auto it = borders_.find(*key);
-    if (it == borders_.end()) return;
-    CellBorder* border = it->second;
-    borders_.erase(it);
-    border->dispose();
-}
-
-void BorderSet::reset() {
-    auto borders = std::move(borders_);
-    borders_.clear();
-    for (auto& entry : borders) entry.second->dispose();
+    if (const auto key = keyOf(row, column, side))
+        borders_.remove(*key);
 }
 
 void BorderSet::iterate(ICellBorderVisitor& visitor) {
-    KeySnapshot snapshot(borders_);
-    kestrel::IPair position;
-    for (int32_t key : snapshot.keys()) {
-        auto it = borders_.find(key);
-        if (it == borders_.end()) continue;
+    borders_.visit([&visitor](int32_t key, CellBorder& border) {
+        kestrel::IPair position;
         MathExt::SpiralToNormal(key >> 1, position);
         const Side& side = (key & 1) ? Side::Right : Side::Bottom;
-        visitor.visitBorder(position.x, position.y, side, *it->second);
-    }
+        visitor.visitBorder(position.x, position.y, side, border);
+    });
 }
 
 bool BorderSet::hasGravity(int32_t row, int32_t column, const Side& side,

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+
+#include "match3/level/RecordMap.h"
 
 namespace match3 {
 
@@ -17,12 +18,14 @@ class CellSet;
 class ICellBorderVisitor;
 class Side;
 
+// Instantiated in BorderSet.cpp.
+extern template class RecordMap<CellBorder>;
+
 class BorderSet {
 public:
     explicit BorderSet(const CellSet& cells) : cells_(cells) {}
     BorderSet(const BorderSet&) = delete;
     BorderSet& operator=(const BorderSet&) = delete;
-    ~BorderSet() { reset(); }
 
     // Nullptr when none is filed (also for a diagonal side or a position whose border key
     // does not fit).
@@ -31,7 +34,7 @@ public:
     // kestrel::RangeError for a diagonal side or a position whose border key does not fit.
     CellBorder& getBorder(int32_t row, int32_t column, const Side& side);
     void removeBorder(int32_t row, int32_t column, const Side& side);
-    void reset();
+    void reset() { borders_.reset(); }
     // Exchanges the borders of the two sets; each keeps consulting its own cell set, so
     // swap the cell sets along with them.
     void swap(BorderSet& other) { borders_.swap(other.borders_); }
@@ -56,7 +59,7 @@ private:
     static std::optional<int32_t> keyOf(int32_t row, int32_t column, const Side& side);
 
     const CellSet& cells_;
-    std::unordered_map<int32_t, CellBorder*> borders_;
+    RecordMap<CellBorder> borders_;
 };
 
 }  // namespace match3

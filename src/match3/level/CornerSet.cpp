@@ -7,13 +7,14 @@
 #include "match3/level/BorderSet.h"
 #include "match3/level/CellCorner.h"
 #include "match3/level/ICellCornerVisitor.h"
-#include "match3/level/KeySnapshot.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
 
 namespace match3 {
 
 using kestrel::MathExt;
+
+template class RecordMap<CellCorner>;
 
 std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side& side) {
     if (side.straight) return std::nullopt;
@@ -30,9 +31,7 @@ std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side&
 
 CellCorner* CornerSet::findCorner(int32_t row, int32_t column, const Side& side) const {
     const auto key = keyOf(row, column, side);
-    if (!key) return nullptr;
-    auto it = corners_.find(*key);
-    return it == corners_.end() ? nullptr : it->second;
+    return key ? corners_.find(*key) : nullptr;
 }
 
 CellCorner& CornerSet::getCorner(int32_t row, int32_t column, const Side& side) {
@@ -41,36 +40,20 @@ CellCorner& CornerSet::getCorner(int32_t row, int32_t column, const Side& side) 
         throw kestrel::RangeError("no corner on side '" + std::string(side.id) + "' of cell (" +
                                   std::to_string(row) + "," + std::to_string(column) + ")");
     }
-    CellCorner*& corner = corners_[*key];
-    if (!corner) corner = CellCorner::Make();
-    return *corner;
+    return corners_.get(*key, &CellCorner::Make);
 }
 
 void CornerSet::removeCorner(int32_t row, int32_t column, const Side& side) {
-    const auto key = keyOf(row, column, side);
-    if (!key) return;
-    auto it = corners_.find(*key);
-    if (it == corners_.end()) return;
-    CellCorner* corner = it->second;
-    corners_.erase(it);
-    corner->dispose();
-}
-
-void CornerSet::reset() {
-    auto corners = std::move(corners_);
-    corners_.clear();
-    for (auto& entry : corners) entry.second->dispose();
+    if (const auto key = keyOf(row, column, side))
+        corners_.remove(*key);
 }
 
 void CornerSet::iterate(ICellCornerVisitor& visitor) {
-    KeySnapshot snapshot(corners_);
-    kestrel::IPair position;
-    for (int32_t key : snapshot.keys()) {
-        auto it = corners_.find(key);
-        if (it == corners_.end()) continue;
+    corners_.visit([&visitor](int32_t key, CellCorner& corner) {
+        kestrel::IPair position;
         MathExt::SpiralToNormal(key, position);
-        visitor.visitCorner(position.x, position.y, *it->second);
-    }
+        visitor.visitCorner(position.x, position.y, corner);
+    });
 }
 
 bool CornerSet::hasDiagonal(const BorderSet& borders, int32_t row, int32_t column,

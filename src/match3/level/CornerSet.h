@@ -6,7 +6,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+
+#include "match3/level/RecordMap.h"
 
 namespace match3 {
 
@@ -15,12 +16,14 @@ class CellCorner;
 class ICellCornerVisitor;
 class Side;
 
+// Instantiated in CornerSet.cpp.
+extern template class RecordMap<CellCorner>;
+
 class CornerSet {
 public:
     CornerSet() = default;
     CornerSet(const CornerSet&) = delete;
     CornerSet& operator=(const CornerSet&) = delete;
-    ~CornerSet() { reset(); }
 
     // Nullptr when none is filed (also for a straight side or a position outside the key
     // range).
@@ -29,7 +32,7 @@ public:
     // a straight side or a position outside the key range.
     CellCorner& getCorner(int32_t row, int32_t column, const Side& side);
     void removeCorner(int32_t row, int32_t column, const Side& side);
-    void reset();
+    void reset() { corners_.reset(); }
     // Exchanges the corners of the two sets.
     void swap(CornerSet& other) { corners_.swap(other.corners_); }
     // In ascending key order, with the cell above left of each corner; corners removed
@@ -45,7 +48,7 @@ public:
 private:
     static std::optional<int32_t> keyOf(int32_t row, int32_t column, const Side& side);
 
-    std::unordered_map<int32_t, CellCorner*> corners_;
+    RecordMap<CellCorner> corners_;
 };
 
 }  // namespace match3

@@ -8,16 +8,14 @@
 #include "match3/level/CellSet.h"
 #include "match3/level/CellType.h"
 #include "match3/level/ILiquidCellVisitor.h"
-#include "match3/level/KeySnapshot.h"
 #include "match3/level/LiquidCell.h"
 #include "match3/level/Side.h"
-#include "math/MathExt.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
 
 namespace match3 {
 
-using kestrel::MathExt;
+template class RecordMap<LiquidCell>;
 
 namespace {
 
@@ -35,56 +33,23 @@ uint32_t flip(uint32_t mask) { return Side::MaskMirror(mask); }
 
 }  // namespace
 
-LiquidCell* LiquidCellSet::findCell(int32_t row, int32_t column) const {
-    if (!MathExt::IsInSpiralRange(row, column)) return nullptr;
-    auto it = cells_.find(MathExt::NormalToSpiral(row, column));
-    return it == cells_.end() ? nullptr : it->second;
-}
-
-LiquidCell& LiquidCellSet::getCell(int32_t row, int32_t column) {
-    LiquidCell*& cell = cells_[MathExt::NormalToSpiral(row, column)];
-    if (!cell) cell = LiquidCell::Make();
-    return *cell;
-}
-
-void LiquidCellSet::removeCell(int32_t row, int32_t column) {
-    if (!MathExt::IsInSpiralRange(row, column)) return;
-    auto it = cells_.find(MathExt::NormalToSpiral(row, column));
-    if (it == cells_.end()) return;
-    LiquidCell* cell = it->second;
-    cells_.erase(it);
-    cell->dispose();
-}
-
-void LiquidCellSet::reset() {
-    auto cells = std::move(cells_);
-    cells_.clear();
-    for (auto& entry : cells) entry.second->dispose();
-}
+LiquidCell* LiquidCellSet::MakeRecord() { return LiquidCell::Make(); }
 
 void LiquidCellSet::iterate(ILiquidCellVisitor& visitor) {
-    KeySnapshot snapshot(cells_);
-    kestrel::IPair position;
-    for (int32_t key : snapshot.keys()) {
-        auto it = cells_.find(key);
-        if (it == cells_.end()) continue;
-        MathExt::SpiralToNormal(key, position);
-        visitor.visitLiquidCell(position.x, position.y, *it->second);
-    }
+    visitCells([&visitor](int32_t row, int32_t column, LiquidCell& record) {
+        visitor.visitLiquidCell(row, column, record);
+    });
 }
 
 void LiquidCellSet::store(kestrel::IStore& store) const {
-    KeySnapshot snapshot(cells_);
-    kestrel::IPair position;
     store.storeListBegin("cells");
-    for (int32_t key : snapshot.keys()) {
-        MathExt::SpiralToNormal(key, position);
+    visitCells([&store](int32_t row, int32_t column, const LiquidCell& record) {
         store.storeListElementBegin();
-        store.storeInt("row", position.x);
-        store.storeInt("col", position.y);
-        cells_.at(key)->store(store);
+        store.storeInt("row", row);
+        store.storeInt("col", column);
+        record.store(store);
         store.storeListElementEnd();
-    }
+    });
     store.storeListEnd();
 }
 

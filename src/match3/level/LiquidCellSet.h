@@ -1,10 +1,12 @@
 #pragma once
 // The liquid records of the main field, keyed by the spiral index of (row, column) and owned
-// by the set; independent of the cell set (a record may stand where there is no cell). It
-// also infers the direction in which the liquid advances through a position.
+// by the set (see SpiralKeyedSet); independent of the cell set (a record may stand where
+// there is no cell). getCell makes a record of level 0 and type 0 where there is none. The
+// set also infers the direction in which the liquid advances through a position.
 
 #include <cstdint>
-#include <unordered_map>
+
+#include "match3/level/SpiralKeyedSet.h"
 
 namespace kestrel {
 class IRead;
@@ -19,25 +21,15 @@ class ILiquidCellVisitor;
 class LiquidCell;
 class Side;
 
-class LiquidCellSet {
+// Instantiated in LiquidCellSet.cpp.
+extern template class RecordMap<LiquidCell>;
+
+class LiquidCellSet final : public SpiralKeyedSet<LiquidCellSet, LiquidCell> {
 public:
     LiquidCellSet() = default;
-    LiquidCellSet(const LiquidCellSet&) = delete;
-    LiquidCellSet& operator=(const LiquidCellSet&) = delete;
-    ~LiquidCellSet() { reset(); }
 
-    // Nullptr for an empty position (and for one outside the spiral index's range).
-    LiquidCell* findCell(int32_t row, int32_t column) const;
-    // The record, made when there is none. Raises kestrel::RangeError for a position
-    // outside the spiral index's range.
-    LiquidCell& getCell(int32_t row, int32_t column);
-    void removeCell(int32_t row, int32_t column);
-    void reset();
-    // Exchanges the records of the two sets.
-    void swap(LiquidCellSet& other) { cells_.swap(other.cells_); }
     // Records removed during the visit are skipped; records added are not visited.
     void iterate(ILiquidCellVisitor& visitor);
-    bool hasAny() const { return !cells_.empty(); }
 
     // The list "cells" of {"row", "col", "level", "type"} in ascending spiral order.
     void store(kestrel::IStore& store) const;
@@ -51,11 +43,12 @@ public:
                                  int32_t column) const;
 
 private:
+    friend SpiralKeyedSet<LiquidCellSet, LiquidCell>;
+    static LiquidCell* MakeRecord();
+
     // Side bits of the neighbours that flood next (higher) or flooded just before (lower).
     uint32_t neighbourMask(const CellSet& cells, int32_t row, int32_t column,
                            const LiquidCell& record, bool higher) const;
-
-    std::unordered_map<int32_t, LiquidCell*> cells_;
 };
 
 }  // namespace match3

@@ -1,18 +1,13 @@
 #include "match3/level/chip/ChipFood.h"
 
 #include "match3/level/chip/ChipID.h"
-#include "serialize/IStore.h"
 
 namespace match3 {
 
-ChipFood::ChipFood(int32_t level) : ChipType(ChipID::ID_FOOD), level_(level) {}
+ChipFood::ChipFood(int32_t level) : ChipTypeLevelled(ChipID::ID_FOOD, level) {}
 
 std::string ChipFood::getName() const {
-    return id() + " (" + std::to_string(level_) + ")";
-}
-
-void ChipFood::storeData(kestrel::IStore& store) const {
-    store.storeInt("level", level_);
+    return id() + " (" + std::to_string(level()) + ")";
 }
 
 }  // namespace match3

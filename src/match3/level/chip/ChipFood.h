@@ -2,23 +2,20 @@
 // The food chip kind of one level (0 to 2). Made only by ChipRegistry.
 
 #include <cstdint>
+#include <string>
 
-#include "match3/level/chip/ChipType.h"
+#include "match3/level/chip/ChipTypeLevelled.h"
 
 namespace match3 {
 
-class ChipFood : public ChipType {
+class ChipFood final : public ChipTypeLevelled {
 public:
-    int32_t level() const { return level_; }
+    // Unlike the other levelled kinds, with a space before the bracket: "food (2)".
     std::string getName() const override;
-
-protected:
-    void storeData(kestrel::IStore& store) const override;
 
 private:
     friend class ChipRegistry;
     explicit ChipFood(int32_t level);
-    int32_t level_;
 };
 
 }  // namespace match3

@@ -3,22 +3,14 @@
 
 #include <cstdint>
 
-#include "match3/level/chip/ChipType.h"
+#include "match3/level/chip/ChipTypeLevelled.h"
 
 namespace match3 {
 
-class ChipWafer : public ChipType {
-public:
-    int32_t level() const { return level_; }
-    std::string getName() const override;
-
-protected:
-    void storeData(kestrel::IStore& store) const override;
-
+class ChipWafer final : public ChipTypeLevelled {
 private:
     friend class ChipRegistry;
     explicit ChipWafer(int32_t level);
-    int32_t level_;
 };
 
 }  // namespace match3

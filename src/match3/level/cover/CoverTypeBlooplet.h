@@ -3,29 +3,26 @@
 // that range fails with LevelDataError "invalid_blooplet_level".
 
 #include <cstdint>
+#include <string_view>
 
-#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverLayer.h"
+#include "match3/level/cover/CoverTypeLevelled.h"
 
 namespace match3 {
 
-class CoverTypeBlooplet : public CoverType {
+class CoverTypeBlooplet final : public CoverTypeLevelled<CoverTypeBlooplet> {
 public:
     // The highest level (the number of blooplets).
     static constexpr int32_t MaxLevel = 4;
 
-    static const CoverTypeBlooplet& Get(int32_t level);
-    int32_t level() const { return level_; }
-    int32_t getLayer() const override;
-    // 2x2, anchored at the top-left cell.
-    void getBounds(PieceBounds& out) const override;
-
-protected:
-    // "level".
-    void storeData(kestrel::IStore& store) const override;
-
 private:
-    explicit CoverTypeBlooplet(int32_t level);
-    int32_t level_;
+    friend CoverTypeLevelled<CoverTypeBlooplet>;
+    static constexpr std::string_view ID = ID_BLOOPLET;
+    static constexpr int32_t Layer = CoverLayer::Blooplet;
+    static constexpr int32_t LevelCount = MaxLevel + 1;
+    [[noreturn]] static void InvalidLevel(int32_t level);
+
+    explicit CoverTypeBlooplet(int32_t level) : CoverTypeLevelled(level) {}
 };
 
 }  // namespace match3

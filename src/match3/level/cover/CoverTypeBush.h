@@ -3,8 +3,10 @@
 // LevelDataError "invalid_bush_level".
 
 #include <cstdint>
+#include <string_view>
 
-#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverLayer.h"
+#include "match3/level/cover/CoverTypeLevelled.h"
 
 namespace kestrel {
 class IRead;
@@ -12,27 +14,23 @@ class IRead;
 
 namespace match3 {
 
-class CoverTypeBush : public CoverType {
+class CoverTypeBush final : public CoverTypeLevelled<CoverTypeBush> {
 public:
     // The number of levels (0 to 4).
     static constexpr int32_t MaxLevel = 5;
 
-    static const CoverTypeBush& Get(int32_t level);
     // "level" (default 0).
     static const CoverTypeBush& Read(kestrel::IRead& read);
 
-    int32_t level() const { return level_; }
-    int32_t getLayer() const override;
-    // 2x2, anchored at the top-left cell.
-    void getBounds(PieceBounds& out) const override;
-
-protected:
-    // "level".
-    void storeData(kestrel::IStore& store) const override;
-
 private:
-    explicit CoverTypeBush(int32_t level);
-    int32_t level_;
+    friend CoverTypeLevelled<CoverTypeBush>;
+    static constexpr std::string_view ID = ID_BUSH;
+    static constexpr int32_t Layer = CoverLayer::Bush;
+    // MaxLevel counts the levels of a bush.
+    static constexpr int32_t LevelCount = MaxLevel;
+    [[noreturn]] static void InvalidLevel(int32_t level);
+
+    explicit CoverTypeBush(int32_t level) : CoverTypeLevelled(level) {}
 };
 
 }  // namespace match3

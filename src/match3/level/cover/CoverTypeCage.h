@@ -3,29 +3,26 @@
 // "invalid cage level " and the level.
 
 #include <cstdint>
+#include <string_view>
 
-#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverLayer.h"
+#include "match3/level/cover/CoverTypeLevelled.h"
 
 namespace match3 {
 
-class CoverTypeCage : public CoverType {
+class CoverTypeCage final : public CoverTypeLevelled<CoverTypeCage> {
 public:
     // The highest level.
     static constexpr int32_t MaxLevel = 5;
 
-    static const CoverTypeCage& Get(int32_t level);
-    int32_t level() const { return level_; }
-    int32_t getLayer() const override;
-    // 2x2, anchored at the top-left cell.
-    void getBounds(PieceBounds& out) const override;
-
-protected:
-    // "level".
-    void storeData(kestrel::IStore& store) const override;
-
 private:
-    explicit CoverTypeCage(int32_t level);
-    int32_t level_;
+    friend CoverTypeLevelled<CoverTypeCage>;
+    static constexpr std::string_view ID = ID_CAGE;
+    static constexpr int32_t Layer = CoverLayer::Cage;
+    static constexpr int32_t LevelCount = MaxLevel + 1;
+    [[noreturn]] static void InvalidLevel(int32_t level);
+
+    explicit CoverTypeCage(int32_t level) : CoverTypeLevelled(level) {}
 };
 
 }  // namespace match3

@@ -3,29 +3,26 @@
 // fails with LevelDataError "invalid_ducks_level".
 
 #include <cstdint>
+#include <string_view>
 
-#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverLayer.h"
+#include "match3/level/cover/CoverTypeLevelled.h"
 
 namespace match3 {
 
-class CoverTypeDucks : public CoverType {
+class CoverTypeDucks final : public CoverTypeLevelled<CoverTypeDucks> {
 public:
     // The highest level (the number of ducks).
     static constexpr int32_t MaxLevel = 8;
 
-    static const CoverTypeDucks& Get(int32_t level);
-    int32_t level() const { return level_; }
-    int32_t getLayer() const override;
-    // 2x2, anchored at the top-left cell.
-    void getBounds(PieceBounds& out) const override;
-
-protected:
-    // "level".
-    void storeData(kestrel::IStore& store) const override;
-
 private:
-    explicit CoverTypeDucks(int32_t level);
-    int32_t level_;
+    friend CoverTypeLevelled<CoverTypeDucks>;
+    static constexpr std::string_view ID = ID_DUCKS;
+    static constexpr int32_t Layer = CoverLayer::Ducks;
+    static constexpr int32_t LevelCount = MaxLevel + 1;
+    [[noreturn]] static void InvalidLevel(int32_t level);
+
+    explicit CoverTypeDucks(int32_t level) : CoverTypeLevelled(level) {}
 };
 
 }  // namespace match3

@@ -3,36 +3,25 @@
 // jewels.
 
 #include <cstdint>
+#include <string_view>
 
-#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverTypeJewelBox.h"
 
 namespace match3 {
 
-class Color;
-
-class CoverTypeJewel : public CoverType {
+class CoverTypeJewel final : public CoverTypeJewelBox<CoverTypeJewel> {
 public:
     // The most jewels a box holds.
     static constexpr int32_t MaxCount = 9;
 
-    // Fails with the error "invalid jewel count " and the value for a count outside its range, then
-    // with "invalid non-exact color " and the colour's name for a colour that is not exact.
-    static const CoverTypeJewel& Get(const Color& color, int32_t count);
-
-    const Color& color() const { return *color_; }
-    int32_t count() const { return count_; }
-    int32_t getLayer() const override;
     // 3x3, centred on the anchor.
     void getBounds(PieceBounds& out) const override;
 
-protected:
-    // "count", then "color" (the colour id).
-    void storeData(kestrel::IStore& store) const override;
-
 private:
-    CoverTypeJewel(const Color& color, int32_t count);
-    const Color* color_;
-    int32_t count_;
+    friend CoverTypeJewelBox<CoverTypeJewel>;
+    static constexpr std::string_view ID = ID_JEWEL;
+
+    CoverTypeJewel(const Color& color, int32_t count) : CoverTypeJewelBox(color, count) {}
 };
 
 }  // namespace match3

@@ -1,10 +1,10 @@
-#include "match3/level/subchip/SubchipType.h"
+#include "match3/level/PieceType.h"
 
 #include "serialize/IStore.h"
 
 namespace match3 {
 
-void SubchipType::store(kestrel::IStore& store) const {
+void PieceType::store(kestrel::IStore& store) const {
     store.storeStringID("id", id_);
     storeData(store);
 }
