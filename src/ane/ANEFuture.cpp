@@ -6,7 +6,10 @@ namespace kestrel {
 
 void ANEFuture::listen(Listener listener) {
     if (resolved_) {
-        listener(success_, value_);
+        // Copies: the listener may drop the last reference to this future.
+        const bool success = success_;
+        const Value value = value_;
+        listener(success, value);
         return;
     }
     listeners_.push_back(std::move(listener));
@@ -28,12 +31,14 @@ void ANEFuture::settle(bool success, const Value& value) {
     value_ = value;
     std::vector<Listener> listeners = std::move(listeners_);
     listeners_.clear();
-    // Every listener is called even when an earlier one raises; the first error is raised
-    // once all have run.
+    // Nothing of this future is touched while the listeners run, since one of them may drop
+    // its last reference. Every listener is called even when an earlier one raises; the
+    // first error is raised once all have run.
+    const Value settled = value;
     std::exception_ptr firstError;
     for (const Listener& listener : listeners) {
         try {
-            listener(success_, value_);
+            listener(success, settled);
         } catch (...) {
             if (!firstError)
                 firstError = std::current_exception();

@@ -60,6 +60,8 @@ void Async::unregister_once(const OnceFn& fn) {
 }
 
 void Async::process() {
+    if (processing_)
+        return;
     ProfilerSection section("async");
     processing_ = true;
     workDone_ = true;

@@ -37,6 +37,8 @@ public:
 
     // Drains the queue. An error raised by a queued function leaves process(); the
     // once-functions that already ran are dropped and the processing mark is cleared.
+    // A call made while a drain runs (from a function it runs) does nothing: the running
+    // drain already picks up whatever that function queued.
     void process();
 
     bool processing() const { return processing_; }

@@ -52,7 +52,10 @@ int GreenThread::process() {
     if (finished_)
         return FINISH;
     std::shared_ptr<GreenThread> keep = shared_from_this();
-    int result = runnable_ ? runnable_->run() : FINISH;
+    // A step that joins its own thread finishes it inside run(), which drops runnable_;
+    // the body stays alive until its run() has returned.
+    std::shared_ptr<IRunnable> body = runnable_;
+    int result = body ? body->run() : FINISH;
     if (result == FINISH) {
         finished_ = true;
         runnable_.reset();

@@ -74,6 +74,13 @@ void GreenThreadScheduler::reschedule(GreenThread& thread) {
 }
 
 void GreenThreadScheduler::processFrame() {
+    if (inFrame_)
+        return;
+    struct FrameMark {
+        bool& inFrame;
+        explicit FrameMark(bool& mark) : inFrame(mark) { inFrame = true; }
+        ~FrameMark() { inFrame = false; }
+    } mark(inFrame_);
     while (wait_) {
         GreenThread& t = *wait_;
         std::shared_ptr<GreenThread> self = unlink(t);

@@ -44,6 +44,8 @@ public:
     void unschedule(GreenThread& thread);
     void reschedule(GreenThread& thread);
 
+    // A call made from a thread step during processFrame does nothing, so no step ever
+    // runs inside itself.
     void processFrame();
 
     size_t runCount() const;
@@ -64,6 +66,7 @@ private:
     GreenThread* first_ = nullptr;
     GreenThread* last_ = nullptr;
     GreenThread* wait_ = nullptr;
+    bool inFrame_ = false;
     int frameTimeSlice_ = DEFAULT_FRAME_TIME_SLICE;
     int threadTimeQuant_ = DEFAULT_THREAD_TIME_QUANT;
 };

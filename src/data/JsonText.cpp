@@ -68,7 +68,12 @@ void write(std::string& out, const Value& v, int depth) {
             JsonText::appendQuoted(
                 out, "[ByteArray " + std::to_string(v.asBytes() ? v.asBytes()->length() : 0) + "]");
             break;
-        case Value::Type::Error: JsonText::appendQuoted(out, errorText(v)); break;
+        case Value::Type::Error:
+            if (v.asError())
+                JsonText::appendQuoted(out, errorText(v));
+            else
+                out += "null";
+            break;
         case Value::Type::Object: JsonText::appendQuoted(out, "[object " + v.typeName() + "]"); break;
     }
 }

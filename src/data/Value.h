@@ -87,7 +87,7 @@ public:
     // The held error as E when it is one, else nullptr (points into the stored exception).
     template <class E>
     const E* errorAs() const {
-        if (!isError()) return nullptr;
+        if (!isError() || !asError()) return nullptr;
         try {
             std::rethrow_exception(asError());
         } catch (const E& e) {

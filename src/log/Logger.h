@@ -60,8 +60,10 @@ public:
     }
 
 private:
-    std::vector<ILogHandler*> handlers_;
+    std::vector<ILogHandler*> handlers_;  // null: removed while a message was handed out
     ILogBuffer* buffer_ = nullptr;
+    int dispatching_ = 0;
+    bool compactPending_ = false;
 };
 
 // The one logger of the process.

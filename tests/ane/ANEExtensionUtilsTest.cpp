@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ane/ANEFuture.h"
 #include "promise/PromiseTestFixture.h"
@@ -51,6 +52,29 @@ TEST(ANEFutureTest, ListenersAreCalledExactlyOnceInOrder) {
     future.listen(
         [&](bool ok, const Value& v) { trace += (ok ? "late:" : "late!") + v.asString(); });
     EXPECT_EQ(trace, "1:x,3:x,late:x");
+}
+
+TEST(ANEFutureTest, AListenerMayDropTheLastReferenceToTheFuture) {
+    const Value value(std::string(40, 'v'));  // long enough to live on the heap
+    for (bool settledFirst : {false, true}) {
+        SCOPED_TRACE(settledFirst);
+        auto holder = std::make_shared<ANEFuture>();
+        std::vector<std::string> seen;
+        auto dropping = [&](bool, const Value& v) {
+            holder.reset();
+            seen.push_back(v.asString());
+        };
+        if (settledFirst) {
+            holder->resolve(value);
+            holder->listen(dropping);
+        } else {
+            holder->listen(dropping);
+            holder->listen([&](bool ok, const Value& v) { seen.push_back(ok ? v.asString() : ""); });
+            holder->resolve(value);
+        }
+        EXPECT_EQ(seen, std::vector<std::string>(settledFirst ? 1 : 2, value.asString()));
+        EXPECT_EQ(holder, nullptr);
+    }
 }
 
 }  // namespace

@@ -120,4 +120,19 @@ TEST_F(AsyncTest, ErrorLeavesDrainWithoutRerunningOrStickingProcessing) {
     EXPECT_EQ(trace, "ac");
 }
 
+TEST_F(AsyncTest, DrainCalledFromAQueuedFunctionDoesNothing) {
+    int permanentCalls = 0;
+    q.registerPermanent([&] { return ++permanentCalls, false; });
+    q.register_once([&] {
+        trace += "a";
+        q.process();
+        q.register_once([&] { trace += "c"; });
+    });
+    q.register_once([&] { trace += "b"; });
+    q.process();
+    EXPECT_EQ(trace, "abc");
+    EXPECT_EQ(permanentCalls, 2);  // the queued "c" made the outer drain pass once more
+    EXPECT_FALSE(q.processing());
+}
+
 }  // namespace

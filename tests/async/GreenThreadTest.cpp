@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -159,6 +160,23 @@ TEST_F(GreenThreadTest, ThreadUnscheduledByItselfOrMovedToTheTailIsNotMovedAgain
     EXPECT_EQ(scheduler.runCount(), 1u);
 }
 
+TEST_F(GreenThreadTest, FrameCalledFromAStepDoesNothing) {
+    int steps = 0;
+    stepper('b', 10);
+    Runnable::Make([&] {
+        host.advance(10);
+        trace += 'a';
+        scheduler.processFrame();
+        return ++steps < 2 ? GreenThread::YIELD : GreenThread::FINISH;
+    })->start();
+    scheduler.setThreadTimeQuant(5);
+    scheduler.setFrameTimeSlice(25);
+    scheduler.processFrame();
+    EXPECT_EQ(trace, "bab");  // each step ran once, none inside another
+    scheduler.processFrame();
+    EXPECT_EQ(trace, "bababb");
+}
+
 TEST_F(GreenThreadTest, PausesNest) {
     auto t = stepper('T', 200);
     t->pause();
@@ -189,6 +207,30 @@ TEST_F(GreenThreadTest, JoinRunsToCompletionAndTheThreadIsNotRunAgain) {
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(t->process(), GreenThread::FINISH);
+    EXPECT_EQ(scheduler.runCount(), 0u);
+}
+
+TEST_F(GreenThreadTest, StepThatJoinsItsOwnThreadFinishesItOnce) {
+    // A body held by nothing but the thread, so finishing the thread inside the step would
+    // free it while its run() is still on the stack.
+    struct Body : kestrel::IRunnable {
+        std::function<int()> step;
+        int run() override { return step(); }
+    };
+    auto body = std::make_shared<Body>();
+    int steps = 0, completions = 0;
+    auto t = GreenThread::Start(body, [&] { ++completions; });
+    std::weak_ptr<GreenThread> weak = t;
+    body->step = [&steps, weak] {
+        if (++steps == 1)
+            weak.lock()->join();
+        return steps >= 2 ? GreenThread::FINISH : GreenThread::YIELD;
+    };
+    body.reset();
+    scheduler.processFrame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(t->finished());
     EXPECT_EQ(scheduler.runCount(), 0u);
 }
 

@@ -44,6 +44,7 @@ TEST(DebugFormatTest, FormatsValues) {
     EXPECT_EQ(DebugFormat::Format(0.1), "0.1");
     EXPECT_EQ(DebugFormat::Format(kestrel::ValueArray{1, "a", false}), "[1,\"a\",false]");
     EXPECT_EQ(DebugFormat::Format(Value::error(kestrel::TypeError("bad"))), "TypeError: bad\n");
+    EXPECT_EQ(DebugFormat::Format(Value(std::exception_ptr())), "null");  // never rethrown
 }
 
 TEST(LogLevelTest, FromStringIsExact) {
