@@ -1,5 +1,5 @@
 #pragma once
-// The shape shared by the kinds of the pieces in a cell (chip kinds and subchip kinds):
+// The shape shared by the kinds of the pieces in a cell (chip, subchip, cover and tile kinds):
 // interned, immutable objects compared by identity, with an id and a readable name, that
 // store "id" followed by their own keys.
 

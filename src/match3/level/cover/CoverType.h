@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "match3/level/PieceType.h"
+
 namespace kestrel {
 class IStore;
 }
@@ -15,7 +17,7 @@ namespace match3 {
 
 class PieceBounds;
 
-class CoverType {
+class CoverType : public PieceType {
 public:
     static constexpr std::string_view ID_BOUNDS = "bounds";
     static constexpr std::string_view ID_HONEY = "honey";
@@ -59,24 +61,13 @@ public:
     static constexpr std::string_view ID_MAGNET = "magnet";
     static constexpr std::string_view ID_TRACK = "track";
 
-    explicit CoverType(std::string_view id) : id_(id) {}
-    CoverType(const CoverType&) = delete;
-    CoverType& operator=(const CoverType&) = delete;
-    virtual ~CoverType() = default;
+    using PieceType::PieceType;
 
-    const std::string& id() const { return id_; }
     // The kind's CoverLayer.
     virtual int32_t getLayer() const = 0;
-    // "id" as a string id, then the kind's own keys.
-    void store(kestrel::IStore& store) const;
     // The kind's extent around its anchor cell; a single cell unless the kind spans more.
     virtual void getBounds(PieceBounds& out) const;
 
-protected:
-    virtual void storeData(kestrel::IStore&) const {}
-
-private:
-    std::string id_;
 };
 
 }  // namespace match3

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "match3/level/PieceType.h"
+
 namespace kestrel {
 class IStore;
 }
 
 namespace match3 {
 
-class TileType {
+class TileType : public PieceType {
 public:
     static constexpr std::string_view ID_GOLDEN = "golden";
     static constexpr std::string_view ID_GRASS = "grass";
@@ -24,22 +26,11 @@ public:
     static constexpr std::string_view ID_BELT = "belt";
     static constexpr std::string_view ID_GUM = "gum";
 
-    explicit TileType(std::string_view id) : id_(id) {}
-    TileType(const TileType&) = delete;
-    TileType& operator=(const TileType&) = delete;
-    virtual ~TileType() = default;
+    using PieceType::PieceType;
 
-    // "id" as a string id, then the kind's own keys.
-    void store(kestrel::IStore& store) const;
     // The tile layer (a TileLayer value).
     virtual int32_t getLayer() const = 0;
-    const std::string& id() const { return id_; }
 
-protected:
-    virtual void storeData(kestrel::IStore&) const {}
-
-private:
-    std::string id_;
 };
 
 }  // namespace match3
