@@ -23,8 +23,8 @@ CellColorWeight* CellColorWeight::Make() {
 
 CellColorWeight* CellColorWeight::Read(kestrel::IRead& read) {
     CellColorWeight* w = Make();
-    if (!read.beginReadList("w")) return w;
     try {
+        if (!read.beginReadList("w")) return w;
         int32_t position = 0;
         while (read.beginReadListElement()) {
             const int32_t id = read.readInt("id", -1);

@@ -15,6 +15,8 @@
 #include "match3/level/CellTagging.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Cell.h"
+#include "match3/level/Coord.h"
+#include "match3/level/ILiquidCellVisitor.h"
 #include "match3/level/GravityHintMode.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelErrors.h"
@@ -32,8 +34,12 @@
 #include "match3/level/cover/CoverData.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverType.h"
+#include "match3/level/fossil/FossilSet.h"
+#include "match3/level/fossil/FossilTemplate.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/SpecialGenerator.h"
+#include "match3/level/padlock/Padlock.h"
+#include "match3/level/padlock/PadlockSet.h"
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/tile/TileTemplate.h"
@@ -188,15 +194,25 @@ void LevelWriter::writeField(LevelField& field) {
     store.storeListBegin("generators");
     field.generators.iterate(*this);
     store.storeListEnd();
+    checkFossils(field.fossils);
     store.storeObjectBegin("fossils");
     field.fossils.store(store);
     store.storeObjectEnd();
     if (field.padlocks.shouldSave()) {
+        checkPadlocks(field.padlocks);
         store.storeObjectBegin("padlocks");
         field.padlocks.store(store);
         store.storeObjectEnd();
     }
     if (field.liquid.hasAny()) {
+        struct LiquidPositions final : ILiquidCellVisitor {
+            const LevelWriter& writer;
+            explicit LiquidPositions(const LevelWriter& w) : writer(w) {}
+            void visitLiquidCell(int32_t row, int32_t column, LiquidCell&) override {
+                writer.checkPosition("liquid cell", row, column);
+            }
+        } positions(*this);
+        field.liquid.iterate(positions);
         store.storeObjectBegin("liquid");
         field.liquid.store(store);
         store.storeObjectEnd();
@@ -229,11 +245,11 @@ void LevelWriter::writeWaves(const Level& level) {
         store.storeStringID("name", wave->name);
         if (!wave->repeat) store.storeBoolean("repeat", false);
         if (wave->startup) store.storeBoolean("startup", true);
-        store.storeListBegin("cells");
         wave_ = wave;
+        store.storeListBegin("cells");
         wave->cells.iterate(*this);
-        wave_ = nullptr;
         store.storeListEnd();
+        checkFossils(wave->fossils);
         store.storeObjectBegin("fossils");
         wave->fossils.store(store);
         store.storeObjectEnd();
@@ -241,10 +257,12 @@ void LevelWriter::writeWaves(const Level& level) {
         wave->borders.iterate(*this);
         store.storeListEnd();
         if (wave->padlocks.shouldSave()) {
+            checkPadlocks(wave->padlocks);
             store.storeObjectBegin("padlocks");
             wave->padlocks.store(store);
             store.storeObjectEnd();
         }
+        wave_ = nullptr;
         store.storeListElementEnd();
     }
     store.storeListEnd();
@@ -255,6 +273,9 @@ void LevelWriter::writeZones(const Level& level) {
     kestrel::IStore& store = *store_;
     store.storeListBegin("zones");
     for (const Zone* zone : level.zones()) {
+        const std::string corner = "zone '" + zone->name + "' corner";
+        checkPosition(corner, zone->minRow, zone->minColumn);
+        checkPosition(corner, zone->maxRow, zone->maxColumn);
         store.storeListElementBegin();
         store.storeStringID("name", zone->name);
         store.storeInt("r0", zone->minRow);
@@ -298,6 +319,19 @@ void LevelWriter::checkPosition(std::string_view element, int32_t row, int32_t c
                          context + std::string(element) + " (" + std::to_string(row) + "," +
                              std::to_string(column) + "): coordinate out of range (limit " +
                              std::to_string(limit) + ")");
+}
+
+void LevelWriter::checkFossils(const FossilSet& fossils) const {
+    for (const FossilTemplate* fossil : fossils.list)
+        checkPosition("fossil", fossil->cellRow, fossil->cellColumn);
+}
+
+void LevelWriter::checkPadlocks(const PadlockSet& padlocks) const {
+    std::vector<const Coord*> coords;
+    for (const Padlock* padlock : padlocks.padlocks) {
+        for (const Coord* coord : padlock->getCoords(coords))
+            checkPosition("padlock cell", coord->row, coord->column);
+    }
 }
 
 void LevelWriter::visitCell(int32_t row, int32_t column, Cell& cell) {

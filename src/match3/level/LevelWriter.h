@@ -8,8 +8,9 @@
 //   "missing_tag"      a cell marks a tag that is not in the level's tag list;
 //   "missing_chip_data", "missing_cover_data"  an egg or snail chip without its container
 //                      data, a drill cover without its drill data;
-//   "coordinate_out_of_range"  a cell, border, corner, portal end or generator lies beyond
-//                      the coordinates the reader accepts.
+//   "coordinate_out_of_range"  a cell, border, corner, portal end, generator, fossil,
+//                      padlock cell, liquid cell or zone corner lies beyond the coordinates
+//                      the reader accepts.
 // A failed save leaves the caller's buffer and stream untouched: the file is built in a
 // scratch buffer and handed over only when it is complete.
 //
@@ -38,8 +39,10 @@ namespace match3 {
 
 class CellColorWeight;
 class CellTag;
+class FossilSet;
 class Level;
 class LevelField;
+class PadlockSet;
 class SpecialGeneratorType;
 class Wave;
 
@@ -89,12 +92,15 @@ private:
     std::string cellContext(int32_t row, int32_t column) const;
     // Refuses a position the reader would reject ("coordinate_out_of_range").
     void checkPosition(std::string_view element, int32_t row, int32_t column) const;
+    // The same for the positions the fossil and padlock records hold.
+    void checkFossils(const FossilSet& fossils) const;
+    void checkPadlocks(const PadlockSet& padlocks) const;
 
     kestrel::IStore* store_ = nullptr;
     kestrel::StoreBinaryArchive archive_;
     kestrel::StorePrettyJSON json_;
     kestrel::ByteArray scratch_;
-    // The wave whose cells are being written; none for the main field.
+    // The wave whose record is being written; none for the main field.
     const Wave* wave_ = nullptr;
     std::unordered_map<const CellTag*, int32_t> tagNumbers_;
     std::unordered_map<const CellColorWeight*, int32_t> weightNumbers_;

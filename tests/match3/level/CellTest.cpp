@@ -22,6 +22,9 @@
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
+#include "serialize/ReadBinaryArchive.h"
+#include "serialize/StoreBinaryArchive.h"
+#include "utils/ByteArray.h"
 
 namespace match3 {
 namespace {
@@ -109,7 +112,7 @@ TEST(CellTest, ChipAssignmentKeepsTheSameTemplate) {
 }
 
 TEST(CellColorWeightTest, SharingAndEditableCopies) {
-    CellColorWeight* w = CellColorWeight::Make();
+    match3::CellColorWeight* w = match3::CellColorWeight::Make();
     Cell* first = Cell::Create();
     Cell* second = Cell::Create();
     first->setColorWeight(w);
@@ -137,7 +140,7 @@ TEST(CellColorWeightTest, SharingAndEditableCopies) {
 }
 
 TEST(CellColorWeightTest, StoreWritesAllEightColours) {
-    CellColorWeight* w = CellColorWeight::Make();
+    match3::CellColorWeight* w = match3::CellColorWeight::Make();
     w->weights = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(storedJson([&](kestrel::IStore& s) { w->store(s); }),
               "{\"w\":[{\"id\":0,\"value\":1},{\"id\":31,\"value\":2},{\"id\":1,\"value\":3},"
@@ -273,3 +276,21 @@ TEST(CellReadScopeTest, KindReaderErrorsOfARealCellRecord) {
 
 }  // namespace
 }  // namespace match3
+
+TEST(CellColorWeightTest, DamagedWeightListFailsWithoutLeavingARecord) {
+    kestrel::ByteArray buffer;
+    kestrel::StoreBinaryArchive store;
+    store.setData(buffer);
+    match3::CellColorWeight* w = match3::CellColorWeight::Make();
+    w->store(store);
+    w->addRef();
+    w->removeRef();
+    store.finalize();
+    // Point the root's only member (the list "w") past the end of the data.
+    const int32_t header = buffer.intAt(4);
+    buffer.putInt(static_cast<size_t>(4 + header + 2 + 3), 0x7fffff00);
+    buffer.setPosition(0);
+    kestrel::ReadBinaryArchive read;
+    read.setData(buffer);
+    EXPECT_THROW(match3::CellColorWeight::Read(read), kestrel::Error);
+}

@@ -705,6 +705,44 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
                  Portal::Make(Portal::TYPE_NORMAL, 0, 0, -20000, 1, Side::Bottom, Side::Top));
          },
          "coordinate_out_of_range", "portal target (-20000,1): coordinate out of range (limit 16383)"},
+        {"wave border beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) {
+             // Border keys fit in 32 bits just beyond the bound at the ring's first cell.
+             Wave* wave = Wave::Create("w1");
+             wave->borders.getBorder(-16384, -16384, Side::Bottom).gravity = 0;
+             level.appendWave(wave);
+         },
+         "coordinate_out_of_range",
+         "wave 'w1' border (-16384,-16384): coordinate out of range (limit 16383)"},
+        {"fossil beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) {
+             level.field.fossils.add(
+                 FossilTemplate::Make(FossilType::Fossil_2x1, 0, 17000, FossilRotation::Base));
+         },
+         "coordinate_out_of_range", "fossil (0,17000): coordinate out of range (limit 16383)"},
+        {"wave fossil beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) {
+             Wave* wave = Wave::Create("w1");
+             wave->fossils.add(
+                 FossilTemplate::Make(FossilType::Fossil_4x2, -17000, 0, FossilRotation::RotateLeft));
+             level.appendWave(wave);
+         },
+         "coordinate_out_of_range",
+         "wave 'w1' fossil (-17000,0): coordinate out of range (limit 16383)"},
+        {"padlock cell beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) {
+             Padlock* padlock = Padlock::Make();
+             padlock->add(1, 20000);
+             level.field.padlocks.add(padlock);
+         },
+         "coordinate_out_of_range", "padlock cell (1,20000): coordinate out of range (limit 16383)"},
+        {"liquid cell beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) { level.field.liquid.getCell(16384, 2).level = 1; },
+         "coordinate_out_of_range", "liquid cell (16384,2): coordinate out of range (limit 16383)"},
+        {"zone corner beyond the coordinates the reader accepts",
+         [](Level& level, CellTag&) { level.appendZone(Zone::Make("Z", 0, 0, 3, 16400)); },
+         "coordinate_out_of_range",
+         "zone 'Z' corner (3,16400): coordinate out of range (limit 16383)"},
     };
     const ByteArray expected = compressedOf(*richLevel());
     for (const Case& c : cases) {
