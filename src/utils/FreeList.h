@@ -27,6 +27,12 @@ namespace kestrel {
 template <class T>
 class FreeList {
 public:
+    // The one free list of class T for the whole program (made on first use, gone at exit).
+    static FreeList& Shared() {
+        static FreeList list;
+        return list;
+    }
+
     FreeList() = default;
     FreeList(const FreeList&) = delete;
     FreeList& operator=(const FreeList&) = delete;

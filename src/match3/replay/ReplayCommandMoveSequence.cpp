@@ -1,14 +1,7 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<ReplayCommandMoveSequence>& pool() {
-    static kestrel::FreeList<ReplayCommandMoveSequence> list;
-    return list;
-}
-}  // namespace
-
-ReplayCommandMoveSequence* ReplayCommandMoveSequence::Make() { return pool().Take(); }
+ReplayCommandMoveSequence* ReplayCommandMoveSequence::Make() { return kestrel::FreeList<ReplayCommandMoveSequence>::Shared().Take(); }
 
 ReplayCommandPtr ReplayCommandMoveSequence::Read(kestrel::IRead& read) {
     ReplayCommandPtr command(Make());
@@ -30,7 +23,7 @@ void ReplayCommandMoveSequence::dispose() {
         moves_.back()->dispose();
         moves_.pop_back();
     }
-    pool().Give(this);
+    kestrel::FreeList<ReplayCommandMoveSequence>::Shared().Give(this);
 }
 
 ReplayCommandPtr ReplayCommandMoveSequence::clone() const {

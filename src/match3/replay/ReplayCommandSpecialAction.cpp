@@ -3,16 +3,9 @@
 #include "error/Error.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<ReplayCommandSpecialAction>& pool() {
-    static kestrel::FreeList<ReplayCommandSpecialAction> list;
-    return list;
-}
-}  // namespace
-
 ReplayCommandSpecialAction* ReplayCommandSpecialAction::Make(std::optional<std::string> actionID,
                                                              const std::vector<kestrel::Value>& params) {
-    ReplayCommandSpecialAction* c = pool().Take();
+    ReplayCommandSpecialAction* c = kestrel::FreeList<ReplayCommandSpecialAction>::Shared().Take();
     c->actionID_ = std::move(actionID);
     c->params_.clear();
     try {
@@ -54,7 +47,7 @@ void ReplayCommandSpecialAction::read(kestrel::IRead& read) {
 
 void ReplayCommandSpecialAction::dispose() {
     params_.clear();
-    pool().Give(this);
+    kestrel::FreeList<ReplayCommandSpecialAction>::Shared().Give(this);
 }
 
 ReplayCommandPtr ReplayCommandSpecialAction::clone() const {

@@ -1,15 +1,8 @@
 #include "match3/replay/ReplayMove.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<ReplayMove>& pool() {
-    static kestrel::FreeList<ReplayMove> list;
-    return list;
-}
-}  // namespace
-
 ReplayMove* ReplayMove::Make(int32_t timestamp, EngineMovePtr move) {
-    ReplayMove* m = pool().Take();
+    ReplayMove* m = kestrel::FreeList<ReplayMove>::Shared().Take();
     m->timestamp = timestamp;
     m->move = std::move(move);
     return m;
@@ -29,7 +22,7 @@ ReplayMove* ReplayMove::clone() const { return Make(timestamp, move ? move->clon
 
 void ReplayMove::dispose() {
     move.reset();
-    pool().Give(this);
+    kestrel::FreeList<ReplayMove>::Shared().Give(this);
 }
 
 void ReplayMove::store(kestrel::IStore& store) const {

@@ -6,15 +6,8 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<ChipDataContainer>& pool() {
-    static kestrel::FreeList<ChipDataContainer> list;
-    return list;
-}
-}  // namespace
-
 ChipDataContainer* ChipDataContainer::Make(int32_t type, std::optional<std::string> tag) {
-    ChipDataContainer* c = pool().Take();
+    ChipDataContainer* c = kestrel::FreeList<ChipDataContainer>::Shared().Take();
     c->type = type;
     c->tag = std::move(tag);
     return c;
@@ -27,7 +20,7 @@ ChipDataContainer* ChipDataContainer::Read(kestrel::IRead& read) {
 
 void ChipDataContainer::dispose() {
     tag.reset();
-    pool().Give(this);
+    kestrel::FreeList<ChipDataContainer>::Shared().Give(this);
 }
 
 std::string_view ChipDataContainer::getID() const {

@@ -10,10 +10,6 @@
 
 namespace match3 {
 namespace {
-kestrel::FreeList<CoverDataCatsBusket>& pool() {
-    static kestrel::FreeList<CoverDataCatsBusket> list;
-    return list;
-}
 
 std::string key(size_t slot) {
     return "color" + std::to_string(slot + 1);
@@ -23,11 +19,11 @@ constexpr int32_t kColorless = -1;
 }  // namespace
 
 CoverDataCatsBusket* CoverDataCatsBusket::Make() {
-    return pool().Take();
+    return kestrel::FreeList<CoverDataCatsBusket>::Shared().Take();
 }
 
 CoverDataCatsBusket* CoverDataCatsBusket::Make(const std::vector<const Color*>& colors) {
-    CoverDataCatsBusket* d = pool().Take();
+    CoverDataCatsBusket* d = kestrel::FreeList<CoverDataCatsBusket>::Shared().Take();
     const size_t n = colors.size() < NumSlots ? colors.size() : NumSlots;
     d->colors_.assign(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(n));
     return d;
@@ -47,7 +43,7 @@ CoverDataCatsBusket* CoverDataCatsBusket::Read(kestrel::IRead& read) {
 
 void CoverDataCatsBusket::dispose() {
     colors_.clear();
-    pool().Give(this);
+    kestrel::FreeList<CoverDataCatsBusket>::Shared().Give(this);
 }
 
 std::string_view CoverDataCatsBusket::getID() const {

@@ -5,15 +5,8 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<CoverDataDrill>& pool() {
-    static kestrel::FreeList<CoverDataDrill> list;
-    return list;
-}
-}  // namespace
-
 CoverDataDrill* CoverDataDrill::Make(int32_t count, int32_t priority) {
-    CoverDataDrill* d = pool().Take();
+    CoverDataDrill* d = kestrel::FreeList<CoverDataDrill>::Shared().Take();
     d->count = count;
     d->priority = priority;
     return d;
@@ -25,7 +18,7 @@ CoverDataDrill* CoverDataDrill::Read(kestrel::IRead& read) {
 }
 
 void CoverDataDrill::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<CoverDataDrill>::Shared().Give(this);
 }
 
 std::string_view CoverDataDrill::getID() const {

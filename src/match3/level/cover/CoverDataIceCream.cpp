@@ -10,10 +10,6 @@
 
 namespace match3 {
 namespace {
-kestrel::FreeList<CoverDataIceCream>& pool() {
-    static kestrel::FreeList<CoverDataIceCream> list;
-    return list;
-}
 
 std::string key(size_t slot) {
     return "color" + std::to_string(slot + 1);
@@ -29,7 +25,7 @@ CoverDataIceCream* CoverDataIceCream::Make() {
 }
 
 CoverDataIceCream* CoverDataIceCream::Make(const Colors& colors) {
-    CoverDataIceCream* d = pool().Take();
+    CoverDataIceCream* d = kestrel::FreeList<CoverDataIceCream>::Shared().Take();
     d->colors_ = colors;
     return d;
 }
@@ -45,7 +41,7 @@ CoverDataIceCream* CoverDataIceCream::Read(kestrel::IRead& read) {
 
 void CoverDataIceCream::dispose() {
     colors_.fill(nullptr);
-    pool().Give(this);
+    kestrel::FreeList<CoverDataIceCream>::Shared().Give(this);
 }
 
 std::string_view CoverDataIceCream::getID() const {

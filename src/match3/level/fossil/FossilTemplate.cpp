@@ -7,16 +7,9 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<FossilTemplate>& pool() {
-    static kestrel::FreeList<FossilTemplate> list;
-    return list;
-}
-}  // namespace
-
 FossilTemplate* FossilTemplate::Make(const FossilType& type, int32_t row, int32_t column,
                                      const FossilRotation& rotation) {
-    FossilTemplate* f = pool().Take();
+    FossilTemplate* f = kestrel::FreeList<FossilTemplate>::Shared().Take();
     f->type = &type;
     f->cellRow = row;
     f->cellColumn = column;
@@ -36,7 +29,7 @@ FossilTemplate* FossilTemplate::Read(kestrel::IRead& read) {
 void FossilTemplate::dispose() {
     type = nullptr;
     rotation = nullptr;
-    pool().Give(this);
+    kestrel::FreeList<FossilTemplate>::Shared().Give(this);
 }
 
 void FossilTemplate::store(kestrel::IStore& store) const {

@@ -5,15 +5,8 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<SubchipTemplate>& pool() {
-    static kestrel::FreeList<SubchipTemplate> list;
-    return list;
-}
-}  // namespace
-
 SubchipTemplate* SubchipTemplate::Make(const SubchipType& type) {
-    return &pool().Take()->setType(type);
+    return &kestrel::FreeList<SubchipTemplate>::Shared().Take()->setType(type);
 }
 
 SubchipTemplate* SubchipTemplate::Read(kestrel::IRead& read) {
@@ -25,7 +18,7 @@ void SubchipTemplate::store(kestrel::IStore& store) const {
 }
 
 void SubchipTemplate::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<SubchipTemplate>::Shared().Give(this);
 }
 
 }  // namespace match3

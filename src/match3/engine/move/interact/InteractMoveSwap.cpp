@@ -3,16 +3,9 @@
 #include "match3/engine/move/interact/InteractMoveID.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<InteractMoveSwap>& pool() {
-    static kestrel::FreeList<InteractMoveSwap> list;
-    return list;
-}
-}  // namespace
-
 InteractMoveSwap* InteractMoveSwap::Make(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                          int32_t toColumn) {
-    InteractMoveSwap* m = pool().Take();
+    InteractMoveSwap* m = kestrel::FreeList<InteractMoveSwap>::Shared().Take();
     m->fromRow = fromRow;
     m->fromColumn = fromColumn;
     m->toRow = toRow;
@@ -26,7 +19,7 @@ EngineMovePtr InteractMoveSwap::Parse(kestrel::IRead& read) {
 }
 
 void InteractMoveSwap::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<InteractMoveSwap>::Shared().Give(this);
 }
 
 EngineMovePtr InteractMoveSwap::clone() const {

@@ -3,15 +3,8 @@
 #include "match3/engine/move/interact/InteractMoveID.h"
 
 namespace match3 {
-namespace {
-kestrel::FreeList<InteractMoveUse>& pool() {
-    static kestrel::FreeList<InteractMoveUse> list;
-    return list;
-}
-}  // namespace
-
 InteractMoveUse* InteractMoveUse::Make(int32_t fromRow, int32_t fromColumn) {
-    InteractMoveUse* m = pool().Take();
+    InteractMoveUse* m = kestrel::FreeList<InteractMoveUse>::Shared().Take();
     m->fromRow = fromRow;
     m->fromColumn = fromColumn;
     return m;
@@ -22,7 +15,7 @@ EngineMovePtr InteractMoveUse::Parse(kestrel::IRead& read) {
 }
 
 void InteractMoveUse::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<InteractMoveUse>::Shared().Give(this);
 }
 
 EngineMovePtr InteractMoveUse::clone() const { return EngineMovePtr(Make(fromRow, fromColumn)); }
