@@ -1,6 +1,7 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 
 namespace match3 {
+
 ReplayCommandMoveSequence* ReplayCommandMoveSequence::Make() { return kestrel::FreeList<ReplayCommandMoveSequence>::Shared().Take(); }
 
 ReplayCommandPtr ReplayCommandMoveSequence::Read(kestrel::IRead& read) {

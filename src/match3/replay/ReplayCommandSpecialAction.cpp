@@ -3,6 +3,7 @@
 #include "error/Error.h"
 
 namespace match3 {
+
 ReplayCommandSpecialAction* ReplayCommandSpecialAction::Make(std::optional<std::string> actionID,
                                                              const std::vector<kestrel::Value>& params) {
     ReplayCommandSpecialAction* c = kestrel::FreeList<ReplayCommandSpecialAction>::Shared().Take();

@@ -1,6 +1,7 @@
 #include "match3/replay/ReplayMove.h"
 
 namespace match3 {
+
 ReplayMove* ReplayMove::Make(int32_t timestamp, EngineMovePtr move) {
     ReplayMove* m = kestrel::FreeList<ReplayMove>::Shared().Take();
     m->timestamp = timestamp;

@@ -6,6 +6,7 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
+
 ChipDataContainer* ChipDataContainer::Make(int32_t type, std::optional<std::string> tag) {
     ChipDataContainer* c = kestrel::FreeList<ChipDataContainer>::Shared().Take();
     c->type = type;

@@ -5,6 +5,7 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
+
 CoverDataDrill* CoverDataDrill::Make(int32_t count, int32_t priority) {
     CoverDataDrill* d = kestrel::FreeList<CoverDataDrill>::Shared().Take();
     d->count = count;

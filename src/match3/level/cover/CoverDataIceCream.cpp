@@ -9,6 +9,7 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
+
 namespace {
 
 std::string key(size_t slot) {

@@ -7,6 +7,7 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
+
 FossilTemplate* FossilTemplate::Make(const FossilType& type, int32_t row, int32_t column,
                                      const FossilRotation& rotation) {
     FossilTemplate* f = kestrel::FreeList<FossilTemplate>::Shared().Take();

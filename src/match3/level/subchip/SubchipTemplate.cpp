@@ -5,6 +5,7 @@
 #include "utils/FreeList.h"
 
 namespace match3 {
+
 SubchipTemplate* SubchipTemplate::Make(const SubchipType& type) {
     return &kestrel::FreeList<SubchipTemplate>::Shared().Take()->setType(type);
 }

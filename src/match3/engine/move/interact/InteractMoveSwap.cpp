@@ -3,6 +3,7 @@
 #include "match3/engine/move/interact/InteractMoveID.h"
 
 namespace match3 {
+
 InteractMoveSwap* InteractMoveSwap::Make(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                          int32_t toColumn) {
     InteractMoveSwap* m = kestrel::FreeList<InteractMoveSwap>::Shared().Take();

@@ -3,6 +3,7 @@
 #include "match3/engine/move/interact/InteractMoveID.h"
 
 namespace match3 {
+
 InteractMoveUse* InteractMoveUse::Make(int32_t fromRow, int32_t fromColumn) {
     InteractMoveUse* m = kestrel::FreeList<InteractMoveUse>::Shared().Take();
     m->fromRow = fromRow;
