@@ -5,6 +5,7 @@
 #include "error/Error.h"
 #include "serialize/BinaryArchiveFormat.h"
 #include "utils/ByteArray.h"
+#include "utils/Utf16.h"
 
 namespace kestrel {
 namespace {
@@ -59,6 +60,8 @@ void ReadBinaryArchive::readDictionary(size_t at) {
         need(at + 2, 2, end, "dictionary entry");
         size_t length = data_->unsignedShortAt(at + 2);
         need(at + 4, length, end, "dictionary text");
+        if (!Utf16::IsValidUtf8(data_->view().substr(at + 4, length)))
+            fail("dictionary text is not valid UTF-8", at);
         auto index = static_cast<size_t>(id);
         if (index < texts_.size() && texts_[index])
             fail("dictionary id " + std::to_string(id) + " listed twice", at);
@@ -171,7 +174,9 @@ std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
         need(at, 2, end, "text length");
         size_t length = data_->unsignedShortAt(at);
         need(at + 2, length, end, "text");
-        return std::string(data_->view().substr(at + 2, length));
+        std::string_view text = data_->view().substr(at + 2, length);
+        if (!Utf16::IsValidUtf8(text)) fail("text of \"" + std::string(tag) + "\" is not valid UTF-8", at);
+        return std::string(text);
     }
     if (member->kind == F::DATA_STRING_REF) {
         size_t at = valueOf(*member, tag);

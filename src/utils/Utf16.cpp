@@ -146,4 +146,15 @@ int Utf16::Compare(std::string_view a, std::string_view b) {
     return 0;
 }
 
+bool Utf16::IsValidUtf8(std::string_view utf8) {
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const size_t start = pos;
+        // A replacement character is only valid where the text really spells U+FFFD.
+        if (DecodeNext(utf8, pos) == kReplacement && utf8.substr(start, pos - start) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 }  // namespace kestrel

@@ -18,6 +18,9 @@ struct Utf16 {
     // Compares as sequences of UTF-16 code units: negative, zero or positive.
     static int Compare(std::string_view a, std::string_view b);
 
+    // True when the text is well-formed UTF-8 (no stray, overlong, surrogate or truncated
+    // sequences); readers of outside data refuse anything else.
+    static bool IsValidUtf8(std::string_view utf8);
     // Decodes the code point at pos and moves pos past it (pos must be inside the text).
     static char32_t DecodeNext(std::string_view utf8, size_t& pos);
     static void AppendUtf8(std::string& out, char32_t codePoint);

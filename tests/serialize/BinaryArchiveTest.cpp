@@ -438,6 +438,28 @@ TEST(BinaryArchive, MalformedArchivesFailNamingTheFaultAndItsOffset) {
     }
 }
 
+TEST(BinaryArchive, TextsThatAreNotUtf8Fail) {
+    ByteArray dictionary = fromHex(kList);
+    dictionary.data()[51] = 0xFF;  // "t" becomes a stray byte
+    EXPECT_EQ(errorOf(dictionary), "invalid archive: dictionary text is not valid UTF-8 at byte 47");
+
+    ByteArray buffer;
+    StoreBinaryArchive store;
+    store.setData(buffer);
+    store.storeText("s", "ab\xC3\xA9");  // "abé"
+    store.finalize();
+    buffer.data()[10] = 0xC3;  // "a" becomes a lead byte followed by "b": truncated sequence
+    buffer.setPosition(0);
+    ReadBinaryArchive read;
+    read.setData(buffer);
+    try {
+        read.readString("s", std::nullopt);
+        ADD_FAILURE() << "read a malformed text";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "invalid archive: text of \"s\" is not valid UTF-8 at byte 8");
+    }
+}
+
 TEST(BinaryArchive, DictionaryTextRepeatedUnderTwoIdsFails) {
     ByteArray bytes = fromHex(kList);
     bytes.data()[51] = 'l';  // "t" becomes a second "l"
