@@ -140,20 +140,22 @@ SHA1::DigestWords SHA1::core_sha1(std::vector<uint32_t>& words, uint32_t bitLeng
     if (uint64_t(bitLength) > uint64_t(words.size()) * 32u)
         throw RangeError("SHA1 bit length " + std::to_string(bitLength) + " exceeds the " +
                          std::to_string(words.size()) + " words given");
-    // The one bit right after the message (shift counts taken modulo 32), then the length
-    // in the last word of the final block.
+    // The padded message ends with the length in the last word of its final block. Its bits
+    // after the message are padding: the one bit right after the message, then zeros.
     const size_t lengthIndex = size_t(((uint64_t(bitLength) + 64u) >> 9) << 4) + 15u;
     if (words.size() <= lengthIndex)
         words.resize(lengthIndex + 1, 0u);
-    if (words.size() % 16 != 0)
-        words.resize(words.size() + 16 - words.size() % 16, 0u);
-    words[bitLength >> 5] |= 0x80u << ((24u - (bitLength & 31u)) & 31u);
+    const size_t last = bitLength >> 5;
+    const uint32_t used = bitLength & 31u;
+    words[last] = (used ? words[last] & ~(0xFFFFFFFFu >> used) : 0u) | (0x80000000u >> used);
+    for (size_t i = last + 1; i < lengthIndex; ++i)
+        words[i] = 0u;
     words[lengthIndex] = bitLength;
 
     uint32_t state[5];
     for (int i = 0; i < 5; ++i)
         state[i] = kInitial[i];
-    for (size_t i = 0; i < words.size(); i += 16)
+    for (size_t i = 0; i <= lengthIndex; i += 16)
         compress(state, words.data() + i);
     DigestWords out;
     for (int i = 0; i < 5; ++i)

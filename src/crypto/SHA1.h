@@ -40,9 +40,10 @@ public:
     // Whether hex_sha1 of "abc" gives the published digest.
     static bool sha1_vm_test();
 
-    // Digest words of the message held in the first bitLength bits of words; the array is
-    // extended in place with the padding and the length. bitLength must not exceed the bits
-    // the array holds (RangeError otherwise).
+    // Digest words of the message held in the first bitLength bits of words, which may be any
+    // number of bits; whatever follows them is taken as padding. The array is extended in
+    // place with the padding and the length; words past the padded message are neither read
+    // nor changed. bitLength must not exceed the bits the array holds (RangeError otherwise).
     static DigestWords core_sha1(std::vector<uint32_t>& words, uint32_t bitLength);
     // The text's bytes packed into words, most significant byte first.
     static std::vector<uint32_t> str2binb(std::u16string_view text);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "error/Error.h"
 
@@ -70,6 +72,39 @@ TEST(SHA1Test, TextUnitsKeepOnlyTheirLowByte) {
     EXPECT_EQ(SHA1::hex_sha1(std::u16string(1, char16_t(233))),
               "1599e9fa41ec68c80230491902786bee889f5bcb");
     EXPECT_EQ(SHA1::hex_sha1(u"\u0161bc"), SHA1::hex_sha1(u"abc"));
+}
+
+TEST(SHA1Test, CoreHashesOnlyTheFirstBitLengthBits) {
+    // Golden: the bit-message cases of tests/tools/sha1_vectors.py. The words hold whole
+    // bytes of the text, so every case also has bits after the message that must be ignored.
+    struct Case {
+        const char* text;
+        uint32_t bits;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"abc", 12, "5975a42989cec5e8afce82557c2350ea95811d94"},
+        {"abcd", 31, "eea8b3d05e401f79d4523e1a2f8c40abb4ad0416"},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 447,
+         "fa1bd09fc2878cbb4098c733c1c1e086765b85a3"},
+        {"abcdef", 24, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint32_t> words = SHA1::str2binb(asText(c.text));
+        EXPECT_EQ(SHA1::binb2hex(SHA1::core_sha1(words, c.bits)), c.hex);
+    }
+}
+
+TEST(SHA1Test, CoreLeavesWordsPastThePaddedMessageAlone) {
+    std::vector<uint32_t> words = SHA1::str2binb(u"abc");
+    words.resize(40, 0x01020304u);
+    EXPECT_EQ(SHA1::binb2hex(SHA1::core_sha1(words, 24)),
+              "a9993e364706816aba3e25717850c26c9cd0d89d");
+    ASSERT_EQ(words.size(), 40u);
+    EXPECT_EQ(words[15], 24u);
+    for (size_t i = 16; i < words.size(); ++i)
+        EXPECT_EQ(words[i], 0x01020304u) << i;
 }
 
 TEST(SHA1Test, CoreRefusesALengthBeyondTheWords) {
