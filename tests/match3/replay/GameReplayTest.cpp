@@ -70,6 +70,80 @@ TEST(GameReplayTest, EmptyReplayStoresOnlyTagSeedEnvAndCommands) {
     EXPECT_TRUE(back->commands.empty());
 }
 
+TEST(GameReplayTest, FullRecordWritesItsMembersInTableOrder) {
+    GameReplay replay;
+    replay.levelReference = std::make_shared<const LevelReference>("lvl", "h1");
+    replay.seed = 7;
+    replay.engineVersion = "2.0";
+    replay.presetID = "ambermoor";
+    replay.levelData = ByteArray::fromString("LD");
+    replay.env.allowBuyMoves = true;
+    replay.env.scoreGoal = 900;
+    auto* seq = ReplayCommandMoveSequence::Make();
+    seq->addMove(ReplayMove::Make(30, EngineMovePtr(InteractMoveUse::Make(2, 5))));
+    replay.commands.emplace_back(seq);
+    replay.commands.emplace_back(ReplayCommandMoveSequence::Make());
+    replay.commands.emplace_back(ReplayCommandSpecialAction::Make("wave", {}));
+    replay.commands.emplace_back(ReplayCommandSpecialAction::Make("pick", {Value(false), Value("b")}));
+    ByteArray buffer;
+    replay.serialize(buffer);
+
+    ByteArray expected;
+    kestrel::StoreBinaryArchive s;
+    s.setData(expected);
+    s.storeStringID("tag", "REPL");
+    s.storeInt("seed", 7);
+    s.storeText("level-id", "lvl");
+    s.storeText("level-hash", "h1");
+    s.storeStringID("engine", "2.0");
+    s.storeStringID("preset", "ambermoor");
+    s.storeData("level-data", ByteArray::fromString("LD"));
+    s.storeObjectBegin("env");
+    s.storeBoolean("abm", true);
+    s.storeInt("score-goal", 900);
+    s.storeObjectEnd();
+    s.storeListBegin("commands");
+    s.storeListElementBegin();
+    s.storeStringID("id", "move_sequence");
+    s.storeListBegin("moves");
+    s.storeListElementBegin();
+    s.storeInt("t", 30);
+    s.storeObjectBegin("move");
+    s.storeStringID("type", "use");
+    s.storeInt("r1", 2);
+    s.storeInt("c1", 5);
+    s.storeObjectEnd();
+    s.storeListElementEnd();
+    s.storeListEnd();
+    s.storeListElementEnd();
+    s.storeListElementBegin();  // a sequence without moves keeps its empty list
+    s.storeStringID("id", "move_sequence");
+    s.storeListBegin("moves");
+    s.storeListEnd();
+    s.storeListElementEnd();
+    s.storeListElementBegin();  // an action without parameters writes no "params"
+    s.storeStringID("id", "special_action");
+    s.storeStringID("actionID", "wave");
+    s.storeListElementEnd();
+    s.storeListElementBegin();
+    s.storeStringID("id", "special_action");
+    s.storeStringID("actionID", "pick");
+    s.storeListBegin("params");
+    s.storeListElementBegin();
+    s.storeStringID("type", "bool");
+    s.storeBoolean("value", false);
+    s.storeListElementEnd();
+    s.storeListElementBegin();
+    s.storeStringID("type", "string");
+    s.storeText("value", "b");
+    s.storeListElementEnd();
+    s.storeListEnd();
+    s.storeListElementEnd();
+    s.storeListEnd();
+    s.finalize();
+    EXPECT_EQ(kestrel::Zlib::uncompress(buffer).bytes(), expected.bytes());
+}
+
 TEST(GameReplayTest, RoundTripsEveryField) {
     GameReplay replay;
     replay.levelReference = std::make_shared<const LevelReference>("level_17", "abc123");

@@ -104,7 +104,7 @@ TEST(EngineMoveTest, ParsingEdgeCases) {
     ASSERT_NE(swap, nullptr);
     EXPECT_EQ(swap->fromRow + swap->fromColumn + swap->toRow + swap->toColumn, 0);
 
-    // A coordinate stored as a fraction is not a 32-bit integer entry in the archive form.
+    // A coordinate stored as text is not an integer entry and reads as 0.
     EngineMovePtr mistyped = parseJson(R"({"type":"hammer","r":"7","c":3})");
     EXPECT_EQ(dynamic_cast<BoosterHammerMove*>(mistyped.get())->row, 0);
 
