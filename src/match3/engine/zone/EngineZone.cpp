@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "match3/engine/EngineError.h"
+#include "match3/engine/error/EngineError.h"
 
 namespace match3 {
 

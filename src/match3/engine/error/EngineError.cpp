@@ -1,4 +1,4 @@
-#include "match3/engine/EngineError.h"
+#include "match3/engine/error/EngineError.h"
 
 #include "log/Logger.h"
 
