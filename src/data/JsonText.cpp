@@ -40,6 +40,10 @@ void write(std::string& out, const Value& v, int depth) {
             break;
         case Value::Type::String: JsonText::appendQuoted(out, v.asString()); break;
         case Value::Type::Array: {
+            if (!v.asArray()) {
+                out += "null";
+                break;
+            }
             out += '[';
             bool first = true;
             for (const Value& e : *v.asArray()) {
@@ -51,6 +55,10 @@ void write(std::string& out, const Value& v, int depth) {
             break;
         }
         case Value::Type::Record: {
+            if (!v.asRecord()) {
+                out += "null";
+                break;
+            }
             out += '{';
             bool first = true;
             for (const auto& [k, e] : *v.asRecord()) {

@@ -100,6 +100,9 @@ int16_t StoreBinaryArchive::idOf(std::string_view text) {
     if (text.size() > F::MAX_TEXT_BYTES)
         throw Error("StoreBinaryArchive: dictionary text of " + std::to_string(text.size()) +
                     " bytes exceeds the limit of 65535 bytes");
+    if (!Utf16::IsValidUtf8(text))
+        throw Error("StoreBinaryArchive: dictionary text of " + std::to_string(text.size()) +
+                    " bytes is not valid UTF-8");
     if (texts_.size() >= F::MAX_TEXTS)
         throw Error("StoreBinaryArchive: more than 32767 distinct texts in one archive");
     auto id = static_cast<int16_t>(texts_.size() + 1);
@@ -173,6 +176,8 @@ void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::stri
     if (text->size() > F::MAX_TEXT_BYTES)
         throw Error("StoreBinaryArchive: text of " + std::to_string(text->size()) + " bytes under \"" +
                     std::string(tag) + "\" exceeds the limit of 65535 bytes");
+    if (!Utf16::IsValidUtf8(*text))
+        throw Error("StoreBinaryArchive: text under \"" + std::string(tag) + "\" is not valid UTF-8");
     addMember(tag, F::DATA_STRING, "storeText");
     buffer_->writeUnsignedShort(static_cast<uint16_t>(text->size()));
     buffer_->writeUTFBytes(*text);

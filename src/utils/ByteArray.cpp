@@ -1,6 +1,7 @@
 #include "utils/ByteArray.h"
 
 #include <bit>
+#include <functional>
 
 #include "error/Error.h"
 
@@ -20,8 +21,14 @@ void ByteArray::setLength(size_t n) {
 
 void ByteArray::writeRaw(const uint8_t* p, size_t n) {
     if (n == 0) return;
+    // The source may lie in this buffer (a buffer written into itself): keep it as an offset,
+    // since growing moves the bytes, and copy with memmove, since the ranges may overlap.
+    const uint8_t* begin = data_.data();
+    const bool inside = std::less_equal<const uint8_t*>()(begin, p) &&
+                        std::less<const uint8_t*>()(p, begin + data_.size());
+    const size_t from = inside ? static_cast<size_t>(p - begin) : 0;
     if (position_ + n > data_.size()) data_.resize(position_ + n);
-    std::memcpy(data_.data() + position_, p, n);
+    std::memmove(data_.data() + position_, inside ? data_.data() + from : p, n);
     position_ += n;
 }
 

@@ -37,6 +37,7 @@ public:
     std::string toString() const { return std::string(view()); }
 
     // Writes at the position, growing the buffer as needed; the position moves past them.
+    // The source of writeBytes may lie in this buffer (a buffer written into itself).
     void writeByte(uint8_t v) { writeRaw(&v, 1); }
     void writeBoolean(bool v) { writeByte(v ? 1 : 0); }
     void writeShort(int16_t v) { writeBE(static_cast<uint16_t>(v), 2); }

@@ -81,7 +81,8 @@ private:
             live += static_cast<int32_t>(chunk.size());
         }
         size_ = live;
-        if (size_ * 3 / 2 <= capacity_)
+        // size * 3 / 2 > capacity as an exact comparison (no integer division rounding down).
+        if (static_cast<int64_t>(size_) * 3 <= static_cast<int64_t>(capacity_) * 2)
             return;
         const size_t oldCount = chunks_.size();
         chunks_.resize(oldCount * 2);

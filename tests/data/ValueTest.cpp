@@ -32,4 +32,10 @@ TEST(ValueTest, ErrorValuesRenderAndInspectSafely) {
     EXPECT_EQ(kestrel::JsonText::compact(empty), "null");
 }
 
+TEST(ValueTest, EmptyArrayAndRecordHandlesRenderAsNull) {
+    const Value array{std::shared_ptr<kestrel::ValueArray>()};
+    const Value record{std::shared_ptr<Record>()};
+    EXPECT_EQ(kestrel::JsonText::compact(kestrel::ValueArray{array, record}), "[null,null]");
+}
+
 }  // namespace

@@ -278,6 +278,13 @@ TEST(BinaryArchive, WriterRefusesArchivesBeyondTheLimits) {
              }
          },
          "StoreBinaryArchive: more than 32767 distinct texts in one archive"},
+        // The reader refuses texts that are not UTF-8, so the writer must not produce them.
+        {"text not UTF-8", [](StoreBinaryArchive& w) { w.storeText("t", "a\xC3"); },
+         "StoreBinaryArchive: text under \"t\" is not valid UTF-8"},
+        {"tag not UTF-8", [](StoreBinaryArchive& w) { w.storeInt("\xFF", 1); },
+         "StoreBinaryArchive: dictionary text of 1 bytes is not valid UTF-8"},
+        {"string id not UTF-8", [](StoreBinaryArchive& w) { w.storeStringID("t", "\xED\xA0\x80"); },
+         "StoreBinaryArchive: dictionary text of 3 bytes is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

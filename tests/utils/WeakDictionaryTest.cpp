@@ -64,6 +64,22 @@ TEST(WeakDictionaryTest, CompactionDropsDeadEntriesAndGrowsWhenStillFull) {
     EXPECT_EQ(sparse.tryGet(30), kept.back());
 }
 
+TEST(WeakDictionaryTest, GrowthComparesOneAndAHalfTimesTheSizeExactly) {
+    Dict dict;
+    std::vector<std::shared_ptr<int>> live;
+    for (int k = 0; k < 42; ++k) {
+        live.push_back(std::make_shared<int>(k));
+        dict.put(k, live.back());
+    }
+    ASSERT_EQ(dict.capacity(), 64);
+    // The 65th put compacts with 43 live entries (the one being put included): 64.5 > 64.
+    for (int k = 42; k < 65; ++k)
+        dict.put(k, std::make_shared<int>(k));
+    EXPECT_EQ(dict.size(), 43);
+    EXPECT_EQ(dict.chunkCount(), 4u);
+    EXPECT_EQ(dict.capacity(), 128);
+}
+
 TEST(WeakDictionaryTest, ClearKeepsChunksAndCapacity) {
     Dict dict;
     std::vector<std::shared_ptr<int>> live;
