@@ -31,15 +31,18 @@ int main() {
     kestrel::KestrelApplication app;
     app.initialize();
     host.setFrameHandler([&] { app.onFrame(); });
-    host.setUncaughtErrorHandler([](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
+    host.setUncaughtErrorHandler(
+        [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
 
     bool done = false;
     kestrel::Promise::WallClockDelay(0.1)->then([&](const kestrel::Value& seconds) {
-        kestrel::Log.info("app", "Delay of $(seconds) s fulfilled", kestrel::Record{{"seconds", seconds}});
+        kestrel::Log.info("app", "Delay of $(seconds) s fulfilled",
+                          kestrel::Record{{"seconds", seconds}});
         done = true;
         return kestrel::Value();
     });
-    while (!done && host.frameCount() < 100) host.tick(16);
+    while (!done && host.frameCount() < 100)
+        host.tick(16);
     std::printf("smoke: %s after %lld frames of the headless host\n", done ? "ok" : "FAILED",
                 static_cast<long long>(host.frameCount()));
     kestrel::Log.removeHandler(&out);

@@ -60,11 +60,16 @@ void fillCell(Cell& cell, int32_t i) {
         cell.setChip(ChipTemplate::Make(ChipRegistry::Regulars().LineVertical(color), nullptr));
     else
         cell.setChip(ChipTemplate::Make(ChipRegistry::Regulars().Normal(color), nullptr));
-    if (i % 5 == 0) cell.covers.put(CoverTemplate::Make(CoverRegistry::Bound(i % 2)));
-    if (i % 13 == 0) cell.covers.put(CoverTemplate::Make(CoverRegistry::Frozen(1)));
-    if (i % 7 == 0) cell.tiles.put(TileTemplate::Make(TileRegistry::Jam()));
-    if (i % 9 == 0) cell.tiles.put(TileTemplate::Make(TileRegistry::Golden(i % 2)));
-    if (i % 17 == 0) cell.setSubchip(SubchipTemplate::Make(SubchipRegistry::Energycube()));
+    if (i % 5 == 0)
+        cell.covers.put(CoverTemplate::Make(CoverRegistry::Bound(i % 2)));
+    if (i % 13 == 0)
+        cell.covers.put(CoverTemplate::Make(CoverRegistry::Frozen(1)));
+    if (i % 7 == 0)
+        cell.tiles.put(TileTemplate::Make(TileRegistry::Jam()));
+    if (i % 9 == 0)
+        cell.tiles.put(TileTemplate::Make(TileRegistry::Golden(i % 2)));
+    if (i % 17 == 0)
+        cell.setSubchip(SubchipTemplate::Make(SubchipRegistry::Energycube()));
 }
 
 std::unique_ptr<Level> makeLargeLevel() {
@@ -79,7 +84,8 @@ std::unique_ptr<Level> makeLargeLevel() {
     CellColorWeight* weights[4];
     for (int32_t k = 0; k < 4; ++k) {
         weights[k] = CellColorWeight::Make();
-        for (int32_t c = 2; c < Color::Count; ++c) weights[k]->weights[static_cast<size_t>(c)] = 10 * (k + c);
+        for (int32_t c = 2; c < Color::Count; ++c)
+            weights[k]->weights[static_cast<size_t>(c)] = 10 * (k + c);
     }
 
     LevelField& field = level->field;
@@ -91,23 +97,30 @@ std::unique_ptr<Level> makeLargeLevel() {
                 cell.type = &CellType::Blocked;
                 continue;
             }
-            if (i % 31 == 0) cell.type = &CellType::Fallthrough;
+            if (i % 31 == 0)
+                cell.type = &CellType::Fallthrough;
             fillCell(cell, i);
-            if (i % 6 == 0) cell.setColorWeight(weights[i % 4]);
-            if (i % 8 == 0) cell.setTag(*spawn);
-            if (i % 19 == 0) cell.unsetTag(*exit);
-            if (i % 23 == 0) cell.direction = &Side::Right;
-            if (i % 6 == 1) field.borders.getBorder(row, column, Side::Bottom).gravity = 0;
+            if (i % 6 == 0)
+                cell.setColorWeight(weights[i % 4]);
+            if (i % 8 == 0)
+                cell.setTag(*spawn);
+            if (i % 19 == 0)
+                cell.unsetTag(*exit);
+            if (i % 23 == 0)
+                cell.direction = &Side::Right;
+            if (i % 6 == 1)
+                field.borders.getBorder(row, column, Side::Bottom).gravity = 0;
             if (i % 9 == 2)
                 field.borders.getBorder(row, column, Side::Right)
                     .setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
-            if (i % 10 == 3) field.corners.getCorner(row, column, Side::RightBottom).gravity = 0;
+            if (i % 10 == 3)
+                field.corners.getCorner(row, column, Side::RightBottom).gravity = 0;
         }
         field.generators.add(Generator::Make(0, row, Side::Top));
     }
     for (int32_t k = 0; k < 8; ++k)
-        field.portals.add(Portal::Make(Portal::TYPE_NORMAL, kSize - 1, k, 0, k + 8, Side::Bottom,
-                                       Side::Top));
+        field.portals.add(
+            Portal::Make(Portal::TYPE_NORMAL, kSize - 1, k, 0, k + 8, Side::Bottom, Side::Top));
 
     for (int32_t w = 0; w < kWaves; ++w) {
         Wave* wave = Wave::Create("wave" + std::to_string(w));
@@ -115,14 +128,15 @@ std::unique_ptr<Level> makeLargeLevel() {
             Cell& cell = wave->cells.getCell((k * 7 + w) % kSize, (k * 5) % kSize);
             fillCell(cell, k + w);
             cell.type = &CellType::Normal;
-            if (k % 10 == 0) cell.mutator = &CellMutator::MakeFishy;
+            if (k % 10 == 0)
+                cell.mutator = &CellMutator::MakeFishy;
         }
         level->appendWave(wave);
     }
     level->appendZone(Zone::Make("Start", 0, 0, 8, 8));
     level->appendZone(Zone::Make("end", 40, 40, 47, 47));
-    for (const SpecialGeneratorType* type : {&SpecialGeneratorType::Diamonds,
-                                             &SpecialGeneratorType::Stone}) {
+    for (const SpecialGeneratorType* type :
+         {&SpecialGeneratorType::Diamonds, &SpecialGeneratorType::Stone}) {
         SpecialGenerator& generator = level->getSpecialGenerator(*type);
         generator.max = 3;
         generator.percent = 2500;
@@ -176,16 +190,21 @@ void readBack(benchmark::State& state, bool compressed) {
         writer.saveText(largeLevel(), file);
     LevelGenericParser parser;
     Level level;
-    for (auto _ : state) benchmark::DoNotOptimize(parser.parseData(level, file));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parser.parseData(level, file));
     state.counters["file_bytes"] = static_cast<double>(file.length());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(file.length()));
 }
 
-void BM_LevelReadCompressed(benchmark::State& state) { readBack(state, true); }
+void BM_LevelReadCompressed(benchmark::State& state) {
+    readBack(state, true);
+}
 BENCHMARK(BM_LevelReadCompressed)->Unit(benchmark::kMillisecond);
 
-void BM_LevelReadSource(benchmark::State& state) { readBack(state, false); }
+void BM_LevelReadSource(benchmark::State& state) {
+    readBack(state, false);
+}
 BENCHMARK(BM_LevelReadSource)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -94,7 +94,8 @@ void BM_ArchiveRead(benchmark::State& state) {
     writeTree(w, data);
     data.setPosition(0);
     kestrel::ReadBinaryArchive r;
-    for (auto _ : state) benchmark::DoNotOptimize(readTree(r, data));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readTree(r, data));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.length()));
     state.SetItemsProcessed(state.iterations() * kCells);
 }

@@ -22,7 +22,8 @@ PermanentFn Async::registerPermanent(std::function<bool()> fn) {
 
 void Async::unregister(const PermanentFn& fn) {
     for (size_t i = permanent_.size(); i-- > 0;) {
-        if (permanent_[i] != fn) continue;
+        if (permanent_[i] != fn)
+            continue;
         if (processing_ && i < permanentIdx_) {
             // Already ran in this pass: keep the order so nothing is skipped or run twice.
             permanent_.erase(permanent_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -48,7 +49,8 @@ OnceFn Async::register_once(std::function<void()> fn) {
 
 void Async::unregister_once(const OnceFn& fn) {
     for (size_t i = once_.size(); i-- > 0;) {
-        if (once_[i] != fn) continue;
+        if (once_[i] != fn)
+            continue;
         if (processing_) {
             once_[i] = nullptr;  // skipped, and gone when the list is emptied
         } else {
@@ -72,14 +74,16 @@ void Async::process() {
             walkingOnce = true;
             for (onceIdx_ = 0; onceIdx_ < once_.size(); ++onceIdx_) {
                 OnceFn fn = once_[onceIdx_];
-                if (fn) (*fn)();
+                if (fn)
+                    (*fn)();
             }
             walkingOnce = false;
             once_.clear();
             permanentIdx_ = 0;
             while (permanentIdx_ < permanent_.size()) {
                 PermanentFn fn = permanent_[permanentIdx_++];
-                if ((*fn)()) workDone_ = true;
+                if ((*fn)())
+                    workDone_ = true;
             }
         }
     } catch (...) {

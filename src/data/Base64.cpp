@@ -7,11 +7,16 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 }  // namespace
@@ -50,7 +55,8 @@ ByteArray Base64::decode(std::string_view text) {
     int bits = 0, count = 0, padding = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
         if (c == '=') {
             ++padding;
             ++count;
@@ -67,7 +73,8 @@ ByteArray Base64::decode(std::string_view text) {
             out.writeByte(static_cast<uint8_t>(acc >> bits));
         }
     }
-    if (count % 4 != 0 || padding > 2) throw Error("base64: text length is not a multiple of 4");
+    if (count % 4 != 0 || padding > 2)
+        throw Error("base64: text length is not a multiple of 4");
     out.setPosition(0);
     return out;
 }

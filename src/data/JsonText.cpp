@@ -30,15 +30,21 @@ void write(std::string& out, const Value& v, int depth) {
     }
     switch (v.type()) {
         case Value::Type::Undefined:
-        case Value::Type::Null: out += "null"; break;
-        case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; break;
+        case Value::Type::Null:
+            out += "null";
+            break;
+        case Value::Type::Boolean:
+            out += v.asBool() ? "true" : "false";
+            break;
         case Value::Type::Number:
             if (std::isfinite(v.asNumber()))
                 NumberText::append(out, v.asNumber());
             else
                 out += "null";
             break;
-        case Value::Type::String: JsonText::appendQuoted(out, v.asString()); break;
+        case Value::Type::String:
+            JsonText::appendQuoted(out, v.asString());
+            break;
         case Value::Type::Array: {
             if (!v.asArray()) {
                 out += "null";
@@ -47,7 +53,8 @@ void write(std::string& out, const Value& v, int depth) {
             out += '[';
             bool first = true;
             for (const Value& e : *v.asArray()) {
-                if (!first) out += ',';
+                if (!first)
+                    out += ',';
                 first = false;
                 write(out, e, depth + 1);
             }
@@ -62,8 +69,10 @@ void write(std::string& out, const Value& v, int depth) {
             out += '{';
             bool first = true;
             for (const auto& [k, e] : *v.asRecord()) {
-                if (e.isUndefined()) continue;
-                if (!first) out += ',';
+                if (e.isUndefined())
+                    continue;
+                if (!first)
+                    out += ',';
                 first = false;
                 JsonText::appendQuoted(out, k);
                 out += ':';
@@ -82,7 +91,9 @@ void write(std::string& out, const Value& v, int depth) {
             else
                 out += "null";
             break;
-        case Value::Type::Object: JsonText::appendQuoted(out, "[object " + v.typeName() + "]"); break;
+        case Value::Type::Object:
+            JsonText::appendQuoted(out, "[object " + v.typeName() + "]");
+            break;
     }
 }
 
@@ -93,13 +104,27 @@ void JsonText::appendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";

@@ -31,7 +31,8 @@ void NumberText::append(std::string& out, double value) {
     size_t e = sci.find('e');
     std::string digits;
     digits += sci[0];
-    if (e > 1) digits.append(sci.substr(2, e - 2));
+    if (e > 1)
+        digits.append(sci.substr(2, e - 2));
     int exp10 = std::atoi(std::string(sci.substr(e + 1)).c_str());
     int k = static_cast<int>(digits.size());
     int n = exp10 + 1;  // value = 0.digits * 10^n

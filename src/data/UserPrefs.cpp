@@ -17,17 +17,20 @@ void checkStorable(const Value& value, std::string_view key, size_t depth) {
                     std::to_string(DeterministicJSON::MAX_DEPTH) + " levels");
     switch (value.type()) {
         case Value::Type::Array:
-            for (const Value& element : *value.asArray()) checkStorable(element, key, depth + 1);
+            for (const Value& element : *value.asArray())
+                checkStorable(element, key, depth + 1);
             break;
         case Value::Type::Record:
-            for (const auto& [k, member] : *value.asRecord()) checkStorable(member, key, depth + 1);
+            for (const auto& [k, member] : *value.asRecord())
+                checkStorable(member, key, depth + 1);
             break;
         case Value::Type::Bytes:
         case Value::Type::Error:
         case Value::Type::Object:
-            throw Error("UserPrefs: cannot store a value of type " + value.typeName() + " under \"" +
-                        std::string(key) + "\"");
-        default: break;
+            throw Error("UserPrefs: cannot store a value of type " + value.typeName() +
+                        " under \"" + std::string(key) + "\"");
+        default:
+            break;
     }
 }
 
@@ -43,7 +46,8 @@ UserPrefs::UserPrefs(platform::LocalRecords& records) : records_(records) {
     try {
         stored = records_.read(RECORD_NAME, LOCAL_PATH);
     } catch (const Error& e) {
-        Log.warning("userprefs", "Preferences unavailable: $(error)", Value(Record{{"error", e.message()}}));
+        Log.warning("userprefs", "Preferences unavailable: $(error)",
+                    Value(Record{{"error", e.message()}}));
         return;
     }
     for (auto& [key, text] : stored) {
@@ -60,7 +64,8 @@ UserPrefs::UserPrefs(platform::LocalRecords& records) : records_(records) {
 
 std::optional<Value> UserPrefs::read(std::string_view key) const {
     for (const auto& [k, text] : entries_)
-        if (k == key) return JsonParser::parse(text);
+        if (k == key)
+            return JsonParser::parse(text);
     return std::nullopt;
 }
 
@@ -72,7 +77,8 @@ void UserPrefs::write(std::string_view key, const Value& value) {
     try {
         JsonParser::parse(text);
     } catch (const Error& e) {
-        throw Error("UserPrefs: the value under \"" + std::string(key) + "\" cannot be stored: " + e.message());
+        throw Error("UserPrefs: the value under \"" + std::string(key) +
+                    "\" cannot be stored: " + e.message());
     }
     auto it = std::find_if(next.begin(), next.end(), [&](const auto& e) { return e.first == key; });
     if (it != next.end())

@@ -5,11 +5,11 @@
 // write fails, the preferences stay as they were and the error propagates.
 //
 // Values are stored as compact JSON text with sorted record keys (so records read back in
-// key order). Non-finite numbers become null and undefined becomes null; byte buffers, errors, native objects and texts that are not UTF-8 cannot be
-// stored. Reading hands out
-// a fresh value, so changing it changes no preference.
-// A stored value that no longer parses is dropped with a warning when the record is opened;
-// a record that cannot be read at all leaves the preferences empty, with a warning.
+// key order). Non-finite numbers become null and undefined becomes null; byte buffers, errors,
+// native objects and texts that are not UTF-8 cannot be stored. Reading hands out a fresh value, so
+// changing it changes no preference. A stored value that no longer parses is dropped with a warning
+// when the record is opened; a record that cannot be read at all leaves the preferences empty, with
+// a warning.
 
 #include <optional>
 #include <string>

@@ -5,18 +5,21 @@
 namespace kestrel {
 
 Record::Record(std::initializer_list<std::pair<std::string, Value>> entries) {
-    for (const auto& e : entries) set(e.first, e.second);
+    for (const auto& e : entries)
+        set(e.first, e.second);
 }
 
 Value* Record::find(std::string_view key) {
     for (auto& e : entries_)
-        if (e.first == key) return &e.second;
+        if (e.first == key)
+            return &e.second;
     return nullptr;
 }
 
 const Value* Record::find(std::string_view key) const {
     for (const auto& e : entries_)
-        if (e.first == key) return &e.second;
+        if (e.first == key)
+            return &e.second;
     return nullptr;
 }
 
@@ -40,20 +43,32 @@ bool Record::remove(std::string_view key) {
 
 std::string Value::typeName() const {
     switch (type()) {
-        case Type::Undefined: return "undefined";
-        case Type::Null: return "null";
-        case Type::Boolean: return "Boolean";
-        case Type::Number: return "Number";
-        case Type::String: return "String";
-        case Type::Array: return "Array";
-        case Type::Record: return "Object";
-        case Type::Bytes: return "kestrel::ByteArray";
-        case Type::Error: return "Error";
-        case Type::Object: return asObject() ? asObject()->className() : "null";
+        case Type::Undefined:
+            return "undefined";
+        case Type::Null:
+            return "null";
+        case Type::Boolean:
+            return "Boolean";
+        case Type::Number:
+            return "Number";
+        case Type::String:
+            return "String";
+        case Type::Array:
+            return "Array";
+        case Type::Record:
+            return "Object";
+        case Type::Bytes:
+            return "kestrel::ByteArray";
+        case Type::Error:
+            return "Error";
+        case Type::Object:
+            return asObject() ? asObject()->className() : "null";
     }
     return "unknown";
 }
 
-bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+bool operator==(const Value& a, const Value& b) {
+    return a.v_ == b.v_;
+}
 
 }  // namespace kestrel

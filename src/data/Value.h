@@ -30,7 +30,18 @@ class Record;
 
 class Value {
 public:
-    enum class Type { Undefined, Null, Boolean, Number, String, Array, Record, Bytes, Error, Object };
+    enum class Type {
+        Undefined,
+        Null,
+        Boolean,
+        Number,
+        String,
+        Array,
+        Record,
+        Bytes,
+        Error,
+        Object
+    };
 
     Value() = default;  // undefined: "absent"
     Value(std::nullptr_t) : v_(Null{}) {}
@@ -55,7 +66,9 @@ public:
 
     // An error value holding a copy of the given exception object.
     template <class E>
-    static Value error(E e) { return Value(std::make_exception_ptr(std::move(e))); }
+    static Value error(E e) {
+        return Value(std::make_exception_ptr(std::move(e)));
+    }
 
     Type type() const { return static_cast<Type>(v_.index()); }
     bool isUndefined() const { return type() == Type::Undefined; }
@@ -73,11 +86,19 @@ public:
     bool asBool() const { return std::get<bool>(v_); }
     double asNumber() const { return std::get<double>(v_); }
     const std::string& asString() const { return std::get<std::string>(v_); }
-    const std::shared_ptr<ValueArray>& asArray() const { return std::get<std::shared_ptr<ValueArray>>(v_); }
-    const std::shared_ptr<Record>& asRecord() const { return std::get<std::shared_ptr<Record>>(v_); }
-    const std::shared_ptr<ByteArray>& asBytes() const { return std::get<std::shared_ptr<ByteArray>>(v_); }
+    const std::shared_ptr<ValueArray>& asArray() const {
+        return std::get<std::shared_ptr<ValueArray>>(v_);
+    }
+    const std::shared_ptr<Record>& asRecord() const {
+        return std::get<std::shared_ptr<Record>>(v_);
+    }
+    const std::shared_ptr<ByteArray>& asBytes() const {
+        return std::get<std::shared_ptr<ByteArray>>(v_);
+    }
     const std::exception_ptr& asError() const { return std::get<std::exception_ptr>(v_); }
-    const std::shared_ptr<Object>& asObject() const { return std::get<std::shared_ptr<Object>>(v_); }
+    const std::shared_ptr<Object>& asObject() const {
+        return std::get<std::shared_ptr<Object>>(v_);
+    }
 
     // The object as T when it is one, else nullptr.
     template <class T>
@@ -87,7 +108,8 @@ public:
     // The held error as E when it is one, else nullptr (points into the stored exception).
     template <class E>
     const E* errorAs() const {
-        if (!isError() || !asError()) return nullptr;
+        if (!isError() || !asError())
+            return nullptr;
         try {
             std::rethrow_exception(asError());
         } catch (const E& e) {

@@ -21,7 +21,8 @@ ByteArray deflateWith(const ByteArray& input, int level, int windowBits) {
     int rc = deflate(&zs, Z_FINISH);
     size_t produced = zs.total_out;
     deflateEnd(&zs);
-    if (rc != Z_STREAM_END) throw Error("zlib: compression failed");
+    if (rc != Z_STREAM_END)
+        throw Error("zlib: compression failed");
     out.setLength(produced);
     out.setPosition(0);
     return out;
@@ -29,7 +30,8 @@ ByteArray deflateWith(const ByteArray& input, int level, int windowBits) {
 
 ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) {
     z_stream zs{};
-    if (inflateInit2(&zs, windowBits) != Z_OK) throw Error("zlib: cannot start decompression");
+    if (inflateInit2(&zs, windowBits) != Z_OK)
+        throw Error("zlib: cannot start decompression");
     ByteArray out;
     zs.next_in = const_cast<Bytef*>(input.data());
     zs.avail_in = static_cast<uInt>(input.length());
@@ -39,8 +41,8 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
         if (produced == out.length()) {
             if (produced >= maxOutput) {
                 inflateEnd(&zs);
-                throw ZlibLimitError("zlib: data inflates beyond the limit of " + std::to_string(maxOutput) +
-                            " bytes");
+                throw ZlibLimitError("zlib: data inflates beyond the limit of " +
+                                     std::to_string(maxOutput) + " bytes");
             }
             size_t grow = std::max<size_t>(4096, std::min(produced, maxOutput - produced));
             out.setLength(std::min(maxOutput, produced + grow));
@@ -49,7 +51,8 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
         zs.avail_out = static_cast<uInt>(out.length() - produced);
         rc = inflate(&zs, Z_NO_FLUSH);
         produced = out.length() - zs.avail_out;
-        if (rc == Z_STREAM_END) break;
+        if (rc == Z_STREAM_END)
+            break;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0 && zs.avail_out > 0) {
             inflateEnd(&zs);
             throw Error("zlib: data is truncated");
@@ -72,11 +75,15 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
 
 }  // namespace
 
-ByteArray Zlib::compress(const ByteArray& input, int level) { return deflateWith(input, level, 15); }
+ByteArray Zlib::compress(const ByteArray& input, int level) {
+    return deflateWith(input, level, 15);
+}
 ByteArray Zlib::uncompress(const ByteArray& input, size_t maxOutput) {
     return inflateWith(input, maxOutput, 15);
 }
-ByteArray Zlib::deflateRaw(const ByteArray& input, int level) { return deflateWith(input, level, -15); }
+ByteArray Zlib::deflateRaw(const ByteArray& input, int level) {
+    return deflateWith(input, level, -15);
+}
 ByteArray Zlib::inflateRaw(const ByteArray& input, size_t maxOutput) {
     return inflateWith(input, maxOutput, -15);
 }

@@ -6,7 +6,10 @@
 namespace kestrel {
 
 KestrelError::KestrelError(std::string what, std::string why, std::shared_ptr<Record> params)
-    : Error(why, "KestrelError"), what_(std::move(what)), why_(std::move(why)), params_(std::move(params)) {
+    : Error(why, "KestrelError"),
+      what_(std::move(what)),
+      why_(std::move(why)),
+      params_(std::move(params)) {
     Log.warning("error", "KestrelError $(what) generated: $(why) [$(args)]",
                 Record{{"what", what_},
                        {"why", why_},
@@ -14,13 +17,15 @@ KestrelError::KestrelError(std::string what, std::string why, std::shared_ptr<Re
 }
 
 Value KestrelError::getParam(std::string_view key) const {
-    if (!params_) return Value();
+    if (!params_)
+        return Value();
     const Value* v = params_->find(key);
     return v ? *v : Value();
 }
 
 KestrelError& KestrelError::withParam(std::string key, Value value) {
-    if (!params_) params_ = std::make_shared<Record>();
+    if (!params_)
+        params_ = std::make_shared<Record>();
     params_->set(std::move(key), std::move(value));
     return *this;
 }

@@ -11,9 +11,12 @@ namespace kestrel {
 std::string DebugFormat::Format(const Value& value) {
     switch (value.type()) {
         case Value::Type::Undefined:
-        case Value::Type::Null: return "null";
-        case Value::Type::String: return value.asString();
-        case Value::Type::Number: return NumberText::format(value.asNumber());
+        case Value::Type::Null:
+            return "null";
+        case Value::Type::String:
+            return value.asString();
+        case Value::Type::Number:
+            return NumberText::format(value.asNumber());
         case Value::Type::Error:
             // An error value without an exception is as good as null (and cannot be rethrown).
             if (!value.asError())
@@ -28,7 +31,8 @@ std::string DebugFormat::Format(const Value& value) {
             } catch (...) {
                 return "Error: unknown\n";
             }
-        default: return JsonText::compact(value);
+        default:
+            return JsonText::compact(value);
     }
 }
 
@@ -57,8 +61,10 @@ std::string DebugFormat::FormatMessage(std::string_view tmpl, const Value& data)
         for (const auto& [key, v] : *record) {
             bool wasUsed = false;
             for (std::string_view u : used)
-                if (u == key) wasUsed = true;
-            if (wasUsed) continue;
+                if (u == key)
+                    wasUsed = true;
+            if (wasUsed)
+                continue;
             out += first ? " extra: " : ",";
             first = false;
             out += key;

@@ -11,7 +11,8 @@ const LogLevel LogLevel::CRITICAL{50, "critical"};
 
 const LogLevel& LogLevel::FromString(std::string_view name) {
     for (const LogLevel* l : {&TRACE, &DEBUG, &INFO, &WARNING, &ERROR, &CRITICAL})
-        if (name == l->name()) return *l;
+        if (name == l->name())
+            return *l;
     return ERROR;
 }
 

@@ -13,7 +13,8 @@ void Logger::addHandler(ILogHandler* handler) {
 
 void Logger::removeHandler(ILogHandler* handler) {
     auto it = std::find(handlers_.begin(), handlers_.end(), handler);
-    if (it == handlers_.end()) return;
+    if (it == handlers_.end())
+        return;
     if (dispatching_ > 0) {
         // A message is being handed out: blank the slot so the walk's indices stay valid.
         *it = nullptr;
@@ -25,7 +26,8 @@ void Logger::removeHandler(ILogHandler* handler) {
 
 bool Logger::willAccept(const LogLevel& level) {
     for (ILogHandler* h : handlers_)
-        if (h && h->willAccept(level)) return true;
+        if (h && h->willAccept(level))
+            return true;
     return false;
 }
 
@@ -36,9 +38,11 @@ void Logger::log(const LogLevel& level, std::string_view sender, std::string_vie
     ++dispatching_;
     for (size_t i = 0; i < count; ++i) {
         ILogHandler* h = handlers_[i];
-        if (!h) continue;
+        if (!h)
+            continue;
         try {
-            if (h->willAccept(level)) h->log(level, sender, tmpl, data);
+            if (h->willAccept(level))
+                h->log(level, sender, tmpl, data);
         } catch (...) {
             // Logging never raises to the code that logs.
         }

@@ -19,7 +19,9 @@ LocalRecords& fallback() {
 
 }  // namespace
 
-LocalRecords& LocalRecords::current() { return installed() ? *installed() : fallback(); }
+LocalRecords& LocalRecords::current() {
+    return installed() ? *installed() : fallback();
+}
 
 LocalRecords* LocalRecords::install(LocalRecords* records) {
     LocalRecords* previous = installed();

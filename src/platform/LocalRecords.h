@@ -25,7 +25,8 @@ public:
     // The record's entries; empty when the record was never written.
     virtual Entries read(std::string_view name, std::string_view localPath) = 0;
     // Replaces the record with the entries (none removes it).
-    virtual void write(std::string_view name, std::string_view localPath, const Entries& entries) = 0;
+    virtual void write(std::string_view name, std::string_view localPath,
+                       const Entries& entries) = 0;
 
     static LocalRecords& current();
     // Replaces the store (null restores the default); returns the previous one. The store

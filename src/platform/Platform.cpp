@@ -25,21 +25,35 @@ Services& installed() {
 
 }  // namespace
 
-IClock& Platform::clock() { return *installed().clock; }
-ITimers& Platform::timers() { return *installed().timers; }
-IDateText& Platform::date() { return *installed().date; }
-IRandomSource& Platform::random() { return *installed().random; }
+IClock& Platform::clock() {
+    return *installed().clock;
+}
+ITimers& Platform::timers() {
+    return *installed().timers;
+}
+IDateText& Platform::date() {
+    return *installed().date;
+}
+IRandomSource& Platform::random() {
+    return *installed().random;
+}
 
 Services Platform::install(const Services& services) {
     Services previous = installed();
     Services& s = installed();
-    if (services.clock) s.clock = services.clock;
-    if (services.timers) s.timers = services.timers;
-    if (services.date) s.date = services.date;
-    if (services.random) s.random = services.random;
+    if (services.clock)
+        s.clock = services.clock;
+    if (services.timers)
+        s.timers = services.timers;
+    if (services.date)
+        s.date = services.date;
+    if (services.random)
+        s.random = services.random;
     return previous;
 }
 
-Services Platform::current() { return installed(); }
+Services Platform::current() {
+    return installed();
+}
 
 }  // namespace kestrel::platform

@@ -9,15 +9,18 @@ namespace kestrel {
 CSVWriter::CSVWriter(ByteArray& output) : output_(output) {}
 
 void CSVWriter::writeCell(std::optional<std::string_view> text) {
-    if (cell_++ > 0) output_.writeByte(',');
-    if (!text) return;
+    if (cell_++ > 0)
+        output_.writeByte(',');
+    if (!text)
+        return;
     if (text->find_first_of("\"\n\r,") == std::string_view::npos) {
         output_.writeUTFBytes(*text);
         return;
     }
     std::string quoted = "\"";
     for (char c : *text) {
-        if (c == '"') quoted += '"';
+        if (c == '"')
+            quoted += '"';
         quoted += c;
     }
     quoted += '"';

@@ -41,8 +41,10 @@ void DeterministicJSON::start(const Value& prettyPrint) {
     std::string indent;
     if (prettyPrint.isNumber()) {
         double n = prettyPrint.asNumber();
-        if (n > MAX_INDENT_BLANKS) throw Error("invalid prettyPrint parameter");
-        if (n > 0) indent.assign(static_cast<size_t>(std::ceil(n)), ' ');
+        if (n > MAX_INDENT_BLANKS)
+            throw Error("invalid prettyPrint parameter");
+        if (n > 0)
+            indent.assign(static_cast<size_t>(std::ceil(n)), ' ');
     } else if (prettyPrint.isString()) {
         indent = prettyPrint.asString();
     } else if (!prettyPrint.isNullish()) {
@@ -55,32 +57,48 @@ void DeterministicJSON::start(const Value& prettyPrint) {
 }
 
 void DeterministicJSON::lineBreak(size_t level) {
-    if (indent_.empty()) return;
+    if (indent_.empty())
+        return;
     out_ += '\n';
-    if (level == 0) return;
-    while (indents_.size() < level) indents_.push_back(indents_.empty() ? indent_ : indents_.back() + indent_);
+    if (level == 0)
+        return;
+    while (indents_.size() < level)
+        indents_.push_back(indents_.empty() ? indent_ : indents_.back() + indent_);
     out_ += indents_[level - 1];
 }
 
 void DeterministicJSON::write(const Value& value, size_t level) {
     if (level >= MAX_DEPTH)
-        throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) +
+                    " levels");
     switch (value.type()) {
         case Value::Type::Undefined:
-        case Value::Type::Null: out_ += "null"; break;
-        case Value::Type::Boolean: out_ += value.asBool() ? "true" : "false"; break;
+        case Value::Type::Null:
+            out_ += "null";
+            break;
+        case Value::Type::Boolean:
+            out_ += value.asBool() ? "true" : "false";
+            break;
         case Value::Type::Number:
             if (std::isfinite(value.asNumber()))
                 NumberText::append(out_, value.asNumber());
             else
                 out_ += "null";
             break;
-        case Value::Type::String: JsonText::appendQuoted(out_, value.asString()); break;
-        case Value::Type::Array: writeArray(*value.asArray(), level); break;
-        case Value::Type::Record: writeRecord(*value.asRecord(), level); break;
+        case Value::Type::String:
+            JsonText::appendQuoted(out_, value.asString());
+            break;
+        case Value::Type::Array:
+            writeArray(*value.asArray(), level);
+            break;
+        case Value::Type::Record:
+            writeRecord(*value.asRecord(), level);
+            break;
         case Value::Type::Bytes:
         case Value::Type::Error:
-        case Value::Type::Object: writeRecord(Record(), level); break;
+        case Value::Type::Object:
+            writeRecord(Record(), level);
+            break;
     }
 }
 
@@ -88,7 +106,8 @@ void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
     out_ += '[';
     bool first = true;
     for (const Value& element : array) {
-        if (!first) out_ += ',';
+        if (!first)
+            out_ += ',';
         first = false;
         lineBreak(level + 1);
         write(element, level + 1);
@@ -100,7 +119,8 @@ void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
 void DeterministicJSON::writeRecord(const Record& record, size_t level) {
     std::vector<const std::pair<std::string, Value>*> entries;
     entries.reserve(record.size());
-    for (const auto& entry : record) entries.push_back(&entry);
+    for (const auto& entry : record)
+        entries.push_back(&entry);
     std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
         int c = Utf16::Compare(a->first, b->first);
         return c != 0 ? c < 0 : a->first < b->first;
@@ -108,7 +128,8 @@ void DeterministicJSON::writeRecord(const Record& record, size_t level) {
     out_ += '{';
     bool first = true;
     for (const auto* entry : entries) {
-        if (!first) out_ += ',';
+        if (!first)
+            out_ += ',';
         first = false;
         lineBreak(level + 1);
         JsonText::appendQuoted(out_, entry->first);

@@ -89,7 +89,8 @@ size_t depthExceededAt(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > JsonParser::MAX_DEPTH) return i;
+            if (++depth > JsonParser::MAX_DEPTH)
+                return i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -101,10 +102,12 @@ size_t depthExceededAt(std::string_view text) {
 // its line and column ("parse error at line 1, column 2: "): the byte position says where.
 std::string reason(std::string message) {
     if (message.rfind('[', 0) == 0) {
-        if (size_t end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
+        if (size_t end = message.find("] "); end != std::string::npos)
+            message.erase(0, end + 2);
     }
     if (message.rfind("parse error", 0) == 0) {
-        if (size_t colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+        if (size_t colon = message.find(": "); colon != std::string::npos)
+            message.erase(0, colon + 2);
     }
     return message;
 }
@@ -114,12 +117,14 @@ std::string reason(std::string message) {
 Value JsonParser::parse(std::string_view text) {
     ValueBuilder builder;
     bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
-    if (ok) return std::move(builder.root());
+    if (ok)
+        return std::move(builder.root());
     if (builder.tooDeep())
         throw Error("invalid JSON at byte " + std::to_string(depthExceededAt(text)) +
                     ": nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     if (auto at = builder.errorPosition())
-        throw Error("invalid JSON at byte " + std::to_string(*at) + ": " + reason(builder.message()));
+        throw Error("invalid JSON at byte " + std::to_string(*at) + ": " +
+                    reason(builder.message()));
     throw Error("invalid JSON at byte 0: unreadable input");
 }
 

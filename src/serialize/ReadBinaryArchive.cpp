@@ -22,11 +22,12 @@ void ReadBinaryArchive::fail(const std::string& what, size_t at) const {
 }
 
 void ReadBinaryArchive::need(size_t at, size_t n, size_t end, const char* what) const {
-    if (at <= end && n <= end - at) return;
-    std::string limit = end == data_->length() ? "the end of the data"
-                                               : "the end of its enclosing record";
-    fail(std::string(what) + " of " + std::to_string(n) + " bytes runs past " + limit +
-             " (byte " + std::to_string(end - base_) + ")",
+    if (at <= end && n <= end - at)
+        return;
+    std::string limit =
+        end == data_->length() ? "the end of the data" : "the end of its enclosing record";
+    fail(std::string(what) + " of " + std::to_string(n) + " bytes runs past " + limit + " (byte " +
+             std::to_string(end - base_) + ")",
          at);
 }
 
@@ -41,7 +42,8 @@ void ReadBinaryArchive::setData(const ByteArray& buffer) {
             fail("dictionary offset " + std::to_string(offset) + " is out of range", base_);
         size_t dictionary = base_ + static_cast<size_t>(offset);
         if (dictionary > buffer.length())
-            fail("dictionary offset " + std::to_string(offset) + " points past the end of the data", base_);
+            fail("dictionary offset " + std::to_string(offset) + " points past the end of the data",
+                 base_);
         readDictionary(dictionary);
         enter(base_ + 4, dictionary, false);
     } catch (...) {
@@ -53,10 +55,13 @@ void ReadBinaryArchive::setData(const ByteArray& buffer) {
 void ReadBinaryArchive::readDictionary(size_t at) {
     const size_t end = data_->length();
     for (;;) {
-        if (end - at < 2) fail("dictionary has no end", at);
+        if (end - at < 2)
+            fail("dictionary has no end", at);
         int16_t id = data_->shortAt(at);
-        if (id == 0) return;
-        if (id < 0) fail("negative dictionary id " + std::to_string(id), at);
+        if (id == 0)
+            return;
+        if (id < 0)
+            fail("negative dictionary id " + std::to_string(id), at);
         need(at + 2, 2, end, "dictionary entry");
         size_t length = data_->unsignedShortAt(at + 2);
         need(at + 4, length, end, "dictionary text");
@@ -67,8 +72,10 @@ void ReadBinaryArchive::readDictionary(size_t at) {
             fail("dictionary id " + std::to_string(id) + " listed twice", at);
         auto [it, inserted] = ids_.emplace(
             std::string(reinterpret_cast<const char*>(data_->data() + at + 4), length), id);
-        if (!inserted) fail("dictionary text listed twice", at);
-        if (index >= texts_.size()) texts_.resize(index + 1, nullptr);
+        if (!inserted)
+            fail("dictionary text listed twice", at);
+        if (index >= texts_.size())
+            texts_.resize(index + 1, nullptr);
         texts_[index] = &it->first;
         at += 4 + length;
     }
@@ -88,26 +95,30 @@ void ReadBinaryArchive::enter(size_t start, size_t end, bool element) {
         fail("records nested deeper than " + std::to_string(MAX_DEPTH) + " levels", start);
     need(start, 4, end, "record header offset");
     int32_t header = data_->intAt(start);
-    if (header < 4) fail("record header offset " + std::to_string(header) + " is out of range", start);
+    if (header < 4)
+        fail("record header offset " + std::to_string(header) + " is out of range", start);
     size_t table = start + static_cast<size_t>(header);
     need(table, 2, end, "header table");
     int16_t count = data_->shortAt(table);
-    if (count < 0) fail("negative member count " + std::to_string(count), table);
+    if (count < 0)
+        fail("negative member count " + std::to_string(count), table);
     need(table + 2, F::ENTRY_BYTES * static_cast<size_t>(count), end, "header table");
     records_.push_back({start, table, element});
 }
 
 const ReadBinaryArchive::Frame& ReadBinaryArchive::current(const char* operation) const {
     if (records_.empty())
-        throw Error(std::string("ReadBinaryArchive: ") + operation + " without an archive (call setData first)");
+        throw Error(std::string("ReadBinaryArchive: ") + operation +
+                    " without an archive (call setData first)");
     return records_.back();
 }
 
 std::optional<ReadBinaryArchive::Member> ReadBinaryArchive::lookup(std::string_view tag,
-                                                                  const char* operation) const {
+                                                                   const char* operation) const {
     const Frame& f = current(operation);
     auto it = ids_.find(tag);
-    if (it == ids_.end()) return std::nullopt;
+    if (it == ids_.end())
+        return std::nullopt;
     const int16_t id = it->second;
     size_t low = 0;
     size_t high = static_cast<size_t>(data_->shortAt(f.table));
@@ -138,26 +149,30 @@ size_t ReadBinaryArchive::valueOf(const Member& member, std::string_view tag) co
 std::optional<size_t> ReadBinaryArchive::find(std::string_view tag, uint8_t kind,
                                               const char* operation) const {
     auto member = lookup(tag, operation);
-    if (!member || member->kind != kind) return std::nullopt;
+    if (!member || member->kind != kind)
+        return std::nullopt;
     return valueOf(*member, tag);
 }
 
 bool ReadBinaryArchive::readBoolean(std::string_view tag, bool def) {
     auto at = find(tag, F::DATA_BOOLEAN, "readBoolean");
-    if (!at) return def;
+    if (!at)
+        return def;
     return data_->byteAt(*at) != 0;
 }
 
 int32_t ReadBinaryArchive::readInt(std::string_view tag, int32_t def) {
     auto at = find(tag, F::DATA_INT, "readInt");
-    if (!at) return def;
+    if (!at)
+        return def;
     need(*at, 4, records_.back().table, "integer value");
     return data_->intAt(*at);
 }
 
 double ReadBinaryArchive::readNumber(std::string_view tag, double def) {
     auto at = find(tag, F::DATA_NUMBER, "readNumber");
-    if (!at) return def;
+    if (!at)
+        return def;
     need(*at, 8, records_.back().table, "number value");
     uint64_t bits = (uint64_t{static_cast<uint32_t>(data_->intAt(*at))} << 32) |
                     static_cast<uint32_t>(data_->intAt(*at + 4));
@@ -167,7 +182,8 @@ double ReadBinaryArchive::readNumber(std::string_view tag, double def) {
 std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
                                                          std::optional<std::string> def) {
     auto member = lookup(tag, "readString");
-    if (!member) return def;
+    if (!member)
+        return def;
     const size_t end = records_.back().table;
     if (member->kind == F::DATA_STRING) {
         size_t at = valueOf(*member, tag);
@@ -175,7 +191,8 @@ std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
         size_t length = data_->unsignedShortAt(at);
         need(at + 2, length, end, "text");
         std::string_view text = data_->view().substr(at + 2, length);
-        if (!Utf16::IsValidUtf8(text)) fail("text of \"" + std::string(tag) + "\" is not valid UTF-8", at);
+        if (!Utf16::IsValidUtf8(text))
+            fail("text of \"" + std::string(tag) + "\" is not valid UTF-8", at);
         return std::string(text);
     }
     if (member->kind == F::DATA_STRING_REF) {
@@ -191,7 +208,8 @@ std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
 
 bool ReadBinaryArchive::readData(std::string_view tag, ByteArray& out) {
     auto at = find(tag, F::DATA_DATA, "readData");
-    if (!at) return false;
+    if (!at)
+        return false;
     const size_t end = records_.back().table;
     need(*at, 4, end, "data length");
     size_t length = static_cast<uint32_t>(data_->intAt(*at));
@@ -205,7 +223,8 @@ bool ReadBinaryArchive::readData(std::string_view tag, ByteArray& out) {
 
 bool ReadBinaryArchive::beginReadObject(std::string_view tag) {
     auto at = find(tag, F::DATA_OBJECT, "beginReadObject");
-    if (!at) return false;
+    if (!at)
+        return false;
     enter(*at, records_.back().table, false);
     return true;
 }
@@ -219,7 +238,8 @@ void ReadBinaryArchive::endReadObject() {
 
 bool ReadBinaryArchive::beginReadList(std::string_view tag) {
     auto at = find(tag, F::DATA_LIST, "beginReadList");
-    if (!at) return false;
+    if (!at)
+        return false;
     const size_t end = records_.back().table;
     need(*at, 4, end, "list link");
     if (lists_.size() >= MAX_DEPTH)
@@ -240,8 +260,10 @@ bool ReadBinaryArchive::beginReadListElement() {
     ListFrame& list = lists_.back();
     need(list.link, 4, list.end, "list link");
     int32_t link = data_->intAt(list.link);
-    if (link == 0) return false;
-    if (link < 0) fail("negative list link " + std::to_string(link), list.link);
+    if (link == 0)
+        return false;
+    if (link < 0)
+        fail("negative list link " + std::to_string(link), list.link);
     auto distance = static_cast<size_t>(link);
     if (distance < 4 + kEmptyRecordBytes)
         fail("list link " + std::to_string(link) + " does not move past its element", list.link);
@@ -253,7 +275,8 @@ bool ReadBinaryArchive::beginReadListElement() {
 }
 
 void ReadBinaryArchive::endReadListElement() {
-    if (lists_.empty() || records_.size() != lists_.back().recordDepth + 1 || !records_.back().element)
+    if (lists_.empty() || records_.size() != lists_.back().recordDepth + 1 ||
+        !records_.back().element)
         throw Error("ReadBinaryArchive: endReadListElement without an entered element");
     records_.pop_back();
 }

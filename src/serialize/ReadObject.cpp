@@ -2,16 +2,18 @@
 
 #include <cmath>
 
-#include "error/Error.h"
 #include "data/Base64.h"
+#include "error/Error.h"
 #include "utils/ByteArray.h"
 
 namespace kestrel {
 
 int32_t ReadObject::toInt32(double value) {
-    if (!std::isfinite(value)) return 0;
+    if (!std::isfinite(value))
+        return 0;
     double wrapped = std::fmod(std::trunc(value), 4294967296.0);
-    if (wrapped < 0) wrapped += 4294967296.0;
+    if (wrapped < 0)
+        wrapped += 4294967296.0;
     return static_cast<int32_t>(static_cast<uint32_t>(wrapped));
 }
 
@@ -56,7 +58,8 @@ std::optional<std::string> ReadObject::readString(std::string_view tag,
 
 bool ReadObject::readData(std::string_view tag, ByteArray& out) {
     const Value* v = member(tag);
-    if (!v || !v->isString()) return false;
+    if (!v || !v->isString())
+        return false;
     ByteArray bytes;
     try {
         bytes = Base64::decode(v->asString());
@@ -78,7 +81,8 @@ void ReadObject::push(bool list, const char* operation) {
 
 bool ReadObject::beginReadObject(std::string_view tag) {
     const Value* v = member(tag);
-    if (!v || v->isNullish()) return false;
+    if (!v || v->isNullish())
+        return false;
     Value next = *v;
     push(false, "beginReadObject");
     current_ = std::move(next);
@@ -94,7 +98,8 @@ void ReadObject::endReadObject() {
 
 bool ReadObject::beginReadList(std::string_view tag) {
     const Value* v = member(tag);
-    if (!v || !v->isArray()) return false;
+    if (!v || !v->isArray())
+        return false;
     std::shared_ptr<ValueArray> array = v->asArray();
     push(true, "beginReadList");
     array_ = std::move(array);
@@ -114,7 +119,8 @@ void ReadObject::endReadList() {
 bool ReadObject::beginReadListElement() {
     if (saved_.empty() || !saved_.back().list || !array_)
         throw Error("ReadObject: beginReadListElement without an entered list");
-    if (index_ >= array_->size()) return false;
+    if (index_ >= array_->size())
+        return false;
     const Value& element = (*array_)[index_];
     current_ = element.isNullish() ? Value(Record()) : element;
     return true;

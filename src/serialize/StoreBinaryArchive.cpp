@@ -35,9 +35,13 @@ FreeList<StoreBinaryArchive::OpenRecord>& StoreBinaryArchive::recordPool() {
 }
 
 // Touching the pool first makes it outlive every writer, static ones included.
-StoreBinaryArchive::StoreBinaryArchive() { recordPool(); }
+StoreBinaryArchive::StoreBinaryArchive() {
+    recordPool();
+}
 
-StoreBinaryArchive::~StoreBinaryArchive() { clear(); }
+StoreBinaryArchive::~StoreBinaryArchive() {
+    clear();
+}
 
 void StoreBinaryArchive::setData(ByteArray& buffer) {
     clear();
@@ -64,8 +68,8 @@ void StoreBinaryArchive::finalize() {
     ByteArray& out = buffer("finalize");
     if (records_.size() != 1 || !lists_.empty())
         throw Error("StoreBinaryArchive: finalize with open records or lists (" +
-                    std::to_string(records_.size() - 1) + " records, " + std::to_string(lists_.size()) +
-                    " lists)");
+                    std::to_string(records_.size() - 1) + " records, " +
+                    std::to_string(lists_.size()) + " lists)");
     closeRecord();
     out.putInt(start_, offset(start_, out.position()));
     std::vector<const std::string*> sorted(texts_);
@@ -84,7 +88,8 @@ void StoreBinaryArchive::finalize() {
 
 ByteArray& StoreBinaryArchive::buffer(const char* operation) {
     if (!buffer_)
-        throw Error(std::string("StoreBinaryArchive: ") + operation + " without an archive (call setData first)");
+        throw Error(std::string("StoreBinaryArchive: ") + operation +
+                    " without an archive (call setData first)");
     return *buffer_;
 }
 
@@ -96,7 +101,8 @@ int32_t StoreBinaryArchive::offset(size_t from, size_t to) const {
 }
 
 int16_t StoreBinaryArchive::idOf(std::string_view text) {
-    if (auto it = ids_.find(text); it != ids_.end()) return it->second;
+    if (auto it = ids_.find(text); it != ids_.end())
+        return it->second;
     if (text.size() > F::MAX_TEXT_BYTES)
         throw Error("StoreBinaryArchive: dictionary text of " + std::to_string(text.size()) +
                     " bytes exceeds the limit of 65535 bytes");
@@ -143,7 +149,8 @@ void StoreBinaryArchive::closeRecord() {
     out.writeShort(static_cast<int16_t>(r->entries.size()));
     for (const HeaderEntry& e : r->entries) {
         uint8_t bytes[F::ENTRY_BYTES] = {
-            static_cast<uint8_t>(static_cast<uint16_t>(e.id) >> 8), static_cast<uint8_t>(e.id),
+            static_cast<uint8_t>(static_cast<uint16_t>(e.id) >> 8),
+            static_cast<uint8_t>(e.id),
             e.kind,
             static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 24),
             static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 16),
@@ -172,19 +179,22 @@ void StoreBinaryArchive::storeNumber(std::string_view tag, double value) {
 }
 
 void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::string_view> text) {
-    if (!text) return;
+    if (!text)
+        return;
     if (text->size() > F::MAX_TEXT_BYTES)
-        throw Error("StoreBinaryArchive: text of " + std::to_string(text->size()) + " bytes under \"" +
-                    std::string(tag) + "\" exceeds the limit of 65535 bytes");
+        throw Error("StoreBinaryArchive: text of " + std::to_string(text->size()) +
+                    " bytes under \"" + std::string(tag) + "\" exceeds the limit of 65535 bytes");
     if (!Utf16::IsValidUtf8(*text))
-        throw Error("StoreBinaryArchive: text under \"" + std::string(tag) + "\" is not valid UTF-8");
+        throw Error("StoreBinaryArchive: text under \"" + std::string(tag) +
+                    "\" is not valid UTF-8");
     addMember(tag, F::DATA_STRING, "storeText");
     buffer_->writeUnsignedShort(static_cast<uint16_t>(text->size()));
     buffer_->writeUTFBytes(*text);
 }
 
 void StoreBinaryArchive::storeStringID(std::string_view tag, std::optional<std::string_view> text) {
-    if (!text) return;
+    if (!text)
+        return;
     addMember(tag, F::DATA_STRING_REF, "storeStringID");
     buffer_->writeShort(idOf(*text));
 }
@@ -237,8 +247,9 @@ void StoreBinaryArchive::storeListEnd() {
 
 void StoreBinaryArchive::storeData(std::string_view tag, const ByteArray& data) {
     if (data.length() > F::MAX_DATA_BYTES)
-        throw Error("StoreBinaryArchive: data of " + std::to_string(data.length()) + " bytes under \"" +
-                    std::string(tag) + "\" exceeds the limit of 4294967295 bytes");
+        throw Error("StoreBinaryArchive: data of " + std::to_string(data.length()) +
+                    " bytes under \"" + std::string(tag) +
+                    "\" exceeds the limit of 4294967295 bytes");
     addMember(tag, F::DATA_DATA, "storeData");
     buffer_->writeUnsignedInt(static_cast<uint32_t>(data.length()));
     buffer_->writeBytes(data);

@@ -7,9 +7,10 @@
 // written corrupt: a text over 65,535 UTF-8 bytes, more than 32,767 distinct texts or
 // members in one record, byte data over 2^32 - 1 bytes, or an archive so large that an
 // offset no longer fits in 32 bits. Texts that are not well-formed UTF-8 (values, tags,
-// string ids) are refused the same way, since the reader refuses them. After such an error the archive is unusable until the
-// next setData. Calls out of order (closing what is not open, finalizing with records or
-// lists still open, storing without an archive) raise a kestrel::Error as well.
+// string ids) are refused the same way, since the reader refuses them. After such an error the
+// archive is unusable until the next setData. Calls out of order (closing what is not open,
+// finalizing with records or lists still open, storing without an archive) raise a kestrel::Error
+// as well.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "data/Base64.h"
 #include "data/JsonText.h"
 #include "data/NumberText.h"
 #include "error/Error.h"
-#include "data/Base64.h"
 #include "utils/ByteArray.h"
 
 namespace kestrel {
@@ -19,7 +19,8 @@ void StorePrettyJSON::begin(ByteArray& output) {
 }
 
 void StorePrettyJSON::finalize() {
-    if (!output_) throw Error("StorePrettyJSON: finalize without a document (call begin first)");
+    if (!output_)
+        throw Error("StorePrettyJSON: finalize without a document (call begin first)");
     close('}', Container::Root, "finalize");
     output_->writeUTFBytes(text_);
     text_.clear();
@@ -27,7 +28,8 @@ void StorePrettyJSON::finalize() {
 }
 
 void StorePrettyJSON::split() {
-    if (hasMember_) text_ += ',';
+    if (hasMember_)
+        text_ += ',';
     text_ += '\n';
     text_.append(open_.size(), '\t');
 }
@@ -35,8 +37,9 @@ void StorePrettyJSON::split() {
 void StorePrettyJSON::member(std::string_view tag, const char* operation) {
     if (open_.empty() || open_.back() == Container::List)
         throw Error(std::string("StorePrettyJSON: ") + operation + " of \"" + std::string(tag) +
-                    (open_.empty() ? "\" without a document (call begin first)"
-                                   : "\" inside an open list; store members inside a list element"));
+                    (open_.empty()
+                         ? "\" without a document (call begin first)"
+                         : "\" inside an open list; store members inside a list element"));
     split();
     JsonText::appendQuoted(text_, tag);
     text_ += ':';
@@ -51,7 +54,8 @@ void StorePrettyJSON::open(char bracket, Container kind) {
 
 void StorePrettyJSON::close(char bracket, Container kind, const char* operation) {
     if (open_.empty() || open_.back() != kind)
-        throw Error(std::string("StorePrettyJSON: ") + operation + " does not match the open container");
+        throw Error(std::string("StorePrettyJSON: ") + operation +
+                    " does not match the open container");
     open_.pop_back();
     text_ += '\n';
     text_.append(open_.size(), '\t');
@@ -98,7 +102,9 @@ void StorePrettyJSON::storeObjectBegin(std::string_view tag) {
     open('{', Container::Object);
 }
 
-void StorePrettyJSON::storeObjectEnd() { close('}', Container::Object, "storeObjectEnd"); }
+void StorePrettyJSON::storeObjectEnd() {
+    close('}', Container::Object, "storeObjectEnd");
+}
 
 void StorePrettyJSON::storeListBegin(std::string_view tag) {
     member(tag, "storeListBegin");
@@ -116,7 +122,9 @@ void StorePrettyJSON::storeListElementEnd() {
     close('}', Container::Element, "storeListElementEnd");
 }
 
-void StorePrettyJSON::storeListEnd() { close(']', Container::List, "storeListEnd"); }
+void StorePrettyJSON::storeListEnd() {
+    close(']', Container::List, "storeListEnd");
+}
 
 void StorePrettyJSON::storeData(std::string_view tag, const ByteArray& data) {
     member(tag, "storeData");

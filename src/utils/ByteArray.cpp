@@ -16,29 +16,35 @@ ByteArray ByteArray::fromString(std::string_view text) {
 
 void ByteArray::setLength(size_t n) {
     data_.resize(n);
-    if (position_ > n) position_ = n;
+    if (position_ > n)
+        position_ = n;
 }
 
 void ByteArray::writeRaw(const uint8_t* p, size_t n) {
-    if (n == 0) return;
+    if (n == 0)
+        return;
     // The source may lie in this buffer (a buffer written into itself): keep it as an offset,
     // since growing moves the bytes, and copy with memmove, since the ranges may overlap.
     const uint8_t* begin = data_.data();
     const bool inside = std::less_equal<const uint8_t*>()(begin, p) &&
                         std::less<const uint8_t*>()(p, begin + data_.size());
     const size_t from = inside ? static_cast<size_t>(p - begin) : 0;
-    if (position_ + n > data_.size()) data_.resize(position_ + n);
+    if (position_ + n > data_.size())
+        data_.resize(position_ + n);
     std::memmove(data_.data() + position_, inside ? data_.data() + from : p, n);
     position_ += n;
 }
 
 void ByteArray::writeBE(uint64_t v, int n) {
     uint8_t buf[8];
-    for (int i = 0; i < n; ++i) buf[i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    for (int i = 0; i < n; ++i)
+        buf[i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
     writeRaw(buf, static_cast<size_t>(n));
 }
 
-void ByteArray::writeDouble(double v) { writeBE(std::bit_cast<uint64_t>(v), 8); }
+void ByteArray::writeDouble(double v) {
+    writeBE(std::bit_cast<uint64_t>(v), 8);
+}
 
 void ByteArray::require(size_t offset, size_t n) const {
     if (offset > data_.size() || n > data_.size() - offset)
@@ -50,7 +56,8 @@ void ByteArray::require(size_t offset, size_t n) const {
 uint64_t ByteArray::beAt(size_t offset, int n) const {
     require(offset, static_cast<size_t>(n));
     uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | data_[offset + static_cast<size_t>(i)];
+    for (int i = 0; i < n; ++i)
+        v = (v << 8) | data_[offset + static_cast<size_t>(i)];
     return v;
 }
 
@@ -60,7 +67,9 @@ uint64_t ByteArray::readBE(int n) {
     return v;
 }
 
-double ByteArray::readDouble() { return std::bit_cast<double>(readBE(8)); }
+double ByteArray::readDouble() {
+    return std::bit_cast<double>(readBE(8));
+}
 
 std::string ByteArray::readUTFBytes(size_t n) {
     require(position_, n);
@@ -71,14 +80,16 @@ std::string ByteArray::readUTFBytes(size_t n) {
 
 void ByteArray::readBytes(uint8_t* out, size_t n) {
     require(position_, n);
-    if (n) std::memcpy(out, data_.data() + position_, n);
+    if (n)
+        std::memcpy(out, data_.data() + position_, n);
     position_ += n;
 }
 
 void ByteArray::putInt(size_t offset, int32_t v) {
     require(offset, 4);
     auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) data_[offset + i] = static_cast<uint8_t>(u >> (8 * (3 - i)));
+    for (int i = 0; i < 4; ++i)
+        data_[offset + i] = static_cast<uint8_t>(u >> (8 * (3 - i)));
 }
 
 void ByteArray::putShort(size_t offset, int16_t v) {

@@ -21,7 +21,9 @@ public:
     void setLength(size_t n);
     size_t position() const { return position_; }
     void setPosition(size_t p) { position_ = p; }
-    size_t bytesAvailable() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
+    size_t bytesAvailable() const {
+        return position_ < data_.size() ? data_.size() - position_ : 0;
+    }
     void clear() {
         data_.clear();
         position_ = 0;

@@ -69,8 +69,9 @@ public:
 private:
     struct Slot {
         uint32_t generation = 0;
-        alignas(alignof(std::max_align_t) > alignof(T) ? alignof(std::max_align_t)
-                                                       : alignof(T)) unsigned char storage[sizeof(T)];
+        alignas(alignof(std::max_align_t) > alignof(T)
+                    ? alignof(std::max_align_t)
+                    : alignof(T)) unsigned char storage[sizeof(T)];
     };
     static T* object(Slot* s) { return std::launder(reinterpret_cast<T*>(s->storage)); }
     static Slot* slotOf(const T* p) {

@@ -151,7 +151,8 @@ bool Utf16::IsValidUtf8(std::string_view utf8) {
     while (pos < utf8.size()) {
         const size_t start = pos;
         // A replacement character is only valid where the text really spells U+FFFD.
-        if (DecodeNext(utf8, pos) == kReplacement && utf8.substr(start, pos - start) != "\xEF\xBF\xBD")
+        if (DecodeNext(utf8, pos) == kReplacement &&
+            utf8.substr(start, pos - start) != "\xEF\xBF\xBD")
             return false;
     }
     return true;

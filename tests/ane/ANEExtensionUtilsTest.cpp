@@ -69,7 +69,8 @@ TEST(ANEFutureTest, AListenerMayDropTheLastReferenceToTheFuture) {
             holder->listen(dropping);
         } else {
             holder->listen(dropping);
-            holder->listen([&](bool ok, const Value& v) { seen.push_back(ok ? v.asString() : ""); });
+            holder->listen(
+                [&](bool ok, const Value& v) { seen.push_back(ok ? v.asString() : ""); });
             holder->resolve(value);
         }
         EXPECT_EQ(seen, std::vector<std::string>(settledFirst ? 1 : 2, value.asString()));

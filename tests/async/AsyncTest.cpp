@@ -34,7 +34,8 @@ TEST_F(AsyncTest, OnceQueuedByOnceRunsInSamePassThenOneMorePass) {
 TEST_F(AsyncTest, OnceQueuedByPermanentRunsInNextPass) {
     int calls = 0;
     q.registerPermanent([&] {
-        if (++calls == 1) q.register_once([&] { trace += "o" + std::to_string(calls); });
+        if (++calls == 1)
+            q.register_once([&] { trace += "o" + std::to_string(calls); });
         return false;
     });
     q.process();

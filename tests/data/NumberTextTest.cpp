@@ -32,7 +32,8 @@ TEST(NumberTextTest, MatchesEcmaScriptNumberToString) {
         {std::numeric_limits<double>::infinity(), "Infinity"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
-    for (const auto& c : cases) EXPECT_EQ(kestrel::NumberText::format(c.value), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(kestrel::NumberText::format(c.value), c.text) << c.text;
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ class FlakyRecords : public LocalRecords {
 public:
     explicit FlakyRecords(LocalRecords& inner) : inner_(inner) {}
     Entries read(std::string_view name, std::string_view path) override {
-        if (failReads) throw kestrel::Error("disk unreadable");
+        if (failReads)
+            throw kestrel::Error("disk unreadable");
         return inner_.read(name, path);
     }
     void write(std::string_view name, std::string_view path, const Entries& entries) override {
-        if (failWrites) throw kestrel::Error("disk full");
+        if (failWrites)
+            throw kestrel::Error("disk full");
         inner_.write(name, path, entries);
     }
     bool failReads = false;
@@ -118,7 +120,8 @@ TEST_F(UserPrefsTest, ValuesJsonCannotHoldAreRefused) {
         prefs.write("k", Value(ValueArray{Value(std::make_shared<kestrel::ByteArray>())}));
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
-        EXPECT_EQ(e.message(), "UserPrefs: cannot store a value of type kestrel::ByteArray under \"k\"");
+        EXPECT_EQ(e.message(),
+                  "UserPrefs: cannot store a value of type kestrel::ByteArray under \"k\"");
     }
     auto cycle = std::make_shared<Record>();
     cycle->set("self", Value(cycle));
@@ -133,7 +136,9 @@ TEST_F(UserPrefsTest, ValuesJsonCannotHoldAreRefused) {
         prefs.write("t", "\xFF");
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
-        EXPECT_THAT(e.message(), HasSubstr("UserPrefs: the value under \"t\" cannot be stored: invalid JSON at byte 1"));
+        EXPECT_THAT(
+            e.message(),
+            HasSubstr("UserPrefs: the value under \"t\" cannot be stored: invalid JSON at byte 1"));
     }
     EXPECT_TRUE(records.read(UserPrefs::RECORD_NAME, UserPrefs::LOCAL_PATH).empty());
 }
@@ -146,7 +151,8 @@ TEST_F(UserPrefsTest, UnreadableStorageIsReportedNotRaised) {
     EXPECT_EQ(json(prefs.read("good")), "1");
     EXPECT_EQ(json(prefs.read("bad")), "<absent>");
     ASSERT_EQ(log.at("warning").size(), 1u);
-    EXPECT_THAT(log.at("warning")[0].text, HasSubstr("Dropped the unreadable preference bad: invalid JSON at byte 1"));
+    EXPECT_THAT(log.at("warning")[0].text,
+                HasSubstr("Dropped the unreadable preference bad: invalid JSON at byte 1"));
 
     FlakyRecords flaky(store);
     flaky.failReads = true;

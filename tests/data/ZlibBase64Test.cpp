@@ -12,8 +12,13 @@ namespace {
 
 TEST(Base64Test, Rfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, coded] : cases) {
         EXPECT_EQ(Base64::encode(ByteArray::fromString(plain)), coded);
@@ -29,7 +34,8 @@ TEST(Base64Test, RejectsBadInput) {
 
 TEST(ZlibTest, RoundTripsBothForms) {
     ByteArray input;
-    for (int i = 0; i < 10000; ++i) input.writeByte(static_cast<uint8_t>(i * 7 % 13));
+    for (int i = 0; i < 10000; ++i)
+        input.writeByte(static_cast<uint8_t>(i * 7 % 13));
     EXPECT_EQ(Zlib::uncompress(Zlib::compress(input)).bytes(), input.bytes());
     EXPECT_EQ(Zlib::inflateRaw(Zlib::deflateRaw(input)).bytes(), input.bytes());
     EXPECT_EQ(Zlib::uncompress(Zlib::compress(ByteArray())).length(), 0u);

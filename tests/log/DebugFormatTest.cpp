@@ -28,7 +28,8 @@ TEST(DebugFormatTest, FillsTemplates) {
         {"lit $() and $x and $(open", Record{{"a", 1}}, "lit $() and $x and $(open extra: a=1"},
         {"$(a(b)) tail", Record{{"a(b", "v"}}, "v) tail"},
         {"key with blank $(a b)", Record{{"a b", true}}, "key with blank true"},
-        {"rec $(r)", Record{{"r", Record{{"s", "t"}, {"n", nullptr}}}}, "rec {\"s\":\"t\",\"n\":null}"},
+        {"rec $(r)", Record{{"r", Record{{"s", "t"}, {"n", nullptr}}}},
+         "rec {\"s\":\"t\",\"n\":null}"},
         {"Parent hash set to $(hash)", Record{{"hash", "ab12"}, {"seq", 7}},
          "Parent hash set to ab12 extra: seq=7"},
     };
@@ -75,7 +76,8 @@ TEST(KestrelErrorTest, WarningRendersParams) {
     testing_support::LogCapture capture;
     kestrel::KestrelError e("path_empty", "path $(p)",
                             std::make_shared<Record>(Record{{"p", "/a"}}));
-    EXPECT_EQ(capture.lines.at(0).text, "KestrelError path_empty generated: path $(p) [{\"p\":\"/a\"}]");
+    EXPECT_EQ(capture.lines.at(0).text,
+              "KestrelError path_empty generated: path $(p) [{\"p\":\"/a\"}]");
 }
 
 }  // namespace

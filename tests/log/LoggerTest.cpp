@@ -47,8 +47,9 @@ TEST(LoggerTest, MessagesGoToEveryHandlerThatAcceptsTheirLevel) {
     Logger logger;
     std::vector<std::string> seen;
     Handler errors("e", {&LogLevel::ERROR, &LogLevel::CRITICAL}, seen);
-    Handler all("a", {&LogLevel::TRACE, &LogLevel::DEBUG, &LogLevel::INFO, &LogLevel::WARNING,
-                      &LogLevel::ERROR, &LogLevel::CRITICAL},
+    Handler all("a",
+                {&LogLevel::TRACE, &LogLevel::DEBUG, &LogLevel::INFO, &LogLevel::WARNING,
+                 &LogLevel::ERROR, &LogLevel::CRITICAL},
                 seen);
     logger.addHandler(&errors);
     logger.addHandler(&errors);  // already present: still one entry
@@ -62,10 +63,10 @@ TEST(LoggerTest, MessagesGoToEveryHandlerThatAcceptsTheirLevel) {
     logger.warning("w", "four");
     logger.error("x", "five $(k)", Record{{"k", 1}});
     logger.critical("c", "six");
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "a:trace:t:one:none", "a:debug:d:two:none", "a:info:i:three:none",
-                        "a:warning:w:four:none", "e:error:x:five $(k):rec", "a:error:x:five $(k):rec",
-                        "e:critical:c:six:none", "a:critical:c:six:none"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:trace:t:one:none", "a:debug:d:two:none",
+                                              "a:info:i:three:none", "a:warning:w:four:none",
+                                              "e:error:x:five $(k):rec", "a:error:x:five $(k):rec",
+                                              "e:critical:c:six:none", "a:critical:c:six:none"}));
 
     seen.clear();
     logger.removeHandler(&all);

@@ -30,7 +30,8 @@ const char* const kMixed =
     "000000e9000000a4fffffffe01000a736d696c6520f09f98803fb999999999999a0001000000030000000300ff0700"
     "00000700000000020005030000000500080400000004000000200000000c0000000100000000000200"
     "0a0100000004000b05000000080000003f000000320000001500000008000000020001000a010000000400000015"
-    "00000008000000030001000a0100000004000000000001000b0500000004000000000009000101000000040001010000"
+    "00000008000000030001000a0100000004000000000001000b05000000040000000000090001010000000400010100"
+    "00"
     "001f0002040000000800030300000009000402000000150005080000001d000607000000230007060000002a000905"
     "0000004100080001420005000161000600056279746573000b0005696e6e6572000900056974656d73000700036f"
     "626a000a000174000100017a00030004f09f988000040003ee808000020003efbfbd0000";
@@ -262,11 +263,13 @@ TEST(BinaryArchive, WriterRefusesArchivesBeyondTheLimits) {
          "StoreBinaryArchive: text of 65536 bytes under \"t\" exceeds the limit of 65535 bytes"},
         {"long tag", [](StoreBinaryArchive& w) { w.storeInt(std::string(65536, 't'), 1); },
          "StoreBinaryArchive: dictionary text of 65536 bytes exceeds the limit of 65535 bytes"},
-        {"long string id", [](StoreBinaryArchive& w) { w.storeStringID("t", std::string(70000, 'x')); },
+        {"long string id",
+         [](StoreBinaryArchive& w) { w.storeStringID("t", std::string(70000, 'x')); },
          "StoreBinaryArchive: dictionary text of 70000 bytes exceeds the limit of 65535 bytes"},
         {"members",
          [](StoreBinaryArchive& w) {
-             for (int i = 0; i <= 32767; ++i) w.storeInt("same", i);
+             for (int i = 0; i <= 32767; ++i)
+                 w.storeInt("same", i);
          },
          "StoreBinaryArchive: more than 32767 members in one record (tag \"same\")"},
         {"texts",
@@ -314,7 +317,8 @@ TEST(BinaryArchive, WriterRefusesCallsOutOfOrder) {
              w.storeListBegin("l");
              w.storeInt("i", 1);
          },
-         "StoreBinaryArchive: storeInt of \"i\" inside an open list; store members inside a list element"},
+         "StoreBinaryArchive: storeInt of \"i\" inside an open list; store members inside a list "
+         "element"},
         {[](StoreBinaryArchive& w) {
              w.storeListBegin("l");
              w.storeListElementBegin();
@@ -394,48 +398,98 @@ TEST(BinaryArchive, MalformedArchivesFailNamingTheFaultAndItsOffset) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"dictionary offset too small", 0, {0, 0, 0, 9},
+        {"dictionary offset too small",
+         0,
+         {0, 0, 0, 9},
          "invalid archive: dictionary offset 9 is out of range at byte 0"},
-        {"dictionary offset negative", 0, {0xFF, 0xFF, 0xFF, 0xF0},
+        {"dictionary offset negative",
+         0,
+         {0xFF, 0xFF, 0xFF, 0xF0},
          "invalid archive: dictionary offset -16 is out of range at byte 0"},
-        {"dictionary offset past the end", 0, {0, 0, 1, 0},
+        {"dictionary offset past the end",
+         0,
+         {0, 0, 1, 0},
          "invalid archive: dictionary offset 256 points past the end of the data at byte 0"},
-        {"dictionary without end", 52, {0, 3},
-         "invalid archive: dictionary entry of 2 bytes runs past the end of the data (byte 54) at byte 54"},
-        {"dictionary text past the end", 44, {0x7F, 0xFF},
-         "invalid archive: dictionary text of 32767 bytes runs past the end of the data (byte 54) at byte 46"},
-        {"dictionary id repeated", 47, {0, 1},
+        {"dictionary without end",
+         52,
+         {0, 3},
+         "invalid archive: dictionary entry of 2 bytes runs past the end of the data (byte 54) at "
+         "byte 54"},
+        {"dictionary text past the end",
+         44,
+         {0x7F, 0xFF},
+         "invalid archive: dictionary text of 32767 bytes runs past the end of the data (byte 54) "
+         "at byte 46"},
+        {"dictionary id repeated",
+         47,
+         {0, 1},
          "invalid archive: dictionary id 1 listed twice at byte 47"},
-        {"dictionary id negative", 47, {0x80, 0},
+        {"dictionary id negative",
+         47,
+         {0x80, 0},
          "invalid archive: negative dictionary id -32768 at byte 47"},
-        {"root header table past the dictionary", 4, {0, 0, 0, 40},
-         "invalid archive: header table of 2 bytes runs past the end of its enclosing record (byte 42) at byte 44"},
-        {"root header offset negative", 4, {0xFF, 0xFF, 0xFF, 0xFC},
+        {"root header table past the dictionary",
+         4,
+         {0, 0, 0, 40},
+         "invalid archive: header table of 2 bytes runs past the end of its enclosing record (byte "
+         "42) at byte 44"},
+        {"root header offset negative",
+         4,
+         {0xFF, 0xFF, 0xFF, 0xFC},
          "invalid archive: record header offset -4 is out of range at byte 4"},
-        {"huge member count", 33, {0x7F, 0xFF},
-         "invalid archive: header table of 229369 bytes runs past the end of its enclosing record (byte 42) at byte 35"},
-        {"negative member count", 33, {0xFF, 0xFF},
+        {"huge member count",
+         33,
+         {0x7F, 0xFF},
+         "invalid archive: header table of 229369 bytes runs past the end of its enclosing record "
+         "(byte 42) at byte 35"},
+        {"negative member count",
+         33,
+         {0xFF, 0xFF},
          "invalid archive: negative member count -1 at byte 33"},
-        {"negative value offset", 38, {0xFF, 0xFF, 0xFF, 0xFB},
+        {"negative value offset",
+         38,
+         {0xFF, 0xFF, 0xFF, 0xFB},
          "invalid archive: value offset -5 of \"l\" lies outside its record at byte 35"},
-        {"value offset pointing at its own record", 38, {0, 0, 0, 0},
+        {"value offset pointing at its own record",
+         38,
+         {0, 0, 0, 0},
          "invalid archive: value offset 0 of \"l\" lies outside its record at byte 35"},
-        {"value offset into the header table", 38, {0, 0, 0, 29},
+        {"value offset into the header table",
+         38,
+         {0, 0, 0, 29},
          "invalid archive: value offset 29 of \"l\" lies outside its record at byte 35"},
-        {"backward link", 8, {0xFF, 0xFF, 0xFF, 0xFC},
+        {"backward link",
+         8,
+         {0xFF, 0xFF, 0xFF, 0xFC},
          "invalid archive: negative list link -4 at byte 8"},
-        {"link without progress", 8, {0, 0, 0, 4},
+        {"link without progress",
+         8,
+         {0, 0, 0, 4},
          "invalid archive: list link 4 does not move past its element at byte 8"},
-        {"link past its record", 8, {0, 0, 0, 40},
-         "invalid archive: next list link of 4 bytes runs past the end of its enclosing record (byte 33) at byte 48"},
-        {"closing link replaced by a self link", 29, {0, 0, 0, 0x0A},
-         "invalid archive: next list link of 4 bytes runs past the end of its enclosing record (byte 33) at byte 39"},
-        {"element header table past its link", 12, {0, 0, 0, 16},
-         "invalid archive: header table of 2 bytes runs past the end of its enclosing record (byte 29) at byte 28"},
-        {"element value in its header table", 25, {0, 0, 0, 8},
+        {"link past its record",
+         8,
+         {0, 0, 0, 40},
+         "invalid archive: next list link of 4 bytes runs past the end of its enclosing record "
+         "(byte 33) at byte 48"},
+        {"closing link replaced by a self link",
+         29,
+         {0, 0, 0, 0x0A},
+         "invalid archive: next list link of 4 bytes runs past the end of its enclosing record "
+         "(byte 33) at byte 39"},
+        {"element header table past its link",
+         12,
+         {0, 0, 0, 16},
+         "invalid archive: header table of 2 bytes runs past the end of its enclosing record (byte "
+         "29) at byte 28"},
+        {"element value in its header table",
+         25,
+         {0, 0, 0, 8},
          "invalid archive: value offset 8 of \"t\" lies outside its record at byte 22"},
-        {"element value running into its header table", 25, {0, 0, 0, 7},
-         "invalid archive: integer value of 4 bytes runs past the end of its enclosing record (byte 20) at byte 19"},
+        {"element value running into its header table",
+         25,
+         {0, 0, 0, 7},
+         "invalid archive: integer value of 4 bytes runs past the end of its enclosing record "
+         "(byte 20) at byte 19"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,7 +502,8 @@ TEST(BinaryArchive, MalformedArchivesFailNamingTheFaultAndItsOffset) {
 TEST(BinaryArchive, TextsThatAreNotUtf8Fail) {
     ByteArray dictionary = fromHex(kList);
     dictionary.data()[51] = 0xFF;  // "t" becomes a stray byte
-    EXPECT_EQ(errorOf(dictionary), "invalid archive: dictionary text is not valid UTF-8 at byte 47");
+    EXPECT_EQ(errorOf(dictionary),
+              "invalid archive: dictionary text is not valid UTF-8 at byte 47");
 
     ByteArray buffer;
     StoreBinaryArchive store;
@@ -463,7 +518,8 @@ TEST(BinaryArchive, TextsThatAreNotUtf8Fail) {
         read.readString("s", std::nullopt);
         ADD_FAILURE() << "read a malformed text";
     } catch (const kestrel::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "invalid archive: text of \"s\" is not valid UTF-8 at byte 8");
+        EXPECT_EQ(std::string(e.what()),
+                  "invalid archive: text of \"s\" is not valid UTF-8 at byte 8");
     }
 }
 
@@ -476,17 +532,21 @@ TEST(BinaryArchive, DictionaryTextRepeatedUnderTwoIdsFails) {
 TEST(BinaryArchive, NestingDepthIsBounded) {
     const size_t depth = ReadBinaryArchive::MAX_DEPTH + 10;
     ByteArray bytes = written([&](StoreBinaryArchive& w) {
-        for (size_t i = 0; i < depth; ++i) w.storeObjectBegin("o");
-        for (size_t i = 0; i < depth; ++i) w.storeObjectEnd();
+        for (size_t i = 0; i < depth; ++i)
+            w.storeObjectBegin("o");
+        for (size_t i = 0; i < depth; ++i)
+            w.storeObjectEnd();
     });
     ReadBinaryArchive r;
     r.setData(bytes);
     size_t entered = 0;
     try {
-        while (r.beginReadObject("o")) ++entered;
+        while (r.beginReadObject("o"))
+            ++entered;
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
-        EXPECT_THAT(e.message(), HasSubstr("invalid archive: records nested deeper than 256 levels at byte "));
+        EXPECT_THAT(e.message(),
+                    HasSubstr("invalid archive: records nested deeper than 256 levels at byte "));
     }
     EXPECT_EQ(entered, ReadBinaryArchive::MAX_DEPTH - 1);  // the root is the first level
 }

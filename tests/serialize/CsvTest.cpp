@@ -33,7 +33,7 @@ TEST(CSVReader, Cells) {
         {"a,,b\n", {"a", "", "b", "<none>", "<none>"}},
         {",b", {"", "b", "<none>"}},
         {"\"x\"\"y\"", {"x\"y", "<none>"}},
-        {"\"abc", {"abc", "<none>"}},                           // closing quote missing
+        {"\"abc", {"abc", "<none>"}},                          // closing quote missing
         {"a,b,\nc", {"a", "b", "<none>", "c", "<none>"}},      // no empty cell before LF
         {"a\r\nb", {"a", "<none>", "<none>", "b", "<none>"}},  // CR LF: row end, empty row
         {"\"q\"junk,next", {"q", "next", "<none>"}},
@@ -42,7 +42,8 @@ TEST(CSVReader, Cells) {
         {"\xC3\xA9,\xC3\xBC\r", {"\xC3\xA9", "\xC3\xBC", "<none>", "<none>"}},
         {"", {"<none>"}},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(calls(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(calls(text), expected) << text;
 }
 
 TEST(CSVReader, StartsAtTheBufferPosition) {
@@ -82,7 +83,8 @@ TEST(CSV, RoundTrip) {
     ByteArray out;
     CSVWriter writer(out);
     for (const auto& row : rows) {
-        for (const auto& cell : row) writer.writeCell(cell);
+        for (const auto& cell : row)
+            writer.writeCell(cell);
         writer.endLine();
     }
     out.setPosition(0);
@@ -90,7 +92,8 @@ TEST(CSV, RoundTrip) {
     std::vector<std::vector<std::string>> read;
     while (!reader.isEOF()) {
         std::vector<std::string> row;
-        while (auto cell = reader.readCell()) row.push_back(*cell);
+        while (auto cell = reader.readCell())
+            row.push_back(*cell);
         read.push_back(row);
     }
     EXPECT_EQ(read, rows);

@@ -22,11 +22,14 @@ using testing::HasSubstr;
 namespace {
 
 TEST(JsonParser, BuildsValuesWithKeysInDocumentOrder) {
-    Value v = JsonParser::parse(R"( {"z": 1, "a": [true, null, "s\u00e9\n"], "m": {"x": -2.5e3}, "z": 18446744073709551616} )");
+    Value v = JsonParser::parse(
+        R"( {"z": 1, "a": [true, null, "s\u00e9\n"], "m": {"x": -2.5e3}, "z": 18446744073709551616} )");
     ASSERT_TRUE(v.isRecord());
     std::vector<std::string> keys;
-    for (const auto& [k, e] : *v.asRecord()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m"}));  // a repeated key keeps its first place
+    for (const auto& [k, e] : *v.asRecord())
+        keys.push_back(k);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"z", "a", "m"}));  // a repeated key keeps its first place
     EXPECT_EQ(v.asRecord()->find("z")->asNumber(), 18446744073709551616.0);  // and its last value
     const ValueArray& a = *v.asRecord()->find("a")->asArray();
     ASSERT_EQ(a.size(), 3u);
@@ -61,15 +64,18 @@ TEST(JsonParser, ErrorsNameTheBytePosition) {
 }
 
 TEST(JsonParser, NestingDepthIsBounded) {
-    std::string deep = "{\"s\":\"[[[\",\"a\":" + std::string(JsonParser::MAX_DEPTH, '[') + std::string(JsonParser::MAX_DEPTH, ']') + "}";
+    std::string deep = "{\"s\":\"[[[\",\"a\":" + std::string(JsonParser::MAX_DEPTH, '[') +
+                       std::string(JsonParser::MAX_DEPTH, ']') + "}";
     EXPECT_THROW(JsonParser::parse(deep), kestrel::Error);  // 513 levels with the outer record
-    std::string fits = std::string(JsonParser::MAX_DEPTH, '[') + std::string(JsonParser::MAX_DEPTH, ']');
+    std::string fits =
+        std::string(JsonParser::MAX_DEPTH, '[') + std::string(JsonParser::MAX_DEPTH, ']');
     EXPECT_TRUE(JsonParser::parse(fits).isArray());
     try {
         JsonParser::parse(deep);
     } catch (const kestrel::Error& e) {
         // The bracket that opens level 513: the record is level 1, its brackets start at byte 15.
-        EXPECT_EQ(e.message(), "invalid JSON at byte " + std::to_string(15 + JsonParser::MAX_DEPTH - 1) +
+        EXPECT_EQ(e.message(), "invalid JSON at byte " +
+                                   std::to_string(15 + JsonParser::MAX_DEPTH - 1) +
                                    ": nested deeper than 512 levels");
     }
 }
@@ -163,7 +169,8 @@ TEST(ReadObject, EnteringIsBoundedOnSharedTrees) {
     r.setSource(Value(self));
     size_t entered = 0;
     try {
-        while (r.beginReadObject("o")) ++entered;
+        while (r.beginReadObject("o"))
+            ++entered;
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
         EXPECT_EQ(e.message(), "ReadObject: beginReadObject nests deeper than 512 levels");

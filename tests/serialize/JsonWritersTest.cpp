@@ -74,7 +74,8 @@ TEST(StorePrettyJSON, TextsDataAndNull) {
                   w.storeStringID("s", "id");
                   w.storeStringID("sn", std::nullopt);
               }),
-              "{\n\t\"d\":\"AQID\",\n\t\"q\\\"\":\"a\\n\\\"b\\\"\",\n\t\"n\":null,\n\t\"s\":\"id\",\n\t\"sn\":null\n}");
+              "{\n\t\"d\":\"AQID\",\n\t\"q\\\"\":\"a\\n\\\"b\\\"\",\n\t\"n\":null,\n\t\"s\":\"id\","
+              "\n\t\"sn\":null\n}");
 }
 
 TEST(StorePrettyJSON, WritesAtTheOutputPositionAndIsReusable) {
@@ -116,8 +117,9 @@ TEST(JsonWriters, NumberText) {
         EXPECT_EQ(pretty([&](StorePrettyJSON& w) { w.storeNumber("n", number); }),
                   "{\n\t\"n\":" + text + "\n}");
     }
-    EXPECT_EQ(pretty([](StorePrettyJSON& w) { w.storeInt("i", std::numeric_limits<int32_t>::min()); }),
-              "{\n\t\"i\":-2147483648\n}");
+    EXPECT_EQ(
+        pretty([](StorePrettyJSON& w) { w.storeInt("i", std::numeric_limits<int32_t>::min()); }),
+        "{\n\t\"i\":-2147483648\n}");
 }
 
 TEST(StorePrettyJSON, CallsOutOfOrderFail) {
@@ -132,7 +134,8 @@ TEST(StorePrettyJSON, CallsOutOfOrderFail) {
              w.storeListBegin("l");
              w.storeInt("i", 1);
          },
-         "StorePrettyJSON: storeInt of \"i\" inside an open list; store members inside a list element"},
+         "StorePrettyJSON: storeInt of \"i\" inside an open list; store members inside a list "
+         "element"},
         {[](StorePrettyJSON& w) { w.storeListElementBegin(); },
          "StorePrettyJSON: storeListElementBegin without an open list"},
         {[](StorePrettyJSON& w) {
@@ -204,20 +207,25 @@ TEST(StorePrettyJSON, RoundTripThroughTheParserAndReadObject) {
     EXPECT_EQ(ks, (std::vector<int>{0, 1, 2}));
 }
 
-Value record(std::initializer_list<std::pair<std::string, Value>> entries) { return Value(Record(entries)); }
+Value record(std::initializer_list<std::pair<std::string, Value>> entries) {
+    return Value(Record(entries));
+}
 
 TEST(DeterministicJSON, KeysSortedByUtf16CodeUnits) {
     Value v = record({{"b", 1}, {"a", 2}, {"B", 3}});
     EXPECT_EQ(DeterministicJSON::Stringify(v), "{\"B\":3,\"a\":2,\"b\":1}");
     EXPECT_EQ(DeterministicJSON::Stringify(record({{"9", 1}, {"10", 2}})), "{\"10\":2,\"9\":1}");
     // U+1F600 (surrogates D83D DE00) sorts before U+E000 and U+FFFD in UTF-16.
-    EXPECT_EQ(DeterministicJSON::Stringify(
-                  record({{"\xEF\xBF\xBD", 1}, {"\xEE\x80\x80", 2}, {"\xF0\x9F\x98\x80", 3}, {"\xED\x9F\xBF", 4}})),
+    EXPECT_EQ(DeterministicJSON::Stringify(record({{"\xEF\xBF\xBD", 1},
+                                                   {"\xEE\x80\x80", 2},
+                                                   {"\xF0\x9F\x98\x80", 3},
+                                                   {"\xED\x9F\xBF", 4}})),
               "{\"\xED\x9F\xBF\":4,\"\xF0\x9F\x98\x80\":3,\"\xEE\x80\x80\":2,\"\xEF\xBF\xBD\":1}");
 }
 
 TEST(DeterministicJSON, IndentedLayout) {
-    Value v = record({{"b", ValueArray{1, record({})}}, {"a", record({{"x", nullptr}})}, {"e", ValueArray{}}});
+    Value v = record(
+        {{"b", ValueArray{1, record({})}}, {"a", record({{"x", nullptr}})}, {"e", ValueArray{}}});
     EXPECT_EQ(DeterministicJSON::Stringify(v, 2),
               "{\n"
               "  \"a\":{\n"
@@ -249,7 +257,8 @@ TEST(DeterministicJSON, PrettyPrintParameter) {
         {Value(1000), "{\n" + std::string(1000, ' ') + "\"k\":1\n}"},
         {Value("\t"), "{\n\t\"k\":1\n}"},
     };
-    for (const auto& [prettyPrint, text] : cases) EXPECT_EQ(DeterministicJSON::Stringify(v, prettyPrint), text);
+    for (const auto& [prettyPrint, text] : cases)
+        EXPECT_EQ(DeterministicJSON::Stringify(v, prettyPrint), text);
     for (const Value& bad : {Value(true), Value(1000.5), Value(INFINITY), Value(ValueArray{})}) {
         try {
             DeterministicJSON::Stringify(v, bad);

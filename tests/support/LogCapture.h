@@ -31,7 +31,8 @@ public:
     std::vector<CapturedLine> at(const std::string& level) const {
         std::vector<CapturedLine> out;
         for (const auto& l : lines)
-            if (level.empty() || l.level == level) out.push_back(l);
+            if (level.empty() || l.level == level)
+                out.push_back(l);
         return out;
     }
 

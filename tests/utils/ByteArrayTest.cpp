@@ -47,7 +47,8 @@ TEST(ByteArrayTest, BigEndianValuesAndReadsPastTheEnd) {
         b.readInt();
         FAIL() << "read past the end";
     } catch (const kestrel::RangeError& e) {
-        EXPECT_EQ(e.message(), "read of 4 bytes at offset 12 passes the end of the data (14 bytes)");
+        EXPECT_EQ(e.message(),
+                  "read of 4 bytes at offset 12 passes the end of the data (14 bytes)");
     }
     EXPECT_EQ(b.position(), 12u);
 }

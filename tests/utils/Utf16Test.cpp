@@ -50,14 +50,14 @@ TEST(Utf16IsValidUtf8, AcceptsWellFormedTextOnly) {
         {"", true},
         {"plain", true},
         {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},  // é € and an emoji
-        {"\xEF\xBF\xBD", true},                              // a real U+FFFD
-        {"\xFF", false},                                      // stray byte
-        {"\xC3", false},                                      // truncated sequence
-        {"\xC0\xAF", false},                                  // overlong form
-        {"\xED\xA0\x80", false},                              // surrogate
-        {"\xF4\x90\x80\x80", false},                          // above U+10FFFF
-        {"ok\x80", false},                                    // continuation without lead
+        {"\xEF\xBF\xBD", true},                          // a real U+FFFD
+        {"\xFF", false},                                 // stray byte
+        {"\xC3", false},                                 // truncated sequence
+        {"\xC0\xAF", false},                             // overlong form
+        {"\xED\xA0\x80", false},                         // surrogate
+        {"\xF4\x90\x80\x80", false},                     // above U+10FFFF
+        {"ok\x80", false},                               // continuation without lead
     };
-    for (const auto& c : cases) EXPECT_EQ(kestrel::Utf16::IsValidUtf8(c.first), c.second) << c.first;
+    for (const auto& c : cases)
+        EXPECT_EQ(kestrel::Utf16::IsValidUtf8(c.first), c.second) << c.first;
 }
-

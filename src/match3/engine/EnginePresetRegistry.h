@@ -27,7 +27,8 @@ public:
     static void SetDefault(const Match3EnginePreset& preset);
     // The preset named by the developer text "editor-preset" (passed by the caller, who
     // reads the developer data), else the default preset.
-    static const Match3EnginePreset& GetEditorPreset(const std::optional<std::string>& editorPresetId);
+    static const Match3EnginePreset& GetEditorPreset(
+        const std::optional<std::string>& editorPresetId);
 };
 
 }  // namespace match3

@@ -5,9 +5,13 @@
 
 namespace match3 {
 
-void Match3Environment::reset() { *this = Match3Environment(); }
+void Match3Environment::reset() {
+    *this = Match3Environment();
+}
 
-void Match3Environment::copyFrom(const Match3Environment& env) { *this = env; }
+void Match3Environment::copyFrom(const Match3Environment& env) {
+    *this = env;
+}
 
 std::unique_ptr<Match3Environment> Match3Environment::clone() const {
     auto env = std::make_unique<Match3Environment>();
@@ -16,11 +20,16 @@ std::unique_ptr<Match3Environment> Match3Environment::clone() const {
 }
 
 void Match3Environment::save(kestrel::IStore& store) const {
-    if (!allowValeSplash) store.storeBoolean("avs", false);
-    if (allowBuyMoves) store.storeBoolean("abm", true);
-    if (allowFinish) store.storeBoolean("af", true);
-    if (scoreGoal > 0) store.storeInt("score-goal", scoreGoal);
-    if (extraMoves > 0) store.storeInt("extra-moves", extraMoves);
+    if (!allowValeSplash)
+        store.storeBoolean("avs", false);
+    if (allowBuyMoves)
+        store.storeBoolean("abm", true);
+    if (allowFinish)
+        store.storeBoolean("af", true);
+    if (scoreGoal > 0)
+        store.storeInt("score-goal", scoreGoal);
+    if (extraMoves > 0)
+        store.storeInt("extra-moves", extraMoves);
     if (!prelevel_boosts.empty()) {
         store.storeListBegin("prelevel_boosts");
         for (const PrelevelBoost* boost : prelevel_boosts) {
@@ -56,7 +65,8 @@ bool Match3Environment::isDefault() const {
 }
 
 std::optional<std::string> Match3Environment::encode() const {
-    if (isDefault()) return std::nullopt;
+    if (isDefault())
+        return std::nullopt;
     kestrel::ByteArray out;
     kestrel::StorePrettyJSON json;
     json.begin(out);

@@ -35,7 +35,8 @@ public:
     // The default state: splash on, no score goal (negative), no buying, no finishing,
     // no boosts, no extra moves.
     bool isDefault() const;
-    // None in the default state; else the indented JSON text of one object holding what save writes.
+    // None in the default state; else the indented JSON text of one object holding what save
+    // writes.
     std::optional<std::string> encode() const;
 };
 

@@ -38,9 +38,11 @@ std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side&
         return std::nullopt;
     const auto r32 = static_cast<int32_t>(r);
     const auto c32 = static_cast<int32_t>(c);
-    if (!MathExt::IsInSpiralRange(r32, c32)) return std::nullopt;
+    if (!MathExt::IsInSpiralRange(r32, c32))
+        return std::nullopt;
     const int64_t key = 2 * static_cast<int64_t>(MathExt::NormalToSpiral(r32, c32)) + low;
-    if (key > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (key > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(key);
 }
 
@@ -75,24 +77,31 @@ void BorderSet::iterate(ICellBorderVisitor& visitor) {
 
 bool BorderSet::hasGravity(int32_t row, int32_t column, const Side& side,
                            bool includeAutoDown) const {
-    if (!side.straight) return false;
+    if (!side.straight)
+        return false;
     if (const CellBorder* border = findBorder(row, column, side)) {
         const int32_t g = border->gravity;
-        if (g == CellBorder::GRAVITY_NONE) return false;
-        if (&side == &Side::Left || &side == &Side::Top) return g == CellBorder::GRAVITY_UP;
+        if (g == CellBorder::GRAVITY_NONE)
+            return false;
+        if (&side == &Side::Left || &side == &Side::Top)
+            return g == CellBorder::GRAVITY_UP;
         return g != CellBorder::GRAVITY_UP;
     }
-    if (&side != &Side::Bottom) return false;
-    if (includeAutoDown) return true;
+    if (&side != &Side::Bottom)
+        return false;
+    if (includeAutoDown)
+        return true;
     // Past the last row there is no cell below.
-    if (row == std::numeric_limits<int32_t>::max()) return false;
+    if (row == std::numeric_limits<int32_t>::max())
+        return false;
     return cells_.findCell(row, column) != nullptr && cells_.findCell(row + 1, column) != nullptr;
 }
 
 uint32_t BorderSet::findOutgoingGravity(int32_t row, int32_t column, bool includeAutoDown) const {
     uint32_t mask = 0;
     for (const Side* side : Side::PrimaryCW) {
-        if (hasGravity(row, column, *side, includeAutoDown)) mask |= side->bit;
+        if (hasGravity(row, column, *side, includeAutoDown))
+            mask |= side->bit;
     }
     return mask;
 }
@@ -115,7 +124,8 @@ uint32_t BorderSet::findIngoingGravity(int32_t row, int32_t column, bool include
 
 uint32_t BorderSet::findAutoOutgoingDiagonals(int32_t row, int32_t column) const {
     const uint32_t out = findOutgoingGravity(row, column, true);
-    if (out != 0) return Side::MaskToNeighbours(out);
+    if (out != 0)
+        return Side::MaskToNeighbours(out);
     return Side::MaskToNeighbours(Side::MaskMirror(findIngoingGravity(row, column, true)));
 }
 

@@ -17,7 +17,9 @@ kestrel::FreeList<Cell>& pool() {
 
 }  // namespace
 
-Cell* Cell::Create() { return pool().Take(); }
+Cell* Cell::Create() {
+    return pool().Take();
+}
 
 void Cell::dispose() {
     reset();
@@ -43,37 +45,49 @@ void Cell::reset() {
 }
 
 void Cell::setChip(ChipTemplate* chip) {
-    if (chip == chip_) return;
+    if (chip == chip_)
+        return;
     ChipTemplate* old = chip_;
     chip_ = chip;
-    if (old) old->dispose();
+    if (old)
+        old->dispose();
 }
 
 void Cell::setSubchip(SubchipTemplate* subchip) {
-    if (subchip == subchip_) return;
+    if (subchip == subchip_)
+        return;
     SubchipTemplate* old = subchip_;
     subchip_ = subchip;
-    if (old) old->dispose();
+    if (old)
+        old->dispose();
 }
 
 void Cell::setColorWeight(CellColorWeight* weight) {
-    if (weight == colorWeight_) return;
+    if (weight == colorWeight_)
+        return;
     CellColorWeight* old = colorWeight_;
-    if (weight) weight->addRef();
+    if (weight)
+        weight->addRef();
     colorWeight_ = weight;
-    if (old) old->removeRef();
+    if (old)
+        old->removeRef();
 }
 
 CellTagging* Cell::getTag(const CellTag& tag) const {
     for (CellTagging* mark = firstTag_; mark; mark = mark->next) {
-        if (mark->tag == &tag) return mark;
+        if (mark->tag == &tag)
+            return mark;
     }
     return nullptr;
 }
 
-void Cell::setTag(CellTag& tag) { mark(tag, true); }
+void Cell::setTag(CellTag& tag) {
+    mark(tag, true);
+}
 
-void Cell::unsetTag(CellTag& tag) { mark(tag, false); }
+void Cell::unsetTag(CellTag& tag) {
+    mark(tag, false);
+}
 
 void Cell::mark(CellTag& tag, bool bit) {
     CellTagging* last = nullptr;

@@ -27,10 +27,12 @@ void CellBorder::dispose() {
 }
 
 void CellBorder::setPlate(PlateTemplate* plate) {
-    if (plate == plate_) return;
+    if (plate == plate_)
+        return;
     PlateTemplate* old = plate_;
     plate_ = plate;
-    if (old) old->dispose();
+    if (old)
+        old->dispose();
 }
 
 }  // namespace match3

@@ -24,7 +24,8 @@ CellColorWeight* CellColorWeight::Make() {
 CellColorWeight* CellColorWeight::Read(kestrel::IRead& read) {
     CellColorWeight* w = Make();
     try {
-        if (!read.beginReadList("w")) return w;
+        if (!read.beginReadList("w"))
+            return w;
         int32_t position = 0;
         while (read.beginReadListElement()) {
             const int32_t id = read.readInt("id", -1);
@@ -41,7 +42,9 @@ CellColorWeight* CellColorWeight::Read(kestrel::IRead& read) {
     return w;
 }
 
-CellColorWeight* CellColorWeight::makeEditableCopy() { return refs() == 1 ? this : clone(); }
+CellColorWeight* CellColorWeight::makeEditableCopy() {
+    return refs() == 1 ? this : clone();
+}
 
 CellColorWeight* CellColorWeight::clone() const {
     CellColorWeight* copy = Make();
@@ -60,6 +63,8 @@ void CellColorWeight::store(kestrel::IStore& store) const {
     store.storeListEnd();
 }
 
-void CellColorWeight::dispose() { pool().Give(this); }
+void CellColorWeight::dispose() {
+    pool().Give(this);
+}
 
 }  // namespace match3

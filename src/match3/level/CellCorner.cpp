@@ -19,6 +19,8 @@ CellCorner* CellCorner::Make() {
     return corner;
 }
 
-void CellCorner::dispose() { pool().Give(this); }
+void CellCorner::dispose() {
+    pool().Give(this);
+}
 
 }  // namespace match3

@@ -4,7 +4,8 @@ namespace match3 {
 
 const CellMutator* CellMutator::Find(std::string_view id) {
     for (const CellMutator* mutator : All) {
-        if (mutator->id == id) return mutator;
+        if (mutator->id == id)
+            return mutator;
     }
     return nullptr;
 }

@@ -29,7 +29,8 @@ public:
         } catch (const kestrel::RangeError& e) {
             throw kestrel::RangeError(Prefix(row, column) + e.what());
         } catch (const kestrel::Error& e) {
-            if (typeid(e) != typeid(kestrel::Error)) throw;
+            if (typeid(e) != typeid(kestrel::Error))
+                throw;
             throw kestrel::Error(Prefix(row, column) + e.what());
         }
     }

@@ -7,7 +7,9 @@ namespace match3 {
 
 template class RecordMap<Cell>;
 
-Cell* CellSet::MakeRecord() { return Cell::Create(); }
+Cell* CellSet::MakeRecord() {
+    return Cell::Create();
+}
 
 void CellSet::iterate(ICellVisitor& visitor) {
     visitCells([&visitor](int32_t row, int32_t column, Cell& cell) {
@@ -15,6 +17,8 @@ void CellSet::iterate(ICellVisitor& visitor) {
     });
 }
 
-void CellSet::visit(const Callback& callback) { visitCells(callback); }
+void CellSet::visit(const Callback& callback) {
+    visitCells(callback);
+}
 
 }  // namespace match3

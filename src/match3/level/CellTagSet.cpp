@@ -8,7 +8,9 @@
 
 namespace match3 {
 
-void CellTagSet::add(CellTag* tag) { tags_.push_back(tag); }
+void CellTagSet::add(CellTag* tag) {
+    tags_.push_back(tag);
+}
 
 int32_t CellTagSet::remove(const CellTag* tag) {
     for (size_t i = 0; i < tags_.size(); ++i) {
@@ -22,16 +24,16 @@ int32_t CellTagSet::remove(const CellTag* tag) {
 
 CellTag& CellTagSet::getAt(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= tags_.size()) {
-        throw kestrel::RangeError("tag index " + std::to_string(index) +
-                                  " is out of bounds (" + std::to_string(tags_.size()) +
-                                  " tags)");
+        throw kestrel::RangeError("tag index " + std::to_string(index) + " is out of bounds (" +
+                                  std::to_string(tags_.size()) + " tags)");
     }
     return *tags_[static_cast<size_t>(index)];
 }
 
 CellTag* CellTagSet::findByName(std::string_view name) const {
     for (CellTag* tag : tags_) {
-        if (tag->name && *tag->name == name) return tag;
+        if (tag->name && *tag->name == name)
+            return tag;
     }
     return nullptr;
 }

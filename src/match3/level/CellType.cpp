@@ -4,7 +4,8 @@ namespace match3 {
 
 const CellType* CellType::Find(std::string_view id) {
     for (const CellType* type : All) {
-        if (type->id == id) return type;
+        if (type->id == id)
+            return type;
     }
     return nullptr;
 }

@@ -63,8 +63,8 @@ inline constexpr Color Color::Red{5, "red", 0xEC291F, 6};
 inline constexpr Color Color::Yellow{6, "yellow", 0xFFF238, 7};
 
 inline constexpr std::array<const Color*, Color::Count> Color::ALL{
-    &Color::Colorless, &Color::Super, &Color::Purple, &Color::Blue,
-    &Color::Green,     &Color::Orange, &Color::Red,   &Color::Yellow};
+    &Color::Colorless, &Color::Super,  &Color::Purple, &Color::Blue,
+    &Color::Green,     &Color::Orange, &Color::Red,    &Color::Yellow};
 inline constexpr std::array<const Color*, Color::COLORS_EXACT_COUNT> Color::Exacts{
     &Color::Purple, &Color::Blue, &Color::Green, &Color::Orange, &Color::Red, &Color::Yellow};
 

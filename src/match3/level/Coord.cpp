@@ -23,7 +23,8 @@ public:
                          column);
         }
         auto& entry = far_[{row, column}];
-        if (!entry) entry.reset(new Coord(row, column));
+        if (!entry)
+            entry.reset(new Coord(row, column));
         return *entry;
     }
 
@@ -34,11 +35,14 @@ private:
     }
 
     const Coord& dense(size_t rowSlot, size_t columnSlot, int32_t row, int32_t column) {
-        if (columns_.size() <= columnSlot) columns_.resize(columnSlot + 1);
+        if (columns_.size() <= columnSlot)
+            columns_.resize(columnSlot + 1);
         auto& rows = columns_[columnSlot];
-        if (rows.size() <= rowSlot) rows.resize(rowSlot + 1);
+        if (rows.size() <= rowSlot)
+            rows.resize(rowSlot + 1);
         auto& entry = rows[rowSlot];
-        if (!entry) entry.reset(new Coord(row, column));
+        if (!entry)
+            entry.reset(new Coord(row, column));
         return *entry;
     }
 

@@ -17,7 +17,8 @@ using kestrel::MathExt;
 template class RecordMap<CellCorner>;
 
 std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side& side) {
-    if (side.straight) return std::nullopt;
+    if (side.straight)
+        return std::nullopt;
     // The corner is filed under the cell above left of it; 64-bit so the step never wraps.
     const int64_t r = static_cast<int64_t>(row) + (side.offsetRow < 0 ? -1 : 0);
     const int64_t c = static_cast<int64_t>(column) + (side.offsetColumn < 0 ? -1 : 0);
@@ -25,7 +26,8 @@ std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side&
         return std::nullopt;
     const auto r32 = static_cast<int32_t>(r);
     const auto c32 = static_cast<int32_t>(c);
-    if (!MathExt::IsInSpiralRange(r32, c32)) return std::nullopt;
+    if (!MathExt::IsInSpiralRange(r32, c32))
+        return std::nullopt;
     return MathExt::NormalToSpiral(r32, c32);
 }
 
@@ -58,16 +60,21 @@ void CornerSet::iterate(ICellCornerVisitor& visitor) {
 
 bool CornerSet::hasDiagonal(const BorderSet& borders, int32_t row, int32_t column,
                             const Side& side) const {
-    if (side.straight) return false;
+    if (side.straight)
+        return false;
     const CellCorner* corner = findCorner(row, column, side);
     if (!corner || corner->gravity == CellCorner::GRAVITY_AUTO) {
         return (borders.findAutoOutgoingDiagonals(row, column) & side.bit) != 0;
     }
     int32_t bit = 0;
-    if (&side == &Side::LeftTop) bit = CellCorner::GRAVITY_LEFT_TOP_BIT;
-    if (&side == &Side::RightTop) bit = CellCorner::GRAVITY_RIGHT_TOP_BIT;
-    if (&side == &Side::LeftBottom) bit = CellCorner::GRAVITY_LEFT_BOTTOM_BIT;
-    if (&side == &Side::RightBottom) bit = CellCorner::GRAVITY_RIGHT_BOTTOM_BIT;
+    if (&side == &Side::LeftTop)
+        bit = CellCorner::GRAVITY_LEFT_TOP_BIT;
+    if (&side == &Side::RightTop)
+        bit = CellCorner::GRAVITY_RIGHT_TOP_BIT;
+    if (&side == &Side::LeftBottom)
+        bit = CellCorner::GRAVITY_LEFT_BOTTOM_BIT;
+    if (&side == &Side::RightBottom)
+        bit = CellCorner::GRAVITY_RIGHT_BOTTOM_BIT;
     return (corner->gravity & bit) != 0;
 }
 

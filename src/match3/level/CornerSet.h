@@ -42,8 +42,7 @@ public:
     // Whether chips may slide from (row, column) into its neighbour on the diagonal side:
     // the corner's bit for the side, or, without a corner or with gravity auto, what the
     // borders allow.
-    bool hasDiagonal(const BorderSet& borders, int32_t row, int32_t column,
-                     const Side& side) const;
+    bool hasDiagonal(const BorderSet& borders, int32_t row, int32_t column, const Side& side) const;
 
 private:
     static std::optional<int32_t> keyOf(int32_t row, int32_t column, const Side& side);

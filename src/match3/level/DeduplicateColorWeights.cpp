@@ -17,7 +17,8 @@ void DeduplicateColorWeights::Apply(Level& level) {
 
 void DeduplicateColorWeights::visit(Cell& cell) {
     CellColorWeight* weight = cell.colorWeight();
-    if (!weight) return;
+    if (!weight)
+        return;
     if (auto met = replacements_.find(weight); met != replacements_.end()) {
         cell.setColorWeight(met->second);
         return;
@@ -26,7 +27,8 @@ void DeduplicateColorWeights::visit(Cell& cell) {
     replacements_.emplace(weight, first->second);
     // An object given up by its last holder goes back to its pool here; no cell holds it any
     // more, so it is never met again in this call.
-    if (!added) cell.setColorWeight(first->second);
+    if (!added)
+        cell.setColorWeight(first->second);
 }
 
 void DeduplicateColorWeights::forget() {

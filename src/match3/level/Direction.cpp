@@ -3,8 +3,10 @@
 namespace match3 {
 
 const Direction* Direction::Find(std::string_view id) {
-    if (id == Horizontal.id) return &Horizontal;
-    if (id == Vertical.id) return &Vertical;
+    if (id == Horizontal.id)
+        return &Horizontal;
+    if (id == Vertical.id)
+        return &Vertical;
     return nullptr;
 }
 

@@ -20,26 +20,30 @@ void FieldFrame::extend(int32_t row, int32_t column) {
 }
 
 bool FieldFrame::contains(int32_t row, int32_t column) const {
-    return !empty && minRow <= row && row <= maxRow && minColumn <= column &&
-           column <= maxColumn;
+    return !empty && minRow <= row && row <= maxRow && minColumn <= column && column <= maxColumn;
 }
 
 bool FieldFrame::containsFrame(const FieldFrame& frame) const {
-    if (frame.empty) return true;
-    if (empty) return false;
+    if (frame.empty)
+        return true;
+    if (empty)
+        return false;
     return minRow <= frame.minRow && frame.maxRow <= maxRow && minColumn <= frame.minColumn &&
            frame.maxColumn <= maxColumn;
 }
 
 bool FieldFrame::intersects(const FieldFrame& frame) const {
-    if (empty || frame.empty) return false;
+    if (empty || frame.empty)
+        return false;
     return minRow <= frame.maxRow && frame.minRow <= maxRow && minColumn <= frame.maxColumn &&
            frame.minColumn <= maxColumn;
 }
 
 bool FieldFrame::equals(const FieldFrame& frame) const {
-    if (frame.empty) return empty;
-    if (empty) return false;
+    if (frame.empty)
+        return empty;
+    if (empty)
+        return false;
     return minRow == frame.minRow && minColumn == frame.minColumn && maxRow == frame.maxRow &&
            maxColumn == frame.maxColumn;
 }
@@ -77,7 +81,8 @@ void FieldFrame::save(kestrel::IStore& store) const {
 
 void FieldFrame::read(kestrel::IRead& read) {
     empty = read.readBoolean("empty", false);
-    if (empty) return;
+    if (empty)
+        return;
     minRow = read.readInt("r0", 0);
     minColumn = read.readInt("c0", 0);
     maxRow = read.readInt("r1", 0);

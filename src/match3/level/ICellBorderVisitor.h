@@ -12,8 +12,7 @@ class Side;
 class ICellBorderVisitor {
 public:
     virtual ~ICellBorderVisitor() = default;
-    virtual void visitBorder(int32_t row, int32_t column, const Side& side,
-                             CellBorder& border) = 0;
+    virtual void visitBorder(int32_t row, int32_t column, const Side& side, CellBorder& border) = 0;
 };
 
 }  // namespace match3

@@ -20,10 +20,13 @@ ListStack& stack() {
 
 std::vector<int32_t>& KeySnapshot::acquire() {
     ListStack& s = stack();
-    if (s.depth == s.lists.size()) s.lists.push_back(std::make_unique<std::vector<int32_t>>());
+    if (s.depth == s.lists.size())
+        s.lists.push_back(std::make_unique<std::vector<int32_t>>());
     return *s.lists[s.depth++];
 }
 
-void KeySnapshot::release() { --stack().depth; }
+void KeySnapshot::release() {
+    --stack().depth;
+}
 
 }  // namespace match3

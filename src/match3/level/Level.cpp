@@ -37,7 +37,8 @@ CopyTools& copyTools() {
 template <class T>
 int32_t takeOut(std::vector<T*>& list, const T* item) {
     const int32_t index = indexIn(list, item);
-    if (index >= 0) list.erase(list.begin() + index);
+    if (index >= 0)
+        list.erase(list.begin() + index);
     return index;
 }
 
@@ -59,11 +60,14 @@ void Level::reset() {
     tags.reset();
 }
 
-int32_t Level::removeWave(Wave* wave) { return takeOut(waves_, wave); }
+int32_t Level::removeWave(Wave* wave) {
+    return takeOut(waves_, wave);
+}
 
 int32_t Level::moveWave(Wave* wave, int32_t target) {
     const int32_t index = takeOut(waves_, wave);
-    if (index < 0) return -1;
+    if (index < 0)
+        return -1;
     const auto size = static_cast<int32_t>(waves_.size());
     const int32_t at = std::clamp(target, 0, size);
     waves_.insert(waves_.begin() + at, wave);
@@ -72,18 +76,27 @@ int32_t Level::moveWave(Wave* wave, int32_t target) {
 
 Wave* Level::findWave(std::string_view name) const {
     for (Wave* wave : waves_) {
-        if (wave->name == name) return wave;
+        if (wave->name == name)
+            return wave;
     }
     return nullptr;
 }
 
-int32_t Level::getWaveIndex(const Wave* wave) const { return indexIn(waves_, wave); }
+int32_t Level::getWaveIndex(const Wave* wave) const {
+    return indexIn(waves_, wave);
+}
 
-void Level::resetWaves() { OwnedList::DisposeAll(waves_); }
+void Level::resetWaves() {
+    OwnedList::DisposeAll(waves_);
+}
 
-int32_t Level::removeZone(Zone* zone) { return takeOut(zones_, zone); }
+int32_t Level::removeZone(Zone* zone) {
+    return takeOut(zones_, zone);
+}
 
-void Level::resetZones() { OwnedList::DisposeAll(zones_); }
+void Level::resetZones() {
+    OwnedList::DisposeAll(zones_);
+}
 
 size_t Level::slotOf(const SpecialGeneratorType& type) {
     const auto& all = SpecialGeneratorType::All;
@@ -96,24 +109,27 @@ SpecialGenerator* Level::findSpecialGenerator(const SpecialGeneratorType& type) 
 
 SpecialGenerator& Level::getSpecialGenerator(const SpecialGeneratorType& type) {
     SpecialGenerator*& slot = specialGenerators_[slotOf(type)];
-    if (!slot) slot = SpecialGenerator::Create(type);
+    if (!slot)
+        slot = SpecialGenerator::Create(type);
     return *slot;
 }
 
 void Level::getSpecialGenerators(std::vector<const SpecialGeneratorType*>& out) const {
     out.clear();
     for (size_t i = 0; i < specialGenerators_.size(); ++i) {
-        if (specialGenerators_[i]) out.push_back(SpecialGeneratorType::All[i]);
+        if (specialGenerators_[i])
+            out.push_back(SpecialGeneratorType::All[i]);
     }
-    kestrel::VectorSort::Sort(out, [](const SpecialGeneratorType* a,
-                                      const SpecialGeneratorType* b) {
-        return a->id < b->id ? -1 : (b->id < a->id ? 1 : 0);
-    });
+    kestrel::VectorSort::Sort(out,
+                              [](const SpecialGeneratorType* a, const SpecialGeneratorType* b) {
+                                  return a->id < b->id ? -1 : (b->id < a->id ? 1 : 0);
+                              });
 }
 
 void Level::removeSpecialGenerator(const SpecialGeneratorType& type) {
     SpecialGenerator*& slot = specialGenerators_[slotOf(type)];
-    if (!slot) return;
+    if (!slot)
+        return;
     SpecialGenerator* generator = slot;
     slot = nullptr;
     generator->dispose();
@@ -121,7 +137,8 @@ void Level::removeSpecialGenerator(const SpecialGeneratorType& type) {
 
 void Level::resetSpecialGenerators() {
     for (SpecialGenerator*& slot : specialGenerators_) {
-        if (!slot) continue;
+        if (!slot)
+            continue;
         SpecialGenerator* generator = slot;
         slot = nullptr;
         generator->dispose();
@@ -155,7 +172,8 @@ void Level::swapContents(Level& other) {
 
 void Level::visitCells(const CellCallback& callback) {
     field.cells.visit(callback);
-    for (size_t i = 0; i < waves_.size(); ++i) waves_[i]->cells.visit(callback);
+    for (size_t i = 0; i < waves_.size(); ++i)
+        waves_[i]->cells.visit(callback);
 }
 
 }  // namespace match3

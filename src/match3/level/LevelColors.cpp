@@ -12,18 +12,23 @@ void LevelColors::reset() {
     defaultGenerator_.initializeWeights();
 }
 
-void LevelColors::clear() { enabled_.fill(false); }
+void LevelColors::clear() {
+    enabled_.fill(false);
+}
 
 void LevelColors::setFromCount(int32_t count) {
     clear();
-    for (int32_t i = 0; i < count; ++i) add(Color::Exact(i));
+    for (int32_t i = 0; i < count; ++i)
+        add(Color::Exact(i));
 }
 
 void LevelColors::store(kestrel::IStore& store) const {
-    if (lockVisual_) store.storeBoolean("lockVisual", true);
+    if (lockVisual_)
+        store.storeBoolean("lockVisual", true);
     store.storeListBegin("colors");
     for (const Color* color : Color::ALL) {
-        if (!has(*color)) continue;
+        if (!has(*color))
+            continue;
         store.storeListElementBegin();
         store.storeInt("id", color->id);
         store.storeListElementEnd();
@@ -46,9 +51,11 @@ void LevelColors::read(kestrel::IRead& read) {
         read.endReadList();
     } else {
         const int32_t bits = read.readInt("bits", -1);
-        if (bits < 0) throw LevelParseError("bad_colorset", "invalid colorset");
+        if (bits < 0)
+            throw LevelParseError("bad_colorset", "invalid colorset");
         for (int32_t i = 0; i < Color::COLORS_EXACT_COUNT; ++i) {
-            if (bits & (1 << i)) add(Color::Exact(i));
+            if (bits & (1 << i))
+                add(Color::Exact(i));
         }
     }
     if (read.beginReadObject("gen")) {

@@ -4,7 +4,8 @@ namespace match3 {
 
 const LevelMode* LevelMode::Find(std::string_view id) {
     for (const LevelMode* mode : All) {
-        if (mode->id == id) return mode;
+        if (mode->id == id)
+            return mode;
     }
     return nullptr;
 }

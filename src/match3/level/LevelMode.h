@@ -95,16 +95,17 @@ inline constexpr LevelMode LevelMode::Blooplet{"blooplet"};
 inline constexpr LevelMode LevelMode::Magnet{"magnet"};
 inline constexpr LevelMode LevelMode::Book{"book"};
 inline constexpr std::array<const LevelMode*, 36> LevelMode::All{
-    &LevelMode::Tiles, &LevelMode::Fishes, &LevelMode::Diamonds, &LevelMode::Road,
-    &LevelMode::Trophy, &LevelMode::Jam, &LevelMode::HoneyBee, &LevelMode::Chocolate,
-    &LevelMode::Tasks, &LevelMode::Fossils, &LevelMode::Energycube, &LevelMode::Ice,
-    &LevelMode::Grass, &LevelMode::Stone, &LevelMode::Food, &LevelMode::Hotlava,
-    &LevelMode::Frog, &LevelMode::Ducks, &LevelMode::FizzPurple, &LevelMode::FizzBlue,
-    &LevelMode::Gum, &LevelMode::CatsBusket, &LevelMode::Statue, &LevelMode::Bird,
-    &LevelMode::Aquarium, &LevelMode::JamReciever, &LevelMode::EnergyCubeReciever,
-    &LevelMode::Bubble, &LevelMode::Pearl, &LevelMode::WaterFish, &LevelMode::Flower,
-    &LevelMode::Sausage, &LevelMode::Leaf, &LevelMode::Blooplet, &LevelMode::Magnet,
-    &LevelMode::Book
-};
+    &LevelMode::Tiles,      &LevelMode::Fishes,      &LevelMode::Diamonds,
+    &LevelMode::Road,       &LevelMode::Trophy,      &LevelMode::Jam,
+    &LevelMode::HoneyBee,   &LevelMode::Chocolate,   &LevelMode::Tasks,
+    &LevelMode::Fossils,    &LevelMode::Energycube,  &LevelMode::Ice,
+    &LevelMode::Grass,      &LevelMode::Stone,       &LevelMode::Food,
+    &LevelMode::Hotlava,    &LevelMode::Frog,        &LevelMode::Ducks,
+    &LevelMode::FizzPurple, &LevelMode::FizzBlue,    &LevelMode::Gum,
+    &LevelMode::CatsBusket, &LevelMode::Statue,      &LevelMode::Bird,
+    &LevelMode::Aquarium,   &LevelMode::JamReciever, &LevelMode::EnergyCubeReciever,
+    &LevelMode::Bubble,     &LevelMode::Pearl,       &LevelMode::WaterFish,
+    &LevelMode::Flower,     &LevelMode::Sausage,     &LevelMode::Leaf,
+    &LevelMode::Blooplet,   &LevelMode::Magnet,      &LevelMode::Book};
 
 }  // namespace match3

@@ -5,7 +5,9 @@
 
 namespace match3 {
 
-void LevelScript::clearChunks() { OwnedList::DisposeAll(chunks_); }
+void LevelScript::clearChunks() {
+    OwnedList::DisposeAll(chunks_);
+}
 
 void LevelScript::reset() {
     main.reset();

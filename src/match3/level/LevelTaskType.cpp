@@ -8,7 +8,8 @@ class LevelTaskTypeTable {
 public:
     LevelTaskTypeTable() {
         types.reserve(TaskTypeID::All.size());
-        for (std::string_view id : TaskTypeID::All) types.push_back(new LevelTaskType(id));
+        for (std::string_view id : TaskTypeID::All)
+            types.push_back(new LevelTaskType(id));
     }
     std::vector<const LevelTaskType*> types;
 };
@@ -20,7 +21,8 @@ const std::vector<const LevelTaskType*>& LevelTaskType::All() {
 
 const LevelTaskType* LevelTaskType::Find(std::string_view id) {
     for (const LevelTaskType* type : All()) {
-        if (type->id == id) return type;
+        if (type->id == id)
+            return type;
     }
     return nullptr;
 }

@@ -5,22 +5,22 @@
 #include <string_view>
 
 #include "data/Zlib.h"
+#include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellCorner.h"
-#include "match3/level/LevelParser.h"
 #include "match3/level/CellMutator.h"
 #include "match3/level/CellReadScope.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/CellTagging.h"
 #include "match3/level/CellType.h"
-#include "match3/level/Cell.h"
 #include "match3/level/Coord.h"
-#include "match3/level/ILiquidCellVisitor.h"
 #include "match3/level/GravityHintMode.h"
+#include "match3/level/ILiquidCellVisitor.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelErrors.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/LevelParser.h"
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Portal.h"
 #include "match3/level/ScriptChunk.h"
@@ -50,7 +50,8 @@ namespace match3 {
 namespace {
 
 std::optional<std::string_view> view(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return std::string_view(*text);
 }
 
@@ -134,10 +135,11 @@ void LevelWriter::writeInfo(const Level& level) {
         store.storeStringID("excludedseeds", *info.excludedSeeds);
     store.storeInt("limit", info.limit);
     store.storeInt("prelevel_delay", info.prelevelDelay);
-    if (info.mode) store.storeStringID("mode", info.mode->id);
-    store.storeStringID("hintgravitymode",
-                        info.hintGravity ? std::optional<std::string_view>(info.hintGravity->id)
-                                         : std::nullopt);
+    if (info.mode)
+        store.storeStringID("mode", info.mode->id);
+    store.storeStringID(
+        "hintgravitymode",
+        info.hintGravity ? std::optional<std::string_view>(info.hintGravity->id) : std::nullopt);
     if (!info.restrictedBoosters().empty()) {
         store.storeListBegin("restricted_boosters");
         for (const std::string& booster : info.restrictedBoosters()) {
@@ -151,15 +153,17 @@ void LevelWriter::writeInfo(const Level& level) {
         store.storeListBegin("tasks");
         for (const LevelTask& task : info.tasks()) {
             store.storeListElementBegin();
-            store.storeStringID("type", task.type ? std::optional<std::string_view>(task.type->id)
-                                                  : std::nullopt);
+            store.storeStringID(
+                "type", task.type ? std::optional<std::string_view>(task.type->id) : std::nullopt);
             store.storeInt("count", task.count);
             store.storeListElementEnd();
         }
         store.storeListEnd();
     }
-    if (info.auto_valves) store.storeBoolean("auto_valves", true);
-    if (info.bubbles_override) store.storeBoolean("bubbles_override", true);
+    if (info.auto_valves)
+        store.storeBoolean("auto_valves", true);
+    if (info.bubbles_override)
+        store.storeBoolean("bubbles_override", true);
     store.storeObjectEnd();
 }
 
@@ -237,14 +241,17 @@ void LevelWriter::writeScript(const Level& level) {
 }
 
 void LevelWriter::writeWaves(const Level& level) {
-    if (level.getWaves().empty()) return;
+    if (level.getWaves().empty())
+        return;
     kestrel::IStore& store = *store_;
     store.storeListBegin("waves");
     for (Wave* wave : level.getWaves()) {
         store.storeListElementBegin();
         store.storeStringID("name", wave->name);
-        if (!wave->repeat) store.storeBoolean("repeat", false);
-        if (wave->startup) store.storeBoolean("startup", true);
+        if (!wave->repeat)
+            store.storeBoolean("repeat", false);
+        if (wave->startup)
+            store.storeBoolean("startup", true);
         wave_ = wave;
         store.storeListBegin("cells");
         wave->cells.iterate(*this);
@@ -269,7 +276,8 @@ void LevelWriter::writeWaves(const Level& level) {
 }
 
 void LevelWriter::writeZones(const Level& level) {
-    if (level.zones().empty()) return;
+    if (level.zones().empty())
+        return;
     kestrel::IStore& store = *store_;
     store.storeListBegin("zones");
     for (const Zone* zone : level.zones()) {
@@ -288,7 +296,8 @@ void LevelWriter::writeZones(const Level& level) {
 }
 
 void LevelWriter::writeColorWeights() {
-    if (numberedWeights_.empty()) return;
+    if (numberedWeights_.empty())
+        return;
     kestrel::IStore& store = *store_;
     store.storeListBegin("color-weights");
     for (const CellColorWeight* weight : numberedWeights_) {
@@ -300,7 +309,8 @@ void LevelWriter::writeColorWeights() {
 }
 
 void LevelWriter::writeSpecialGenerators(const Level& level) {
-    if (specialTypes_.empty()) return;
+    if (specialTypes_.empty())
+        return;
     kestrel::IStore& store = *store_;
     store.storeListBegin("special-generators");
     for (const SpecialGeneratorType* type : specialTypes_) {
@@ -313,7 +323,8 @@ void LevelWriter::writeSpecialGenerators(const Level& level) {
 
 void LevelWriter::checkPosition(std::string_view element, int32_t row, int32_t column) const {
     const int32_t limit = LevelParser::MAX_COORDINATE;
-    if (row >= -limit && row <= limit && column >= -limit && column <= limit) return;
+    if (row >= -limit && row <= limit && column >= -limit && column <= limit)
+        return;
     std::string context = wave_ ? "wave '" + wave_->name + "' " : std::string();
     throw LevelDataError("coordinate_out_of_range",
                          context + std::string(element) + " (" + std::to_string(row) + "," +
@@ -336,24 +347,29 @@ void LevelWriter::checkPadlocks(const PadlockSet& padlocks) const {
 
 void LevelWriter::visitCell(int32_t row, int32_t column, Cell& cell) {
     // A blocked position has no board cell; it is stored as no cell at all.
-    if (cell.type == &CellType::Blocked) return;
+    if (cell.type == &CellType::Blocked)
+        return;
     checkPosition("cell", row, column);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
     store.storeInt("row", row);
     store.storeInt("column", column);
-    const bool writeType = wave_ ? cell.type != nullptr
-                                 : cell.type != nullptr && cell.type != &CellType::Normal;
-    if (writeType) store.storeStringID("type", cell.type->id);
+    const bool writeType =
+        wave_ ? cell.type != nullptr : cell.type != nullptr && cell.type != &CellType::Normal;
+    if (writeType)
+        store.storeStringID("type", cell.type->id);
     writeCellContent(row, column, cell);
     store.storeListElementEnd();
 }
 
 void LevelWriter::writeCellContent(int32_t row, int32_t column, const Cell& cell) {
     kestrel::IStore& store = *store_;
-    if (cell.mutator) store.storeStringID("mut", cell.mutator->id);
-    if (cell.colorWeight()) store.storeInt("weight", numberOf(*cell.colorWeight()));
-    if (cell.direction) store.storeStringID("dir", cell.direction->id);
+    if (cell.mutator)
+        store.storeStringID("mut", cell.mutator->id);
+    if (cell.colorWeight())
+        store.storeInt("weight", numberOf(*cell.colorWeight()));
+    if (cell.direction)
+        store.storeStringID("dir", cell.direction->id);
     if (cell.subchip()) {
         store.storeObjectBegin("subchip");
         cell.subchip()->store(store);
@@ -390,7 +406,8 @@ void LevelWriter::writeCellContent(int32_t row, int32_t column, const Cell& cell
         chip->store(store);
         store.storeObjectEnd();
     }
-    if (cell.firstTag()) writeTaggings(row, column, cell);
+    if (cell.firstTag())
+        writeTaggings(row, column, cell);
 }
 
 void LevelWriter::writeTaggings(int32_t row, int32_t column, const Cell& cell) {
@@ -400,9 +417,10 @@ void LevelWriter::writeTaggings(int32_t row, int32_t column, const Cell& cell) {
         auto number = tagNumbers_.find(mark->tag);
         if (number == tagNumbers_.end()) {
             const std::optional<std::string>& name = mark->tag->name;
-            throw LevelDataError("missing_tag", cellContext(row, column) +
-                                                    (name ? "tag '" + *name + "'" : "an unnamed tag") +
-                                                    " is not in the level's tag list");
+            throw LevelDataError("missing_tag",
+                                 cellContext(row, column) +
+                                     (name ? "tag '" + *name + "'" : "an unnamed tag") +
+                                     " is not in the level's tag list");
         }
         store.storeListElementBegin();
         store.storeInt("tag", number->second);
@@ -415,7 +433,8 @@ void LevelWriter::writeTaggings(int32_t row, int32_t column, const Cell& cell) {
 int32_t LevelWriter::numberOf(const CellColorWeight& weight) {
     auto [entry, added] =
         weightNumbers_.try_emplace(&weight, static_cast<int32_t>(numberedWeights_.size()));
-    if (added) numberedWeights_.push_back(&weight);
+    if (added)
+        numberedWeights_.push_back(&weight);
     return entry->second;
 }
 
@@ -427,7 +446,8 @@ std::string LevelWriter::cellContext(int32_t row, int32_t column) const {
 void LevelWriter::visitBorder(int32_t row, int32_t column, const Side& side, CellBorder& border) {
     const bool right = &side == &Side::Right;
     const int32_t defaultGravity = right ? CellBorder::GRAVITY_NONE : CellBorder::GRAVITY_DOWN;
-    if (!border.plate() && border.gravity == defaultGravity) return;
+    if (!border.plate() && border.gravity == defaultGravity)
+        return;
     checkPosition("border", row, column);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();
@@ -444,7 +464,8 @@ void LevelWriter::visitBorder(int32_t row, int32_t column, const Side& side, Cel
 }
 
 void LevelWriter::visitCorner(int32_t row, int32_t column, CellCorner& corner) {
-    if (corner.gravity == CellCorner::GRAVITY_AUTO) return;
+    if (corner.gravity == CellCorner::GRAVITY_AUTO)
+        return;
     checkPosition("corner", row, column);
     kestrel::IStore& store = *store_;
     store.storeListElementBegin();

@@ -22,7 +22,9 @@ LiquidCell* LiquidCell::Make() {
     return cell;
 }
 
-void LiquidCell::dispose() { pool().Give(this); }
+void LiquidCell::dispose() {
+    pool().Give(this);
+}
 
 bool LiquidCell::setLiquidValue(int32_t newLevel, int32_t newType) {
     const bool changed = newLevel != level || newType != type;

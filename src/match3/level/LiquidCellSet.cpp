@@ -21,19 +21,25 @@ namespace {
 
 // The side of a mask with exactly one straight side bit, else nullptr.
 const Side* single(uint32_t mask) {
-    if (std::popcount(mask) != 1) return nullptr;
+    if (std::popcount(mask) != 1)
+        return nullptr;
     for (const Side* side : Side::PrimaryCW) {
-        if (side->bit == mask) return side;
+        if (side->bit == mask)
+            return side;
     }
     return nullptr;
 }
 
 // Left with right and top with bottom.
-uint32_t flip(uint32_t mask) { return Side::MaskMirror(mask); }
+uint32_t flip(uint32_t mask) {
+    return Side::MaskMirror(mask);
+}
 
 }  // namespace
 
-LiquidCell* LiquidCellSet::MakeRecord() { return LiquidCell::Make(); }
+LiquidCell* LiquidCellSet::MakeRecord() {
+    return LiquidCell::Make();
+}
 
 void LiquidCellSet::iterate(ILiquidCellVisitor& visitor) {
     visitCells([&visitor](int32_t row, int32_t column, LiquidCell& record) {
@@ -54,7 +60,8 @@ void LiquidCellSet::store(kestrel::IStore& store) const {
 }
 
 void LiquidCellSet::read(kestrel::IRead& read) {
-    if (!read.beginReadList("cells")) return;
+    if (!read.beginReadList("cells"))
+        return;
     while (read.beginReadListElement()) {
         const int32_t row = read.readInt("row", 0);
         const int32_t column = read.readInt("col", 0);
@@ -67,16 +74,22 @@ void LiquidCellSet::read(kestrel::IRead& read) {
 const Side* LiquidCellSet::getFlowDirection(const CellSet& cells, const BorderSet& borders,
                                             int32_t row, int32_t column) const {
     const uint32_t in = borders.findIngoingGravity(row, column, false);
-    if (const Side* side = single(in)) return side;
+    if (const Side* side = single(in))
+        return side;
     const uint32_t out = flip(borders.findOutgoingGravity(row, column, false));
-    if (const Side* side = single(out)) return side;
-    if (const Side* side = single(in & out)) return side;
+    if (const Side* side = single(out))
+        return side;
+    if (const Side* side = single(in & out))
+        return side;
     const LiquidCell* record = findCell(row, column);
-    if (!record) return nullptr;
+    if (!record)
+        return nullptr;
     const uint32_t ahead = neighbourMask(cells, row, column, *record, true);
-    if (const Side* side = single(ahead)) return side;
+    if (const Side* side = single(ahead))
+        return side;
     const uint32_t behind = flip(neighbourMask(cells, row, column, *record, false));
-    if (const Side* side = single(behind)) return side;
+    if (const Side* side = single(behind))
+        return side;
     return single(ahead & behind);
 }
 
@@ -98,8 +111,7 @@ uint32_t LiquidCellSet::neighbourMask(const CellSet& cells, int32_t row, int32_t
             if (neighbour->type != record.type) {
                 rank = 1;
                 value = neighbour->level;
-            } else if (higher ? neighbour->level > record.level
-                              : neighbour->level < record.level) {
+            } else if (higher ? neighbour->level > record.level : neighbour->level < record.level) {
                 rank = 2;
                 value = neighbour->level;
             }
@@ -110,7 +122,8 @@ uint32_t LiquidCellSet::neighbourMask(const CellSet& cells, int32_t row, int32_t
                 value = wall;
             }
         }
-        if (rank == 0) continue;
+        if (rank == 0)
+            continue;
         const bool better = higher ? value < bestValue : value > bestValue;
         if (rank > bestRank || (rank == bestRank && better)) {
             bestRank = rank;

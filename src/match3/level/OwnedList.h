@@ -18,7 +18,8 @@ public:
         while (!list.empty()) {
             T* last = list.back();
             list.pop_back();
-            if (std::find(list.begin(), list.end(), last) == list.end()) last->dispose();
+            if (std::find(list.begin(), list.end(), last) == list.end())
+                last->dispose();
         }
     }
 };

@@ -13,9 +13,8 @@ kestrel::FreeList<Portal>& pool() {
 
 }  // namespace
 
-Portal* Portal::Make(std::string type, int32_t sourceRow, int32_t sourceColumn,
-                     int32_t targetRow, int32_t targetColumn, const Side& sourceSide,
-                     const Side& targetSide) {
+Portal* Portal::Make(std::string type, int32_t sourceRow, int32_t sourceColumn, int32_t targetRow,
+                     int32_t targetColumn, const Side& sourceSide, const Side& targetSide) {
     Portal* p = pool().Take();
     p->type = std::move(type);
     p->sourceRow = sourceRow;

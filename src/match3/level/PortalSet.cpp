@@ -8,15 +8,19 @@
 
 namespace match3 {
 
-void PortalSet::add(Portal* portal) { portals_.push_back(portal); }
+void PortalSet::add(Portal* portal) {
+    portals_.push_back(portal);
+}
 
 void PortalSet::remove(Portal* portal) {
     auto it = std::find(portals_.begin(), portals_.end(), portal);
-    if (it != portals_.end()) portals_.erase(it);
+    if (it != portals_.end())
+        portals_.erase(it);
 }
 
 void PortalSet::iterate(IPortalVisitor& visitor) {
-    for (size_t i = 0; i < portals_.size(); ++i) visitor.visitPortal(*portals_[i]);
+    for (size_t i = 0; i < portals_.size(); ++i)
+        visitor.visitPortal(*portals_[i]);
 }
 
 void PortalSet::reset() {

@@ -32,17 +32,20 @@ void ScriptChunk::dispose() {
 }
 
 std::optional<std::string> ScriptChunk::NormalizeSource(std::optional<std::string_view> text) {
-    if (!text || text->empty()) return std::nullopt;
+    if (!text || text->empty())
+        return std::nullopt;
     const std::string_view in = *text;
     std::string out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         const char c = in[i];
         if (c == '\n') {
-            if (i + 1 < in.size() && in[i + 1] == '\r') ++i;
+            if (i + 1 < in.size() && in[i + 1] == '\r')
+                ++i;
             out.push_back('\n');
         } else if (c == '\r') {
-            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+            if (i + 1 < in.size() && in[i + 1] == '\n')
+                ++i;
             out.push_back('\n');
         } else {
             out.push_back(c);
@@ -65,7 +68,8 @@ void ScriptChunk::copyData(const kestrel::ByteArray& source, size_t offset, size
 
 void ScriptChunk::copySource(std::string_view text) {
     const auto normalized = NormalizeSource(text);
-    if (!normalized) return;
+    if (!normalized)
+        return;
     content.setPosition(content.length());
     content.writeUTFBytes(*normalized);
 }

@@ -4,15 +4,18 @@ namespace match3 {
 
 const Side* Side::Find(std::string_view id) {
     for (const Side* side : CW) {
-        if (side->id == id) return side;
+        if (side->id == id)
+            return side;
     }
     return nullptr;
 }
 
 const Side* Side::ByOffset(int32_t offsetRow, int32_t offsetColumn) {
-    if (offsetRow < -1 || offsetRow > 1 || offsetColumn < -1 || offsetColumn > 1) return nullptr;
+    if (offsetRow < -1 || offsetRow > 1 || offsetColumn < -1 || offsetColumn > 1)
+        return nullptr;
     for (const Side* side : CW) {
-        if (side->offsetRow == offsetRow && side->offsetColumn == offsetColumn) return side;
+        if (side->offsetRow == offsetRow && side->offsetColumn == offsetColumn)
+            return side;
     }
     return nullptr;
 }

@@ -77,7 +77,6 @@ inline constexpr std::array<const Side*, 8> Side::CW{
 inline constexpr std::array<const Side*, 4> Side::PrimaryCW{&Side::Right, &Side::Bottom,
                                                             &Side::Left, &Side::Top};
 inline constexpr std::array<const Side*, 4> Side::DiagonalCW{&Side::RightTop, &Side::LeftTop,
-                                                             &Side::LeftBottom,
-                                                             &Side::RightBottom};
+                                                             &Side::LeftBottom, &Side::RightBottom};
 
 }  // namespace match3

@@ -17,12 +17,15 @@ void GameReplay::serialize(kestrel::ByteArray& buffer) const {
     if (levelReference) {
         const auto& id = levelReference->id();
         const auto& hash = levelReference->hash();
-        if (id && !id->empty()) store.storeText("level-id", *id);
-        if (hash && !hash->empty()) store.storeText("level-hash", *hash);
+        if (id && !id->empty())
+            store.storeText("level-id", *id);
+        if (hash && !hash->empty())
+            store.storeText("level-hash", *hash);
     }
     store.storeStringID("engine", engineVersion);
     store.storeStringID("preset", presetID);
-    if (levelData.length() > 0) store.storeData("level-data", levelData);
+    if (levelData.length() > 0)
+        store.storeData("level-data", levelData);
     store.storeObjectBegin("env");
     env.save(store);
     store.storeObjectEnd();
@@ -48,7 +51,8 @@ std::unique_ptr<GameReplay> GameReplay::Parse(kestrel::ByteArray& buffer) {
     kestrel::ReadBinaryArchive read;
     read.setData(buffer);
     if (read.readString("tag", std::nullopt) != "REPL")
-        throw kestrel::KestrelError("not_valid_replay", "Not a valid replay (missing REPL magic tag)");
+        throw kestrel::KestrelError("not_valid_replay",
+                                    "Not a valid replay (missing REPL magic tag)");
     auto replay = std::make_unique<GameReplay>();
     replay->seed = read.readInt("seed", 0);
     replay->engineVersion = read.readString("engine", std::nullopt);
@@ -62,7 +66,8 @@ std::unique_ptr<GameReplay> GameReplay::Parse(kestrel::ByteArray& buffer) {
     std::optional<std::string> ref = read.readString("level-ref", std::nullopt);
     if (ref && !ref->empty()) {
         if ((*ref)[0] == '#')
-            replay->levelReference = std::make_shared<const LevelReference>(std::nullopt, ref->substr(1));
+            replay->levelReference =
+                std::make_shared<const LevelReference>(std::nullopt, ref->substr(1));
         else
             replay->levelReference = std::make_shared<const LevelReference>(*ref, std::nullopt);
     } else {
@@ -95,7 +100,8 @@ void GameReplay::makeSelfContained(Level& level, int32_t levelSeed) {
 
 void GameReplay::reset() {
     seed = 0;
-    while (!commands.empty()) commands.pop_back();  // disposes last first
+    while (!commands.empty())
+        commands.pop_back();  // disposes last first
     levelData.clear();
     env.reset();
     presetID.reset();

@@ -41,7 +41,8 @@ private:
 };
 
 inline void ReplayCommandDisposer::operator()(ReplayCommand* c) const {
-    if (c) c->dispose();
+    if (c)
+        c->dispose();
 }
 
 }  // namespace match3

@@ -2,7 +2,9 @@
 
 namespace match3 {
 
-ReplayCommandMoveSequence* ReplayCommandMoveSequence::Make() { return kestrel::FreeList<ReplayCommandMoveSequence>::Shared().Take(); }
+ReplayCommandMoveSequence* ReplayCommandMoveSequence::Make() {
+    return kestrel::FreeList<ReplayCommandMoveSequence>::Shared().Take();
+}
 
 ReplayCommandPtr ReplayCommandMoveSequence::Read(kestrel::IRead& read) {
     ReplayCommandPtr command(Make());
@@ -11,7 +13,8 @@ ReplayCommandPtr ReplayCommandMoveSequence::Read(kestrel::IRead& read) {
 }
 
 void ReplayCommandMoveSequence::read(kestrel::IRead& read) {
-    if (!read.beginReadList("moves")) return;
+    if (!read.beginReadList("moves"))
+        return;
     while (read.beginReadListElement()) {
         addMove(ReplayMove::Read(read));
         read.endReadListElement();
@@ -29,7 +32,8 @@ void ReplayCommandMoveSequence::dispose() {
 
 ReplayCommandPtr ReplayCommandMoveSequence::clone() const {
     ReplayCommandMoveSequence* copy = Make();
-    for (const ReplayMove* m : moves_) copy->addMove(m->clone());
+    for (const ReplayMove* m : moves_)
+        copy->addMove(m->clone());
     return ReplayCommandPtr(copy);
 }
 

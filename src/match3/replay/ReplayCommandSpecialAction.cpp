@@ -4,13 +4,14 @@
 
 namespace match3 {
 
-ReplayCommandSpecialAction* ReplayCommandSpecialAction::Make(std::optional<std::string> actionID,
-                                                             const std::vector<kestrel::Value>& params) {
+ReplayCommandSpecialAction* ReplayCommandSpecialAction::Make(
+    std::optional<std::string> actionID, const std::vector<kestrel::Value>& params) {
     ReplayCommandSpecialAction* c = kestrel::FreeList<ReplayCommandSpecialAction>::Shared().Take();
     c->actionID_ = std::move(actionID);
     c->params_.clear();
     try {
-        for (const kestrel::Value& p : params) c->addParam(p);
+        for (const kestrel::Value& p : params)
+            c->addParam(p);
     } catch (...) {
         c->dispose();
         throw;
@@ -32,7 +33,8 @@ ReplayCommandSpecialAction& ReplayCommandSpecialAction::addParam(const kestrel::
 }
 
 void ReplayCommandSpecialAction::read(kestrel::IRead& read) {
-    if (!read.beginReadList("params")) return;
+    if (!read.beginReadList("params"))
+        return;
     while (read.beginReadListElement()) {
         std::optional<std::string> type = read.readString("type", std::nullopt);
         if (type == "bool")
@@ -58,7 +60,8 @@ ReplayCommandPtr ReplayCommandSpecialAction::clone() const {
 void ReplayCommandSpecialAction::store(kestrel::IStore& store) const {
     ReplayCommand::store(store);
     store.storeStringID("actionID", actionID_);
-    if (params_.empty()) return;
+    if (params_.empty())
+        return;
     store.storeListBegin("params");
     for (const kestrel::Value& p : params_) {
         store.storeListElementBegin();

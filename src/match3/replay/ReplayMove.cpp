@@ -19,7 +19,9 @@ ReplayMove* ReplayMove::Read(kestrel::IRead& read) {
     return Make(t, std::move(move));
 }
 
-ReplayMove* ReplayMove::clone() const { return Make(timestamp, move ? move->clone() : nullptr); }
+ReplayMove* ReplayMove::clone() const {
+    return Make(timestamp, move ? move->clone() : nullptr);
+}
 
 void ReplayMove::dispose() {
     move.reset();

@@ -6,7 +6,9 @@ HeadlessHost::HeadlessHost() {
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
 }
 
-HeadlessHost::~HeadlessHost() { Platform::install(previous_); }
+HeadlessHost::~HeadlessHost() {
+    Platform::install(previous_);
+}
 
 bool HeadlessHost::guarded(const std::function<void()>& f) {
     if (!errorHandler_) {
@@ -28,7 +30,8 @@ void HeadlessHost::tick(int64_t elapsedMs) {
     while (!guarded([&] { timers_.fireDue(clock_.nowMs()); })) {
     }
     ++frames_;
-    if (frameHandler_) guarded(frameHandler_);
+    if (frameHandler_)
+        guarded(frameHandler_);
 }
 
 }  // namespace kestrel::platform

@@ -18,7 +18,9 @@ static int64_t steadyNs() {
 
 SteadyClock::SteadyClock() : startNs_(steadyNs()) {}
 
-int64_t SteadyClock::nowMs() { return (steadyNs() - startNs_) / 1000000; }
+int64_t SteadyClock::nowMs() {
+    return (steadyNs() - startNs_) / 1000000;
+}
 
 std::string LocalDateText::format(int64_t epochSeconds) {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -29,7 +31,8 @@ std::string LocalDateText::format(int64_t epochSeconds) {
     localtime_r(&t, &lt);
     long off = lt.tm_gmtoff / 60;
     char sign = off < 0 ? '-' : '+';
-    if (off < 0) off = -off;
+    if (off < 0)
+        off = -off;
     char buf[80];
     std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT%c%02ld%02ld %d", days[lt.tm_wday],
                   months[lt.tm_mon], lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, sign, off / 60,
@@ -37,12 +40,15 @@ std::string LocalDateText::format(int64_t epochSeconds) {
     return buf;
 }
 
-std::string LocalDateText::now() { return format(static_cast<int64_t>(std::time(nullptr))); }
+std::string LocalDateText::now() {
+    return format(static_cast<int64_t>(std::time(nullptr)));
+}
 
 SystemRandom::SystemRandom() {
     auto seed = secureBytes(8);
     uint64_t s = 0;
-    for (uint8_t b : seed) s = (s << 8) | b;
+    for (uint8_t b : seed)
+        s = (s << 8) | b;
     gen_.seed(s);
 }
 
@@ -57,7 +63,8 @@ std::vector<uint8_t> SystemRandom::secureBytes(size_t count) {
     while (got < count) {
         ssize_t n = getrandom(out.data() + got, count - got, 0);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throw std::runtime_error("getrandom failed");
         }
         got += static_cast<size_t>(n);

@@ -55,7 +55,9 @@ SqliteLocalRecords::SqliteLocalRecords() = default;
 
 SqliteLocalRecords::SqliteLocalRecords(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-SqliteLocalRecords::~SqliteLocalRecords() { close(); }
+SqliteLocalRecords::~SqliteLocalRecords() {
+    close();
+}
 
 void SqliteLocalRecords::close() {
     sqlite3_finalize(select_);
@@ -73,15 +75,18 @@ void SqliteLocalRecords::fail(std::string_view name, std::string_view localPath,
 }
 
 void SqliteLocalRecords::open(std::string_view name, std::string_view localPath) {
-    if (db_) return;
+    if (db_)
+        return;
     std::filesystem::path folder = folder_ ? *folder_ : StorageFolder::path();
     if (folder_) {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
     }
     file_ = folder / FILE_NAME;
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) sqlite3_busy_timeout(db_, 2000);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(db_, 2000);
     if (rc != SQLITE_OK || sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, kDelete, -1, &delete_, nullptr) != SQLITE_OK ||
@@ -92,10 +97,11 @@ void SqliteLocalRecords::open(std::string_view name, std::string_view localPath)
     }
 }
 
-void SqliteLocalRecords::checkSize(std::string_view name, std::string_view localPath, const char* doing,
-                                   std::string_view text) const {
+void SqliteLocalRecords::checkSize(std::string_view name, std::string_view localPath,
+                                   const char* doing, std::string_view text) const {
     if (text.size() > static_cast<size_t>(INT_MAX))
-        fail(name, localPath, doing, "a text of " + std::to_string(text.size()) + " bytes is too large");
+        fail(name, localPath, doing,
+             "a text of " + std::to_string(text.size()) + " bytes is too large");
 }
 
 LocalRecords::Entries SqliteLocalRecords::read(std::string_view name, std::string_view localPath) {
@@ -109,11 +115,13 @@ LocalRecords::Entries SqliteLocalRecords::read(std::string_view name, std::strin
     int rc;
     while ((rc = sqlite3_step(select_)) == SQLITE_ROW)
         entries.emplace_back(columnText(select_, 0), columnText(select_, 1));
-    if (rc != SQLITE_DONE) fail(name, localPath, "read", sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        fail(name, localPath, "read", sqlite3_errmsg(db_));
     return entries;
 }
 
-void SqliteLocalRecords::write(std::string_view name, std::string_view localPath, const Entries& entries) {
+void SqliteLocalRecords::write(std::string_view name, std::string_view localPath,
+                               const Entries& entries) {
     checkSize(name, localPath, "write", name);
     checkSize(name, localPath, "write", localPath);
     for (const auto& [key, value] : entries) {
@@ -127,7 +135,9 @@ void SqliteLocalRecords::write(std::string_view name, std::string_view localPath
         StatementUse use(statement);
         return bind(statement) && sqlite3_step(statement) == SQLITE_DONE;
     };
-    bool ok = run(delete_, [&](sqlite3_stmt* s) { return bindText(s, 1, name) && bindText(s, 2, localPath); });
+    bool ok = run(delete_, [&](sqlite3_stmt* s) {
+        return bindText(s, 1, name) && bindText(s, 2, localPath);
+    });
     int64_t position = 0;
     for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
         ok = run(insert_, [&](sqlite3_stmt* s) {
@@ -136,7 +146,8 @@ void SqliteLocalRecords::write(std::string_view name, std::string_view localPath
                    bindText(s, 5, it->second);
         });
     }
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
     std::string cause = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     fail(name, localPath, "write", cause);

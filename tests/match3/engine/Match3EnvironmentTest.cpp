@@ -62,9 +62,10 @@ TEST(Match3EnvironmentTest, EncodeFollowsTheDefaultState) {
     env.allowFinish = true;
     env.extraMoves = 2;
     env.prelevel_boosts = {&PrelevelBoost::AddBomb};
-    EXPECT_EQ(env.encode(),
-              "{\n\t\"af\":true,\n\t\"extra-moves\":2,\n\t\"prelevel_boosts\":[\n\t\t{\n\t\t\t\"id\":"
-              "\"prelevel.add_bomb\"\n\t\t}\n\t]\n}");
+    EXPECT_EQ(
+        env.encode(),
+        "{\n\t\"af\":true,\n\t\"extra-moves\":2,\n\t\"prelevel_boosts\":[\n\t\t{\n\t\t\t\"id\":"
+        "\"prelevel.add_bomb\"\n\t\t}\n\t]\n}");
 }
 
 TEST(Match3EnvironmentTest, LoadSkipsUnknownBoostsAndAppends) {
@@ -104,7 +105,8 @@ TEST(EnginePresetRegistryTest, PresetsAndLookups) {
               &EnginePresetRegistry::OrbhavenNew);
     EXPECT_EQ(&EnginePresetRegistry::GetEditorPreset(std::string("bogus")),
               &EnginePresetRegistry::Ambermoor);
-    EXPECT_EQ(&EnginePresetRegistry::GetEditorPreset(std::nullopt), &EnginePresetRegistry::Ambermoor);
+    EXPECT_EQ(&EnginePresetRegistry::GetEditorPreset(std::nullopt),
+              &EnginePresetRegistry::Ambermoor);
     const auto& alt = EnginePresetRegistry::OrbhavenNew;
     EXPECT_EQ(alt.bonusMode(), BonusMode::Alternate);
     EXPECT_EQ(alt.scoreBuilderMode(), EnginePresetRegistry::ModeAlt);

@@ -31,17 +31,20 @@ std::vector<Position> visitOrder(CellSet& cells) {
 TEST(CellSetTest, VisitsInAscendingSpiralOrder) {
     CellSet cells;
     for (int32_t r = 2; r >= 0; --r) {
-        for (int32_t c = 2; c >= 0; --c) cells.getCell(r, c);
+        for (int32_t c = 2; c >= 0; --c)
+            cells.getCell(r, c);
     }
-    EXPECT_EQ(visitOrder(cells), (std::vector<Position>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0},
-                                                        {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(visitOrder(cells),
+              (std::vector<Position>{
+                  {0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
     CellSet around;
     for (int32_t r = -1; r <= 1; ++r) {
-        for (int32_t c = -1; c <= 1; ++c) around.getCell(r, c);
+        for (int32_t c = -1; c <= 1; ++c)
+            around.getCell(r, c);
     }
-    EXPECT_EQ(visitOrder(around), (std::vector<Position>{{0, 0}, {-1, -1}, {0, -1}, {1, -1},
-                                                         {-1, 0}, {1, 0}, {-1, 1}, {0, 1},
-                                                         {1, 1}}));
+    EXPECT_EQ(visitOrder(around),
+              (std::vector<Position>{
+                  {0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}));
 }
 
 TEST(CellSetTest, FindGetRemove) {
@@ -80,8 +83,10 @@ TEST(CellSetTest, VisitSkipsRemovedAndIgnoresAddedCells) {
 TEST(CellSetTest, NestedVisitsKeepTheirOwnKeyLists) {
     CellSet outer;
     CellSet inner;
-    for (int32_t c = 0; c < 40; ++c) outer.getCell(0, c);
-    for (int32_t c = 0; c < 3; ++c) inner.getCell(c, 0);
+    for (int32_t c = 0; c < 40; ++c)
+        outer.getCell(0, c);
+    for (int32_t c = 0; c < 3; ++c)
+        inner.getCell(c, 0);
     size_t outerVisits = 0;
     size_t innerVisits = 0;
     outer.visit([&](int32_t, int32_t, Cell&) {
@@ -138,7 +143,8 @@ TEST(BorderSetTest, BorderKeysBeyondTheKeyRangeAreRefused) {
 // A column of three cells (0,0), (1,0), (2,0) and a lone cell (0,2).
 struct Column {
     Column() : borders(cells) {
-        for (int32_t r = 0; r < 3; ++r) cells.getCell(r, 0);
+        for (int32_t r = 0; r < 3; ++r)
+            cells.getCell(r, 0);
         cells.getCell(0, 2);
     }
     CellSet cells;
@@ -154,13 +160,10 @@ TEST(BorderSetTest, DefaultGravityFallsBetweenExistingCells) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 0, &Side::Bottom, false, true},
-        {1, 0, &Side::Bottom, false, true},
+        {0, 0, &Side::Bottom, false, true},  {1, 0, &Side::Bottom, false, true},
         {2, 0, &Side::Bottom, false, false},  // nothing below
-        {2, 0, &Side::Bottom, true, true},
-        {0, 2, &Side::Bottom, false, false},
-        {1, 0, &Side::Top, true, false},
-        {1, 0, &Side::Left, true, false},
+        {2, 0, &Side::Bottom, true, true},   {0, 2, &Side::Bottom, false, false},
+        {1, 0, &Side::Top, true, false},     {1, 0, &Side::Left, true, false},
         {1, 0, &Side::Right, true, false},
     };
     for (const Case& c : cases) {
@@ -207,8 +210,9 @@ TEST(BorderSetTest, AutoDiagonals) {
               Side::LeftBottom.bit | Side::RightBottom.bit);
     // Chips sent upward: slides up-left and up-right.
     f.borders.getBorder(0, 0, Side::Bottom).gravity = CellBorder::GRAVITY_UP;
-    EXPECT_EQ(f.borders.findAutoOutgoingDiagonals(1, 0) & ~(Side::LeftBottom.bit | Side::RightBottom.bit),
-              Side::LeftTop.bit | Side::RightTop.bit);
+    EXPECT_EQ(
+        f.borders.findAutoOutgoingDiagonals(1, 0) & ~(Side::LeftBottom.bit | Side::RightBottom.bit),
+        Side::LeftTop.bit | Side::RightTop.bit);
 }
 
 TEST(CornerSetTest, CornersAreFiledUnderTheCellAboveLeft) {
@@ -245,7 +249,8 @@ TEST(CornerSetTest, DiagonalSlides) {
     CellSet cells;
     BorderSet borders(cells);
     for (int32_t r = 0; r < 3; ++r) {
-        for (int32_t c = 0; c < 3; ++c) cells.getCell(r, c);
+        for (int32_t c = 0; c < 3; ++c)
+            cells.getCell(r, c);
     }
     CornerSet corners;
     // No corner records: plain downward gravity allows only the downward slides.

@@ -40,13 +40,15 @@ struct Marks {
 
 std::vector<Marks> marksOf(const Cell& cell) {
     std::vector<Marks> out;
-    for (CellTagging* m = cell.firstTag(); m; m = m->next) out.push_back({m->tag, m->bit});
+    for (CellTagging* m = cell.firstTag(); m; m = m->next)
+        out.push_back({m->tag, m->bit});
     return out;
 }
 
 TEST(CellTest, TagMarks) {
     CellTagSet tags;
-    for (const char* name : {"a", "b", "c"}) tags.add(CellTag::Make(name));
+    for (const char* name : {"a", "b", "c"})
+        tags.add(CellTag::Make(name));
     CellTag& a = tags.getAt(0);
     CellTag& b = tags.getAt(1);
     CellTag& c = tags.getAt(2);

@@ -69,11 +69,10 @@ TEST(FieldFrameTest, ContainmentAndIntersection) {
         bool intersecting;
     };
     const Case cases[] = {
-        {frame(1, 1, 3, 3), true, true},
-        {frame(0, 0, 4, 4), true, true},
-        {frame(4, 4, 6, 6), false, true},    // shares the corner cell
-        {frame(5, 0, 6, 4), false, false},   // just below
-        {frame(0, -3, 4, -1), false, false}, // just left
+        {frame(1, 1, 3, 3), true, true},     {frame(0, 0, 4, 4), true, true},
+        {frame(4, 4, 6, 6), false, true},     // shares the corner cell
+        {frame(5, 0, 6, 4), false, false},    // just below
+        {frame(0, -3, 4, -1), false, false},  // just left
         {frame(-1, -1, 5, 5), false, true},
     };
     for (const Case& c : cases) {

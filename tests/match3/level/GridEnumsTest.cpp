@@ -51,12 +51,13 @@ TEST(SideTest, TableOfAllSides) {
         EXPECT_EQ(Side::Find(r.id), r.side);
         EXPECT_EQ(Side::ByOffset(r.offsetRow, r.offsetColumn), r.side);
     }
-    EXPECT_EQ(Side::PrimaryCW, (std::array<const Side*, 4>{&Side::Right, &Side::Bottom,
-                                                           &Side::Left, &Side::Top}));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Side::PrimaryCW[i]->straightIndex(), i);
-    EXPECT_EQ(Side::DiagonalCW, (std::array<const Side*, 4>{&Side::RightTop, &Side::LeftTop,
-                                                            &Side::LeftBottom,
-                                                            &Side::RightBottom}));
+    EXPECT_EQ(Side::PrimaryCW,
+              (std::array<const Side*, 4>{&Side::Right, &Side::Bottom, &Side::Left, &Side::Top}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Side::PrimaryCW[i]->straightIndex(), i);
+    EXPECT_EQ(Side::DiagonalCW,
+              (std::array<const Side*, 4>{&Side::RightTop, &Side::LeftTop, &Side::LeftBottom,
+                                          &Side::RightBottom}));
 }
 
 TEST(SideTest, LookupsGiveNoneForOtherInput) {
@@ -74,12 +75,11 @@ TEST(SideTest, Masks) {
         uint32_t neighbours;
     };
     const Case cases[] = {
-        {1, 16, 130},     // right -> left; rightbottom and righttop
-        {3, 48, 135},     // right, rightbottom -> left, lefttop
-        {129, 24, 195},   // right, righttop -> left, leftbottom; right, rb, top, rt
-        {0, 0, 0},
-        {255, 255, 255},
-        {85, 85, 170},    // the four straight sides -> the four diagonals
+        {1, 16, 130},    // right -> left; rightbottom and righttop
+        {3, 48, 135},    // right, rightbottom -> left, lefttop
+        {129, 24, 195},  // right, righttop -> left, leftbottom; right, rb, top, rt
+        {0, 0, 0},      {255, 255, 255},
+        {85, 85, 170},  // the four straight sides -> the four diagonals
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);

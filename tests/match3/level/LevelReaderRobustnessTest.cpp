@@ -84,7 +84,8 @@ TEST(LevelReaderRobustness, MutatedSourceTextReadsOrFailsCleanly) {
     for (size_t at = 1; at < text.length(); at += 211, ++i) {
         ByteArray damaged = text;
         damaged.data()[at] = static_cast<uint8_t>(replacements[i % sizeof replacements]);
-        if (!readsStably(damaged)) ++failed;
+        if (!readsStably(damaged))
+            ++failed;
     }
     EXPECT_GT(failed, 0);
 }

@@ -26,7 +26,8 @@ using testing_io::storedJson;
 
 std::vector<std::string> waveNames(const Level& level) {
     std::vector<std::string> names;
-    for (const Wave* w : level.getWaves()) names.push_back(w->name);
+    for (const Wave* w : level.getWaves())
+        names.push_back(w->name);
     return names;
 }
 
@@ -46,7 +47,8 @@ TEST(LevelTest, MoveWave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wave << " to " << c.target);
         Level level;
-        for (const char* name : {"a", "b", "c"}) level.appendWave(Wave::Create(name));
+        for (const char* name : {"a", "b", "c"})
+            level.appendWave(Wave::Create(name));
         EXPECT_EQ(level.moveWave(level.findWave(c.wave), c.target), c.answer);
         EXPECT_EQ(waveNames(level), c.order);
     }
@@ -106,19 +108,21 @@ TEST(LevelTest, SpecialGeneratorsListedByIdText) {
     level.getSpecialGenerator(SpecialGeneratorType::Custom2);
     std::vector<const SpecialGeneratorType*> types{&SpecialGeneratorType::Stone};
     level.getSpecialGenerators(types);
-    EXPECT_EQ(types, (std::vector<const SpecialGeneratorType*>{
-                         &SpecialGeneratorType::Custom2, &SpecialGeneratorType::Fish,
-                         &SpecialGeneratorType::GoldTile}));
+    EXPECT_EQ(types, (std::vector<const SpecialGeneratorType*>{&SpecialGeneratorType::Custom2,
+                                                               &SpecialGeneratorType::Fish,
+                                                               &SpecialGeneratorType::GoldTile}));
     level.removeSpecialGenerator(SpecialGeneratorType::Fish);
     level.removeSpecialGenerator(SpecialGeneratorType::Fish);
     level.getSpecialGenerators(types);
     EXPECT_EQ(types.size(), 2u);
 
     // The sort order of all ids.
-    for (const SpecialGeneratorType* t : SpecialGeneratorType::All) level.getSpecialGenerator(*t);
+    for (const SpecialGeneratorType* t : SpecialGeneratorType::All)
+        level.getSpecialGenerator(*t);
     level.getSpecialGenerators(types);
     std::vector<std::string_view> ids;
-    for (const SpecialGeneratorType* t : types) ids.push_back(t->id);
+    for (const SpecialGeneratorType* t : types)
+        ids.push_back(t->id);
     EXPECT_EQ(ids, (std::vector<std::string_view>{"custom1", "custom2", "custom3", "diamonds",
                                                   "fish", "food_1", "food_2", "food_3", "stone",
                                                   "tile", "waterfish"}));
@@ -151,7 +155,8 @@ TEST(LevelTest, ResetGivesTheHeaderDefaultsAndEmptiesEverything) {
     EXPECT_TRUE(level.info.restrictedBoosters().empty());
     EXPECT_TRUE(level.info.tasks().empty());
     EXPECT_FALSE(level.info.auto_valves);
-    for (const Color* color : Color::ALL) EXPECT_TRUE(level.info.colors().has(*color));
+    for (const Color* color : Color::ALL)
+        EXPECT_TRUE(level.info.colors().has(*color));
     EXPECT_TRUE(level.info.colors().default_generator().useDefaults());
     EXPECT_EQ(level.field.cells.count(), 0u);
     EXPECT_TRUE(level.getWaves().empty());
@@ -175,8 +180,8 @@ TEST(LevelTest, VisitCellsGoesFieldFirstThenWavesInOrder) {
     level.appendWave(b);
     std::vector<std::pair<int32_t, int32_t>> seen;
     level.visitCells([&](int32_t r, int32_t c, Cell&) { seen.emplace_back(r, c); });
-    EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{
-                        {0, 0}, {1, 0}, {5, 5}, {0, 0}, {-1, -1}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 0}, {5, 5}, {0, 0}, {-1, -1}}));
 }
 
 TEST(ExcludedRangeTest, ParseAndRemap) {
@@ -199,7 +204,8 @@ TEST(ExcludedRangeTest, ParseAndRemap) {
         SCOPED_TRACE(c.text ? std::string(*c.text) : "none");
         const ExcludedRange& range = ExcludedRange::Parse(c.text);
         EXPECT_EQ(range.values(), c.values);
-        for (const auto& [seed, remapped] : c.remaps) EXPECT_EQ(range.remap(seed), remapped);
+        for (const auto& [seed, remapped] : c.remaps)
+            EXPECT_EQ(range.remap(seed), remapped);
     }
     EXPECT_EQ(&ExcludedRange::Parse("1"), &ExcludedRange::Parse(std::nullopt));
     EXPECT_EQ(ExcludedRange::Parse("2147483647").remap(2147483647), -2147483647 - 1);
@@ -232,7 +238,8 @@ TEST(LevelColorsTest, SetFromCountBounds) {
     LevelColors colors;
     colors.reset();
     colors.setFromCount(0);
-    for (const Color* c : Color::ALL) EXPECT_FALSE(colors.has(*c));
+    for (const Color* c : Color::ALL)
+        EXPECT_FALSE(colors.has(*c));
     colors.setFromCount(2);
     EXPECT_TRUE(colors.has(Color::Purple));
     EXPECT_TRUE(colors.has(Color::Blue));
@@ -244,7 +251,8 @@ TEST(LevelColorsTest, SetFromCountBounds) {
         EXPECT_EQ(e.code(), "invalid_color_index");
         EXPECT_STREQ(e.what(), "color index '6' is out of bounds");
     }
-    for (const Color* c : Color::Exacts) EXPECT_TRUE(colors.has(*c));
+    for (const Color* c : Color::Exacts)
+        EXPECT_TRUE(colors.has(*c));
 }
 
 TEST(LevelColorsTest, ReadTable) {

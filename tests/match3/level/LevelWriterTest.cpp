@@ -20,12 +20,14 @@
 #include "match3/level/CellTag.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Color.h"
+#include "match3/level/CoverRegistry.h"
 #include "match3/level/DeduplicateColorWeights.h"
 #include "match3/level/GravityHintMode.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelErrors.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTaskType.h"
+#include "match3/level/LevelTestIO.h"
 #include "match3/level/LevelWriter.h"
 #include "match3/level/LiquidCell.h"
 #include "match3/level/Portal.h"
@@ -33,16 +35,15 @@
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
-#include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/cover/CoverDataDrill.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
 #include "match3/level/cover/CoverTypeDrill.h"
-#include "match3/level/CoverRegistry.h"
 #include "match3/level/fossil/FossilRotation.h"
 #include "match3/level/fossil/FossilTemplate.h"
 #include "match3/level/fossil/FossilType.h"
@@ -61,7 +62,6 @@
 #include "serialize/JsonParser.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "utils/ByteArray.h"
-#include "match3/level/LevelTestIO.h"
 
 using kestrel::ByteArray;
 using kestrel::Value;
@@ -164,7 +164,8 @@ std::unique_ptr<Level> emptyLevel() {
 CellColorWeight* weightOf(std::initializer_list<int32_t> values) {
     CellColorWeight* weight = CellColorWeight::Make();
     size_t i = 0;
-    for (int32_t v : values) weight->weights[i++] = v;
+    for (int32_t v : values)
+        weight->weights[i++] = v;
     return weight;
 }
 
@@ -219,7 +220,8 @@ std::unique_ptr<Level> richLevel() {
     field.borders.getBorder(0, 0, Side::Bottom);
     field.borders.getBorder(0, 0, Side::Right);
     field.borders.getBorder(1, 0, Side::Bottom).gravity = 0;
-    field.borders.getBorder(1, 1, Side::Right).setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
+    field.borders.getBorder(1, 1, Side::Right)
+        .setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
     field.borders.getBorder(2, 0, Side::Right).gravity = 1;
     field.corners.getCorner(0, 0, Side::RightBottom);
     field.corners.getCorner(1, 0, Side::RightBottom).gravity = 0;
@@ -263,7 +265,8 @@ std::unique_ptr<Level> richLevel() {
     Cell& fishy = intro->cells.getCell(0, 1);
     fishy.mutator = &CellMutator::MakeFishy;
     fishy.setColorWeight(weightOf({0, 6, 10, 20, 30, 0, 0, 40}));
-    intro->borders.getBorder(0, 0, Side::Right).setPlate(PlateTemplate::Make(PlateRegistry::Solid()));
+    intro->borders.getBorder(0, 0, Side::Right)
+        .setPlate(PlateTemplate::Make(PlateRegistry::Solid()));
     intro->borders.getBorder(1, 0, Side::Bottom);
     level->appendWave(intro);
     level->appendWave(Wave::Create(""));
@@ -335,7 +338,8 @@ std::string jsonAt(const std::string& source, std::string_view path) {
 
 std::vector<std::string> keysOf(const Value& record) {
     std::vector<std::string> keys;
-    for (const auto& entry : *record.asRecord()) keys.push_back(entry.first);
+    for (const auto& entry : *record.asRecord())
+        keys.push_back(entry.first);
     return keys;
 }
 
@@ -402,7 +406,8 @@ TEST(LevelWriter, CellRules) {
         // Wave cells carry a mutator, so a dropped blocked wave cell is one with content.
         Cell& cell = (c.inWave ? wave->cells : level->field.cells).getCell(2, -1);
         cell.type = c.type;
-        if (c.inWave) cell.mutator = &CellMutator::XJam;
+        if (c.inWave)
+            cell.mutator = &CellMutator::XJam;
         const std::string path = c.inWave ? "waves.0.cells" : "field.cells";
         const std::string source = sourceOf(*level);
         SCOPED_TRACE(path + " " + (c.type ? std::string(c.type->id) : "no type"));
@@ -431,9 +436,9 @@ TEST(LevelWriter, CellKeysInTableOrderWithTilesAndCoversByLayer) {
 
     const std::string source = sourceOf(*level);
     const Value record = at(source, "field.cells.0");
-    EXPECT_EQ(keysOf(record), (std::vector<std::string>{"row", "column", "type", "mut", "weight",
-                                                        "dir", "subchip", "tiles", "covers",
-                                                        "chip", "tags"}));
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"row", "column", "type", "mut", "weight", "dir", "subchip",
+                                        "tiles", "covers", "chip", "tags"}));
     // One element per tile and cover, each the kind's own record, in the cell's order
     // (ascending layer).
     std::string tiles = "[";
@@ -475,7 +480,8 @@ TEST(LevelWriter, BorderRules) {
             CellBorder& border =
                 (inWave ? wave->borders : level->field.borders).getBorder(1, 2, *c.side);
             border.gravity = c.gravity;
-            if (c.plate) border.setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
+            if (c.plate)
+                border.setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
             SCOPED_TRACE(std::string(c.side->id) + " g" + std::to_string(c.gravity) +
                          (c.plate ? " with plate" : "") + (inWave ? " in a wave" : ""));
             EXPECT_EQ(jsonAt(sourceOf(*level), inWave ? "waves.0.borders" : "field.borders"),
@@ -687,7 +693,8 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
          "missing_tag", "wave 'w1' cell (0,3): an unnamed tag is not in the level's tag list"},
         {"egg without container data",
          [](Level& level, CellTag&) {
-             level.field.cells.getCell(1, 1).setChip(ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
+             level.field.cells.getCell(1, 1).setChip(
+                 ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
          },
          "missing_chip_data", "cell (1,1): chip 'egg' has no container data"},
         {"drill without drill data",
@@ -704,7 +711,8 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
              level.field.portals.add(
                  Portal::Make(Portal::TYPE_NORMAL, 0, 0, -20000, 1, Side::Bottom, Side::Top));
          },
-         "coordinate_out_of_range", "portal target (-20000,1): coordinate out of range (limit 16383)"},
+         "coordinate_out_of_range",
+         "portal target (-20000,1): coordinate out of range (limit 16383)"},
         {"wave border beyond the coordinates the reader accepts",
          [](Level& level, CellTag&) {
              // Border keys fit in 32 bits just beyond the bound at the ring's first cell.
@@ -723,8 +731,8 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
         {"wave fossil beyond the coordinates the reader accepts",
          [](Level& level, CellTag&) {
              Wave* wave = Wave::Create("w1");
-             wave->fossils.add(
-                 FossilTemplate::Make(FossilType::Fossil_4x2, -17000, 0, FossilRotation::RotateLeft));
+             wave->fossils.add(FossilTemplate::Make(FossilType::Fossil_4x2, -17000, 0,
+                                                    FossilRotation::RotateLeft));
              level.appendWave(wave);
          },
          "coordinate_out_of_range",
@@ -735,7 +743,8 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
              padlock->add(1, 20000);
              level.field.padlocks.add(padlock);
          },
-         "coordinate_out_of_range", "padlock cell (1,20000): coordinate out of range (limit 16383)"},
+         "coordinate_out_of_range",
+         "padlock cell (1,20000): coordinate out of range (limit 16383)"},
         {"liquid cell beyond the coordinates the reader accepts",
          [](Level& level, CellTag&) { level.field.liquid.getCell(16384, 2).level = 1; },
          "coordinate_out_of_range", "liquid cell (16384,2): coordinate out of range (limit 16383)"},

@@ -36,14 +36,16 @@ struct Field {
         for (const char* row : rows) {
             for (int32_t c = 0; row[c]; ++c) {
                 const char k = row[c];
-                if (k == '.') continue;
+                if (k == '.')
+                    continue;
                 cells.getCell(r, c).type = k == 'B'   ? &CellType::Blocked
                                            : k == 'F' ? &CellType::Fallthrough
                                                       : &CellType::Normal;
             }
             ++r;
         }
-        for (const Liquid& l : liquids) liquid.getCell(l.row, l.column).setLiquidValue(l.level, l.type);
+        for (const Liquid& l : liquids)
+            liquid.getCell(l.row, l.column).setLiquidValue(l.level, l.type);
     }
     const Side* flow(int32_t r, int32_t c) const {
         return liquid.getFlowDirection(cells, borders, r, c);
@@ -53,7 +55,9 @@ struct Field {
     LiquidCellSet liquid;
 };
 
-std::string name(const Side* side) { return side ? std::string(side->id) : "none"; }
+std::string name(const Side* side) {
+    return side ? std::string(side->id) : "none";
+}
 
 TEST(LiquidFlowTest, GravityDecidesFirst) {
     // A column: the middle cell has cells above and below, the top cell only below.
@@ -132,15 +136,19 @@ TEST(LiquidFlowTest, Table) {
         for (size_t r = 0; r < c.rows.size(); ++r) {
             for (int32_t col = 0; c.rows[r][col]; ++col) {
                 const char k = c.rows[r][col];
-                if (k == '.') continue;
-                f.cells.getCell(static_cast<int32_t>(r), col).type =
-                    k == 'B' ? &CellType::Blocked
-                             : k == 'F' ? &CellType::Fallthrough : &CellType::Normal;
+                if (k == '.')
+                    continue;
+                f.cells.getCell(static_cast<int32_t>(r), col).type = k == 'B' ? &CellType::Blocked
+                                                                     : k == 'F'
+                                                                         ? &CellType::Fallthrough
+                                                                         : &CellType::Normal;
             }
         }
-        for (const Liquid& l : c.liquids) f.liquid.getCell(l.row, l.column).setLiquidValue(l.level, l.type);
+        for (const Liquid& l : c.liquids)
+            f.liquid.getCell(l.row, l.column).setLiquidValue(l.level, l.type);
         if (c.closeBorders) {
-            for (const Side* side : Side::PrimaryCW) f.borders.getBorder(1, 1, *side).gravity = 0;
+            for (const Side* side : Side::PrimaryCW)
+                f.borders.getBorder(1, 1, *side).gravity = 0;
         }
         EXPECT_EQ(name(f.flow(1, 1)), c.expected);
     }
@@ -162,7 +170,8 @@ TEST(LiquidCellSetTest, StoreAndReadKeepTheLastValuesOfAPosition) {
                                 [&](kestrel::IRead& r) { back.read(r); });
     EXPECT_EQ(storedJson([&](kestrel::IStore& s) { back.store(s); }), json);
 
-    JsonRead twice(R"({"cells":[{"row":4,"col":5,"level":1,"type":1},{"row":4,"col":5,"level":7}]})");
+    JsonRead twice(
+        R"({"cells":[{"row":4,"col":5,"level":1,"type":1},{"row":4,"col":5,"level":7}]})");
     LiquidCellSet read;
     read.read(twice.reader);
     ASSERT_NE(read.findCell(4, 5), nullptr);

@@ -7,11 +7,11 @@
 #include "data/Zlib.h"
 #include "error/KestrelError.h"
 #include "match3/engine/move/booster/BoosterShuffleMove.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
-#include "match3/engine/move/interact/InteractMoveSwap.h"
-#include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
 #include "serialize/ReadBinaryArchive.h"
@@ -84,7 +84,8 @@ TEST(GameReplayTest, FullRecordWritesItsMembersInTableOrder) {
     replay.commands.emplace_back(seq);
     replay.commands.emplace_back(ReplayCommandMoveSequence::Make());
     replay.commands.emplace_back(ReplayCommandSpecialAction::Make("wave", {}));
-    replay.commands.emplace_back(ReplayCommandSpecialAction::Make("pick", {Value(false), Value("b")}));
+    replay.commands.emplace_back(
+        ReplayCommandSpecialAction::Make("pick", {Value(false), Value("b")}));
     ByteArray buffer;
     replay.serialize(buffer);
 
@@ -158,8 +159,8 @@ TEST(GameReplayTest, RoundTripsEveryField) {
     seq->addMove(ReplayMove::Make(4500, EngineMovePtr(BoosterShuffleMove::Make())));
     seq->addMove(ReplayMove::Make(4600, nullptr));
     replay.commands.emplace_back(seq);
-    replay.commands.emplace_back(
-        ReplayCommandSpecialAction::Make("open_door", {Value(true), Value(3), Value(2.5), Value("x")}));
+    replay.commands.emplace_back(ReplayCommandSpecialAction::Make(
+        "open_door", {Value(true), Value(3), Value(2.5), Value("x")}));
     replay.commands.emplace_back(ReplayCommandSpecialAction::Make(std::nullopt));
     replay.commands.emplace_back(ReplayCommandMoveSequence::Make());
 
@@ -253,8 +254,9 @@ TEST(GameReplayTest, Failures) {
         s.storeListElementEnd();
         s.storeListEnd();
     });
-    EXPECT_EQ(kestrelCode([&] { GameReplay::Parse(noCommandId); }),
-              "invalid_replay_command / invalid_replay_command: Can't recognize replay command: null");
+    EXPECT_EQ(
+        kestrelCode([&] { GameReplay::Parse(noCommandId); }),
+        "invalid_replay_command / invalid_replay_command: Can't recognize replay command: null");
 
     ByteArray badMove = craft([](auto& s) {
         s.storeStringID("tag", "REPL");

@@ -65,7 +65,8 @@ TEST_F(SqliteLocalRecordsTest, FailedWriteLeavesTheOldRecord) {
         records.write("userprefs", "/", {{"c", "3"}, {"c", "4"}});
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
-        EXPECT_THAT(e.message(), HasSubstr("local record \"userprefs\" (path \"/\"): cannot write: "));
+        EXPECT_THAT(e.message(),
+                    HasSubstr("local record \"userprefs\" (path \"/\"): cannot write: "));
         EXPECT_THAT(e.message(), HasSubstr("UNIQUE constraint failed"));
     }
     EXPECT_EQ(records.read("userprefs", "/"), (LocalRecords::Entries{{"a", "1"}, {"b", "2"}}));
@@ -81,7 +82,9 @@ TEST_F(SqliteLocalRecordsTest, UnusableDatabaseFailsWithItsFileName) {
         records.read("userprefs", "/");
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
-        EXPECT_THAT(e.message(), HasSubstr("local record \"userprefs\" (path \"/\"): cannot open the database: "));
+        EXPECT_THAT(
+            e.message(),
+            HasSubstr("local record \"userprefs\" (path \"/\"): cannot open the database: "));
         EXPECT_THAT(e.message(), HasSubstr(SqliteLocalRecords::FILE_NAME));
     }
 }

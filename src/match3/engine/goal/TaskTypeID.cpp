@@ -4,7 +4,8 @@ namespace match3 {
 
 std::optional<std::string_view> TaskTypeID::ResolveAltName(std::string_view alias) {
     for (const AltName& entry : AltNames) {
-        if (entry.alias == alias) return entry.id;
+        if (entry.alias == alias)
+            return entry.id;
     }
     return std::nullopt;
 }

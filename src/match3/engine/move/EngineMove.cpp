@@ -9,9 +9,9 @@
 #include "match3/engine/move/booster/BoosterHammerMove.h"
 #include "match3/engine/move/booster/BoosterHandMove.h"
 #include "match3/engine/move/booster/BoosterMalletMove.h"
+#include "match3/engine/move/booster/BoosterMoveID.h"
 #include "match3/engine/move/booster/BoosterShuffleMove.h"
 #include "match3/engine/move/booster/BoosterWandMove.h"
-#include "match3/engine/move/booster/BoosterMoveID.h"
 #include "match3/engine/move/interact/InteractMoveID.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
@@ -39,7 +39,8 @@ EngineMovePtr EngineMove::Parse(kestrel::IRead& read) {
     std::optional<std::string> type = read.readString("type", std::nullopt);
     if (type) {
         for (const auto& [id, parse] : kinds)
-            if (*type == id) return parse(read);
+            if (*type == id)
+                return parse(read);
     }
     throw kestrel::Error("unknown move encoded");
 }

@@ -39,7 +39,8 @@ protected:
 };
 
 inline void EngineMoveDisposer::operator()(EngineMove* move) const {
-    if (move) move->dispose();
+    if (move)
+        move->dispose();
 }
 
 }  // namespace match3

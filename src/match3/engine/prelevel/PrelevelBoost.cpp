@@ -16,7 +16,8 @@ const std::array<const PrelevelBoost*, 5>& PrelevelBoost::All() {
 
 const PrelevelBoost* PrelevelBoost::Find(std::string_view id) {
     for (const PrelevelBoost* b : All())
-        if (b->id() == id) return b;
+        if (b->id() == id)
+            return b;
     return nullptr;
 }
 

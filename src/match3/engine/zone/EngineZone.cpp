@@ -17,7 +17,8 @@ kestrel::FreeList<EngineZone>& pool() {
 
 EngineZone* EngineZone::Make(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     EngineZone* zone = pool().Take();
-    if (!zone->free_) throw EngineInternalError("double alloc for Zone");
+    if (!zone->free_)
+        throw EngineInternalError("double alloc for Zone");
     zone->free_ = false;
     zone->setFrom(left, top, right, bottom);
     return zone;
@@ -40,12 +41,15 @@ void EngineZone::resize(int32_t dl, int32_t dt, int32_t dr, int32_t db) {
 }
 
 void EngineZone::normalize() {
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
 }
 
 void EngineZone::dispose() {
-    if (free_) throw EngineInternalError("double free for Zone");
+    if (free_)
+        throw EngineInternalError("double free for Zone");
     free_ = true;
     pool().Give(this);
 }

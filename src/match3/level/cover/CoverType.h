@@ -67,7 +67,6 @@ public:
     virtual int32_t getLayer() const = 0;
     // The kind's extent around its anchor cell; a single cell unless the kind spans more.
     virtual void getBounds(PieceBounds& out) const;
-
 };
 
 }  // namespace match3

@@ -13,7 +13,9 @@ kestrel::FreeList<Generator>& pool() {
     return *generators;
 }
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool hasText(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
 
 }  // namespace
 
@@ -40,12 +42,18 @@ void Generator::dispose() {
 }
 
 void Generator::store(kestrel::IStore& store) const {
-    if (hasText(sequence)) store.storeStringID("seq", *sequence);
-    if (edgeOnly) store.storeBoolean("edgeonly", true);
-    if (liquidOnly) store.storeBoolean("liquidonly", true);
-    if (new_sequence) store.storeBoolean("new_seq", true);
-    if (hasText(valve)) store.storeText("valve", *valve);
-    if (valve_finite) store.storeBoolean("valve_finite", true);
+    if (hasText(sequence))
+        store.storeStringID("seq", *sequence);
+    if (edgeOnly)
+        store.storeBoolean("edgeonly", true);
+    if (liquidOnly)
+        store.storeBoolean("liquidonly", true);
+    if (new_sequence)
+        store.storeBoolean("new_seq", true);
+    if (hasText(valve))
+        store.storeText("valve", *valve);
+    if (valve_finite)
+        store.storeBoolean("valve_finite", true);
     store_weights(store);
 }
 

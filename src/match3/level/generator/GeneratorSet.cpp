@@ -8,15 +8,19 @@
 
 namespace match3 {
 
-void GeneratorSet::add(Generator* generator) { generators_.push_back(generator); }
+void GeneratorSet::add(Generator* generator) {
+    generators_.push_back(generator);
+}
 
 void GeneratorSet::remove(Generator* generator) {
     auto it = std::find(generators_.begin(), generators_.end(), generator);
-    if (it != generators_.end()) generators_.erase(it);
+    if (it != generators_.end())
+        generators_.erase(it);
 }
 
 void GeneratorSet::iterate(IGeneratorVisitor& visitor) {
-    for (size_t i = 0; i < generators_.size(); ++i) visitor.visitGenerator(*generators_[i]);
+    for (size_t i = 0; i < generators_.size(); ++i)
+        visitor.visitGenerator(*generators_[i]);
 }
 
 void GeneratorSet::reset() {

@@ -14,7 +14,9 @@ void GeneratorWeights::setWeightForColor(const Color& color, int32_t value) {
     weights_[static_cast<size_t>(color.get_index())] = value;
 }
 
-void GeneratorWeights::resetWeightsToZero() { weights_.fill(0); }
+void GeneratorWeights::resetWeightsToZero() {
+    weights_.fill(0);
+}
 
 void GeneratorWeights::initializeWeights() {
     useDefaults_ = true;
@@ -27,7 +29,8 @@ void GeneratorWeights::initializeWeights() {
 
 void GeneratorWeights::read_weights(kestrel::IRead& read) {
     initializeWeights();
-    if (!read.beginReadList("weight")) return;
+    if (!read.beginReadList("weight"))
+        return;
     resetWeightsToZero();
     int32_t position = 0;
     while (read.beginReadListElement()) {
@@ -44,12 +47,15 @@ void GeneratorWeights::read_weights(kestrel::IRead& read) {
 }
 
 void GeneratorWeights::store_weights(kestrel::IStore& store) const {
-    if (useDefaults_) return;
+    if (useDefaults_)
+        return;
     store.storeListBegin("weight");
     for (const Color* color : Color::ALL) {
-        if (color == &Color::Colorless) continue;
+        if (color == &Color::Colorless)
+            continue;
         const int32_t weight = getWeightForColor(*color);
-        if (weight == 0) continue;
+        if (weight == 0)
+            continue;
         store.storeListElementBegin();
         store.storeInt("id", color->id);
         store.storeInt("w", weight);

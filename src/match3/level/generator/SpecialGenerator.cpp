@@ -19,7 +19,8 @@ kestrel::FreeList<SpecialGenerator>& pool() {
 }
 
 std::optional<std::string_view> view(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return std::string_view(*text);
 }
 
@@ -75,7 +76,8 @@ void SpecialGenerator::store(kestrel::IStore& store) const {
     store.storeStringID("type", type_->id);
     store.storeInt("max", max);
     store.storeInt("percent", percent);
-    if (count >= 0) store.storeInt("count", count);
+    if (count >= 0)
+        store.storeInt("count", count);
     store.storeStringID("mode", mode->id);
     store.storeText("seq", view(sequence));
     store.storeText("counters", view(counters));

@@ -4,7 +4,8 @@ namespace match3 {
 
 const SpecialGeneratorMode* SpecialGeneratorMode::Find(std::string_view id) {
     for (const SpecialGeneratorMode* mode : All) {
-        if (mode->id == id) return mode;
+        if (mode->id == id)
+            return mode;
     }
     return nullptr;
 }

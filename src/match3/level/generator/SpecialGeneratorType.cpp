@@ -3,9 +3,11 @@
 namespace match3 {
 
 const SpecialGeneratorType* SpecialGeneratorType::Find(std::string_view id) {
-    if (id == "food") return &Food_1;
+    if (id == "food")
+        return &Food_1;
     for (const SpecialGeneratorType* type : All) {
-        if (type->id == id) return type;
+        if (type->id == id)
+            return type;
     }
     return nullptr;
 }

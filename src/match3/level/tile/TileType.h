@@ -30,7 +30,6 @@ public:
 
     // The tile layer (a TileLayer value).
     virtual int32_t getLayer() const = 0;
-
 };
 
 }  // namespace match3

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "error/Error.h"
 #include "match3/engine/move/booster/BoosterCrossMove.h"
 #include "match3/engine/move/booster/BoosterFrogLineMove.h"
 #include "match3/engine/move/booster/BoosterHammerMove.h"
@@ -14,12 +15,11 @@
 #include "match3/engine/move/booster/BoosterWandMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
+#include "serialize/JsonParser.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/ReadObject.h"
-#include "serialize/JsonParser.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
-#include "error/Error.h"
 #include "utils/ByteArray.h"
 #include "utils/FreeList.h"
 

@@ -4,11 +4,11 @@
 
 #include "error/KestrelError.h"
 #include "match3/level/LevelErrors.h"
+#include "match3/level/LevelTestIO.h"
 #include "match3/level/Side.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/GeneratorSet.h"
 #include "match3/level/generator/IGeneratorVisitor.h"
-#include "match3/level/LevelTestIO.h"
 
 namespace match3 {
 namespace {
@@ -18,7 +18,8 @@ using testing_io::storedJson;
 
 std::vector<int32_t> weightsOf(const GeneratorWeights& w) {
     std::vector<int32_t> out;
-    for (const Color* color : Color::ALL) out.push_back(w.getWeightForColor(*color));
+    for (const Color* color : Color::ALL)
+        out.push_back(w.getWeightForColor(*color));
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "match3/level/LevelTestIO.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
-#include "match3/level/LevelTestIO.h"
 
 namespace match3 {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing_io::storedJson;
 
 TEST(SpecialGeneratorTypeTest, Lookup) {
-    const char* ids[] = {"diamonds", "fish",     "food_1",  "food_2",  "food_3", "stone",
+    const char* ids[] = {"diamonds", "fish",      "food_1",  "food_2",  "food_3", "stone",
                          "tile",     "waterfish", "custom1", "custom2", "custom3"};
     for (size_t i = 0; i < SpecialGeneratorType::All.size(); ++i) {
         EXPECT_EQ(SpecialGeneratorType::All[i]->id, ids[i]);

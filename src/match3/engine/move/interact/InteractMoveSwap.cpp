@@ -27,7 +27,9 @@ EngineMovePtr InteractMoveSwap::clone() const {
     return EngineMovePtr(Make(fromRow, fromColumn, toRow, toColumn));
 }
 
-std::string_view InteractMoveSwap::getTypeID() const { return InteractMoveID::Swap; }
+std::string_view InteractMoveSwap::getTypeID() const {
+    return InteractMoveID::Swap;
+}
 
 void InteractMoveSwap::writeData(kestrel::IStore& store) const {
     store.storeInt("r1", fromRow);

@@ -19,9 +19,13 @@ void InteractMoveUse::dispose() {
     kestrel::FreeList<InteractMoveUse>::Shared().Give(this);
 }
 
-EngineMovePtr InteractMoveUse::clone() const { return EngineMovePtr(Make(fromRow, fromColumn)); }
+EngineMovePtr InteractMoveUse::clone() const {
+    return EngineMovePtr(Make(fromRow, fromColumn));
+}
 
-std::string_view InteractMoveUse::getTypeID() const { return InteractMoveID::Use; }
+std::string_view InteractMoveUse::getTypeID() const {
+    return InteractMoveID::Use;
+}
 
 void InteractMoveUse::writeData(kestrel::IStore& store) const {
     store.storeInt("r1", fromRow);
