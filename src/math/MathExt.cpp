@@ -105,11 +105,21 @@ int32_t MathExt::Mix(int32_t wa, int32_t wb, int32_t wc) {
     return static_cast<int32_t>(c);
 }
 
+namespace {
+bool InSpiralRange64(int64_t r, int64_t c) {
+    return r >= -MathExt::SpiralMaxCoordinate && r <= MathExt::SpiralMaxCoordinate &&
+           c >= -MathExt::SpiralMaxCoordinate && c <= MathExt::SpiralMaxCoordinate;
+}
+}  // namespace
+
+std::optional<int32_t> MathExt::SpiralIndexIfInRange(int64_t row, int64_t column) {
+    if (!InSpiralRange64(row, column))
+        return std::nullopt;
+    return NormalToSpiral(static_cast<int32_t>(row), static_cast<int32_t>(column));
+}
+
 bool MathExt::IsInSpiralRange(int32_t row, int32_t column) {
-    const int64_t r = row;
-    const int64_t c = column;
-    return r >= -SpiralMaxCoordinate && r <= SpiralMaxCoordinate && c >= -SpiralMaxCoordinate &&
-           c <= SpiralMaxCoordinate;
+    return InSpiralRange64(row, column);
 }
 
 int32_t MathExt::NormalToSpiral(int32_t row, int32_t column) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <span>
 
 #include "math/IPair.h"
@@ -76,6 +77,9 @@ public:
     // Whether the position's spiral index fits the 32-bit index (both coordinates within
     // -SpiralMaxCoordinate to SpiralMaxCoordinate).
     static bool IsInSpiralRange(int32_t row, int32_t column);
+    // The spiral index of a position given in 64 bits (a neighbour step that may leave the
+    // 32-bit range), or none when it lies outside IsInSpiralRange.
+    static std::optional<int32_t> SpiralIndexIfInRange(int64_t row, int64_t column);
 
     // In [0, 2pi), except that an exact negative multiple of 2pi gives 2pi.
     static double NormalizeAngle(double x);

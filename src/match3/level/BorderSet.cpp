@@ -34,13 +34,10 @@ std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side&
     } else {
         return std::nullopt;
     }
-    if (r < std::numeric_limits<int32_t>::min() || c < std::numeric_limits<int32_t>::min())
+    const auto index = MathExt::SpiralIndexIfInRange(r, c);
+    if (!index)
         return std::nullopt;
-    const auto r32 = static_cast<int32_t>(r);
-    const auto c32 = static_cast<int32_t>(c);
-    if (!MathExt::IsInSpiralRange(r32, c32))
-        return std::nullopt;
-    const int64_t key = 2 * static_cast<int64_t>(MathExt::NormalToSpiral(r32, c32)) + low;
+    const int64_t key = 2 * static_cast<int64_t>(*index) + low;
     if (key > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(key);

@@ -1,6 +1,5 @@
 #include "match3/level/CornerSet.h"
 
-#include <limits>
 #include <string>
 
 #include "error/Error.h"
@@ -22,13 +21,7 @@ std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side&
     // The corner is filed under the cell above left of it; 64-bit so the step never wraps.
     const int64_t r = static_cast<int64_t>(row) + (side.offsetRow < 0 ? -1 : 0);
     const int64_t c = static_cast<int64_t>(column) + (side.offsetColumn < 0 ? -1 : 0);
-    if (r < std::numeric_limits<int32_t>::min() || c < std::numeric_limits<int32_t>::min())
-        return std::nullopt;
-    const auto r32 = static_cast<int32_t>(r);
-    const auto c32 = static_cast<int32_t>(c);
-    if (!MathExt::IsInSpiralRange(r32, c32))
-        return std::nullopt;
-    return MathExt::NormalToSpiral(r32, c32);
+    return MathExt::SpiralIndexIfInRange(r, c);
 }
 
 CellCorner* CornerSet::findCorner(int32_t row, int32_t column, const Side& side) const {

@@ -35,8 +35,8 @@ std::string Padlock::FreshGuid() {
 }
 
 bool Padlock::contains(int32_t row, int32_t column) const {
-    return MathExt::IsInSpiralRange(row, column) &&
-           cells_.count(MathExt::NormalToSpiral(row, column)) != 0;
+    const auto index = MathExt::SpiralIndexIfInRange(row, column);
+    return index && cells_.count(*index) != 0;
 }
 
 void Padlock::add(int32_t row, int32_t column) {
@@ -44,8 +44,8 @@ void Padlock::add(int32_t row, int32_t column) {
 }
 
 void Padlock::remove(int32_t row, int32_t column) {
-    if (MathExt::IsInSpiralRange(row, column))
-        cells_.erase(MathExt::NormalToSpiral(row, column));
+    if (const auto index = MathExt::SpiralIndexIfInRange(row, column))
+        cells_.erase(*index);
 }
 
 std::vector<const Coord*>& Padlock::getCoords(std::vector<const Coord*>& out) const {
