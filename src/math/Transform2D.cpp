@@ -10,21 +10,17 @@ namespace kestrel {
 namespace {
 
 // Never destroyed, so a transform disposed during static destruction still has a pool.
-FreeList<Transform2D>& pool() {
-    static auto* transforms = new FreeList<Transform2D>();
-    return *transforms;
-}
 
 }  // namespace
 
 Transform2D* Transform2D::Take() {
-    Transform2D* t = pool().Take();
+    Transform2D* t = FreeList<Transform2D>::Immortal().Take();
     t->makeIdentity();
     return t;
 }
 
 void Transform2D::dispose() {
-    pool().Give(this);
+    FreeList<Transform2D>::Immortal().Give(this);
 }
 
 void Transform2D::makeIdentity() {

@@ -27,10 +27,18 @@ namespace kestrel {
 template <class T>
 class FreeList {
 public:
-    // The one free list of class T for the whole program (made on first use, gone at exit).
+    // The one free list of class T for the whole program, made on first use and destroyed at
+    // exit. For classes whose idle objects keep heap storage (a destroyed pool frees it, so
+    // the leak checker stays quiet).
     static FreeList& Shared() {
         static FreeList list;
         return list;
+    }
+    // The same, never destroyed: for classes that long-lived static holders may still give
+    // back during exit. Their idle objects must hold no heap storage.
+    static FreeList& Immortal() {
+        static FreeList* list = new FreeList();
+        return *list;
     }
 
     FreeList() = default;

@@ -87,10 +87,7 @@ public:
 
 private:
     // Never destroyed: trees held by other static objects may still return nodes at exit.
-    static FreeList<RBNode>& pool() {
-        static auto* nodes = new FreeList<RBNode>();
-        return *nodes;
-    }
+    static FreeList<RBNode>& pool() { return FreeList<RBNode>::Immortal(); }
 };
 
 }  // namespace kestrel

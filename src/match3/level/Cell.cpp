@@ -8,22 +8,13 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<Cell>& pool() {
-    static auto* cells = new kestrel::FreeList<Cell>();
-    return *cells;
-}
-
-}  // namespace
-
 Cell* Cell::Create() {
-    return pool().Take();
+    return kestrel::FreeList<Cell>::Immortal().Take();
 }
 
 void Cell::dispose() {
     reset();
-    pool().Give(this);
+    kestrel::FreeList<Cell>::Immortal().Give(this);
 }
 
 void Cell::reset() {

@@ -5,17 +5,8 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<CellBorder>& pool() {
-    static auto* borders = new kestrel::FreeList<CellBorder>();
-    return *borders;
-}
-
-}  // namespace
-
 CellBorder* CellBorder::Make(bool vertical) {
-    CellBorder* border = pool().Take();
+    CellBorder* border = kestrel::FreeList<CellBorder>::Immortal().Take();
     border->gravity = vertical ? GRAVITY_DOWN : GRAVITY_NONE;
     border->plate_ = nullptr;
     return border;
@@ -23,7 +14,7 @@ CellBorder* CellBorder::Make(bool vertical) {
 
 void CellBorder::dispose() {
     removePlate();
-    pool().Give(this);
+    kestrel::FreeList<CellBorder>::Immortal().Give(this);
 }
 
 void CellBorder::setPlate(PlateTemplate* plate) {

@@ -6,17 +6,8 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<CellColorWeight>& pool() {
-    static auto* weights = new kestrel::FreeList<CellColorWeight>();
-    return *weights;
-}
-
-}  // namespace
-
 CellColorWeight* CellColorWeight::Make() {
-    CellColorWeight* w = pool().Take();
+    CellColorWeight* w = kestrel::FreeList<CellColorWeight>::Immortal().Take();
     w->weights.fill(0);
     return w;
 }
@@ -64,7 +55,7 @@ void CellColorWeight::store(kestrel::IStore& store) const {
 }
 
 void CellColorWeight::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<CellColorWeight>::Immortal().Give(this);
 }
 
 }  // namespace match3

@@ -4,23 +4,14 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<CellCorner>& pool() {
-    static auto* corners = new kestrel::FreeList<CellCorner>();
-    return *corners;
-}
-
-}  // namespace
-
 CellCorner* CellCorner::Make() {
-    CellCorner* corner = pool().Take();
+    CellCorner* corner = kestrel::FreeList<CellCorner>::Immortal().Take();
     corner->gravity = GRAVITY_AUTO;
     return corner;
 }
 
 void CellCorner::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<CellCorner>::Immortal().Give(this);
 }
 
 }  // namespace match3

@@ -4,24 +4,15 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<CellTag>& pool() {
-    static auto* tags = new kestrel::FreeList<CellTag>();
-    return *tags;
-}
-
-}  // namespace
-
 CellTag* CellTag::Make(std::optional<std::string> name) {
-    CellTag* tag = pool().Take();
+    CellTag* tag = kestrel::FreeList<CellTag>::Immortal().Take();
     tag->name = std::move(name);
     return tag;
 }
 
 void CellTag::dispose() {
     name.reset();
-    pool().Give(this);
+    kestrel::FreeList<CellTag>::Immortal().Give(this);
 }
 
 }  // namespace match3

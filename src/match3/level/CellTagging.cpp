@@ -4,17 +4,8 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<CellTagging>& pool() {
-    static auto* marks = new kestrel::FreeList<CellTagging>();
-    return *marks;
-}
-
-}  // namespace
-
 CellTagging* CellTagging::Make(CellTag& tag, bool bit) {
-    CellTagging* mark = pool().Take();
+    CellTagging* mark = kestrel::FreeList<CellTagging>::Immortal().Take();
     mark->tag = &tag;
     mark->bit = bit;
     mark->next = nullptr;
@@ -24,7 +15,7 @@ CellTagging* CellTagging::Make(CellTag& tag, bool bit) {
 void CellTagging::dispose() {
     tag = nullptr;
     next = nullptr;
-    pool().Give(this);
+    kestrel::FreeList<CellTagging>::Immortal().Give(this);
 }
 
 }  // namespace match3

@@ -6,24 +6,15 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<LiquidCell>& pool() {
-    static auto* cells = new kestrel::FreeList<LiquidCell>();
-    return *cells;
-}
-
-}  // namespace
-
 LiquidCell* LiquidCell::Make() {
-    LiquidCell* cell = pool().Take();
+    LiquidCell* cell = kestrel::FreeList<LiquidCell>::Immortal().Take();
     cell->level = 0;
     cell->type = 0;
     return cell;
 }
 
 void LiquidCell::dispose() {
-    pool().Give(this);
+    kestrel::FreeList<LiquidCell>::Immortal().Give(this);
 }
 
 bool LiquidCell::setLiquidValue(int32_t newLevel, int32_t newType) {

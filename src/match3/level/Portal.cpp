@@ -4,18 +4,9 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<Portal>& pool() {
-    static auto* portals = new kestrel::FreeList<Portal>();
-    return *portals;
-}
-
-}  // namespace
-
 Portal* Portal::Make(std::string type, int32_t sourceRow, int32_t sourceColumn, int32_t targetRow,
                      int32_t targetColumn, const Side& sourceSide, const Side& targetSide) {
-    Portal* p = pool().Take();
+    Portal* p = kestrel::FreeList<Portal>::Immortal().Take();
     p->type = std::move(type);
     p->sourceRow = sourceRow;
     p->sourceColumn = sourceColumn;
@@ -30,7 +21,7 @@ void Portal::dispose() {
     std::string().swap(type);
     sourceSide = nullptr;
     targetSide = nullptr;
-    pool().Give(this);
+    kestrel::FreeList<Portal>::Immortal().Give(this);
 }
 
 }  // namespace match3

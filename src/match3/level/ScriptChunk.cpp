@@ -5,17 +5,8 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<ScriptChunk>& pool() {
-    static auto* chunks = new kestrel::FreeList<ScriptChunk>();
-    return *chunks;
-}
-
-}  // namespace
-
 ScriptChunk* ScriptChunk::Make(int32_t type, std::string name) {
-    ScriptChunk* chunk = pool().Take();
+    ScriptChunk* chunk = kestrel::FreeList<ScriptChunk>::Immortal().Take();
     chunk->type = type;
     chunk->name = std::move(name);
     chunk->content.clear();
@@ -28,7 +19,7 @@ void ScriptChunk::dispose() {
     // string would keep it.
     std::string().swap(name);
     content = kestrel::ByteArray();
-    pool().Give(this);
+    kestrel::FreeList<ScriptChunk>::Immortal().Give(this);
 }
 
 std::optional<std::string> ScriptChunk::NormalizeSource(std::optional<std::string_view> text) {

@@ -6,17 +6,8 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<Wave>& pool() {
-    static auto* waves = new kestrel::FreeList<Wave>();
-    return *waves;
-}
-
-}  // namespace
-
 Wave* Wave::Create(std::string name) {
-    Wave* wave = pool().Take();
+    Wave* wave = kestrel::FreeList<Wave>::Immortal().Take();
     wave->name = std::move(name);
     wave->repeat = true;
     wave->startup = false;
@@ -33,7 +24,7 @@ void Wave::dispose() {
     std::vector<FossilTemplate*>().swap(fossils.list);
     std::vector<Padlock*>().swap(padlocks.padlocks);
     std::string().swap(name);
-    pool().Give(this);
+    kestrel::FreeList<Wave>::Immortal().Give(this);
 }
 
 }  // namespace match3

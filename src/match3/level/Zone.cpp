@@ -4,18 +4,9 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<Zone>& pool() {
-    static auto* zones = new kestrel::FreeList<Zone>();
-    return *zones;
-}
-
-}  // namespace
-
 Zone* Zone::Make(std::string name, int32_t minRow, int32_t minColumn, int32_t maxRow,
                  int32_t maxColumn) {
-    Zone* zone = pool().Take();
+    Zone* zone = kestrel::FreeList<Zone>::Immortal().Take();
     zone->name = std::move(name);
     zone->minRow = minRow;
     zone->minColumn = minColumn;
@@ -26,7 +17,7 @@ Zone* Zone::Make(std::string name, int32_t minRow, int32_t minColumn, int32_t ma
 
 void Zone::dispose() {
     std::string().swap(name);
-    pool().Give(this);
+    kestrel::FreeList<Zone>::Immortal().Give(this);
 }
 
 }  // namespace match3

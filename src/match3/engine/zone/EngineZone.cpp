@@ -6,17 +6,8 @@
 
 namespace match3 {
 
-namespace {
-
-kestrel::FreeList<EngineZone>& pool() {
-    static auto* zones = new kestrel::FreeList<EngineZone>();
-    return *zones;
-}
-
-}  // namespace
-
 EngineZone* EngineZone::Make(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    EngineZone* zone = pool().Take();
+    EngineZone* zone = kestrel::FreeList<EngineZone>::Immortal().Take();
     if (!zone->free_)
         throw EngineInternalError("double alloc for Zone");
     zone->free_ = false;
@@ -51,7 +42,7 @@ void EngineZone::dispose() {
     if (free_)
         throw EngineInternalError("double free for Zone");
     free_ = true;
-    pool().Give(this);
+    kestrel::FreeList<EngineZone>::Immortal().Give(this);
 }
 
 }  // namespace match3

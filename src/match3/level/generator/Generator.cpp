@@ -8,11 +8,6 @@ namespace match3 {
 
 namespace {
 
-kestrel::FreeList<Generator>& pool() {
-    static auto* generators = new kestrel::FreeList<Generator>();
-    return *generators;
-}
-
 bool hasText(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
@@ -20,7 +15,7 @@ bool hasText(const std::optional<std::string>& text) {
 }  // namespace
 
 Generator* Generator::Make(int32_t row, int32_t column, const Side& side) {
-    Generator* g = pool().Take();
+    Generator* g = kestrel::FreeList<Generator>::Immortal().Take();
     g->row_ = row;
     g->column_ = column;
     g->side_ = &side;
@@ -38,7 +33,7 @@ void Generator::dispose() {
     sequence.reset();
     valve.reset();
     side_ = nullptr;
-    pool().Give(this);
+    kestrel::FreeList<Generator>::Immortal().Give(this);
 }
 
 void Generator::store(kestrel::IStore& store) const {

@@ -13,11 +13,6 @@ namespace match3 {
 
 namespace {
 
-kestrel::FreeList<SpecialGenerator>& pool() {
-    static auto* generators = new kestrel::FreeList<SpecialGenerator>();
-    return *generators;
-}
-
 std::optional<std::string_view> view(const std::optional<std::string>& text) {
     if (!text)
         return std::nullopt;
@@ -27,7 +22,7 @@ std::optional<std::string_view> view(const std::optional<std::string>& text) {
 }  // namespace
 
 SpecialGenerator* SpecialGenerator::Create(const SpecialGeneratorType& type) {
-    SpecialGenerator* g = pool().Take();
+    SpecialGenerator* g = kestrel::FreeList<SpecialGenerator>::Immortal().Take();
     g->type_ = &type;
     g->max = 0;
     g->percent = 0;
@@ -44,7 +39,7 @@ void SpecialGenerator::dispose() {
     counters.reset();
     tag.reset();
     type_ = nullptr;
-    pool().Give(this);
+    kestrel::FreeList<SpecialGenerator>::Immortal().Give(this);
 }
 
 void SpecialGenerator::Parse(LevelParserBase& parser, Level& level, kestrel::IRead& read) {
