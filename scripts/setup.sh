@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential clang-14 cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev nlohmann-json3-dev libsqlite3-dev liblua5.3-dev
+  zlib1g-dev nlohmann-json3-dev libsqlite3-dev liblua5.3-dev libicu-dev
 )
 
 missing=()
