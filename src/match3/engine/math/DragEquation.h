@@ -1,0 +1,50 @@
+#pragma once
+// The chip fall table: a fall of one cell under gravity with linear drag, solved once in
+// reals when the constants are parsed, for start velocities 0, stepV, 2 stepV ... maxV.
+// During play a fall is only looked up and interpolated in integers.
+
+#include <cstdint>
+#include <vector>
+
+namespace match3 {
+
+// One looked-up fall: ticks to cross the distance, ticks to its half (when the chip changes
+// cell) and the velocity on arrival (1/10000 cell per second).
+struct DragEqSample {
+    int32_t t = 0;
+    int32_t half_t = 0;
+    int32_t v = 0;
+
+    // Shared record for callers that pass none; each lookup into it overwrites it.
+    static DragEqSample Tmp;
+};
+
+class DragEquation {
+public:
+    // Reals in cells, seconds and cells per second. Needs acceleration > 0, maxVelocity above
+    // the distance per second and maxVelocity * divisorV >= sampleCount (the constants
+    // parser checks these); other inputs give meaningless tables.
+    void unsafeSolve(double acceleration, double maxVelocity, double distance, int32_t sampleCount,
+                     int32_t divisorT, int32_t divisorV);
+
+    // The fall starting at integer velocity v0, interpolated between the two nearest points;
+    // at or above maxV the last point, below 0 the first.
+    DragEqSample& sample(int32_t v0, DragEqSample& out = DragEqSample::Tmp) const;
+    int32_t sampleTime(int32_t v0) const;
+
+    int32_t maxV = 0;
+    int32_t stepV = 0;
+    // (t, half_t, v) for each of the sampleCount + 1 points.
+    std::vector<int32_t> samples;
+
+    // Time to cover x from start velocity v0 under time constant tau and terminal velocity
+    // vt, by bisection on [x / vt, 1] to 1e-8 seconds.
+    static double solve_drag_eq(double tau, double vt, double x, double v0);
+    static double distanceAt(double tau, double vt, double v0, double t);
+    static double velocityAt(double tau, double vt, double v0, double t);
+
+private:
+    int32_t interpolate(int32_t v0, int32_t column) const;
+};
+
+}  // namespace match3
