@@ -87,7 +87,11 @@ int32_t requireInt(const Value* value, std::string_view key) {
     return static_cast<int32_t>(d);
 }
 
+// A map; an empty list also counts, since the script side converts an empty table to one.
 const Record& requireRecord(const Value* value, std::string_view key) {
+    static const Record empty;
+    if (value && value->isArray() && value->asArray()->empty())
+        return empty;
     if (!value || !value->isRecord())
         invalidValue(key, "Object");
     return *value->asRecord();
