@@ -156,6 +156,10 @@ public:
     const Value* find(std::string_view key) const;
     bool has(std::string_view key) const { return find(key) != nullptr; }
     void set(std::string key, Value value);
+    // Adds an entry at the end without looking for the key, which the caller knows is new.
+    void append(std::string key, Value value) {
+        entries_.emplace_back(std::move(key), std::move(value));
+    }
     bool remove(std::string_view key);
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -1,8 +1,10 @@
 #include "serialize/JsonParser.h"
 
 #include <clocale>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "error/Error.h"
@@ -50,6 +52,8 @@ private:
     struct Open {
         Value container;
         std::string key;  // of the member being read, in a record
+        // A record's keys and their places, so a wide record parses in linear time.
+        std::unordered_map<std::string, size_t> places;
     };
 
     [[noreturn]] void fail(size_t at, const std::string& why) const {
@@ -69,7 +73,13 @@ private:
             open_.back().container.asArray()->push_back(std::move(v));
         } else {
             Open& top = open_.back();
-            top.container.asRecord()->set(std::move(top.key), std::move(v));
+            Record& record = *top.container.asRecord();
+            const auto [place, fresh] = top.places.try_emplace(top.key, record.size());
+            if (fresh)
+                record.append(std::move(top.key), std::move(v));
+            else
+                (record.begin() + static_cast<std::ptrdiff_t>(place->second))->second =
+                    std::move(v);
         }
     }
 
@@ -103,7 +113,7 @@ private:
                 ++p_;
                 return true;
             }
-            open_.push_back({std::move(container), std::string()});
+            open_.push_back({std::move(container), std::string(), {}});
             if (c == '{')
                 key();
             return false;

@@ -44,6 +44,25 @@ TEST(JsonParser, BuildsValuesWithKeysInDocumentOrder) {
     EXPECT_EQ(JsonParser::parse("\"\"").asString(), "");
 }
 
+TEST(JsonParser, WideRecordsKeepFirstPlacesAndLastValues) {
+    // Each key twice: the first place and the second value count.
+    const int n = 100000;
+    std::string text = "{";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i)
+            text += (pass || i ? ",\"k" : "\"k") + std::to_string(i) +
+                    "\":" + std::to_string(pass * n + i);
+    text += "}";
+    const Value v = JsonParser::parse(text);
+    ASSERT_EQ(v.asRecord()->size(), static_cast<size_t>(n));
+    int i = 0;
+    for (const auto& [key, value] : *v.asRecord()) {
+        EXPECT_EQ(key, "k" + std::to_string(i));
+        EXPECT_EQ(value.asNumber(), n + i);
+        ++i;
+    }
+}
+
 TEST(JsonParser, ErrorsNameTheBytePosition) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\"a\":1,}", "invalid JSON at byte 7: "},
