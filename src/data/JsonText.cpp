@@ -9,8 +9,6 @@
 namespace kestrel {
 namespace {
 
-constexpr int kMaxDepth = 64;
-
 std::string errorText(const Value& v) {
     try {
         std::rethrow_exception(v.asError());
@@ -23,8 +21,9 @@ std::string errorText(const Value& v) {
     }
 }
 
-void write(std::string& out, const Value& v, int depth) {
-    if (depth > kMaxDepth) {
+// depth: the number of containers around v.
+void write(std::string& out, const Value& v, size_t depth) {
+    if ((v.isArray() || v.isRecord()) && depth >= JsonText::MAX_DEPTH) {
         out += "\"[...]\"";
         return;
     }
@@ -46,10 +45,6 @@ void write(std::string& out, const Value& v, int depth) {
             JsonText::appendQuoted(out, v.asString());
             break;
         case Value::Type::Array: {
-            if (!v.asArray()) {
-                out += "null";
-                break;
-            }
             out += '[';
             bool first = true;
             for (const Value& e : *v.asArray()) {
@@ -62,10 +57,6 @@ void write(std::string& out, const Value& v, int depth) {
             break;
         }
         case Value::Type::Record: {
-            if (!v.asRecord()) {
-                out += "null";
-                break;
-            }
             out += '{';
             bool first = true;
             for (const auto& [k, e] : *v.asRecord()) {
@@ -82,14 +73,11 @@ void write(std::string& out, const Value& v, int depth) {
             break;
         }
         case Value::Type::Bytes:
-            JsonText::appendQuoted(
-                out, "[ByteArray " + std::to_string(v.asBytes() ? v.asBytes()->length() : 0) + "]");
+            JsonText::appendQuoted(out,
+                                   "[ByteArray " + std::to_string(v.asBytes()->length()) + "]");
             break;
         case Value::Type::Error:
-            if (v.asError())
-                JsonText::appendQuoted(out, errorText(v));
-            else
-                out += "null";
+            JsonText::appendQuoted(out, errorText(v));
             break;
         case Value::Type::Object:
             JsonText::appendQuoted(out, "[object " + v.typeName() + "]");

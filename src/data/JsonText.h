@@ -2,9 +2,10 @@
 // Compact JSON text of dynamic values (no blanks), with ECMAScript string quoting and
 // number text. Values JSON cannot hold are rendered without failing: undefined and
 // non-finite numbers as null, byte buffers as "[ByteArray N]", errors by their message
-// text, native objects by their class name, and structures nested deeper than a bound
+// text, native objects by their class name, and containers nested deeper than MAX_DEPTH
 // (cycles included) as "[...]".
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@
 namespace kestrel {
 
 struct JsonText {
+    // The JSON nesting bound of the parser and of every writer: at most MAX_DEPTH arrays and
+    // records around the innermost value (a scalar inside them is not a level), so whatever
+    // parses also writes.
+    static constexpr size_t MAX_DEPTH = 512;
+
     static std::string compact(const Value& value);
     // Appends the quoted, escaped form of a UTF-8 text.
     static void appendQuoted(std::string& out, std::string_view text);

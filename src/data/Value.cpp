@@ -62,7 +62,7 @@ std::string Value::typeName() const {
         case Type::Error:
             return "Error";
         case Type::Object:
-            return asObject() ? asObject()->className() : "null";
+            return asObject()->className();
     }
     return "unknown";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A dynamic value: what log data, promise results, configuration records and parsed
 // JSON hold. Arrays and records are shared by reference, as in the scripting side.
+// A value made from an empty handle (array, record, byte buffer, error or native object) is
+// null, so no reader of a value ever meets a handle that points nowhere.
 
 #include <cstdint>
 #include <exception>
@@ -55,14 +57,14 @@ public:
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(ValueArray a) : v_(std::make_shared<ValueArray>(std::move(a))) {}
     Value(Record r);
-    Value(std::shared_ptr<ValueArray> a) : v_(std::move(a)) {}
-    Value(std::shared_ptr<Record> r) : v_(std::move(r)) {}
-    Value(std::shared_ptr<ByteArray> b) : v_(std::move(b)) {}
-    Value(std::exception_ptr e) : v_(std::move(e)) {}
+    Value(std::shared_ptr<ValueArray> a) : v_(handle(std::move(a))) {}
+    Value(std::shared_ptr<Record> r) : v_(handle(std::move(r))) {}
+    Value(std::shared_ptr<ByteArray> b) : v_(handle(std::move(b))) {}
+    Value(std::exception_ptr e) : v_(handle(std::move(e))) {}
     // Native objects; the byte buffer (which may be incomplete here) has its own overload.
     template <class T, class = std::enable_if_t<std::conjunction_v<
                            std::negation<std::is_same<T, ByteArray>>, std::is_base_of<Object, T>>>>
-    Value(std::shared_ptr<T> o) : v_(std::shared_ptr<Object>(std::move(o))) {}
+    Value(std::shared_ptr<T> o) : v_(handle(std::shared_ptr<Object>(std::move(o)))) {}
 
     // An error value holding a copy of the given exception object.
     template <class E>
@@ -108,7 +110,7 @@ public:
     // The held error as E when it is one, else nullptr (points into the stored exception).
     template <class E>
     const E* errorAs() const {
-        if (!isError() || !asError())
+        if (!isError())
             return nullptr;
         try {
             std::rethrow_exception(asError());
@@ -129,10 +131,19 @@ private:
     struct Null {
         bool operator==(const Null&) const { return true; }
     };
-    std::variant<std::monostate, Null, bool, double, std::string, std::shared_ptr<ValueArray>,
-                 std::shared_ptr<Record>, std::shared_ptr<ByteArray>, std::exception_ptr,
-                 std::shared_ptr<Object>>
-        v_;
+    using Variant =
+        std::variant<std::monostate, Null, bool, double, std::string, std::shared_ptr<ValueArray>,
+                     std::shared_ptr<Record>, std::shared_ptr<ByteArray>, std::exception_ptr,
+                     std::shared_ptr<Object>>;
+    // The one place that turns an empty handle into null.
+    template <class H>
+    static Variant handle(H h) {
+        if (!h)
+            return Null{};
+        return Variant(std::move(h));
+    }
+
+    Variant v_;
 };
 
 // An ordered record of text keys to values; keeps insertion order.
@@ -145,6 +156,10 @@ public:
     const Value* find(std::string_view key) const;
     bool has(std::string_view key) const { return find(key) != nullptr; }
     void set(std::string key, Value value);
+    // Adds an entry at the end without looking for the key, which the caller knows is new.
+    void append(std::string key, Value value) {
+        entries_.emplace_back(std::move(key), std::move(value));
+    }
     bool remove(std::string_view key);
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -37,20 +37,25 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
     zs.avail_in = static_cast<uInt>(input.length());
     size_t produced = 0;
     int rc = Z_OK;
+    // Once the output holds maxOutput bytes, inflate continues into one spare byte: the stream
+    // may still end without more output, and only a byte landing there passes the cap.
+    uint8_t spare = 0;
     while (rc != Z_STREAM_END) {
-        if (produced == out.length()) {
-            if (produced >= maxOutput) {
-                inflateEnd(&zs);
-                throw ZlibLimitError("zlib: data inflates beyond the limit of " +
-                                     std::to_string(maxOutput) + " bytes");
-            }
+        const bool atCap = produced == out.length() && produced >= maxOutput;
+        if (produced == out.length() && !atCap) {
             size_t grow = std::max<size_t>(4096, std::min(produced, maxOutput - produced));
             out.setLength(std::min(maxOutput, produced + grow));
         }
-        zs.next_out = out.data() + produced;
-        zs.avail_out = static_cast<uInt>(out.length() - produced);
+        zs.next_out = atCap ? &spare : out.data() + produced;
+        zs.avail_out = atCap ? 1 : static_cast<uInt>(out.length() - produced);
         rc = inflate(&zs, Z_NO_FLUSH);
-        produced = out.length() - zs.avail_out;
+        if (atCap && zs.avail_out == 0) {
+            inflateEnd(&zs);
+            throw ZlibLimitError("zlib: data inflates beyond the limit of " +
+                                 std::to_string(maxOutput) + " bytes");
+        }
+        if (!atCap)
+            produced = out.length() - zs.avail_out;
         if (rc == Z_STREAM_END)
             break;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0 && zs.avail_out > 0) {

@@ -18,9 +18,6 @@ std::string DebugFormat::Format(const Value& value) {
         case Value::Type::Number:
             return NumberText::format(value.asNumber());
         case Value::Type::Error:
-            // An error value without an exception is as good as null (and cannot be rethrown).
-            if (!value.asError())
-                return "null";
             try {
                 std::rethrow_exception(value.asError());
             } catch (const Error& e) {

@@ -1,7 +1,10 @@
 #pragma once
 // An axis-aligned bounding box with an explicit empty state; edges are inclusive and y grows
 // downward. width and height come from the stored edges whether or not the box is empty.
-// A new box is empty (call clear() before collecting bounds into a reused box).
+// A new box is empty and its edges are not numbers (NaN, so are its width and height) until
+// something sets them; call clear() before collecting bounds into a reused box.
+
+#include <limits>
 
 #include "math/Matrix2D.h"
 
@@ -35,11 +38,13 @@ public:
     double height() const { return bottom_ - top_; }
 
 private:
+    static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+
     bool empty_ = true;
-    double left_ = 0;
-    double top_ = 0;
-    double right_ = 0;
-    double bottom_ = 0;
+    double left_ = kUnset;
+    double top_ = kUnset;
+    double right_ = kUnset;
+    double bottom_ = kUnset;
 };
 
 }  // namespace kestrel

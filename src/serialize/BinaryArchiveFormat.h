@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "utils/ByteArray.h"
+
 namespace kestrel {
 
 struct BinaryArchiveFormat {
@@ -23,6 +25,8 @@ struct BinaryArchiveFormat {
     static constexpr uint64_t MAX_DATA_BYTES = 0xFFFFFFFFu;
     // Offsets and links are int32.
     static constexpr uint64_t MAX_OFFSET = 0x7FFFFFFF;
+    // Every multi-byte number is big-endian, whatever the byte order set on the buffer.
+    static constexpr Endian ORDER = Endian::BigEndian;
     // Header table entry: int16 tag id, int8 kind, int32 offset.
     static constexpr size_t ENTRY_BYTES = 7;
 };

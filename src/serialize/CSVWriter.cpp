@@ -11,7 +11,8 @@ CSVWriter::CSVWriter(ByteArray& output) : output_(output) {}
 void CSVWriter::writeCell(std::optional<std::string_view> text) {
     if (cell_++ > 0)
         output_.writeByte(',');
-    if (!text)
+    lastEmpty_ = !text || text->empty();
+    if (lastEmpty_)
         return;
     if (text->find_first_of("\"\n\r,") == std::string_view::npos) {
         output_.writeUTFBytes(*text);
@@ -28,8 +29,11 @@ void CSVWriter::writeCell(std::optional<std::string_view> text) {
 }
 
 void CSVWriter::endLine() {
+    if (lastEmpty_)
+        output_.writeUTFBytes("\"\"");
     output_.writeByte('\n');
     cell_ = 0;
+    lastEmpty_ = false;
 }
 
 }  // namespace kestrel

@@ -68,9 +68,6 @@ void DeterministicJSON::lineBreak(size_t level) {
 }
 
 void DeterministicJSON::write(const Value& value, size_t level) {
-    if (level >= MAX_DEPTH)
-        throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) +
-                    " levels");
     switch (value.type()) {
         case Value::Type::Undefined:
         case Value::Type::Null:
@@ -102,8 +99,15 @@ void DeterministicJSON::write(const Value& value, size_t level) {
     }
 }
 
+void DeterministicJSON::open(char bracket, size_t level) {
+    if (level >= MAX_DEPTH)
+        throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) +
+                    " levels");
+    out_ += bracket;
+}
+
 void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
-    out_ += '[';
+    open('[', level);
     bool first = true;
     for (const Value& element : array) {
         if (!first)
@@ -125,7 +129,7 @@ void DeterministicJSON::writeRecord(const Record& record, size_t level) {
         int c = Utf16::Compare(a->first, b->first);
         return c != 0 ? c < 0 : a->first < b->first;
     });
-    out_ += '{';
+    open('{', level);
     bool first = true;
     for (const auto* entry : entries) {
         if (!first)

@@ -10,13 +10,14 @@
 //
 // Non-finite numbers are written as null, so the text always parses back. Undefined is
 // written as null; byte buffers, errors and native objects, which JSON cannot hold, as
-// records without keys. Values nested deeper than MAX_DEPTH (a cycle, for one) fail with a
-// kestrel::Error.
+// records without keys. More than MAX_DEPTH arrays and records around a value (a cycle, for
+// one) fail with a kestrel::Error; that is the parser's bound, so whatever parses also writes.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "data/JsonText.h"
 #include "data/Value.h"
 #include "utils/ByteArray.h"
 
@@ -27,7 +28,7 @@ class FreeList;
 
 class DeterministicJSON {
 public:
-    static constexpr size_t MAX_DEPTH = 512;
+    static constexpr size_t MAX_DEPTH = JsonText::MAX_DEPTH;
     static constexpr double MAX_INDENT_BLANKS = 1000;
 
     static std::string Stringify(const Value& value, const Value& prettyPrint = Value());
@@ -42,6 +43,8 @@ private:
     void start(const Value& prettyPrint);
     void write(const Value& value, size_t level);
     void lineBreak(size_t level);
+    // Writes the opening bracket of a container with `level` containers around it.
+    void open(char bracket, size_t level);
     void writeArray(const ValueArray& array, size_t level);
     void writeRecord(const Record& record, size_t level);
 

@@ -1,131 +1,347 @@
 #include "serialize/JsonParser.h"
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
+#include <clocale>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "error/Error.h"
+#include "utils/Utf16.h"
 
 namespace kestrel {
 namespace {
 
-using Json = nlohmann::ordered_json;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-// Builds the value tree directly from the parser's events, without a JSON document between.
-class ValueBuilder {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// One pass over the text with an explicit stack of open containers, so that the nesting
+// bound, not the machine stack, limits the depth.
+class Parser {
 public:
-    bool null() { return add(Value(nullptr)); }
-    bool boolean(bool v) { return add(Value(v)); }
-    bool number_integer(Json::number_integer_t v) { return add(Value(static_cast<double>(v))); }
-    bool number_unsigned(Json::number_unsigned_t v) { return add(Value(static_cast<double>(v))); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(Value(v)); }
-    bool string(Json::string_t& v) { return add(Value(std::move(v))); }
-    bool binary(Json::binary_t&) { return false; }
-    bool key(Json::string_t& k) {
-        key_ = std::move(k);
+    explicit Parser(std::string_view text) : t_(text) {}
+
+    Value run() {
+        if (t_.substr(0, 3) == "\xEF\xBB\xBF")
+            p_ = 3;  // a leading byte-order mark is not part of the document
+        for (;;) {
+            if (!value())
+                continue;  // a container opened: its first member follows
+            if (!afterValue()) {
+                skipWhitespace();
+                if (p_ != t_.size())
+                    fail(p_, "unexpected text after the value");
+                return std::move(root_);
+            }
+        }
+    }
+
+private:
+    struct Open {
+        Value container;
+        std::string key;  // of the member being read, in a record
+        // A record's keys and their places, so a wide record parses in linear time.
+        std::unordered_map<std::string, size_t> places;
+    };
+
+    [[noreturn]] void fail(size_t at, const std::string& why) const {
+        throw Error("invalid JSON at byte " + std::to_string(at) + ": " + why);
+    }
+
+    void skipWhitespace() {
+        while (p_ < t_.size() &&
+               (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r'))
+            ++p_;
+    }
+
+    void add(Value v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+        } else if (open_.back().container.isArray()) {
+            open_.back().container.asArray()->push_back(std::move(v));
+        } else {
+            Open& top = open_.back();
+            Record& record = *top.container.asRecord();
+            const auto [place, fresh] = top.places.try_emplace(top.key, record.size());
+            if (fresh)
+                record.append(std::move(top.key), std::move(v));
+            else
+                (record.begin() + static_cast<std::ptrdiff_t>(place->second))->second =
+                    std::move(v);
+        }
+    }
+
+    // Reads a member's key and its colon; the position is at the key's quote.
+    void key() {
+        skipWhitespace();
+        if (p_ >= t_.size() || t_[p_] != '"')
+            fail(p_, "expected a string key");
+        open_.back().key = string();
+        skipWhitespace();
+        if (p_ >= t_.size() || t_[p_] != ':')
+            fail(p_, "expected ':'");
+        ++p_;
+    }
+
+    // Reads one value. A scalar is added whole (true); a container is opened and added
+    // (false), unless it is empty, in which case it is closed at once (true).
+    bool value() {
+        skipWhitespace();
+        if (p_ >= t_.size())
+            fail(p_, "unexpected end of data");
+        const char c = t_[p_];
+        if (c == '[' || c == '{') {
+            if (open_.size() >= JsonParser::MAX_DEPTH)
+                fail(p_, "nested deeper than " + std::to_string(JsonParser::MAX_DEPTH) + " levels");
+            Value container = c == '[' ? Value(ValueArray()) : Value(Record());
+            add(container);
+            ++p_;
+            skipWhitespace();
+            if (p_ < t_.size() && t_[p_] == (c == '[' ? ']' : '}')) {
+                ++p_;
+                return true;
+            }
+            open_.push_back({std::move(container), std::string(), {}});
+            if (c == '{')
+                key();
+            return false;
+        }
+        if (c == '"')
+            add(Value(string()));
+        else if (c == '-' || isDigit(c))
+            add(Value(number()));
+        else if (c == 't')
+            add(literal("true", Value(true)));
+        else if (c == 'f')
+            add(literal("false", Value(false)));
+        else if (c == 'n')
+            add(literal("null", Value(nullptr)));
+        else
+            fail(p_, "expected a value");
         return true;
     }
-    bool start_object(size_t) { return open(Value(Record())); }
-    bool start_array(size_t) { return open(Value(ValueArray())); }
-    bool end_object() { return close(); }
-    bool end_array() { return close(); }
-    bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-        error_ = position > 0 ? position - 1 : 0;
-        message_ = ex.what();
+
+    // After a complete value: closes the containers it ends and moves to the next member.
+    // False when the root value is complete.
+    bool afterValue() {
+        while (!open_.empty()) {
+            skipWhitespace();
+            const bool array = open_.back().container.isArray();
+            const char close = array ? ']' : '}';
+            if (p_ < t_.size() && t_[p_] == ',') {
+                ++p_;
+                if (!array)
+                    key();
+                return true;
+            }
+            if (p_ < t_.size() && t_[p_] == close) {
+                ++p_;
+                open_.pop_back();
+                continue;
+            }
+            fail(p_, array ? "expected ',' or ']'" : "expected ',' or '}'");
+        }
         return false;
     }
 
-    Value& root() { return root_; }
-    bool tooDeep() const { return tooDeep_; }
-    std::optional<size_t> errorPosition() const { return error_; }
-    const std::string& message() const { return message_; }
+    Value literal(std::string_view word, Value v) {
+        for (size_t i = 0; i < word.size(); ++i)
+            if (p_ + i >= t_.size() || t_[p_ + i] != word[i])
+                fail(p_ + i, "invalid literal");
+        p_ += word.size();
+        return v;
+    }
 
-private:
-    bool add(Value v) {
-        if (open_.empty()) {
-            root_ = std::move(v);
-        } else if (open_.back().isArray()) {
-            open_.back().asArray()->push_back(std::move(v));
+    // The ECMAScript number grammar, read as the nearest double: "-0" stays negative and a
+    // magnitude beyond the double range reads as an infinity.
+    double number() {
+        const size_t start = p_;
+        if (t_[p_] == '-')
+            ++p_;
+        if (p_ >= t_.size() || !isDigit(t_[p_]))
+            fail(p_, "invalid number");
+        if (t_[p_] == '0')
+            ++p_;
+        else
+            digits();
+        if (p_ < t_.size() && t_[p_] == '.') {
+            ++p_;
+            requireDigits();
+        }
+        if (p_ < t_.size() && (t_[p_] == 'e' || t_[p_] == 'E')) {
+            ++p_;
+            if (p_ < t_.size() && (t_[p_] == '+' || t_[p_] == '-'))
+                ++p_;
+            requireDigits();
+        }
+        // strtod reads the decimal point of the current locale.
+        std::string token(t_.substr(start, p_ - start));
+        const char point = *std::localeconv()->decimal_point;
+        for (char& ch : token)
+            if (ch == '.')
+                ch = point;
+        return std::strtod(token.c_str(), nullptr);
+    }
+
+    void digits() {
+        while (p_ < t_.size() && isDigit(t_[p_]))
+            ++p_;
+    }
+
+    void requireDigits() {
+        if (p_ >= t_.size() || !isDigit(t_[p_]))
+            fail(p_, "invalid number");
+        digits();
+    }
+
+    // The code unit of the four hex digits at `at`, or fails there.
+    char16_t hex4(size_t at) const {
+        unsigned unit = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const int h = at + i < t_.size() ? hexValue(t_[at + i]) : -1;
+            if (h < 0)
+                fail(at + i, "invalid \\u escape");
+            unit = unit * 16 + static_cast<unsigned>(h);
+        }
+        return static_cast<char16_t>(unit);
+    }
+
+    static bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+    static bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+    // Reads an escape after its backslash. A surrogate pair becomes its code point; a
+    // surrogate without its partner becomes U+FFFD, what the text's UTF-8 form holds for it.
+    void escape(std::string& out) {
+        if (p_ >= t_.size())
+            fail(p_, "unterminated string");
+        const char c = t_[p_++];
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                out += c;
+                return;
+            case 'b':
+                out += '\b';
+                return;
+            case 'f':
+                out += '\f';
+                return;
+            case 'n':
+                out += '\n';
+                return;
+            case 'r':
+                out += '\r';
+                return;
+            case 't':
+                out += '\t';
+                return;
+            case 'u':
+                break;
+            default:
+                fail(p_ - 1, "invalid escape");
+        }
+        const char16_t unit = hex4(p_);
+        p_ += 4;
+        if (isHigh(unit) && t_.substr(p_, 2) == "\\u") {
+            const char16_t next = hex4(p_ + 2);
+            if (isLow(next)) {
+                p_ += 6;
+                Utf16::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                return;
+            }
+        }
+        Utf16::AppendUtf8(out, isHigh(unit) || isLow(unit) ? char32_t{0xFFFD} : unit);
+    }
+
+    // Length of the well-formed UTF-8 sequence at p_, or fails at its first wrong byte.
+    size_t utf8Sequence() const {
+        const auto b = [&](size_t i) {
+            return p_ + i < t_.size() ? static_cast<unsigned char>(t_[p_ + i]) : 0u;
+        };
+        const unsigned lead = b(0);
+        size_t n;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            n = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            n = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            n = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
         } else {
-            open_.back().asRecord()->set(std::move(key_), std::move(v));
+            fail(p_, "invalid UTF-8");
         }
-        return true;
-    }
-    bool open(Value container) {
-        if (open_.size() >= JsonParser::MAX_DEPTH) {
-            tooDeep_ = true;
-            return false;
+        for (size_t i = 1; i < n; ++i) {
+            const unsigned c = b(i);
+            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
+                fail(p_ + i, "invalid UTF-8");
         }
-        add(container);
-        open_.push_back(std::move(container));
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
+        return n;
     }
 
+    std::string string() {
+        ++p_;  // the opening quote
+        std::string out;
+        for (;;) {
+            size_t run = p_;
+            while (run < t_.size()) {
+                const auto c = static_cast<unsigned char>(t_[run]);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+                    break;
+                ++run;
+            }
+            out.append(t_.substr(p_, run - p_));
+            p_ = run;
+            if (p_ >= t_.size())
+                fail(p_, "unterminated string");
+            const auto c = static_cast<unsigned char>(t_[p_]);
+            if (c == '"') {
+                ++p_;
+                return out;
+            }
+            if (c == '\\') {
+                ++p_;
+                escape(out);
+            } else if (c < 0x20) {
+                fail(p_, "control character in a string");
+            } else {
+                const size_t n = utf8Sequence();
+                out.append(t_.substr(p_, n));
+                p_ += n;
+            }
+        }
+    }
+
+    std::string_view t_;
+    size_t p_ = 0;
     Value root_;
-    std::vector<Value> open_;
-    std::string key_;
-    bool tooDeep_ = false;
-    std::optional<size_t> error_;
-    std::string message_;
+    std::vector<Open> open_;
 };
-
-// Position of the bracket that opens level MAX_DEPTH + 1 (the text parsed fine up to there).
-size_t depthExceededAt(std::string_view text) {
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > JsonParser::MAX_DEPTH)
-                return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return text.size();
-}
-
-// The parser's own explanation without its exception prefix ("[json.exception...] ") and
-// its line and column ("parse error at line 1, column 2: "): the byte position says where.
-std::string reason(std::string message) {
-    if (message.rfind('[', 0) == 0) {
-        if (size_t end = message.find("] "); end != std::string::npos)
-            message.erase(0, end + 2);
-    }
-    if (message.rfind("parse error", 0) == 0) {
-        if (size_t colon = message.find(": "); colon != std::string::npos)
-            message.erase(0, colon + 2);
-    }
-    return message;
-}
 
 }  // namespace
 
 Value JsonParser::parse(std::string_view text) {
-    ValueBuilder builder;
-    bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
-    if (ok)
-        return std::move(builder.root());
-    if (builder.tooDeep())
-        throw Error("invalid JSON at byte " + std::to_string(depthExceededAt(text)) +
-                    ": nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
-    if (auto at = builder.errorPosition())
-        throw Error("invalid JSON at byte " + std::to_string(*at) + ": " +
-                    reason(builder.message()));
-    throw Error("invalid JSON at byte 0: unreadable input");
+    return Parser(text).run();
 }
 
 }  // namespace kestrel

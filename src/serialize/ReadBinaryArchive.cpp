@@ -1,6 +1,6 @@
 #include "serialize/ReadBinaryArchive.h"
 
-#include <bit>
+#include <cstring>
 
 #include "error/Error.h"
 #include "serialize/BinaryArchiveFormat.h"
@@ -37,7 +37,7 @@ void ReadBinaryArchive::setData(const ByteArray& buffer) {
     base_ = buffer.position();
     try {
         need(base_, 4, buffer.length(), "dictionary offset");
-        int32_t offset = buffer.intAt(base_);
+        int32_t offset = buffer.intAt(base_, F::ORDER);
         if (offset < static_cast<int32_t>(4 + kEmptyRecordBytes))
             fail("dictionary offset " + std::to_string(offset) + " is out of range", base_);
         size_t dictionary = base_ + static_cast<size_t>(offset);
@@ -57,13 +57,13 @@ void ReadBinaryArchive::readDictionary(size_t at) {
     for (;;) {
         if (end - at < 2)
             fail("dictionary has no end", at);
-        int16_t id = data_->shortAt(at);
+        int16_t id = data_->shortAt(at, F::ORDER);
         if (id == 0)
             return;
         if (id < 0)
             fail("negative dictionary id " + std::to_string(id), at);
         need(at + 2, 2, end, "dictionary entry");
-        size_t length = data_->unsignedShortAt(at + 2);
+        size_t length = data_->unsignedShortAt(at + 2, F::ORDER);
         need(at + 4, length, end, "dictionary text");
         if (!Utf16::IsValidUtf8(data_->view().substr(at + 4, length)))
             fail("dictionary text is not valid UTF-8", at);
@@ -94,12 +94,12 @@ void ReadBinaryArchive::enter(size_t start, size_t end, bool element) {
     if (records_.size() >= MAX_DEPTH)
         fail("records nested deeper than " + std::to_string(MAX_DEPTH) + " levels", start);
     need(start, 4, end, "record header offset");
-    int32_t header = data_->intAt(start);
+    int32_t header = data_->intAt(start, F::ORDER);
     if (header < 4)
         fail("record header offset " + std::to_string(header) + " is out of range", start);
     size_t table = start + static_cast<size_t>(header);
     need(table, 2, end, "header table");
-    int16_t count = data_->shortAt(table);
+    int16_t count = data_->shortAt(table, F::ORDER);
     if (count < 0)
         fail("negative member count " + std::to_string(count), table);
     need(table + 2, F::ENTRY_BYTES * static_cast<size_t>(count), end, "header table");
@@ -121,11 +121,11 @@ std::optional<ReadBinaryArchive::Member> ReadBinaryArchive::lookup(std::string_v
         return std::nullopt;
     const int16_t id = it->second;
     size_t low = 0;
-    size_t high = static_cast<size_t>(data_->shortAt(f.table));
+    size_t high = static_cast<size_t>(data_->shortAt(f.table, F::ORDER));
     while (high > low) {
         size_t mid = (low + high) / 2;
         size_t entry = f.table + 2 + F::ENTRY_BYTES * mid;
-        int16_t entryId = data_->shortAt(entry);
+        int16_t entryId = data_->shortAt(entry, F::ORDER);
         if (entryId < id)
             low = mid + 1;
         else if (entryId > id)
@@ -138,7 +138,7 @@ std::optional<ReadBinaryArchive::Member> ReadBinaryArchive::lookup(std::string_v
 
 size_t ReadBinaryArchive::valueOf(const Member& member, std::string_view tag) const {
     const Frame& f = records_.back();
-    int32_t offset = data_->intAt(member.entry + 3);
+    int32_t offset = data_->intAt(member.entry + 3, F::ORDER);
     if (offset < 4 || f.start + static_cast<size_t>(offset) >= f.table)
         fail("value offset " + std::to_string(offset) + " of \"" + std::string(tag) +
                  "\" lies outside its record",
@@ -166,7 +166,7 @@ int32_t ReadBinaryArchive::readInt(std::string_view tag, int32_t def) {
     if (!at)
         return def;
     need(*at, 4, records_.back().table, "integer value");
-    return data_->intAt(*at);
+    return data_->intAt(*at, F::ORDER);
 }
 
 double ReadBinaryArchive::readNumber(std::string_view tag, double def) {
@@ -174,9 +174,11 @@ double ReadBinaryArchive::readNumber(std::string_view tag, double def) {
     if (!at)
         return def;
     need(*at, 8, records_.back().table, "number value");
-    uint64_t bits = (uint64_t{static_cast<uint32_t>(data_->intAt(*at))} << 32) |
-                    static_cast<uint32_t>(data_->intAt(*at + 4));
-    return std::bit_cast<double>(bits);
+    uint64_t bits = (uint64_t{static_cast<uint32_t>(data_->intAt(*at, F::ORDER))} << 32) |
+                    static_cast<uint32_t>(data_->intAt(*at + 4, F::ORDER));
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
@@ -188,7 +190,7 @@ std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
     if (member->kind == F::DATA_STRING) {
         size_t at = valueOf(*member, tag);
         need(at, 2, end, "text length");
-        size_t length = data_->unsignedShortAt(at);
+        size_t length = data_->unsignedShortAt(at, F::ORDER);
         need(at + 2, length, end, "text");
         std::string_view text = data_->view().substr(at + 2, length);
         if (!Utf16::IsValidUtf8(text))
@@ -198,7 +200,7 @@ std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,
     if (member->kind == F::DATA_STRING_REF) {
         size_t at = valueOf(*member, tag);
         need(at, 2, end, "string id");
-        int16_t id = data_->shortAt(at);
+        int16_t id = data_->shortAt(at, F::ORDER);
         if (id <= 0 || static_cast<size_t>(id) >= texts_.size() || !texts_[static_cast<size_t>(id)])
             return std::nullopt;
         return *texts_[static_cast<size_t>(id)];
@@ -212,7 +214,7 @@ bool ReadBinaryArchive::readData(std::string_view tag, ByteArray& out) {
         return false;
     const size_t end = records_.back().table;
     need(*at, 4, end, "data length");
-    size_t length = static_cast<uint32_t>(data_->intAt(*at));
+    size_t length = static_cast<uint32_t>(data_->intAt(*at, F::ORDER));
     need(*at + 4, length, end, "data");
     size_t position = out.position();
     out.setPosition(0);
@@ -259,7 +261,7 @@ bool ReadBinaryArchive::beginReadListElement() {
         throw Error("ReadBinaryArchive: beginReadListElement without an entered list");
     ListFrame& list = lists_.back();
     need(list.link, 4, list.end, "list link");
-    int32_t link = data_->intAt(list.link);
+    int32_t link = data_->intAt(list.link, F::ORDER);
     if (link == 0)
         return false;
     if (link < 0)

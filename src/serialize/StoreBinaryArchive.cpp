@@ -48,7 +48,7 @@ void StoreBinaryArchive::setData(ByteArray& buffer) {
     buffer.setLength(buffer.position());
     buffer_ = &buffer;
     start_ = buffer.position();
-    buffer.writeInt(0);
+    buffer.writeInt(0, F::ORDER);
     openRecord(buffer.position(), kRoot);
 }
 
@@ -71,18 +71,18 @@ void StoreBinaryArchive::finalize() {
                     std::to_string(records_.size() - 1) + " records, " +
                     std::to_string(lists_.size()) + " lists)");
     closeRecord();
-    out.putInt(start_, offset(start_, out.position()));
+    out.putInt(start_, offset(start_, out.position()), F::ORDER);
     std::vector<const std::string*> sorted(texts_);
     std::sort(sorted.begin(), sorted.end(), [](const std::string* a, const std::string* b) {
         int c = Utf16::Compare(*a, *b);
         return c != 0 ? c < 0 : *a < *b;
     });
     for (const std::string* text : sorted) {
-        out.writeShort(ids_.find(*text)->second);
-        out.writeUnsignedShort(static_cast<uint16_t>(text->size()));
+        out.writeShort(ids_.find(*text)->second, F::ORDER);
+        out.writeUnsignedShort(static_cast<uint16_t>(text->size()), F::ORDER);
         out.writeUTFBytes(*text);
     }
-    out.writeShort(0);
+    out.writeShort(0, F::ORDER);
     clear();
 }
 
@@ -135,18 +135,18 @@ void StoreBinaryArchive::openRecord(size_t start, int kind) {
     r->kind = kind;
     r->entries.clear();
     records_.push_back(r);
-    buffer_->writeInt(0);
+    buffer_->writeInt(0, F::ORDER);
 }
 
 void StoreBinaryArchive::closeRecord() {
     ByteArray& out = *buffer_;
     OpenRecord* r = records_.back();
-    out.putInt(r->start, offset(r->start, out.position()));
+    out.putInt(r->start, offset(r->start, out.position()), F::ORDER);
     // Equal ids keep their storage order: offsets grow with every stored value.
     std::sort(r->entries.begin(), r->entries.end(), [](const HeaderEntry& a, const HeaderEntry& b) {
         return a.id != b.id ? a.id < b.id : a.offset < b.offset;
     });
-    out.writeShort(static_cast<int16_t>(r->entries.size()));
+    out.writeShort(static_cast<int16_t>(r->entries.size()), F::ORDER);
     for (const HeaderEntry& e : r->entries) {
         uint8_t bytes[F::ENTRY_BYTES] = {
             static_cast<uint8_t>(static_cast<uint16_t>(e.id) >> 8),
@@ -170,12 +170,12 @@ void StoreBinaryArchive::storeBoolean(std::string_view tag, bool value) {
 
 void StoreBinaryArchive::storeInt(std::string_view tag, int32_t value) {
     addMember(tag, F::DATA_INT, "storeInt");
-    buffer_->writeInt(value);
+    buffer_->writeInt(value, F::ORDER);
 }
 
 void StoreBinaryArchive::storeNumber(std::string_view tag, double value) {
     addMember(tag, F::DATA_NUMBER, "storeNumber");
-    buffer_->writeDouble(value);
+    buffer_->writeDouble(value, F::ORDER);
 }
 
 void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::string_view> text) {
@@ -188,7 +188,7 @@ void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::stri
         throw Error("StoreBinaryArchive: text under \"" + std::string(tag) +
                     "\" is not valid UTF-8");
     addMember(tag, F::DATA_STRING, "storeText");
-    buffer_->writeUnsignedShort(static_cast<uint16_t>(text->size()));
+    buffer_->writeUnsignedShort(static_cast<uint16_t>(text->size()), F::ORDER);
     buffer_->writeUTFBytes(*text);
 }
 
@@ -196,7 +196,7 @@ void StoreBinaryArchive::storeStringID(std::string_view tag, std::optional<std::
     if (!text)
         return;
     addMember(tag, F::DATA_STRING_REF, "storeStringID");
-    buffer_->writeShort(idOf(*text));
+    buffer_->writeShort(idOf(*text), F::ORDER);
 }
 
 void StoreBinaryArchive::storeObjectBegin(std::string_view tag) {
@@ -215,7 +215,7 @@ void StoreBinaryArchive::storeObjectEnd() {
 void StoreBinaryArchive::storeListBegin(std::string_view tag) {
     addMember(tag, F::DATA_LIST, "storeListBegin");
     lists_.push_back({buffer_->position(), records_.size()});
-    buffer_->writeInt(0);
+    buffer_->writeInt(0, F::ORDER);
 }
 
 void StoreBinaryArchive::storeListElementBegin() {
@@ -233,8 +233,8 @@ void StoreBinaryArchive::storeListElementEnd() {
     closeRecord();
     OpenList& list = lists_.back();
     size_t next = out.position();
-    out.putInt(list.link, offset(list.link, next));
-    out.writeInt(0);
+    out.putInt(list.link, offset(list.link, next), F::ORDER);
+    out.writeInt(0, F::ORDER);
     list.link = next;
 }
 
@@ -251,7 +251,7 @@ void StoreBinaryArchive::storeData(std::string_view tag, const ByteArray& data) 
                     " bytes under \"" + std::string(tag) +
                     "\" exceeds the limit of 4294967295 bytes");
     addMember(tag, F::DATA_DATA, "storeData");
-    buffer_->writeUnsignedInt(static_cast<uint32_t>(data.length()));
+    buffer_->writeUnsignedInt(static_cast<uint32_t>(data.length()), F::ORDER);
     buffer_->writeBytes(data);
 }
 

@@ -1,6 +1,5 @@
 #include "utils/ByteArray.h"
 
-#include <bit>
 #include <functional>
 
 #include "error/Error.h"
@@ -35,15 +34,37 @@ void ByteArray::writeRaw(const uint8_t* p, size_t n) {
     position_ += n;
 }
 
-void ByteArray::writeBE(uint64_t v, int n) {
+namespace {
+
+// The n low bytes of v in the given order.
+void encode(uint8_t* out, uint64_t v, int n, Endian order) {
+    for (int i = 0; i < n; ++i) {
+        const int shift = order == Endian::BigEndian ? 8 * (n - 1 - i) : 8 * i;
+        out[i] = static_cast<uint8_t>(v >> shift);
+    }
+}
+
+uint64_t decode(const uint8_t* in, int n, Endian order) {
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) {
+        const int shift = order == Endian::BigEndian ? 8 * (n - 1 - i) : 8 * i;
+        v |= uint64_t{in[i]} << shift;
+    }
+    return v;
+}
+
+}  // namespace
+
+void ByteArray::writeWord(uint64_t v, int n, Endian order) {
     uint8_t buf[8];
-    for (int i = 0; i < n; ++i)
-        buf[i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    encode(buf, v, n, order);
     writeRaw(buf, static_cast<size_t>(n));
 }
 
-void ByteArray::writeDouble(double v) {
-    writeBE(std::bit_cast<uint64_t>(v), 8);
+void ByteArray::writeDouble(double v, Endian order) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    writeWord(bits, 8, order);
 }
 
 void ByteArray::require(size_t offset, size_t n) const {
@@ -53,22 +74,22 @@ void ByteArray::require(size_t offset, size_t n) const {
                          std::to_string(data_.size()) + " bytes)");
 }
 
-uint64_t ByteArray::beAt(size_t offset, int n) const {
+uint64_t ByteArray::wordAt(size_t offset, int n, Endian order) const {
     require(offset, static_cast<size_t>(n));
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = (v << 8) | data_[offset + static_cast<size_t>(i)];
-    return v;
+    return decode(data_.data() + offset, n, order);
 }
 
-uint64_t ByteArray::readBE(int n) {
-    uint64_t v = beAt(position_, n);
+uint64_t ByteArray::readWord(int n, Endian order) {
+    uint64_t v = wordAt(position_, n, order);
     position_ += static_cast<size_t>(n);
     return v;
 }
 
-double ByteArray::readDouble() {
-    return std::bit_cast<double>(readBE(8));
+double ByteArray::readDouble(Endian order) {
+    const uint64_t bits = readWord(8, order);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 std::string ByteArray::readUTFBytes(size_t n) {
@@ -85,18 +106,9 @@ void ByteArray::readBytes(uint8_t* out, size_t n) {
     position_ += n;
 }
 
-void ByteArray::putInt(size_t offset, int32_t v) {
+void ByteArray::putInt(size_t offset, int32_t v, Endian order) {
     require(offset, 4);
-    auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        data_[offset + i] = static_cast<uint8_t>(u >> (8 * (3 - i)));
-}
-
-void ByteArray::putShort(size_t offset, int16_t v) {
-    require(offset, 2);
-    auto u = static_cast<uint16_t>(v);
-    data_[offset] = static_cast<uint8_t>(u >> 8);
-    data_[offset + 1] = static_cast<uint8_t>(u);
+    encode(data_.data() + offset, static_cast<uint32_t>(v), 4, order);
 }
 
 }  // namespace kestrel

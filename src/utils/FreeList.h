@@ -13,7 +13,16 @@
 #include <new>
 #include <vector>
 
+// GCC says AddressSanitizer is on with __SANITIZE_ADDRESS__, Clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define GEMVALE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GEMVALE_ASAN 1
+#endif
+#endif
+
+#if defined(GEMVALE_ASAN)
 #include <sanitizer/asan_interface.h>
 #define GEMVALE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define GEMVALE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

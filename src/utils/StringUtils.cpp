@@ -1,6 +1,7 @@
 #include "utils/StringUtils.h"
 
 #include "utils/ByteArray.h"
+#include "utils/CaseMapping.h"
 #include "utils/Utf16.h"
 
 namespace kestrel {
@@ -25,80 +26,6 @@ bool isTrimSpace(char32_t c) {
         default:
             return c >= 0x2000 && c <= 0x200A;
     }
-}
-
-// Ranges where lower- and upper-case letters alternate: the lower one is `lowerParity`
-// (0 even, 1 odd) and its upper-case form is one below it.
-struct PairRange {
-    char32_t lo, hi;
-    char32_t lowerParity;
-};
-constexpr PairRange kPairRanges[] = {
-    {0x0100, 0x012F, 1}, {0x0132, 0x0137, 1}, {0x0139, 0x0148, 0}, {0x014A, 0x0177, 1},
-    {0x0179, 0x017E, 0}, {0x0460, 0x0481, 1}, {0x048A, 0x04BF, 1}, {0x04C1, 0x04CE, 0},
-    {0x04D0, 0x052F, 1}, {0x1E00, 0x1E95, 1}, {0x1EA0, 0x1EFF, 1},
-};
-
-// Ranges of lower-case letters whose upper-case form lies at a fixed distance below.
-struct ShiftRange {
-    char32_t lo, hi, shift;
-};
-constexpr ShiftRange kShiftRanges[] = {
-    {'a', 'z', 32},       {0x00E0, 0x00F6, 32}, {0x00F8, 0x00FE, 32}, {0x03AD, 0x03AF, 37},
-    {0x03B1, 0x03C1, 32}, {0x03C3, 0x03CB, 32}, {0x03CD, 0x03CE, 63}, {0x0430, 0x044F, 32},
-    {0x0450, 0x045F, 80}, {0x0561, 0x0586, 48}, {0xFF41, 0xFF5A, 32},
-};
-
-// Appends the upper-case form of c; false when c has none here (nothing appended).
-bool appendUpper(std::string& out, char32_t c) {
-    switch (c) {
-        case 0x00B5:
-            Utf16::AppendUtf8(out, 0x039C);
-            return true;
-        case 0x00DF:
-            out += "SS";
-            return true;
-        case 0x00FF:
-            Utf16::AppendUtf8(out, 0x0178);
-            return true;
-        case 0x0131:
-            out += 'I';
-            return true;
-        case 0x0149:
-            Utf16::AppendUtf8(out, 0x02BC);
-            out += 'N';
-            return true;
-        case 0x017F:
-            out += 'S';
-            return true;
-        case 0x03AC:
-            Utf16::AppendUtf8(out, 0x0386);
-            return true;
-        case 0x03C2:
-            Utf16::AppendUtf8(out, 0x03A3);
-            return true;
-        case 0x03CC:
-            Utf16::AppendUtf8(out, 0x038C);
-            return true;
-        case 0x04CF:
-            Utf16::AppendUtf8(out, 0x04C0);
-            return true;
-        default:
-            break;
-    }
-    for (const auto& r : kShiftRanges) {
-        if (c >= r.lo && c <= r.hi) {
-            Utf16::AppendUtf8(out, c - r.shift);
-            return true;
-        }
-    }
-    for (const auto& r : kPairRanges) {
-        if (c >= r.lo && c <= r.hi && (c & 1) == r.lowerParity) {
-            Utf16::AppendUtf8(out, c - 1);
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -177,13 +104,13 @@ std::string StringUtils::CapitalizeFirst(std::string_view text) {
     if (text.empty())
         return std::string();
     size_t pos = 0;
-    char32_t first = Utf16::DecodeNext(text, pos);
-    std::string out;
-    out.reserve(text.size() + 2);
-    // A supplementary character's first code unit is a surrogate, which has no upper case;
-    // it, and anything else without an upper-case form, keeps its bytes.
-    if (first >= 0x10000 || !appendUpper(out, first))
-        out.append(text.substr(0, pos));
+    const char32_t first = Utf16::DecodeNext(text, pos);
+    // The first character is the first UTF-16 code unit. A supplementary character's is a
+    // surrogate, which has no case, and a malformed byte has none either: both keep their
+    // bytes.
+    if (first >= 0x10000 || first == 0xFFFD)
+        return std::string(text);
+    std::string out = CaseMapping::ToUpper(text.substr(0, pos));
     out.append(text.substr(pos));
     return out;
 }

@@ -29,8 +29,10 @@ struct StringUtils {
     // Two lower-case hex digits per byte from the buffer's position to its end; the position
     // ends at the end.
     static std::string EncodeHex(ByteArray& bytes);
-    // The first character upper-cased (Latin, Greek, Cyrillic, Armenian and full-width
-    // letters; other characters have no upper-case form here and stay as they are).
+    // The first character (UTF-16 code unit) upper-cased with the full Unicode mapping, which
+    // may give several characters ("ß" gives "SS") and is the upper case, not the title case
+    // ("ǆ" gives "Ǆ"); the rest unchanged. A text starting with a supplementary character
+    // (whose first code unit is a surrogate) or a malformed byte is returned as it is.
     static std::string CapitalizeFirst(std::string_view text);
     // Prepends padChar until the text is at least `count` code units long. An empty padChar
     // can never lengthen the text, so the text is returned as it is.

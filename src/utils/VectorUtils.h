@@ -2,10 +2,11 @@
 // In-place reordering of random-access sequences: a shuffle from the platform's random source
 // (not reproducible; for visual effects only) and a reversal.
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
-#include "math/MathExt.h"
+#include "platform/Platform.h"
 
 namespace kestrel {
 
@@ -13,17 +14,16 @@ class VectorUtils {
 public:
     VectorUtils() = delete;
 
-    // For every position in order, swaps it with a position drawn from the whole sequence
-    // (clamped to the sequence, so a random source that returns 1 cannot reach past its end).
+    // For every position in order, swaps it with a position drawn uniformly from the whole
+    // sequence, floor(r * n) for a draw r in [0, 1) (clamped to the sequence, so a random
+    // source that returns 1 cannot reach past its end).
     template <class Seq>
     static void Shuffle(Seq& v) {
         using std::swap;
         const size_t n = v.size();
-        if (n == 0)
-            return;
-        const auto last = static_cast<int32_t>(n - 1);
         for (size_t i = 0; i < n; ++i) {
-            const auto j = static_cast<size_t>(MathExt::ISat(MathExt::IRandom(0, last), 0, last));
+            const double r = platform::Platform::random().uniform() * static_cast<double>(n);
+            const size_t j = r > 0 ? std::min(static_cast<size_t>(r), n - 1) : 0;
             swap(v[i], v[j]);
         }
     }

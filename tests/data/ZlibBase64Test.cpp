@@ -41,6 +41,36 @@ TEST(ZlibTest, RoundTripsBothForms) {
     EXPECT_EQ(Zlib::uncompress(Zlib::compress(ByteArray())).length(), 0u);
 }
 
+TEST(ZlibTest, OnlyOutputBeyondTheCapFails) {
+    struct Case {
+        size_t size;
+        size_t cap;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 0, true},       {1, 0, false},       {1, 1, true},         {2, 1, false},
+        {4096, 4096, true}, {4097, 4096, false}, {10000, 10000, true}, {10000, 9999, false},
+    };
+    for (const Case& c : cases) {
+        ByteArray input;
+        for (size_t i = 0; i < c.size; ++i)
+            input.writeByte(static_cast<uint8_t>(i * 7 + i / 13));
+        for (bool raw : {false, true}) {
+            const ByteArray packed = raw ? Zlib::deflateRaw(input) : Zlib::compress(input);
+            try {
+                const ByteArray out =
+                    raw ? Zlib::inflateRaw(packed, c.cap) : Zlib::uncompress(packed, c.cap);
+                EXPECT_TRUE(c.fits) << c.size << " into " << c.cap;
+                EXPECT_EQ(out.bytes(), input.bytes());
+            } catch (const kestrel::ZlibLimitError& e) {
+                EXPECT_FALSE(c.fits) << c.size << " into " << c.cap;
+                EXPECT_EQ(e.message(), "zlib: data inflates beyond the limit of " +
+                                           std::to_string(c.cap) + " bytes");
+            }
+        }
+    }
+}
+
 TEST(ZlibTest, FailsClearlyOnBadData) {
     ByteArray big;
     big.setLength(100000);

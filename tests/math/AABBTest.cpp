@@ -2,8 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kestrel {
 namespace {
+
+TEST(AABBTest, EdgesOfANewBoxAreNotNumbersUntilSet) {
+    AABB box;
+    EXPECT_TRUE(box.empty());
+    for (double v : {box.left(), box.top(), box.right(), box.bottom(), box.width(), box.height()})
+        EXPECT_TRUE(std::isnan(v));
+    box.clear();
+    EXPECT_TRUE(std::isnan(box.width()));
+    box.extendPoint(2, 5);
+    EXPECT_EQ(box.width(), 0);
+    AABB copy;
+    copy.copyFrom(AABB());
+    EXPECT_TRUE(std::isnan(copy.left()));
+}
 
 TEST(AABBTest, ExtendFromClearedBox) {
     AABB box;

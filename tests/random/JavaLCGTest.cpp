@@ -227,6 +227,29 @@ TEST(JavaLCGTest, StreamStateRoundTripContinuesTheSameOutputs) {
         EXPECT_EQ(restored.generate(), original.generate());
 }
 
+TEST(JavaLCGTest, StreamStateFollowsTheStreamsByteOrder) {
+    const Words golden = SeedCases[4].state;  // JavaLCG(123, 456)
+    for (kestrel::Endian order : {kestrel::Endian::BigEndian, kestrel::Endian::LittleEndian}) {
+        JavaLCG original(123, 456);
+        ByteArray bytes;
+        bytes.setEndian(order);
+        original.saveState(bytes);
+        std::vector<uint8_t> expected;
+        for (int32_t word : golden) {
+            for (int k = 0; k < 4; ++k) {
+                const int shift = order == kestrel::Endian::BigEndian ? 24 - 8 * k : 8 * k;
+                expected.push_back(static_cast<uint8_t>(static_cast<uint32_t>(word) >> shift));
+            }
+        }
+        EXPECT_EQ(bytes.bytes(), expected);
+        JavaLCG restored;
+        bytes.setPosition(0);
+        restored.loadState(bytes);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(restored.generate(), original.generate());
+    }
+}
+
 TEST(JavaLCGTest, ShortStreamFailsAndKeepsTheState) {
     ByteArray bytes;
     bytes.writeInt(1);

@@ -114,6 +114,27 @@ TEST(BinaryArchive, WriterReproducesTheGoldenBytes) {
     EXPECT_EQ(hex(written(writeMixed)), kMixed);
 }
 
+TEST(BinaryArchive, BigEndianWhateverTheBuffersByteOrder) {
+    ByteArray out;
+    out.setEndian(kestrel::Endian::LittleEndian);
+    StoreBinaryArchive w;
+    w.setData(out);
+    writeMixed(w);
+    w.finalize();
+    EXPECT_EQ(hex(out), kMixed);
+    EXPECT_EQ(out.endian(), kestrel::Endian::LittleEndian);
+
+    ByteArray bytes = fromHex(kMixed);
+    bytes.setEndian(kestrel::Endian::LittleEndian);
+    ReadBinaryArchive r;
+    r.setData(bytes);
+    EXPECT_EQ(r.readNumber("\xEE\x80\x80", 0), 0.1);
+    EXPECT_EQ(r.readString("\xF0\x9F\x98\x80", std::nullopt), "smile \xF0\x9F\x98\x80");
+    ASSERT_TRUE(r.beginReadList("items"));
+    ASSERT_TRUE(r.beginReadListElement());
+    EXPECT_EQ(r.readInt("t", -1), 1);
+}
+
 TEST(BinaryArchive, ArchiveStartsAtTheBufferPositionAndCutsWhatFollows) {
     ByteArray out = ByteArray::fromString("abcdefgh");
     out.setPosition(3);

@@ -69,8 +69,12 @@ TEST(CSVWriter, QuotesOnlyWhatNeedsIt) {
     writer.writeCell("");
     writer.writeCell("\xC3\xA9");
     writer.endLine();
+    writer.writeCell("a");
+    writer.writeCell(std::nullopt);
+    writer.endLine();
+    writer.endLine();
     EXPECT_EQ(out.toString(),
-              "plain,\"a,b\",\"say \"\"hi\"\"\",,\"line\nbreak\",\"cr\r\"\n,\xC3\xA9\n");
+              "plain,\"a,b\",\"say \"\"hi\"\"\",,\"line\nbreak\",\"cr\r\"\n,\xC3\xA9\na,\"\"\n\n");
 }
 
 TEST(CSV, RoundTrip) {
@@ -79,6 +83,13 @@ TEST(CSV, RoundTrip) {
         {"1", "comma, inside", "\"quoted\""},
         {"2", "", "multi\nline\r\nvalue"},
         {"3", "\xE2\x82\xAC sign", "x\"y"},
+        {"a", ""},
+        {""},
+        {},
+        {"", ""},
+        {"", "b", ""},
+        {"", "", "c"},
+        {"\"\"", ""},
     };
     ByteArray out;
     CSVWriter writer(out);

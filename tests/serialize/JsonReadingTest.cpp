@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include "data/Value.h"
 #include "error/Error.h"
+#include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
 #include "serialize/ReadObject.h"
+#include "serialize/StoreBinaryArchive.h"
 #include "utils/ByteArray.h"
 
 using kestrel::ByteArray;
@@ -41,6 +44,25 @@ TEST(JsonParser, BuildsValuesWithKeysInDocumentOrder) {
     EXPECT_EQ(JsonParser::parse("\"\"").asString(), "");
 }
 
+TEST(JsonParser, WideRecordsKeepFirstPlacesAndLastValues) {
+    // Each key twice: the first place and the second value count.
+    const int n = 100000;
+    std::string text = "{";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i)
+            text += (pass || i ? ",\"k" : "\"k") + std::to_string(i) +
+                    "\":" + std::to_string(pass * n + i);
+    text += "}";
+    const Value v = JsonParser::parse(text);
+    ASSERT_EQ(v.asRecord()->size(), static_cast<size_t>(n));
+    int i = 0;
+    for (const auto& [key, value] : *v.asRecord()) {
+        EXPECT_EQ(key, "k" + std::to_string(i));
+        EXPECT_EQ(value.asNumber(), n + i);
+        ++i;
+    }
+}
+
 TEST(JsonParser, ErrorsNameTheBytePosition) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\"a\":1,}", "invalid JSON at byte 7: "},
@@ -50,7 +72,19 @@ TEST(JsonParser, ErrorsNameTheBytePosition) {
         {"{\"a\":1} x", "invalid JSON at byte 8: "},
         {"\"\xC3\"", "invalid JSON at byte 2: "},
         {"\"a\nb\"", "invalid JSON at byte 2: "},
-        {"[1e400]", "invalid JSON at byte 5: number overflow parsing '1e400'"},
+        {"[1,]", "invalid JSON at byte 3: expected a value"},
+        {"01", "invalid JSON at byte 1: unexpected text after the value"},
+        {"-", "invalid JSON at byte 1: invalid number"},
+        {"[1.]", "invalid JSON at byte 3: invalid number"},
+        {"1e+", "invalid JSON at byte 3: invalid number"},
+        {"\"\\x\"", "invalid JSON at byte 2: invalid escape"},
+        {"\"\\u12G4\"", "invalid JSON at byte 5: invalid \\u escape"},
+        {"\"\\ud800\\u12\"", "invalid JSON at byte 11: invalid \\u escape"},
+        {"\"\xED\xA0\x80\"", "invalid JSON at byte 2: invalid UTF-8"},  // no raw surrogates
+        {"\"\x80\"", "invalid JSON at byte 1: invalid UTF-8"},
+        {"\"abc", "invalid JSON at byte 4: unterminated string"},
+        {"{\"a\" 1}", "invalid JSON at byte 5: expected ':'"},
+        {"nul", "invalid JSON at byte 3: invalid literal"},
     };
     for (const auto& [text, prefix] : cases) {
         try {
@@ -60,6 +94,66 @@ TEST(JsonParser, ErrorsNameTheBytePosition) {
             EXPECT_THAT(e.message(), testing::StartsWith(prefix)) << text;
             EXPECT_THAT(e.message(), testing::Not(HasSubstr("json.exception")));
         }
+    }
+}
+
+// Expected values from tests/tools/json_golden.py.
+TEST(JsonParser, NumbersAreTheNearestDoubleAsInEcmaScript) {
+    const std::vector<std::pair<std::string, uint64_t>> cases = {
+        {"0", 0x0000000000000000ULL},
+        {"-0", 0x8000000000000000ULL},
+        {"-0.0", 0x8000000000000000ULL},
+        {"0e5", 0x0000000000000000ULL},
+        {"-0e-5", 0x8000000000000000ULL},
+        {"1e400", 0x7FF0000000000000ULL},
+        {"-1e400", 0xFFF0000000000000ULL},
+        {"1e-400", 0x0000000000000000ULL},
+        {"-1e-400", 0x8000000000000000ULL},
+        {"5e-324", 0x0000000000000001ULL},
+        {"2.4703282292062328e-324", 0x0000000000000001ULL},
+        {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFFULL},
+        {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFFULL},
+        {"1.7976931348623159e308", 0x7FF0000000000000ULL},
+        {"0.1", 0x3FB999999999999AULL},
+        {"123456789012345678901234567890", 0x45F8EE90FF6C373EULL},
+        {"1E+2", 0x4059000000000000ULL},
+        {"9007199254740993", 0x4340000000000000ULL},
+    };
+    for (const auto& [text, bits] : cases) {
+        for (const std::string& doc : {text, "[" + text + "]", " {\"n\":" + text + "} "}) {
+            const Value v = JsonParser::parse(doc);
+            double d = v.isArray()    ? v.asArray()->at(0).asNumber()
+                       : v.isRecord() ? v.asRecord()->find("n")->asNumber()
+                                      : v.asNumber();
+            uint64_t got;
+            std::memcpy(&got, &d, sizeof got);
+            EXPECT_EQ(got, bits) << doc;
+        }
+    }
+}
+
+// Expected values from tests/tools/json_golden.py.
+TEST(JsonParser, LoneSurrogatesReadAsReplacementCharacters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("\ud800")", "\xEF\xBF\xBD"},
+        {R"("\udc00x")", "\xEF\xBF\xBD\x78"},
+        {R"("\ud800\ud800")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {R"("\ud800\u0041")", "\xEF\xBF\xBD\x41"},
+        {R"("\uDBFF\uDFFF")", "\xF4\x8F\xBF\xBF"},
+        {R"("a\udfffb")", "\x61\xEF\xBF\xBD\x62"},
+        {R"("\ud800\n")", "\xEF\xBF\xBD\x0A"},
+        {R"("\u00e9\u20ac")", "\xC3\xA9\xE2\x82\xAC"},
+    };
+    for (const auto& [text, utf8] : cases) {
+        const Value v = JsonParser::parse(text);
+        EXPECT_EQ(v.asString(), utf8) << text;
+        // What parses writes back and reads again as the same text, and the archive takes it.
+        EXPECT_EQ(JsonParser::parse(kestrel::DeterministicJSON::Stringify(v)).asString(), utf8);
+        ByteArray out;
+        kestrel::StoreBinaryArchive archive;
+        archive.setData(out);
+        EXPECT_NO_THROW(archive.storeText("t", v.asString())) << text;
     }
 }
 

@@ -6,13 +6,16 @@
 #include <limits>
 #include <string>
 
+#include "data/JsonText.h"
 #include "data/Value.h"
 #include "error/Error.h"
+#include "log/DebugFormat.h"
 #include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
 #include "serialize/ReadObject.h"
 #include "serialize/StorePrettyJSON.h"
 #include "utils/ByteArray.h"
+#include "utils/ObjectUtil.h"
 
 using kestrel::ByteArray;
 using kestrel::DeterministicJSON;
@@ -288,6 +291,59 @@ TEST(DeterministicJSON, CycleFailsInsteadOfRecursingForever) {
     array->clear();  // break the cycle
     // The pooled writer is clean after the failure.
     EXPECT_EQ(DeterministicJSON::Stringify(ValueArray{1, 2}), "[1,2]");
+}
+
+TEST(JsonWriters, EmptyHandlesAreNullEverywhere) {
+    const std::vector<std::pair<const char*, Value>> handles = {
+        {"array", Value(std::shared_ptr<ValueArray>())},
+        {"record", Value(std::shared_ptr<Record>())},
+        {"bytes", Value(std::shared_ptr<ByteArray>())},
+        {"error", Value(std::exception_ptr())},
+        {"object", Value(std::shared_ptr<kestrel::Object>())},
+    };
+    for (const auto& [name, handle] : handles) {
+        EXPECT_TRUE(handle.isNull()) << name;
+        EXPECT_EQ(handle.typeName(), "null") << name;
+        const Value holder(Record{{"h", handle}, {"l", ValueArray{handle}}});
+        EXPECT_EQ(kestrel::JsonText::compact(holder), "{\"h\":null,\"l\":[null]}") << name;
+        EXPECT_EQ(kestrel::DebugFormat::Format(handle), "null") << name;
+        EXPECT_EQ(DeterministicJSON::Stringify(holder), "{\"h\":null,\"l\":[null]}") << name;
+        EXPECT_EQ(DeterministicJSON::Stringify(kestrel::ObjectUtil::Slice(holder)),
+                  "{\"h\":null,\"l\":[null]}")
+            << name;
+        kestrel::ReadObject reader;
+        reader.setSource(handle);
+        EXPECT_EQ(reader.readInt("x", 7), 7) << name;
+        EXPECT_FALSE(reader.beginReadList("x")) << name;
+    }
+}
+
+// n containers, alternately records and arrays, around the number 1.
+std::string nested(size_t n) {
+    std::string open, close;
+    for (size_t i = 0; i < n; ++i) {
+        open += i % 2 ? "[" : "{\"k\":";
+        close.insert(0, i % 2 ? "]" : "}");
+    }
+    return open + "1" + close;
+}
+
+TEST(JsonWriters, WhatParsesAtTheDepthLimitAlsoWrites) {
+    const size_t limit = kestrel::JsonParser::MAX_DEPTH;
+    for (size_t n : {limit - 1, limit}) {
+        const std::string text = nested(n);
+        const Value v = kestrel::JsonParser::parse(text);
+        EXPECT_EQ(DeterministicJSON::Stringify(v), text) << n;
+        EXPECT_EQ(kestrel::JsonText::compact(v), text) << n;
+        EXPECT_NO_THROW(DeterministicJSON::Stringify(v, 1)) << n;
+    }
+    EXPECT_THROW(kestrel::JsonParser::parse(nested(limit + 1)), kestrel::Error);
+    Value deeper = 1;
+    for (size_t i = 0; i <= limit; ++i)
+        deeper = Value(ValueArray{deeper});
+    EXPECT_THROW(DeterministicJSON::Stringify(deeper), kestrel::Error);
+    const std::string compact = kestrel::JsonText::compact(deeper);
+    EXPECT_EQ(compact, std::string(limit, '[') + "\"[...]\"" + std::string(limit, ']'));
 }
 
 }  // namespace

@@ -30,7 +30,12 @@ LENGTH_INPUTS = ["", "abc", "\u00e9t\u00e9", "\u20ac", "\U0001F600", "a\U0001F60
 SORT_KEYS = ["b", "B", "a", "10", "9", "\uff01", "\U0001F600", "\u00e9", "", "ab"]
 CAPITALIZE_INPUTS = ["hello", "\u00e9cole", "\u00dfe", "\u00ff", "\u0131x", "\u0149a", "\u03c2",
                      "\u03ac", "\u0451\u0436", "\u0436", "\u0503", "\u1e01", "\u0561",
-                     "\uff41", "1abc", "\U0001F600x", "Hello"]
+                     "\uff41", "1abc", "\U0001F600x", "Hello",
+                     # full mappings beyond a few scripts: Romanian, Vietnamese, polytonic
+                     # Greek, Georgian (Mtavruli), a digraph (upper, not title case),
+                     # expansions to several characters, Cherokee, a supplementary letter
+                     "\u0219coal\u0103", "\u01b0\u1edbc", "\u1f00", "\u10d0", "\u01c6a",
+                     "\ufb01x", "\u0390", "\u01f0", "\uab70", "\U00010428"]
 
 print("// lengths in UTF-16 code units")
 for s in LENGTH_INPUTS:

@@ -87,6 +87,16 @@ TEST(StringUtilsTest, CapitalizeFirstUpperCasesTheFirstCharacter) {
         {"1abc", "1abc"},
         {"\U0001f600x", "\U0001f600x"},
         {"Hello", "Hello"},
+        {"\u0219coal\u0103", "\u0218coal\u0103"},
+        {"\u01b0\u1edbc", "\u01af\u1edbc"},
+        {"\u1f00", "\u1f08"},
+        {"\u10d0", "\u1c90"},
+        {"\u01c6a", "\u01c4a"},
+        {"\ufb01x", "FIx"},
+        {"\u0390", "\u0399\u0308\u0301"},
+        {"\u01f0", "J\u030c"},
+        {"\uab70", "\u13a0"},
+        {"\U00010428", "\U00010428"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(StringUtils::CapitalizeFirst(in), out) << in;

@@ -1,7 +1,8 @@
-#include "data/UserPrefs.h"
+#include "config/UserPrefs.h"
 
 #include <algorithm>
 
+#include "data/JsonText.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "serialize/DeterministicJSON.h"
@@ -10,11 +11,12 @@
 namespace kestrel {
 namespace {
 
-// Values JSON cannot hold are refused before anything is written.
+// Values JSON cannot hold are refused before anything is written. depth: the number of
+// arrays and records around the value.
 void checkStorable(const Value& value, std::string_view key, size_t depth) {
-    if (depth >= DeterministicJSON::MAX_DEPTH)
+    if ((value.isArray() || value.isRecord()) && depth >= JsonText::MAX_DEPTH)
         throw Error("UserPrefs: the value under \"" + std::string(key) + "\" nests deeper than " +
-                    std::to_string(DeterministicJSON::MAX_DEPTH) + " levels");
+                    std::to_string(JsonText::MAX_DEPTH) + " levels");
     switch (value.type()) {
         case Value::Type::Array:
             for (const Value& element : *value.asArray())

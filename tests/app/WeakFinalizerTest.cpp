@@ -1,4 +1,4 @@
-#include "utils/WeakFinalizer.h"
+#include "app/WeakFinalizer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "data/UserPrefs.h"
+#include "config/UserPrefs.h"
 #include "error/Error.h"
 #include "platform/sqlite/SqliteLocalRecords.h"
 #include "serialize/DeterministicJSON.h"
+#include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
 
 using kestrel::DeterministicJSON;
@@ -141,6 +142,27 @@ TEST_F(UserPrefsTest, ValuesJsonCannotHoldAreRefused) {
             HasSubstr("UserPrefs: the value under \"t\" cannot be stored: invalid JSON at byte 1"));
     }
     EXPECT_TRUE(records.read(UserPrefs::RECORD_NAME, UserPrefs::LOCAL_PATH).empty());
+}
+
+TEST_F(UserPrefsTest, StoresWhatJsonHoldsUpToTheParsersDepth) {
+    SqliteLocalRecords records(folder_);
+    UserPrefs prefs(records);
+    prefs.write("empty", Value(ValueArray{Value(std::shared_ptr<Record>()),
+                                          Value(std::shared_ptr<ValueArray>())}));
+    EXPECT_EQ(json(prefs.read("empty")), "[null,null]");
+
+    Value deep = 1;
+    for (size_t i = 0; i < kestrel::JsonParser::MAX_DEPTH; ++i)
+        deep = Value(ValueArray{deep});
+    prefs.write("deep", deep);
+    EXPECT_EQ(json(prefs.read("deep")), DeterministicJSON::Stringify(deep));
+    try {
+        prefs.write("deeper", Value(ValueArray{deep}));
+        FAIL() << "no error";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(e.message(),
+                  "UserPrefs: the value under \"deeper\" nests deeper than 512 levels");
+    }
 }
 
 TEST_F(UserPrefsTest, UnreadableStorageIsReportedNotRaised) {
