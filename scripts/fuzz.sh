@@ -50,6 +50,18 @@ fixtures() {
   esac
 }
 
+# The dictionary of a target that reads JSON text: the JSON tokens of fuzz/dict/json.dict and
+# the quoted texts (keys and ids) of the target's seeds and fixtures.
+dictionary() {
+  local t="$1" out="$dir/dict/$1.dict"
+  case "$t" in level_source | json | move | environment) ;; *) return 0 ;; esac
+  mkdir -p "$dir/dict"
+  cat fuzz/dict/json.dict >"$out"
+  { if [ -d "$dir/seeds/$t" ]; then cat "$dir/seeds/$t"/*; fi; fixtures "$t" | xargs -r cat; } |
+    { grep -aoE '"[A-Za-z0-9_.#-]{1,40}"' || true; } | sort -u | sed 's/"/\\"/g; s/.*/"&"/' >>"$out"
+  echo "$out"
+}
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$dir/logs"
@@ -65,7 +77,8 @@ for t in "${targets[@]}"; do
   done < <(fixtures "$t")
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$artifacts/")
-  [ -f "fuzz/dict/$t.dict" ] && options+=(-dict="fuzz/dict/$t.dict")
+  dict="$(dictionary "$t")"
+  [ -n "$dict" ] && options+=(-dict="$dict")
   read -r -a extra <<<"${FUZZ_OPTIONS:-}"
   options+=("${extra[@]}")
 
