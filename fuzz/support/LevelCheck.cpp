@@ -34,7 +34,7 @@ void expectSameArchive(const std::string& what, const ByteArray& first, const By
     fault(what, "equal archives, different compressed bytes");
 }
 
-void readBack(const ByteArray& file, const Written& expected, const char* encoding) {
+Written readBack(const ByteArray& file, const Written& expected, const char* encoding) {
     match3::Level level;
     const std::string context = std::string("reading back the written ") + encoding + " form";
     mustSucceed(context, [&] { match3::LevelGenericParser().parseData(level, file); });
@@ -43,6 +43,21 @@ void readBack(const ByteArray& file, const Written& expected, const char* encodi
     expectSame(context + ": source form is not a fixed point", expected.source, again.source);
     expectSameArchive(context + ": compressed form is not a fixed point", expected.compressed,
                       again.compressed);
+    return again;
+}
+
+// A copy goes through the compressed form, so it must write what a read of that form writes.
+void checkCopies(match3::Level& level, const Written& readBack) {
+    match3::Level copy;
+    mustSucceed("copying a level that read", [&] { copy.copyFrom(level); });
+    const Written copied = writeBoth(copy, "writing a copy");
+    expectSame("the copy's source form differs", readBack.source, copied.source);
+    expectSameArchive("the copy's compressed form differs", readBack.compressed, copied.compressed);
+    mustSucceed("copying a level onto itself", [&] { level.copyFrom(level); });
+    const Written self = writeBoth(level, "writing a level copied onto itself");
+    expectSame("the source form after a copy onto itself differs", readBack.source, self.source);
+    expectSameArchive("the compressed form after a copy onto itself differs", readBack.compressed,
+                      self.compressed);
 }
 
 }  // namespace
@@ -52,8 +67,9 @@ void checkLevelFile(const ByteArray& file) {
     if (!readsCleanly([&] { match3::LevelGenericParser().parseData(level, file); }))
         return;
     const Written first = writeBoth(level, "writing a level that read");
-    readBack(first.compressed, first, "compressed");
+    const Written fromCompressed = readBack(first.compressed, first, "compressed");
     readBack(first.source, first, "source");
+    checkCopies(level, fromCompressed);
 }
 
 }  // namespace kestrel::fuzz
