@@ -70,6 +70,17 @@ for t in "${targets[@]}"; do
   corpus="$dir/corpus/$t"
   artifacts="$dir/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
+  # A corpus grows on every run; past a few thousand files it is cut down to the inputs
+  # that still add coverage, so that loading it stays quick.
+  if [ "$(ls "$corpus" | wc -l)" -gt 2000 ]; then
+    rm -rf "$corpus.merged" && mkdir -p "$corpus.merged"
+    if "$dir/fuzz/fuzz_$t" -merge=1 -timeout=10 -rss_limit_mb=2048 "$corpus.merged" "$corpus" \
+      >"$dir/logs/$t.merge.log" 2>&1; then
+      rm -rf "$corpus" && mv "$corpus.merged" "$corpus"
+    else
+      rm -rf "$corpus.merged"
+    fi
+  fi
   [ -d "$dir/seeds/$t" ] && cp -r "$dir/seeds/$t/." "$corpus/"
   [ -d "fuzz/corpus/$t" ] && cp -r "fuzz/corpus/$t/." "$corpus/"
   while read -r f; do
