@@ -1,0 +1,331 @@
+// Writes the starting corpus of every fuzz target with the project's own writers:
+//   fuzz_seeds <output folder> <level fixtures folder>
+// Each target gets <output folder>/<target>/<seed>. The level fixtures (source form) are
+// read and written again as archives for the targets that work on archives.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "data/Base64.h"
+#include "data/Zlib.h"
+#include "match3/engine/Match3Environment.h"
+#include "match3/engine/move/booster/BoosterCrossMove.h"
+#include "match3/engine/move/booster/BoosterFrogLineMove.h"
+#include "match3/engine/move/booster/BoosterHammerMove.h"
+#include "match3/engine/move/booster/BoosterHandMove.h"
+#include "match3/engine/move/booster/BoosterMalletMove.h"
+#include "match3/engine/move/booster/BoosterShuffleMove.h"
+#include "match3/engine/move/booster/BoosterWandMove.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelWriter.h"
+#include "match3/replay/GameReplay.h"
+#include "match3/replay/ReplayCommandMoveSequence.h"
+#include "match3/replay/ReplayCommandSpecialAction.h"
+#include "serialize/CSVWriter.h"
+#include "serialize/StoreBinaryArchive.h"
+#include "serialize/StorePrettyJSON.h"
+#include "support/RecordCopy.h"
+
+using namespace kestrel;
+using namespace match3;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Fill = std::function<void(IStore&)>;
+using Copy = fuzz::RecordCopy;
+
+fs::path gOut;
+
+void put(const std::string& target, const std::string& name, std::string_view bytes) {
+    const fs::path dir = gOut / target;
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+ByteArray archiveOf(const Fill& fill) {
+    ByteArray out;
+    StoreBinaryArchive store;
+    store.setData(out);
+    fill(store);
+    store.finalize();
+    return out;
+}
+
+ByteArray jsonOf(const Fill& fill) {
+    ByteArray out;
+    StorePrettyJSON store;
+    store.begin(out);
+    fill(store);
+    store.finalize();
+    return out;
+}
+
+// A record with a member of every kind of the fuzz vocabulary, and `depth` more levels of
+// objects and lists below it.
+void vocabularyRecord(IStore& store, int depth, double number) {
+    store.storeBoolean(Copy::BOOLEANS[0], true);
+    store.storeInt(Copy::INTS[0], -7);
+    store.storeInt(Copy::INTS[1], std::numeric_limits<int32_t>::max());
+    store.storeNumber(Copy::NUMBERS[0], number);
+    store.storeNumber(Copy::NUMBERS[1], -0.0);
+    store.storeText(Copy::TEXTS[0], "t\xc3\xa9xt \"quoted\"\n");
+    store.storeStringID(Copy::TEXTS[1], "id");
+    store.storeText(Copy::TEXTS[2], "");
+    ByteArray data = ByteArray::fromString(std::string("\x00\x01\xff", 3));
+    store.storeData(Copy::DATA[0], data);
+    if (depth <= 0)
+        return;
+    store.storeObjectBegin(Copy::OBJECTS[0]);
+    vocabularyRecord(store, depth - 1, number * 3);
+    store.storeObjectEnd();
+    store.storeListBegin(Copy::LISTS[0]);
+    for (int i = 0; i < 3; ++i) {
+        store.storeListElementBegin();
+        if (i != 1)
+            vocabularyRecord(store, depth - 1, number + i);
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+    store.storeListBegin(Copy::LISTS[1]);
+    store.storeListEnd();
+}
+
+void nested(IStore& store, int depth) {
+    store.storeInt(Copy::INTS[0], depth);
+    if (depth == 0)
+        return;
+    if (depth % 2) {
+        store.storeObjectBegin(Copy::OBJECTS[1]);
+        nested(store, depth - 1);
+        store.storeObjectEnd();
+    } else {
+        store.storeListBegin(Copy::LISTS[0]);
+        store.storeListElementBegin();
+        nested(store, depth - 1);
+        store.storeListElementEnd();
+        store.storeListEnd();
+    }
+}
+
+void recordSeeds() {
+    const std::vector<std::pair<std::string, Fill>> records = {
+        {"empty", [](IStore&) {}},
+        {"flat", [](IStore& s) { vocabularyRecord(s, 0, 1.5); }},
+        {"tree", [](IStore& s) { vocabularyRecord(s, 2, 0.1); }},
+        {"nested", [](IStore& s) { nested(s, 40); }},
+        {"wrong-kinds",
+         [](IStore& s) {
+             s.storeText(Copy::BOOLEANS[0], "true");
+             s.storeNumber(Copy::INTS[0], 3.75);
+             s.storeInt(Copy::NUMBERS[0], 12);
+             s.storeBoolean(Copy::TEXTS[0], false);
+             s.storeText(Copy::DATA[0], "AAEC");
+             s.storeInt(Copy::OBJECTS[0], 1);
+             s.storeObjectBegin(Copy::LISTS[0]);
+             s.storeObjectEnd();
+         }},
+    };
+    for (const auto& [name, fill] : records) {
+        put("archive", name, archiveOf(fill).view());
+        put("json", name + ".json", jsonOf(fill).view());
+    }
+    put("archive", "special-numbers", archiveOf([](IStore& s) {
+                                          s.storeNumber(Copy::NUMBERS[0], std::nan(""));
+                                          s.storeNumber(Copy::NUMBERS[1], -HUGE_VAL);
+                                      }).view());
+}
+
+void csvSeeds() {
+    const std::vector<std::vector<std::vector<std::string>>> tables = {
+        {{"key", "en", "de"}, {"hello", "Hello, world", "Hallo \"Welt\""}, {"multi", "a\nb", ""}},
+        {{""}, {}, {"", "", "x"}, {"cr\rcell", "\xe2\x82\xac"}},
+    };
+    int n = 0;
+    for (const auto& table : tables) {
+        ByteArray out;
+        CSVWriter writer(out);
+        for (const auto& row : table) {
+            for (const std::string& cell : row)
+                writer.writeCell(cell);
+            writer.endLine();
+        }
+        put("csv", "table-" + std::to_string(n++), out.view());
+    }
+}
+
+void codecSeeds() {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    const std::vector<std::pair<std::string, std::string>> payloads = {
+        {"empty", ""},
+        {"one", "a"},
+        {"two", "ab"},
+        {"bytes", all},
+        {"text", "level-data: the quick brown fox jumps over the lazy dog, again and again"},
+    };
+    for (const auto& [name, payload] : payloads) {
+        const ByteArray bytes = ByteArray::fromString(payload);
+        const std::string text = Base64::encode(bytes);
+        put("base64", name, text);
+        put("inflate", name + ".zlib", Zlib::compress(bytes, 9).view());
+        put("inflate", name + ".raw", Zlib::deflateRaw(bytes, 9).view());
+        put("inflate", name + ".stored", Zlib::compress(bytes, 0).view());
+    }
+    put("base64", "spaced", "QU\n JD\tRA==\r\n");
+    // Inflates beyond the targets' cap.
+    const ByteArray zeros(std::vector<uint8_t>(2u << 20, 0));
+    put("inflate", "bomb.zlib", Zlib::compress(zeros, 9).view());
+    put("inflate", "bomb.raw", Zlib::deflateRaw(zeros, 9).view());
+}
+
+void moveSeeds() {
+    std::vector<EngineMovePtr> moves;
+    moves.emplace_back(InteractMoveSwap::Make(1, 2, 1, 3));
+    moves.emplace_back(InteractMoveUse::Make(-4, 5));
+    moves.emplace_back(BoosterHammerMove::Make(3, 3));
+    moves.emplace_back(BoosterCrossMove::Make(0, 7));
+    moves.emplace_back(BoosterHandMove::Make(2, 2, 3, 2));
+    moves.emplace_back(BoosterShuffleMove::Make());
+    moves.emplace_back(BoosterFrogLineMove::Make(6, 1));
+    moves.emplace_back(BoosterWandMove::Make(4, 0));
+    moves.emplace_back(BoosterMalletMove::Make(5, 5));
+    for (const EngineMovePtr& move : moves) {
+        const Fill fill = [&](IStore& s) { move->serialize(s); };
+        const std::string name(move->getTypeID());
+        put("move", name + ".json", jsonOf(fill).view());
+        put("move", name + ".archive", archiveOf(fill).view());
+    }
+}
+
+void environmentSeeds() {
+    Match3Environment full;
+    full.allowValeSplash = false;
+    full.allowBuyMoves = true;
+    full.allowFinish = true;
+    full.scoreGoal = 12000;
+    full.extraMoves = 5;
+    for (const PrelevelBoost* boost : PrelevelBoost::All())
+        full.prelevel_boosts.push_back(boost);
+    Match3Environment some;
+    some.scoreGoal = 1;
+    some.prelevel_boosts.push_back(&PrelevelBoost::AddTint);
+    const std::vector<std::pair<std::string, const Match3Environment*>> envs = {{"full", &full},
+                                                                                {"some", &some}};
+    for (const auto& entry : envs) {
+        const Match3Environment* env = entry.second;
+        const std::string& name = entry.first;
+        const Fill fill = [env](IStore& s) { env->save(s); };
+        put("environment", name + ".json", jsonOf(fill).view());
+        put("environment", name + ".archive", archiveOf(fill).view());
+    }
+}
+
+// The "REPL" archive inside the replay's compressed form.
+void putReplay(const std::string& name, const GameReplay& replay) {
+    ByteArray packed;
+    replay.serialize(packed);
+    const ByteArray archive = Zlib::uncompress(packed);
+    put("replay", name, archive.view());
+    put("archive", "replay-" + name, archive.view());
+}
+
+void replaySeeds(const ByteArray& levelData) {
+    GameReplay empty;
+    putReplay("empty", empty);
+
+    GameReplay full;
+    full.levelReference = std::make_shared<const LevelReference>("level-12", "c0ffee");
+    full.seed = -123456;
+    full.engineVersion = "1.4.0";
+    full.presetID = "default";
+    full.levelData = levelData;
+    full.env.allowBuyMoves = true;
+    full.env.scoreGoal = 500;
+    full.env.prelevel_boosts.push_back(&PrelevelBoost::AddBomb);
+    auto* seq = ReplayCommandMoveSequence::Make();
+    seq->addMove(ReplayMove::Make(0, EngineMovePtr(InteractMoveSwap::Make(0, 0, 0, 1))));
+    seq->addMove(ReplayMove::Make(15000, EngineMovePtr(BoosterHammerMove::Make(2, 3))));
+    seq->addMove(ReplayMove::Make(20000, EngineMovePtr(BoosterShuffleMove::Make())));
+    seq->addMove(ReplayMove::Make(25000, nullptr));
+    full.commands.emplace_back(seq);
+    full.commands.emplace_back(ReplayCommandMoveSequence::Make());
+    full.commands.emplace_back(ReplayCommandSpecialAction::Make("wave"));
+    full.commands.emplace_back(
+        ReplayCommandSpecialAction::Make("pick", {Value(true), Value(2.5), Value("name")}));
+    putReplay("full", full);
+
+    // The older forms of the level reference and of the environment (in the root record).
+    put("replay", "level-ref", archiveOf([](IStore& s) {
+                                   s.storeStringID("tag", "REPL");
+                                   s.storeText("level-ref", "#abc");
+                                   s.storeBoolean("af", true);
+                                   s.storeListBegin("commands");
+                                   s.storeListElementBegin();
+                                   s.storeStringID("id", "special_action");
+                                   s.storeListElementEnd();
+                                   s.storeListEnd();
+                               }).view());
+}
+
+// The archives of the level fixtures that read; the compressed form of the smallest one.
+ByteArray levelSeeds(const fs::path& levels) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(levels))
+        if (entry.path().extension() == ".match3")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ByteArray smallest;
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        Level level;
+        try {
+            LevelGenericParser().parseData(level, ByteArray::fromString(text));
+        } catch (const std::exception&) {
+            continue;
+        }
+        ByteArray packed;
+        LevelWriter().saveBinary(level, packed);
+        const ByteArray archive = Zlib::uncompress(packed);
+        const std::string name = file.stem().string();
+        put("level_archive", name, archive.view());
+        put("archive", "level-" + name, archive.view());
+        if (smallest.length() == 0 || packed.length() < smallest.length())
+            smallest = packed;
+    }
+    return smallest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> <level fixtures folder>\n", argv[0]);
+        return 2;
+    }
+    gOut = argv[1];
+    try {
+        recordSeeds();
+        csvSeeds();
+        codecSeeds();
+        moveSeeds();
+        environmentSeeds();
+        replaySeeds(levelSeeds(argv[2]));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+// The CSV reader on arbitrary bytes. The table it reads, written by the CSV writer, must read
+// back as the same table except for what the format cannot carry: a row's last cell when it
+// is empty (a comma directly before the line break gives no cell).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "serialize/CSVReader.h"
+#include "serialize/CSVWriter.h"
+#include "support/FuzzCheck.h"
+
+using namespace kestrel;
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+Table readTable(const ByteArray& bytes) {
+    Table table;
+    CSVReader reader(bytes);
+    while (!reader.isEOF()) {
+        std::vector<std::string> row;
+        while (std::optional<std::string> cell = reader.readCell())
+            row.push_back(std::move(*cell));
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+ByteArray writeTable(const Table& table) {
+    ByteArray out;
+    CSVWriter writer(out);
+    for (const auto& row : table) {
+        for (const std::string& cell : row)
+            writer.writeCell(cell);
+        writer.endLine();
+    }
+    out.setPosition(0);
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Table table;
+    if (!fuzz::readsCleanly([&] { table = readTable(fuzz::bytesOf(data, size)); }))
+        return 0;
+    Table expected = table;
+    for (auto& row : expected) {
+        if (!row.empty() && row.back().empty())
+            row.pop_back();
+    }
+    Table again;
+    fuzz::mustSucceed("reading the written table", [&] { again = readTable(writeTable(table)); });
+    if (again != expected)
+        fuzz::fault(
+            "the written table reads back differently",
+            "rows " + std::to_string(expected.size()) + " and " + std::to_string(again.size()));
+    return 0;
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in build-fuzz (Clang 14, ASan + UBSan) and runs them:
+#   scripts/fuzz.sh [target|all] [seconds]
+# A target is named as in fuzz/targets/fuzz_<target>.cpp (archive, json, level_source, ...);
+# without one (or with "all") every target runs in turn, each for the given seconds
+# (default 20). Corpora grow in build-fuzz/corpus/<target> and are seeded on every run from
+# the seed maker, fuzz/corpus/<target>/ and the fixtures in tests/data/. Faulting inputs are
+# kept in build-fuzz/artifacts/<target>/, each run's output in build-fuzz/logs/<target>.log.
+# Exits non-zero when any target finds a fault. Extra libFuzzer options may be given in
+# FUZZ_OPTIONS, e.g. FUZZ_OPTIONS="-fork=1 -ignore_crashes=1" to keep going after a fault.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+target="${1:-all}"
+seconds="${2:-20}"
+case "$seconds" in
+  '' | *[!0-9]*) echo "seconds must be a whole number, got '$seconds'" >&2; exit 2 ;;
+esac
+
+mapfile -t all < <(cd fuzz/targets && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
+if [ "$target" = all ]; then
+  targets=("${all[@]}")
+else
+  target="${target#fuzz_}"
+  if [ ! -f "fuzz/targets/fuzz_$target.cpp" ]; then
+    echo "unknown fuzz target '$target' (expected all or one of: ${all[*]})" >&2
+    exit 2
+  fi
+  targets=("$target")
+fi
+
+dir=build-fuzz
+flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
+       -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
+       -DGEMVALE_SANITIZE=ON -DGEMVALE_FUZZ=ON -DGEMVALE_BENCHMARKS=OFF)
+[ "${CI:-}" = "true" ] && flags+=(-DGEMVALE_WERROR=ON)
+jobs="$(nproc)"
+[ "$jobs" -gt 6 ] && jobs=6
+
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" --target fuzz_all --parallel "$jobs"
+
+rm -rf "$dir/seeds"
+"$dir/fuzz/fuzz_seeds" "$dir/seeds" tests/data/levels
+
+# The fixtures in tests/data/ that each target reads as they are.
+fixtures() {
+  case "$1" in
+    level_source | json) ls tests/data/levels/*.match3 tests/data/levels/errors/*.match3 ;;
+  esac
+}
+
+# The dictionary of a target that reads JSON text: the JSON tokens of fuzz/dict/json.dict and
+# the quoted texts (keys and ids) of the target's seeds and fixtures.
+dictionary() {
+  local t="$1" out="$dir/dict/$1.dict"
+  case "$t" in level_source | json | move | environment) ;; *) return 0 ;; esac
+  mkdir -p "$dir/dict"
+  cat fuzz/dict/json.dict >"$out"
+  { if [ -d "$dir/seeds/$t" ]; then cat "$dir/seeds/$t"/*; fi; fixtures "$t" | xargs -r cat; } |
+    { grep -aoE '"[A-Za-z0-9_.#-]{1,40}"' || true; } | sort -u | sed 's/"/\\"/g; s/.*/"&"/' >>"$out"
+  echo "$out"
+}
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+mkdir -p "$dir/logs"
+failed=()
+for t in "${targets[@]}"; do
+  corpus="$dir/corpus/$t"
+  artifacts="$dir/artifacts/$t"
+  mkdir -p "$corpus" "$artifacts"
+  # A corpus grows on every run; past a few thousand files it is cut down to the inputs
+  # that still add coverage, so that loading it stays quick.
+  if [ "$(ls "$corpus" | wc -l)" -gt 2000 ]; then
+    rm -rf "$corpus.merged" && mkdir -p "$corpus.merged"
+    if "$dir/fuzz/fuzz_$t" -merge=1 -timeout=10 -rss_limit_mb=2048 "$corpus.merged" "$corpus" \
+      >"$dir/logs/$t.merge.log" 2>&1; then
+      rm -rf "$corpus" && mv "$corpus.merged" "$corpus"
+    else
+      rm -rf "$corpus.merged"
+    fi
+  fi
+  [ -d "$dir/seeds/$t" ] && cp -r "$dir/seeds/$t/." "$corpus/"
+  [ -d "fuzz/corpus/$t" ] && cp -r "fuzz/corpus/$t/." "$corpus/"
+  while read -r f; do
+    [ -n "$f" ] && cp "$f" "$corpus/fixture-$(basename "$f")"
+  done < <(fixtures "$t")
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$artifacts/")
+  dict="$(dictionary "$t")"
+  [ -n "$dict" ] && options+=(-dict="$dict")
+  read -r -a extra <<<"${FUZZ_OPTIONS:-}"
+  options+=("${extra[@]}")
+
+  log="$dir/logs/$t.log"
+  start=$SECONDS
+  if "$dir/fuzz/fuzz_$t" "${options[@]}" "$corpus" >"$log" 2>&1; then
+    status=ok
+  else
+    status=FAULT
+    failed+=("$t")
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  printf '%-14s %-5s %4ds  %s runs, corpus %s files\n' "$t" "$status" $((SECONDS - start)) \
+    "${runs:-?}" "$(ls "$corpus" | wc -l)"
+  if [ "$status" = FAULT ]; then
+    grep -E "== fuzz fault|ERROR: |SUMMARY: |runtime error|Test unit written" "$log" | head -n 12 |
+      sed 's/^/    /'
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets with faults: ${failed[*]} (see $dir/logs/ and $dir/artifacts/)" >&2
+  exit 1
+fi
