@@ -1,6 +1,5 @@
 // The CSV reader on arbitrary bytes. The table it reads, written by the CSV writer, must read
-// back as the same table except for what the format cannot carry: a row's last cell when it
-// is empty (a comma directly before the line break gives no cell).
+// back as the same table, empty cells included.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,16 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Table table;
     if (!fuzz::readsCleanly([&] { table = readTable(fuzz::bytesOf(data, size)); }))
         return 0;
-    Table expected = table;
-    for (auto& row : expected) {
-        if (!row.empty() && row.back().empty())
-            row.pop_back();
-    }
     Table again;
     fuzz::mustSucceed("reading the written table", [&] { again = readTable(writeTable(table)); });
-    if (again != expected)
+    if (again != table)
         fuzz::fault(
             "the written table reads back differently",
-            "rows " + std::to_string(expected.size()) + " and " + std::to_string(again.size()));
+            "rows " + std::to_string(table.size()) + " and " + std::to_string(again.size()));
     return 0;
 }
