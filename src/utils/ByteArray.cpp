@@ -1,9 +1,9 @@
 #include "utils/ByteArray.h"
 
-#include <bit>
 #include <functional>
 
 #include "error/Error.h"
+#include "utils/BitCast.h"
 
 namespace kestrel {
 
@@ -43,7 +43,7 @@ void ByteArray::writeBE(uint64_t v, int n) {
 }
 
 void ByteArray::writeDouble(double v) {
-    writeBE(std::bit_cast<uint64_t>(v), 8);
+    writeBE(bitCast<uint64_t>(v), 8);
 }
 
 void ByteArray::require(size_t offset, size_t n) const {
@@ -68,7 +68,7 @@ uint64_t ByteArray::readBE(int n) {
 }
 
 double ByteArray::readDouble() {
-    return std::bit_cast<double>(readBE(8));
+    return bitCast<double>(readBE(8));
 }
 
 std::string ByteArray::readUTFBytes(size_t n) {
