@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (idempotent, non-interactive) and
 # configures and builds one configuration.
-#   scripts/setup.sh [normal|sanitize|clang|web]
+#   scripts/setup.sh [normal|sanitize|clang|web]     (GEMVALE_JOBS=n limits parallel jobs)
 # The web configuration builds with Debian's emscripten into build-web: zlib and SQLite from
 # Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
 # build-web/deps; its tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
 
 config="${1:-normal}"
 case "$config" in
@@ -67,11 +68,8 @@ build_web_deps() {
   local zlib
   zlib=$(find "$src" -maxdepth 1 -type d -name 'zlib-*' | head -n1)
   (cd "$zlib" &&
-    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
-             inflate inftrees trees uncompr zutil; do
-      emcc -O2 -c "$f.c" -o "$f.o" &
-    done
-    wait
+    printf '%s\n' adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
+      inflate inftrees trees uncompr zutil | xargs -P "$jobs" -I{} emcc -O2 -c {}.c -o {}.o &&
     emar rcs "$deps/lib/libz.a" ./*.o)
   cp "$zlib/zlib.h" "$zlib/zconf.h" "$deps/include/"
 
@@ -88,7 +86,7 @@ build_web_deps() {
   emcmake cmake -S /usr/src/googletest -B "$src/googletest-build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -Dgtest_disable_pthreads=ON \
     -DCMAKE_CXX_FLAGS=-fwasm-exceptions >/dev/null
-  cmake --build "$src/googletest-build" --parallel "$(nproc)" >/dev/null
+  cmake --build "$src/googletest-build" --parallel "$jobs" >/dev/null
   cmake --install "$src/googletest-build" >/dev/null
 
   cp -r /usr/include/nlohmann "$deps/include/"
@@ -112,4 +110,4 @@ if [ "$config" = web ]; then
 else
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "$jobs"
