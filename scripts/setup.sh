@@ -69,7 +69,7 @@ build_web_deps() {
   zlib=$(find "$src" -maxdepth 1 -type d -name 'zlib-*' | head -n1)
   (cd "$zlib" &&
     printf '%s\n' adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
-      inflate inftrees trees uncompr zutil | xargs -P "$jobs" -I{} emcc -O2 -c {}.c -o {}.o &&
+      inflate inftrees trees uncompr zutil | xargs -P "$jobs" -I{} emcc -O2 -DHAVE_UNISTD_H -c {}.c -o {}.o &&
     emar rcs "$deps/lib/libz.a" ./*.o)
   cp "$zlib/zlib.h" "$zlib/zconf.h" "$deps/include/"
 
