@@ -17,14 +17,53 @@ if(GEMVALE_SANITIZE)
   target_compile_definitions(gemvale_options INTERFACE GEMVALE_POISON_DISPOSED=1)
   target_link_options(gemvale_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The web build: wasm exceptions (zero-cost, unlike emscripten's JavaScript ones) and a heap
+# that grows on demand.
+if(EMSCRIPTEN)
+  target_compile_options(gemvale_options INTERFACE -fwasm-exceptions)
+  target_link_options(gemvale_options INTERFACE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+endif()
 
+# What an executable that runs on the build machine links besides its libraries: under
+# emscripten that is node, and the program sees the real file system through node's.
+add_library(gemvale_host_runtime INTERFACE)
+if(EMSCRIPTEN)
+  target_link_options(gemvale_host_runtime INTERFACE -sNODERAWFS=1)
+endif()
+
+# Sources of the given folders under root. Files under a "sqlite/" folder, and test files
+# that include a header from one, are left out without GEMVALE_SQLITE. A "web/" folder holds
+# browser variants: "dir/web/NameWeb.cpp" is compiled in the web build in place of
+# "dir/Name.cpp", and never elsewhere.
 function(gemvale_collect out root)
   set(files)
   foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+    file(GLOB_RECURSE found RELATIVE ${root} CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
     list(APPEND files ${found})
   endforeach()
   list(REMOVE_DUPLICATES files)
+  set(web ${files})
+  list(FILTER web INCLUDE REGEX "(^|/)web/[^/]+Web\\.cpp$")
+  list(FILTER files EXCLUDE REGEX "(^|/)web/")
+  if(EMSCRIPTEN)
+    foreach(variant IN LISTS web)
+      string(REGEX REPLACE "web/([^/]+)Web\\.cpp$" "\\1.cpp" native ${variant})
+      if(native IN_LIST files)
+        list(REMOVE_ITEM files ${native})
+        list(APPEND files ${variant})
+      endif()
+    endforeach()
+  endif()
+  if(NOT GEMVALE_SQLITE)
+    list(FILTER files EXCLUDE REGEX "(^|/)sqlite/")
+    foreach(file IN LISTS files)
+      file(STRINGS ${root}/${file} uses REGEX "#include \"platform/sqlite/")
+      if(uses)
+        list(REMOVE_ITEM files ${file})
+      endif()
+    endforeach()
+  endif()
+  list(TRANSFORM files PREPEND ${root}/)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
@@ -47,9 +86,16 @@ function(gemvale_tests name)
   add_executable(${name} ${sources} ${support})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE GEMVALE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES LABELS ${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
+                                        gemvale_host_runtime)
+  # Each case is its own CTest test, labelled by layer; under emscripten the listing and the
+  # cases run through node (the toolchain's CROSSCOMPILING_EMULATOR). Cases are listed when
+  # ctest starts, so a build never waits on running its tests.
+  gtest_discover_tests(${name}
+    EXTRA_ARGS --gtest_brief=1
+    PROPERTIES LABELS ${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # gemvale_benchmarks(name DEPS <targets>): every benchmarks/**/*.cpp in one executable.
@@ -61,5 +107,6 @@ function(gemvale_benchmarks name)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main
+                                        gemvale_host_runtime)
 endfunction()

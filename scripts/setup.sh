@@ -1,26 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (idempotent, non-interactive) and
 # configures and builds one configuration.
-#   scripts/setup.sh [normal|sanitize|clang]
+#   scripts/setup.sh [normal|sanitize|clang|web]     (GEMVALE_JOBS=n limits parallel jobs)
+# The web configuration builds with Debian's emscripten into build-web: zlib and SQLite from
+# Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
+# build-web/deps; its tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-PACKAGES=(
-  build-essential clang-14 cmake ninja-build pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev nlohmann-json3-dev libsqlite3-dev liblua5.3-dev libicu-dev
-)
-
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
 
 config="${1:-normal}"
 case "$config" in
@@ -28,9 +15,99 @@ case "$config" in
   sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_SANITIZE=ON -DGEMVALE_BENCHMARKS=OFF) ;;
   clang)    dir=build-clang; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_BENCHMARKS=OFF
                                     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;
-  *) echo "unknown configuration '$config' (expected normal, sanitize or clang)" >&2; exit 2 ;;
+  web)      dir=build-web;  flags=(-DCMAKE_BUILD_TYPE=Release -DGEMVALE_BENCHMARKS=OFF) ;;
+  *) echo "unknown configuration '$config' (expected normal, sanitize, clang or web)" >&2; exit 2 ;;
 esac
+
+PACKAGES=(
+  build-essential clang-14 cmake ninja-build pkg-config python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev nlohmann-json3-dev libsqlite3-dev liblua5.3-dev libicu-dev
+)
+# emscripten's tools run on node; dpkg-dev unpacks source packages; tclsh generates the
+# SQLite amalgamation.
+[ "$config" = web ] && PACKAGES+=(emscripten nodejs dpkg-dev tcl)
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Source entries for the Debian mirror in use, so that apt-get source finds zlib and SQLite.
+ensure_deb_src() {
+  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  local mirror
+  mirror=$(grep -hsoE 'https?://[^ ]*debian/?$' /etc/apt/sources.list.d/debian.sources \
+             /etc/apt/sources.list | grep -v security | head -n1)
+  mirror="${mirror:-http://deb.debian.org/debian}"
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
+    "$mirror" /usr/share/keyrings/debian-archive-keyring.gpg |
+    $SUDO tee /etc/apt/sources.list.d/gemvale-deb-src.sources >/dev/null
+  $SUDO apt-get update -qq
+}
+
+# zlib, SQLite and GoogleTest built for wasm into $dir/deps (a prefix CMake searches), with
+# nlohmann/json's headers and package files copied there. Done once per build dir.
+build_web_deps() {
+  local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
+  [ -f "$deps/.complete" ] && return
+  ensure_deb_src
+  rm -rf "$deps" "$src"
+  mkdir -p "$deps/include" "$deps/lib" "$src"
+  (cd "$src" && apt-get source -qq zlib sqlite3 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+
+  local zlib
+  zlib=$(find "$src" -maxdepth 1 -type d -name 'zlib-*' | head -n1)
+  (cd "$zlib" &&
+    printf '%s\n' adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
+      inflate inftrees trees uncompr zutil | xargs -P "$jobs" -I{} emcc -O2 -DHAVE_UNISTD_H -c {}.c -o {}.o &&
+    emar rcs "$deps/lib/libz.a" ./*.o)
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$deps/include/"
+
+  local sqlite
+  sqlite=$(find "$src" -maxdepth 1 -type d -name 'sqlite3-*' | head -n1)
+  mkdir -p "$src/sqlite-build"
+  (cd "$src/sqlite-build" &&
+    "$sqlite/configure" --disable-tcl >/dev/null &&
+    make -s sqlite3.c >/dev/null &&
+    emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
+    emar rcs "$deps/lib/libsqlite3.a" sqlite3.o &&
+    cp sqlite3.h "$deps/include/")
+
+  emcmake cmake -S /usr/src/googletest -B "$src/googletest-build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -Dgtest_disable_pthreads=ON \
+    -DCMAKE_CXX_FLAGS=-fwasm-exceptions >/dev/null
+  cmake --build "$src/googletest-build" --parallel "$jobs" >/dev/null
+  cmake --install "$src/googletest-build" >/dev/null
+
+  cp -r /usr/include/nlohmann "$deps/include/"
+  mkdir -p "$deps/share/cmake"
+  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+  touch "$deps/.complete"
+}
+
 [ "${CI:-}" = "true" ] && flags+=(-DGEMVALE_WERROR=ON)
 
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+if [ "$config" = web ]; then
+  # Debian's emscripten finds its JavaScript modules through NODE_PATH, also when the build
+  # links later without this script. Node's own fetch cannot load a local .wasm file, so the
+  # programs run with it off.
+  export NODE_PATH=/usr/share/nodejs
+  build_web_deps
+  emcmake cmake -S . -B "$dir" -G Ninja "${flags[@]}" \
+    -DCMAKE_FIND_ROOT_PATH="$PWD/$dir/deps" \
+    "-DCMAKE_CXX_LINKER_LAUNCHER=env;NODE_PATH=$NODE_PATH" \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+else
+  cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+fi
+cmake --build "$dir" --parallel "$jobs"

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite in the normal (GCC), the sanitizer
-# (ASan + UBSan) and the Clang configuration. Exits non-zero when any test fails.
+# (ASan + UBSan), the Clang and the web (emscripten, run under node) configuration. Every
+# GoogleTest case is its own CTest test; passing cases are not listed, failing ones are named
+# with their output. Exits non-zero when any test fails.
+#   scripts/test.sh [configuration...]   (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for config in normal sanitize clang; do
+configs=("$@")
+[ ${#configs[@]} -eq 0 ] && configs=(normal sanitize clang web)
+status=0
+for config in "${configs[@]}"; do
+  start=$SECONDS
   scripts/setup.sh "$config"
-  case "$config" in normal) dir=build ;; sanitize) dir=build-asan ;; clang) dir=build-clang ;; esac
+  case "$config" in
+    normal) dir=build ;; sanitize) dir=build-asan ;; clang) dir=build-clang ;; web) dir=build-web ;;
+  esac
   echo "== tests ($config)"
+  set +e
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "$dir" --output-on-failure --parallel "${GEMVALE_JOBS:-$(nproc)}" 2>&1 |
+    grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
+  result=${PIPESTATUS[0]}
+  set -e
+  [ "$result" -ne 0 ] && status=1
+  echo "== $config: $((SECONDS - start)) s"
 done
+exit $status

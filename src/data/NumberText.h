@@ -11,6 +11,13 @@ struct NumberText {
     static std::string format(double value);
     // Appends the text to out without allocating a temporary.
     static void append(std::string& out, double value);
+
+    // The same text with the shortest digits found without floating-point std::to_chars:
+    // printf's correctly rounded digits at each length, read back with strtod. It is what
+    // format and append use where the library lacks that to_chars (libc++ 13, the web
+    // build's); it is built everywhere so that every build tests it against the same table.
+    static std::string formatPortable(double value);
+    static void appendPortable(std::string& out, double value);
 };
 
 }  // namespace kestrel

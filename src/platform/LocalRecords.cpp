@@ -1,8 +1,10 @@
 #include "platform/LocalRecords.h"
 
-#include <memory>
+#include "error/Error.h"
 
+#if GEMVALE_SQLITE
 #include "platform/sqlite/SqliteLocalRecords.h"
+#endif
 
 namespace kestrel::platform {
 namespace {
@@ -12,10 +14,17 @@ LocalRecords*& installed() {
     return records;
 }
 
+#if GEMVALE_SQLITE
 LocalRecords& fallback() {
     static SqliteLocalRecords records;
     return records;
 }
+#else
+// A build without SQLite has no default store: its host installs one.
+LocalRecords& fallback() {
+    throw Error("no local records store is installed (this build has no SQLite store)");
+}
+#endif
 
 }  // namespace
 

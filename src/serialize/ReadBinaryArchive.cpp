@@ -1,9 +1,8 @@
 #include "serialize/ReadBinaryArchive.h"
 
-#include <cstring>
-
 #include "error/Error.h"
 #include "serialize/BinaryArchiveFormat.h"
+#include "utils/BitCast.h"
 #include "utils/ByteArray.h"
 #include "utils/Utf16.h"
 
@@ -176,9 +175,7 @@ double ReadBinaryArchive::readNumber(std::string_view tag, double def) {
     need(*at, 8, records_.back().table, "number value");
     uint64_t bits = (uint64_t{static_cast<uint32_t>(data_->intAt(*at, F::ORDER))} << 32) |
                     static_cast<uint32_t>(data_->intAt(*at + 4, F::ORDER));
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return bitCast<double>(bits);
 }
 
 std::optional<std::string> ReadBinaryArchive::readString(std::string_view tag,

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "error/Error.h"
+#include "utils/BitCast.h"
 
 namespace kestrel {
 
@@ -62,9 +63,7 @@ void ByteArray::writeWord(uint64_t v, int n, Endian order) {
 }
 
 void ByteArray::writeDouble(double v, Endian order) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeWord(bits, 8, order);
+    writeWord(bitCast<uint64_t>(v), 8, order);
 }
 
 void ByteArray::require(size_t offset, size_t n) const {
@@ -86,10 +85,7 @@ uint64_t ByteArray::readWord(int n, Endian order) {
 }
 
 double ByteArray::readDouble(Endian order) {
-    const uint64_t bits = readWord(8, order);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+    return bitCast<double>(readWord(8, order));
 }
 
 std::string ByteArray::readUTFBytes(size_t n) {

@@ -2,9 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/posix/PosixServices.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The zone of node, the web build's host runtime; node applies a change of its TZ at once.
+EM_JS(void, setHostZone, (const char* zone), {
+    if (zone)
+        process.env.TZ = UTF8ToString(zone);
+    else
+        delete process.env.TZ;
+});
+#endif
 
 using namespace kestrel::platform;
 
@@ -57,7 +71,21 @@ TEST(HeadlessHostTest, RestoresPreviousServices) {
     EXPECT_EQ(&Platform::clock(), before);
 }
 
+// The local zone is the host runtime's. A native build takes it from the process's TZ; the
+// web build takes it from node (or the browser), and the program's own TZ changes nothing.
 TEST(PosixServicesTest, DateTextForm) {
+#ifdef __EMSCRIPTEN__
+    setHostZone("UTC");
+    EXPECT_EQ(LocalDateText::format(1798258936), "Sat Dec 26 04:22:16 GMT+0000 2026");
+    setHostZone("EST5");
+    EXPECT_EQ(LocalDateText::format(0), "Wed Dec 31 19:00:00 GMT-0500 1969");
+    setHostZone("UTC");
+    setenv("TZ", "EST5", 1);
+    tzset();
+    EXPECT_EQ(LocalDateText::format(0), "Thu Jan 1 00:00:00 GMT+0000 1970");
+    unsetenv("TZ");
+    setHostZone(nullptr);
+#else
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_EQ(LocalDateText::format(1798258936), "Sat Dec 26 04:22:16 GMT+0000 2026");
@@ -65,6 +93,7 @@ TEST(PosixServicesTest, DateTextForm) {
     tzset();
     EXPECT_EQ(LocalDateText::format(0), "Wed Dec 31 19:00:00 GMT-0500 1969");
     unsetenv("TZ");
+#endif
     tzset();
 }
 

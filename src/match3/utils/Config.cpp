@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "error/Error.h"
 
@@ -44,8 +45,8 @@ std::vector<std::string> Config::declaredKeys() const {
 }
 
 void Config::parseData(const IConfigContext& context, const kestrel::Record& data) {
-    parseEntries(context,
-                 std::span<const std::pair<std::string, kestrel::Value>>(data.begin(), data.end()));
+    parseEntries(context, std::span<const std::pair<std::string, kestrel::Value>>(
+                              std::to_address(data.begin()), data.size()));
 }
 
 void Config::parseEntries(const IConfigContext& context,

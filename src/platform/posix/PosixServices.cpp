@@ -1,8 +1,8 @@
 #include "platform/posix/PosixServices.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -58,16 +58,15 @@ double SystemRandom::uniform() {
 }
 
 std::vector<uint8_t> SystemRandom::secureBytes(size_t count) {
+    // getentropy exists on glibc and in emscripten, where it draws on the host's crypto
+    // source (node's crypto module, the browser's crypto.getRandomValues); it fills at most
+    // 256 bytes per call.
     std::vector<uint8_t> out(count);
-    size_t got = 0;
-    while (got < count) {
-        ssize_t n = getrandom(out.data() + got, count - got, 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error("getrandom failed");
-        }
-        got += static_cast<size_t>(n);
+    for (size_t got = 0; got < count;) {
+        size_t n = std::min<size_t>(count - got, 256);
+        if (getentropy(out.data() + got, n) != 0)
+            throw std::runtime_error("getentropy failed");
+        got += n;
     }
     return out;
 }

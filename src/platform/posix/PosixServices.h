@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide defaults over the operating system: the steady clock, the local date text,
-// getrandom() for secure bytes and a randomly seeded generator for uniform numbers.
+// getentropy() for secure bytes and a randomly seeded generator for uniform numbers. The
+// local zone is the host runtime's: under emscripten, the zone node or the browser reports.
 
 #include <random>
 
