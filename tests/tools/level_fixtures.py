@@ -685,8 +685,19 @@ def dense(n):
     return level(field=[("rows", 2), ("columns", 3), ("cells", Lst([[] for _ in range(n)]))])
 
 
-# Errors raised while a cell is read name the cell (plain errors of cover kinds excepted).
-IN_CELL = "cell (0,0): "
+# Errors raised while a cell is read keep their own message and name the cell in a field of
+# their own; the table's cell column holds it, "-" for errors raised outside cells.
+class InCell:
+    """A message raised while cell (0,0) is read: IN_CELL + message."""
+
+    def __init__(self, message=""):
+        self.message = message
+
+    def __add__(self, message):
+        return InCell(message)
+
+
+IN_CELL = InCell()
 
 ERRORS = [
     # name, root or raw text, class, code, message
@@ -819,7 +830,10 @@ def build_errors():
         names.add(name)
         text = root if isinstance(root, str) else emit(root)
         write("errors/" + name + ".match3", text)
-        lines.append(f"{name}.match3 {cls} {code} {msg}\n")
+        cell = "-"
+        if isinstance(msg, InCell):
+            cell, msg = "(0,0)", msg.message
+        lines.append(f"{name}.match3 {cls} {code} {cell} {msg}\n")
     write("errors/expected.txt", "".join(lines))
 
 

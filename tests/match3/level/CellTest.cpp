@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "error/Error.h"
@@ -234,46 +236,64 @@ TEST(CellTagSetTest, ListOperations) {
     }
 }
 
-TEST(CellReadScopeTest, ErrorsNameTheCell) {
-    try {
-        CellReadScope::Run(3, -4, [] { throw LevelDataError("missing_chip_data", "no data"); });
-        ADD_FAILURE() << "no error";
-    } catch (const LevelDataError& e) {
-        EXPECT_EQ(e.code(), "missing_chip_data");
-        EXPECT_STREQ(e.what(), "cell (3,-4): no data");
-    }
-    try {
-        CellReadScope::Run(0, 1, [] { throw LevelParseError("invalid_subchip_id", "bad"); });
-        ADD_FAILURE() << "no error";
-    } catch (const LevelParseError& e) {
-        EXPECT_EQ(e.code(), "invalid_subchip_id");
-        EXPECT_STREQ(e.what(), "cell (0,1): bad");
-    }
+// Errors raised inside a cell keep their class, code and message; the position is a field of
+// its own, read through CellErrorPosition::Of, and the logged form shows it at the end.
+TEST(CellReadScopeTest, ErrorsCarryTheCellBesideTheirMessage) {
     CellTagSet none;
-    try {
-        CellReadScope::Run(2, 2, [&] { none.getAt(0); });
-        ADD_FAILURE() << "no error";
-    } catch (const kestrel::RangeError& e) {
-        EXPECT_STREQ(e.what(), "cell (2,2): tag index 0 is out of bounds (0 tags)");
+    JsonRead egg(R"({"chip":{"id":"egg","level":1}})");
+    struct Case {
+        const char* name;
+        int32_t row, column;
+        std::function<void()> raise;
+        const char* message;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"data error", 3, -4, [] { throw LevelDataError("missing_chip_data", "no data"); },
+         "no data", "LevelDataError missing_chip_data: no data (cell (3,-4))"},
+        {"parse error", 0, 1, [] { throw LevelParseError("invalid_subchip_id", "bad"); }, "bad",
+         "LevelParseError invalid_subchip_id: bad (cell (0,1))"},
+        {"range error of a tag index", 2, 2, [&] { none.getAt(0); },
+         "tag index 0 is out of bounds (0 tags)",
+         "RangeError: tag index 0 is out of bounds (0 tags) (cell (2,2))"},
+        {"plain error of a kind", -1, 7, [] { throw kestrel::Error("invalid cage level 6"); },
+         "invalid cage level 6", "Error: invalid cage level 6 (cell (-1,7))"},
+        {"kind reader of a real record", 5, 6,
+         [&] {
+             ASSERT_TRUE(egg.reader.beginReadObject("chip"));
+             ChipTemplate::Read(egg.reader)->dispose();
+         },
+         "chip 'egg' has no container data",
+         "LevelDataError missing_chip_data: chip 'egg' has no container data (cell (5,6))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CellReadScope::Run(c.row, c.column, c.raise);
+            ADD_FAILURE() << "no error";
+        } catch (const kestrel::Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.toString(), c.logged);
+            EXPECT_EQ(CellErrorPosition::Of(e), (CellPosition{c.row, c.column}));
+        }
     }
+
+    // The classes callers catch stay the same.
+    EXPECT_THROW(CellReadScope::Run(0, 0, [&] { none.getAt(0); }), kestrel::RangeError);
+    EXPECT_THROW(CellReadScope::Run(0, 0, [] { throw LevelParseError("c", "m"); }),
+                 LevelParseError);
+    try {
+        CellReadScope::Run(4, 4, [] { throw LevelDataError("c", "m"); });
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.cell(), (CellPosition{4, 4}));
+    }
+    // Errors raised outside a cell name none.
+    EXPECT_EQ(CellErrorPosition::Of(LevelDataError("c", "m")), std::nullopt);
+    EXPECT_EQ(CellErrorPosition::Of(std::runtime_error("m")), std::nullopt);
+
     int32_t ran = 0;
     CellReadScope::Run(0, 0, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
-}
-
-TEST(CellReadScopeTest, KindReaderErrorsOfARealCellRecord) {
-    // An egg without its container data: the chip reader refuses it, the scope adds the cell.
-    JsonRead in(R"({"chip":{"id":"egg","level":1}})");
-    try {
-        CellReadScope::Run(5, 6, [&] {
-            ASSERT_TRUE(in.reader.beginReadObject("chip"));
-            ChipTemplate::Read(in.reader)->dispose();
-        });
-        ADD_FAILURE() << "no error";
-    } catch (const LevelDataError& e) {
-        EXPECT_EQ(e.code(), "missing_chip_data");
-        EXPECT_EQ(std::string(e.what()).rfind("cell (5,6): ", 0), 0u) << e.what();
-    }
 }
 
 }  // namespace

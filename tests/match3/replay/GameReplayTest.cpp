@@ -178,12 +178,12 @@ TEST(GameReplayTest, RoundTripsEveryField) {
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->moves().size(), 3u);
     EXPECT_EQ(s->moves()[0]->timestamp, 120);
-    auto* swap = dynamic_cast<InteractMoveSwap*>(s->moves()[0]->move.get());
+    auto* swap = dynamic_cast<const InteractMoveSwap*>(s->moves()[0]->move());
     ASSERT_NE(swap, nullptr);
     EXPECT_EQ(swap->toColumn, 3);
-    EXPECT_EQ(s->moves()[1]->move->getTypeID(), "shuffle");
+    EXPECT_EQ(s->moves()[1]->move()->getTypeID(), "shuffle");
     EXPECT_EQ(s->moves()[2]->timestamp, 4600);
-    EXPECT_EQ(s->moves()[2]->move, nullptr);
+    EXPECT_EQ(s->moves()[2]->move(), nullptr);
 
     auto* a = dynamic_cast<ReplayCommandSpecialAction*>(back->commands[1].get());
     ASSERT_NE(a, nullptr);
@@ -339,7 +339,7 @@ TEST(GameReplayTest, CloneOfCommandsIsDeep) {
     auto* c = static_cast<ReplayCommandMoveSequence*>(copy.get());
     ASSERT_EQ(c->moves().size(), 1u);
     EXPECT_NE(c->moves()[0], seq->moves()[0]);
-    EXPECT_NE(c->moves()[0]->move.get(), seq->moves()[0]->move.get());
+    EXPECT_NE(c->moves()[0]->move(), seq->moves()[0]->move());
     EXPECT_EQ(c->moves()[0]->timestamp, 7);
 }
 
