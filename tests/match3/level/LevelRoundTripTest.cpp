@@ -49,6 +49,8 @@ constexpr Fixture kFixtures[] = {
     {"all-kinds.match3", "all-kinds.match3"},
     {"old-format.match3", "old-format.expected.match3"},
     {"old-format.expected.match3", "old-format.expected.match3"},
+    {"no-script.match3", "no-script.expected.match3"},
+    {"no-script.expected.match3", "no-script.expected.match3"},
 };
 
 TEST(LevelRoundTripTest, SourceFixturesWriteTheirExpectedSource) {
