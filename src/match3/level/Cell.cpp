@@ -26,7 +26,7 @@ void Cell::reset() {
     firstTag_ = nullptr;
     lastTag_ = nullptr;
     tagCount_ = 0;
-    tagIndex_.reset();
+    tagIndex_.clear();
     while (mark) {
         CellTagging* next = mark->next;
         mark->dispose();
@@ -68,10 +68,8 @@ void Cell::setColorWeight(CellColorWeight* weight) {
 }
 
 CellTagging* Cell::getTag(const CellTag& tag) const {
-    if (tagIndex_) {
-        auto found = tagIndex_->find(&tag);
-        return found == tagIndex_->end() ? nullptr : found->second;
-    }
+    if (!tagIndex_.empty())
+        return tagIndex_.find(&tag);
     for (CellTagging* mark = firstTag_; mark; mark = mark->next) {
         if (mark->tag == &tag)
             return mark;
@@ -100,12 +98,11 @@ void Cell::mark(CellTag& tag, bool bit) {
     }
     lastTag_ = added;
     ++tagCount_;
-    if (tagIndex_) {
-        tagIndex_->emplace(&tag, added);
+    if (!tagIndex_.empty()) {
+        tagIndex_.insert(added);
     } else if (tagCount_ > IndexedFrom) {
-        tagIndex_ = std::make_unique<TagIndex>();
         for (CellTagging* m = firstTag_; m; m = m->next)
-            tagIndex_->emplace(m->tag, m);
+            tagIndex_.insert(m);
     }
 }
 
@@ -124,8 +121,9 @@ void Cell::clearTag(const CellTag& tag) {
         if (lastTag_ == m)
             lastTag_ = previous;
         --tagCount_;
-        if (tagIndex_)
-            tagIndex_->erase(&tag);
+        tagIndex_.erase(&tag);
+        if (tagCount_ <= IndexedFrom)
+            tagIndex_.clear();
         m->dispose();
         return;
     }

@@ -7,9 +7,8 @@
 // the former holder must not use it.
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 
+#include "match3/level/CellMarkIndex.h"
 #include "match3/level/cover/CoverTemplateSet.h"
 #include "match3/level/tile/TileTemplateSet.h"
 
@@ -74,7 +73,6 @@ public:
     CoverTemplateSet covers;
 
 private:
-    using TagIndex = std::unordered_map<const CellTag*, CellTagging*>;
     // Up to this many marks the chain is walked; beyond it the index is kept.
     static constexpr uint32_t IndexedFrom = 8;
 
@@ -86,8 +84,8 @@ private:
     CellTagging* firstTag_ = nullptr;
     CellTagging* lastTag_ = nullptr;
     uint32_t tagCount_ = 0;
-    // Mark by tag once the chain is longer than IndexedFrom; none before.
-    std::unique_ptr<TagIndex> tagIndex_;
+    // Mark by tag once the chain is longer than IndexedFrom; empty before.
+    CellMarkIndex tagIndex_;
 };
 
 }  // namespace match3

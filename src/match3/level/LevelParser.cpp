@@ -199,8 +199,7 @@ void LevelParser::readScript(IRead& read, LevelScript& script) {
     script.main = read.readString("main", std::string()).value_or(std::string());
     eachElement(read, "chunks", [&] {
         const int32_t type = read.readInt("type", ScriptChunk::TYPE_LOCAL);
-        ScriptChunk* chunk =
-            ScriptChunk::Make(type, readText(read, "name"));
+        ScriptChunk* chunk = ScriptChunk::Make(type, readText(read, "name"));
         script.addChunk(chunk);
         read.readData("content", chunk->content);
         chunk->content.setPosition(0);

@@ -437,8 +437,8 @@ int32_t LevelWriter::numberOf(const CellColorWeight& weight) {
 
 void LevelWriter::refuseCell(int32_t row, int32_t column, std::string code,
                              const std::string& message) const {
-    LevelDataError error(std::move(code), (wave_ ? "in wave '" + wave_->name + "': " : std::string()) +
-                                              message);
+    LevelDataError error(std::move(code),
+                         (wave_ ? "in wave '" + wave_->name + "': " : std::string()) + message);
     error.setCell({row, column});
     throw error;
 }

@@ -47,9 +47,10 @@ std::optional<std::string> ScriptChunk::NormalizeSource(std::optional<std::strin
 void ScriptChunk::copyData(const kestrel::ByteArray& source, size_t offset, size_t length) {
     const size_t size = source.length();
     if (offset > size || (length != 0 && length > size - offset)) {
-        throw kestrel::RangeError("script chunk '" + name.value_or("null") + "': bytes " + std::to_string(offset) +
-                                  " to " + std::to_string(offset + length) +
-                                  " lie outside a source of " + std::to_string(size) + " bytes");
+        throw kestrel::RangeError("script chunk '" + name.value_or("null") + "': bytes " +
+                                  std::to_string(offset) + " to " +
+                                  std::to_string(offset + length) + " lie outside a source of " +
+                                  std::to_string(size) + " bytes");
     }
     const size_t count = length == 0 ? size - offset : length;
     content.clear();

@@ -11,8 +11,8 @@ namespace match3 {
 
 class Zone {
 public:
-    static Zone* Make(std::optional<std::string> name, int32_t minRow, int32_t minColumn, int32_t maxRow,
-                      int32_t maxColumn);
+    static Zone* Make(std::optional<std::string> name, int32_t minRow, int32_t minColumn,
+                      int32_t maxRow, int32_t maxColumn);
     void dispose();
 
     // None when the file gave no name.

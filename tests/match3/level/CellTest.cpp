@@ -15,6 +15,7 @@
 #include "match3/level/CellType.h"
 #include "match3/level/LevelErrors.h"
 #include "match3/level/LevelTestIO.h"
+#include "match3/level/OwnedList.h"
 #include "match3/level/Side.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
@@ -71,6 +72,94 @@ TEST(CellTest, TagMarks) {
     cell->clearTag(a);
     EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&c, false}}));
     cell->dispose();
+}
+
+// Beyond a few marks the cell finds them through its index; every operation must still give
+// what a plain chain gives: one mark per tag in first-marked order, unlinks anywhere.
+TEST(CellTest, LongChainsOfMarksBehaveAsShortOnes) {
+    CellTagSet tags;
+    for (int32_t i = 0; i < 24; ++i)
+        tags.add(CellTag::Make(std::nullopt));
+    const auto tag = [&](int32_t i) -> CellTag& { return tags.getAt(i); };
+    Cell* cell = Cell::Create();
+    std::vector<Marks> expected;
+    for (int32_t i = 0; i < 20; ++i) {
+        cell->setTag(tag(i));
+        expected.push_back({&tag(i), true});
+    }
+    cell->setTag(tag(5));
+    cell->unsetTag(tag(7));
+    expected[7].bit = false;
+    EXPECT_EQ(marksOf(*cell), expected);
+
+    cell->clearTag(tag(19));  // the last mark: the next one is appended after 18
+    cell->clearTag(tag(0));   // the first mark
+    cell->clearTag(tag(10));  // one in the middle
+    cell->clearTag(tag(10));
+    cell->unsetTag(tag(20));
+    cell->setTag(tag(0));
+    expected.erase(expected.begin() + 19);
+    expected.erase(expected.begin() + 10);
+    expected.erase(expected.begin());
+    expected.push_back({&tag(20), false});
+    expected.push_back({&tag(0), true});
+    EXPECT_EQ(marksOf(*cell), expected);
+    EXPECT_EQ(cell->getTag(tag(10)), nullptr);
+    EXPECT_EQ(cell->getTag(tag(20))->bit, false);
+
+    // Many marks, cleared out of order: every remaining one is still found, none cleared is.
+    CellTagSet many;
+    for (int32_t i = 0; i < 500; ++i)
+        many.add(CellTag::Make(std::nullopt));
+    Cell* big = Cell::Create();
+    for (int32_t i = 0; i < 500; ++i)
+        big->setTag(many.getAt((i * 7) % 500));
+    for (int32_t i = 0; i < 500; i += 3)
+        big->clearTag(many.getAt((i * 11) % 500));
+    size_t chain = 0;
+    for (const CellTagging* m = big->firstTag(); m; m = m->next)
+        ++chain;
+    size_t found = 0;
+    for (int32_t i = 0; i < 500; ++i) {
+        const CellTagging* m = big->getTag(many.getAt(i));
+        const bool cleared = [&] {
+            for (int32_t j = 0; j < 500; j += 3) {
+                if ((j * 11) % 500 == i)
+                    return true;
+            }
+            return false;
+        }();
+        EXPECT_EQ(m == nullptr, cleared) << i;
+        if (m) {
+            EXPECT_EQ(m->tag, &many.getAt(i));
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, chain);
+    big->dispose();
+
+    cell->reset();
+    EXPECT_EQ(cell->firstTag(), nullptr);
+    EXPECT_EQ(cell->getTag(tag(3)), nullptr);
+    cell->setTag(tag(3));
+    EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&tag(3), true}}));
+    cell->dispose();
+}
+
+// A record listed more than once is disposed once, at its first entry, in the order a list
+// without repeats would dispose it: from the end.
+TEST(OwnedListTest, DisposesEachRecordOnceFromTheEnd) {
+    struct Record {
+        int32_t id;
+        std::vector<int32_t>* disposed;
+        void dispose() { disposed->push_back(id); }
+    };
+    std::vector<int32_t> disposed;
+    Record a{1, &disposed}, b{2, &disposed}, c{3, &disposed};
+    std::vector<Record*> list{&a, &b, &a, &c, &b, &b};
+    OwnedList::DisposeAll(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(disposed, (std::vector<int32_t>{3, 2, 1}));
 }
 
 TEST(CellTest, EmptyingReleasesEverythingAndWaveCellsSaveOnlyWhenChanged) {

@@ -8,6 +8,7 @@
 
 #include "match3/level/Cell.h"
 #include "match3/level/Color.h"
+#include "match3/level/Direction.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelWriter.h"
@@ -30,7 +31,6 @@
 #include "match3/level/chip/ChipTypeGrassBall.h"
 #include "match3/level/chip/ChipWafer.h"
 #include "match3/level/chip/ChipWaterFish.h"
-#include "match3/level/Direction.h"
 #include "utils/ByteArray.h"
 
 namespace match3 {

@@ -349,9 +349,12 @@ TEST(GameReplayTest, CloneOfCommandsIsDeep) {
 // The entry owns its engine move. The move can be looked at only through a const pointer, and
 // handed over only whole: a player that needs the move to queue it takes it, and then owns it.
 template <class T>
-concept HasPublicMoveMember = requires(T& t) { t.move; };
+concept HasPublicMoveMember = requires(T& t) {
+    t.move;
+};
 static_assert(!HasPublicMoveMember<ReplayMove>);
-static_assert(std::is_same_v<decltype(std::declval<const ReplayMove&>().move()), const EngineMove*>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const ReplayMove&>().move()), const EngineMove*>);
 static_assert(std::is_same_v<decltype(std::declval<ReplayMove&>().takeMove()), EngineMovePtr>);
 
 TEST(ReplayMoveTest, TakenMoveOutlivesItsEntryAndAHeldOneGoesWithIt) {

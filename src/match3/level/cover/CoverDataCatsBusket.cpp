@@ -31,8 +31,9 @@ CoverDataCatsBusket* CoverDataCatsBusket::Make(const std::vector<const Color*>& 
         if (c && c != &Color::Colorless && !c->is_exact())
             throw LevelDataError("invalid_cat_color", "invalid cat color '" +
                                                           std::string(c->getName()) + "' in " +
-                                                          key(k) + ": a cat is an exact colour "
-                                                                   "or colorless");
+                                                          key(k) +
+                                                          ": a cat is an exact colour "
+                                                          "or colorless");
     }
     CoverDataCatsBusket* d = kestrel::FreeList<CoverDataCatsBusket>::Shared().Take();
     d->colors_.assign(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(n));
