@@ -380,10 +380,11 @@ TEST(ReplayMoveTest, TakenMoveOutlivesItsEntryAndAHeldOneGoesWithIt) {
 
     // A move still held when the entry goes is given back with it.
     ReplayMove* held = ReplayMove::Make(50, EngineMovePtr(InteractMoveSwap::Make(2, 2, 3, 2)));
-    const EngineMove* kept = held->move();
-    const uint32_t before = Swaps::generationOf(static_cast<const InteractMoveSwap*>(kept));
+    const auto* kept = static_cast<const InteractMoveSwap*>(held->move());
+    const uint32_t before = Swaps::generationOf(kept);
     held->dispose();
-    EXPECT_EQ(Swaps::generationOf(static_cast<const InteractMoveSwap*>(kept)), before + 1);
+    // Only the slot's generation is read: the object itself is idle (and poisoned) now.
+    EXPECT_EQ(Swaps::generationOf(kept), before + 1);
 }
 
 }  // namespace
