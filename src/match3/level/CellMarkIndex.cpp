@@ -17,9 +17,9 @@ CellTagging* CellMarkIndex::find(const CellTag* tag) const {
         return nullptr;
     const size_t mask = slots_.size() - 1;
     for (size_t i = home(tag);; i = (i + 1) & mask) {
-        CellTagging* mark = slots_[i];
-        if (!mark || mark->tag == tag)
-            return mark;
+        const Slot& slot = slots_[i];
+        if (!slot.mark || slot.tag == tag)
+            return slot.mark;
     }
 }
 
@@ -28,9 +28,9 @@ void CellMarkIndex::insert(CellTagging* mark) {
         grow();
     const size_t mask = slots_.size() - 1;
     size_t i = home(mark->tag);
-    while (slots_[i])
+    while (slots_[i].mark)
         i = (i + 1) & mask;
-    slots_[i] = mark;
+    slots_[i] = Slot{mark->tag, mark};
     ++size_;
 }
 
@@ -39,39 +39,39 @@ void CellMarkIndex::erase(const CellTag* tag) {
         return;
     const size_t mask = slots_.size() - 1;
     size_t hole = home(tag);
-    while (slots_[hole] && slots_[hole]->tag != tag)
+    while (slots_[hole].mark && slots_[hole].tag != tag)
         hole = (hole + 1) & mask;
-    if (!slots_[hole])
+    if (!slots_[hole].mark)
         return;
-    slots_[hole] = nullptr;
+    slots_[hole] = Slot{};
     --size_;
     // Moves back every later mark of the run whose home does not lie after the hole, so
     // that each mark stays reachable from its home without a gap.
-    for (size_t next = (hole + 1) & mask; slots_[next]; next = (next + 1) & mask) {
-        const size_t want = home(slots_[next]->tag);
+    for (size_t next = (hole + 1) & mask; slots_[next].mark; next = (next + 1) & mask) {
+        const size_t want = home(slots_[next].tag);
         const bool stays =
             next > hole ? (want > hole && want <= next) : (want > hole || want <= next);
         if (stays)
             continue;
         slots_[hole] = slots_[next];
-        slots_[next] = nullptr;
+        slots_[next] = Slot{};
         hole = next;
     }
 }
 
 void CellMarkIndex::clear() {
-    std::vector<CellTagging*>().swap(slots_);
+    std::vector<Slot>().swap(slots_);
     size_ = 0;
 }
 
 void CellMarkIndex::grow() {
-    std::vector<CellTagging*> old;
+    std::vector<Slot> old;
     old.swap(slots_);
-    slots_.assign(old.empty() ? 32 : old.size() * 2, nullptr);
+    slots_.assign(old.empty() ? 32 : old.size() * 2, Slot{});
     size_ = 0;
-    for (CellTagging* mark : old) {
-        if (mark)
-            insert(mark);
+    for (const Slot& slot : old) {
+        if (slot.mark)
+            insert(slot.mark);
     }
 }
 

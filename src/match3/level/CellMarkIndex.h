@@ -23,10 +23,16 @@ public:
     bool empty() const { return size_ == 0; }
 
 private:
+    // The tag is kept beside its mark, so probing reads only the table.
+    struct Slot {
+        const CellTag* tag = nullptr;
+        CellTagging* mark = nullptr;
+    };
+
     size_t home(const CellTag* tag) const;
     void grow();
 
-    std::vector<CellTagging*> slots_;
+    std::vector<Slot> slots_;
     size_t size_ = 0;
 };
 
