@@ -192,6 +192,52 @@ def blocker(id, level):
     return [("id", id), ("level", level)]
 
 
+def every_chip_kind():
+    """One chip record for every chip kind the writer can write: the mundane kinds of both
+    registries in every colour (the line in both directions), the coloured kinds in every
+    colour, and the parameterised kinds at every parameter value."""
+    chips = []
+    for fishy in (False, True):
+        extra = [("fishy", True)] if fishy else []
+        for id in ("normal", "mine", "bomb", "tint"):
+            for cid in COLOR_IDS:
+                chips.append([("id", id)] + extra + [("color", cid)])
+        for cid in COLOR_IDS:
+            for horizontal in (False, True):
+                chips.append([("id", "line")] + extra + [("color", cid), ("dir", horizontal)])
+        chips.append([("id", "omni")] + extra)
+    for cid in COLOR_IDS:
+        for level in range(5):
+            chips.append(chip("frog", color=cid, level=level))
+        chips.append(chip("snail", color=cid) + [container(0, "snail_%d" % cid)])
+        chips.append(chip("waterfish", color=cid))
+    for level in range(5):
+        chips.append(chip("wafer", level=level))
+        chips.append(chip("egg", level=level) + [container(1, "egg:%d" % level)])
+    for level in range(3):
+        chips.append(chip("food", level=level))
+        chips.append(chip("cookie", level=level))
+    for state in range(2):
+        chips.append(chip("bird", state=state))
+    for type in range(3):
+        for level in range(2):
+            chips.append(chip("grassball", level=level, type=type))
+    for opened in (False, True):
+        chips.append(chip("clam", opened=opened))
+    for horizontal in (False, True):
+        chips.append(chip("altline", dir=horizontal))
+    for id in ("diamond", "altmine", "altbomb", "altomni", "coin", "magicchip"):
+        chips.append(chip(id))
+    chips.append(chip("character", chr="bear"))
+    return chips
+
+
+# The block of cells that holds every chip kind: rows from 6 down, ten columns from -3.
+CHIP_BLOCK_ROW = 6
+CHIP_BLOCK_COLUMN = -3
+CHIP_BLOCK_WIDTH = 10
+
+
 def build_all_kinds():
     W0 = [0, 10, 20, 30, 40, 50, 60, 70]      # field (0,0) and (1,-1) share it
     W1 = [5, 0, 100, 0, 0, 0, 0, 1]           # field (1,1)
@@ -316,6 +362,10 @@ def build_all_kinds():
         ]),
     ]
 
+    for i, ch in enumerate(every_chip_kind()):
+        field.append(cell(CHIP_BLOCK_ROW + i // CHIP_BLOCK_WIDTH,
+                          CHIP_BLOCK_COLUMN + i % CHIP_BLOCK_WIDTH, chip=ch))
+
     borders = [
         border(0, 0, False, 2, plate=[("id", "blocker"), ("level", 0)]),
         border(0, 0, True, 0, plate=[("id", "triple_blocker"), ("level", 2)]),
@@ -399,6 +449,7 @@ def build_all_kinds():
     zones = Lst([
         [("name", "Start"), ("r0", -1), ("c0", -1), ("r1", 3), ("c1", 4)],
         [("name", "exit"), ("r0", 3), ("c0", 0), ("r1", 3), ("c1", 3)],
+        [("name", None), ("r0", 0), ("c0", 0), ("r1", 0), ("c1", 0)],
     ])
 
     specials = Lst([
@@ -440,6 +491,7 @@ def build_all_kinds():
              ("content", Data(b'local util = require("lib/util")\nreturn util.run()\n'))],
             [("name", "lib/util"), ("type", 2),
              ("content", Data(b"return { run = function() return true end }\n"))],
+            [("name", None), ("type", 1), ("content", Data(b""))],
         ])),
     ])
 
@@ -460,6 +512,48 @@ def build_all_kinds():
 
 if __name__ == "__main__":
     write("all-kinds.match3", build_all_kinds())
+
+
+# ---------------------------------------------------------------- defaults
+
+def build_no_script(with_defaults):
+    """A level whose file leaves out the script object and a zone's name. Written back, the
+    script gets its defaults (an empty main name and no chunks) and the zone stays unnamed;
+    with_defaults gives that written form."""
+    info = Obj([
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in COLOR_IDS]))])),
+        ("limit", 5),
+        ("prelevel_delay", 0),
+        ("mode", "tiles"),
+        ("hintgravitymode", "auto"),
+    ])
+    field_obj = Obj([
+        ("cells", cells_sorted([cell(0, 0, chip=chip("normal", color=2))])),
+        ("borders", Lst([])),
+        ("portals", Lst([])),
+        ("corners", Lst([])),
+        ("generators", Lst([])),
+        ("fossils", fossils_obj([])),
+    ])
+    zone = [("r0", 0), ("c0", 0), ("r1", 1), ("c1", 1)]
+    root = [
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", info),
+        ("tags", Lst([])),
+        ("field", field_obj),
+    ]
+    if with_defaults:
+        root.append(("script", Obj([("main", ""), ("chunks", Lst([]))])))
+        root.append(("zones", Lst([[("name", None)] + zone])))
+    else:
+        root.append(("zones", Lst([zone])))
+    return emit(root)
+
+
+if __name__ == "__main__":
+    write("no-script.match3", build_no_script(False))
+    write("no-script.expected.match3", build_no_script(True))
 
 
 # ---------------------------------------------------------------- old format
@@ -685,8 +779,19 @@ def dense(n):
     return level(field=[("rows", 2), ("columns", 3), ("cells", Lst([[] for _ in range(n)]))])
 
 
-# Errors raised while a cell is read name the cell (plain errors of cover kinds excepted).
-IN_CELL = "cell (0,0): "
+# Errors raised while a cell is read keep their own message and name the cell in a field of
+# their own; the table's cell column holds it, "-" for errors raised outside cells.
+class InCell:
+    """A message raised while cell (0,0) is read: IN_CELL + message."""
+
+    def __init__(self, message=""):
+        self.message = message
+
+    def __add__(self, message):
+        return InCell(message)
+
+
+IN_CELL = InCell()
 
 ERRORS = [
     # name, root or raw text, class, code, message
@@ -819,7 +924,10 @@ def build_errors():
         names.add(name)
         text = root if isinstance(root, str) else emit(root)
         write("errors/" + name + ".match3", text)
-        lines.append(f"{name}.match3 {cls} {code} {msg}\n")
+        cell = "-"
+        if isinstance(msg, InCell):
+            cell, msg = "(0,0)", msg.message
+        lines.append(f"{name}.match3 {cls} {code} {cell} {msg}\n")
     write("errors/expected.txt", "".join(lines))
 
 

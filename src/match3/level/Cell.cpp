@@ -24,6 +24,9 @@ void Cell::reset() {
     covers.reset();
     CellTagging* mark = firstTag_;
     firstTag_ = nullptr;
+    lastTag_ = nullptr;
+    tagCount_ = 0;
+    tagIndex_.clear();
     while (mark) {
         CellTagging* next = mark->next;
         mark->dispose();
@@ -65,6 +68,8 @@ void Cell::setColorWeight(CellColorWeight* weight) {
 }
 
 CellTagging* Cell::getTag(const CellTag& tag) const {
+    if (!tagIndex_.empty())
+        return tagIndex_.find(&tag);
     for (CellTagging* mark = firstTag_; mark; mark = mark->next) {
         if (mark->tag == &tag)
             return mark;
@@ -81,19 +86,23 @@ void Cell::unsetTag(CellTag& tag) {
 }
 
 void Cell::mark(CellTag& tag, bool bit) {
-    CellTagging* last = nullptr;
-    for (CellTagging* m = firstTag_; m; m = m->next) {
-        if (m->tag == &tag) {
-            m->bit = bit;
-            return;
-        }
-        last = m;
+    if (CellTagging* existing = getTag(tag)) {
+        existing->bit = bit;
+        return;
     }
     CellTagging* added = CellTagging::Make(tag, bit);
-    if (last) {
-        last->next = added;
+    if (lastTag_) {
+        lastTag_->next = added;
     } else {
         firstTag_ = added;
+    }
+    lastTag_ = added;
+    ++tagCount_;
+    if (!tagIndex_.empty()) {
+        tagIndex_.insert(added);
+    } else if (tagCount_ > IndexedFrom) {
+        for (CellTagging* m = firstTag_; m; m = m->next)
+            tagIndex_.insert(m);
     }
 }
 
@@ -109,6 +118,12 @@ void Cell::clearTag(const CellTag& tag) {
         } else {
             firstTag_ = m->next;
         }
+        if (lastTag_ == m)
+            lastTag_ = previous;
+        --tagCount_;
+        tagIndex_.erase(&tag);
+        if (tagCount_ <= IndexedFrom)
+            tagIndex_.clear();
         m->dispose();
         return;
     }

@@ -6,6 +6,9 @@
 // takes a cell from the class's free list, dispose empties it and puts it back, after which
 // the former holder must not use it.
 
+#include <cstdint>
+
+#include "match3/level/CellMarkIndex.h"
 #include "match3/level/cover/CoverTemplateSet.h"
 #include "match3/level/tile/TileTemplateSet.h"
 
@@ -46,7 +49,8 @@ public:
     // already held changes nothing.
     void setColorWeight(CellColorWeight* weight);
 
-    // The marks in the order their tags were first marked.
+    // The marks in the order their tags were first marked. A cell with many marks (files may
+    // carry any number) finds them through an index, so marking stays constant-time.
     CellTagging* firstTag() const { return firstTag_; }
     CellTagging* getTag(const CellTag& tag) const;
     // Marks the cell as carrying the tag (appending a mark when there is none for it).
@@ -69,12 +73,19 @@ public:
     CoverTemplateSet covers;
 
 private:
+    // Up to this many marks the chain is walked; beyond it the index is kept.
+    static constexpr uint32_t IndexedFrom = 8;
+
     void mark(CellTag& tag, bool bit);
 
     ChipTemplate* chip_ = nullptr;
     SubchipTemplate* subchip_ = nullptr;
     CellColorWeight* colorWeight_ = nullptr;
     CellTagging* firstTag_ = nullptr;
+    CellTagging* lastTag_ = nullptr;
+    uint32_t tagCount_ = 0;
+    // Mark by tag once the chain is longer than IndexedFrom; empty before.
+    CellMarkIndex tagIndex_;
 };
 
 }  // namespace match3

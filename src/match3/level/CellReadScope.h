@@ -1,11 +1,11 @@
 #pragma once
-// Runs the reading of one cell's content so that a level error raised by a kind reader, the
-// range error of a tag index, or a kind's plain error names the cell: the error is raised
-// again as the same class with the same code and "cell (row,column): " before its message.
-// Other error classes (framework errors with codes of their own) pass through unchanged.
+// Runs the reading of one cell's content so that an error raised by a kind reader names the
+// cell: a level error gets the position as its cell field and is raised on unchanged; the
+// range error of a tag index and a kind's plain error are raised again as CellError of their
+// class, with their kind and message unchanged and the position beside them. Other error
+// classes (framework errors with codes of their own) pass through unchanged.
 
 #include <cstdint>
-#include <string>
 #include <typeinfo>
 #include <utility>
 
@@ -20,23 +20,22 @@ public:
 
     template <class Read>
     static void Run(int32_t row, int32_t column, Read&& read) {
+        const CellPosition position{row, column};
         try {
             std::forward<Read>(read)();
-        } catch (const LevelParseError& e) {
-            throw LevelParseError(e.code(), Prefix(row, column) + e.what());
-        } catch (const LevelDataError& e) {
-            throw LevelDataError(e.code(), Prefix(row, column) + e.what());
+        } catch (LevelError& e) {
+            if (!e.cell())
+                e.setCell(position);
+            throw;
         } catch (const kestrel::RangeError& e) {
-            throw kestrel::RangeError(Prefix(row, column) + e.what());
+            if (CellErrorPosition::Of(e))
+                throw;
+            throw CellError<kestrel::RangeError>(e, position);
         } catch (const kestrel::Error& e) {
             if (typeid(e) != typeid(kestrel::Error))
                 throw;
-            throw kestrel::Error(Prefix(row, column) + e.what());
+            throw CellError<kestrel::Error>(e, position);
         }
-    }
-
-    static std::string Prefix(int32_t row, int32_t column) {
-        return "cell (" + std::to_string(row) + "," + std::to_string(column) + "): ";
     }
 };
 

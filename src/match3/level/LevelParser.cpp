@@ -117,7 +117,10 @@ void LevelParser::readTree(Level& level, IRead& read) {
     if (!inObject(read, "info", [&] { readInfo(read, level.info); }))
         throw LevelParseError("missing_info", "missing 'info' tag");
     readColorWeights(read);
-    inObject(read, "script", [&] { readScript(read, level.script); });
+    // A file without a script reads as one with an empty script object, so that its first
+    // write already holds what every later write holds.
+    if (!inObject(read, "script", [&] { readScript(read, level.script); }))
+        level.script.main = std::string();
     readTags(read);
     if (!inObject(read, "field", [&] { readField(read, level.field); }))
         throw LevelParseError("missing_field", "missing 'field' tag");
@@ -196,8 +199,7 @@ void LevelParser::readScript(IRead& read, LevelScript& script) {
     script.main = read.readString("main", std::string()).value_or(std::string());
     eachElement(read, "chunks", [&] {
         const int32_t type = read.readInt("type", ScriptChunk::TYPE_LOCAL);
-        ScriptChunk* chunk =
-            ScriptChunk::Make(type, readText(read, "name").value_or(std::string()));
+        ScriptChunk* chunk = ScriptChunk::Make(type, readText(read, "name"));
         script.addChunk(chunk);
         read.readData("content", chunk->content);
         chunk->content.setPosition(0);
@@ -418,14 +420,16 @@ void LevelParser::readWaves(IRead& read) {
 
 void LevelParser::readZones(IRead& read) {
     eachElement(read, "zones", [&] {
-        const std::string name = readText(read, "name").value_or(std::string());
+        std::optional<std::string> name = readText(read, "name");
         const int32_t minRow = read.readInt("r0", 0);
         const int32_t minColumn = read.readInt("c0", 0);
         const int32_t maxRow = read.readInt("r1", 0);
         const int32_t maxColumn = read.readInt("c1", 0);
-        checkCoordinate("zone '" + name + "' corner", minRow, minColumn);
-        checkCoordinate("zone '" + name + "' corner", maxRow, maxColumn);
-        level_->appendZone(Zone::Make(name, minRow, minColumn, maxRow, maxColumn));
+        const std::string corner =
+            name ? "zone '" + *name + "' corner" : std::string("unnamed zone corner");
+        checkCoordinate(corner, minRow, minColumn);
+        checkCoordinate(corner, maxRow, maxColumn);
+        level_->appendZone(Zone::Make(std::move(name), minRow, minColumn, maxRow, maxColumn));
     });
 }
 

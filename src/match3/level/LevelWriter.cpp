@@ -10,7 +10,6 @@
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellCorner.h"
 #include "match3/level/CellMutator.h"
-#include "match3/level/CellReadScope.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/CellTagging.h"
 #include "match3/level/CellType.h"
@@ -231,7 +230,7 @@ void LevelWriter::writeScript(const Level& level) {
     store.storeListBegin("chunks");
     for (const ScriptChunk* chunk : level.script.chunks()) {
         store.storeListElementBegin();
-        store.storeText("name", chunk->name);
+        store.storeText("name", view(chunk->name));
         store.storeInt("type", chunk->type);
         store.storeData("content", chunk->content);
         store.storeListElementEnd();
@@ -281,11 +280,12 @@ void LevelWriter::writeZones(const Level& level) {
     kestrel::IStore& store = *store_;
     store.storeListBegin("zones");
     for (const Zone* zone : level.zones()) {
-        const std::string corner = "zone '" + zone->name + "' corner";
+        const std::string corner =
+            zone->name ? "zone '" + *zone->name + "' corner" : std::string("unnamed zone corner");
         checkPosition(corner, zone->minRow, zone->minColumn);
         checkPosition(corner, zone->maxRow, zone->maxColumn);
         store.storeListElementBegin();
-        store.storeStringID("name", zone->name);
+        store.storeStringID("name", view(zone->name));
         store.storeInt("r0", zone->minRow);
         store.storeInt("c0", zone->minColumn);
         store.storeInt("r1", zone->maxRow);
@@ -389,8 +389,7 @@ void LevelWriter::writeCellContent(int32_t row, int32_t column, const Cell& cell
         for (const CoverTemplate* cover = cell.covers.top; cover; cover = cover->next) {
             if (cover->type->id() == CoverType::ID_DRILL &&
                 (!cover->data || cover->data->getID() != CoverType::ID_DRILL))
-                throw LevelDataError("missing_cover_data",
-                                     cellContext(row, column) + "cover 'drill' has no drill data");
+                refuseCell(row, column, "missing_cover_data", "cover 'drill' has no drill data");
             store.storeListElementBegin();
             cover->store(store);
             store.storeListElementEnd();
@@ -400,8 +399,7 @@ void LevelWriter::writeCellContent(int32_t row, int32_t column, const Cell& cell
     if (const ChipTemplate* chip = cell.chip()) {
         const std::string& id = chip->type()->id();
         if (!chip->data() && (id == ChipID::ID_EGG || id == ChipID::ID_SNAIL))
-            throw LevelDataError("missing_chip_data", cellContext(row, column) + "chip '" + id +
-                                                          "' has no container data");
+            refuseCell(row, column, "missing_chip_data", "chip '" + id + "' has no container data");
         store.storeObjectBegin("chip");
         chip->store(store);
         store.storeObjectEnd();
@@ -417,10 +415,9 @@ void LevelWriter::writeTaggings(int32_t row, int32_t column, const Cell& cell) {
         auto number = tagNumbers_.find(mark->tag);
         if (number == tagNumbers_.end()) {
             const std::optional<std::string>& name = mark->tag->name;
-            throw LevelDataError("missing_tag",
-                                 cellContext(row, column) +
-                                     (name ? "tag '" + *name + "'" : "an unnamed tag") +
-                                     " is not in the level's tag list");
+            refuseCell(row, column, "missing_tag",
+                       (name ? "tag '" + *name + "'" : "an unnamed tag") +
+                           " is not in the level's tag list");
         }
         store.storeListElementBegin();
         store.storeInt("tag", number->second);
@@ -438,9 +435,12 @@ int32_t LevelWriter::numberOf(const CellColorWeight& weight) {
     return entry->second;
 }
 
-std::string LevelWriter::cellContext(int32_t row, int32_t column) const {
-    std::string context = wave_ ? "wave '" + wave_->name + "' " : std::string();
-    return context + CellReadScope::Prefix(row, column);
+void LevelWriter::refuseCell(int32_t row, int32_t column, std::string code,
+                             const std::string& message) const {
+    LevelDataError error(std::move(code),
+                         (wave_ ? "in wave '" + wave_->name + "': " : std::string()) + message);
+    error.setCell({row, column});
+    throw error;
 }
 
 void LevelWriter::visitBorder(int32_t row, int32_t column, const Side& side, CellBorder& border) {

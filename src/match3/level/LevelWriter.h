@@ -88,8 +88,10 @@ private:
     void writeCellContent(int32_t row, int32_t column, const Cell& cell);
     void writeTaggings(int32_t row, int32_t column, const Cell& cell);
     int32_t numberOf(const CellColorWeight& weight);
-    // "cell (row,column): ", after "wave 'name' " for a wave cell.
-    std::string cellContext(int32_t row, int32_t column) const;
+    // Raises LevelDataError with the code and the message (after "in wave 'name': " for a
+    // wave cell), naming the cell in its cell field.
+    [[noreturn]] void refuseCell(int32_t row, int32_t column, std::string code,
+                                 const std::string& message) const;
     // Refuses a position the reader would reject ("coordinate_out_of_range").
     void checkPosition(std::string_view element, int32_t row, int32_t column) const;
     // The same for the positions the fossil and padlock records hold.

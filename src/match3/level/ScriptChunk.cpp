@@ -5,7 +5,7 @@
 
 namespace match3 {
 
-ScriptChunk* ScriptChunk::Make(int32_t type, std::string name) {
+ScriptChunk* ScriptChunk::Make(int32_t type, std::optional<std::string> name) {
     ScriptChunk* chunk = kestrel::FreeList<ScriptChunk>::Immortal().Take();
     chunk->type = type;
     chunk->name = std::move(name);
@@ -15,9 +15,8 @@ ScriptChunk* ScriptChunk::Make(int32_t type, std::string name) {
 
 void ScriptChunk::dispose() {
     // Idle records hold no heap storage (sanitizer builds poison them, hiding what they
-    // hold from the leak checker). Swapping frees the name's buffer; assigning an empty
-    // string would keep it.
-    std::string().swap(name);
+    // hold from the leak checker). Resetting the name frees its buffer.
+    name.reset();
     content = kestrel::ByteArray();
     kestrel::FreeList<ScriptChunk>::Immortal().Give(this);
 }
@@ -48,9 +47,10 @@ std::optional<std::string> ScriptChunk::NormalizeSource(std::optional<std::strin
 void ScriptChunk::copyData(const kestrel::ByteArray& source, size_t offset, size_t length) {
     const size_t size = source.length();
     if (offset > size || (length != 0 && length > size - offset)) {
-        throw kestrel::RangeError("script chunk '" + name + "': bytes " + std::to_string(offset) +
-                                  " to " + std::to_string(offset + length) +
-                                  " lie outside a source of " + std::to_string(size) + " bytes");
+        throw kestrel::RangeError("script chunk '" + name.value_or("null") + "': bytes " +
+                                  std::to_string(offset) + " to " +
+                                  std::to_string(offset + length) + " lie outside a source of " +
+                                  std::to_string(size) + " bytes");
     }
     const size_t count = length == 0 ? size - offset : length;
     content.clear();

@@ -21,7 +21,7 @@ public:
     static constexpr int32_t TYPE_GLOBAL = 2;
 
     // A chunk with an empty content.
-    static ScriptChunk* Make(int32_t type, std::string name);
+    static ScriptChunk* Make(int32_t type, std::optional<std::string> name);
     void dispose();
 
     // None for none or an empty text; otherwise every LF CR, CR LF and lone CR becomes one
@@ -36,7 +36,8 @@ public:
     void copySource(std::string_view text);
 
     int32_t type = TYPE_LOCAL;
-    std::string name;
+    // None when the file gave no name.
+    std::optional<std::string> name;
     kestrel::ByteArray content;
 };
 

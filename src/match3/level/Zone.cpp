@@ -4,7 +4,7 @@
 
 namespace match3 {
 
-Zone* Zone::Make(std::string name, int32_t minRow, int32_t minColumn, int32_t maxRow,
+Zone* Zone::Make(std::optional<std::string> name, int32_t minRow, int32_t minColumn, int32_t maxRow,
                  int32_t maxColumn) {
     Zone* zone = kestrel::FreeList<Zone>::Immortal().Take();
     zone->name = std::move(name);
@@ -16,7 +16,7 @@ Zone* Zone::Make(std::string name, int32_t minRow, int32_t minColumn, int32_t ma
 }
 
 void Zone::dispose() {
-    std::string().swap(name);
+    name.reset();
     kestrel::FreeList<Zone>::Immortal().Give(this);
 }
 

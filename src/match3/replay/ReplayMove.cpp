@@ -5,7 +5,7 @@ namespace match3 {
 ReplayMove* ReplayMove::Make(int32_t timestamp, EngineMovePtr move) {
     ReplayMove* m = kestrel::FreeList<ReplayMove>::Shared().Take();
     m->timestamp = timestamp;
-    m->move = std::move(move);
+    m->move_ = std::move(move);
     return m;
 }
 
@@ -20,19 +20,20 @@ ReplayMove* ReplayMove::Read(kestrel::IRead& read) {
 }
 
 ReplayMove* ReplayMove::clone() const {
-    return Make(timestamp, move ? move->clone() : nullptr);
+    return Make(timestamp, move_ ? move_->clone() : nullptr);
 }
 
 void ReplayMove::dispose() {
-    move.reset();
+    move_.reset();
+    timestamp = 0;
     kestrel::FreeList<ReplayMove>::Shared().Give(this);
 }
 
 void ReplayMove::store(kestrel::IStore& store) const {
     store.storeInt("t", timestamp);
-    if (move) {
+    if (move_) {
         store.storeObjectBegin("move");
-        move->serialize(store);
+        move_->serialize(store);
         store.storeObjectEnd();
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "error/Error.h"
@@ -13,6 +15,7 @@
 #include "match3/level/CellType.h"
 #include "match3/level/LevelErrors.h"
 #include "match3/level/LevelTestIO.h"
+#include "match3/level/OwnedList.h"
 #include "match3/level/Side.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
@@ -69,6 +72,94 @@ TEST(CellTest, TagMarks) {
     cell->clearTag(a);
     EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&c, false}}));
     cell->dispose();
+}
+
+// Beyond a few marks the cell finds them through its index; every operation must still give
+// what a plain chain gives: one mark per tag in first-marked order, unlinks anywhere.
+TEST(CellTest, LongChainsOfMarksBehaveAsShortOnes) {
+    CellTagSet tags;
+    for (int32_t i = 0; i < 24; ++i)
+        tags.add(CellTag::Make(std::nullopt));
+    const auto tag = [&](int32_t i) -> CellTag& { return tags.getAt(i); };
+    Cell* cell = Cell::Create();
+    std::vector<Marks> expected;
+    for (int32_t i = 0; i < 20; ++i) {
+        cell->setTag(tag(i));
+        expected.push_back({&tag(i), true});
+    }
+    cell->setTag(tag(5));
+    cell->unsetTag(tag(7));
+    expected[7].bit = false;
+    EXPECT_EQ(marksOf(*cell), expected);
+
+    cell->clearTag(tag(19));  // the last mark: the next one is appended after 18
+    cell->clearTag(tag(0));   // the first mark
+    cell->clearTag(tag(10));  // one in the middle
+    cell->clearTag(tag(10));
+    cell->unsetTag(tag(20));
+    cell->setTag(tag(0));
+    expected.erase(expected.begin() + 19);
+    expected.erase(expected.begin() + 10);
+    expected.erase(expected.begin());
+    expected.push_back({&tag(20), false});
+    expected.push_back({&tag(0), true});
+    EXPECT_EQ(marksOf(*cell), expected);
+    EXPECT_EQ(cell->getTag(tag(10)), nullptr);
+    EXPECT_EQ(cell->getTag(tag(20))->bit, false);
+
+    // Many marks, cleared out of order: every remaining one is still found, none cleared is.
+    CellTagSet many;
+    for (int32_t i = 0; i < 500; ++i)
+        many.add(CellTag::Make(std::nullopt));
+    Cell* big = Cell::Create();
+    for (int32_t i = 0; i < 500; ++i)
+        big->setTag(many.getAt((i * 7) % 500));
+    for (int32_t i = 0; i < 500; i += 3)
+        big->clearTag(many.getAt((i * 11) % 500));
+    size_t chain = 0;
+    for (const CellTagging* m = big->firstTag(); m; m = m->next)
+        ++chain;
+    size_t found = 0;
+    for (int32_t i = 0; i < 500; ++i) {
+        const CellTagging* m = big->getTag(many.getAt(i));
+        const bool cleared = [&] {
+            for (int32_t j = 0; j < 500; j += 3) {
+                if ((j * 11) % 500 == i)
+                    return true;
+            }
+            return false;
+        }();
+        EXPECT_EQ(m == nullptr, cleared) << i;
+        if (m) {
+            EXPECT_EQ(m->tag, &many.getAt(i));
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, chain);
+    big->dispose();
+
+    cell->reset();
+    EXPECT_EQ(cell->firstTag(), nullptr);
+    EXPECT_EQ(cell->getTag(tag(3)), nullptr);
+    cell->setTag(tag(3));
+    EXPECT_EQ(marksOf(*cell), (std::vector<Marks>{{&tag(3), true}}));
+    cell->dispose();
+}
+
+// A record listed more than once is disposed once, at its first entry, in the order a list
+// without repeats would dispose it: from the end.
+TEST(OwnedListTest, DisposesEachRecordOnceFromTheEnd) {
+    struct Record {
+        int32_t id;
+        std::vector<int32_t>* disposed;
+        void dispose() { disposed->push_back(id); }
+    };
+    std::vector<int32_t> disposed;
+    Record a{1, &disposed}, b{2, &disposed}, c{3, &disposed};
+    std::vector<Record*> list{&a, &b, &a, &c, &b, &b};
+    OwnedList::DisposeAll(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(disposed, (std::vector<int32_t>{3, 2, 1}));
 }
 
 TEST(CellTest, EmptyingReleasesEverythingAndWaveCellsSaveOnlyWhenChanged) {
@@ -234,46 +325,64 @@ TEST(CellTagSetTest, ListOperations) {
     }
 }
 
-TEST(CellReadScopeTest, ErrorsNameTheCell) {
-    try {
-        CellReadScope::Run(3, -4, [] { throw LevelDataError("missing_chip_data", "no data"); });
-        ADD_FAILURE() << "no error";
-    } catch (const LevelDataError& e) {
-        EXPECT_EQ(e.code(), "missing_chip_data");
-        EXPECT_STREQ(e.what(), "cell (3,-4): no data");
-    }
-    try {
-        CellReadScope::Run(0, 1, [] { throw LevelParseError("invalid_subchip_id", "bad"); });
-        ADD_FAILURE() << "no error";
-    } catch (const LevelParseError& e) {
-        EXPECT_EQ(e.code(), "invalid_subchip_id");
-        EXPECT_STREQ(e.what(), "cell (0,1): bad");
-    }
+// Errors raised inside a cell keep their class, code and message; the position is a field of
+// its own, read through CellErrorPosition::Of, and the logged form shows it at the end.
+TEST(CellReadScopeTest, ErrorsCarryTheCellBesideTheirMessage) {
     CellTagSet none;
-    try {
-        CellReadScope::Run(2, 2, [&] { none.getAt(0); });
-        ADD_FAILURE() << "no error";
-    } catch (const kestrel::RangeError& e) {
-        EXPECT_STREQ(e.what(), "cell (2,2): tag index 0 is out of bounds (0 tags)");
+    JsonRead egg(R"({"chip":{"id":"egg","level":1}})");
+    struct Case {
+        const char* name;
+        int32_t row, column;
+        std::function<void()> raise;
+        const char* message;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"data error", 3, -4, [] { throw LevelDataError("missing_chip_data", "no data"); },
+         "no data", "LevelDataError missing_chip_data: no data (cell (3,-4))"},
+        {"parse error", 0, 1, [] { throw LevelParseError("invalid_subchip_id", "bad"); }, "bad",
+         "LevelParseError invalid_subchip_id: bad (cell (0,1))"},
+        {"range error of a tag index", 2, 2, [&] { none.getAt(0); },
+         "tag index 0 is out of bounds (0 tags)",
+         "RangeError: tag index 0 is out of bounds (0 tags) (cell (2,2))"},
+        {"plain error of a kind", -1, 7, [] { throw kestrel::Error("invalid cage level 6"); },
+         "invalid cage level 6", "Error: invalid cage level 6 (cell (-1,7))"},
+        {"kind reader of a real record", 5, 6,
+         [&] {
+             ASSERT_TRUE(egg.reader.beginReadObject("chip"));
+             ChipTemplate::Read(egg.reader)->dispose();
+         },
+         "chip 'egg' has no container data",
+         "LevelDataError missing_chip_data: chip 'egg' has no container data (cell (5,6))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CellReadScope::Run(c.row, c.column, c.raise);
+            ADD_FAILURE() << "no error";
+        } catch (const kestrel::Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.toString(), c.logged);
+            EXPECT_EQ(CellErrorPosition::Of(e), (CellPosition{c.row, c.column}));
+        }
     }
+
+    // The classes callers catch stay the same.
+    EXPECT_THROW(CellReadScope::Run(0, 0, [&] { none.getAt(0); }), kestrel::RangeError);
+    EXPECT_THROW(CellReadScope::Run(0, 0, [] { throw LevelParseError("c", "m"); }),
+                 LevelParseError);
+    try {
+        CellReadScope::Run(4, 4, [] { throw LevelDataError("c", "m"); });
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.cell(), (CellPosition{4, 4}));
+    }
+    // Errors raised outside a cell name none.
+    EXPECT_EQ(CellErrorPosition::Of(LevelDataError("c", "m")), std::nullopt);
+    EXPECT_EQ(CellErrorPosition::Of(std::runtime_error("m")), std::nullopt);
+
     int32_t ran = 0;
     CellReadScope::Run(0, 0, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
-}
-
-TEST(CellReadScopeTest, KindReaderErrorsOfARealCellRecord) {
-    // An egg without its container data: the chip reader refuses it, the scope adds the cell.
-    JsonRead in(R"({"chip":{"id":"egg","level":1}})");
-    try {
-        CellReadScope::Run(5, 6, [&] {
-            ASSERT_TRUE(in.reader.beginReadObject("chip"));
-            ChipTemplate::Read(in.reader)->dispose();
-        });
-        ADD_FAILURE() << "no error";
-    } catch (const LevelDataError& e) {
-        EXPECT_EQ(e.code(), "missing_chip_data");
-        EXPECT_EQ(std::string(e.what()).rfind("cell (5,6): ", 0), 0u) << e.what();
-    }
 }
 
 }  // namespace

@@ -86,18 +86,26 @@ struct Failure {
     std::string kind;
     std::string code;
     std::string message;
+    // "(row,column)" of the cell the error names, "-" for none.
+    std::string cell = "-";
 };
 
-// Runs the read and describes the error it raised: kind, code ("-" for none) and message.
+std::string cellOf(const std::exception& e) {
+    const auto cell = CellErrorPosition::Of(e);
+    return cell ? "(" + std::to_string(cell->row) + "," + std::to_string(cell->column) + ")" : "-";
+}
+
+// Runs the read and describes the error it raised: kind, code ("-" for none), message and
+// cell.
 Failure failureOf(const std::function<void()>& read) {
     try {
         read();
     } catch (const LevelError& e) {
-        return {e.kind(), e.code(), e.what()};
+        return {e.kind(), e.code(), e.what(), cellOf(e)};
     } catch (const kestrel::KestrelError& e) {
-        return {e.kind(), e.code(), e.what()};
+        return {e.kind(), e.code(), e.what(), cellOf(e)};
     } catch (const kestrel::Error& e) {
-        return {e.kind(), "-", e.what()};
+        return {e.kind(), "-", e.what(), cellOf(e)};
     }
     return {"none", "", ""};
 }
@@ -149,8 +157,8 @@ TEST(LevelParserTest, ErrorFixtures) {
         if (line.empty())
             continue;
         std::istringstream fields(line);
-        std::string file, kind, code;
-        fields >> file >> kind >> code;
+        std::string file, kind, code, cell;
+        fields >> file >> kind >> code >> cell;
         std::string message;
         std::getline(fields, message);
         if (!message.empty() && message[0] == ' ')
@@ -160,6 +168,7 @@ TEST(LevelParserTest, ErrorFixtures) {
         EXPECT_EQ(f.kind, kind);
         EXPECT_EQ(f.code, code);
         EXPECT_EQ(f.message, message);
+        EXPECT_EQ(f.cell, cell);
         ++count;
     }
     EXPECT_GE(count, 15);
@@ -485,7 +494,7 @@ TEST(LevelParserTest, KeysAbsentOrOutOfRangeTakeTheirDefaults) {
     EXPECT_EQ(level.zones()[0]->name, "Start");
     EXPECT_EQ(level.zones()[0]->maxRow, 8);
     EXPECT_EQ(level.zones()[0]->maxColumn, 9);
-    EXPECT_EQ(level.zones()[1]->name, "");
+    EXPECT_EQ(level.zones()[1]->name, std::nullopt);
 
     const SpecialGenerator* stone = level.findSpecialGenerator(SpecialGeneratorType::Stone);
     ASSERT_NE(stone, nullptr);
@@ -495,7 +504,7 @@ TEST(LevelParserTest, KeysAbsentOrOutOfRangeTakeTheirDefaults) {
     EXPECT_EQ(level.script.main, "");
     ASSERT_EQ(level.script.chunks().size(), 2u);
     EXPECT_EQ(level.script.chunks()[0]->type, ScriptChunk::TYPE_LOCAL);
-    EXPECT_EQ(level.script.chunks()[0]->name, "");
+    EXPECT_EQ(level.script.chunks()[0]->name, std::nullopt);
     EXPECT_EQ(level.script.chunks()[0]->content.bytes(), (std::vector<uint8_t>{0, 1}));
     EXPECT_EQ(level.script.chunks()[1]->type, ScriptChunk::TYPE_GLOBAL);
     EXPECT_EQ(level.script.chunks()[1]->content.length(), 0u);
@@ -506,7 +515,8 @@ TEST(LevelParserTest, TagIndexOutsideTheListNamesTheCell) {
                                           R"("cells":[{"row":2,"column":1,"tags":[{"tag":1}]}])",
                                           R"(,"tags":[{"name":"a"}])"));
     EXPECT_EQ(f.kind, "RangeError");
-    EXPECT_EQ(f.message, "cell (2,1): tag index 1 is out of bounds (1 tags)");
+    EXPECT_EQ(f.message, "tag index 1 is out of bounds (1 tags)");
+    EXPECT_EQ(f.cell, "(2,1)");
 }
 
 TEST(LevelParserTest, SpecialGeneratorWithoutTypeIsNamedNull) {

@@ -1,12 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "match3/level/Cell.h"
+#include "match3/level/Color.h"
+#include "match3/level/Direction.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelWriter.h"
+#include "match3/level/chip/Character.h"
+#include "match3/level/chip/ChipAltLine.h"
+#include "match3/level/chip/ChipCharacter.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipFood.h"
+#include "match3/level/chip/ChipFrog.h"
+#include "match3/level/chip/ChipLine.h"
+#include "match3/level/chip/ChipMundane.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipSnail.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeBird.h"
+#include "match3/level/chip/ChipTypeClam.h"
+#include "match3/level/chip/ChipTypeCookie.h"
+#include "match3/level/chip/ChipTypeEgg.h"
+#include "match3/level/chip/ChipTypeGrassBall.h"
+#include "match3/level/chip/ChipWafer.h"
+#include "match3/level/chip/ChipWaterFish.h"
 #include "utils/ByteArray.h"
 
 namespace match3 {
@@ -49,6 +73,8 @@ constexpr Fixture kFixtures[] = {
     {"all-kinds.match3", "all-kinds.match3"},
     {"old-format.match3", "old-format.expected.match3"},
     {"old-format.expected.match3", "old-format.expected.match3"},
+    {"no-script.match3", "no-script.expected.match3"},
+    {"no-script.expected.match3", "no-script.expected.match3"},
 };
 
 TEST(LevelRoundTripTest, SourceFixturesWriteTheirExpectedSource) {
@@ -87,6 +113,55 @@ TEST(LevelRoundTripTest, SourceFormReadsBackAndWritesTheSameText) {
         EXPECT_EQ(source(again), first);
         EXPECT_EQ(compressed(again), packed);
     }
+}
+
+// The fixture holds what its README says: every chip kind the writer can write, each mundane
+// and coloured kind in every colour it may take, each parameterised kind at every value.
+TEST(LevelRoundTripTest, AllKindsFixtureHoldsEveryChipKind) {
+    Level level;
+    read(level, fixture("all-kinds.match3"));
+    std::set<const ChipType*> held;
+    level.visitCells([&](int32_t, int32_t, Cell& cell) {
+        if (cell.chip())
+            held.insert(cell.chip()->type());
+    });
+
+    std::vector<const ChipType*> every;
+    for (ChipMundaneRegistry* registry : {&ChipRegistry::Regulars(), &ChipRegistry::Fishy()}) {
+        for (const Color* color : Color::ALL) {
+            every.insert(every.end(),
+                         {&registry->Normal(*color), &registry->Mine(*color),
+                          &registry->Bomb(*color), &registry->Tint(*color),
+                          &registry->LineHorizontal(*color), &registry->LineVertical(*color)});
+        }
+        every.push_back(&registry->Omni());
+    }
+    for (const Color* color : Color::ALL) {
+        every.push_back(&ChipSnail::Get(*color));
+        every.push_back(&ChipWaterFish::Get(*color));
+        for (int32_t frogLevel = 0; frogLevel < ChipFrog::MaxLevels; ++frogLevel)
+            every.push_back(&ChipFrog::Get(*color, ChipFrog::TRAIT_NORMAL, frogLevel));
+    }
+    for (int32_t i = 0; i < ChipRegistry::WaferLevelCount; ++i)
+        every.push_back(&ChipRegistry::Wafer(i));
+    for (int32_t i = 0; i < ChipRegistry::EggLevelCount; ++i)
+        every.push_back(&ChipRegistry::Egg(i));
+    for (int32_t i = 0; i < ChipRegistry::FoodLevelCount; ++i)
+        every.push_back(&ChipRegistry::Food(i));
+    for (int32_t i = 0; i < ChipTypeCookie::MaxLevel; ++i)
+        every.push_back(&ChipTypeCookie::Get(i));
+    for (int32_t type = 0; type <= ChipTypeGrassBall::TYPE_PINK; ++type) {
+        for (int32_t i = 0; i < ChipTypeGrassBall::MaxLevels; ++i)
+            every.push_back(ChipTypeGrassBall::Get(type, i));
+    }
+    every.insert(every.end(),
+                 {&ChipRegistry::Bird(0), &ChipRegistry::Bird(1), &ChipRegistry::Clam(false),
+                  &ChipRegistry::Clam(true), &ChipRegistry::AltLineH(), &ChipRegistry::AltLineV(),
+                  &ChipRegistry::Diamond(), &ChipRegistry::AltMine(), &ChipRegistry::AltBomb(),
+                  &ChipRegistry::AltOmni(), &ChipRegistry::Coin(), &ChipRegistry::MagicChip(),
+                  &Character::Bear().characterChip()});
+    for (const ChipType* kind : every)
+        EXPECT_EQ(held.count(kind), 1u) << kind->getName();
 }
 
 }  // namespace

@@ -676,13 +676,15 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
         std::function<void(Level&, CellTag& ghost)> spoil;
         const char* code;
         const char* message;
+        // The cell the error names in its cell field, for errors raised inside a cell.
+        std::optional<CellPosition> cell = std::nullopt;
     };
     const Case cases[] = {
         {"no mode", [](Level& level, CellTag&) { level.info.mode = nullptr; }, "unset_game_mode",
          "cannot save a level without a game mode"},
         {"field cell tag outside the list",
          [](Level& level, CellTag& ghost) { level.field.cells.getCell(2, -1).setTag(ghost); },
-         "missing_tag", "cell (2,-1): tag 'ghost' is not in the level's tag list"},
+         "missing_tag", "tag 'ghost' is not in the level's tag list", CellPosition{2, -1}},
         {"wave cell unnamed tag outside the list",
          [](Level& level, CellTag& ghost) {
              ghost.name = std::nullopt;
@@ -690,19 +692,20 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
              wave->cells.getCell(0, 3).unsetTag(ghost);
              level.appendWave(wave);
          },
-         "missing_tag", "wave 'w1' cell (0,3): an unnamed tag is not in the level's tag list"},
+         "missing_tag", "in wave 'w1': an unnamed tag is not in the level's tag list",
+         CellPosition{0, 3}},
         {"egg without container data",
          [](Level& level, CellTag&) {
              level.field.cells.getCell(1, 1).setChip(
                  ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
          },
-         "missing_chip_data", "cell (1,1): chip 'egg' has no container data"},
+         "missing_chip_data", "chip 'egg' has no container data", CellPosition{1, 1}},
         {"drill without drill data",
          [](Level& level, CellTag&) {
              level.field.cells.getCell(0, 0).covers.put(
                  CoverTemplate::Make(CoverTypeDrill::Get(Side::Right, Color::Red)));
          },
-         "missing_cover_data", "cell (0,0): cover 'drill' has no drill data"},
+         "missing_cover_data", "cover 'drill' has no drill data", CellPosition{0, 0}},
         {"cell beyond the coordinates the reader accepts",
          [](Level& level, CellTag&) { level.field.cells.getCell(16384, 0); },
          "coordinate_out_of_range", "cell (16384,0): coordinate out of range (limit 16383)"},
@@ -772,6 +775,7 @@ TEST(LevelWriter, RefusesLevelsTheReaderRejects) {
                 } catch (const LevelDataError& e) {
                     EXPECT_EQ(e.code(), c.code);
                     EXPECT_EQ(std::string(e.what()), c.message);
+                    EXPECT_EQ(e.cell(), c.cell);
                 }
                 EXPECT_EQ(out.toString(), "kept");
                 EXPECT_EQ(out.position(), 1u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "data/Zlib.h"
 #include "error/KestrelError.h"
@@ -17,6 +19,7 @@
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "support/LogCapture.h"
+#include "utils/FreeList.h"
 
 using namespace match3;
 using kestrel::ByteArray;
@@ -178,12 +181,12 @@ TEST(GameReplayTest, RoundTripsEveryField) {
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->moves().size(), 3u);
     EXPECT_EQ(s->moves()[0]->timestamp, 120);
-    auto* swap = dynamic_cast<InteractMoveSwap*>(s->moves()[0]->move.get());
+    auto* swap = dynamic_cast<const InteractMoveSwap*>(s->moves()[0]->move());
     ASSERT_NE(swap, nullptr);
     EXPECT_EQ(swap->toColumn, 3);
-    EXPECT_EQ(s->moves()[1]->move->getTypeID(), "shuffle");
+    EXPECT_EQ(s->moves()[1]->move()->getTypeID(), "shuffle");
     EXPECT_EQ(s->moves()[2]->timestamp, 4600);
-    EXPECT_EQ(s->moves()[2]->move, nullptr);
+    EXPECT_EQ(s->moves()[2]->move(), nullptr);
 
     auto* a = dynamic_cast<ReplayCommandSpecialAction*>(back->commands[1].get());
     ASSERT_NE(a, nullptr);
@@ -339,8 +342,49 @@ TEST(GameReplayTest, CloneOfCommandsIsDeep) {
     auto* c = static_cast<ReplayCommandMoveSequence*>(copy.get());
     ASSERT_EQ(c->moves().size(), 1u);
     EXPECT_NE(c->moves()[0], seq->moves()[0]);
-    EXPECT_NE(c->moves()[0]->move.get(), seq->moves()[0]->move.get());
+    EXPECT_NE(c->moves()[0]->move(), seq->moves()[0]->move());
     EXPECT_EQ(c->moves()[0]->timestamp, 7);
+}
+
+// The entry owns its engine move. The move can be looked at only through a const pointer, and
+// handed over only whole: a player that needs the move to queue it takes it, and then owns it.
+template <class T>
+concept HasPublicMoveMember = requires(T& t) {
+    t.move;
+};
+static_assert(!HasPublicMoveMember<ReplayMove>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const ReplayMove&>().move()), const EngineMove*>);
+static_assert(std::is_same_v<decltype(std::declval<ReplayMove&>().takeMove()), EngineMovePtr>);
+
+TEST(ReplayMoveTest, TakenMoveOutlivesItsEntryAndAHeldOneGoesWithIt) {
+    using Swaps = kestrel::FreeList<InteractMoveSwap>;
+    ReplayMove* entry = ReplayMove::Make(40, EngineMovePtr(InteractMoveSwap::Make(1, 2, 1, 3)));
+    const auto* swap = dynamic_cast<const InteractMoveSwap*>(entry->move());
+    ASSERT_NE(swap, nullptr);
+    const uint32_t generation = Swaps::generationOf(swap);
+
+    EngineMovePtr taken = entry->takeMove();
+    EXPECT_EQ(taken.get(), swap);
+    EXPECT_EQ(entry->move(), nullptr);
+    entry->dispose();
+    // The entry's disposal left the taken move alone: same generation, same values, and the
+    // next swap made is another object.
+    EXPECT_EQ(Swaps::generationOf(swap), generation);
+    EXPECT_EQ(swap->toColumn, 3);
+    EngineMovePtr other(InteractMoveSwap::Make(0, 0, 0, 1));
+    EXPECT_NE(other.get(), taken.get());
+    other.reset();
+    taken.reset();
+    EXPECT_EQ(Swaps::generationOf(swap), generation + 1);
+
+    // A move still held when the entry goes is given back with it.
+    ReplayMove* held = ReplayMove::Make(50, EngineMovePtr(InteractMoveSwap::Make(2, 2, 3, 2)));
+    const auto* kept = static_cast<const InteractMoveSwap*>(held->move());
+    const uint32_t before = Swaps::generationOf(kept);
+    held->dispose();
+    // Only the slot's generation is read: the object itself is idle (and poisoned) now.
+    EXPECT_EQ(Swaps::generationOf(kept), before + 1);
 }
 
 }  // namespace

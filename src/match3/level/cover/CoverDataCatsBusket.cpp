@@ -4,6 +4,7 @@
 #include <string>
 
 #include "match3/level/Color.h"
+#include "match3/level/LevelErrors.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
@@ -24,8 +25,17 @@ CoverDataCatsBusket* CoverDataCatsBusket::Make() {
 }
 
 CoverDataCatsBusket* CoverDataCatsBusket::Make(const std::vector<const Color*>& colors) {
-    CoverDataCatsBusket* d = kestrel::FreeList<CoverDataCatsBusket>::Shared().Take();
     const size_t n = colors.size() < NumSlots ? colors.size() : NumSlots;
+    for (size_t k = 0; k < n; ++k) {
+        const Color* c = colors[k];
+        if (c && c != &Color::Colorless && !c->is_exact())
+            throw LevelDataError("invalid_cat_color", "invalid cat color '" +
+                                                          std::string(c->getName()) + "' in " +
+                                                          key(k) +
+                                                          ": a cat is an exact colour "
+                                                          "or colorless");
+    }
+    CoverDataCatsBusket* d = kestrel::FreeList<CoverDataCatsBusket>::Shared().Take();
     d->colors_.assign(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(n));
     return d;
 }

@@ -24,7 +24,9 @@ class CoverDataCatsBusket : public CoverData {
 public:
     static constexpr size_t NumSlots = 4;
 
-    // Without colours the record's list is empty; with them it copies the first four.
+    // Without colours the record's list is empty; with them it copies the first four. A cat
+    // is an exact colour or colourless (the file has no number for another colour): any
+    // other colour fails with LevelDataError "invalid_cat_color" and makes no record.
     static CoverDataCatsBusket* Make();
     static CoverDataCatsBusket* Make(const std::vector<const Color*>& colors);
     // A cat index of 6 or more fails with LevelDataError "invalid_color_index".

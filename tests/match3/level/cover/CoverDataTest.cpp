@@ -6,6 +6,7 @@
 
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
+#include "match3/level/LevelErrors.h"
 #include "match3/level/LevelTestIO.h"
 #include "match3/level/cover/CoverDataAquarium.h"
 #include "match3/level/cover/CoverDataBank.h"
@@ -13,6 +14,7 @@
 #include "match3/level/cover/CoverDataDrill.h"
 #include "match3/level/cover/CoverDataIceCream.h"
 #include "match3/level/cover/CoverDataMagicBox.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
@@ -144,6 +146,47 @@ TEST(CoverDataTest, DisposedRecordsComeBackReset) {
     EXPECT_EQ(next, cats);
     EXPECT_TRUE(next->colors().empty());
     next->dispose();
+}
+
+// A colour record made from any colour either reads back to what it holds or is refused when it
+// is made: a super-coloured cat has no number in the file, so it must never be saved.
+TEST(CoverDataTest, ColourRecordsReadBackEveryColourTheyAccept) {
+    const auto readBack = [](const CoverData& data) {
+        const std::string keys = stored(data);
+        const std::string id = std::string(data.getID());
+        CoverData* again = readData(keys == "{}" ? R"({"id":")" + id + R"("})"
+                                                 : R"({"id":")" + id + R"(",)" + keys.substr(1));
+        const std::string result = stored(*again);
+        again->dispose();
+        return result;
+    };
+    auto& cats = kestrel::FreeList<CoverDataCatsBusket>::Shared();
+    for (const Color* color : Color::ALL) {
+        SCOPED_TRACE(color->getName());
+        const size_t idle = cats.idleCount();
+        if (color == &Color::Super) {
+            try {
+                CoverDataCatsBusket::Make({nullptr, color});
+                ADD_FAILURE() << "made a super-coloured cat";
+            } catch (const LevelDataError& e) {
+                EXPECT_EQ(e.code(), "invalid_cat_color");
+                EXPECT_STREQ(e.what(),
+                             "invalid cat color 'super' in color2: a cat is an exact colour or "
+                             "colorless");
+            }
+            EXPECT_EQ(cats.idleCount(), idle);
+        } else {
+            CoverDataCatsBusket* cat = CoverDataCatsBusket::Make({color, nullptr, nullptr, color});
+            EXPECT_EQ(readBack(*cat), stored(*cat));
+            CoverDataCatsBusket* copy = cat->clone();
+            EXPECT_EQ(copy->colors(), cat->colors());
+            copy->dispose();
+            cat->dispose();
+        }
+        CoverDataIceCream* balls = CoverDataIceCream::Make({color, nullptr, color, color});
+        EXPECT_EQ(readBack(*balls), stored(*balls));
+        balls->dispose();
+    }
 }
 
 }  // namespace

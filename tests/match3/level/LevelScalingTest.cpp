@@ -1,0 +1,73 @@
+// Crafted files cannot stall the reader: reading a level (which resets what the target held)
+// and resetting it take time linear in the number of tag marks on one cell, of level tags
+// and of waves. Four times the elements must take well under eight times as long; a search
+// per element would take sixteen times as long.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "match3/level/Cell.h"
+#include "match3/level/CellTagging.h"
+#include "match3/level/CraftedLevels.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/Wave.h"
+
+namespace match3 {
+namespace {
+
+using crafted::Shape;
+
+struct Timing {
+    double read = 1e9;
+    double reset = 1e9;
+};
+
+// The shortest of a few runs of reading the file into an empty level, and of resetting it.
+Timing timeReadAndReset(Shape shape, int32_t count) {
+    const kestrel::ByteArray bytes = crafted::file(shape, count);
+    LevelGenericParser parser;
+    Level level;
+    Timing best;
+    using Clock = std::chrono::steady_clock;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        parser.parseData(level, bytes);
+        const auto read = Clock::now();
+        level.reset();
+        const auto reset = Clock::now();
+        best.read = std::min(best.read, std::chrono::duration<double>(read - start).count());
+        best.reset = std::min(best.reset, std::chrono::duration<double>(reset - read).count());
+    }
+    return best;
+}
+
+TEST(LevelScalingTest, ReadingAndResettingGrowLinearly) {
+    constexpr int32_t small = 20000;
+    for (Shape shape : {Shape::Marks, Shape::Tags, Shape::Waves}) {
+        SCOPED_TRACE(crafted::nameOf(shape));
+        const Timing once = timeReadAndReset(shape, small);
+        const Timing four = timeReadAndReset(shape, 4 * small);
+        EXPECT_LT(four.read, 8 * once.read + 0.005) << once.read << " s, then " << four.read;
+        EXPECT_LT(four.reset, 8 * once.reset + 0.005) << once.reset << " s, then " << four.reset;
+    }
+}
+
+TEST(LevelScalingTest, ManyMarksOnOneCellKeepTheirOrderAndBits) {
+    Level level;
+    LevelGenericParser().parseData(level, crafted::file(Shape::Marks, 100));
+    const Cell* cell = level.field.cells.findCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    int32_t i = 0;
+    for (const CellTagging* mark = cell->firstTag(); mark; mark = mark->next, ++i) {
+        ASSERT_LT(i, level.tags.count());
+        EXPECT_EQ(mark->tag, &level.tags.getAt(i));
+        EXPECT_EQ(mark->bit, i % 2 == 0);
+    }
+    EXPECT_EQ(i, 100);
+}
+
+}  // namespace
+}  // namespace match3
