@@ -29,6 +29,7 @@ else
   targets=("$target")
 fi
 
+scripts/setup.sh fuzz
 dir=build-fuzz
 flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
        -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (idempotent, non-interactive) and
 # configures and builds one configuration.
-#   scripts/setup.sh [normal|sanitize|clang|web]     (GEMVALE_JOBS=n limits parallel jobs)
+#   scripts/setup.sh [normal|sanitize|clang|web|fuzz]     (GEMVALE_JOBS=n limits parallel jobs)
+# The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
 # The web configuration builds with Debian's emscripten into build-web: zlib and SQLite from
 # Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
 # build-web/deps; its tests run under node.
@@ -16,17 +17,20 @@ case "$config" in
   clang)    dir=build-clang; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_BENCHMARKS=OFF
                                     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;
   web)      dir=build-web;  flags=(-DCMAKE_BUILD_TYPE=Release -DGEMVALE_BENCHMARKS=OFF) ;;
-  *) echo "unknown configuration '$config' (expected normal, sanitize, clang or web)" >&2; exit 2 ;;
+  fuzz)     dir=build-fuzz; flags=() ;;
+  *) echo "unknown configuration '$config' (expected normal, sanitize, clang, web or fuzz)" >&2; exit 2 ;;
 esac
 
 PACKAGES=(
   build-essential clang-14 cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev nlohmann-json3-dev libsqlite3-dev liblua5.3-dev libicu-dev
+  zlib1g-dev libsqlite3-dev liblua5.3-dev libicu-dev
 )
 # emscripten's tools run on node; dpkg-dev unpacks source packages; tclsh generates the
 # SQLite amalgamation.
 [ "$config" = web ] && PACKAGES+=(emscripten nodejs dpkg-dev tcl)
+# libFuzzer and the sanitizer runtimes of Clang.
+[ "$config" = fuzz ] && PACKAGES+=(libclang-rt-14-dev)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -39,6 +43,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "$config" = fuzz ] && exit 0
 
 # Source entries for the Debian mirror in use, so that apt-get source finds zlib and SQLite.
 ensure_deb_src() {
@@ -56,7 +61,7 @@ ensure_deb_src() {
 }
 
 # zlib, SQLite and GoogleTest built for wasm into $dir/deps (a prefix CMake searches), with
-# nlohmann/json's headers and package files copied there. Done once per build dir.
+# Done once per build dir.
 build_web_deps() {
   local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
   [ -f "$deps/.complete" ] && return
@@ -89,9 +94,6 @@ build_web_deps() {
   cmake --build "$src/googletest-build" --parallel "$jobs" >/dev/null
   cmake --install "$src/googletest-build" >/dev/null
 
-  cp -r /usr/include/nlohmann "$deps/include/"
-  mkdir -p "$deps/share/cmake"
-  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
   touch "$deps/.complete"
 }
 

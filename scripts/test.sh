@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite in the normal (GCC), the sanitizer
-# (ASan + UBSan), the Clang and the web (emscripten, run under node) configuration. Every
-# GoogleTest case is its own CTest test; passing cases are not listed, failing ones are named
-# with their output. Exits non-zero when any test fails.
-#   scripts/test.sh [configuration...]   (default: all four)
+# (ASan + UBSan), the Clang and the web (emscripten, run under node) configuration, then runs
+# every fuzz target for 20 seconds (GEMVALE_FUZZ_SECONDS). Every GoogleTest case is its own
+# CTest test; passing cases are not listed, failing ones are named with their output. Exits
+# non-zero when any test fails or a fuzz target finds a fault.
+#   scripts/test.sh [configuration...]   (default: normal sanitize clang web fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 configs=("$@")
-[ ${#configs[@]} -eq 0 ] && configs=(normal sanitize clang web)
+[ ${#configs[@]} -eq 0 ] && configs=(normal sanitize clang web fuzz)
 status=0
 for config in "${configs[@]}"; do
   start=$SECONDS
+  if [ "$config" = fuzz ]; then
+    echo "== fuzz"
+    scripts/fuzz.sh all "${GEMVALE_FUZZ_SECONDS:-20}" || status=1
+    echo "== fuzz: $((SECONDS - start)) s"
+    continue
+  fi
   scripts/setup.sh "$config"
   case "$config" in
     normal) dir=build ;; sanitize) dir=build-asan ;; clang) dir=build-clang ;; web) dir=build-web ;;
