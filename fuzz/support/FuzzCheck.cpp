@@ -9,6 +9,13 @@
 #include "error/Error.h"
 #include "match3/engine/error/EngineError.h"
 
+// libFuzzer looks for leaks while it runs, when idle pooled objects are still on their free
+// lists, poisoned, and holding the buffers of their containers. By default LeakSanitizer does
+// not follow pointers kept in poisoned memory and would report those buffers as leaked.
+extern "C" const char* __lsan_default_options() {
+    return "use_poisoned=1";
+}
+
 namespace kestrel::fuzz {
 namespace {
 
