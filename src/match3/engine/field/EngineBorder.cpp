@@ -1,5 +1,6 @@
 #include "match3/engine/field/EngineBorder.h"
 
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/level/Side.h"
@@ -32,6 +33,9 @@ const Side& EngineBorder::side() const {
 void EngineBorder::putPlate(Field& field, Plate* plate) {
     if (plate == plate_)
         return;
+    // Checked before anything changes, so a refused plate leaves both borders as they were.
+    Match3Engine::Assert(!plate || !plate->border || plate->border == this,
+                         "must not be in border");
     if (Plate* old = plate_) {
         plate_ = nullptr;
         old->extractFromBorder(field);

@@ -179,21 +179,35 @@ TEST(EventQueueTest, ErrorTexts) {
     event->addRef();
     queue.clear();
 
+    // Unqueued events made only to ask their layer are released by a reference round trip.
+    const auto release = [](Event* e) {
+        e->addRef();
+        e->removeRef();
+    };
+    EventField* invalid = EventField::Make(9);
     try {
-        EventField::Make(9)->getLayer();
+        invalid->getLayer();
         ADD_FAILURE();
     } catch (const kestrel::Error& e) {
         EXPECT_STREQ(e.what(), "invalid event type");
     }
-    EventField* liquid = EventField::Make(EventField::LiquidIncrease);
-    EXPECT_EQ(liquid->getLayer(), Event::LAYER_NORMAL);
-    EXPECT_EQ(EventField::Make(EventField::ClamToggle)->getLayer(), Event::LAYER_CLAM_TOGGLE);
-    EXPECT_EQ(EventField::Make(EventField::JewelToggle)->getLayer(), Event::LAYER_JEWEL_TOGGLE);
-    EXPECT_EQ(EventField::Make(EventField::GlobalLockEnd)->getLayer(), Event::LAYER_UNLOCK);
+    release(invalid);
+    const std::pair<int32_t, int32_t> fieldLayers[] = {
+        {EventField::GlobalLockEnd, Event::LAYER_UNLOCK},
+        {EventField::LiquidIncrease, Event::LAYER_NORMAL},
+        {EventField::ClamToggle, Event::LAYER_CLAM_TOGGLE},
+        {EventField::JewelToggle, Event::LAYER_JEWEL_TOGGLE}};
+    for (const auto& [kind, layer] : fieldLayers) {
+        EventField* e = EventField::Make(kind);
+        EXPECT_EQ(e->getLayer(), layer);
+        release(e);
+    }
     EventCellUnlock* unlock = EventCellUnlock::Make(nullptr, 3);
     EXPECT_THROW(unlock->getLayer(), kestrel::Error);
-    EXPECT_EQ(EventCellUnlock::Make(nullptr, EventCellUnlock::Through)->getLayer(),
-              Event::LAYER_FALL);
+    release(unlock);
+    EventCellUnlock* through = EventCellUnlock::Make(nullptr, EventCellUnlock::Through);
+    EXPECT_EQ(through->getLayer(), Event::LAYER_FALL);
+    release(through);
 
     // A node that lost its event: the batch's assertion.
     KernelRig rig;
