@@ -44,6 +44,10 @@ std::string describe(const T* p) {
     return p ? "obj" : "null";
 }
 template <class T>
+std::string describe(T* p) {
+    return p ? "obj" : "null";
+}
+template <class T>
 std::string describe(const T&) {
     return "?";
 }
