@@ -2,6 +2,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/level/ExcludedRange.h"
+#include "match3/level/LevelColors.h"
 #include "match3/level/LevelInstance.h"
 
 namespace match3 {
@@ -22,6 +23,11 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     const int32_t b = field.randomOrderRng.next(31);
     field.randomOrderRng.initialize(a, b);
     field.colorAdjust.initialize(field.randomOrderRng.next(31));
+
+    const Match3EnginePreset* preset = engine_.preset();
+    const bool locked = info.colors().lockVisual() || (preset && !preset->allowColorShuffle());
+    engine_.colors().initialize(info.colors());
+    engine_.colors().shuffleVisual(locked, instance.seed, engine_.rng());
 }
 
 }  // namespace match3

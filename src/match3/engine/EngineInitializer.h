@@ -1,6 +1,7 @@
 #pragma once
 // Turns a level instance into the live state of an engine: counters, the seeds of the
-// generators and the emptied field. Building the board from the level comes on top.
+// generators, the colour set with its visual shuffle and the emptied field. Building the
+// board from the level comes on top.
 
 namespace match3 {
 

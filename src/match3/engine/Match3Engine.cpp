@@ -13,6 +13,7 @@ namespace match3 {
 Match3Engine::Match3Engine()
     : queue_(std::make_unique<EventQueue>()),
       initializer_(std::make_unique<EngineInitializer>(*this)),
+      colors_(std::make_unique<ColorSet>()),
       script_(std::make_unique<EngineScript>(*this)),
       field_(std::make_unique<Field>(*this)),
       zones_(std::make_unique<ZoneSet>()),
@@ -355,6 +356,7 @@ void Match3Engine::reset() {
     env_.reset();
     queue_->clear();
     field_->reset();
+    colors_->reset();
     zones_->reset();
     uiActions_->reset();
     script_->reset();
@@ -445,6 +447,28 @@ void Match3Engine::debugForceFinish() {
     state_ = &EngineState::Yield;
     asyncState_ = StateForceFinish;
     cheated = true;
+}
+
+EngineColor* Match3Engine::getFirstColorFromMask(int32_t colorMask) {
+    const uint32_t mask = static_cast<uint32_t>(colorMask);
+    for (int32_t i = 0; i < 32; ++i) {
+        if (mask & (1u << i))
+            return colors_->atIndex(i);
+    }
+    return nullptr;
+}
+
+EngineColor* Match3Engine::getSecondColorFromMask(int32_t colorMask) {
+    const uint32_t mask = static_cast<uint32_t>(colorMask);
+    bool first = true;
+    for (int32_t i = 0; i < 32; ++i) {
+        if (mask & (1u << i)) {
+            if (!first)
+                return colors_->atIndex(i);
+            first = false;
+        }
+    }
+    return nullptr;
 }
 
 void Match3Engine::debugComplete() {

@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineInitializer.h"
+#include "match3/engine/EngineRNG.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3EnginePreset.h"
 #include "match3/engine/Match3Environment.h"
@@ -28,7 +30,6 @@
 #include "match3/engine/script/SpeechManager.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/engine/zone/ZoneSet.h"
-#include "random/JavaLCG.h"
 
 namespace match3 {
 
@@ -140,13 +141,18 @@ public:
         roomTurn = 0;
     }
     BonusMode getBonusMode() const { return preset_ ? preset_->bonusMode() : BonusMode::Default; }
+    // The colour of the lowest set bit of the mask; none for 0.
+    EngineColor* getFirstColorFromMask(int32_t colorMask);
+    // The colour of the second-lowest set bit; none for fewer than two bits.
+    EngineColor* getSecondColorFromMask(int32_t colorMask);
 
     // Called by the initializer: takes the level's counters.
     void beginPlay(const Level& level, int32_t seed);
 
     // Owned parts.
     EventQueue& queue() { return *queue_; }
-    kestrel::JavaLCG& rng() { return rng_; }
+    EngineRNG& rng() { return rng_; }
+    ColorSet& colors() { return *colors_; }
     EngineScript& script() { return *script_; }
     ZoneSet& zones() { return *zones_; }
     GoalTaskList& taskList() { return *taskList_; }
@@ -187,7 +193,8 @@ private:
 
     std::unique_ptr<EventQueue> queue_;
     std::unique_ptr<EngineInitializer> initializer_;
-    kestrel::JavaLCG rng_;
+    EngineRNG rng_;
+    std::unique_ptr<ColorSet> colors_;
     std::unique_ptr<EngineScript> script_;
     std::unique_ptr<Field> field_;
     std::unique_ptr<ZoneSet> zones_;

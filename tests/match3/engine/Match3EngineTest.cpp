@@ -328,6 +328,17 @@ TEST(Match3EngineTest, MovesSpecialActionsAndDeveloperCommands) {
     EXPECT_FALSE(rig.engine.cheated) << "force finish of a finished game does nothing";
 }
 
+TEST(Match3EngineTest, ColoursFromMasks) {
+    KernelRig rig;
+    rig.start();
+    Match3Engine& e = rig.engine;
+    EXPECT_EQ(e.getFirstColorFromMask(0), nullptr);
+    EXPECT_EQ(e.getSecondColorFromMask(0), nullptr);
+    EXPECT_EQ(e.getSecondColorFromMask(8), nullptr);
+    EXPECT_EQ(e.getFirstColorFromMask(40), e.colors().atIndex(3));
+    EXPECT_EQ(e.getSecondColorFromMask(40), e.colors().atIndex(5));
+}
+
 TEST(Match3EngineTest, ResetKeepsTurnAndPresetAndANewStartBeginsAtTurnZero) {
     KernelRig rig;
     rig.start();

@@ -47,7 +47,8 @@ Field::Field(Match3Engine& engine)
       singularityLauncher(*this),
       boosters(*this),
       matchScanner(engine, *this),
-      colorizer(engine, *this),
+      colorizer(*this),
+      adhocColors(engine.colors()),
       comboResponder(*this),
       engine_(engine) {}
 
@@ -61,6 +62,31 @@ IMatch3EngineListener& Field::listener() const {
 
 const EngineConstants& Field::constants() const {
     return engine_.constants();
+}
+
+ColorSet& Field::colorSet() {
+    return engine_.colors();
+}
+
+EngineRNG& Field::engineRng() {
+    return engine_.rng();
+}
+
+int32_t Field::maxRolls() const {
+    return constants().MaxRolls;
+}
+
+const CellColorWeight* Field::colorWeightOf(EngineCell& cell) const {
+    return cell.colorWeight();
+}
+
+bool Field::hasMatchAround(EngineCell&) {
+    return false;
+}
+
+bool Field::isInDarkArea(const EngineCell& cell) const {
+    const HintConfig& hint = engine_.hint();
+    return hint.highlightActive && !hint.highlight.has(cell.row, cell.column);
 }
 
 bool Field::growsIntoEmptyCell() const {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/ColorGenerator.h"
+#include "match3/engine/ColorRequest.h"
 #include "match3/engine/Colorizer.h"
 #include "match3/engine/combo/ComboResponder.h"
 #include "match3/engine/event/PostTurnQueue.h"
@@ -66,7 +68,7 @@ class PseudoGenerator;
 class Side;
 class Trigger;
 
-class Field final : public FieldTurnHooks {
+class Field final : public FieldTurnHooks, public IColorizerBoard {
 public:
     static constexpr int32_t ReshuffleNotNeeded = 0;
     static constexpr int32_t ReshuffleNotAvailable = 1;
@@ -84,6 +86,15 @@ public:
     IMatch3EngineListener& listener() const;
     const EngineConstants& constants() const;
     bool growsIntoEmptyCell() const;
+
+    // The board as the colouriser sees it.
+    ColorSet& colorSet() override;
+    EngineRNG& engineRng() override;
+    int32_t maxRolls() const override;
+    const CellColorWeight* colorWeightOf(EngineCell& cell) const override;
+    bool hasMatchAround(EngineCell& cell) override;
+    // Whether a hint highlight is shown and the cell lies outside it.
+    bool isInDarkArea(const EngineCell& cell) const;
 
     void reset();
     void initialize() { reset(); }
@@ -237,6 +248,8 @@ public:
     kestrel::JavaLCG randomOrderRng;
     MatchScanner matchScanner;
     Colorizer colorizer;
+    // The ad hoc colour generator of colour explosions, over the engine's colour set.
+    ColorGenerator adhocColors;
     ComboResponder comboResponder;
 
 private:

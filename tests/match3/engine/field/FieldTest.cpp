@@ -18,10 +18,11 @@ namespace {
 const int32_t kAdjusterSeed = 1476693783;
 const int32_t kRandomOrdersTurn1[] = {11351, 35214, 15266, 54806, 63738};
 const int32_t kRandomOrdersTurn2[] = {26640, 2154, 13769, 59054, 49504};
-const int32_t kShuffled5[] = {2, 0, 3, 4, 1};
-const int32_t kNextAfterShuffles = 33763;
+const int32_t kShuffled5[] = {1, 0, 4, 3, 2};
+const int32_t kNextAfterShuffles = 63660;
 
-// An engine over its real field, started from an empty level with seed 7.
+// An engine over its real field, started from an empty level with seed 7 under a preset that
+// shuffles the visual colours (six draws of the engine generator).
 struct FieldRig {
     std::vector<std::string> log;
     RecordingFake listener{log};
@@ -34,7 +35,7 @@ struct FieldRig {
         instance.level = std::make_unique<Level>();
         instance.seed = 7;
         instance.level->info.limit = 3;
-        engine.initializeFromLevel(instance, EnginePresetRegistry::Default(), nullptr);
+        engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
         log.clear();
     }
     // Cells at row 0, columns 0 to n - 1, in creation order.

@@ -1,0 +1,311 @@
+#include "match3/engine/EngineConstants.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error/Error.h"
+#include "match3/engine/math/CellOffset.h"
+#include "match3/engine/math/CellsPattern.h"
+#include "match3/engine/trigger/ExplosionPattern.h"
+#include "match3/engine/trigger/NukePattern.h"
+
+namespace match3 {
+
+using kestrel::Error;
+using kestrel::Record;
+using kestrel::Value;
+using kestrel::ValueArray;
+
+namespace {
+
+// The static table of entry names: one list per kind, in declaration order, each entry with
+// the field it fills; a name index per kind for the lookups.
+template <class Field>
+struct EntryTable {
+    struct Entry {
+        std::string_view name;
+        Field EngineConstants::*field;
+    };
+    std::vector<Entry> entries;
+    std::map<std::string_view, size_t> index;
+
+    explicit EntryTable(std::vector<Entry> list) : entries(std::move(list)) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            index.emplace(entries[i].name, i);
+    }
+    // The entry's position, or -1.
+    int find(std::string_view name) const {
+        auto it = index.find(name);
+        return it == index.end() ? -1 : static_cast<int>(it->second);
+    }
+};
+
+const EntryTable<int32_t>& intEntries() {
+#define MATCH3_CONSTANT_ENTRY(name) {#name, &EngineConstants::name},
+    static const EntryTable<int32_t> table({MATCH3_ENGINE_INT_CONSTANTS(MATCH3_CONSTANT_ENTRY)});
+    return table;
+}
+
+const EntryTable<std::unique_ptr<ExplosionPattern>>& explosionEntries() {
+    static const EntryTable<std::unique_ptr<ExplosionPattern>> table(
+        {MATCH3_ENGINE_EXPLOSIONS(MATCH3_CONSTANT_ENTRY)});
+    return table;
+}
+
+const EntryTable<std::unique_ptr<NukePattern>>& nukeEntries() {
+    static const EntryTable<std::unique_ptr<NukePattern>> table(
+        {MATCH3_ENGINE_NUKES(MATCH3_CONSTANT_ENTRY)});
+    return table;
+}
+
+const EntryTable<Sequence>& sequenceEntries() {
+    static const EntryTable<Sequence> table({MATCH3_ENGINE_SEQUENCES(MATCH3_CONSTANT_ENTRY)});
+    return table;
+#undef MATCH3_CONSTANT_ENTRY
+}
+
+[[noreturn]] void fail(const char* what, std::string_view name, const char* tail = "'") {
+    std::string message = what;
+    message.append(name).append(tail);
+    throw Error(message);
+}
+
+[[noreturn]] void invalidValue(std::string_view key, const char* expected) {
+    fail("invalid value for '", key, (std::string("': expected ") + expected).c_str());
+}
+
+// A number without fraction inside the signed 32-bit range.
+int32_t requireInt(const Value* value, std::string_view key) {
+    if (!value || !value->isNumber())
+        invalidValue(key, "int");
+    const double d = value->asNumber();
+    if (!(d >= -2147483648.0 && d <= 2147483647.0) || std::trunc(d) != d)
+        invalidValue(key, "int");
+    return static_cast<int32_t>(d);
+}
+
+// A map; an empty list also counts, since the script side converts an empty table to one.
+const Record& requireRecord(const Value* value, std::string_view key) {
+    static const Record empty;
+    if (value && value->isArray() && value->asArray()->empty())
+        return empty;
+    if (!value || !value->isRecord())
+        invalidValue(key, "Object");
+    return *value->asRecord();
+}
+
+const ValueArray& requireArray(const Value* value, std::string_view key) {
+    if (!value || !value->isArray())
+        invalidValue(key, "Array");
+    return *value->asArray();
+}
+
+const std::string& requireString(const Value* value, std::string_view key) {
+    if (!value || !value->isString())
+        invalidValue(key, "String");
+    return value->asString();
+}
+
+// A member of the configuration; absent (or null) behaves as an empty map.
+const Record& section(const Record& data, std::string_view key) {
+    static const Record empty;
+    const Value* v = data.find(key);
+    if (!v || v->isNullish())
+        return empty;
+    return requireRecord(v, key);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A centred explosion grid: "." empty, "*" struck; odd numbers of lines and columns.
+std::shared_ptr<const CellsPattern> parseExplosionGrid(std::string_view text,
+                                                       std::string_view name) {
+    std::vector<std::vector<bool>> lines;
+    size_t columns = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        bool blank = true;
+        for (char c : line)
+            blank = blank && isBlank(c);
+        if (blank)
+            continue;
+        std::vector<bool> cells;
+        for (char c : line) {
+            if (c == ' ' || c == '\t' || c == '\r')
+                continue;
+            if (c != '.' && c != '*')
+                fail("Invalid character in explosion pattern '", name);
+            cells.push_back(c == '*');
+        }
+        if (cells.size() % 2 == 0)
+            fail("Even number of columns in explosion pattern for '", name);
+        if (!lines.empty() && cells.size() != columns)
+            fail("Different number of columns in explosion pattern for '", name);
+        columns = cells.size();
+        lines.push_back(std::move(cells));
+    }
+    if (lines.size() % 2 == 0)
+        fail("Even number of lines in explosion pattern for '", name);
+    const auto rowShift = static_cast<int32_t>((lines.size() - 1) / 2);
+    const auto columnShift = static_cast<int32_t>((columns - 1) / 2);
+    std::vector<const CellOffset*> offsets;
+    for (size_t r = 0; r < lines.size(); ++r)
+        for (size_t c = 0; c < columns; ++c)
+            if (lines[r][c])
+                offsets.push_back(CellOffset::Get(static_cast<int32_t>(r) - rowShift,
+                                                  static_cast<int32_t>(c) - columnShift));
+    return std::make_shared<const CellsPattern>(std::move(offsets));
+}
+
+// Offsets of each key character of a nuke pattern, uncentred, in reading order.
+std::map<char, std::vector<const CellOffset*>> parseNukeGroups(std::string_view text) {
+    std::map<char, std::vector<const CellOffset*>> groups;
+    int32_t row = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == '\r' || text[i] == '\n'))
+            ++i;
+        int32_t column = 0;
+        for (; i < text.size() && text[i] != '\r' && text[i] != '\n'; ++i) {
+            if (text[i] == ' ' || text[i] == '\t')
+                continue;
+            groups[text[i]].push_back(CellOffset::Get(row, column));
+            ++column;
+        }
+        if (column > 0)
+            ++row;
+    }
+    return groups;
+}
+
+template <class Field>
+void checkNew(const EntryTable<Field>& table, std::vector<bool>& met, std::string_view name,
+              const char* invalid, const char* duplicate, int& index) {
+    index = table.find(name);
+    if (index < 0)
+        fail(invalid, name);
+    if (met[static_cast<size_t>(index)])
+        fail(duplicate, name);
+    met[static_cast<size_t>(index)] = true;
+}
+
+template <class Field>
+void checkAllMet(const EntryTable<Field>& table, const std::vector<bool>& met,
+                 const char* missing) {
+    for (size_t i = 0; i < met.size(); ++i)
+        if (!met[i])
+            fail(missing, table.entries[i].name);
+}
+
+}  // namespace
+
+EngineConstants::EngineConstants() {
+    intEntries();
+}
+
+EngineConstants::~EngineConstants() = default;
+
+void EngineConstants::parseData(const Value& data) {
+    static const Record empty;
+    const Record& root = data.isRecord() ? *data.asRecord() : empty;
+
+    const auto& ints = intEntries();
+    std::vector<bool> met(ints.entries.size());
+    for (const auto& [key, value] : section(root, "params")) {
+        int index;
+        checkNew(ints, met, key, "Invalid key '", "Duplicate key '", index);
+        this->*(ints.entries[static_cast<size_t>(index)].field) = requireInt(&value, key);
+    }
+    checkAllMet(ints, met, "Missing key '");
+
+    const auto& explosions = explosionEntries();
+    met.assign(explosions.entries.size(), false);
+    for (const auto& [name, value] : section(root, "explosions")) {
+        int index;
+        checkNew(explosions, met, name, "Invalid explosion '", "Duplicate explosion '", index);
+        auto& field = this->*(explosions.entries[static_cast<size_t>(index)].field);
+        field = std::make_unique<ExplosionPattern>(name);
+        for (const Value& wave : requireArray(&value, name)) {
+            const Record& w = requireRecord(&wave, name);
+            const int32_t time = requireInt(w.find("time"), "time");
+            const Value* pattern = w.find("pattern");
+            std::string_view text;
+            if (pattern && !pattern->isNullish())
+                text = requireString(pattern, "pattern");
+            field->addWave(time, text.empty() ? nullptr : parseExplosionGrid(text, name));
+        }
+    }
+    checkAllMet(explosions, met, "Missing explosion '");
+
+    const auto& nukes = nukeEntries();
+    met.assign(nukes.entries.size(), false);
+    for (const auto& [name, value] : section(root, "nukes")) {
+        int index;
+        checkNew(nukes, met, name, "Invalid nuke '", "Duplicate nuke '", index);
+        const Record& nuke = requireRecord(&value, name);
+        const auto groups = parseNukeGroups(requireString(nuke.find("pattern"), "pattern"));
+        ExplosionPattern base(name);
+        for (const Value& wave : requireArray(nuke.find("waves"), "waves")) {
+            const Record& w = requireRecord(&wave, "waves");
+            const std::string& key = requireString(w.find("key"), "key");
+            const int32_t time = requireInt(w.find("time"), "time");
+            std::vector<const CellOffset*> cells;
+            if (key.size() == 1) {
+                auto it = groups.find(key[0]);
+                if (it != groups.end())
+                    cells = it->second;
+            }
+            base.addWave(time, cells.empty()
+                                   ? nullptr
+                                   : std::make_shared<const CellsPattern>(std::move(cells)));
+        }
+        this->*(nukes.entries[static_cast<size_t>(index)].field) = NukePattern::make(base);
+    }
+    checkAllMet(nukes, met, "Missing nuke '");
+
+    const auto& sequences = sequenceEntries();
+    met.assign(sequences.entries.size(), false);
+    for (const auto& [name, value] : section(root, "sequences")) {
+        int index;
+        checkNew(sequences, met, name, "Invalid sequence '", "Duplicate sequence '", index);
+        const Record& s = requireRecord(&value, name);
+        const int32_t start = requireInt(s.find("start"), "start");
+        const int32_t finish = requireInt(s.find("finish"), "finish");
+        const int32_t steps = requireInt(s.find("steps"), "steps");
+        if (steps > MaxSequenceSteps)
+            fail("Too many steps in sequence '", name,
+                 ("' (at most " + std::to_string(MaxSequenceSteps) + ")").c_str());
+        (this->*(sequences.entries[static_cast<size_t>(index)].field)).solve(start, finish, steps);
+    }
+    checkAllMet(sequences, met, "Missing sequence '");
+
+    // The searches of the two tables only terminate meaningfully inside these ranges.
+    if (ChipFallAcceleration <= 0)
+        throw Error(
+            "Invalid value for 'ChipFallAcceleration': the fall needs an acceleration above 0");
+    if (ChipFallTerminalVelocity <= VelocityDivisor)
+        throw Error(
+            "Invalid value for 'ChipFallTerminalVelocity': the fall needs a terminal velocity "
+            "above "
+            "10000 (one cell per second)");
+    if (ArrowMinTravelTime <= 0 || ArrowMinTravelTime >= TicksPerSec)
+        throw Error(
+            "Invalid value for 'ArrowMinTravelTime': the arrow needs a minimum time of 1 to 9999 "
+            "ticks");
+    ChipFallDragEq.unsafeSolve(ChipFallAcceleration / 10000.0, ChipFallTerminalVelocity / 10000.0,
+                               1, MoveSamples, TicksPerSec, VelocityDivisor);
+    LineArrowDragEq.unsafeSolve(ArrowMaxTravelTime / 10000.0, ArrowMinTravelTime / 10000.0,
+                                TimedSamples, TicksPerSec);
+}
+
+}  // namespace match3

@@ -1,0 +1,69 @@
+#include "match3/engine/math/DragEquation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../EngineConstantsGolden.h"
+#include "match3/engine/math/DeterministicMath.h"
+#include "match3/engine/math/TimeDragEquation.h"
+
+using namespace match3;
+
+namespace {
+
+TEST(DeterministicMathTest, ExpGivesTheGoldenBitsAndStaysCloseToTheLibrary) {
+    for (const auto& v : golden::ExpValues) {
+        EXPECT_EQ(DeterministicMath::exp(v[0]), v[1]) << v[0];
+        EXPECT_NEAR(DeterministicMath::exp(v[0]) / std::exp(v[0]), 1.0, 1e-15) << v[0];
+    }
+    EXPECT_EQ(DeterministicMath::exp(0.0), 1.0);
+    EXPECT_EQ(DeterministicMath::exp(-1e8), 0.0);
+    EXPECT_TRUE(std::isinf(DeterministicMath::exp(1000.0)));
+}
+
+TEST(DragEquationTest, TerminalVelocityIsLoweredToAMultipleAndTablesMatchTheGolden) {
+    DragEquation eq;
+    eq.unsafeSolve(35.0, 12.3456, 1, 10, 10000, 10000);
+    EXPECT_EQ(eq.maxV, golden::OtherFallMaxV);
+    EXPECT_EQ(eq.stepV, golden::OtherFallStepV);
+    EXPECT_EQ(eq.maxV, 123450);
+    EXPECT_EQ(eq.samples, golden::OtherFallSamples);
+
+    DragEqSample s;
+    eq.sample(0, s);
+    EXPECT_EQ((std::vector<int32_t>{s.t, s.half_t, s.v}),
+              (std::vector<int32_t>(eq.samples.begin(), eq.samples.begin() + 3)));
+    const std::vector<int32_t> last(eq.samples.end() - 3, eq.samples.end());
+    for (int32_t v0 : {eq.maxV, eq.maxV + 1, 2000000000}) {
+        eq.sample(v0, s);
+        EXPECT_EQ((std::vector<int32_t>{s.t, s.half_t, s.v}), last) << v0;
+    }
+    // Halfway between points 3 and 4, truncated toward zero.
+    DragEqSample& shared = eq.sample(3 * eq.stepV + eq.stepV / 2);
+    EXPECT_EQ(&shared, &DragEqSample::Tmp);
+    EXPECT_EQ(shared.t, static_cast<int32_t>(
+                            (static_cast<int64_t>(eq.samples[9]) * (eq.stepV - eq.stepV / 2) +
+                             static_cast<int64_t>(eq.samples[12]) * (eq.stepV / 2)) /
+                            eq.stepV));
+}
+
+TEST(TimeDragEquationTest, TablesMatchTheGoldenAndLookupsKeepTheirRules) {
+    TimeDragEquation eq;
+    eq.unsafeSolve(0.1, 0.025, 8, 10000);
+    EXPECT_EQ(eq.samples, golden::OtherArrowSamples);
+    EXPECT_EQ(eq.cumulativeTime, golden::OtherArrowCumulative);
+    EXPECT_EQ(eq.getSample(0), 1000);
+    EXPECT_EQ(eq.getSample(8), eq.getSample(7));
+    EXPECT_EQ(eq.getSample(99), eq.getSample(7));
+    EXPECT_EQ(eq.sampleDistance(0, 10000), 0);
+    EXPECT_EQ(eq.sampleDistance(eq.cumulativeTime[8], 10000), 80000);
+    int32_t previous = 0;
+    for (int32_t t = 0; t < eq.cumulativeTime[8] + 5000; t += 7) {
+        const int32_t d = eq.sampleDistance(t, 10000);
+        EXPECT_GE(d, previous) << t;
+        previous = d;
+    }
+}
+
+}  // namespace
