@@ -64,6 +64,72 @@ TEST(Match3EngineTest, AQuietTurnPassesEveryStepInOrder) {
     EXPECT_EQ(&rig.engine.state(), &EngineState::ReadyForMove);
 }
 
+// The field's turn hooks in the order the engine calls them: turn start, the event loop's
+// rescan, layer post-processing and tick, the post-turn, belts, growth, special generation,
+// clean-up, the end-of-level splash, and at the end of a turn the reshuffle check, end turn
+// and finalize.
+TEST(Match3EngineTest, TheFieldHooksComeInTheEnginesOrder) {
+    {
+        KernelRig rig(0);
+        rig.hooks.quiet = false;
+        rig.engine.initializeFromLevel(rig.instance, EnginePresetRegistry::Default(), &rig.env);
+        rig.queue(5, "e");
+        rig.runToEnd();
+        const Log expected = {"hook:initializeTurn(0)",
+                              "onTurnBegins(0)",
+                              "hook:fullscan",
+                              "onTimestamp(5)",
+                              "ev:e@5",
+                              "hook:postProcessLayer",
+                              "hook:processTick",
+                              "hook:postTurn",
+                              "hook:postTurn",
+                              "hook:move_belts",
+                              "hook:grow",
+                              "hook:specialGeneration",
+                              "hook:turnCleanup",
+                              "hook:needValeSplash",
+                              "onValeSplashBegin(false)",
+                              "hook:valeSplash",
+                              "onGameOverOutOfMoves()",
+                              "onGameOver()"};
+        EXPECT_EQ(rig.log, expected);
+    }
+    {
+        KernelRig rig;
+        rig.start();
+        rig.runToEnd();
+        rig.hooks.quiet = false;
+        rig.log.clear();
+        rig.engine.beginNextTurn();
+        rig.queue(5, "e");
+        rig.engine.simulate(2);
+        rig.engine.beginNextTurn();
+        rig.runToEnd();
+        const Log expected = {"hook:initializeTurn(1)",
+                              "onTurnBegins(1)",
+                              "hook:fullscan",
+                              "onTimestamp(2)",
+                              "hook:finalizeTurnPreSwap(2)",
+                              "onTurnResets()",
+                              "onTimestamp(5)",
+                              "ev:e@5",
+                              "hook:postProcessLayer",
+                              "hook:processTick",
+                              "hook:postTurn",
+                              "hook:postTurn",
+                              "hook:move_belts",
+                              "hook:grow",
+                              "hook:specialGeneration",
+                              "hook:turnCleanup",
+                              "hook:checkForReshuffle",
+                              "hook:endTurn",
+                              "hook:finalizeTurn",
+                              "onTurnEnds()"};
+        EXPECT_EQ(rig.log, expected);
+    }
+}
+
 TEST(Match3EngineTest, EveryStepThatProducesWorkReturnsToTheEventLoop) {
     KernelRig rig;
     rig.start();

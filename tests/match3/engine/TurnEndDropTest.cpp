@@ -54,7 +54,7 @@ TEST(TurnEndDropTest, EventsDroppedAtTheTurnsEndReleaseWhatTheyHold) {
         field.lockGenerationForColor(0b010, 1000);
         field.lockSelectionForColor(0b100, 1000);
         matchLocked->lockMatching(field, 1000);
-        destroyed->destroy(field, 800);
+        destroyed->destroy(field, 800, nullptr);
         auto* trigger = new WatchingTrigger(*locked, triggerDisposed);
         field.addTrigger(trigger);
         trigger->queueTick(1500, Event::LAYER_HIT_GROUP);
@@ -79,6 +79,12 @@ TEST(TurnEndDropTest, EventsDroppedAtTheTurnsEndReleaseWhatTheyHold) {
     EXPECT_EQ(decaying->incomingChip, nullptr) << "the dropped decay completes";
     EXPECT_EQ(decaying->currentChip, nullptr);
     EXPECT_EQ(FakeChip::Live, chipsBefore - 1);
+    const auto at = [&rig](const std::string& entry) {
+        return std::find(rig.log.begin(), rig.log.end(), entry) - rig.log.begin();
+    };
+    EXPECT_LT(at("onChipDestroyed(obj,null)"), at("onTurnEnds()"));
+    EXPECT_LT(at("onTurnEnds()"), at("onChipDecays(obj)"))
+        << "the decay completes as the queue drops";
     EXPECT_TRUE(triggerDisposed);
     EXPECT_EQ(locked->triggerNode, nullptr) << "the effect no longer watches the cell";
     EXPECT_TRUE(field.runningTriggers().empty());

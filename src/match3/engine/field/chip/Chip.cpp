@@ -6,6 +6,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
 
 namespace match3 {
 
@@ -121,7 +122,7 @@ void Chip::lockMatching(Field& field, int32_t time) {
     field.engine().queueEvent(end, event);
 }
 
-void Chip::destroy(Field& field, int32_t decayTime) {
+void Chip::destroy(Field& field, int32_t decayTime, const ChipDestroyReason* reason) {
     if (isDecaying())
         return;
     decayTimestamp = field.engine().timestamp() + decayTime;
@@ -129,9 +130,14 @@ void Chip::destroy(Field& field, int32_t decayTime) {
     EventChipTick* event = EventChipTick::Make(this, DecayID, Event::LAYER_CHIP_TICK);
     decaying = event;
     field.engine().queueEvent(decayTimestamp, event);
+    field.listener().onChipDestroyed(this, reason);
+    onDestroy(field, decayTime);
 }
 
+void Chip::onDestroy(Field&, int32_t) {}
+
 void Chip::decay(Field& field) {
+    field.listener().onChipDecays(this);
     decaying.reset();
     extractFromCell(field);
     dispose();
@@ -157,6 +163,8 @@ void Chip::processTick(int32_t, Field& field, const ChipEventID& id) {
 }
 
 void Chip::onEventDropped(EventChip* event) {
+    if (fallingEnd == event)
+        fallingEnd = nullptr;
     if (matchLockEndEvent.get() == event) {
         matchLockEndEvent.reset();
         matchLockEndTimestamp = 0;

@@ -12,6 +12,7 @@
 
 namespace match3 {
 
+class ChipDestroyReason;
 class ChipEventID;
 class EngineCell;
 class EngineColor;
@@ -83,8 +84,11 @@ public:
 
     // Match lock until now + time; a shorter lock than the pending one changes nothing.
     void lockMatching(Field& field, int32_t time);
-    // Starts the decay: the chip leaves the field at now + decayTime. Nothing when decaying.
-    void destroy(Field& field, int32_t decayTime);
+    // Starts the decay: the chip leaves the field at now + decayTime; reports
+    // onChipDestroyed, then runs onDestroy. Nothing when already decaying.
+    void destroy(Field& field, int32_t decayTime, const ChipDestroyReason* reason);
+    // What a kind does when destroyed (goal events and the like).
+    virtual void onDestroy(Field& field, int32_t decayTime);
 
     EngineCell* sourceCell = nullptr;
     EngineCell* targetCell = nullptr;
@@ -103,7 +107,8 @@ protected:
     void initializeChip();
     // Cancels every pending event and unbinds the chip from its cells.
     void releaseChip();
-    // The decay is over: the chip leaves its cells and is disposed.
+    // The decay is over: reports onChipDecays, then the chip leaves its cells and is
+    // disposed.
     void decay(Field& field);
 
 private:
