@@ -471,6 +471,19 @@ EngineColor* Match3Engine::getSecondColorFromMask(int32_t colorMask) {
     return nullptr;
 }
 
+void Match3Engine::debugDestroy(EngineCell& cell, bool cascade) {
+    requireUsable();
+    cheated = true;
+    if (state_ == &EngineState::ReadyForMove)
+        initializeTurn();
+    field_->debugDestroy(cell, cascade);
+}
+
+void Match3Engine::enableFastFinishMode() {
+    cheated = true;
+    field_->enableFastFinishMode();
+}
+
 void Match3Engine::debugComplete() {
     taskList_->debugComplete();
     cheated = true;

@@ -33,6 +33,7 @@
 
 namespace match3 {
 
+class EngineCell;
 class Event;
 class EngineConstants;
 class FieldTurnHooks;
@@ -136,6 +137,10 @@ public:
     void resetTurnsLeft();
     void debugForceFinish();
     void debugComplete();
+    // Marks the play cheated, sets up a turn when waiting for a move, then the field's
+    // developer destroy.
+    void debugDestroy(EngineCell& cell, bool cascade);
+    void enableFastFinishMode();
     void resetRoom() {
         roomScore = 0;
         roomTurn = 0;

@@ -10,12 +10,17 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/EventColorUnlock.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/TileSet.h"
+#include "match3/engine/hit/HitQueue.h"
+#include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/NukePattern.h"
 #include "match3/engine/trigger/Trigger.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Side.h"
@@ -326,6 +331,10 @@ void Field::fullscan() {
     generators.adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->adjust(*this);
+    for (EngineCell* cell : activeCells) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            character->decideDirection(*this);
+    }
     for (EngineCell* cell : cellSet.allCells()) {
         if (cell->incomingChip)
             cell->incomingChip->onPostFullscan(*this);
@@ -383,19 +392,19 @@ void Field::invalidateCell(EngineCell& cell) {
 
 void Field::validateFlow() {
     // Every queued cell is settled; touched active cells validate their pieces.
-    std::vector<EngineCell*> queued;
-    queued.swap(flowQueue_);
-    for (EngineCell* cell : queued) {
+    flowPass_.swap(flowQueue_);
+    for (EngineCell* cell : flowPass_) {
         cell->queueIndex = -1;
         if (cell->active)
             touchCell(*cell);
     }
-    std::vector<EngineCell*> touched;
-    touched.swap(touched_);
-    for (EngineCell* cell : touched) {
+    flowPass_.clear();
+    touchedPass_.swap(touched_);
+    for (EngineCell* cell : touchedPass_) {
         cell->touched = false;
         cell->validate(*this);
     }
+    touchedPass_.clear();
     drillManager.validate();
     magicBoxManager.validate();
 }
@@ -556,6 +565,52 @@ int32_t Field::countGoalsInRegion(IGoalCounter& counter, const FieldFrame& check
         }
     }
     return sum;
+}
+
+CharacterChip* Field::findActiveCharacter(const Character*) const {
+    for (EngineCell* cell : activeCells) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            return character;
+    }
+    return nullptr;
+}
+
+CharacterChip* Field::findAnyCharacter(const Character*) const {
+    for (EngineCell* cell : cellSet.allCells()) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            return character;
+    }
+    return nullptr;
+}
+
+void Field::completeTask(GoalTask* task) {
+    engine_.taskList().removeTask(task);
+}
+
+void Field::debugDestroy(EngineCell& cell, bool cascade) {
+    if (cascade) {
+        int32_t flags = HitSource::FLAG_SEPARATE_MULTIHIT | HitSource::FLAG_DESTROY;
+        if (cell.isJamSource(*this))
+            flags |= HitSource::FLAG_JAM;
+        if (cell.isEnergycubeSource(*this))
+            flags |= HitSource::FLAG_ENERGYCUBE;
+        const NukePattern* nuke = constants().TintOmniFirst.get();
+        Match3Engine::Assert(nuke != nullptr, "nuke pattern TintOmniFirst is not parsed");
+        addTrigger(
+            BombTrigger::Make(&cell, 0, &nuke->left, makeNextTag(), flags, HitSource::ID_NUKE));
+        return;
+    }
+    HitQueue* queue = HitQueue::Begin(*this);
+    queue->addCell(
+        &cell, HitSource::Make(HitSource::ID_DEBUG, 0, 0,
+                               HitSource::FLAG_DESTROY | HitSource::FLAG_BYPASS_PROTECTION, &cell));
+    queue->apply();
+    queue->end();
+}
+
+void Field::enableFastFinishMode() {
+    colorIncrease += 6;
+    generators.adjust();
 }
 
 void Field::addTrigger(Trigger* trigger) {

@@ -55,7 +55,10 @@
 
 namespace match3 {
 
+class CharacterChip;
+class Character;
 class Chip;
+class GoalTask;
 class EngineBorder;
 class EngineCell;
 class EngineConstants;
@@ -183,6 +186,16 @@ public:
     void sortChipsScanline(std::vector<Chip*>& chips, const EngineCell* cell1,
                            const EngineCell* cell2);
 
+    // The first character chip standing in an active cell (active order) or in any cell
+    // (creation order); the level model has one character, so every character chip matches.
+    CharacterChip* findActiveCharacter(const Character* character) const;
+    CharacterChip* findAnyCharacter(const Character* character) const;
+    void completeTask(GoalTask* task);
+    // A developer destroy: a nuke-like cascade from the cell, or one destroying hit on it.
+    void debugDestroy(EngineCell& cell, bool cascade);
+    // Fast finish: six more colour steps for every generator.
+    void enableFastFinishMode();
+
     void onPlateAdded() { hasAnyPlate = true; }
     int32_t makeNextTag() { return nextTag++; }
 
@@ -269,6 +282,10 @@ private:
     std::vector<EngineCell*> cellList_;
     std::vector<EngineCell*> flowQueue_;
     std::vector<EngineCell*> touched_;
+    // The lists a validation pass walks while new entries collect in the live ones; kept to
+    // reuse their storage.
+    std::vector<EngineCell*> flowPass_;
+    std::vector<EngineCell*> touchedPass_;
 };
 
 }  // namespace match3

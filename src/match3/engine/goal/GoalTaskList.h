@@ -4,8 +4,12 @@
 
 namespace match3 {
 
+class GoalTask;
+
 class GoalTaskList {
 public:
+    // Takes a finished task out of the active tasks and releases it.
+    void removeTask(GoalTask* task);
     void reset() { completed_ = false; }
     // Every task completed.
     bool isCompleted() const { return completed_; }

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/NukePattern.h"
 #include "match3/level/Side.h"
+#include "serialize/JsonParser.h"
+#include "utils/ObjectUtil.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -305,6 +313,45 @@ TEST(FieldTest, TwoEnginesWithTheSameSeedDrawTheSameOrders) {
         for (size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(a[i]->randomOrder, b[i]->randomOrder);
     }
+}
+
+// The game's own engine configuration.
+const EngineConstants& gameConstants() {
+    static const EngineConstants* constants = [] {
+        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto* c = new EngineConstants();
+        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
+        return c;
+    }();
+    return *constants;
+}
+
+TEST(FieldTest, DeveloperDestroyCascadesFromTheCellWithAFreshTag) {
+    FieldRig rig;
+    rig.engine.setConstants(&gameConstants());
+    while (rig.engine.simulate(rig.engine.timestamp() + 100000) !=
+           Match3Engine::SimulationCompleted) {
+    }
+    ASSERT_EQ(&rig.engine.state(), &EngineState::ReadyForMove);
+    EngineCell* jam = rig.field.makeCell(0, 0);
+    auto* jamTile = new FakeTile(Tile::LayerJam);
+    jamTile->jam = true;
+    jam->putTile(jamTile);
+    rig.field.setActiveFrame(0, 0, 0, 0);
+    rig.engine.debugDestroy(*jam, true);
+    EXPECT_TRUE(rig.engine.cheated);
+    EXPECT_EQ(&rig.engine.state(), &EngineState::Yield) << "a fresh turn was set up";
+    ASSERT_EQ(rig.field.runningTriggers().size(), 1u);
+    auto* bomb = dynamic_cast<BombTrigger*>(rig.field.runningTriggers()[0]);
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->cell, jam);
+    EXPECT_EQ(bomb->colorMask, 0);
+    EXPECT_EQ(bomb->pattern, &gameConstants().TintOmniFirst->left);
+    EXPECT_EQ(bomb->tag, 1);
+    EXPECT_EQ(bomb->hitFlags, 4 | 8 | 1);
+    EXPECT_EQ(bomb->hitSourceId, 11);
 }
 
 }  // namespace
