@@ -5,42 +5,60 @@
 
 namespace match3 {
 
-CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, int32_t type) {
+CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeType& type,
+                         const Side* outSide, const Side* inSide) {
     CellEdge* edge = kestrel::FreeList<CellEdge>::Immortal().Take();
+    edge->type = &type;
+    edge->portal = PORTAL_NONE;
     edge->source = source;
     edge->target = target;
-    edge->type = type;
-    edge->nextOut = edge->prevOut = edge->nextIn = edge->prevIn = nullptr;
+    edge->outSide = outSide;
+    edge->inSide = inSide;
+    edge->nextOutgoing = edge->prevOutgoing = edge->nextIngoing = edge->prevIngoing = nullptr;
+    edge->waterdisabled = edge->waterlogged = edge->derived = false;
+    edge->flags = 0;
+    edge->priority = 0;
+    edge->targetReachTimestamp = -1;
+    edge->targetReachTimestampToken = -1;
+    edge->blockTime = 0;
+    edge->order = type.order * 10;
     if (source) {
-        edge->prevOut = source->outgoingLast;
-        if (source->outgoingLast)
-            source->outgoingLast->nextOut = edge;
-        else
-            source->outgoingFirst = edge;
+        edge->prevOutgoing = source->outgoingLast;
+        (source->outgoingLast ? source->outgoingLast->nextOutgoing : source->outgoingFirst) = edge;
         source->outgoingLast = edge;
     }
     if (target) {
-        edge->prevIn = target->ingoingLast;
-        if (target->ingoingLast)
-            target->ingoingLast->nextIn = edge;
-        else
-            target->ingoingFirst = edge;
+        edge->prevIngoing = target->ingoingLast;
+        (target->ingoingLast ? target->ingoingLast->nextIngoing : target->ingoingFirst) = edge;
         target->ingoingLast = edge;
     }
+    edge->addRef();
     return edge;
 }
 
 void CellEdge::extract() {
     if (source) {
-        (prevOut ? prevOut->nextOut : source->outgoingFirst) = nextOut;
-        (nextOut ? nextOut->prevOut : source->outgoingLast) = prevOut;
+        (prevOutgoing ? prevOutgoing->nextOutgoing : source->outgoingFirst) = nextOutgoing;
+        (nextOutgoing ? nextOutgoing->prevOutgoing : source->outgoingLast) = prevOutgoing;
     }
     if (target) {
-        (prevIn ? prevIn->nextIn : target->ingoingFirst) = nextIn;
-        (nextIn ? nextIn->prevIn : target->ingoingLast) = prevIn;
+        (prevIngoing ? prevIngoing->nextIngoing : target->ingoingFirst) = nextIngoing;
+        (nextIngoing ? nextIngoing->prevIngoing : target->ingoingLast) = prevIngoing;
     }
     source = target = nullptr;
-    nextOut = prevOut = nextIn = prevIn = nullptr;
+    nextOutgoing = prevOutgoing = nextIngoing = prevIngoing = nullptr;
+    removeRef();
+}
+
+void CellEdge::intiailizeTurn() {
+    priority = 0;
+    flags = 0;
+    targetReachTimestamp = -1;
+    targetReachTimestampToken = -1;
+    blockTime = 0;
+}
+
+void CellEdge::dispose() {
     kestrel::FreeList<CellEdge>::Immortal().Give(this);
 }
 

@@ -108,9 +108,9 @@ void EngineCell::initializeTurn(Field& field) {
         subchip->initializeTurn();
     covers.onTurnBegins(field);
     tiles.onTurnBegins(field);
-    for (CellEdge* e = outgoingFirst; e; e = e->nextOut)
+    for (CellEdge* e = outgoingFirst; e; e = e->nextOutgoing)
         e->intiailizeTurn();
-    for (CellEdge* e = ingoingFirst; e; e = e->nextIn) {
+    for (CellEdge* e = ingoingFirst; e; e = e->nextIngoing) {
         if (!e->source)
             e->intiailizeTurn();
     }

@@ -384,21 +384,15 @@ void Field::finalizeTurn() {
 }
 
 void Field::invalidateCell(EngineCell& cell) {
-    if (cell.queueIndex >= 0)
-        return;
-    cell.queueIndex = static_cast<int32_t>(flowQueue_.size());
-    flowQueue_.push_back(&cell);
+    flowQueue_.add(&cell);
 }
 
 void Field::validateFlow() {
     // Every queued cell is settled; touched active cells validate their pieces.
-    flowPass_.swap(flowQueue_);
-    for (EngineCell* cell : flowPass_) {
-        cell->queueIndex = -1;
+    while (EngineCell* cell = flowQueue_.removeMin()) {
         if (cell->active)
             touchCell(*cell);
     }
-    flowPass_.clear();
     touchedPass_.swap(touched_);
     for (EngineCell* cell : touchedPass_) {
         cell->touched = false;
@@ -435,11 +429,11 @@ void Field::unlockThroughCell(EngineCell& cell) {
     cell.throughReleaseTimestamp = 0;
     cell.unlockThroughEvent.reset();
     invalidateCell(cell);
-    for (CellEdge* e = cell.ingoingFirst; e; e = e->nextIn) {
+    for (CellEdge* e = cell.ingoingFirst; e; e = e->nextIngoing) {
         if (e->source)
             invalidateCell(*e->source);
     }
-    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOut) {
+    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
         if (e->target)
             invalidateCell(*e->target);
     }

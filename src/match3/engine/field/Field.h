@@ -20,6 +20,7 @@
 #include "match3/engine/field/BeltMover.h"
 #include "match3/engine/field/BirdManager.h"
 #include "match3/engine/field/BloopletManager.h"
+#include "match3/engine/field/CellFlowQueue.h"
 #include "match3/engine/field/ClamManager.h"
 #include "match3/engine/field/DigMarker.h"
 #include "match3/engine/field/DrillManager.h"
@@ -130,7 +131,7 @@ public:
     void fullscan() override;
     void processTick() override { validateFlow(); }
     void postProcessLayer() override { validateFlow(); }
-    bool hasInvalidatedCells() const override { return !flowQueue_.empty(); }
+    bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
     void postTurn() override;
     bool move_belts() override { return belt_mover.move(); }
     bool grow() override { return growables.grow(); }
@@ -280,11 +281,10 @@ private:
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;
     std::vector<EngineCell*> cellList_;
-    std::vector<EngineCell*> flowQueue_;
+    CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
-    // The lists a validation pass walks while new entries collect in the live ones; kept to
-    // reuse their storage.
-    std::vector<EngineCell*> flowPass_;
+    // The touched list a validation pass walks while new entries collect in the live one;
+    // kept to reuse its storage.
     std::vector<EngineCell*> touchedPass_;
 };
 
