@@ -21,7 +21,7 @@ Match3Engine::Match3Engine()
       uiActions_(std::make_unique<UIActionList>()),
       hint_(std::make_unique<HintConfig>()),
       speech_(std::make_unique<SpeechManager>()),
-      prelevelBoost_(std::make_unique<PrelevelBoosterManager>()),
+      prelevelBoost_(std::make_unique<PrelevelBoosterManager>(*this)),
       moveProcessor_(std::make_unique<MoveProcessor>(*this)),
       hooks_(field_.get()) {}
 
@@ -418,12 +418,12 @@ void Match3Engine::initializeBooster() {
         initializeTurn();
 }
 
-void Match3Engine::submitSpecialAction(std::string_view action) {
+void Match3Engine::submitSpecialAction(std::string_view action, const kestrel::ValueArray& params) {
     requireUsable();
     Assert(state_ == &EngineState::ReadyForMove, "Engine is in invalid state for special action");
     asyncState_ = StateFinish;
     state_ = &EngineState::Yield;
-    script_->onSpecialAction(action);
+    script_->onSpecialAction(action, params);
 }
 
 void Match3Engine::addExtraMoves(int32_t count) {

@@ -132,7 +132,7 @@ public:
     bool willRespondToSpecialAction(std::string_view action) const {
         return script_->willRespondToSpecialAction(action);
     }
-    void submitSpecialAction(std::string_view action);
+    void submitSpecialAction(std::string_view action, const kestrel::ValueArray& params = {});
     void addExtraMoves(int32_t count);
     void resetTurnsLeft();
     void debugForceFinish();

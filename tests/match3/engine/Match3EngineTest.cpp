@@ -8,6 +8,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/prelevel/PrelevelBoost.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -150,6 +151,46 @@ TEST(Match3EngineTest, EveryStepThatProducesWorkReturnsToTheEventLoop) {
                           "hook:postTurn",
                           "hook:move_belts",
                           "hook:grow",
+                          "hook:turnCleanup",
+                          "hook:checkForReshuffle",
+                          "hook:endTurn",
+                          "hook:finalizeTurn",
+                          "onTurnEnds()"};
+    EXPECT_EQ(rig.log, expected);
+}
+
+TEST(Match3EngineTest, PrelevelBoostsTakeOneStepPerEventLoopPass) {
+    KernelRig rig;
+    rig.env.prelevel_boosts = {&PrelevelBoost::AddBomb, &PrelevelBoost::AddLine};
+    rig.start();
+    rig.runToEnd();
+    const Log expected = {"hook:postTurn",
+                          "hook:postTurn",
+                          "hook:move_belts",
+                          "hook:grow",
+                          "hook:specialGeneration",
+                          "onPrelevelBoostersStart()",
+                          "hook:postTurn",
+                          "hook:move_belts",
+                          "hook:grow",
+                          "hook:specialGeneration",
+                          "onPrelevelBoosterActivateBegin(obj)",
+                          "onPrelevelBoosterActivateEnd(obj)",
+                          "hook:postTurn",
+                          "hook:move_belts",
+                          "hook:grow",
+                          "hook:specialGeneration",
+                          "onPrelevelBoosterActivateBegin(obj)",
+                          "onPrelevelBoosterActivateEnd(obj)",
+                          "hook:postTurn",
+                          "hook:move_belts",
+                          "hook:grow",
+                          "hook:specialGeneration",
+                          "onPrelevelBoostersFinish()",
+                          "hook:postTurn",
+                          "hook:move_belts",
+                          "hook:grow",
+                          "hook:specialGeneration",
                           "hook:turnCleanup",
                           "hook:checkForReshuffle",
                           "hook:endTurn",

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/Value.h"
+
 namespace match3 {
 
 class Match3Engine;
@@ -25,7 +27,7 @@ public:
     void onTurnStart() {}
     void onTriggerStartup() {}
     void onTriggerRest() {}
-    void onSpecialAction(std::string_view) {}
+    void onSpecialAction(std::string_view, const kestrel::ValueArray&) {}
     void onScore(int32_t) {}
     bool willRespondToSpecialAction(std::string_view) const { return false; }
     bool isProcessing() const { return false; }
