@@ -3,6 +3,8 @@
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/ICellTrigger.h"
+#include "match3/engine/match/EventHitMatchGroup.h"
+#include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/trigger/Trigger.h"
 
 using namespace match3;
@@ -58,6 +60,9 @@ TEST(TurnEndDropTest, EventsDroppedAtTheTurnsEndReleaseWhatTheyHold) {
         auto* trigger = new WatchingTrigger(*locked, triggerDisposed);
         field.addTrigger(trigger);
         trigger->queueTick(1500, Event::LAYER_HIT_GROUP);
+        MatchGroup* group = MatchGroup::Make(nullptr);
+        group->addCell(withChip);
+        rig.engine.queueEvent(1200, EventHitMatchGroup::Make(group));
     };
     rig.runToEnd();
 
@@ -88,6 +93,8 @@ TEST(TurnEndDropTest, EventsDroppedAtTheTurnsEndReleaseWhatTheyHold) {
     EXPECT_TRUE(triggerDisposed);
     EXPECT_EQ(locked->triggerNode, nullptr) << "the effect no longer watches the cell";
     EXPECT_TRUE(field.runningTriggers().empty());
+    EXPECT_EQ(withChip->match, nullptr) << "the dropped group hit released its group";
+    EXPECT_EQ(withChip->matchCell, nullptr);
     EXPECT_EQ(&rig.engine.state(), &EngineState::ReadyForMove);
 }
 

@@ -17,6 +17,7 @@
 #include "match3/engine/field/tile/TileSet.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/trigger/BombTrigger.h"
@@ -575,6 +576,10 @@ CharacterChip* Field::findAnyCharacter(const Character*) const {
             return character;
     }
     return nullptr;
+}
+
+void Field::hitMatchGroup(MatchGroup* group) {
+    group->dispose();
 }
 
 void Field::completeTask(GoalTask* task) {

@@ -60,6 +60,7 @@ class CharacterChip;
 class Character;
 class Chip;
 class GoalTask;
+class MatchGroup;
 class EngineBorder;
 class EngineCell;
 class EngineConstants;
@@ -192,6 +193,8 @@ public:
     CharacterChip* findActiveCharacter(const Character* character) const;
     CharacterChip* findAnyCharacter(const Character* character) const;
     void completeTask(GoalTask* task);
+    // Hits the cells of a match group and releases the group afterwards.
+    void hitMatchGroup(MatchGroup* group);
     // A developer destroy: a nuke-like cascade from the cell, or one destroying hit on it.
     void debugDestroy(EngineCell& cell, bool cascade);
     // Fast finish: six more colour steps for every generator.
