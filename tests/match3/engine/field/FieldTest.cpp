@@ -215,6 +215,54 @@ TEST(FieldTest, ActiveFrameLookupsAndFill) {
     }
 }
 
+class TransitionCover : public FakeCover {
+public:
+    TransitionCover(std::vector<std::string>& log, std::string name)
+        : FakeCover(2), log_(log), name_(std::move(name)) {}
+    void onBecomesActive(Field&) override { log_.push_back(name_ + ":active"); }
+    void onBecomesInactive(Field&) override { log_.push_back(name_ + ":inactive"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+class LeavingChip : public FakeChip {
+public:
+    static LeavingChip* Make(std::vector<std::string>& log) {
+        static LeavingChip chip;
+        chip.initializeChip();
+        chip.log_ = &log;
+        return &chip;
+    }
+    void dispose() override { releaseChip(); }
+    void onLeaveActiveFrame() override { log_->push_back("chip:leaves"); }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+};
+
+TEST(FieldTest, RefillingTheFrameTellsLeavingCellsFirstAndCoversSeeBothTransitions) {
+    FieldRig rig;
+    Field& f = rig.field;
+    std::vector<std::string> log;
+    EngineCell* stays = f.makeCell(0, 0);
+    EngineCell* leaves = f.makeCell(0, 1);
+    f.setActiveFrame(0, 0, 0, 1);
+    stays->putCover(f, new TransitionCover(log, "stays"));
+    leaves->putCover(f, new TransitionCover(log, "leaves"));
+    LeavingChip* chip = LeavingChip::Make(log);
+    leaves->putChip(f, chip);
+    log.clear();
+    f.setActiveFrame(0, 0, 0, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"chip:leaves", "leaves:inactive", "stays:inactive",
+                                             "stays:active"}));
+    EXPECT_FALSE(leaves->active);
+    EXPECT_EQ(leaves->activeIndex, -1);
+    EXPECT_EQ(stays->activeIndex, 0);
+    leaves->extractChip(f);
+}
+
 TEST(FieldTest, MovingTheFrameTakesCornersInEitherOrderAndResetsTheRoom) {
     FieldRig rig;
     Field& f = rig.field;
