@@ -201,7 +201,11 @@ public:
     void onDropped(Match3Engine&) override {
         if (log_)
             log_->push_back("drop:" + label_);
+        if (dropAction)
+            dropAction();
     }
+
+    std::function<void()> dropAction;
 
     static inline int Live = 0;
 
@@ -209,6 +213,7 @@ protected:
     void dispose() override {
         Event::dispose();
         action_ = nullptr;
+        dropAction = nullptr;
         --Live;
         kestrel::FreeList<TestEvent>::Shared().Give(this);
     }

@@ -461,6 +461,23 @@ TEST(Match3EngineTest, ResetKeepsTurnAndPresetAndANewStartBeginsAtTurnZero) {
     EXPECT_EQ(rig.engine.turn(), 0);
 }
 
+TEST(Match3EngineTest, AFailingDropStopsTheEngineAndLeaksNothing) {
+    KernelRig rig;
+    rig.start();
+    const int live = TestEvent::Live;
+    rig.hooks.onTurnCleanup = [&rig] {
+        TestEvent* bad = TestEvent::Make(&rig.log, "bad");
+        bad->dropAction = [] { throw std::runtime_error("drop failed"); };
+        rig.engine.queueEvent(900, TestEvent::Make(&rig.log, "first"));
+        rig.engine.queueEvent(800, bad);
+        rig.engine.queueEvent(700, TestEvent::Make(&rig.log, "last"));
+    };
+    EXPECT_THROW(rig.runToEnd(), std::runtime_error);
+    EXPECT_EQ(rig.engine.failure(), "drop failed");
+    rig.engine.reset();
+    EXPECT_EQ(TestEvent::Live, live);
+}
+
 TEST(Match3EngineTest, AnExceptionEscapingSimulateStopsTheEngineUntilReset) {
     KernelRig rig;
     rig.start();

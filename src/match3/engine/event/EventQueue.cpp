@@ -75,13 +75,20 @@ void EventQueue::release(Match3Engine* engine) {
         node->queue_ = nullptr;
         Event* event = node->event_;
         node->event_ = nullptr;
-        if (event) {
-            event->node = nullptr;
-            if (engine)
-                event->onDropped(*engine);
-            event->removeRef();
-        }
         node->dispose();
+        if (!event)
+            continue;
+        event->node = nullptr;
+        if (engine) {
+            try {
+                event->onDropped(*engine);
+            } catch (...) {
+                // The event is out of the queue either way; the rest stays queued.
+                event->removeRef();
+                throw;
+            }
+        }
+        event->removeRef();
     }
 }
 
