@@ -281,6 +281,8 @@ void Field::setZoneDisabled(const EngineZone& zone, bool flag) {
 }
 
 void Field::initializeTurn(int32_t turn) {
+    toposort();
+    rescanGenerators();
     flowQueue_.clear();
     reshufflesThisTurn = 0;
     ultimateUnlockTime = 0;
@@ -329,6 +331,8 @@ void Field::finalizeTurnPreSwap(int32_t turn) {
 }
 
 void Field::fullscan() {
+    toposort();
+    rescanGenerators();
     generators.adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->adjust(*this);

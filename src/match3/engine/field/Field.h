@@ -149,7 +149,12 @@ public:
     // Flow: cells waiting for validation, in queue order.
     void invalidateCell(EngineCell& cell);
     void validateFlow();
+    // The gravity graph: built once per play, numbered topologically before every flow pass
+    // that needs the order.
     void rebuildGravity() {}
+    void toposort() {}
+    // Re-derives the producers on the edges that enter the active frame.
+    void rescanGenerators() {}
 
     // Locks.
     void lockCell(EngineCell& cell, int32_t time);
