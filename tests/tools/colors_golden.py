@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Golden values for the engine colours: the visual shuffle, weighted draws without
 replacement and the colorizer's passes, written from their descriptions alone on top of the
 generator of random_golden.py.
@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from random_golden import JavaLCG  # noqa: E402
 
-# Level colour ids of the editor colours of slots 0..6 (purple .. yellow, super).
+#Level colour ids of the editor colours of slots 0..6(purple..yellow, super).
 EDITOR_IDS = [1, 2, 3, 4, 5, 6, 31]
 
 

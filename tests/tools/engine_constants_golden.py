@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Golden values for the engine constants read from data/engine_constants.json: the drag
 tables (chip fall and line arrow), the explosion and nuke patterns and the sequences, plus two
 drag tables from other inputs. Written from the algorithm descriptions alone, in Python floats
@@ -244,7 +244,7 @@ def main():
     out.append("const std::vector<std::vector<int32_t>> ArrowDistances = {\n%s\n};" % "\n".join(
         "    {%d, %d}," % (t, sample_distance(arrow, cumulative, t, 10000)) for t in tprobes))
 
-    # Other inputs: a terminal velocity that is no multiple of the sample count, few samples.
+#Other inputs : a terminal velocity that is no multiple of the sample count, few samples.
     omax, ostep, other = drag_table(35.0, 12.3456, 1.0, 10, 10000, 10000)
     out.append("constexpr int32_t OtherFallMaxV = %d;" % omax)
     out.append("constexpr int32_t OtherFallStepV = %d;" % ostep)

@@ -1,0 +1,42 @@
+#pragma once
+// One queued entry of the event queue: the event, its tick, its insertion number and its
+// layer (read once, when queued). Nodes are pooled in one class-wide free list.
+
+#include <cstdint>
+
+namespace match3 {
+
+class Event;
+class EventQueue;
+
+class EventNode {
+public:
+    // A node from the free list holding the event at the tick; the event gets one reference
+    // (the queue's) and points back to the node.
+    static EventNode* Make(int32_t timestamp, Event* event);
+
+    // Leaves the queue (if queued), releases the event's reference (if it holds one) and goes
+    // back to the free list.
+    void dispose();
+    // Detaches the event for processing: the event forgets the node and loses the queue's
+    // reference (the caller holds its own).
+    Event* extractEvent();
+    // The event was disposed while bound to this node; only drop the pointer.
+    void forgetEvent() { event_ = nullptr; }
+
+    Event* event() const { return event_; }
+    int32_t layer() const { return layer_; }
+    EventQueue* queue() const { return queue_; }
+
+    int32_t timestamp = 0;
+    int32_t queueOrder = 0;
+    int32_t queueIndex = -1;
+
+private:
+    friend class EventQueue;
+    int32_t layer_ = 0;
+    EventQueue* queue_ = nullptr;
+    Event* event_ = nullptr;
+};
+
+}  // namespace match3

@@ -1,0 +1,140 @@
+#include "match3/engine/event/EventQueue.h"
+
+#include "error/Error.h"
+#include "match3/engine/event/Event.h"
+#include "match3/engine/event/EventNode.h"
+
+namespace match3 {
+
+bool EventQueue::Before(const EventNode* a, const EventNode* b) {
+    if (a->timestamp != b->timestamp)
+        return a->timestamp < b->timestamp;
+    if (a->layer() != b->layer())
+        return a->layer() < b->layer();
+    return a->queueOrder < b->queueOrder;
+}
+
+void EventQueue::initialize() {
+    if (!events_.empty())
+        throw kestrel::Error("queue is not emptied before initialization");
+    order_ = 0;
+}
+
+void EventQueue::add(EventNode* node) {
+    node->queue_ = this;
+    node->queueOrder = order_++;
+    events_.push_back(node);
+    node->queueIndex = static_cast<int32_t>(events_.size() - 1);
+    siftUp(events_.size() - 1, false);
+}
+
+EventNode* EventQueue::removeMin() {
+    if (events_.empty())
+        return nullptr;
+    EventNode* root = events_.front();
+    EventNode* last = events_.back();
+    events_.pop_back();
+    if (!events_.empty()) {
+        place(last, 0);
+        siftDown(0);
+    }
+    root->queue_ = nullptr;
+    root->queueIndex = -1;
+    return root;
+}
+
+void EventQueue::remove(EventNode* node) {
+    const int32_t index = node->queueIndex;
+    if (index < 0 || static_cast<size_t>(index) >= events_.size() || events_[index] != node)
+        return;
+    siftUp(static_cast<size_t>(index), true);
+    removeMin();
+}
+
+bool EventQueue::hasSimulationEvents() const {
+    for (const EventNode* node : events_) {
+        if (node->event() && node->event()->isSimulationEvent())
+            return true;
+    }
+    return false;
+}
+
+void EventQueue::clear() {
+    release(nullptr);
+}
+
+void EventQueue::drop(Match3Engine& engine) {
+    release(&engine);
+}
+
+void EventQueue::release(Match3Engine* engine) {
+    while (!events_.empty()) {
+        EventNode* node = events_.back();
+        events_.pop_back();
+        node->queueIndex = -1;
+        node->queue_ = nullptr;
+        Event* event = node->event_;
+        node->event_ = nullptr;
+        node->dispose();
+        if (!event)
+            continue;
+        event->node = nullptr;
+        if (engine) {
+            try {
+                event->onDropped(*engine);
+            } catch (...) {
+                // The event is out of the queue either way; the rest stays queued.
+                event->removeRef();
+                throw;
+            }
+        }
+        event->removeRef();
+    }
+}
+
+void EventQueue::place(EventNode* node, size_t index) {
+    events_[index] = node;
+    node->queueIndex = static_cast<int32_t>(index);
+}
+
+void EventQueue::siftUp(size_t index, bool toRoot) {
+    EventNode* node = events_[index];
+    while (index > 0) {
+        const size_t parent = (index - 1) / 2;
+        if (!toRoot && !Before(node, events_[parent]))
+            break;
+        place(events_[parent], index);
+        index = parent;
+    }
+    place(node, index);
+}
+
+void EventQueue::siftDown(size_t index) {
+    const size_t n = events_.size();
+    for (;;) {
+        EventNode* node = events_[index];
+        const size_t left = 2 * index + 1;
+        const size_t right = left + 1;
+        if (left >= n)
+            return;
+        size_t next;
+        if (right >= n) {
+            if (!Before(events_[left], node))
+                return;
+            next = left;
+        } else if (Before(events_[left], node)) {
+            next = Before(events_[left], events_[right]) ? left : right;
+        } else if (Before(events_[right], node)) {
+            next = right;
+        } else {
+            return;
+        }
+        place(events_[next], index);
+        place(node, next);
+        if (next == left && right >= n)
+            return;
+        index = next;
+    }
+}
+
+}  // namespace match3

@@ -1,0 +1,57 @@
+#pragma once
+// The engine's priority queue of timed events: a binary min-heap of nodes ordered by tick,
+// then layer, then insertion number. The insertion number restarts with every fresh turn
+// (initialize) and runs on otherwise, through moves made mid-cascade and through clear, so
+// the order is total and reproducible.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace match3 {
+
+class EventNode;
+class Match3Engine;
+
+class EventQueue {
+public:
+    EventQueue() = default;
+    EventQueue(const EventQueue&) = delete;
+    EventQueue& operator=(const EventQueue&) = delete;
+
+    // Raises "queue is not emptied before initialization" when nodes remain; else restarts
+    // the insertion counter at 0.
+    void initialize();
+    void add(EventNode* node);
+    EventNode* getMin() const { return events_.empty() ? nullptr : events_.front(); }
+    // Removes and returns the root; nullptr when empty.
+    EventNode* removeMin();
+    // Takes the node out from any position.
+    void remove(EventNode* node);
+    bool isEmpty() const { return events_.empty(); }
+    const std::vector<EventNode*>& getEventsUnordered() const { return events_; }
+    // Whether any queued event keeps the turn alive; scans the array without ordering it.
+    bool hasSimulationEvents() const;
+    // Releases every queued event and node, from the end of the array; the insertion counter
+    // runs on.
+    void clear();
+    // As clear, but each event is told onDropped first, so it releases what it holds. Events
+    // that a dropped event cancels on the way leave the queue as usual.
+    void drop(Match3Engine& engine);
+    int32_t order() const { return order_; }
+
+    // a before b: earlier tick, then lower layer, then lower insertion number.
+    static bool Before(const EventNode* a, const EventNode* b);
+
+private:
+    void release(Match3Engine* engine);
+    void place(EventNode* node, size_t index);
+    // Moves the node towards the root; with `toRoot` as if it came before every other node.
+    void siftUp(size_t index, bool toRoot);
+    void siftDown(size_t index);
+
+    int32_t order_ = 0;
+    std::vector<EventNode*> events_;
+};
+
+}  // namespace match3

@@ -1,0 +1,55 @@
+#pragma once
+// A directed gravity edge between two cells, or from a generator into a cell: every fall
+// follows one. The edge links itself at the end of its source's outgoing list and its
+// target's ingoing list. Pooled and reference-counted: Make hands out an edge holding the
+// graph's reference, which extract gives back.
+
+#include <cstdint>
+
+#include "match3/engine/field/CellEdgeType.h"
+#include "utils/RefCount.h"
+
+namespace match3 {
+
+class EngineCell;
+class Side;
+
+class CellEdge : public kestrel::RefCount {
+public:
+    static constexpr int32_t PORTAL_NONE = 0;
+    static constexpr int32_t PORTAL_SOFT = 1;
+    static constexpr int32_t PORTAL_HARD = 2;
+    static constexpr int32_t PORTAL_INHERITED = 3;
+
+    static CellEdge* Make(EngineCell* source, EngineCell* target, const CellEdgeType& type,
+                          const Side* outSide, const Side* inSide);
+    // Unlinks the edge from both cells' lists and releases the graph's reference.
+    void extract();
+    // Per-turn reset of the flow solver's state of the edge.
+    void intiailizeTurn();
+
+    const CellEdgeType* type = &CellEdgeType::Weak;
+    int32_t portal = PORTAL_NONE;
+    EngineCell* source = nullptr;
+    EngineCell* target = nullptr;
+    const Side* outSide = nullptr;
+    const Side* inSide = nullptr;
+    CellEdge* nextOutgoing = nullptr;
+    CellEdge* prevOutgoing = nullptr;
+    CellEdge* nextIngoing = nullptr;
+    CellEdge* prevIngoing = nullptr;
+    bool waterdisabled = false;
+    bool waterlogged = false;
+    bool derived = false;
+    int32_t flags = 0;
+    int32_t priority = 0;
+    int32_t targetReachTimestamp = -1;
+    int32_t targetReachTimestampToken = -1;
+    int32_t blockTime = 0;
+    int32_t order = 0;
+
+protected:
+    void dispose() override;
+};
+
+}  // namespace match3

@@ -1,0 +1,32 @@
+#pragma once
+// Every cell of the field, found by position through the spiral index and listed in creation
+// order (`allCells`, the order of every per-turn pass).
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace match3 {
+
+class EngineCell;
+
+class EngineCellSet {
+public:
+    EngineCellSet() = default;
+    EngineCellSet(const EngineCellSet&) = delete;
+    EngineCellSet& operator=(const EngineCellSet&) = delete;
+    ~EngineCellSet() { reset(); }
+
+    // None for a position never made (and for one without a spiral index).
+    EngineCell* getCell(int32_t row, int32_t column) const;
+    // Raises "assertion_failed" for a position without a spiral index.
+    EngineCell* makeCell(int32_t row, int32_t column);
+    const std::vector<EngineCell*>& allCells() const { return allCells_; }
+    void reset();
+
+private:
+    std::map<int32_t, EngineCell*> cells_;
+    std::vector<EngineCell*> allCells_;
+};
+
+}  // namespace match3

@@ -1,0 +1,692 @@
+#include "match3/engine/field/Field.h"
+
+#include <string>
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/Match3EnginePreset.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/EventColorUnlock.h"
+#include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/generator/PseudoGenerator.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/tile/TileSet.h"
+#include "match3/engine/hit/HitQueue.h"
+#include "match3/engine/hit/HitSource.h"
+#include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/NukePattern.h"
+#include "match3/engine/trigger/Trigger.h"
+#include "match3/engine/zone/EngineZone.h"
+#include "match3/level/Side.h"
+#include "utils/VectorSort.h"
+
+namespace match3 {
+
+Field::Field(Match3Engine& engine)
+    : reshuffler(*this),
+      swapManager(*this),
+      subchipFlow(*this),
+      growables(*this),
+      belt_mover(*this),
+      birdManager(*this),
+      bloopletManager(*this),
+      clamManager(*this),
+      jewelManager(*this),
+      magicBoxManager(*this),
+      drillManager(*this),
+      padlockManager(*this),
+      liquidManager(*this),
+      postTurnQueue(*this),
+      waveGenerator(*this),
+      specialGeneration(*this),
+      portals(*this),
+      generators(*this),
+      roadBuilder(*this),
+      missileLauncher(*this),
+      singularityLauncher(*this),
+      boosters(*this),
+      matchScanner(engine, *this),
+      colorizer(*this),
+      adhocColors(engine.colors()),
+      comboResponder(*this),
+      engine_(engine) {}
+
+Field::~Field() {
+    reset();
+}
+
+IMatch3EngineListener& Field::listener() const {
+    return engine_.listener();
+}
+
+const EngineConstants& Field::constants() const {
+    return engine_.constants();
+}
+
+ColorSet& Field::colorSet() {
+    return engine_.colors();
+}
+
+EngineRNG& Field::engineRng() {
+    return engine_.rng();
+}
+
+int32_t Field::maxRolls() const {
+    return constants().MaxRolls;
+}
+
+const CellColorWeight* Field::colorWeightOf(EngineCell& cell) const {
+    return cell.colorWeight();
+}
+
+bool Field::hasMatchAround(EngineCell&) {
+    return false;
+}
+
+bool Field::isInDarkArea(const EngineCell& cell) const {
+    const HintConfig& hint = engine_.hint();
+    return hint.highlightActive && !hint.highlight.has(cell.row, cell.column);
+}
+
+bool Field::growsIntoEmptyCell() const {
+    const Match3EnginePreset* preset = engine_.preset();
+    return preset && preset->growsIntoEmptyCell();
+}
+
+void Field::reset() {
+    lockedMatchColors.fill(0);
+    lockedGeneratorColors.fill(0);
+    lockedSelectionColors.fill(0);
+    decor.reset();
+    goalCounterMissile.reset();
+    goalWatcher.reset();
+    taskManager.reset();
+    colorIncrease = 0;
+    valeSplashPhase = 0;
+    flowQueue_.clear();
+    touched_.clear();
+    cellList_.clear();
+    activeCells.clear();
+    activeGrid.clear();
+    cellSet.reset();
+    borderSet.reset();
+    fossils.reset();
+    swapManager.reset();
+    activeFrame.clear();
+    std::vector<Trigger*> running;
+    running.swap(triggers_);
+    for (Trigger* trigger : running) {
+        trigger->fieldIndex = -1;
+        trigger->dispose();
+    }
+    colorizer.reset();
+    waveGenerator.reset();
+    specialGeneration.reset();
+    portals.reset();
+    generators.reset();
+    subchipFlow.reset();
+    generator_context.reset();
+    liquidManager.reset();
+    padlockManager.reset();
+    drillManager.reset();
+    magicBoxManager.reset();
+    clamManager.reset();
+    jewelManager.reset();
+    for (PseudoGenerator* generator : pseudoGenerators)
+        generator->dispose();
+    pseudoGenerators.clear();
+    dig_marker.initialize();
+    usesBubblesOverride = false;
+    hasAnyPlate = false;
+}
+
+EngineCell* Field::getActiveCell(int32_t row, int32_t column) const {
+    if (!activeFrame.contains(row, column))
+        return nullptr;
+    const int64_t index = (static_cast<int64_t>(row) - activeFrame.minRow) * activeFrame.columns() +
+                          (static_cast<int64_t>(column) - activeFrame.minColumn);
+    return activeGrid[static_cast<size_t>(index)];
+}
+
+EngineBorder* Field::getActiveBorder(int32_t row, int32_t column, const Side& side) const {
+    const int64_t nr = static_cast<int64_t>(row) + side.offsetRow;
+    const int64_t nc = static_cast<int64_t>(column) + side.offsetColumn;
+    const bool neighbourInside =
+        nr >= INT32_MIN && nr <= INT32_MAX && nc >= INT32_MIN && nc <= INT32_MAX &&
+        activeFrame.contains(static_cast<int32_t>(nr), static_cast<int32_t>(nc));
+    if (!activeFrame.contains(row, column) && !neighbourInside)
+        return nullptr;
+    return getAnyBorder(row, column, side);
+}
+
+void Field::getActiveCells(std::vector<EngineCell*>& out) const {
+    out.insert(out.end(), activeCells.begin(), activeCells.end());
+}
+
+std::vector<EngineCell*>& Field::getShuffledActiveCells() {
+    cellList_.assign(activeCells.begin(), activeCells.end());
+    const int32_t n = static_cast<int32_t>(cellList_.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t j = engine_.rng().nextInt(n);
+        if (i != j)
+            std::swap(cellList_[static_cast<size_t>(i)], cellList_[static_cast<size_t>(j)]);
+    }
+    return cellList_;
+}
+
+void Field::checkFrameSize(int64_t minRow, int64_t minColumn, int64_t maxRow, int64_t maxColumn) {
+    const int64_t rows = maxRow - minRow + 1;
+    const int64_t columns = maxColumn - minColumn + 1;
+    if (rows < 1 || columns < 1 || rows > MaxFrameSide || columns > MaxFrameSide) {
+        throw EngineExternalError(
+            "active_frame_too_large",
+            "Active frame rows " + std::to_string(minRow) + " to " + std::to_string(maxRow) +
+                ", columns " + std::to_string(minColumn) + " to " + std::to_string(maxColumn) +
+                " must span 1 to " + std::to_string(MaxFrameSide) + " rows and columns");
+    }
+}
+
+void Field::buildActiveFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn) {
+    activeFrame.clear();
+    for (int32_t r = minRow; r <= maxRow; ++r) {
+        for (int32_t c = minColumn; c <= maxColumn; ++c) {
+            if (getAnyCell(r, c))
+                activeFrame.extend(r, c);
+            if (c == maxColumn)
+                break;
+        }
+        if (r == maxRow)
+            break;
+    }
+    if (activeFrame.isEmpty())
+        throw EngineExternalError("active_frame_empty", "Invalid start zone");
+    fillActiveFrame();
+}
+
+void Field::setActiveFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn) {
+    checkFrameSize(minRow, minColumn, maxRow, maxColumn);
+    activeFrame.setFrom(minRow, minColumn, maxRow, maxColumn);
+    updateActiveFrame();
+}
+
+void Field::updateActiveFrame() {
+    fillActiveFrame();
+    padlockManager.updateActives();
+    drillManager.updateActives();
+    engine_.queueRescan();
+}
+
+void Field::moveFieldFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn) {
+    const int32_t r0 = minRow < maxRow ? minRow : maxRow;
+    const int32_t r1 = minRow < maxRow ? maxRow : minRow;
+    const int32_t c0 = minColumn < maxColumn ? minColumn : maxColumn;
+    const int32_t c1 = minColumn < maxColumn ? maxColumn : minColumn;
+    checkFrameSize(r0, c0, r1, c1);
+    engine_.resetRoom();
+    activeFrame.setFrom(r0, c0, r1, c1);
+    fillActiveFrame();
+    listener().onMoveFieldFrame(&activeFrame);
+    engine_.onCameraMoved();
+    padlockManager.updateActives();
+    drillManager.updateActives();
+    engine_.queueRescan();
+}
+
+void Field::fillActiveFrame() {
+    activeGrid.clear();
+    for (size_t i = activeCells.size(); i-- > 0;) {
+        EngineCell* cell = activeCells[i];
+        if (!activeFrame.contains(cell->row, cell->column))
+            cell->onLeaveActiveFrame();
+        cell->becomesInactive(*this);
+        cell->activeIndex = -1;
+    }
+    activeCells.clear();
+    if (!activeFrame.isEmpty()) {
+        activeGrid.reserve(static_cast<size_t>(activeFrame.rows()) *
+                           static_cast<size_t>(activeFrame.columns()));
+        for (int32_t r = activeFrame.minRow;; ++r) {
+            for (int32_t c = activeFrame.minColumn;; ++c) {
+                EngineCell* cell = getAnyCell(r, c);
+                if (cell) {
+                    cell->activeIndex = static_cast<int32_t>(activeCells.size());
+                    activeCells.push_back(cell);
+                    cell->becomesActive(*this);
+                }
+                activeGrid.push_back(cell);
+                if (c == activeFrame.maxColumn)
+                    break;
+            }
+            if (r == activeFrame.maxRow)
+                break;
+        }
+    }
+    subchipFlow.rebind();
+    drillManager.validate();
+    magicBoxManager.validate();
+}
+
+void Field::setZoneDisabled(const EngineZone& zone, bool flag) {
+    for (EngineCell* cell : cellSet.allCells()) {
+        if (zone.contains(cell->column, cell->row))
+            cell->disabled = flag;
+    }
+}
+
+void Field::initializeTurn(int32_t turn) {
+    toposort();
+    rescanGenerators();
+    flowQueue_.clear();
+    reshufflesThisTurn = 0;
+    ultimateUnlockTime = 0;
+    hitchainsUnlockTime = 0;
+    omniUsedColorMask = 0;
+    swapSubmitLock = -1;
+    const bool canGrow = turn != 0;
+    chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = canGrow;
+    belt_mover.initializeTurn(turn);
+    clamManager.initializeTurn(turn);
+    jewelManager.initialzeTurn(turn);
+    missileLauncher.initializeTurn();
+    startingFrame.copyFrom(activeFrame);
+    nextTag = 1;
+    fastComplete = false;
+    subchipFlow.rebind();
+    for (EngineCell* cell : cellSet.allCells()) {
+        cell->initializeTurn(*this);
+        cell->randomOrder = randomOrderRng.nextInt(65536);
+        cell->queueIndex = -1;
+        cell->reachType = EngineCell::REACH_NONE;
+        cell->touched = false;
+        invalidateCell(*cell);
+    }
+    for (EngineBorder* border : borderSet.allBorders())
+        border->initializeTurn(*this);
+    validateFlow();
+    fossils.initializeTurn();
+    generators.initializeTurn();
+}
+
+void Field::finalizeTurnPreSwap(int32_t turn) {
+    while (growables.grow()) {
+    }
+    clamManager.initializeTurnPreSwap(turn);
+    jewelManager.initializeTurnPreSwap(turn);
+    chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = true;
+    birdManager.wakeUp();
+    bloopletManager.sleep();
+    for (EngineCell* cell : activeCells) {
+        if (cell->incomingChip)
+            cell->incomingChip->onPreMove(*this);
+        cell->tiles.onPreMove(*this);
+        cell->covers.onPreMove(*this);
+    }
+}
+
+void Field::fullscan() {
+    toposort();
+    rescanGenerators();
+    generators.adjust();
+    for (PseudoGenerator* generator : pseudoGenerators)
+        generator->adjust(*this);
+    for (EngineCell* cell : activeCells) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            character->decideDirection(*this);
+    }
+    for (EngineCell* cell : cellSet.allCells()) {
+        if (cell->incomingChip)
+            cell->incomingChip->onPostFullscan(*this);
+    }
+    subchipFlow.fullscan();
+    flowQueue_.clear();
+    for (EngineCell* cell : cellSet.allCells()) {
+        cell->queueIndex = -1;
+        cell->reachType = EngineCell::REACH_NONE;
+        invalidateCell(*cell);
+    }
+    processTick();
+}
+
+void Field::postTurn() {
+    postTurnQueue.reset(constants().PostExplodeDelay);
+    std::vector<EngineCell*>& cells = getShuffledActiveCells();
+    for (EngineCell* cell : cells)
+        cell->postTurn(*this, postTurnQueue);
+}
+
+void Field::turnCleanup() {
+    if (engine_.turn() == 0)
+        return;
+    birdManager.wakeUp();
+    bloopletManager.sleep();
+}
+
+bool Field::needValeSplash() {
+    for (EngineCell* cell : activeCells) {
+        if (cell->needValeSplash(*this))
+            return true;
+    }
+    return false;
+}
+
+void Field::valeSplash() {
+    postTurnQueue.reset(constants().ValeSplashDelay);
+    std::vector<EngineCell*>& cells = getShuffledActiveCells();
+    for (EngineCell* cell : cells)
+        cell->valeSplash(*this, postTurnQueue);
+}
+
+void Field::finalizeTurn() {
+    for (EngineCell* cell : cellSet.allCells())
+        cell->finalizeTurn(*this);
+}
+
+void Field::invalidateCell(EngineCell& cell) {
+    flowQueue_.add(&cell);
+}
+
+void Field::validateFlow() {
+    // Every queued cell is settled; touched active cells validate their pieces.
+    while (EngineCell* cell = flowQueue_.removeMin()) {
+        if (cell->active)
+            touchCell(*cell);
+    }
+    touchedPass_.swap(touched_);
+    for (EngineCell* cell : touchedPass_) {
+        cell->touched = false;
+        cell->validate(*this);
+    }
+    touchedPass_.clear();
+    drillManager.validate();
+    magicBoxManager.validate();
+}
+
+void Field::touchCell(EngineCell& cell) {
+    if (cell.touched)
+        return;
+    cell.touched = true;
+    touched_.push_back(&cell);
+}
+
+void Field::lockCell(EngineCell& cell, int32_t time) {
+    cell.lock(*this, time);
+}
+
+void Field::lockThroughCell(EngineCell& cell, int32_t timestamp) {
+    if (timestamp <= cell.throughReleaseTimestamp)
+        return;
+    cell.throughReleaseTimestamp = timestamp;
+    if (EventCellUnlock* pending = cell.unlockThroughEvent.get())
+        pending->removeFromQueue();
+    EventCellUnlock* event = EventCellUnlock::Make(&cell, EventCellUnlock::Through);
+    cell.unlockThroughEvent = event;
+    engine_.queueEvent(timestamp, event);
+}
+
+void Field::unlockThroughCell(EngineCell& cell) {
+    cell.throughReleaseTimestamp = 0;
+    cell.unlockThroughEvent.reset();
+    invalidateCell(cell);
+    for (CellEdge* e = cell.ingoingFirst; e; e = e->nextIngoing) {
+        if (e->source)
+            invalidateCell(*e->source);
+    }
+    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+        if (e->target)
+            invalidateCell(*e->target);
+    }
+}
+
+void Field::lockColors(std::array<int32_t, 8>& counters, int32_t colorMask, int32_t time,
+                       int32_t type) {
+    engine_.queueEvent(engine_.timestamp() + time, EventColorUnlock::Make(colorMask, type));
+    uint32_t mask = static_cast<uint32_t>(colorMask);
+    for (size_t i = 0; mask != 0 && i < counters.size(); ++i, mask >>= 1) {
+        if (mask & 1u)
+            ++counters[i];
+    }
+}
+
+bool Field::unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask) {
+    bool reachedZero = false;
+    uint32_t mask = static_cast<uint32_t>(colorMask);
+    for (size_t i = 0; mask != 0 && i < counters.size(); ++i, mask >>= 1) {
+        if (mask & 1u) {
+            --counters[i];
+            reachedZero = reachedZero || counters[i] == 0;
+        }
+    }
+    return reachedZero;
+}
+
+int32_t Field::maskOf(const std::array<int32_t, 8>& counters) {
+    int32_t mask = 0;
+    for (size_t i = 0; i < counters.size(); ++i) {
+        if (counters[i] != 0)
+            mask |= 1 << i;
+    }
+    return mask;
+}
+
+void Field::lockMatchesForColor(int32_t colorMask, int32_t time) {
+    lockColors(lockedMatchColors, colorMask, time, EventColorUnlock::MATCH);
+}
+
+void Field::lockGenerationForColor(int32_t colorMask, int32_t time) {
+    lockColors(lockedGeneratorColors, colorMask, time, EventColorUnlock::GENERATOR);
+}
+
+void Field::lockSelectionForColor(int32_t colorMask, int32_t time) {
+    lockColors(lockedSelectionColors, colorMask, time, EventColorUnlock::SELECTION);
+}
+
+void Field::unlockColorMatch(int32_t colorMask) {
+    if (unlockColors(lockedMatchColors, colorMask)) {
+        for (EngineCell* cell : activeCells)
+            touchCell(*cell);
+    }
+}
+
+void Field::unlockColorGenerator(int32_t colorMask) {
+    unlockColors(lockedGeneratorColors, colorMask);
+}
+
+void Field::unlockColorSelection(int32_t colorMask) {
+    unlockColors(lockedSelectionColors, colorMask);
+}
+
+int32_t Field::getLockedMatchMask() const {
+    return fastComplete ? -1 : maskOf(lockedMatchColors);
+}
+
+int32_t Field::getLockedSelectionMask() const {
+    return maskOf(lockedSelectionColors);
+}
+
+int32_t Field::getLockedGeneratorMask() const {
+    return maskOf(lockedGeneratorColors);
+}
+
+bool Field::willAcceptSwap() const {
+    return swapSubmitLock <= engine_.timestamp();
+}
+
+int32_t Field::addScore(int32_t count, const GoalEventType* reason, const EngineObject* source,
+                        const EngineObject* extra) {
+    engine_.addToScore(count);
+    engine_.script().onScore(engine_.score());
+    listener().onScoreChanged(source, extra, reason, count);
+    return count;
+}
+
+bool Field::hasGoals() {
+    return countGoals(taskManager.counterHasGoal()) > 0;
+}
+
+int32_t Field::countGoals(IGoalCounter& counter) {
+    return countGoalsInRegion(counter, activeFrame, activeFrame);
+}
+
+bool Field::hasGoalsInRegion(const FieldFrame& checkFrame, const FieldFrame& fieldFrame) {
+    return countGoalsInRegion(taskManager.counterHasGoal(), checkFrame, fieldFrame) > 0;
+}
+
+int32_t Field::countGoalsInRegion(IGoalCounter& counter, const FieldFrame& checkFrame,
+                                  const FieldFrame& fieldFrame) {
+    if (checkFrame.isEmpty())
+        return 0;
+    int32_t sum = 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t r = checkFrame.minRow;; ++r) {
+            for (int32_t c = checkFrame.minColumn;; ++c) {
+                if (pass == 0) {
+                    if (EngineCell* cell = getAnyCell(r, c))
+                        sum += cell->countGoals(*this, counter, fieldFrame);
+                } else {
+                    for (const Side* side : {&Side::Left, &Side::Top}) {
+                        EngineBorder* border = getAnyBorder(r, c, *side);
+                        if (border && border->plate())
+                            sum += counter.countGoalsPlate(border->plate());
+                    }
+                }
+                if (c == checkFrame.maxColumn)
+                    break;
+            }
+            if (r == checkFrame.maxRow)
+                break;
+        }
+    }
+    return sum;
+}
+
+CharacterChip* Field::findActiveCharacter(const Character*) const {
+    for (EngineCell* cell : activeCells) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            return character;
+    }
+    return nullptr;
+}
+
+CharacterChip* Field::findAnyCharacter(const Character*) const {
+    for (EngineCell* cell : cellSet.allCells()) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            return character;
+    }
+    return nullptr;
+}
+
+void Field::hitMatchGroup(MatchGroup* group) {
+    group->dispose();
+}
+
+void Field::completeTask(GoalTask* task) {
+    engine_.taskList().removeTask(task);
+}
+
+void Field::debugDestroy(EngineCell& cell, bool cascade) {
+    if (cascade) {
+        int32_t flags = HitSource::FLAG_SEPARATE_MULTIHIT | HitSource::FLAG_DESTROY;
+        if (cell.isJamSource(*this))
+            flags |= HitSource::FLAG_JAM;
+        if (cell.isEnergycubeSource(*this))
+            flags |= HitSource::FLAG_ENERGYCUBE;
+        const NukePattern* nuke = constants().TintOmniFirst.get();
+        Match3Engine::Assert(nuke != nullptr, "nuke pattern TintOmniFirst is not parsed");
+        addTrigger(
+            BombTrigger::Make(&cell, 0, &nuke->left, makeNextTag(), flags, HitSource::ID_NUKE));
+        return;
+    }
+    HitQueue* queue = HitQueue::Begin(*this);
+    queue->addCell(
+        &cell, HitSource::Make(HitSource::ID_DEBUG, 0, 0,
+                               HitSource::FLAG_DESTROY | HitSource::FLAG_BYPASS_PROTECTION, &cell));
+    queue->apply();
+    queue->end();
+}
+
+void Field::enableFastFinishMode() {
+    colorIncrease += 6;
+    generators.adjust();
+}
+
+void Field::addTrigger(Trigger* trigger) {
+    trigger->fieldIndex = static_cast<int32_t>(triggers_.size());
+    triggers_.push_back(trigger);
+    trigger->onAdded(*this);
+}
+
+void Field::removeTrigger(Trigger* trigger) {
+    trigger->onRemoved();
+    const int32_t index = trigger->fieldIndex;
+    if (index < 0 || static_cast<size_t>(index) >= triggers_.size() || triggers_[index] != trigger)
+        return;
+    Trigger* last = triggers_.back();
+    triggers_[static_cast<size_t>(index)] = last;
+    last->fieldIndex = index;
+    triggers_.pop_back();
+    trigger->fieldIndex = -1;
+}
+
+int32_t Field::CompareCells(const EngineCell* a, const EngineCell* b) {
+    if (a == b)
+        return 0;
+    if (!a)
+        return 1;
+    if (!b)
+        return -1;
+    if (a->randomOrder != b->randomOrder)
+        return a->randomOrder > b->randomOrder ? -1 : 1;
+    if (a->row != b->row)
+        return a->row < b->row ? -1 : 1;
+    if (a->column != b->column)
+        return a->column < b->column ? -1 : 1;
+    return 0;
+}
+
+int32_t Field::CompareCellsInMatch(const EngineCell* a, const EngineCell* b) {
+    if (a->lastMovedTimestamp != b->lastMovedTimestamp)
+        return a->lastMovedTimestamp > b->lastMovedTimestamp ? -1 : 1;
+    if (a->randomOrder != b->randomOrder)
+        return a->randomOrder < b->randomOrder ? -1 : 1;
+    if (a->row != b->row)
+        return a->row < b->row ? -1 : 1;
+    if (a->column != b->column)
+        return a->column < b->column ? -1 : 1;
+    return 0;
+}
+
+int32_t Field::ChipsScanlineCompare(const Chip* a, const Chip* b, const EngineCell* cell1,
+                                    const EngineCell* cell2) {
+    const EngineCell* ca = a->currentCell ? a->currentCell : a->targetCell;
+    const EngineCell* cb = b->currentCell ? b->currentCell : b->targetCell;
+    if (!ca || !cb) {
+        if (!ca && !cb)
+            return 0;
+        return ca ? -1 : 1;
+    }
+    const bool pa = ca == cell1 || ca == cell2;
+    const bool pb = cb == cell1 || cb == cell2;
+    if (pa != pb)
+        return pa ? -1 : 1;
+    if (ca->row != cb->row)
+        return ca->row < cb->row ? -1 : 1;
+    if (ca->column != cb->column)
+        return ca->column < cb->column ? -1 : 1;
+    return 1;
+}
+
+void Field::sortChipsScanline(std::vector<Chip*>& chips, const EngineCell* cell1,
+                              const EngineCell* cell2) {
+    kestrel::VectorSort::Sort(chips, [cell1, cell2](const Chip* a, const Chip* b) {
+        return ChipsScanlineCompare(a, b, cell1, cell2);
+    });
+}
+
+}  // namespace match3

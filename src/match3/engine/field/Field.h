@@ -1,0 +1,299 @@
+#pragma once
+// The live board of one engine: the sparse cells and borders, the active frame in play, the
+// components that run the board's mechanics, and the turn hooks the engine calls in a fixed
+// order. Created with its engine and kept for the engine's life; emptied with reset between
+// plays.
+//
+// Reproducibility rests on the orders used here: passes over cells run in creation order
+// (allCells) or in active order (row-major over the active frame); lists of cells and chips
+// are sorted with the shared VectorSort and the comparators below.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "match3/engine/ColorGenerator.h"
+#include "match3/engine/ColorRequest.h"
+#include "match3/engine/Colorizer.h"
+#include "match3/engine/combo/ComboResponder.h"
+#include "match3/engine/event/PostTurnQueue.h"
+#include "match3/engine/field/BeltMover.h"
+#include "match3/engine/field/BirdManager.h"
+#include "match3/engine/field/BloopletManager.h"
+#include "match3/engine/field/CellFlowQueue.h"
+#include "match3/engine/field/ClamManager.h"
+#include "match3/engine/field/DigMarker.h"
+#include "match3/engine/field/DrillManager.h"
+#include "match3/engine/field/EngineBorderSet.h"
+#include "match3/engine/field/EngineCellSet.h"
+#include "match3/engine/field/FieldTurnHooks.h"
+#include "match3/engine/field/Growables.h"
+#include "match3/engine/field/JewelManager.h"
+#include "match3/engine/field/LiquidManager.h"
+#include "match3/engine/field/MagicBoxManager.h"
+#include "match3/engine/field/Reshuffler.h"
+#include "match3/engine/field/RoadBuilder.h"
+#include "match3/engine/field/SwapManager.h"
+#include "match3/engine/field/WaveGenerator.h"
+#include "match3/engine/field/booster/FieldBoosterProcessor.h"
+#include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
+#include "match3/engine/field/generator/GeneratorContext.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
+#include "match3/engine/field/portal/PortalNodes.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+#include "match3/engine/goal/GoalCounter.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
+#include "match3/engine/goal/TaskManager.h"
+#include "match3/engine/match/MatchScanner.h"
+#include "match3/engine/trigger/MissileLauncher.h"
+#include "match3/engine/trigger/SingularityLauncher.h"
+#include "match3/level/FieldFrame.h"
+#include "random/JavaLCG.h"
+
+namespace match3 {
+
+class CharacterChip;
+class Character;
+class Chip;
+class GoalTask;
+class MatchGroup;
+class EngineBorder;
+class EngineCell;
+class EngineConstants;
+class EngineObject;
+class EngineZone;
+class GoalEventType;
+class IMatch3EngineListener;
+class Match3Engine;
+class PseudoGenerator;
+class Side;
+class Trigger;
+
+class Field final : public FieldTurnHooks, public IColorizerBoard {
+public:
+    static constexpr int32_t ReshuffleNotNeeded = 0;
+    static constexpr int32_t ReshuffleNotAvailable = 1;
+    static constexpr int32_t ReshuffleRequired = 2;
+    // The largest active frame, per side. Zones come from levels and scripts; a bound keeps a
+    // huge one from exhausting memory or overflowing the slot index.
+    static constexpr int32_t MaxFrameSide = 256;
+
+    explicit Field(Match3Engine& engine);
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+    ~Field() override;
+
+    Match3Engine& engine() const { return engine_; }
+    IMatch3EngineListener& listener() const;
+    const EngineConstants& constants() const;
+    bool growsIntoEmptyCell() const;
+
+    // The board as the colouriser sees it.
+    ColorSet& colorSet() override;
+    EngineRNG& engineRng() override;
+    int32_t maxRolls() const override;
+    const CellColorWeight* colorWeightOf(EngineCell& cell) const override;
+    bool hasMatchAround(EngineCell& cell) override;
+    // Whether a hint highlight is shown and the cell lies outside it.
+    bool isInDarkArea(const EngineCell& cell) const;
+
+    void reset();
+    void initialize() { reset(); }
+
+    // Lookups.
+    EngineCell* getAnyCell(int32_t row, int32_t column) const {
+        return cellSet.getCell(row, column);
+    }
+    EngineBorder* getAnyBorder(int32_t row, int32_t column, const Side& side) const {
+        return borderSet.getBorder(row, column, side);
+    }
+    EngineCell* makeCell(int32_t row, int32_t column) { return cellSet.makeCell(row, column); }
+    EngineCell* getActiveCell(int32_t row, int32_t column) const;
+    EngineBorder* getActiveBorder(int32_t row, int32_t column, const Side& side) const;
+    void getActiveCells(std::vector<EngineCell*>& out) const;
+    std::vector<EngineCell*>& getShuffledActiveCells();
+    const std::vector<EngineCell*>& allCells() const { return cellSet.allCells(); }
+
+    // Active frame.
+    void buildActiveFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn);
+    void setActiveFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn);
+    void updateActiveFrame();
+    void moveFieldFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn);
+    void fillActiveFrame();
+    void setZoneDisabled(const EngineZone& zone, bool flag);
+
+    // Turn hooks.
+    void initializeTurn(int32_t turn) override;
+    void finalizeTurnPreSwap(int32_t turn) override;
+    void fullscan() override;
+    void processTick() override { validateFlow(); }
+    void postProcessLayer() override { validateFlow(); }
+    bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
+    void postTurn() override;
+    bool move_belts() override { return belt_mover.move(); }
+    bool grow() override { return growables.grow(); }
+    bool applySpecialGeneration() override { return specialGeneration.apply(); }
+    void turnCleanup() override;
+    bool needValeSplash() override;
+    void valeSplash() override;
+    int32_t checkForReshuffle() override { return ReshuffleNotNeeded; }
+    int32_t reshufflesThisTurnCount() const override { return reshufflesThisTurn; }
+    void doReshuffle() override { ++reshufflesThisTurn; }
+    void endTurn() override {}
+    void finalizeTurn() override;
+
+    // Flow: cells waiting for validation, in queue order.
+    void invalidateCell(EngineCell& cell);
+    void validateFlow();
+    // The gravity graph: built once per play, numbered topologically before every flow pass
+    // that needs the order.
+    void rebuildGravity() {}
+    void toposort() {}
+    // Re-derives the producers on the edges that enter the active frame.
+    void rescanGenerators() {}
+
+    // Locks.
+    void lockCell(EngineCell& cell, int32_t time);
+    void lockThroughCell(EngineCell& cell, int32_t timestamp);
+    void unlockThroughCell(EngineCell& cell);
+    void lockMatchesForColor(int32_t colorMask, int32_t time);
+    void lockGenerationForColor(int32_t colorMask, int32_t time);
+    void lockSelectionForColor(int32_t colorMask, int32_t time);
+    void unlockColorMatch(int32_t colorMask);
+    void unlockColorGenerator(int32_t colorMask);
+    void unlockColorSelection(int32_t colorMask);
+    int32_t getLockedMatchMask() const;
+    int32_t getLockedSelectionMask() const;
+    int32_t getLockedGeneratorMask() const;
+    bool willAcceptSwap() const;
+
+    // Score and goals.
+    int32_t addScore(int32_t count, const GoalEventType* reason, const EngineObject* source,
+                     const EngineObject* extra);
+    bool hasGoals();
+    int32_t countGoals(IGoalCounter& counter);
+    bool hasGoalsInRegion(const FieldFrame& checkFrame, const FieldFrame& fieldFrame);
+    int32_t countGoalsInRegion(IGoalCounter& counter, const FieldFrame& checkFrame,
+                               const FieldFrame& fieldFrame);
+
+    // Effects.
+    void addTrigger(Trigger* trigger);
+    void removeTrigger(Trigger* trigger);
+    const std::vector<Trigger*>& runningTriggers() const { return triggers_; }
+
+    // Comparators: negative when the left item comes first.
+    static int32_t CompareCells(const EngineCell* a, const EngineCell* b);
+    static int32_t CompareCellsInMatch(const EngineCell* a, const EngineCell* b);
+    static int32_t ChipsScanlineCompare(const Chip* a, const Chip* b, const EngineCell* cell1,
+                                        const EngineCell* cell2);
+    void sortChipsScanline(std::vector<Chip*>& chips, const EngineCell* cell1,
+                           const EngineCell* cell2);
+
+    // The first character chip standing in an active cell (active order) or in any cell
+    // (creation order); the level model has one character, so every character chip matches.
+    CharacterChip* findActiveCharacter(const Character* character) const;
+    CharacterChip* findAnyCharacter(const Character* character) const;
+    void completeTask(GoalTask* task);
+    // Hits the cells of a match group and releases the group afterwards.
+    void hitMatchGroup(MatchGroup* group);
+    // A developer destroy: a nuke-like cascade from the cell, or one destroying hit on it.
+    void debugDestroy(EngineCell& cell, bool cascade);
+    // Fast finish: six more colour steps for every generator.
+    void enableFastFinishMode();
+
+    void onPlateAdded() { hasAnyPlate = true; }
+    int32_t makeNextTag() { return nextTag++; }
+
+    EngineCellSet cellSet;
+    EngineBorderSet borderSet;
+    FieldFrame activeFrame;
+    std::vector<EngineCell*> activeCells;
+    std::vector<EngineCell*> activeGrid;
+    FieldFrame startingFrame;
+
+    int32_t reshufflesThisTurn = 0;
+    int32_t swapSubmitLock = -1;
+    bool fastComplete = false;
+    bool chocolateCanGrow = false;
+    bool hotlavaCanGrow = false;
+    bool grassCanGrow = false;
+    bool gumCanGrow = false;
+    int32_t nextTag = 0;
+    int32_t omniUsedColorMask = 0;
+    int32_t ultimateUnlockTime = 0;
+    int32_t hitchainsUnlockTime = 0;
+
+    int32_t colorIncrease = 0;
+    int32_t valeSplashPhase = 0;
+    int32_t wavesSpawnedCount = 0;
+    bool usesBubblesOverride = false;
+    bool hasAnyPlate = false;
+    std::array<int32_t, 8> lockedMatchColors{};
+    std::array<int32_t, 8> lockedGeneratorColors{};
+    std::array<int32_t, 8> lockedSelectionColors{};
+    std::vector<PseudoGenerator*> pseudoGenerators;
+
+    DecorSet decor;
+    GeneratorContext generator_context;
+    GoalCounter goalCounterMissile;
+    GoalEventDispatcher goalWatcher;
+    TaskManager taskManager;
+    Reshuffler reshuffler;
+    SwapManager swapManager;
+    SubchipFlowController subchipFlow;
+    Growables growables;
+    BeltMover belt_mover;
+    BirdManager birdManager;
+    BloopletManager bloopletManager;
+    ClamManager clamManager;
+    JewelManager jewelManager;
+    MagicBoxManager magicBoxManager;
+    DrillManager drillManager;
+    PadlockManager padlockManager;
+    LiquidManager liquidManager;
+    PostTurnQueue postTurnQueue;
+    WaveGenerator waveGenerator;
+    SpecialGeneration specialGeneration;
+    PortalNodes portals;
+    GeneratorNodes generators;
+    RoadBuilder roadBuilder;
+    EngineFossilSet fossils;
+    MissileLauncher missileLauncher;
+    SingularityLauncher singularityLauncher;
+    DigMarker dig_marker;
+    FieldBoosterProcessor boosters;
+    ColorAdjuster colorAdjust;
+    kestrel::JavaLCG randomOrderRng;
+    MatchScanner matchScanner;
+    Colorizer colorizer;
+    // The ad hoc colour generator of colour explosions, over the engine's colour set.
+    ColorGenerator adhocColors;
+    ComboResponder comboResponder;
+
+private:
+    // Raises "active_frame_too_large" unless the rectangle has 1 to MaxFrameSide rows and
+    // columns.
+    static void checkFrameSize(int64_t minRow, int64_t minColumn, int64_t maxRow,
+                               int64_t maxColumn);
+    void lockColors(std::array<int32_t, 8>& counters, int32_t colorMask, int32_t time,
+                    int32_t type);
+    // Subtracts one per colour of the mask; whether any counter reached 0.
+    static bool unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask);
+    static int32_t maskOf(const std::array<int32_t, 8>& counters);
+    void touchCell(EngineCell& cell);
+
+    Match3Engine& engine_;
+    std::vector<Trigger*> triggers_;
+    std::vector<EngineCell*> cellList_;
+    CellFlowQueue flowQueue_;
+    std::vector<EngineCell*> touched_;
+    // The touched list a validation pass walks while new entries collect in the live one;
+    // kept to reuse its storage.
+    std::vector<EngineCell*> touchedPass_;
+};
+
+}  // namespace match3

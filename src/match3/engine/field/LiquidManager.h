@@ -1,0 +1,23 @@
+#pragma once
+// The liquid levels and the water-logged cells.
+
+namespace match3 {
+
+class Field;
+
+class LiquidManager {
+public:
+    explicit LiquidManager(Field& field) : field_(field) {}
+    LiquidManager(const LiquidManager&) = delete;
+    LiquidManager& operator=(const LiquidManager&) = delete;
+    void initialize() {}
+    // Raises the liquid one step.
+    void increaseLiquidLevel() {}
+    void reset() {}
+    Field& field() const { return field_; }
+
+private:
+    Field& field_;
+};
+
+}  // namespace match3

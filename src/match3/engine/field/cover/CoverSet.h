@@ -1,0 +1,53 @@
+#pragma once
+// A cell's cover stack: a singly linked list from `top` through each cover's `next`, sorted
+// by layer (lowest layer on top), one cover per layer. The aggregate answers walk it from the
+// top; the cell combines them into its predicates.
+
+#include <cstdint>
+
+namespace match3 {
+
+class Cover;
+class EngineCell;
+class EngineColor;
+class Field;
+class HitSource;
+
+class CoverSet {
+public:
+    explicit CoverSet(EngineCell& cell) : cell_(cell) {}
+    CoverSet(const CoverSet&) = delete;
+    CoverSet& operator=(const CoverSet&) = delete;
+
+    // Inserts by layer; a taken layer raises "duplicate_cover".
+    void put(Field& field, Cover* cover);
+    // Disposes every cover, top first, and empties the stack.
+    void reset();
+    Cover* find(int32_t layer) const;
+
+    bool hasAny() const { return top != nullptr; }
+    bool isAnyBlocker() const;
+    bool isHoldingChip() const;
+    bool canAccessThroughAll(Field& field) const;
+    bool canMatchThroughAll(Field& field, const HitSource& hit) const;
+    bool canTakeChip(Field& field) const;
+    bool willRespondToNearMatch(Field& field, const EngineColor* color) const;
+    bool willRespondToSuperchargeSplash(Field& field) const;
+    bool willAcceptHit(Field& field, const HitSource& hit) const;
+    bool willHitPassThrough(Field& field) const;
+    bool isTransparentForJam() const;
+    bool doesAnyBlockGum(Field& field) const;
+    bool doesAnyBlockGrass(Field& field) const;
+
+    void onTurnBegins(Field& field);
+    void onPreMove(Field& field);
+    void onBecomesActive(Field& field);
+    void onBecomesInactive(Field& field);
+
+    Cover* top = nullptr;
+
+private:
+    EngineCell& cell_;
+};
+
+}  // namespace match3

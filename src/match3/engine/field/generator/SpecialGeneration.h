@@ -1,0 +1,23 @@
+#pragma once
+// The level's special generators (diamonds, water fish and the like).
+
+namespace match3 {
+
+class Field;
+
+class SpecialGeneration {
+public:
+    explicit SpecialGeneration(Field& field) : field_(field) {}
+    SpecialGeneration(const SpecialGeneration&) = delete;
+    SpecialGeneration& operator=(const SpecialGeneration&) = delete;
+    void reset() {}
+    void initializeFromLevel() {}
+    // Places spawn-mode special pieces; whether it placed any.
+    bool apply() { return false; }
+    Field& field() const { return field_; }
+
+private:
+    Field& field_;
+};
+
+}  // namespace match3

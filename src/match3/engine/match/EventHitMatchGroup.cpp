@@ -1,0 +1,28 @@
+#include "match3/engine/match/EventHitMatchGroup.h"
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/match/MatchGroup.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+EventHitMatchGroup* EventHitMatchGroup::Make(MatchGroup* g) {
+    EventHitMatchGroup* event = kestrel::FreeList<EventHitMatchGroup>::Immortal().Take();
+    event->group_ = g;
+    return event;
+}
+
+void EventHitMatchGroup::process(Match3Engine& engine, int32_t) {
+    if (MatchGroup* g = takeGroup())
+        engine.field().hitMatchGroup(g);
+}
+
+void EventHitMatchGroup::dispose() {
+    Event::dispose();
+    if (MatchGroup* g = takeGroup())
+        g->dispose();
+    kestrel::FreeList<EventHitMatchGroup>::Immortal().Give(this);
+}
+
+}  // namespace match3

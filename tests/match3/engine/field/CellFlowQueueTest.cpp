@@ -1,0 +1,66 @@
+#include "match3/engine/field/CellFlowQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/EngineCellSet.h"
+#include "match3/level/Side.h"
+
+using namespace match3;
+
+namespace {
+
+TEST(CellFlowQueueTest, UpstreamCellsComeOutFirstAndEachCellOnce) {
+    EngineCellSet cells;
+    const int32_t topo[] = {4, 9, 1, 7, 3, 8, 2, 6, 5, 0};
+    std::vector<EngineCell*> made;
+    for (int32_t i = 0; i < 10; ++i) {
+        made.push_back(cells.makeCell(0, i));
+        made.back()->topoOrder = topo[i];
+    }
+    CellFlowQueue queue;
+    for (EngineCell* c : made)
+        queue.add(c);
+    queue.add(made[1]);
+    queue.add(made[3]);
+    std::vector<int32_t> out;
+    while (EngineCell* c = queue.removeMin()) {
+        EXPECT_EQ(c->queueIndex, -1);
+        out.push_back(c->topoOrder);
+    }
+    EXPECT_EQ(out, (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    queue.add(made[0]);
+    queue.add(made[1]);
+    queue.clear();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(made[0]->queueIndex, -1);
+    EXPECT_EQ(made[1]->queueIndex, -1);
+}
+
+TEST(CellEdgeTest, EdgesLinkInCreationOrderAndLeaveBothLists) {
+    EngineCellSet cells;
+    EngineCell* a = cells.makeCell(0, 0);
+    EngineCell* b = cells.makeCell(1, 0);
+    EngineCell* c = cells.makeCell(1, 1);
+    CellEdge* ab = CellEdge::Make(a, b, CellEdgeType::Strong, &Side::Bottom, &Side::Top);
+    CellEdge* ac = CellEdge::Make(a, c, CellEdgeType::Weak, &Side::RightBottom, &Side::LeftTop);
+    CellEdge* gen = CellEdge::Make(nullptr, b, CellEdgeType::Generator, &Side::Top, &Side::Top);
+    EXPECT_EQ(ab->order, 20);
+    EXPECT_EQ(ac->order, 10);
+    EXPECT_EQ(gen->order, 30);
+    EXPECT_EQ(ab->refs(), 1);
+    EXPECT_EQ(a->outgoingFirst, ab);
+    EXPECT_EQ(a->outgoingLast, ac);
+    EXPECT_EQ(b->ingoingFirst, ab);
+    EXPECT_EQ(b->ingoingLast, gen);
+    ab->extract();
+    EXPECT_EQ(a->outgoingFirst, ac);
+    EXPECT_EQ(ac->prevOutgoing, nullptr);
+    EXPECT_EQ(b->ingoingFirst, gen);
+    EXPECT_EQ(CellEdgeType::Find("strong"), &CellEdgeType::Strong);
+    EXPECT_EQ(CellEdgeType::Find("derived"), nullptr);
+    cells.reset();  // the cells release their remaining edges
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "match3/engine/field/EngineBorder.h"
+
+#include <gtest/gtest.h>
+
+#include "match3/engine/KernelFakes.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineBorderSet.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/ICellTrigger.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/level/Side.h"
+#include "math/MathExt.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+class FakePlate : public Plate {
+public:
+    explicit FakePlate(int* disposed) : disposed_(disposed) {}
+    void dispose() override {
+        ++*disposed_;
+        delete this;
+    }
+
+private:
+    int* disposed_;
+};
+
+TEST(EngineBorderSetTest, EitherNeighbourNamesTheSameBorder) {
+    EngineBorderSet set;
+    EngineBorder* left = set.getOrCreateBorder(4, -2, Side::Left);
+    EngineBorder* top = set.getOrCreateBorder(4, -2, Side::Top);
+    EXPECT_EQ(set.getBorder(4, -3, Side::Right), left);
+    EXPECT_EQ(set.getBorder(3, -2, Side::Bottom), top);
+    EXPECT_EQ(left->row(), 4);
+    EXPECT_EQ(left->column(), -3);
+    EXPECT_TRUE(left->vertical());
+    EXPECT_EQ(&left->side(), &Side::Right);
+    EXPECT_EQ(top->row(), 3);
+    EXPECT_FALSE(top->vertical());
+    EXPECT_EQ(&top->side(), &Side::Bottom);
+    EXPECT_EQ(set.getOrCreateBorder(4, -3, Side::Right), left);
+    EXPECT_EQ(set.allBorders().size(), 2u);
+    EXPECT_EQ(set.getBorder(9, 9, Side::Left), nullptr);
+}
+
+TEST(EngineBorderSetTest, KeyParityIsVerticalEvenHorizontalOdd) {
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{-3, 5}, std::pair{7, -1}}) {
+        const int64_t k = kestrel::MathExt::NormalToSpiral(row, column);
+        int64_t key = -1;
+        ASSERT_TRUE(EngineBorderSet::Key(row, column, Side::Right, key));
+        EXPECT_EQ(key, 2 * k);
+        ASSERT_TRUE(EngineBorderSet::Key(row, column, Side::Bottom, key));
+        EXPECT_EQ(key, 2 * k + 1);
+        ASSERT_TRUE(EngineBorderSet::Key(row, column + 1, Side::Left, key));
+        EXPECT_EQ(key, 2 * k);
+        ASSERT_TRUE(EngineBorderSet::Key(row + 1, column, Side::Top, key));
+        EXPECT_EQ(key, 2 * k + 1);
+    }
+    int64_t key = 0;
+    EXPECT_FALSE(EngineBorderSet::Key(INT32_MIN, 0, Side::Top, key));
+}
+
+TEST(EngineBorderSetTest, ASecondMakeBorderLeavesTwoEntriesAndResetReleasesBoth) {
+    EngineBorderSet set;
+    EngineBorder* first = set.makeBorder(0, 0, Side::Right);
+    EngineBorder* second = set.makeBorder(0, 0, Side::Right);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(set.getBorder(0, 0, Side::Right), second);
+    EXPECT_EQ(set.allBorders().size(), 2u);
+    set.reset();
+    EXPECT_TRUE(set.allBorders().empty());
+}
+
+TEST(EngineBorderTest, PutPlateKeepsReplacesAndRefusesAForeignPlate) {
+    KernelRig rig;
+    rig.start();
+    Field& field = rig.engine.field();
+    EngineBorder* border = field.borderSet.getOrCreateBorder(0, 0, Side::Right);
+    EngineBorder* other = field.borderSet.getOrCreateBorder(0, 0, Side::Bottom);
+    int disposed = 0;
+    auto* a = new FakePlate(&disposed);
+    auto* b = new FakePlate(&disposed);
+    border->putPlate(field, a);
+    EXPECT_TRUE(field.hasAnyPlate);
+    EXPECT_EQ(a->border, border);
+    field.hasAnyPlate = false;
+    border->putPlate(field, a);
+    EXPECT_FALSE(field.hasAnyPlate) << "the held plate again tells the field nothing";
+    border->putPlate(field, b);
+    EXPECT_EQ(border->plate(), b);
+    EXPECT_EQ(a->border, nullptr);
+    EXPECT_EQ(disposed, 0) << "the replaced plate is detached, not disposed";
+    try {
+        other->putPlate(field, b);
+        ADD_FAILURE();
+    } catch (const EngineInternalError& e) {
+        EXPECT_EQ(e.why(), "must not be in border");
+    }
+    EXPECT_EQ(other->plate(), nullptr);
+    EXPECT_EQ(b->border, border);
+    border->putPlate(field, nullptr);
+    EXPECT_EQ(b->border, nullptr);
+    border->putPlate(field, b);
+    delete a;
+    field.reset();
+    EXPECT_EQ(disposed, 1) << "the border disposes its plate";
+}
+
+class OrderTrigger : public ICellTrigger {
+public:
+    OrderTrigger(std::vector<std::string>& log, std::string name, bool takesChip = false)
+        : log_(log), name_(std::move(name)), takesChip_(takesChip) {}
+    void onChipArrived(Field& field, EngineCell& cell, Chip&) override {
+        log_.push_back(name_ + ":chip");
+        if (takesChip_) {
+            Chip* chip = cell.extractChip(field);
+            chip->dispose();
+        }
+    }
+    void onCoverArrived(Field&, EngineCell&, Cover&) override { log_.push_back(name_ + ":cover"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+    bool takesChip_;
+};
+
+TEST(CellTriggerTest, NewestFirstStopsWhenTheChipIsGoneAndRemovesEveryRegistration) {
+    KernelRig rig;
+    rig.start();
+    Field& field = rig.engine.field();
+    EngineCell* cell = field.makeCell(0, 0);
+    std::vector<std::string> log;
+    OrderTrigger first(log, "first"), second(log, "second", true), third(log, "third"),
+        absent(log, "x");
+    cell->addTrigger(&first);
+    cell->addTrigger(&second);
+    cell->addTrigger(&third);
+    cell->addTrigger(&first);
+    cell->notifyCellTriggers(field);
+    EXPECT_TRUE(log.empty()) << "no current chip, no call";
+    cell->putChip(field, FakeChip::Make());
+    cell->notifyCellTriggers(field);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:chip", "third:chip", "second:chip"}));
+    log.clear();
+    FakeCover cover(2);
+    cell->notifyCellCoverTriggers(field, nullptr);
+    cell->notifyCellCoverTriggers(field, &cover);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:cover", "third:cover", "second:cover",
+                                             "first:cover"}));
+    cell->removeTrigger(&absent);
+    cell->removeTrigger(&first);
+    log.clear();
+    cell->notifyCellCoverTriggers(field, &cover);
+    EXPECT_EQ(log, (std::vector<std::string>{"third:cover", "second:cover"}));
+    cell->removeTrigger(&second);
+    cell->removeTrigger(&third);
+    EXPECT_EQ(cell->triggerNode, nullptr);
+}
+
+}  // namespace
