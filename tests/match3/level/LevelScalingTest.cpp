@@ -44,14 +44,21 @@ Timing timeReadAndReset(Shape shape, int32_t count) {
     return best;
 }
 
+// Timings of a suite that runs in parallel are noisy: a shape passes when any of three
+// measurements grows linearly, while a search per element fails every one of them.
 TEST(LevelScalingTest, ReadingAndResettingGrowLinearly) {
     constexpr int32_t small = 20000;
     for (Shape shape : {Shape::Marks, Shape::Tags, Shape::Waves}) {
         SCOPED_TRACE(crafted::nameOf(shape));
-        const Timing once = timeReadAndReset(shape, small);
-        const Timing four = timeReadAndReset(shape, 4 * small);
-        EXPECT_LT(four.read, 8 * once.read + 0.005) << once.read << " s, then " << four.read;
-        EXPECT_LT(four.reset, 8 * once.reset + 0.005) << once.reset << " s, then " << four.reset;
+        Timing once, four;
+        bool linear = false;
+        for (int attempt = 0; attempt < 3 && !linear; ++attempt) {
+            once = timeReadAndReset(shape, small);
+            four = timeReadAndReset(shape, 4 * small);
+            linear = four.read < 8 * once.read + 0.005 && four.reset < 8 * once.reset + 0.005;
+        }
+        EXPECT_TRUE(linear) << "read " << once.read << " s, then " << four.read << " s; reset "
+                            << once.reset << " s, then " << four.reset << " s";
     }
 }
 
