@@ -1,7 +1,7 @@
-// Crafted files cannot stall the reader: reading a level (which resets what the target held)
-// and resetting it take time linear in the number of tag marks on one cell, of level tags
-// and of waves. Four times the elements must take well under eight times as long; a search
-// per element would take sixteen times as long.
+// Crafted files cannot stall the reader: reading a level (which resets what the target held),
+// copying it and resetting it take time linear in the number of tag marks on one cell, of level
+// tags and of waves. Four times the elements must take well under eight times as long; a search per
+// element would take sixteen times as long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,35 +22,42 @@ using crafted::Shape;
 
 struct Timing {
     double read = 1e9;
+    double copy = 1e9;
     double reset = 1e9;
 };
 
-// The shortest of a few runs of reading the file into an empty level, and of resetting it.
+// The shortest of a few runs of reading the file into an empty level, of copying that level
+// and of resetting it.
 Timing timeReadAndReset(Shape shape, int32_t count) {
     const kestrel::ByteArray bytes = crafted::file(shape, count);
     LevelGenericParser parser;
     Level level;
+    Level copy;
     Timing best;
     using Clock = std::chrono::steady_clock;
     for (int run = 0; run < 3; ++run) {
         const auto start = Clock::now();
         parser.parseData(level, bytes);
         const auto read = Clock::now();
+        copy.copyFrom(level);
+        const auto copied = Clock::now();
         level.reset();
         const auto reset = Clock::now();
         best.read = std::min(best.read, std::chrono::duration<double>(read - start).count());
-        best.reset = std::min(best.reset, std::chrono::duration<double>(reset - read).count());
+        best.copy = std::min(best.copy, std::chrono::duration<double>(copied - read).count());
+        best.reset = std::min(best.reset, std::chrono::duration<double>(reset - copied).count());
     }
     return best;
 }
 
-TEST(LevelScalingTest, ReadingAndResettingGrowLinearly) {
+TEST(LevelScalingTest, ReadingCopyingAndResettingGrowLinearly) {
     constexpr int32_t small = 20000;
     for (Shape shape : {Shape::Marks, Shape::Tags, Shape::Waves}) {
         SCOPED_TRACE(crafted::nameOf(shape));
         const Timing once = timeReadAndReset(shape, small);
         const Timing four = timeReadAndReset(shape, 4 * small);
         EXPECT_LT(four.read, 8 * once.read + 0.005) << once.read << " s, then " << four.read;
+        EXPECT_LT(four.copy, 8 * once.copy + 0.005) << once.copy << " s, then " << four.copy;
         EXPECT_LT(four.reset, 8 * once.reset + 0.005) << once.reset << " s, then " << four.reset;
     }
 }
