@@ -7,8 +7,19 @@
 #include "data/NumberText.h"
 #include "error/Error.h"
 #include "utils/ByteArray.h"
+#include "utils/Utf16.h"
 
 namespace kestrel {
+namespace {
+
+// Text that is not UTF-8 would make a document the JSON parser rejects, so it is refused.
+void appendText(std::string& out, std::string_view text, std::string_view tag) {
+    if (!Utf16::IsValidUtf8(text))
+        throw Error("StorePrettyJSON: text under \"" + std::string(tag) + "\" is not valid UTF-8");
+    JsonText::appendQuoted(out, text);
+}
+
+}  // namespace
 
 void StorePrettyJSON::begin(ByteArray& output) {
     output_ = &output;
@@ -40,6 +51,9 @@ void StorePrettyJSON::member(std::string_view tag, const char* operation) {
                     (open_.empty()
                          ? "\" without a document (call begin first)"
                          : "\" inside an open list; store members inside a list element"));
+    if (!Utf16::IsValidUtf8(tag))
+        throw Error(std::string("StorePrettyJSON: ") + operation +
+                    " of a tag that is not valid UTF-8");
     split();
     JsonText::appendQuoted(text_, tag);
     text_ += ':';
@@ -84,7 +98,7 @@ void StorePrettyJSON::storeNumber(std::string_view tag, double value) {
 void StorePrettyJSON::storeText(std::string_view tag, std::optional<std::string_view> text) {
     member(tag, "storeText");
     if (text)
-        JsonText::appendQuoted(text_, *text);
+        appendText(text_, *text, tag);
     else
         text_ += "null";
 }
@@ -92,7 +106,7 @@ void StorePrettyJSON::storeText(std::string_view tag, std::optional<std::string_
 void StorePrettyJSON::storeStringID(std::string_view tag, std::optional<std::string_view> text) {
     member(tag, "storeStringID");
     if (text)
-        JsonText::appendQuoted(text_, *text);
+        appendText(text_, *text, tag);
     else
         text_ += "null";
 }

@@ -55,7 +55,7 @@ public:
     FreeList& operator=(const FreeList&) = delete;
     ~FreeList() {
         for (Slot* s : idle_) {
-            GEMVALE_UNPOISON(s->storage, sizeof(T));
+            GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
             object(s)->~T();
             delete s;
         }
@@ -68,7 +68,7 @@ public:
         }
         Slot* s = idle_.back();
         idle_.pop_back();
-        GEMVALE_UNPOISON(s->storage, sizeof(T));
+        GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
         return object(s);
     }
 
@@ -76,7 +76,7 @@ public:
         Slot* s = slotOf(p);
         ++s->generation;
         idle_.push_back(s);
-        GEMVALE_POISON(s->storage, sizeof(T));
+        GEMVALE_POISON(s->storage, sizeof(s->storage));
     }
 
     // How often the object went back to its pool; readable even while it is idle.
@@ -84,11 +84,15 @@ public:
     size_t idleCount() const { return idle_.size(); }
 
 private:
+    static constexpr size_t kAlign = alignof(std::max_align_t) > alignof(T)
+                                         ? alignof(std::max_align_t)
+                                         : alignof(T);
     struct Slot {
         uint32_t generation = 0;
-        alignas(alignof(std::max_align_t) > alignof(T)
-                    ? alignof(std::max_align_t)
-                    : alignof(T)) unsigned char storage[sizeof(T)];
+        // Whole alignment units, so the sanitizer's granules lie wholly inside the storage and
+        // poisoning covers every byte of the object (a granule whose tail stays addressable
+        // cannot be poisoned at all).
+        alignas(kAlign) unsigned char storage[(sizeof(T) + kAlign - 1) / kAlign * kAlign];
     };
     static T* object(Slot* s) { return std::launder(reinterpret_cast<T*>(s->storage)); }
     static Slot* slotOf(const T* p) {

@@ -35,9 +35,10 @@ Value slice(const Value& value, int depth) {
                         std::to_string(ObjectUtil::kMaxSliceDepth) + " levels");
         case Value::Type::Record:
             if (depth < ObjectUtil::kMaxSliceDepth) {
+                // The source's keys are its own, so each is appended without a search.
                 Record copy;
                 for (const auto& [key, v] : *value.asRecord())
-                    copy.set(key, slice(v, depth + 1));
+                    copy.append(key, slice(v, depth + 1));
                 return Value(std::move(copy));
             }
             throw Error("cannot slice '" + value.typeName() + "': nested deeper than " +

@@ -165,6 +165,41 @@ TEST(StorePrettyJSON, CallsOutOfOrderFail) {
     }
 }
 
+TEST(StorePrettyJSON, RefusesTextsThatAreNotUtf8) {
+    // The parser rejects such bytes, so writing them would make a document that never reads
+    // back; nothing reaches the output.
+    const std::string stray =
+        "a\xff"
+        "b";
+    const std::pair<std::function<void(StorePrettyJSON&)>, std::string> cases[] = {
+        {[&](StorePrettyJSON& w) { w.storeText("name", stray); },
+         "StorePrettyJSON: text under \"name\" is not valid UTF-8"},
+        {[&](StorePrettyJSON& w) { w.storeStringID("id", "\xed\xa0\x80"); },
+         "StorePrettyJSON: text under \"id\" is not valid UTF-8"},
+        {[&](StorePrettyJSON& w) { w.storeInt(stray, 1); },
+         "StorePrettyJSON: storeInt of a tag that is not valid UTF-8"},
+    };
+    for (const auto& [body, message] : cases) {
+        ByteArray out = ByteArray::fromString("kept");
+        StorePrettyJSON w;
+        w.begin(out);
+        try {
+            body(w);
+            w.finalize();
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(out.toString(), "kept");
+        // The instance writes the next document normally.
+        ByteArray next;
+        w.begin(next);
+        w.storeText("name", "\xc3\xa9");
+        w.finalize();
+        EXPECT_EQ(next.toString(), "{\n\t\"name\":\"\xc3\xa9\"\n}");
+    }
+}
+
 TEST(StorePrettyJSON, RoundTripThroughTheParserAndReadObject) {
     ByteArray out;
     StorePrettyJSON w;

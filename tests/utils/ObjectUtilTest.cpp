@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "error/Error.h"
 #include "support/LogCapture.h"
@@ -97,6 +100,32 @@ TEST(ObjectUtilTest, SliceCopiesPlainDataDeeply) {
     source.asRecord()->find("rec")->asRecord()->set("k", false);
     EXPECT_EQ(copiedList->size(), 3u);
     EXPECT_EQ(*copy.asRecord()->find("rec")->asRecord()->find("k"), Value(true));
+}
+
+TEST(ObjectUtilTest, SliceOfAWideRecordTakesLinearTime) {
+    // A parsed record can hold many keys; copying them must not search the copy per key.
+    // Four times the keys must take well under eight times as long (a search per key would
+    // take sixteen times as long).
+    const auto timeSlice = [](int keys) {
+        Record wide;
+        for (int i = 0; i < keys; ++i)
+            wide.append("k" + std::to_string(i), i);
+        const Value source(std::move(wide));
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const Value copy = ObjectUtil::Slice(source);
+            best = std::min(
+                best,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(copy.asRecord()->size(), static_cast<size_t>(keys));
+            EXPECT_EQ((copy.asRecord()->end() - 1)->first, "k" + std::to_string(keys - 1));
+        }
+        return best;
+    };
+    const double once = timeSlice(20000);
+    const double four = timeSlice(80000);
+    EXPECT_LT(four, 8 * once + 0.005) << once << " s, then " << four;
 }
 
 TEST(ObjectUtilTest, SliceRejectsWhatIsNotPlainData) {

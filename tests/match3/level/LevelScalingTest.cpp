@@ -1,7 +1,7 @@
-// Crafted files cannot stall the reader: reading a level (which resets what the target held)
-// and resetting it take time linear in the number of tag marks on one cell, of level tags
-// and of waves. Four times the elements must take well under eight times as long; a search
-// per element would take sixteen times as long.
+// Crafted files cannot stall the reader: reading a level (which resets what the target held),
+// copying it and resetting it take time linear in the number of tag marks on one cell, of level
+// tags and of waves. Four times the elements must take well under eight times as long; a search per
+// element would take sixteen times as long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,31 +22,37 @@ using crafted::Shape;
 
 struct Timing {
     double read = 1e9;
+    double copy = 1e9;
     double reset = 1e9;
 };
 
-// The shortest of a few runs of reading the file into an empty level, and of resetting it.
+// The shortest of a few runs of reading the file into an empty level, of copying that level
+// and of resetting it.
 Timing timeReadAndReset(Shape shape, int32_t count) {
     const kestrel::ByteArray bytes = crafted::file(shape, count);
     LevelGenericParser parser;
     Level level;
+    Level copy;
     Timing best;
     using Clock = std::chrono::steady_clock;
     for (int run = 0; run < 3; ++run) {
         const auto start = Clock::now();
         parser.parseData(level, bytes);
         const auto read = Clock::now();
+        copy.copyFrom(level);
+        const auto copied = Clock::now();
         level.reset();
         const auto reset = Clock::now();
         best.read = std::min(best.read, std::chrono::duration<double>(read - start).count());
-        best.reset = std::min(best.reset, std::chrono::duration<double>(reset - read).count());
+        best.copy = std::min(best.copy, std::chrono::duration<double>(copied - read).count());
+        best.reset = std::min(best.reset, std::chrono::duration<double>(reset - copied).count());
     }
     return best;
 }
 
 // Timings of a suite that runs in parallel are noisy: a shape passes when any of three
 // measurements grows linearly, while a search per element fails every one of them.
-TEST(LevelScalingTest, ReadingAndResettingGrowLinearly) {
+TEST(LevelScalingTest, ReadingCopyingAndResettingGrowLinearly) {
     constexpr int32_t small = 20000;
     for (Shape shape : {Shape::Marks, Shape::Tags, Shape::Waves}) {
         SCOPED_TRACE(crafted::nameOf(shape));
@@ -55,10 +61,12 @@ TEST(LevelScalingTest, ReadingAndResettingGrowLinearly) {
         for (int attempt = 0; attempt < 3 && !linear; ++attempt) {
             once = timeReadAndReset(shape, small);
             four = timeReadAndReset(shape, 4 * small);
-            linear = four.read < 8 * once.read + 0.005 && four.reset < 8 * once.reset + 0.005;
+            linear = four.read < 8 * once.read + 0.005 && four.copy < 8 * once.copy + 0.005 &&
+                     four.reset < 8 * once.reset + 0.005;
         }
-        EXPECT_TRUE(linear) << "read " << once.read << " s, then " << four.read << " s; reset "
-                            << once.reset << " s, then " << four.reset << " s";
+        EXPECT_TRUE(linear) << "read " << once.read << " s, then " << four.read << " s; copy "
+                            << once.copy << " s, then " << four.copy << " s; reset " << once.reset
+                            << " s, then " << four.reset << " s";
     }
 }
 
