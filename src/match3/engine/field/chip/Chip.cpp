@@ -5,6 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
+#include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 
@@ -179,6 +180,18 @@ void Chip::onEventDropped(EventChip* event) {
         else if (tick->id == &SuperchargeHitID)
             supercharged = false;
     }
+}
+
+bool Chip::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hitSource) {
+    hitQueue.resolveHitChipDestroy(this, hitSource);
+    return true;
+}
+
+int32_t Chip::makeTag(Field& field, bool reset) {
+    if (!reset && ownTag != 0)
+        return ownTag;
+    ownTag = field.makeNextTag();
+    return ownTag;
 }
 
 }  // namespace match3

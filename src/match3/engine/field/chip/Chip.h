@@ -18,9 +18,11 @@ class EngineCell;
 class EngineColor;
 class EventChip;
 class Field;
+class HitQueue;
 class HitSource;
 class PostTurnQueue;
 class SpecialGeneratorType;
+class Tagged;
 
 class Chip : public PieceBase {
 public:
@@ -51,6 +53,12 @@ public:
     virtual bool willRespondToNearMatch(const EngineColor* color) const;
     virtual bool willRespondToSuperchargeSplash(int32_t colorMask) const;
     virtual bool willAcceptHit(Field& field, const HitSource& hitSource) const;
+    // The hit queue destroys the chip (resolveHitChipDestroy); true.
+    virtual bool applyHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource);
+    // Called before the hit queue's tag and acceptance tests.
+    virtual void preHit(HitQueue&, EngineCell&, HitSource&) {}
+    // The chip's own hit tag: kept unless reset or none yet, else a fresh one from the field.
+    virtual int32_t makeTag(Field& field, bool reset = true);
     virtual bool isTransparentForJam() const { return true; }
     virtual bool isBadGuy() const { return false; }
     virtual bool isCoveringFossil(Field& field) const;
@@ -100,6 +108,11 @@ public:
     int32_t decayTimestamp = 0;
     PoolRef<EventChipTick> decaying;
     bool supercharged = false;
+    bool superchargeCarrier = false;
+    // Moved by the player's swap this turn.
+    bool swapped = false;
+    int32_t ownTag = 0;
+    Tagged* tagged = nullptr;
     EventChip* firstEvent = nullptr;
 
 protected:
