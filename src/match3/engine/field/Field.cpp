@@ -19,10 +19,10 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
-#include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/NukePattern.h"
 #include "match3/engine/trigger/Trigger.h"
 #include "match3/engine/zone/EngineZone.h"
@@ -451,8 +451,7 @@ void Field::applyRayLock(int32_t row, int32_t column, int32_t delay, const Side&
     }
 }
 
-void Field::applyLineLock(EngineCell& cell, int32_t delay, const Side& direction,
-                          bool hardLock) {
+void Field::applyLineLock(EngineCell& cell, int32_t delay, const Side& direction, bool hardLock) {
     const bool horizontal = direction.offsetRow == 0;
     const Side& first = horizontal ? Side::Left : Side::Top;
     const Side& second = horizontal ? Side::Right : Side::Bottom;
@@ -708,15 +707,15 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
     group.lastCell = previous;
 
     const int32_t colorMask = group.color ? group.color->colorMask : 0;
-    HitSource* groupHit =
-        HitSource::Make(swapped ? HitSource::ID_SWAP_MATCH : HitSource::ID_MATCH, colorMask,
-                        makeNextTag(), flags, nullptr);
+    HitSource* groupHit = HitSource::Make(swapped ? HitSource::ID_SWAP_MATCH : HitSource::ID_MATCH,
+                                          colorMask, makeNextTag(), flags, nullptr);
 
     static const Side* const sides[] = {&Side::Left, &Side::Right, &Side::Top, &Side::Bottom};
     for (MatchCell* mc : cells) {
         EngineCell& cell = *mc->cell;
         for (const Side* side : sides) {
-            EngineCell* other = getAnyCell(cell.row + side->offsetRow, cell.column + side->offsetColumn);
+            EngineCell* other =
+                getAnyCell(cell.row + side->offsetRow, cell.column + side->offsetColumn);
             if (!other || other->match != &group)
                 continue;
             EngineBorder* border = getAnyBorder(cell.row, cell.column, *side);
@@ -828,8 +827,7 @@ void Field::applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t 
         EngineCell* neighbour = getActiveCell(cell->row + offset[0], cell->column + offset[1]);
         if (!neighbour || !neighbour->willRespondToSuperchargeSplash(*this, colorMask))
             continue;
-        HitSource* hit =
-            HitSource::Make(HitSource::ID_SUPERCHARGE_SPLASH, colorMask, tag, 0, cell);
+        HitSource* hit = HitSource::Make(HitSource::ID_SUPERCHARGE_SPLASH, colorMask, tag, 0, cell);
         doSingleCellHit(neighbour, hit);
         hit->dispose();
     }
@@ -874,8 +872,9 @@ void Field::debugDestroy(EngineCell& cell, bool cascade) {
             BombTrigger::Make(&cell, 0, &nuke->left, makeNextTag(), flags, HitSource::ID_NUKE));
         return;
     }
-    HitSource* hit = HitSource::Make(
-        HitSource::ID_DEBUG, 0, 0, HitSource::FLAG_DESTROY | HitSource::FLAG_BYPASS_PROTECTION, &cell);
+    HitSource* hit =
+        HitSource::Make(HitSource::ID_DEBUG, 0, 0,
+                        HitSource::FLAG_DESTROY | HitSource::FLAG_BYPASS_PROTECTION, &cell);
     doSingleCellHit(&cell, hit);
     hit->dispose();
 }

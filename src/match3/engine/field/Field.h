@@ -185,8 +185,7 @@ public:
     // lockCell, then the cell's current chip locks its matching for the same time.
     void lockCellMatch(EngineCell& cell, int32_t time);
     // Ray, line and explosion locks hold the cells an effect will reach until it got there.
-    void applyRayLock(int32_t row, int32_t column, int32_t delay, const Side& side,
-                      bool hardLock);
+    void applyRayLock(int32_t row, int32_t column, int32_t delay, const Side& side, bool hardLock);
     void applyLineLock(EngineCell& cell, int32_t delay, const Side& direction,
                        bool hardLock = false);
     void applyExplosionLock(EngineCell& cell, const ExplosionPattern& pattern, int32_t delay);
