@@ -12,6 +12,7 @@
 #include "match3/engine/field/EventColorUnlock.h"
 #include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/EventChipTick.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/TileSet.h"
@@ -415,6 +416,24 @@ void Field::touchCell(EngineCell& cell) {
         return;
     cell.touched = true;
     touched_.push_back(&cell);
+}
+
+EventChipTick* Field::queueChipEvent(Chip* chip, const ChipEventID& id, int32_t timestamp) {
+    EventChipTick* event = EventChipTick::Make(chip, id, Event::LAYER_CHIP_TICK);
+    engine_.queueEvent(timestamp, event);
+    return event;
+}
+
+EventChipTick* Field::queueChipEventAfter(Chip* chip, const ChipEventID& id, int32_t delta) {
+    return queueChipEvent(chip, id, engine_.timestamp() + delta);
+}
+
+EventChipTick* Field::queueChipEventAfterFall(Chip* chip, const ChipEventID& id, int32_t delta) {
+    if (chip->isFalling())
+        delta += chip->fallEndTimestamp - engine_.timestamp();
+    if (chip->targetCell)
+        lockCell(*chip->targetCell, delta);
+    return queueChipEventAfter(chip, id, delta);
 }
 
 void Field::lockCell(EngineCell& cell, int32_t time) {

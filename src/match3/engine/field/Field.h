@@ -59,6 +59,8 @@ namespace match3 {
 class CharacterChip;
 class Character;
 class Chip;
+class ChipEventID;
+class EventChipTick;
 class GoalTask;
 class MatchGroup;
 class EngineBorder;
@@ -179,6 +181,13 @@ public:
     // and the subchip flow do the spreading.
     void spreadJam(EngineCell&) {}
     void spreadEnergycube(EngineCell&) {}
+
+    // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay
+    // counted from the end of the chip's running fall, with the chip's target cell locked
+    // until the event.
+    EventChipTick* queueChipEvent(Chip* chip, const ChipEventID& id, int32_t timestamp);
+    EventChipTick* queueChipEventAfter(Chip* chip, const ChipEventID& id, int32_t delta);
+    EventChipTick* queueChipEventAfterFall(Chip* chip, const ChipEventID& id, int32_t delta);
 
     // Locks.
     void lockCell(EngineCell& cell, int32_t time);
