@@ -1,0 +1,57 @@
+#pragma once
+// A real engine and field over a small board of cells (rows 0..rows-1, columns 0..columns-1,
+// all active) with the game's engine constants, for the hit and lock tests.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/KernelFakes.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "serialize/JsonParser.h"
+#include "utils/ObjectUtil.h"
+
+namespace match3::testing {
+
+inline const EngineConstants& gameEngineConstants() {
+    static const EngineConstants* constants = [] {
+        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto* c = new EngineConstants();
+        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
+        return c;
+    }();
+    return *constants;
+}
+
+struct HitRig {
+    std::vector<std::string> events;
+    RecordingFake listener{events};
+    Match3Engine engine;
+    LevelInstance instance;
+    Field& field = engine.field();
+
+    explicit HitRig(int32_t rows = 3, int32_t columns = 3) {
+        engine.setListener(&listener);
+        instance.level = std::make_unique<Level>();
+        instance.seed = 7;
+        instance.level->info.limit = 3;
+        engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
+        engine.setConstants(&gameEngineConstants());
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < columns; ++c)
+                field.makeCell(r, c);
+        }
+        field.setActiveFrame(0, 0, rows - 1, columns - 1);
+        events.clear();
+    }
+    EngineCell& at(int32_t row, int32_t column) { return *field.getAnyCell(row, column); }
+    const EngineConstants& constants() const { return gameEngineConstants(); }
+};
+
+}  // namespace match3::testing
