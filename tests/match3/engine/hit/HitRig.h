@@ -10,6 +10,8 @@
 
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
+#include "match3/engine/event/EventNode.h"
+#include "match3/engine/event/EventQueue.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "serialize/JsonParser.h"
@@ -49,6 +51,26 @@ struct HitRig {
         }
         field.setActiveFrame(0, 0, rows - 1, columns - 1);
         events.clear();
+    }
+    // Runs the queued events up to the tick in queue order, as the engine's batch does, without
+    // the turn around them (the engine's clock stays where it is). The ticks run, in order.
+    std::vector<int32_t> runQueued(int32_t upTo) {
+        std::vector<int32_t> ticks;
+        EventQueue& queue = engine.queue();
+        while (EventNode* node = queue.getMin()) {
+            if (node->timestamp > upTo)
+                break;
+            queue.removeMin();
+            Event* event = node->event();
+            const int32_t tick = node->timestamp;
+            event->addRef();
+            node->extractEvent();
+            node->dispose();
+            event->process(engine, tick);
+            event->removeRef();
+            ticks.push_back(tick);
+        }
+        return ticks;
     }
     EngineCell& at(int32_t row, int32_t column) { return *field.getAnyCell(row, column); }
     const EngineConstants& constants() const { return gameEngineConstants(); }
