@@ -56,8 +56,11 @@
 
 namespace match3 {
 
+class CellEdge;
+class CellSet;
 class CharacterChip;
 class Character;
+class PortalSet;
 class Chip;
 class ChipEventID;
 class EventChipTick;
@@ -73,6 +76,7 @@ class EngineZone;
 class GoalEventType;
 class IMatch3EngineListener;
 class Match3Engine;
+class PortalNodeLink;
 class PseudoGenerator;
 class Side;
 class Trigger;
@@ -155,8 +159,22 @@ public:
     void validateFlow();
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
-    void rebuildGravity() {}
-    void toposort() {}
+    void rebuildGravity();
+    // Numbers every cell so that cells downstream get lower numbers than the cells feeding
+    // them; an edge closing a loop is logged and skipped. Iterative: a long chain cannot
+    // exhaust the call stack.
+    void toposort();
+    // What the importer hands the graph before rebuildGravity: the level's portal links and
+    // the projections over its fall-through cells.
+    void importPortals(PortalSet& portals);
+    void importFallthrough(CellSet& cells);
+    bool isEdgeCrossesPlate(const CellEdge& edge);
+    bool isSideCrossesPlate(int32_t row, int32_t column, const Side& side);
+    bool isThroughBlocked(const EngineCell& cell) const;
+    bool isWeakEdgeCross(const CellEdge& edge) const;
+    bool hasPlateBetween(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                         int32_t toColumn) const;
+    void invalidateBorder(const EngineBorder& border);
     // Re-derives the producers on the edges that enter the active frame.
     void rescanGenerators() {}
 
@@ -336,6 +354,11 @@ private:
     void touchCell(EngineCell& cell);
     // Hits the match group's cells, then the near-match neighbours of the cells hit bare.
     void hitMatchGroupCells(MatchGroup& group);
+    void tryLinkCellPair(EngineCell* a, EngineCell* b, bool vertical);
+    void tryWeakLinkCellPair(EngineCell& a, const Side& side);
+    void tryPortalLink(PortalNodeLink& link);
+    bool hasPlateAt(int32_t row, int32_t column, const Side& side) const;
+    bool isOutOrBlocked(int32_t row, int32_t column);
 
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;
