@@ -17,52 +17,6 @@
 
 namespace match3 {
 
-namespace {
-constexpr int32_t SourceSwapMatch = 9;
-constexpr int32_t SourceMissile = 10;
-constexpr int32_t SourceSuperchargeSplash = 8;
-constexpr int32_t SourceValeSplash = 18;
-
-// JAM when the cell is a jam source, ENERGYCUBE when it is an energy-cube source.
-int32_t hitFlagsOf(Field& field, EngineCell* cell) {
-    if (!cell)
-        return 0;
-    int32_t flags = 0;
-    if (cell->isJamSource(field))
-        flags |= HitSource::FLAG_JAM;
-    if (cell->isEnergycubeSource(field))
-        flags |= HitSource::FLAG_ENERGYCUBE;
-    return flags;
-}
-
-// Hits the cell alone with a copy of the hit.
-void hitCell(Field& field, EngineCell* cell, const HitSource& hit) {
-    if (!cell)
-        return;
-    HitQueue* queue = HitQueue::Begin(field);
-    queue->addCell(cell, hit.copy());
-    queue->apply();
-    queue->end();
-}
-
-// The splash of a combo bonus: the active neighbours above, below, left and right that
-// respond to it, each hit alone.
-void comboBonusSplash(Field& field, EngineCell* cell, int32_t colorMask, int32_t tag) {
-    if (!cell)
-        return;
-    static constexpr int32_t Offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& offset : Offsets) {
-        EngineCell* neighbour =
-            field.getActiveCell(cell->row + offset[0], cell->column + offset[1]);
-        if (!neighbour || !neighbour->willRespondToSuperchargeSplash(field, colorMask))
-            continue;
-        HitSource* hit = HitSource::Make(SourceSuperchargeSplash, colorMask, tag, 0, cell);
-        hitCell(field, neighbour, *hit);
-        hit->dispose();
-    }
-}
-}  // namespace
-
 const ChipEventID MineChip::PreExplodeID{"preExplode"};
 const ChipEventID MineChip::MineExplodeID{"mineExplode"};
 
@@ -108,7 +62,7 @@ bool MineChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_t) 
     field.queueChipEventAfterFall(this, PreExplodeID, delay);
     const EngineConstants& constants = field.constants();
     explodeTime_ = supermine_ ? constants.MineMineExplodeTime : constants.MineExplodeTime;
-    if (sourceId == SourceSwapMatch)
+    if (sourceId == HitSource::ID_SWAP_MATCH)
         hardLock_ = true;
     EventChipTick* explosion =
         field.queueChipEventAfterFall(this, MineExplodeID, explodeTime_ + delay);
@@ -120,9 +74,12 @@ bool MineChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_t) 
 }
 
 bool MineChip::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hitSource) {
-    if (state_ != STATE_NORMAL)
+    if (state_ != STATE_NORMAL ||
+        !activate(hitQueue.field(), 0, hitSource.sourceId, hitSource.tag)) {
         return false;
-    return activate(hitQueue.field(), 0, hitSource.sourceId, hitSource.tag);
+    }
+    hitQueue.resolveHitActivate(this, hitSource, explodeTime_);
+    return true;
 }
 
 void MineChip::processTick(int32_t timestamp, Field& field, const ChipEventID& id) {
@@ -142,23 +99,24 @@ void MineChip::explode(Field& field) {
     EngineCell* cell = currentCell;
     const bool melded = fusedCell_ != nullptr;
     if (melded) {
-        comboBonusSplash(field, cell, get_fused_color_mask(), explosionTag_);
-        comboBonusSplash(field, fusedCell_, get_fused_color_mask(), explosionTag_);
+        field.applyComboBonusSplash(cell, get_fused_color_mask(), explosionTag_);
+        field.applyComboBonusSplash(fusedCell_, get_fused_color_mask(), explosionTag_);
     }
-    int32_t flags = hitFlagsOf(field, cell);
+    int32_t flags = field.getHitFlags(cell);
     if (melded)
-        flags |= hitFlagsOf(field, fusedCell_);
+        flags |= field.getHitFlags(fusedCell_);
     if (melded) {
         const int32_t mask = secondColor_ ? secondColor_->colorMask : 0;
-        HitSource* hit = HitSource::Make(SourceMissile, mask, explosionTag_, flags, cell);
-        hitCell(field, cell, *hit);
+        HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, mask, explosionTag_, flags, cell);
+        field.doSingleCellHit(cell, hit);
         hit->origin = fusedCell_;
-        hitCell(field, fusedCell_, *hit);
+        field.doSingleCellHit(fusedCell_, hit);
         field.missileLauncher.launch3(cell, 0, getColor(), secondColor_, *hit, hardLock_);
         hit->dispose();
     } else {
-        HitSource* hit = HitSource::Make(SourceMissile, getColorMask(), explosionTag_, flags, cell);
-        hitCell(field, cell, *hit);
+        HitSource* hit =
+            HitSource::Make(HitSource::ID_MISSILE, getColorMask(), explosionTag_, flags, cell);
+        field.doSingleCellHit(cell, hit);
         field.missileLauncher.launch1(cell, 0, getColor(), *hit, hardLock_);
         hit->dispose();
     }
@@ -175,7 +133,7 @@ void MineChip::onLeaveActiveFrame() {
 }
 
 void MineChip::valeSplash(Field& field, PostTurnQueue& queue) {
-    activate(field, queue.takeNextDelay(), SourceValeSplash, 0);
+    activate(field, queue.takeNextDelay(), HitSource::ID_VALE_SPLASH, 0);
 }
 
 int32_t MineChip::get_fused_color_mask() const {

@@ -6,6 +6,7 @@
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/IChipCapture.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/tagging/Tagged.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -162,16 +163,15 @@ TEST(ChipTimersTest, SuperchargeHitsWithTheSourceOfItsReasonAndItsTag) {
         EXPECT_TRUE(chip->superchargeCarrier);
         EXPECT_FALSE(chip->isReactive());
         EXPECT_FALSE(chip->canLeaveActiveFrame());
-        const int32_t tagBefore = rig.field.nextTag;
-        int32_t hitTag = -1;
+        const int32_t freshTag = rig.field.nextTag;
         rig.at(400, [&] { EXPECT_TRUE(chip->supercharged) << "the hit comes after the layer"; });
         rig.runUntil(401);
-        hitTag = rig.field.nextTag - tagBefore;
-        EXPECT_EQ(hitTag, 1) << "a supercharge without a tag takes a fresh one";
+        EXPECT_TRUE(Tagged::ContainsTag(chip->tagged, freshTag))
+            << "a supercharge without a tag hits with a fresh one";
         EXPECT_FALSE(chip->supercharged);
         EXPECT_FALSE(chip->superchargeCarrier);
         EXPECT_EQ(chip->ownTag, 0);
-        EXPECT_TRUE(chip->isReactive());
+        EXPECT_TRUE(chip->isDecaying()) << "the chip took its own hit";
         EXPECT_TRUE(rig.heard("onChipSuperchargeHitBegin(Chip#1)"));
         EXPECT_TRUE(rig.heard("onChipSuperchargeHitEnd()"));
     }
@@ -182,9 +182,8 @@ TEST(ChipTimersTest, SuperchargeWithATagHitsWithThatTag) {
     Chip* chip = restingChip(rig, rig.cell(0, 0));
     chip->supercharge(rig.field, 0, &ActivationEvent::TintCombo, 42, 0);
     EXPECT_EQ(chip->makeTag(rig.field, false), 42);
-    const int32_t tagBefore = rig.field.nextTag;
     rig.runUntil(1);
-    EXPECT_EQ(rig.field.nextTag, tagBefore);
+    EXPECT_TRUE(Tagged::ContainsTag(chip->tagged, 42));
     EXPECT_EQ(rig.count("onChipSupercharged(Chip#1, 0, (activationevent:TintCombo))"), 1);
 }
 
