@@ -72,7 +72,16 @@ struct ChipRig {
         while (engine.simulate(engine.timestamp() + 100000) != Match3Engine::SimulationCompleted) {
         }
     }
-    const std::vector<std::string>& lines() const { return listener.lines(); }
+    // The transcript without the tick and turn-end reports.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const std::string& l : listener.lines()) {
+            if (l.find("onTimestamp") == std::string::npos &&
+                l.find("onTurnEnds") == std::string::npos)
+                out.push_back(l);
+        }
+        return out;
+    }
     bool heard(const std::string& line) const {
         for (const std::string& l : listener.lines()) {
             if (l.find(line) != std::string::npos)
