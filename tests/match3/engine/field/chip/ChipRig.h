@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,15 +23,18 @@
 
 namespace match3::testing {
 
+// The game's constants, parsed afresh so a test may change some.
+inline std::unique_ptr<EngineConstants> parseGameConstants() {
+    std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto c = std::make_unique<EngineConstants>();
+    c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
+    return c;
+}
+
 inline const EngineConstants& gameConstants() {
-    static const EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* c = new EngineConstants();
-        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return c;
-    }();
+    static const EngineConstants* constants = parseGameConstants().release();
     return *constants;
 }
 
@@ -39,11 +43,13 @@ struct ChipRig {
     Match3Engine engine;
     LevelInstance instance;
     Field& field = engine.field();
-    const EngineConstants& constants = gameConstants();
+    const EngineConstants& constants;
 
     // An empty level with seed 7; the cells of rows 0 .. rows - 1, columns 0 .. columns - 1
     // are made and all of them are active.
-    explicit ChipRig(int32_t rows = 1, int32_t columns = 3) {
+    explicit ChipRig(int32_t rows = 1, int32_t columns = 3,
+                     const EngineConstants& constants = gameConstants())
+        : constants(constants) {
         engine.setListener(&listener);
         engine.setConstants(&constants);
         instance.level = std::make_unique<Level>();
