@@ -70,6 +70,8 @@ class MatchGroup;
 class EngineBorder;
 class EngineCell;
 class EngineConstants;
+class ExplosionPattern;
+class HitSource;
 class EngineObject;
 class EngineZone;
 class GoalEventType;
@@ -189,6 +191,28 @@ public:
     // Re-derives the producers on the edges that enter the active frame.
     void rescanGenerators() {}
 
+    // Hit entry: each starts a fresh hit queue, applies it and ends it.
+    void doSingleHit(Chip* chip, HitSource* hitSource);
+    void doBorderHit(EngineBorder* border, HitSource* hitSource);
+    // Whether a piece consumed the hit.
+    bool doSingleCellHit(EngineCell* cell, HitSource* hitSource);
+    // Hits the responding active neighbours above, below, left and right, each alone.
+    void applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t tag);
+    void applyComboBonusSplash(EngineCell* cell, int32_t colorMask, int32_t tag) {
+        applySuperchargeSplash(cell, colorMask, tag);
+    }
+    void giveBonusesAround(MatchGroup*) {}
+    // FLAG_JAM and FLAG_ENERGYCUBE for a cell that is a jam or energy-cube source.
+    int32_t getHitFlags(EngineCell* cell);
+    int32_t getCellSourcedHitFlags(EngineCell& cell) { return getHitFlags(&cell); }
+    void lockHitChains(int32_t delay);
+    int32_t adjustHitchainTime(int32_t delay) const;
+    bool canMatchNow() const { return true; }
+    // A hit carrying jam or energy cubes spreads them into a cell it reached; the jam tile
+    // and the subchip flow do the spreading.
+    void spreadJam(EngineCell&) {}
+    void spreadEnergycube(EngineCell&) {}
+
     // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay
     // counted from the end of the chip's running fall, with the chip's target cell locked
     // until the event.
@@ -198,6 +222,22 @@ public:
 
     // Locks.
     void lockCell(EngineCell& cell, int32_t time);
+    // lockCell, then the cell's current chip locks its matching for the same time.
+    void lockCellMatch(EngineCell& cell, int32_t time);
+    // Ray, line and explosion locks hold the cells an effect will reach until it got there.
+    void applyRayLock(int32_t row, int32_t column, int32_t delay, const Side& side, bool hardLock);
+    void applyLineLock(EngineCell& cell, int32_t delay, const Side& direction,
+                       bool hardLock = false);
+    void applyExplosionLock(EngineCell& cell, const ExplosionPattern& pattern, int32_t delay);
+    // One lock for the whole pattern until its last wave; returns that time.
+    int32_t applyExplosionSameLock(EngineCell& cell, const ExplosionPattern& pattern,
+                                   int32_t delay);
+    bool shouldApplyExplosionLock(const EngineCell* cell) const;
+    void lockUltimate(int32_t delay);
+    bool isUltimateLocked() const;
+    int32_t adjustUltimateExplodeTime(int32_t delay) const;
+    void onColorMaskUsedForOmniExplosion(int32_t colorMask) { omniUsedColorMask |= colorMask; }
+    void onColorMaskUsedForTintExplosion(int32_t colorMask) { omniUsedColorMask |= colorMask; }
     void lockThroughCell(EngineCell& cell, int32_t timestamp);
     void unlockThroughCell(EngineCell& cell);
     void lockMatchesForColor(int32_t colorMask, int32_t time);
@@ -329,6 +369,8 @@ private:
     void addStrongEdge(CellEdge& edge);
     void fallOnEdge(CellEdge& edge);
     void doFall(Chip& chip, CellEdge& edge);
+    // Hits the match group's cells, then the near-match neighbours of the cells hit bare.
+    void hitMatchGroupCells(MatchGroup& group);
     void tryLinkCellPair(EngineCell* a, EngineCell* b, bool vertical);
     void tryWeakLinkCellPair(EngineCell& a, const Side& side);
     void tryPortalLink(PortalNodeLink& link);
