@@ -3,12 +3,18 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/level/Side.h"
 #include "support/LogCapture.h"
 
 using namespace match3;
 using namespace match3::testing;
 
 namespace {
+
+// tests/tools/gravity_golden.py: row = bits pXV 1, pXH 2, pYH 4, pYV 8, vOut 16, hOut 32.
+const int kDiagonalCrosses[64] = {0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1,
+                                  1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1,
+                                  1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 TEST(GravityGraphTest, StraightAndDiagonalEdgesFollowTheDefaultDownwardGravity) {
     AsciiBoard board(R"(
@@ -73,6 +79,28 @@ TEST(GravityGraphTest, GeneratorEdgesHaveNoSourceAndFollowTheNodeKeyOrder) {
               "generator gen>0,0 left>left order 30 gen\n"
               "generator gen>0,0 top>top order 30 gen\n"
               "generator gen>0,1 top>top order 30 gen\n");
+}
+
+TEST(GravityGraphTest, TheSixInputDiagonalPlateTruthTable) {
+    // X (0,0) steps to Y (1,1); V is (1,0), H is (0,1). A side cell is out as a hole
+    // or as a blocked cell, alternately, so both kinds are covered.
+    for (int bits = 0; bits < 64; ++bits) {
+        const char vCell = (bits & 16) ? ((bits & 1) ? '-' : '#') : '.';
+        const char hCell = (bits & 32) ? ((bits & 2) ? '#' : '-') : '.';
+        std::string text = std::string(".") + hCell + "\n" + vCell + ".\n";
+        if (bits & 1)
+            text += "plate 0,0 bottom\n";
+        if (bits & 2)
+            text += "plate 0,0 right\n";
+        if (bits & 4)
+            text += "plate 0,1 bottom\n";
+        if (bits & 8)
+            text += "plate 1,0 right\n";
+        AsciiBoard board(text);
+        EXPECT_EQ(board.field.isSideCrossesPlate(0, 0, Side::RightBottom),
+                  kDiagonalCrosses[bits] == 1)
+            << "row " << bits;
+    }
 }
 
 TEST(GravityGraphTest, ExtractingAnEdgeTwiceGivesBackOneReference) {

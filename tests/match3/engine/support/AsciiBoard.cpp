@@ -104,6 +104,7 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
     engine.setConstants(&playConstants());
     instance.level = std::make_unique<Level>();
     instance.level->info.limit = 3;
+    instance.level->info.colors().setFromCount(6);
     instance.seed = seed;
     Level& level = *instance.level;
 
@@ -170,10 +171,8 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
                 else if (word.rfind("w=", 0) == 0) {
                     g->setUseDefaults(false);
                     const std::vector<int32_t> w = parseList(word.substr(2));
-                    for (size_t i = 0; i < w.size() && i < Color::Count; ++i) {
-                        if (Color::ALL[i] != &Color::Colorless)
-                            g->setWeightForColor(*Color::ALL[i], w[i]);
-                    }
+                    for (size_t i = 0; i < w.size() && i < 6; ++i)
+                        g->setWeightForColor(Color::Exact(static_cast<int32_t>(i)), w[i]);
                 } else {
                     throw std::invalid_argument("board: unknown generator word " + word);
                 }

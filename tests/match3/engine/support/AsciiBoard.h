@@ -9,7 +9,8 @@
 //   a to f   a cell with a chip of engine colour slot 0 to 5
 //   x        a cell with a chip without colour
 // Directive lines follow, one per line, positions as row,column:
-//   gen R,C SIDE [edgeonly] [liquidonly] [off] [w=W0,...,W7]  a generator on a side of a cell
+//   gen R,C SIDE [edgeonly] [liquidonly] [w=W0,...,W5]  a generator on a side of a cell, with
+//                                          level weights for the six exact level colours
 //   portal R,C SIDE > R,C SIDE [belt]      a level portal link
 //   border R,C SIDE GRAVITY                the border on the bottom or right side of R,C:
 //                                          GRAVITY none, up, down, left or right
@@ -19,9 +20,9 @@
 //   plate R,C SIDE                         a plate on the border at that side of R,C
 // Lines starting with '/' are comments. Unknown text raises std::invalid_argument.
 //
-// The board owns an engine over the real field with the play constants, a recording listener
-// and the level instance; the graph is built with the engine's gravity rules once the cells
-// exist. Turn start, flow passes and simulate are left to the test.
+// The level has the six exact colours. The board owns an engine over the real field with the play
+// constants, a recording listener and the level instance; the graph is built with the engine's
+// gravity rules once the cells exist. Turn start, flow passes and simulate are left to the test.
 
 #include <functional>
 #include <memory>

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "random/JavaLCG.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
 
 namespace match3 {
 
@@ -34,6 +36,14 @@ void ColorAdjuster::initialize(int32_t seed) {
         const auto j = static_cast<size_t>(rng.nextInt(6));
         std::swap(colorShuffle_[i], colorShuffle_[j]);
     }
+}
+
+void ColorAdjuster::save(kestrel::IStore& store) const {
+    store.storeInt("seed", seed_);
+}
+
+void ColorAdjuster::read(kestrel::IRead& read) {
+    initialize(read.readInt("seed", 0));
 }
 
 int32_t ColorAdjuster::IntSqrt(int64_t x) {

@@ -8,6 +8,11 @@
 #include <array>
 #include <cstdint>
 
+namespace kestrel {
+class IRead;
+class IStore;
+}  // namespace kestrel
+
 namespace match3 {
 
 class ColorAdjuster {
@@ -20,6 +25,9 @@ public:
     void initialize(int32_t seed);
     int32_t seed() const { return seed_; }
     const std::array<int32_t, 6>& colorShuffle() const { return colorShuffle_; }
+    // The snapshot object holds "seed"; reading re-derives the same shuffle.
+    void save(kestrel::IStore& store) const;
+    void read(kestrel::IRead& read);
 
     // output := input; with an increase above 0 the output is normalised and its effective
     // number of colours raised by the increase.

@@ -10,6 +10,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/level/Side.h"
+#include "serialize/IStore.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -148,6 +149,36 @@ void GeneratorNode::setLevelWeight(size_t slot, int64_t weight) {
     }
     Match3Engine::Assert(slot < SlotCount, "generator colour slot out of range");
     weights[slot] = static_cast<int32_t>(weight);
+}
+
+void GeneratorNode::store(kestrel::IStore& out) const {
+    out.storeObjectBegin("rng");
+    rng.save(out);
+    out.storeObjectEnd();
+    out.storeInt("row", row);
+    out.storeInt("column", column);
+    out.storeStringID("side", side->id);
+    if (edgeOnly)
+        out.storeBoolean("edgeonly", true);
+    if (liquidOnly)
+        out.storeBoolean("liquidonly", true);
+    if (!enabled)
+        out.storeBoolean("enabled", false);
+    if (overrideLevel != 0)
+        out.storeInt("overrideLevel", overrideLevel);
+    bool allDefault = true;
+    for (int32_t w : weights)
+        allDefault = allDefault && w == DefaultWeight;
+    if (allDefault)
+        return;
+    out.storeListBegin("weight");
+    for (int32_t w : weights) {
+        out.storeListElementBegin();
+        if (w != DefaultWeight)
+            out.storeInt("w", w);
+        out.storeListElementEnd();
+    }
+    out.storeListEnd();
 }
 
 }  // namespace match3

@@ -10,6 +10,10 @@
 #include "match3/engine/field/generator/IEdgeGenerator.h"
 #include "random/JavaLCG.h"
 
+namespace match3 {}  // namespace match3
+namespace kestrel {
+class IStore;
+}  // namespace kestrel
 namespace match3 {
 
 class EngineCell;
@@ -51,6 +55,10 @@ public:
     // A level weight for one slot; raises "invalid_generator_weight" naming the generator's
     // cell for a negative weight or one above MaxWeight.
     void setLevelWeight(size_t slot, int64_t weight);
+    // The node's element of an engine snapshot: "rng", "row", "column", "side", the flags
+    // that differ from their defaults, and "weight" (one element per slot, "w" omitted for
+    // 100) only when some weight is not 100.
+    void store(kestrel::IStore& store) const;
 
     bool edgeOnly = false;
     bool liquidOnly = false;
