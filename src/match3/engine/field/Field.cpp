@@ -335,6 +335,7 @@ void Field::finalizeTurnPreSwap(int32_t turn) {
 
 void Field::fullscan() {
     toposort();
+    rescanEdgeGenerators();
     rescanGenerators();
     generators.adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
@@ -389,26 +390,6 @@ void Field::valeSplash() {
 void Field::finalizeTurn() {
     for (EngineCell* cell : cellSet.allCells())
         cell->finalizeTurn(*this);
-}
-
-void Field::invalidateCell(EngineCell& cell) {
-    flowQueue_.add(&cell);
-}
-
-void Field::validateFlow() {
-    // Every queued cell is settled; touched active cells validate their pieces.
-    while (EngineCell* cell = flowQueue_.removeMin()) {
-        if (cell->active)
-            touchCell(*cell);
-    }
-    touchedPass_.swap(touched_);
-    for (EngineCell* cell : touchedPass_) {
-        cell->touched = false;
-        cell->validate(*this);
-    }
-    touchedPass_.clear();
-    drillManager.validate();
-    magicBoxManager.validate();
 }
 
 void Field::touchCell(EngineCell& cell) {

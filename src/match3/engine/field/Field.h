@@ -53,11 +53,15 @@
 #include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/level/FieldFrame.h"
 #include "random/JavaLCG.h"
+#include "utils/RBTree.h"
 
 namespace match3 {
 
+class CellEdge;
+class CellSet;
 class CharacterChip;
 class Character;
+class PortalSet;
 class Chip;
 class ChipEventID;
 class EventChipTick;
@@ -73,6 +77,7 @@ class EngineZone;
 class GoalEventType;
 class IMatch3EngineListener;
 class Match3Engine;
+class PortalNodeLink;
 class PseudoGenerator;
 class Side;
 class Trigger;
@@ -137,6 +142,8 @@ public:
     void processTick() override { validateFlow(); }
     void postProcessLayer() override { validateFlow(); }
     bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
+    // The candidate falls of the current pass.
+    kestrel::RBTree<CellEdge*, bool>& readyEdges() { return strongEdges_; }
     void postTurn() override;
     bool move_belts() override { return belt_mover.move(); }
     bool grow() override { return growables.grow(); }
@@ -150,13 +157,37 @@ public:
     void endTurn() override {}
     void finalizeTurn() override;
 
-    // Flow: cells waiting for validation, in queue order.
+    // Flow: cells waiting for validation, in queue order. A pass validates the queued cells
+    // from upstream to downstream, lets the best ready edge fall until none is left, and
+    // hands every touched cell to the match scanner.
     void invalidateCell(EngineCell& cell);
     void validateFlow();
+    void tryTouchNeighbour(int32_t row, int32_t column);
+    void resetTouchedNeighbours();
+    bool findIfCellIsProbablyLastGeneration(const EngineCell& cell) const;
+    // Enables edge-only generators at the rim of the active frame and marks the cells that
+    // feed active cells straight.
+    void rescanEdgeGenerators();
+    // Candidate order of the ready-edge tree: negative when a comes first.
+    int32_t compareEdges(CellEdge* a, CellEdge* b);
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
-    void rebuildGravity() {}
-    void toposort() {}
+    void rebuildGravity();
+    // Numbers every cell so that cells downstream get lower numbers than the cells feeding
+    // them; an edge closing a loop is logged and skipped. Iterative: a long chain cannot
+    // exhaust the call stack.
+    void toposort();
+    // What the importer hands the graph before rebuildGravity: the level's portal links and
+    // the projections over its fall-through cells.
+    void importPortals(PortalSet& portals);
+    void importFallthrough(CellSet& cells);
+    bool isEdgeCrossesPlate(const CellEdge& edge);
+    bool isSideCrossesPlate(int32_t row, int32_t column, const Side& side);
+    bool isThroughBlocked(const EngineCell& cell) const;
+    bool isWeakEdgeCross(const CellEdge& edge) const;
+    bool hasPlateBetween(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                         int32_t toColumn) const;
+    void invalidateBorder(const EngineBorder& border);
     // Re-derives the producers on the edges that enter the active frame.
     void rescanGenerators() {}
 
@@ -354,8 +385,17 @@ private:
     static bool unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask);
     static int32_t maskOf(const std::array<int32_t, 8>& counters);
     void touchCell(EngineCell& cell);
+    void validateCellFlow(EngineCell& cell);
+    void addStrongEdge(CellEdge& edge);
+    void fallOnEdge(CellEdge& edge);
+    void doFall(Chip& chip, CellEdge& edge);
     // Hits the match group's cells, then the near-match neighbours of the cells hit bare.
     void hitMatchGroupCells(MatchGroup& group);
+    void tryLinkCellPair(EngineCell* a, EngineCell* b, bool vertical);
+    void tryWeakLinkCellPair(EngineCell& a, const Side& side);
+    void tryPortalLink(PortalNodeLink& link);
+    bool hasPlateAt(int32_t row, int32_t column, const Side& side) const;
+    bool isOutOrBlocked(int32_t row, int32_t column);
     // The chips a capture of the colour would take: reachable, of that colour, capturable by
     // a colour explosion of test_color and not captured yet.
     int32_t countCapturable(const EngineColor* color, const EngineColor* test_color);
@@ -368,9 +408,13 @@ private:
     std::vector<EngineCell*> cellList_;
     CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
-    // The touched list a validation pass walks while new entries collect in the live one;
-    // kept to reuse its storage.
-    std::vector<EngineCell*> touchedPass_;
+    // An unbalanced search tree ordered by compareEdges at the moment of each insertion and
+    // removal: an edge whose keys change in the tree keeps its place, so a later removal may
+    // miss it and a re-insertion may add it a second time. The order of falls follows from
+    // exactly this structure.
+    kestrel::RBTree<CellEdge*, bool> strongEdges_{
+        [this](CellEdge* const& a, CellEdge* const& b) { return compareEdges(a, b); }};
+    std::vector<CellEdge*> usedEdges_;
 };
 
 }  // namespace match3

@@ -13,6 +13,7 @@
 #include "match3/engine/field/chip/EventChipFall.h"
 #include "match3/engine/field/chip/IChipCapture.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/tagging/Tagged.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
@@ -22,24 +23,8 @@
 namespace match3 {
 
 namespace {
-// Hit source ids of the supercharge hit.
-constexpr int32_t SuperchargeTintHit = 4;
-constexpr int32_t SuperchargeOmniHit = 6;
-
 void check(bool condition, const char* message) {
     Match3Engine::Assert(condition, message);
-}
-
-// Unlinks the cover from the cell's stack.
-void takeCoverOut(EngineCell& cell, Cover* cover) {
-    for (Cover** link = &cell.covers.top; *link; link = &(*link)->next) {
-        if (*link == cover) {
-            *link = cover->next;
-            cover->next = nullptr;
-            cover->cell = nullptr;
-            return;
-        }
-    }
 }
 }  // namespace
 
@@ -90,7 +75,7 @@ void Chip::onSyncToField(Field&) {
     swapped = false;
     decayTimestamp = 0;
     firstEvent = nullptr;
-    tagged = nullptr;
+    tagged = Tagged::Reset(tagged);
     ownTag = 0;
     supercharged = superchargeCarrier = false;
     superchargeType = superchargeFlags = 0;
@@ -127,7 +112,7 @@ void Chip::releaseChip() {
     sourceCell = nullptr;
     targetCell = nullptr;
     currentCell = nullptr;
-    tagged = nullptr;
+    tagged = Tagged::Reset(tagged);
     decayField_ = nullptr;
 }
 
@@ -207,7 +192,8 @@ bool Chip::willAcceptHit(Field& field, const HitSource& hitSource) const {
     return true;
 }
 
-bool Chip::applyHit(HitQueue&, EngineCell&, HitSource&) {
+bool Chip::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hitSource) {
+    hitQueue.resolveHitChipDestroy(this, hitSource);
     return true;
 }
 
@@ -454,9 +440,9 @@ void Chip::supercharge(Field& field, int32_t delay, const ActivationEvent* reaso
     ownTag = tag;
     if (reason == &ActivationEvent::OmniCombo || reason == &ActivationEvent::OmniRegular ||
         reason == &ActivationEvent::AltOmniCombo || reason == &ActivationEvent::AltOmniRegular) {
-        superchargeType = SuperchargeOmniHit;
+        superchargeType = HitSource::ID_SUPERCHARGE_OMNI_HIT;
     } else if (reason == &ActivationEvent::TintCombo) {
-        superchargeType = SuperchargeTintHit;
+        superchargeType = HitSource::ID_SUPERCHARGE_TINT_HIT;
     } else {
         superchargeType = HitSource::ID_MATCH;
     }
@@ -473,10 +459,8 @@ void Chip::superchargeHit(Field& field) {
     field.listener().onChipSuperchargeHitBegin(this);
     HitSource* hit = HitSource::Make(superchargeType, getColorMask(), makeTag(field, false),
                                      superchargeFlags, currentCell);
-    HitQueue* queue = HitQueue::Begin(field);
-    queue->addCell(currentCell, hit);
-    queue->apply();
-    queue->end();
+    field.doSingleHit(this, hit);
+    hit->dispose();
     field.listener().onChipSuperchargeHitEnd();
     onSuperchargeEnds(field);
     superchargeCarrier = false;
@@ -598,7 +582,7 @@ void Chip::fallChangeCell(Field& field) {
         onLeaveCell(*currentCell);
     if (currentCell && targetCell) {
         if (Cover* frozen = currentCell->covers.find(CoverLayer::Frozen)) {
-            takeCoverOut(*currentCell, frozen);
+            currentCell->covers.extract(field, frozen);
             targetCell->putCover(field, frozen);
             field.listener().onCoverMovedWithChip(this, frozen, currentCell, targetCell);
         }
@@ -666,7 +650,7 @@ void Chip::takeCoversFrom(Field& field, EngineCell& cell) {
         }
         if (!found)
             return;
-        takeCoverOut(cell, found);
+        cell.covers.extract(field, found);
         field.listener().onCoverMovedWithChip(this, found, &cell, nullptr);
         found->next = own_covers;
         own_covers = found;
