@@ -236,6 +236,24 @@ public:
     void lockUltimate(int32_t delay);
     bool isUltimateLocked() const;
     int32_t adjustUltimateExplodeTime(int32_t delay) const;
+    // Colour choice of colour explosions: three rounds of weighted draws (by board count) over
+    // the preferred, then the unlocked, then all allowed colours; the colour whose capture
+    // takes most chips, or none.
+    EngineColor* getMostCommonColorForCapture(int32_t preferredColors, int32_t forbiddenColors,
+                                              const EngineColor* test_color);
+    // The same rounds in list order without draws: the mask of every colour with the best
+    // count.
+    int32_t findMostCommonColors(int32_t preferredColors, int32_t forbiddenColors,
+                                 const EngineColor* test_color);
+    // Appends, in active order, the reachable chips of the colour that a colour explosion of
+    // test_color would capture.
+    void collectChipsWithColor(const EngineColor* color, const EngineColor* test_color);
+    std::vector<Chip*>& collectAllColoredChips(int32_t forbiddenColors,
+                                               const EngineColor* test_color);
+    std::vector<Chip*>& getCollectChipsResult() { return collectedChips; }
+    void clearCollectedChips() { collectedChips.clear(); }
+    // Puts newChip where chip stands, with chip's attached covers; chip is not disposed.
+    void replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed);
     void onColorMaskUsedForOmniExplosion(int32_t colorMask) { omniUsedColorMask |= colorMask; }
     void onColorMaskUsedForTintExplosion(int32_t colorMask) { omniUsedColorMask |= colorMask; }
     void lockThroughCell(EngineCell& cell, int32_t timestamp);
@@ -352,6 +370,8 @@ public:
     Colorizer colorizer;
     // The ad hoc colour generator of colour explosions, over the engine's colour set.
     ColorGenerator adhocColors;
+    // The chips an effect collected to take them one by one.
+    std::vector<Chip*> collectedChips;
     ComboResponder comboResponder;
 
 private:
@@ -376,6 +396,12 @@ private:
     void tryPortalLink(PortalNodeLink& link);
     bool hasPlateAt(int32_t row, int32_t column, const Side& side) const;
     bool isOutOrBlocked(int32_t row, int32_t column);
+    // The chips a capture of the colour would take: reachable, of that colour, capturable by
+    // a colour explosion of test_color and not captured yet.
+    int32_t countCapturable(const EngineColor* color, const EngineColor* test_color);
+    bool isCollectable(const EngineCell& cell, const EngineColor* test_color);
+    // Board weights of the colour rounds: one per active cell whose current chip has a colour.
+    void fillColorCounts();
 
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;

@@ -9,6 +9,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tagging/Tagged.h"
@@ -303,7 +304,13 @@ void HitQueue::resolveHitChipDestroy(Chip* chip, HitSource& source, int32_t deca
     superchargeSplash(chip);
 }
 
-void HitQueue::resolveHitActivate(Chip* chip, HitSource&, int32_t actionTime) {
+void HitQueue::resolveHitActivate(Chip* chip, HitSource& source, int32_t actionTime) {
+    if (source.sourceId == HitSource::ID_SWAP_MATCH) {
+        if (chip->getKind() == &ChipKind::Line)
+            raiseActivation(field_->constants().SwapMatchLockForActivatedLine);
+        else if (chip->getKind() == &ChipKind::Bomb)
+            raiseActivation(field_->constants().SwapMatchLockForActivatedBomb);
+    }
     raiseActivation(actionTime);
     superchargeSplash(chip);
 }

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace match3 {
+namespace match3::engine {
 
 namespace {
 // Few kinds, registered once: a short list searched in order keeps lookups deterministic.
@@ -32,4 +32,4 @@ void CoverRegistry::Register(std::string_view id, Factory factory) {
     factories().emplace_back(std::string(id), factory);
 }
 
-}  // namespace match3
+}  // namespace match3::engine

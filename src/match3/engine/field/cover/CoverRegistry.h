@@ -14,6 +14,9 @@ namespace match3 {
 class Cover;
 class Field;
 
+// The engine's registry; the level model has its own of the same name for level covers.
+namespace engine {
+
 class CoverRegistry {
 public:
     using Factory = Cover* (*)(Field& field, kestrel::IRead& archive);
@@ -25,4 +28,5 @@ public:
     static void Register(std::string_view id, Factory factory);
 };
 
+}  // namespace engine
 }  // namespace match3

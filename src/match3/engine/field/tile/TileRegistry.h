@@ -14,6 +14,9 @@ namespace match3 {
 class Tile;
 class Field;
 
+// The engine's registry; the level model has its own of the same name for level tiles.
+namespace engine {
+
 class TileRegistry {
 public:
     static constexpr std::string_view BeltID = "belt";
@@ -33,4 +36,5 @@ public:
     static void Register(std::string_view id, Factory factory);
 };
 
+}  // namespace engine
 }  // namespace match3
