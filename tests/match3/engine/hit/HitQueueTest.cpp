@@ -170,6 +170,33 @@ TEST(HitQueueTest, NestedHitsAndNestedSpreadsLeaveTheOuterWalkIntact) {
     EXPECT_EQ(rig.at(2, 2).releaseTimestamp, 900) << "the inner queue locks its own targets";
 }
 
+TEST(HitQueueTest, ADrillGoesOnBelowWhatItDestroyedAndThroughEveryTile) {
+    for (const bool drill : {false, true}) {
+        HitRig rig(1, 1);
+        Log log;
+        Field& f = rig.field;
+        EngineCell& cell = rig.at(0, 0);
+        for (int32_t layer : {1, 2}) {
+            RecordingCover* c = RecordingCover::Make(f, log, "C" + std::to_string(layer), layer);
+            c->onHit = [c, &f](HitQueue&, HitSource&) { c->destroy(f, 100); };
+            cell.putCover(f, c);
+        }
+        cell.putChip(f, RecordingChip::Make(log, "K"));
+        for (int32_t layer : {1, 2}) {
+            RecordingTile* t = RecordingTile::Make(f, log, "T" + std::to_string(layer), layer);
+            t->passes = false;
+            cell.putTile(t);
+        }
+        hitOnce(f, cell, HitSource::ID_DRILL, 2, drill ? HitSource::FLAG_DRILL_PENETRATING : 0);
+        if (drill) {
+            EXPECT_EQ(log, (Log{"C1:pre/22", "C1:hit/22", "C2:pre/22", "C2:hit/22", "K:pre/22",
+                                "K:hit/22", "T1:hit/22", "T2:hit/22"}));
+        } else {
+            EXPECT_EQ(log, (Log{"C1:pre/22", "C1:hit/22"}));
+        }
+    }
+}
+
 TEST(HitQueueTest, TheSpreadOverAMultiCellCoverTakesTwoPasses) {
     struct Case {
         const char* name;
