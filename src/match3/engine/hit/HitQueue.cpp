@@ -24,10 +24,12 @@ namespace match3 {
 
 namespace {
 
-// The piece lists of nested spreads, one per nesting depth, kept to reuse their storage.
+// The piece lists of nested spreads, one per nesting depth, kept to reuse their storage, and
+// the pieces whose spreads are under way, outermost first.
 struct SpreadBuffers {
     std::vector<std::unique_ptr<std::vector<Cover*>>> lists;
     size_t depth = 0;
+    std::vector<Cover*> spreading;
 };
 
 SpreadBuffers& spreadBuffers() {
@@ -232,6 +234,11 @@ bool HitQueue::spreadMultipiece(Cover& piece, HitSource& hit) {
     if (!piece.willAcceptHit(*field_, hit) || Tagged::Contains(piece.tagged, hit))
         return false;
     SpreadBuffers& buffers = spreadBuffers();
+    for (const Cover* outer : buffers.spreading) {
+        if (outer == &piece)
+            return false;
+    }
+    buffers.spreading.push_back(&piece);
     if (buffers.lists.size() <= buffers.depth)
         buffers.lists.push_back(std::make_unique<std::vector<Cover*>>());
     std::vector<Cover*>& pieces = *buffers.lists[buffers.depth];
@@ -254,11 +261,12 @@ bool HitQueue::spreadMultipiece(Cover& piece, HitSource& hit) {
     const bool spread = spreadPass(pieces, hit, false) || spreadPass(pieces, hit, true);
     pieces.clear();
     --buffers.depth;
+    buffers.spreading.pop_back();
     return spread;
 }
 
 bool HitQueue::spreadPass(const std::vector<Cover*>& pieces, HitSource& hit, bool second) {
-    // Index loop: a nested spread uses another buffer, but a hit may still grow none of them.
+    // The list is this spread's own; nested spreads fill the buffers of deeper levels.
     for (size_t i = 0; i < pieces.size(); ++i) {
         Cover* piece = pieces[i];
         EngineCell* cell = piece->cell;

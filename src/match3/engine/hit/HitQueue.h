@@ -8,7 +8,7 @@
 //
 // Hits nest (a handler may start another queue, a neighbour hit recurses in this one), so
 // the walk keeps nothing in class-wide storage except the per-depth piece buffers of the
-// multi-cell spread, which nest strictly.
+// multi-cell spread and the pieces spreading, which nest strictly.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +66,9 @@ private:
     bool coverHit(EngineCell& cell, Cover& cover, HitSource& hit);
     bool chipHit(EngineCell& cell, Chip& chip, HitSource& hit);
     // Offers a hit on the multi-cell piece to the layers over the object's pieces; whether
-    // one of them took (or, in the second pass, blocked) it.
+    // one of them took (or, in the second pass, blocked) it. A shielding layer that is itself
+    // a multi-cell piece spreads in turn; a piece whose spread is already under way further
+    // out fails at once, so objects shielding each other cannot recurse without end.
     bool spreadMultipiece(Cover& piece, HitSource& hit);
     bool spreadPass(const std::vector<Cover*>& pieces, HitSource& hit, bool second);
     void superchargeSplash(Chip* chip);

@@ -266,6 +266,30 @@ TEST(HitQueueTest, TheSpreadOverAMultiCellCoverTakesTwoPasses) {
     }
 }
 
+TEST(HitQueueTest, ObjectsShieldingEachOtherEndTheirSpreadInsteadOfRecursing) {
+    // Object A lies at (0,0) on layer 5 and at (0,1) on layer 1; object B at (0,0) on layer 3
+    // and at (0,1) on layer 4: each has a piece above one of the other's.
+    HitRig rig(1, 2);
+    Log log;
+    Field& f = rig.field;
+    std::vector<Cover*> a, b;
+    const struct {
+        const char* name;
+        std::vector<Cover*>* group;
+        int32_t column, layer;
+    } pieces[] = {{"a1", &a, 0, 5}, {"a2", &a, 1, 1}, {"b1", &b, 0, 3}, {"b2", &b, 1, 4}};
+    for (const auto& p : pieces) {
+        RecordingCover* c = RecordingCover::Make(f, log, p.name, p.layer);
+        c->multipiece = true;
+        c->group = p.group;
+        p.group->push_back(c);
+        rig.at(0, p.column).putCover(f, c);
+    }
+    hitOnce(f, rig.at(0, 0), HitSource::ID_MATCH, 6);
+    EXPECT_EQ(log, (Log{"b1:pre/0", "b1:hit/0", "a2:spread/0", "b1:spread/0"}))
+        << "A's spread meets b1 again, whose spread is under way, and b1 takes the hit";
+}
+
 TEST(HitQueueTest, EquallyNearPiecesAreOrderedByTheCellsSemirandomOrder) {
     HitRig rig(1, 3);
     Log log;
