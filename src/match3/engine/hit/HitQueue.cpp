@@ -57,12 +57,12 @@ HitQueue* HitQueue::Begin(Field& field) {
 }
 
 void HitQueue::addCell(EngineCell* cell, HitSource* hit) {
-    if (cell)
+    if (cell && hit)
         targets_.push_back({cell, nullptr, hit});
 }
 
 void HitQueue::addBorder(EngineBorder* border, HitSource* hit) {
-    if (border)
+    if (border && hit)
         targets_.push_back({nullptr, border, hit});
 }
 

@@ -27,7 +27,7 @@ class Match3Engine;
 class HitQueue {
 public:
     static HitQueue* Begin(Field& field);
-    // Appends the target with its hit; a missing target is ignored. The queue does not own
+    // Appends the target with its hit; a missing target or hit is ignored. The queue does not own
     // the hits: their producer disposes them after apply.
     void addCell(EngineCell* cell, HitSource* hit);
     void addBorder(EngineBorder* border, HitSource* hit);
