@@ -358,6 +358,22 @@ TEST(HitQueueTest, ApplyLocksOnlyCellTargetsAndReportsConsumptionFromPreHit) {
     queue->addCell(&rig.at(0, 0), hit);
     EXPECT_TRUE(queue->apply()) << "consumed in preHit, then refused";
     queue->end();
+
+    // An activation locks the cell targets, never the cells beside a border target.
+    RecordingCover* active = RecordingCover::Make(f, log, "A", 1);
+    active->onHit = [active](HitQueue& q, HitSource& h) {
+        q.resolveHitActivateCover(active, h, 700);
+    };
+    rig.at(2, 2).putCover(f, active);
+    queue = HitQueue::Begin(f);
+    queue->addBorder(border, hit);
+    queue->addCell(&rig.at(2, 2), hit);
+    queue->apply();
+    EXPECT_EQ(queue->getMaxActivationTime(), 700);
+    queue->end();
+    EXPECT_EQ(rig.at(2, 2).releaseTimestamp, 700);
+    EXPECT_EQ(rig.at(0, 0).releaseTimestamp, 0);
+    EXPECT_EQ(rig.at(0, 1).releaseTimestamp, 0);
     hit->dispose();
 }
 
