@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/NormalChip.h"
@@ -123,19 +124,68 @@ TEST(FlowSolverTest, ADiagonalSlidePastABlockedCell) {
     EXPECT_EQ(transcript,
               "8 onChipFalls(Chip#1, CellEdge#1)\n"
               "4 onTimestamp(500)\n"
-              "# t=500 ../.a/\n"
+              "# t=500 ../#a/\n"
               "4 onTimestamp(1000)\n"
-              "# t=1000 ../.a/\n"
+              "# t=1000 ../#a/\n"
               "4 onTimestamp(1412)\n"
               "204 onChipMoved(Chip#1, EngineCell#1, EngineCell#2)\n"
               "4 onTimestamp(1500)\n"
-              "# t=1500 ../.a/\n"
+              "# t=1500 ../#a/\n"
               "4 onTimestamp(2000)\n"
-              "# t=2000 ../.a/\n"
+              "# t=2000 ../#a/\n"
               "4 onTimestamp(2078)\n"
               "9 onChipFallEnds(Chip#1)\n"
               "3 onTurnEnds()\n"
-              "# t=2078 ../.a/\n");
+              "# t=2078 ../#a/\n");
+}
+
+TEST(FlowSolverTest, AStraightFeedShutsOffTheDiagonalIntoTheSameCell) {
+    // (1,1) is fed straight from (0,1), which a generator keeps reachable: its reach is the
+    // strong order 20, so the weak slide of the resting chip at (0,0) never fires.
+    AsciiBoard board(R"(
+        a.
+        #.
+        gen 0,1 top
+    )",
+                     7, regularChips());
+    play(board);
+    EXPECT_EQ(board.dumpChips(), "af\n#f\n");
+    EXPECT_EQ(board.cell(1, 1)->reachType, EngineCell::REACH_SELF);
+}
+
+TEST(FlowSolverTest, ADiagonalFromOutsideTheFrameNeedsAStraightFeedFromItsSource) {
+    // Row 0 lies outside the frame. (0,0) feeds (1,1) diagonally only; (0,1) feeds (1,1)
+    // straight and (1,2) diagonally, so its diagonal may enter.
+    AsciiBoard board(R"(
+        ab-
+        #.#
+        #..
+        frame 1,0 2,2
+        border 0,1 bottom none
+    )",
+                     7, regularChips());
+    board.field.fullscan();
+    CellEdge* fromOutside = board.cell(0, 0)->outgoingFirst;
+    ASSERT_EQ(fromOutside->type, &CellEdgeType::Weak);
+    EXPECT_TRUE(board.field.isWeakEdgeCross(*fromOutside));
+    EXPECT_FALSE(fromOutside->isActive(board.field));
+}
+
+TEST(FlowSolverTest, ASourceWithoutReachValueIsABrokenNumbering) {
+    AsciiBoard board(R"(
+        a
+        .
+    )",
+                     7, regularChips());
+    board.field.toposort();
+    board.cell(0, 0)->reachType = EngineCell::REACH_UNDEFINED;
+    board.field.invalidateCell(*board.cell(1, 0));
+    try {
+        board.field.validateFlow();
+        FAIL() << "no error";
+    } catch (const EngineInternalError& e) {
+        EXPECT_EQ(e.why(), "invalid toposort");
+    }
 }
 
 TEST(FlowSolverTest, AChipTakesAPortalOnItsWayDown) {

@@ -275,6 +275,8 @@ std::string AsciiBoard::dumpChips() const {
             EngineCell* at = cell(r, c);
             if (!at) {
                 out += '-';
+            } else if (at->type == &CellType::Blocked) {
+                out += '#';
             } else if (!at->incomingChip) {
                 out += '.';
             } else if (const EngineColor* color = at->incomingChip->getColor()) {

@@ -63,7 +63,8 @@ public:
     // "weak 1,1>2,0 leftbottom>righttop order 10", with " portal N" when it is a portal edge
     // and " gen" when a producer is attached.
     std::string dumpEdges() const;
-    // The grid of incoming chips: '.' empty, slot letter, 'x' colourless, '-' no cell.
+    // The grid of incoming chips: '.' empty, slot letter, 'x' colourless, '#' blocked, '-' no
+    // cell.
     std::string dumpChips() const;
 
     static const Side& ParseSide(std::string_view id);
