@@ -154,21 +154,24 @@ TEST(FlowSolverTest, AStraightFeedShutsOffTheDiagonalIntoTheSameCell) {
 }
 
 TEST(FlowSolverTest, ADiagonalFromOutsideTheFrameNeedsAStraightFeedFromItsSource) {
-    // Row 0 lies outside the frame. (0,0) feeds (1,1) diagonally only; (0,1) feeds (1,1)
-    // straight and (1,2) diagonally, so its diagonal may enter.
+    // Row 0 lies outside the frame. (0,0) feeds the frame only diagonally; (0,1) feeds
+    // (1,1) straight, so its diagonal into (1,2) may enter.
     AsciiBoard board(R"(
         ab-
-        #.#
         #..
-        frame 1,0 2,2
-        border 0,1 bottom none
+        frame 1,0 1,2
     )",
                      7, regularChips());
     board.field.fullscan();
-    CellEdge* fromOutside = board.cell(0, 0)->outgoingFirst;
-    ASSERT_EQ(fromOutside->type, &CellEdgeType::Weak);
-    EXPECT_TRUE(board.field.isWeakEdgeCross(*fromOutside));
-    EXPECT_FALSE(fromOutside->isActive(board.field));
+    CellEdge* lonely = board.cell(0, 0)->outgoingFirst;
+    CellEdge* beside = board.cell(0, 1)->outgoingLast;
+    ASSERT_EQ(lonely->type, &CellEdgeType::Weak);
+    ASSERT_EQ(beside->target, board.cell(1, 2));
+    EXPECT_FALSE(board.cell(0, 0)->strongEdge);
+    EXPECT_TRUE(board.cell(0, 1)->strongEdge);
+    EXPECT_TRUE(board.field.isWeakEdgeCross(*lonely));
+    EXPECT_FALSE(board.field.isWeakEdgeCross(*beside));
+    EXPECT_FALSE(lonely->isActive(board.field));
 }
 
 TEST(FlowSolverTest, ASourceWithoutReachValueIsABrokenNumbering) {
