@@ -5,7 +5,6 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
-#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/level/Side.h"
@@ -15,20 +14,9 @@ using namespace match3::testing;
 
 namespace {
 
-Chip* regular(Field& field, EngineColor* color) {
-    return NormalChip::Make(field)->withColor(color);
-}
-
-AsciiBoard::ChipFactory regularChips() {
-    return [](Field& field, EngineCell&, int32_t slot) -> Chip* {
-        return regular(field, slot >= 0 ? field.colorSet().atIndex(slot) : nullptr);
-    };
-}
-
 // Plays the board's first turn to its end in 500-tick steps; after each step the
 // transcript gets the tick and the grid of incoming chips.
 std::string play(AsciiBoard& board) {
-    board.field.generators.makeRegularChip = regular;
     Match3Engine& engine = board.engine;
     for (int step = 0; step < 40; ++step) {
         const int32_t result = engine.simulate(engine.timestamp() + 500);
@@ -50,8 +38,7 @@ TEST(FlowSolverTest, AColumnFedFromTheTop) {
         b
         .
         gen 0,0 top
-    )",
-                     7, regularChips());
+    )");
     EXPECT_EQ(play(board),
               "8 onChipFalls(Chip#1, CellEdge#1)\n"
               "8 onChipFalls(Chip#2, CellEdge#2)\n"
@@ -78,8 +65,7 @@ TEST(FlowSolverTest, AnEmptyColumnFillsAndTheGeneratorHandsOnItsVelocity) {
         .
         .
         gen 0,0 top
-    )",
-                     7, regularChips());
+    )");
     const std::string transcript = play(board);
     EXPECT_EQ(transcript,
               "10 onChipGenerated(Chip#1, CellEdge#1)\n"
@@ -115,8 +101,7 @@ TEST(FlowSolverTest, ADiagonalSlidePastABlockedCell) {
     AsciiBoard board(R"(
         a.
         #.
-    )",
-                     7, regularChips());
+    )");
     EXPECT_EQ(board.dumpEdges(),
               "weak 0,0>1,1 rightbottom>lefttop order 10\n"
               "strong 0,1>1,1 bottom>top order 20\n");
@@ -146,8 +131,7 @@ TEST(FlowSolverTest, AStraightFeedShutsOffTheDiagonalIntoTheSameCell) {
         a.
         #.
         gen 0,1 top
-    )",
-                     7, regularChips());
+    )");
     play(board);
     EXPECT_EQ(board.dumpChips(), "af\n#f\n");
     EXPECT_EQ(board.cell(1, 1)->reachType, EngineCell::REACH_SELF);
@@ -160,8 +144,7 @@ TEST(FlowSolverTest, ADiagonalFromOutsideTheFrameNeedsAStraightFeedFromItsSource
         ab-
         #..
         frame 1,0 1,2
-    )",
-                     7, regularChips());
+    )");
     board.field.fullscan();
     CellEdge* lonely = board.cell(0, 0)->outgoingFirst;
     CellEdge* beside = board.cell(0, 1)->outgoingLast;
@@ -178,8 +161,7 @@ TEST(FlowSolverTest, ASourceWithoutReachValueIsABrokenNumbering) {
     AsciiBoard board(R"(
         a
         .
-    )",
-                     7, regularChips());
+    )");
     board.field.toposort();
     board.cell(0, 0)->reachType = EngineCell::REACH_UNDEFINED;
     board.field.invalidateCell(*board.cell(1, 0));
@@ -198,8 +180,7 @@ TEST(FlowSolverTest, AChipTakesAPortalOnItsWayDown) {
         a-.
         .-.
         portal 1,0 bottom > 0,2 top
-    )",
-                     7, regularChips());
+    )");
     const std::string transcript = play(board);
     EXPECT_EQ(transcript,
               "8 onChipFalls(Chip#1, CellEdge#1)\n"
@@ -246,8 +227,8 @@ TEST(FlowSolverTest, TheSameSeedTwiceGivesTheSameTranscript) {
         gen 0,3 top
         portal 3,0 bottom > 0,2 top
     )";
-    AsciiBoard first(text, 11, regularChips());
-    AsciiBoard second(text, 11, regularChips());
+    AsciiBoard first(text, 11);
+    AsciiBoard second(text, 11);
     const std::string a = play(first);
     EXPECT_EQ(a, play(second));
     EXPECT_NE(a.find("onChipGenerated"), std::string::npos);
@@ -259,8 +240,7 @@ TEST(FlowSolverTest, AnEdgeWhoseKeyChangesInTheTreeIsMissedAndAddedTwice) {
         gen 0,0 top
         gen 0,1 top
         gen 0,2 top
-    )",
-                     7, regularChips());
+    )");
     Field& field = board.field;
     std::vector<CellEdge*> edges;
     for (int32_t c = 0; c < 3; ++c)
@@ -286,6 +266,28 @@ TEST(FlowSolverTest, AnEdgeWhoseKeyChangesInTheTreeIsMissedAndAddedTwice) {
         order.push_back(node->key);
     EXPECT_EQ(order, (std::vector<CellEdge*>{edges[2], edges[0], edges[1], edges[2]}));
     tree.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlowSolverTest, EdgeOnlyGeneratorsRunOnlyAtTheRimOfTheFrame) {
+    // The frame is rows 1 to 2: the node on (1,0)'s top is fed from row 0, outside; the one
+    // on (2,0)'s top is fed from (1,0), inside; the one on (0,1) has its cell outside.
+    AsciiBoard board(R"(
+        ..
+        ..
+        ..
+        frame 1,0 2,1
+        gen 1,0 top edgeonly
+        gen 2,0 top edgeonly
+        gen 0,1 left edgeonly
+    )");
+    board.field.fullscan();
+    EXPECT_TRUE(board.field.generators.find(1, 0, Side::Top)->enabled);
+    EXPECT_FALSE(board.field.generators.find(2, 0, Side::Top)->enabled);
+    EXPECT_TRUE(board.field.generators.find(0, 1, Side::Left)->enabled);
 }
 
 }  // namespace
