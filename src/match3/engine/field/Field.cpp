@@ -312,7 +312,7 @@ void Field::initializeTurn(int32_t turn) {
     }
     for (EngineBorder* border : borderSet.allBorders())
         border->initializeTurn(*this);
-    validateFlow();
+    validateQueuedCells();
     fossils.initializeTurn();
     generators.initializeTurn();
 }

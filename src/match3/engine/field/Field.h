@@ -162,6 +162,9 @@ public:
     // hands every touched cell to the match scanner.
     void invalidateCell(EngineCell& cell);
     void validateFlow();
+    // The turn start's validation: reach values and candidates for every queued cell, no
+    // fall; the tree is emptied afterwards.
+    void validateQueuedCells();
     void tryTouchNeighbour(int32_t row, int32_t column);
     void resetTouchedNeighbours();
     bool findIfCellIsProbablyLastGeneration(const EngineCell& cell) const;

@@ -153,6 +153,13 @@ void Field::validateFlow() {
     magicBoxManager.validate();
 }
 
+void Field::validateQueuedCells() {
+    strongEdges_.clear();
+    while (EngineCell* cell = flowQueue_.removeMin())
+        validateCellFlow(*cell);
+    strongEdges_.clear();
+}
+
 void Field::fallOnEdge(CellEdge& edge) {
     if ((edge.flags & CellEdge::FLAG_USED) == 0) {
         edge.flags |= CellEdge::FLAG_USED;

@@ -10,6 +10,7 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/level/Cell.h"
@@ -81,6 +82,13 @@ const EngineConstants& playConstants() {
         return c;
     }();
     return *constants;
+}
+
+AsciiBoard::ChipFactory AsciiBoard::RegularChips() {
+    return [](Field& field, EngineCell&, int32_t slot) -> Chip* {
+        return NormalChip::Make(field)->withColor(slot >= 0 ? field.colorSet().atIndex(slot)
+                                                            : nullptr);
+    };
 }
 
 AsciiBoard::ChipFactory AsciiBoard::FakeChips() {
@@ -275,6 +283,8 @@ std::string AsciiBoard::dumpChips() const {
             EngineCell* at = cell(r, c);
             if (!at) {
                 out += '-';
+            } else if (at->type == &CellType::Blocked) {
+                out += '#';
             } else if (!at->incomingChip) {
                 out += '.';
             } else if (const EngineColor* color = at->incomingChip->getColor()) {

@@ -49,10 +49,13 @@ class AsciiBoard {
 public:
     // Makes the chip for a grid character ('a' to 'f' and 'x'); the slot is -1 for 'x'.
     using ChipFactory = std::function<Chip*(Field& field, EngineCell& cell, int32_t slot)>;
-    // The default factory makes FakeChips with the engine colour of the slot.
+    // Regular chips with the engine colour of the slot (the default).
+    static ChipFactory RegularChips();
+    // FakeChips with the engine colour of the slot.
     static ChipFactory FakeChips();
 
-    explicit AsciiBoard(std::string_view text, int32_t seed = 7, ChipFactory chips = FakeChips());
+    explicit AsciiBoard(std::string_view text, int32_t seed = 7,
+                        ChipFactory chips = RegularChips());
     AsciiBoard(const AsciiBoard&) = delete;
     AsciiBoard& operator=(const AsciiBoard&) = delete;
     ~AsciiBoard();
@@ -63,7 +66,8 @@ public:
     // "weak 1,1>2,0 leftbottom>righttop order 10", with " portal N" when it is a portal edge
     // and " gen" when a producer is attached.
     std::string dumpEdges() const;
-    // The grid of incoming chips: '.' empty, slot letter, 'x' colourless, '-' no cell.
+    // The grid of incoming chips: '.' empty, slot letter, 'x' colourless, '#' blocked, '-' no
+    // cell.
     std::string dumpChips() const;
 
     static const Side& ParseSide(std::string_view id);

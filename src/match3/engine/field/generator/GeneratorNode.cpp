@@ -9,6 +9,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/level/Side.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
@@ -61,9 +62,7 @@ Chip* GeneratorNode::generateSpecial(Field& field, CellEdge& edge, EngineCell& c
 
 Chip* GeneratorNode::generateDefault(Field& field, bool active, const Color* color) {
     EngineColor* drawn = generateColor(field, active, color);
-    Match3Engine::Assert(static_cast<bool>(field.generators.makeRegularChip),
-                         "no regular chip factory");
-    return field.generators.makeRegularChip(field, drawn);
+    return NormalChip::Make(field)->withColor(drawn);
 }
 
 EngineColor* GeneratorNode::generateColor(Field& field, bool active, const Color* color) {

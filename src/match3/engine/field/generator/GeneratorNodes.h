@@ -41,9 +41,6 @@ public:
     GeneratorNode& importGenerator(const Generator& generator);
     Field& field() const { return field_; }
 
-    // Makes the regular chip of a colour; the chip kinds install it.
-    std::function<Chip*(Field&, EngineColor*)> makeRegularChip;
-
 private:
     Field& field_;
     std::map<int64_t, GeneratorNode*> nodes_;

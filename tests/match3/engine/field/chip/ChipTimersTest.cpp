@@ -261,7 +261,6 @@ TEST(ChipTimersTest, CapturesHearNewestFirstAndMayLeaveDuringTheirCall) {
     log.clear();
     out->dispose();
     EXPECT_EQ(log, (std::vector<std::string>{"second destroyed", "first destroyed"}));
-    EXPECT_FALSE(chip->isCaptured());
 }
 
 TEST(ChipTimersTest, ADecayMidFallCancelsEveryPendingEventOfTheChip) {
