@@ -128,11 +128,14 @@ public:
         c->falling = false;
         c->log = &log;
         c->name = std::move(name);
+        c->capturable = true;
+        c->onHit = nullptr;
         ++Live;
         return c;
     }
     void dispose() override {
         releaseChip();
+        onHit = nullptr;
         --Live;
         kestrel::FreeList<RecordingChip>::Shared().Give(this);
     }
@@ -145,12 +148,19 @@ public:
     }
     bool applyHit(HitQueue& queue, EngineCell&, HitSource& hit) override {
         log->push_back(step(name, "hit", hit));
+        if (onHit)
+            onHit(hit);
         queue.resolveHitChipDestroy(this, hit);
         return true;
+    }
+    bool willBeCapturedByColorExplosion(const EngineColor*) const override {
+        return capturable && !isDecaying();
     }
 
     std::vector<std::string>* log = nullptr;
     std::string name;
+    bool capturable = true;
+    std::function<void(HitSource&)> onHit;
 };
 
 class RecordingPlate : public Plate {

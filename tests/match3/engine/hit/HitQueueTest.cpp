@@ -4,6 +4,7 @@
 
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/hit/ExplosionWave.h"
 #include "match3/engine/hit/HitFakes.h"
 #include "match3/engine/hit/HitRig.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -167,6 +168,33 @@ TEST(HitQueueTest, NestedHitsAndNestedSpreadsLeaveTheOuterWalkIntact) {
     EXPECT_EQ(rig.at(0, 0).releaseTimestamp, 300);
     EXPECT_EQ(rig.at(0, 2).releaseTimestamp, 300);
     EXPECT_EQ(rig.at(2, 2).releaseTimestamp, 900) << "the inner queue locks its own targets";
+}
+
+TEST(HitQueueTest, ADrillGoesOnBelowWhatItDestroyedAndThroughEveryTile) {
+    for (const bool drill : {false, true}) {
+        HitRig rig(1, 1);
+        Log log;
+        Field& f = rig.field;
+        EngineCell& cell = rig.at(0, 0);
+        for (int32_t layer : {1, 2}) {
+            RecordingCover* c = RecordingCover::Make(f, log, "C" + std::to_string(layer), layer);
+            c->onHit = [c, &f](HitQueue&, HitSource&) { c->destroy(f, 100); };
+            cell.putCover(f, c);
+        }
+        cell.putChip(f, RecordingChip::Make(log, "K"));
+        for (int32_t layer : {1, 2}) {
+            RecordingTile* t = RecordingTile::Make(f, log, "T" + std::to_string(layer), layer);
+            t->passes = false;
+            cell.putTile(t);
+        }
+        hitOnce(f, cell, HitSource::ID_DRILL, 2, drill ? HitSource::FLAG_DRILL_PENETRATING : 0);
+        if (drill) {
+            EXPECT_EQ(log, (Log{"C1:pre/22", "C1:hit/22", "C2:pre/22", "C2:hit/22", "K:pre/22",
+                                "K:hit/22", "T1:hit/22", "T2:hit/22"}));
+        } else {
+            EXPECT_EQ(log, (Log{"C1:pre/22", "C1:hit/22"}));
+        }
+    }
 }
 
 TEST(HitQueueTest, TheSpreadOverAMultiCellCoverTakesTwoPasses) {
@@ -386,6 +414,46 @@ TEST(HitQueueTest, ADestroyedSuperchargeCarrierSplashesWithAFreshTag) {
     EXPECT_EQ(log, (Log{"C:pre/0", "C:hit/0", "U:pre/8", "U:hit/8"}));
     EXPECT_TRUE(Tagged::ContainsTag(above->tagged, 20));
     EXPECT_EQ(carrier->ownTag, 20);
+}
+
+}  // namespace
+
+namespace {
+
+class WaveSource : public IExplosionWaveSource {
+public:
+    explicit WaveSource(std::vector<std::string>& log) : log(log) {}
+    void onChipEnteredExplosionWave(ExplosionWave&, Field&, EngineCell& cell, Chip&) override {
+        log.push_back("chip@" + std::to_string(cell.column));
+    }
+    void onCoverEnteredExplosionWave(ExplosionWave&, Field&, EngineCell& cell, Cover&) override {
+        log.push_back("cover@" + std::to_string(cell.column));
+    }
+    std::vector<std::string>& log;
+};
+
+TEST(ExplosionWaveTest, HitsItsCellsAndReportsArrivalsUntilCleared) {
+    std::vector<std::string> log;
+    HitRig rig(1, 3);
+    Field& f = rig.field;
+    WaveSource source(log);
+    ExplosionWave* wave = ExplosionWave::Make(&source);
+    wave->add(&rig.at(0, 0));
+    wave->add(nullptr);
+    wave->add(&rig.at(0, 2));
+    rig.at(0, 0).putCover(f, RecordingCover::Make(f, log, "A", 1));
+    rig.at(0, 2).putCover(f, RecordingCover::Make(f, log, "B", 1));
+    HitSource* hit = HitSource::Make(HitSource::ID_BOMB, 0, 3, 0, nullptr);
+    wave->hit(f, *hit);
+    rig.at(0, 2).notifyCellCoverTriggers(f, rig.at(0, 2).covers.top);
+    rig.at(0, 1).notifyCellCoverTriggers(f, rig.at(0, 2).covers.top);
+    wave->clear();
+    rig.at(0, 0).notifyCellCoverTriggers(f, rig.at(0, 0).covers.top);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A:pre/1", "A:hit/1", "B:pre/1", "B:hit/1", "cover@2"}));
+    EXPECT_EQ(rig.at(0, 0).triggerNode, nullptr);
+    wave->dispose();
+    hit->dispose();
 }
 
 }  // namespace

@@ -117,11 +117,11 @@ void Chip::releaseChip() {
 }
 
 void Chip::cancelFallEvents() {
-    if (EventChipFall* end = fallingEnd) {
+    if (EventChipFall* end = fallingEnd.get()) {
         fallingEnd = nullptr;
         end->cancel();
     }
-    if (EventChipFall* change = fallingChange) {
+    if (EventChipFall* change = fallingChange.get()) {
         fallingChange = nullptr;
         change->cancel();
     }
@@ -363,9 +363,9 @@ void Chip::processTick(int32_t, Field& field, const ChipEventID& id) {
 }
 
 void Chip::onEventDropped(EventChip* event) {
-    if (fallingEnd == event)
+    if (fallingEnd.get() == event)
         fallingEnd = nullptr;
-    if (fallingChange == event)
+    if (fallingChange.get() == event)
         fallingChange = nullptr;
     if (matchLockEndEvent.get() == event) {
         matchLockEndEvent.reset();
@@ -481,7 +481,7 @@ void Chip::putInto(Field& field, EngineCell& cell) {
         return;
     check(targetCell == nullptr, "target cell must not be set");
     check(sourceCell == nullptr, "source cell must not be set");
-    check(fallingChange == nullptr && fallingEnd == nullptr, "chip must not be falling to put");
+    check(!fallingChange && !fallingEnd, "chip must not be falling to put");
     notifyCellChange(currentCell, &cell);
     if (currentCell)
         onLeaveCell(*currentCell);
@@ -510,7 +510,7 @@ void Chip::extractFromCell(Field& field) {
 }
 
 void Chip::startFall(Field& field, EngineCell& target) {
-    check(fallingEnd == nullptr && fallingChange == nullptr, "chip must not fall");
+    check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
     const int32_t now = field.engine().timestamp();
     EngineCell* previous = targetCell;
@@ -573,7 +573,7 @@ void Chip::startFall(Field& field, EngineCell& target) {
 }
 
 void Chip::fallChangeCell(Field& field) {
-    check(fallingChange != nullptr, "should be falling (before change)");
+    check(static_cast<bool>(fallingChange), "should be falling (before change)");
     fallingChange = nullptr;
     if (sourceCell)
         sourceCell->departOutgoingChip();
@@ -597,7 +597,7 @@ void Chip::fallChangeCell(Field& field) {
 }
 
 void Chip::fallFinish(Field& field) {
-    check(fallingEnd != nullptr, "should be falling");
+    check(static_cast<bool>(fallingEnd), "should be falling");
     fallingEnd = nullptr;
     if (EngineCell* source = sourceCell) {
         field.invalidateCell(*source);
@@ -609,7 +609,7 @@ void Chip::fallFinish(Field& field) {
 }
 
 void Chip::startMoveFrameInplace(Field& field, int32_t time) {
-    check(fallingEnd == nullptr && fallingChange == nullptr, "chip must not fall");
+    check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
     fallBeginTimestamp = field.engine().timestamp();
     fallEndTimestamp = fallBeginTimestamp + time;
@@ -624,7 +624,7 @@ void Chip::startMoveFrameInplace(Field& field, int32_t time) {
 }
 
 void Chip::moveFrameFinish(Field& field, EngineCell* cell) {
-    check(fallingEnd != nullptr, "should be falling");
+    check(static_cast<bool>(fallingEnd), "should be falling");
     fallingEnd = nullptr;
     if (cell && currentCell != cell)
         cell->putChip(field, this);

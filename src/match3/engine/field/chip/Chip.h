@@ -11,6 +11,7 @@
 
 #include "match3/engine/event/PoolRef.h"
 #include "match3/engine/field/PieceBase.h"
+#include "match3/engine/field/chip/EventChipFall.h"
 #include "match3/engine/field/chip/EventChipTick.h"
 
 namespace kestrel {
@@ -90,7 +91,7 @@ public:
     virtual bool willBeCapturedByColorExplosion(const EngineColor* color) const;
     virtual bool willAcceptColor(const EngineColor* color) const;
     virtual const ChipKind* getKind() const { return nullptr; }
-    virtual bool isFalling() const { return fallingEnd != nullptr; }
+    virtual bool isFalling() const { return static_cast<bool>(fallingEnd); }
     virtual bool isCaptured() const { return captureNode != nullptr; }
     virtual bool willDecayBefore(int32_t timestamp) const {
         return isDecaying() && decayTimestamp < timestamp;
@@ -163,8 +164,10 @@ public:
     EngineCell* targetCell = nullptr;
     EngineCell* currentCell = nullptr;
     int32_t changeCellTimestamp = 0;
-    EventChipFall* fallingChange = nullptr;
-    EventChipFall* fallingEnd = nullptr;
+    // Generation-checked: the queue may release a fall event (an engine reset) before the
+    // chip is released.
+    PoolRef<EventChipFall> fallingChange;
+    PoolRef<EventChipFall> fallingEnd;
     int32_t fallBeginTimestamp = 0;
     int32_t fallEndTimestamp = 0;
     bool supercharged = false;

@@ -25,7 +25,13 @@ Chip* ChipRegistry::Make(Match3Engine& engine, std::string_view id, kestrel::IRe
         if (row.id != id)
             continue;
         Chip* chip = row.create(engine.field(), read);
-        chip->read(engine, read);
+        try {
+            chip->read(engine, read);
+        } catch (...) {
+            // A record that fails to read leaves no chip behind.
+            chip->dispose();
+            throw;
+        }
         return chip;
     }
     return nullptr;

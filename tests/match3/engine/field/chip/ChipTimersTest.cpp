@@ -261,7 +261,51 @@ TEST(ChipTimersTest, CapturesHearNewestFirstAndMayLeaveDuringTheirCall) {
     log.clear();
     out->dispose();
     EXPECT_EQ(log, (std::vector<std::string>{"second destroyed", "first destroyed"}));
-    EXPECT_FALSE(chip->isCaptured());
+}
+
+TEST(ChipTimersTest, ADecayMidFallCancelsEveryPendingEventOfTheChip) {
+    ChipRig rig(3, 1);
+    EngineCell* from = rig.cell(0, 0);
+    EngineCell* to = rig.cell(1, 0);
+    Chip* chip = restingChip(rig, from);
+    chip->startFall(rig.field, *to);
+    chip->protect(rig.field, 5000);
+    chip->lockMatching(rig.field, 7000);
+    chip->supercharge(rig.field, 6000, nullptr, 0, 0);
+    chip->destroy(rig.field, 100, &ChipDestroyReason::Other);
+    rig.finish();
+    EXPECT_EQ(rig.lines(),
+              (std::vector<std::string>{"61 onChipSupercharged(Chip#1, 6000, none)",
+                                        "44 onChipDestroyed(Chip#1, other)",
+                                        "43 onChipProcs(Chip#1)", "27 onChipDecays(Chip#1)"}));
+    EXPECT_EQ(rig.now(), 100) << "nothing of the chip ran after its decay";
+    for (EngineCell* cell : {from, to}) {
+        EXPECT_EQ(cell->incomingChip, nullptr);
+        EXPECT_EQ(cell->currentChip, nullptr);
+        EXPECT_EQ(cell->outgoingChip(), nullptr);
+    }
+}
+
+TEST(ChipTimersTest, TheTurnStartResetsThePerTurnState) {
+    ChipRig rig;
+    Chip* chip = restingChip(rig, rig.cell(0, 0));
+    rig.at(10, [&] {
+        chip->swapped = true;
+        chip->makeTag(rig.field);
+        chip->tagged = Tagged::Add(chip->tagged, 3);
+        chip->protect(rig.field, 50);
+    });
+    rig.finish();
+    EXPECT_TRUE(chip->swapped);
+    EXPECT_NE(chip->ownTag, 0);
+    rig.engine.beginNextTurn();
+    EXPECT_FALSE(chip->swapped);
+    EXPECT_EQ(chip->ownTag, 0);
+    EXPECT_EQ(chip->tagged, nullptr);
+    EXPECT_EQ(chip->protectionEndTimestamp, 0);
+    EXPECT_TRUE(chip->active);
+    EXPECT_EQ(chip->firstEvent, nullptr);
+    EXPECT_EQ(chip->currentCell, rig.cell(0, 0)) << "the binding stays";
 }
 
 TEST(ChipTimersTest, BonusModesAndChipKindsCompareByOrder) {

@@ -199,7 +199,11 @@ TEST(CoverSetTest, OrderDuplicatesAndWrongCellAsserts) {
     } catch (const EngineError& e) {
         EXPECT_STREQ(e.what(), "cover must be in this cell");
     }
-    cell.covers.extract(f, cell.covers.find(3));
+    Cover* taken = cell.covers.find(3);
+    cell.covers.extract(f, taken);
+    EXPECT_EQ(taken->cell, nullptr);
+    EXPECT_EQ(taken->next, nullptr);
+    taken->dispose();
     try {
         rig.at(0, 1).putCover(f, cell.covers.top);
         FAIL();
