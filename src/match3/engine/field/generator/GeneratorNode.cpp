@@ -47,7 +47,7 @@ Chip* GeneratorNode::generate(Field& field, CellEdge& edge, Chip*) {
         return nullptr;
     const bool active = edge.target->active;
     if (Chip* special = generateSpecial(field, edge, *edge.target, active)) {
-        if (field.valeSplashPhase == 0)
+        if (field.valeSplashPhase == 0 || special->isAllowedToGenerateOnValeSplash())
             return special;
         special->dispose();
     }
