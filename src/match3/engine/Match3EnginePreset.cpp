@@ -6,4 +6,12 @@ const char* BonusModeId(BonusMode mode) {
     return mode == BonusMode::Default ? "default" : "alternate";
 }
 
+std::optional<BonusMode> FindBonusMode(std::string_view id) {
+    for (BonusMode mode : {BonusMode::Default, BonusMode::Alternate}) {
+        if (id == BonusModeId(mode))
+            return mode;
+    }
+    return std::nullopt;
+}
+
 }  // namespace match3

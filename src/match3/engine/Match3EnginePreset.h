@@ -3,13 +3,17 @@
 // game's two rule variants. Immutable; the registry holds the two presets.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace match3 {
 
 enum class BonusMode { Default, Alternate };
 
 const char* BonusModeId(BonusMode mode);  // "default", "alternate"
+// The mode with that id, or none for any other text.
+std::optional<BonusMode> FindBonusMode(std::string_view id);
 
 class Match3EnginePreset {
 public:

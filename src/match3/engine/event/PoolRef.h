@@ -39,3 +39,41 @@ private:
 };
 
 }  // namespace match3
+
+namespace match3 {
+
+// A hold of an object known by its base class while it lives in the free list of its own
+// class (covers and tiles of many kinds). The object's kind supplies, while it is alive, the
+// function that reads its pool generation; without one (an object outside any pool) the hold
+// acts as a plain pointer.
+template <class Base>
+class BasePoolRef {
+public:
+    using GenerationFn = uint32_t (*)(const Base*);
+
+    template <class Kind>
+    static uint32_t GenerationOf(const Base* object) {
+        return kestrel::FreeList<Kind>::generationOf(static_cast<const Kind*>(object));
+    }
+
+    BasePoolRef() = default;
+    BasePoolRef(Base* object, GenerationFn generationOf)
+        : object_(object),
+          generationOf_(object ? generationOf : nullptr),
+          generation_(object && generationOf ? generationOf(object) : 0) {}
+
+    // The object while it is still the one that was stored, else nullptr.
+    Base* get() const {
+        if (object_ && (!generationOf_ || generationOf_(object_) == generation_))
+            return object_;
+        return nullptr;
+    }
+    void reset() { *this = BasePoolRef(); }
+
+private:
+    Base* object_ = nullptr;
+    GenerationFn generationOf_ = nullptr;
+    uint32_t generation_ = 0;
+};
+
+}  // namespace match3

@@ -1,6 +1,9 @@
 #include "match3/engine/field/CellEdge.h"
 
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/generator/IEdgeGenerator.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -16,6 +19,9 @@ CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeT
     edge->inSide = inSide;
     edge->nextOutgoing = edge->prevOutgoing = edge->nextIngoing = edge->prevIngoing = nullptr;
     edge->waterdisabled = edge->waterlogged = edge->derived = false;
+    edge->subEdge1 = edge->subEdge2 = nullptr;
+    edge->generator_ = nullptr;
+    edge->waterLink_ = nullptr;
     edge->flags = 0;
     edge->priority = 0;
     edge->targetReachTimestamp = -1;
@@ -32,11 +38,15 @@ CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeT
         (target->ingoingLast ? target->ingoingLast->nextIngoing : target->ingoingFirst) = edge;
         target->ingoingLast = edge;
     }
+    edge->linked_ = true;
     edge->addRef();
     return edge;
 }
 
 void CellEdge::extract() {
+    if (!linked_)
+        return;
+    linked_ = false;
     if (source) {
         (prevOutgoing ? prevOutgoing->nextOutgoing : source->outgoingFirst) = nextOutgoing;
         (nextOutgoing ? nextOutgoing->prevOutgoing : source->outgoingLast) = prevOutgoing;
@@ -47,6 +57,7 @@ void CellEdge::extract() {
     }
     source = target = nullptr;
     nextOutgoing = prevOutgoing = nextIngoing = prevIngoing = nullptr;
+    setGenerator(nullptr);
     removeRef();
 }
 
@@ -58,7 +69,83 @@ void CellEdge::intiailizeTurn() {
     blockTime = 0;
 }
 
+void CellEdge::setGenerator(IEdgeGenerator* generator) {
+    if (generator == generator_)
+        return;
+    IEdgeGenerator* old = generator_;
+    generator_ = generator;
+    if (old)
+        old->onDetachedFromEdge(*this);
+    if (generator)
+        generator->onAttachedToEdge(*this);
+}
+
+void CellEdge::setWaterLink(CellEdge* edge) {
+    if (edge == waterLink_)
+        return;
+    if (edge)
+        edge->addRef();
+    CellEdge* old = waterLink_;
+    waterLink_ = edge;
+    if (old)
+        old->removeRef();
+}
+
+bool CellEdge::isSourceChipReady(Field& field) const {
+    if (source && source->isReadyToSendChip(field))
+        return true;
+    return generator_ && generator_->willGenerate(field, const_cast<CellEdge&>(*this));
+}
+
+int32_t CellEdge::getOutgoingVelocity(Field& field) const {
+    if (generator_)
+        return generator_->getOutgoingVelocity(field);
+    if (source && source->incomingChip) {
+        source->incomingChip->resetVelocity(field);
+        return source->incomingChip->velocityEnd;
+    }
+    return 0;
+}
+
+int32_t CellEdge::getOutgoingPriority(Field&) const {
+    return source && source->incomingChip ? source->incomingChip->getFallPriority() : 0;
+}
+
+void CellEdge::sendOutgoingVelocity(Field& field, int32_t velocity, int32_t timestamp) const {
+    if (generator_)
+        generator_->sendOutgoingVelocity(field, velocity, timestamp);
+}
+
+bool CellEdge::isActive(Field& field) const {
+    const bool fed = (source && source->reachType != EngineCell::REACH_NONE) ||
+                     (generator_ && generator_->willGenerate(field, const_cast<CellEdge&>(*this)));
+    if (!fed)
+        return false;
+    if (derived && subEdge1 && subEdge1->target && field.isThroughBlocked(*subEdge1->target))
+        return false;
+    if (field.isEdgeCrossesPlate(*this))
+        return false;
+    if (type == &CellEdgeType::Weak && field.isWeakEdgeCross(*this))
+        return false;
+    return !waterdisabled;
+}
+
+bool CellEdge::isReadyToFall(Field& field) const {
+    if (!target || !isActive(field) || !isSourceChipReady(field) ||
+        !target->isReadyToAcceptChip(field))
+        return false;
+    if (source && source->active && !target->active)
+        return source->currentChip && source->currentChip->canLeaveActiveFrame();
+    return true;
+}
+
 void CellEdge::dispose() {
+    setGenerator(nullptr);
+    setWaterLink(nullptr);
+    source = target = nullptr;
+    nextOutgoing = prevOutgoing = nextIngoing = prevIngoing = nullptr;
+    subEdge1 = subEdge2 = nullptr;
+    linked_ = false;
     kestrel::FreeList<CellEdge>::Immortal().Give(this);
 }
 

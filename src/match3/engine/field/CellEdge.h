@@ -2,7 +2,8 @@
 // A directed gravity edge between two cells, or from a generator into a cell: every fall
 // follows one. The edge links itself at the end of its source's outgoing list and its
 // target's ingoing list. Pooled and reference-counted: Make hands out an edge holding the
-// graph's reference, which extract gives back.
+// graph's reference, which extract gives back; a second extract does nothing, so owners that
+// dispose cells in any order never give the graph's reference back twice.
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@
 namespace match3 {
 
 class EngineCell;
+class Field;
+class IEdgeGenerator;
 class Side;
 
 class CellEdge : public kestrel::RefCount {
@@ -20,6 +23,7 @@ public:
     static constexpr int32_t PORTAL_SOFT = 1;
     static constexpr int32_t PORTAL_HARD = 2;
     static constexpr int32_t PORTAL_INHERITED = 3;
+    static constexpr int32_t FLAG_USED = 4;
 
     static CellEdge* Make(EngineCell* source, EngineCell* target, const CellEdgeType& type,
                           const Side* outSide, const Side* inSide);
@@ -27,6 +31,22 @@ public:
     void extract();
     // Per-turn reset of the flow solver's state of the edge.
     void intiailizeTurn();
+    // Whether the edge still sits in its cells' lists.
+    bool isLinked() const { return linked_; }
+
+    IEdgeGenerator* generator() const { return generator_; }
+    // Detaches the previous producer and attaches the new one.
+    void setGenerator(IEdgeGenerator* generator);
+    CellEdge* waterLink() const { return waterLink_; }
+    // Holds one reference on the new edge and releases the old one.
+    void setWaterLink(CellEdge* edge);
+
+    bool isSourceChipReady(Field& field) const;
+    int32_t getOutgoingVelocity(Field& field) const;
+    int32_t getOutgoingPriority(Field& field) const;
+    void sendOutgoingVelocity(Field& field, int32_t velocity, int32_t timestamp) const;
+    bool isActive(Field& field) const;
+    bool isReadyToFall(Field& field) const;
 
     const CellEdgeType* type = &CellEdgeType::Weak;
     int32_t portal = PORTAL_NONE;
@@ -41,6 +61,8 @@ public:
     bool waterdisabled = false;
     bool waterlogged = false;
     bool derived = false;
+    CellEdge* subEdge1 = nullptr;
+    CellEdge* subEdge2 = nullptr;
     int32_t flags = 0;
     int32_t priority = 0;
     int32_t targetReachTimestamp = -1;
@@ -50,6 +72,11 @@ public:
 
 protected:
     void dispose() override;
+
+private:
+    IEdgeGenerator* generator_ = nullptr;
+    CellEdge* waterLink_ = nullptr;
+    bool linked_ = false;
 };
 
 }  // namespace match3

@@ -32,7 +32,7 @@ const HitSource& EngineCell::NeutralMatchHit() {
     return hit;
 }
 
-EngineCell::EngineCell() : covers(*this) {}
+EngineCell::EngineCell() : covers(*this), tiles(*this) {}
 
 EngineCell* EngineCell::Make(int32_t row, int32_t column) {
     EngineCell* cell = kestrel::FreeList<EngineCell>::Shared().Take();

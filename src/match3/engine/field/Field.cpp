@@ -12,15 +12,18 @@
 #include "match3/engine/field/EventColorUnlock.h"
 #include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/EventChipTick.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/TileSet.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/NukePattern.h"
 #include "match3/engine/trigger/Trigger.h"
 #include "match3/engine/zone/EngineZone.h"
@@ -309,7 +312,7 @@ void Field::initializeTurn(int32_t turn) {
     }
     for (EngineBorder* border : borderSet.allBorders())
         border->initializeTurn(*this);
-    validateFlow();
+    validateQueuedCells();
     fossils.initializeTurn();
     generators.initializeTurn();
 }
@@ -332,6 +335,7 @@ void Field::finalizeTurnPreSwap(int32_t turn) {
 
 void Field::fullscan() {
     toposort();
+    rescanEdgeGenerators();
     rescanGenerators();
     generators.adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
@@ -388,26 +392,6 @@ void Field::finalizeTurn() {
         cell->finalizeTurn(*this);
 }
 
-void Field::invalidateCell(EngineCell& cell) {
-    flowQueue_.add(&cell);
-}
-
-void Field::validateFlow() {
-    // Every queued cell is settled; touched active cells validate their pieces.
-    while (EngineCell* cell = flowQueue_.removeMin()) {
-        if (cell->active)
-            touchCell(*cell);
-    }
-    touchedPass_.swap(touched_);
-    for (EngineCell* cell : touchedPass_) {
-        cell->touched = false;
-        cell->validate(*this);
-    }
-    touchedPass_.clear();
-    drillManager.validate();
-    magicBoxManager.validate();
-}
-
 void Field::touchCell(EngineCell& cell) {
     if (cell.touched)
         return;
@@ -415,8 +399,221 @@ void Field::touchCell(EngineCell& cell) {
     touched_.push_back(&cell);
 }
 
+EventChipTick* Field::queueChipEvent(Chip* chip, const ChipEventID& id, int32_t timestamp) {
+    EventChipTick* event = EventChipTick::Make(chip, id, Event::LAYER_CHIP_TICK);
+    engine_.queueEvent(timestamp, event);
+    return event;
+}
+
+EventChipTick* Field::queueChipEventAfter(Chip* chip, const ChipEventID& id, int32_t delta) {
+    return queueChipEvent(chip, id, engine_.timestamp() + delta);
+}
+
+EventChipTick* Field::queueChipEventAfterFall(Chip* chip, const ChipEventID& id, int32_t delta) {
+    if (chip->isFalling())
+        delta += chip->fallEndTimestamp - engine_.timestamp();
+    if (chip->targetCell)
+        lockCell(*chip->targetCell, delta);
+    return queueChipEventAfter(chip, id, delta);
+}
+
 void Field::lockCell(EngineCell& cell, int32_t time) {
     cell.lock(*this, time);
+}
+
+void Field::lockCellMatch(EngineCell& cell, int32_t time) {
+    lockCell(cell, time);
+    if (cell.currentChip)
+        cell.currentChip->lockMatching(*this, time);
+}
+
+bool Field::shouldApplyExplosionLock(const EngineCell* cell) const {
+    if (!cell || cell->isChipFallingInto())
+        return false;
+    return cell->incomingChip != nullptr || cell->covers.hasAny();
+}
+
+void Field::applyRayLock(int32_t row, int32_t column, int32_t delay, const Side& side,
+                         bool hardLock) {
+    int32_t time = delay + constants().ArrowLockTime;
+    int32_t k = 0;
+    EngineCell* current = nullptr;
+    while (activeFrame.contains(row, column)) {
+        if (current && shouldApplyExplosionLock(current))
+            lockCell(*current, time);
+        else if (!hardLock)
+            return;
+        row += side.offsetRow;
+        column += side.offsetColumn;
+        current = getActiveCell(row, column);
+        time += constants().LineArrowDragEq.getSample(k);
+        ++k;
+    }
+}
+
+void Field::applyLineLock(EngineCell& cell, int32_t delay, const Side& direction, bool hardLock) {
+    const bool horizontal = direction.offsetRow == 0;
+    const Side& first = horizontal ? Side::Left : Side::Top;
+    const Side& second = horizontal ? Side::Right : Side::Bottom;
+    applyRayLock(cell.row, cell.column, delay, first, hardLock);
+    applyRayLock(cell.row, cell.column, delay, second, hardLock);
+}
+
+void Field::applyExplosionLock(EngineCell& cell, const ExplosionPattern& pattern, int32_t delay) {
+    int32_t time = delay;
+    for (const ExplosionWavePattern& wave : pattern.waves()) {
+        time += wave.time;
+        if (!wave.pattern)
+            continue;
+        for (const CellOffset* offset : wave.pattern->pattern) {
+            EngineCell* target =
+                getActiveCell(cell.row + offset->row, cell.column + offset->column);
+            if (shouldApplyExplosionLock(target))
+                lockCell(*target, time);
+        }
+    }
+}
+
+int32_t Field::applyExplosionSameLock(EngineCell& cell, const ExplosionPattern& pattern,
+                                      int32_t delay) {
+    int32_t time = delay;
+    for (const ExplosionWavePattern& wave : pattern.waves())
+        time += wave.time;
+    for (const ExplosionWavePattern& wave : pattern.waves()) {
+        if (!wave.pattern)
+            continue;
+        for (const CellOffset* offset : wave.pattern->pattern) {
+            EngineCell* target =
+                getActiveCell(cell.row + offset->row, cell.column + offset->column);
+            if (shouldApplyExplosionLock(target))
+                lockCell(*target, time);
+        }
+    }
+    return time;
+}
+
+void Field::fillColorCounts() {
+    adhocColors.clear();
+    for (EngineCell* cell : activeCells) {
+        if (cell->currentChip) {
+            if (const EngineColor* color = cell->currentChip->getColor())
+                adhocColors.addWeight(color->index, 1);
+        }
+    }
+}
+
+bool Field::isCollectable(const EngineCell& cell, const EngineColor* test_color) {
+    Chip* chip = cell.incomingChip;
+    return chip && chip->getColor() && cell.covers.canAccessThroughAll(*this) &&
+           chip->willBeCapturedByColorExplosion(test_color);
+}
+
+int32_t Field::countCapturable(const EngineColor* color, const EngineColor* test_color) {
+    int32_t count = 0;
+    for (EngineCell* cell : activeCells) {
+        if (isCollectable(*cell, test_color) && cell->incomingChip->getColor() == color &&
+            !cell->incomingChip->isCaptured()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+EngineColor* Field::getMostCommonColorForCapture(int32_t preferredColors, int32_t forbiddenColors,
+                                                 const EngineColor* test_color) {
+    fillColorCounts();
+    const int32_t locked = getLockedSelectionMask();
+    preferredColors &= ~(locked | omniUsedColorMask);
+    const int32_t rounds[3] = {preferredColors & ~forbiddenColors, ~(forbiddenColors | locked),
+                               ~forbiddenColors};
+    EngineColor* best = nullptr;
+    int32_t bestCount = -1;
+    for (int32_t round = 0; round < 3; ++round) {
+        adhocColors.begin(rounds[round] & EngineColor::AllMask);
+        while (EngineColor* color = adhocColors.takeNext(engine_.rng())) {
+            const int32_t count = countCapturable(color, test_color);
+            if (count > bestCount) {
+                best = color;
+                bestCount = count;
+            }
+        }
+        if (round < 2 && bestCount > 0)
+            return best;
+    }
+    return best;
+}
+
+int32_t Field::findMostCommonColors(int32_t preferredColors, int32_t forbiddenColors,
+                                    const EngineColor* test_color) {
+    fillColorCounts();
+    const int32_t locked = getLockedSelectionMask();
+    preferredColors &= ~(locked | omniUsedColorMask);
+    const int32_t rounds[3] = {preferredColors & ~forbiddenColors, ~(forbiddenColors | locked),
+                               ~forbiddenColors};
+    int32_t mask = 0;
+    int32_t bestCount = -1;
+    for (int32_t round = 0; round < 3; ++round) {
+        adhocColors.begin(rounds[round] & EngineColor::AllMask);
+        while (EngineColor* color = adhocColors.takeFirst()) {
+            const int32_t count = countCapturable(color, test_color);
+            if (count > bestCount) {
+                mask = color->colorMask;
+                bestCount = count;
+            } else if (count == bestCount) {
+                mask |= color->colorMask;
+            }
+        }
+        if (round < 2 && bestCount > 0)
+            return mask;
+    }
+    return mask;
+}
+
+void Field::collectChipsWithColor(const EngineColor* color, const EngineColor* test_color) {
+    if (!color)
+        return;
+    for (EngineCell* cell : activeCells) {
+        if (isCollectable(*cell, test_color) && cell->incomingChip->getColor() == color)
+            collectedChips.push_back(cell->incomingChip);
+    }
+}
+
+std::vector<Chip*>& Field::collectAllColoredChips(int32_t forbiddenColors,
+                                                  const EngineColor* test_color) {
+    collectedChips.clear();
+    for (EngineCell* cell : activeCells) {
+        if (isCollectable(*cell, test_color) &&
+            (cell->incomingChip->getColor()->colorMask & forbiddenColors) == 0) {
+            collectedChips.push_back(cell->incomingChip);
+        }
+    }
+    return collectedChips;
+}
+
+void Field::replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed) {
+    EngineCell* cell = chip ? chip->currentCell : nullptr;
+    if (!cell)
+        return;
+    if (countAsDestroyed)
+        chip->onDestroy(*this, 0);
+    cell->extractChip(*this);
+    chip->swapCovers(*newChip);
+    cell->putChip(*this, newChip);
+}
+
+void Field::lockUltimate(int32_t delay) {
+    const int32_t until = engine_.timestamp() + delay;
+    if (until > ultimateUnlockTime)
+        ultimateUnlockTime = until;
+}
+
+bool Field::isUltimateLocked() const {
+    return ultimateUnlockTime > engine_.timestamp();
+}
+
+int32_t Field::adjustUltimateExplodeTime(int32_t delay) const {
+    const int32_t left = ultimateUnlockTime - engine_.timestamp();
+    return delay > left ? delay : left;
 }
 
 void Field::lockThroughCell(EngineCell& cell, int32_t timestamp) {
@@ -583,7 +780,188 @@ CharacterChip* Field::findAnyCharacter(const Character*) const {
 }
 
 void Field::hitMatchGroup(MatchGroup* group) {
+    if (!group)
+        return;
+    hitMatchGroupCells(*group);
     group->dispose();
+}
+
+void Field::hitMatchGroupCells(MatchGroup& group) {
+    listener().onMatchGroupActivateBegin(&group);
+    bool swapped = false;
+    int32_t flags = 0;
+    std::vector<MatchCell*> cells;
+    for (MatchCell* mc = group.firstCell; mc; mc = mc->nextCell) {
+        cells.push_back(mc);
+        EngineCell& cell = *mc->cell;
+        if (cell.currentChip && cell.currentChip->swapped)
+            swapped = true;
+        if (cell.isJamSource(*this))
+            flags |= HitSource::FLAG_JAM;
+        if (cell.isEnergycubeSource(*this))
+            flags |= HitSource::FLAG_ENERGYCUBE;
+    }
+    kestrel::VectorSort::Sort(cells, [](const MatchCell* a, const MatchCell* b) {
+        return CompareCellsInMatch(a->cell, b->cell);
+    });
+    MatchCell* previous = nullptr;
+    for (MatchCell* mc : cells) {
+        mc->prevCell = previous;
+        mc->nextCell = nullptr;
+        if (previous)
+            previous->nextCell = mc;
+        previous = mc;
+    }
+    group.firstCell = cells.empty() ? nullptr : cells.front();
+    group.lastCell = previous;
+
+    const int32_t colorMask = group.color ? group.color->colorMask : 0;
+    HitSource* groupHit = HitSource::Make(swapped ? HitSource::ID_SWAP_MATCH : HitSource::ID_MATCH,
+                                          colorMask, makeNextTag(), flags, nullptr);
+
+    static const Side* const sides[] = {&Side::Left, &Side::Right, &Side::Top, &Side::Bottom};
+    for (MatchCell* mc : cells) {
+        EngineCell& cell = *mc->cell;
+        for (const Side* side : sides) {
+            EngineCell* other =
+                getAnyCell(cell.row + side->offsetRow, cell.column + side->offsetColumn);
+            if (!other || other->match != &group)
+                continue;
+            EngineBorder* border = getAnyBorder(cell.row, cell.column, *side);
+            if (border && border->plate())
+                border->plate()->applyMatchOver(*this, group);
+        }
+    }
+
+    HitQueue* queue = HitQueue::Begin(*this);
+    for (MatchCell* mc : cells) {
+        queue->addCell(mc->cell, groupHit);
+        if (!mc->cell->covers.hasAny())
+            mc->got_hit = true;
+    }
+    queue->apply();
+    int32_t activationTime = queue->getMaxActivationTime();
+    queue->end();
+
+    int32_t maxSubmatch = 0;
+    for (MatchCell* mc : cells) {
+        if (mc->submatch_id > maxSubmatch)
+            maxSubmatch = mc->submatch_id;
+    }
+    queue = HitQueue::Begin(*this);
+    std::vector<HitSource*> submatchHits;
+    for (int32_t id = 0; id <= maxSubmatch; ++id) {
+        HitSource* copy = groupHit->copy();
+        copy->tag = makeNextTag();
+        submatchHits.push_back(copy);
+    }
+    std::vector<HitSource*> neighbourHits;
+    std::vector<EngineCell*> collected;
+    const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (MatchCell* mc : cells) {
+        if (!mc->got_hit)
+            continue;
+        EngineCell& cell = *mc->cell;
+        for (const auto& offset : offsets) {
+            EngineCell* neighbour = getActiveCell(cell.row + offset[0], cell.column + offset[1]);
+            if (!neighbour || neighbour->match)
+                continue;
+            if (!neighbour->willRespondToNearMatch(*this, group.color))
+                continue;
+            const int32_t id = mc->submatch_id < 0 ? 0 : mc->submatch_id;
+            HitSource* copy = submatchHits[static_cast<size_t>(id)]->copy();
+            copy->origin = &cell;
+            neighbourHits.push_back(copy);
+            queue->addCell(neighbour, copy);
+            neighbour->match = &group;
+            collected.push_back(neighbour);
+        }
+    }
+    for (MatchCell* mc : cells) {
+        mc->cell->match = nullptr;
+        mc->cell->matchCell = nullptr;
+    }
+    for (EngineCell* neighbour : collected)
+        neighbour->match = nullptr;
+    queue->apply();
+    if (queue->getMaxActivationTime() > activationTime)
+        activationTime = queue->getMaxActivationTime();
+    queue->end();
+
+    if (activationTime > 0) {
+        for (MatchCell* mc : cells)
+            lockCell(*mc->cell, activationTime);
+    }
+    for (HitSource* hit : neighbourHits)
+        hit->dispose();
+    for (HitSource* hit : submatchHits)
+        hit->dispose();
+    listener().onMatchGroupActivateEnd();
+    groupHit->dispose();
+}
+
+void Field::doSingleHit(Chip* chip, HitSource* hitSource) {
+    if (!chip)
+        return;
+    HitQueue* queue = HitQueue::Begin(*this);
+    queue->addChip(chip, hitSource);
+    queue->apply();
+    queue->end();
+}
+
+void Field::doBorderHit(EngineBorder* border, HitSource* hitSource) {
+    if (!border)
+        return;
+    HitQueue* queue = HitQueue::Begin(*this);
+    queue->addBorder(border, hitSource);
+    queue->apply();
+    queue->end();
+}
+
+bool Field::doSingleCellHit(EngineCell* cell, HitSource* hitSource) {
+    if (!cell)
+        return false;
+    HitQueue* queue = HitQueue::Begin(*this);
+    queue->addCell(cell, hitSource);
+    const bool consumed = queue->apply();
+    queue->end();
+    return consumed;
+}
+
+void Field::applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t tag) {
+    if (!cell)
+        return;
+    const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& offset : offsets) {
+        EngineCell* neighbour = getActiveCell(cell->row + offset[0], cell->column + offset[1]);
+        if (!neighbour || !neighbour->willRespondToSuperchargeSplash(*this, colorMask))
+            continue;
+        HitSource* hit = HitSource::Make(HitSource::ID_SUPERCHARGE_SPLASH, colorMask, tag, 0, cell);
+        doSingleCellHit(neighbour, hit);
+        hit->dispose();
+    }
+}
+
+int32_t Field::getHitFlags(EngineCell* cell) {
+    if (!cell)
+        return 0;
+    int32_t flags = 0;
+    if (cell->isJamSource(*this))
+        flags |= HitSource::FLAG_JAM;
+    if (cell->isEnergycubeSource(*this))
+        flags |= HitSource::FLAG_ENERGYCUBE;
+    return flags;
+}
+
+void Field::lockHitChains(int32_t delay) {
+    const int32_t until = engine_.timestamp() + delay;
+    if (until > hitchainsUnlockTime)
+        hitchainsUnlockTime = until;
+}
+
+int32_t Field::adjustHitchainTime(int32_t delay) const {
+    const int32_t left = hitchainsUnlockTime - engine_.timestamp();
+    return delay > left ? delay : left;
 }
 
 void Field::completeTask(GoalTask* task) {
@@ -603,12 +981,11 @@ void Field::debugDestroy(EngineCell& cell, bool cascade) {
             BombTrigger::Make(&cell, 0, &nuke->left, makeNextTag(), flags, HitSource::ID_NUKE));
         return;
     }
-    HitQueue* queue = HitQueue::Begin(*this);
-    queue->addCell(
-        &cell, HitSource::Make(HitSource::ID_DEBUG, 0, 0,
-                               HitSource::FLAG_DESTROY | HitSource::FLAG_BYPASS_PROTECTION, &cell));
-    queue->apply();
-    queue->end();
+    HitSource* hit =
+        HitSource::Make(HitSource::ID_DEBUG, 0, 0,
+                        HitSource::FLAG_DESTROY | HitSource::FLAG_BYPASS_PROTECTION, &cell);
+    doSingleCellHit(&cell, hit);
+    hit->dispose();
 }
 
 void Field::enableFastFinishMode() {

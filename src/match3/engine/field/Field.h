@@ -53,22 +53,31 @@
 #include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/level/FieldFrame.h"
 #include "random/JavaLCG.h"
+#include "utils/RBTree.h"
 
 namespace match3 {
 
+class CellEdge;
+class CellSet;
 class CharacterChip;
 class Character;
+class PortalSet;
 class Chip;
+class ChipEventID;
+class EventChipTick;
 class GoalTask;
 class MatchGroup;
 class EngineBorder;
 class EngineCell;
 class EngineConstants;
+class ExplosionPattern;
+class HitSource;
 class EngineObject;
 class EngineZone;
 class GoalEventType;
 class IMatch3EngineListener;
 class Match3Engine;
+class PortalNodeLink;
 class PseudoGenerator;
 class Side;
 class Trigger;
@@ -133,6 +142,8 @@ public:
     void processTick() override { validateFlow(); }
     void postProcessLayer() override { validateFlow(); }
     bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
+    // The candidate falls of the current pass.
+    kestrel::RBTree<CellEdge*, bool>& readyEdges() { return strongEdges_; }
     void postTurn() override;
     bool move_belts() override { return belt_mover.move(); }
     bool grow() override { return growables.grow(); }
@@ -146,18 +157,108 @@ public:
     void endTurn() override {}
     void finalizeTurn() override;
 
-    // Flow: cells waiting for validation, in queue order.
+    // Flow: cells waiting for validation, in queue order. A pass validates the queued cells
+    // from upstream to downstream, lets the best ready edge fall until none is left, and
+    // hands every touched cell to the match scanner.
     void invalidateCell(EngineCell& cell);
     void validateFlow();
+    // The turn start's validation: reach values and candidates for every queued cell, no
+    // fall; the tree is emptied afterwards.
+    void validateQueuedCells();
+    void tryTouchNeighbour(int32_t row, int32_t column);
+    void resetTouchedNeighbours();
+    bool findIfCellIsProbablyLastGeneration(const EngineCell& cell) const;
+    // Enables edge-only generators at the rim of the active frame and marks the cells that
+    // feed active cells straight.
+    void rescanEdgeGenerators();
+    // Candidate order of the ready-edge tree: negative when a comes first.
+    int32_t compareEdges(CellEdge* a, CellEdge* b);
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
-    void rebuildGravity() {}
-    void toposort() {}
+    void rebuildGravity();
+    // Numbers every cell so that cells downstream get lower numbers than the cells feeding
+    // them; an edge closing a loop is logged and skipped. Iterative: a long chain cannot
+    // exhaust the call stack.
+    void toposort();
+    // What the importer hands the graph before rebuildGravity: the level's portal links and
+    // the projections over its fall-through cells.
+    void importPortals(PortalSet& portals);
+    void importFallthrough(CellSet& cells);
+    bool isEdgeCrossesPlate(const CellEdge& edge);
+    bool isSideCrossesPlate(int32_t row, int32_t column, const Side& side);
+    bool isThroughBlocked(const EngineCell& cell) const;
+    bool isWeakEdgeCross(const CellEdge& edge) const;
+    bool hasPlateBetween(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                         int32_t toColumn) const;
+    void invalidateBorder(const EngineBorder& border);
     // Re-derives the producers on the edges that enter the active frame.
     void rescanGenerators() {}
 
+    // Hit entry: each starts a fresh hit queue, applies it and ends it.
+    void doSingleHit(Chip* chip, HitSource* hitSource);
+    void doBorderHit(EngineBorder* border, HitSource* hitSource);
+    // Whether a piece consumed the hit.
+    bool doSingleCellHit(EngineCell* cell, HitSource* hitSource);
+    // Hits the responding active neighbours above, below, left and right, each alone.
+    void applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t tag);
+    void applyComboBonusSplash(EngineCell* cell, int32_t colorMask, int32_t tag) {
+        applySuperchargeSplash(cell, colorMask, tag);
+    }
+    void giveBonusesAround(MatchGroup*) {}
+    // FLAG_JAM and FLAG_ENERGYCUBE for a cell that is a jam or energy-cube source.
+    int32_t getHitFlags(EngineCell* cell);
+    int32_t getCellSourcedHitFlags(EngineCell& cell) { return getHitFlags(&cell); }
+    void lockHitChains(int32_t delay);
+    int32_t adjustHitchainTime(int32_t delay) const;
+    bool canMatchNow() const { return true; }
+    // A hit carrying jam or energy cubes spreads them into a cell it reached; the jam tile
+    // and the subchip flow do the spreading.
+    void spreadJam(EngineCell&) {}
+    void spreadEnergycube(EngineCell&) {}
+
+    // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay
+    // counted from the end of the chip's running fall, with the chip's target cell locked
+    // until the event.
+    EventChipTick* queueChipEvent(Chip* chip, const ChipEventID& id, int32_t timestamp);
+    EventChipTick* queueChipEventAfter(Chip* chip, const ChipEventID& id, int32_t delta);
+    EventChipTick* queueChipEventAfterFall(Chip* chip, const ChipEventID& id, int32_t delta);
+
     // Locks.
     void lockCell(EngineCell& cell, int32_t time);
+    // lockCell, then the cell's current chip locks its matching for the same time.
+    void lockCellMatch(EngineCell& cell, int32_t time);
+    // Ray, line and explosion locks hold the cells an effect will reach until it got there.
+    void applyRayLock(int32_t row, int32_t column, int32_t delay, const Side& side, bool hardLock);
+    void applyLineLock(EngineCell& cell, int32_t delay, const Side& direction,
+                       bool hardLock = false);
+    void applyExplosionLock(EngineCell& cell, const ExplosionPattern& pattern, int32_t delay);
+    // One lock for the whole pattern until its last wave; returns that time.
+    int32_t applyExplosionSameLock(EngineCell& cell, const ExplosionPattern& pattern,
+                                   int32_t delay);
+    bool shouldApplyExplosionLock(const EngineCell* cell) const;
+    void lockUltimate(int32_t delay);
+    bool isUltimateLocked() const;
+    int32_t adjustUltimateExplodeTime(int32_t delay) const;
+    // Colour choice of colour explosions: three rounds of weighted draws (by board count) over
+    // the preferred, then the unlocked, then all allowed colours; the colour whose capture
+    // takes most chips, or none.
+    EngineColor* getMostCommonColorForCapture(int32_t preferredColors, int32_t forbiddenColors,
+                                              const EngineColor* test_color);
+    // The same rounds in list order without draws: the mask of every colour with the best
+    // count.
+    int32_t findMostCommonColors(int32_t preferredColors, int32_t forbiddenColors,
+                                 const EngineColor* test_color);
+    // Appends, in active order, the reachable chips of the colour that a colour explosion of
+    // test_color would capture.
+    void collectChipsWithColor(const EngineColor* color, const EngineColor* test_color);
+    std::vector<Chip*>& collectAllColoredChips(int32_t forbiddenColors,
+                                               const EngineColor* test_color);
+    std::vector<Chip*>& getCollectChipsResult() { return collectedChips; }
+    void clearCollectedChips() { collectedChips.clear(); }
+    // Puts newChip where chip stands, with chip's attached covers; chip is not disposed.
+    void replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed);
+    void onColorMaskUsedForOmniExplosion(int32_t colorMask) { omniUsedColorMask |= colorMask; }
+    void onColorMaskUsedForTintExplosion(int32_t colorMask) { omniUsedColorMask |= colorMask; }
     void lockThroughCell(EngineCell& cell, int32_t timestamp);
     void unlockThroughCell(EngineCell& cell);
     void lockMatchesForColor(int32_t colorMask, int32_t time);
@@ -272,6 +373,8 @@ public:
     Colorizer colorizer;
     // The ad hoc colour generator of colour explosions, over the engine's colour set.
     ColorGenerator adhocColors;
+    // The chips an effect collected to take them one by one.
+    std::vector<Chip*> collectedChips;
     ComboResponder comboResponder;
 
 private:
@@ -285,15 +388,36 @@ private:
     static bool unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask);
     static int32_t maskOf(const std::array<int32_t, 8>& counters);
     void touchCell(EngineCell& cell);
+    void validateCellFlow(EngineCell& cell);
+    void addStrongEdge(CellEdge& edge);
+    void fallOnEdge(CellEdge& edge);
+    void doFall(Chip& chip, CellEdge& edge);
+    // Hits the match group's cells, then the near-match neighbours of the cells hit bare.
+    void hitMatchGroupCells(MatchGroup& group);
+    void tryLinkCellPair(EngineCell* a, EngineCell* b, bool vertical);
+    void tryWeakLinkCellPair(EngineCell& a, const Side& side);
+    void tryPortalLink(PortalNodeLink& link);
+    bool hasPlateAt(int32_t row, int32_t column, const Side& side) const;
+    bool isOutOrBlocked(int32_t row, int32_t column);
+    // The chips a capture of the colour would take: reachable, of that colour, capturable by
+    // a colour explosion of test_color and not captured yet.
+    int32_t countCapturable(const EngineColor* color, const EngineColor* test_color);
+    bool isCollectable(const EngineCell& cell, const EngineColor* test_color);
+    // Board weights of the colour rounds: one per active cell whose current chip has a colour.
+    void fillColorCounts();
 
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;
     std::vector<EngineCell*> cellList_;
     CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
-    // The touched list a validation pass walks while new entries collect in the live one;
-    // kept to reuse its storage.
-    std::vector<EngineCell*> touchedPass_;
+    // An unbalanced search tree ordered by compareEdges at the moment of each insertion and
+    // removal: an edge whose keys change in the tree keeps its place, so a later removal may
+    // miss it and a re-insertion may add it a second time. The order of falls follows from
+    // exactly this structure.
+    kestrel::RBTree<CellEdge*, bool> strongEdges_{
+        [this](CellEdge* const& a, CellEdge* const& b) { return compareEdges(a, b); }};
+    std::vector<CellEdge*> usedEdges_;
 };
 
 }  // namespace match3

@@ -1,44 +1,338 @@
 #include "match3/engine/hit/HitQueue.h"
 
+#include <memory>
+
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/Side.h"
 #include "utils/FreeList.h"
+#include "utils/VectorSort.h"
 
 namespace match3 {
+
+namespace {
+
+// The piece lists of nested spreads, one per nesting depth, kept to reuse their storage, and
+// the pieces whose spreads are under way, outermost first.
+struct SpreadBuffers {
+    std::vector<std::unique_ptr<std::vector<Cover*>>> lists;
+    size_t depth = 0;
+    std::vector<Cover*> spreading;
+};
+
+SpreadBuffers& spreadBuffers() {
+    static SpreadBuffers buffers;
+    return buffers;
+}
+
+int32_t distance(const EngineCell& a, const EngineCell& b) {
+    const int32_t dr = a.row - b.row;
+    const int32_t dc = a.column - b.column;
+    return (dr < 0 ? -dr : dr) + (dc < 0 ? -dc : dc);
+}
+
+}  // namespace
 
 HitQueue* HitQueue::Begin(Field& field) {
     HitQueue* queue = kestrel::FreeList<HitQueue>::Shared().Take();
     queue->field_ = &field;
+    queue->engine_ = &field.engine();
     queue->targets_.clear();
+    queue->position_ = 0;
     queue->maxActivationTime_ = 0;
+    queue->consumed_ = false;
     return queue;
 }
 
 void HitQueue::addCell(EngineCell* cell, HitSource* hit) {
-    if (cell)
+    if (cell && hit)
         targets_.push_back({cell, nullptr, hit});
-    else if (hit)
-        hit->dispose();
 }
 
 void HitQueue::addBorder(EngineBorder* border, HitSource* hit) {
-    if (border)
+    if (border && hit)
         targets_.push_back({nullptr, border, hit});
-    else if (hit)
-        hit->dispose();
+}
+
+void HitQueue::addChip(Chip* chip, HitSource* hit) {
+    if (chip)
+        addCell(chip->currentCell, hit);
 }
 
 bool HitQueue::apply() {
-    return false;
+    for (position_ = 0; position_ < targets_.size(); ++position_) {
+        const Target target = targets_[position_];
+        if (target.cell)
+            hitCell(*target.cell, *target.hit);
+        else
+            hitBorder(*target.border, *target.hit);
+    }
+    if (maxActivationTime_ > 0) {
+        for (const Target& target : targets_) {
+            if (target.cell)
+                field_->lockCell(*target.cell, maxActivationTime_);
+        }
+    }
+    targets_.clear();
+    position_ = 0;
+    return consumed_;
 }
 
 void HitQueue::end() {
-    for (Target& t : targets_) {
-        if (t.hit)
-            t.hit->dispose();
-    }
     targets_.clear();
     field_ = nullptr;
+    engine_ = nullptr;
     kestrel::FreeList<HitQueue>::Shared().Give(this);
+}
+
+void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
+    if (cell.swapLocked)
+        return;
+    Field& field = *field_;
+    bool blocked = false;
+    bool jamBlocked = false;
+
+    for (Cover* c = cell.covers.top; c;) {
+        Cover* following = c->next;
+        if (!c->willHitPassThrough(field))
+            blocked = true;
+        if (!c->isTransparentForJam())
+            jamBlocked = true;
+        if (c->is_multipiece() && spreadMultipiece(*c, hit)) {
+            c->onSpreadHitMultipiece(field, hit);
+            blocked = true;
+            break;
+        }
+        if (coverHit(cell, *c, hit))
+            c->tagged = Tagged::Add(c->tagged, hit.tag);
+        if ((hit.flags & HitSource::FLAG_DRILL_PENETRATING) && c->isDestroyed())
+            blocked = false;
+        if (blocked)
+            break;
+        c = following;
+    }
+
+    if (!blocked && cell.currentChip) {
+        Chip* chip = cell.currentChip;
+        blocked = chip->isBadGuy();
+        if (!chip->isTransparentForJam())
+            jamBlocked = true;
+        if (chipHit(cell, *chip, hit))
+            chip->tagged = Tagged::Add(chip->tagged, hit.tag);
+        if ((hit.flags & HitSource::FLAG_DRILL_PENETRATING) && chip->isDecaying())
+            blocked = false;
+    }
+
+    if (cell.currentChip && !cell.currentChip->isFalling()) {
+        if (hit.sourceId == HitSource::ID_BOMB || hit.sourceId == HitSource::ID_NUKE)
+            field.lockCell(cell, field.constants().ExplosionLockTime);
+        else if (hit.sourceId == HitSource::ID_LINE_ARROW)
+            field.lockCell(cell, field.constants().ArrowLockTime);
+    }
+
+    if (hit.sourceId == HitSource::ID_NEIGHBOR)
+        blocked = true;
+
+    if (!blocked) {
+        for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom}) {
+            EngineBorder* border = field.getActiveBorder(cell.row, cell.column, *side);
+            if (border && border->plate())
+                border->plate()->applyCellHit(field, hit, cell);
+        }
+        const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& offset : offsets) {
+            EngineCell* neighbour =
+                field.getActiveCell(cell.row + offset[0], cell.column + offset[1]);
+            if (!neighbour || !neighbour->covers.willTakeNeighborHit(field, hit))
+                continue;
+            HitSource* copy = hit.copy();
+            copy->sourceId = HitSource::ID_NEIGHBOR;
+            hitCell(*neighbour, *copy);
+            copy->dispose();
+        }
+    }
+
+    if (!blocked) {
+        for (Tile* t = cell.tiles.top; t;) {
+            Tile* following = t->next;
+            if (!t->willHitPassThrough(field))
+                blocked = true;
+            if (!t->isTransparentForJam())
+                jamBlocked = true;
+            if (!Tagged::Contains(t->tagged, hit) && t->willAcceptHit(field, hit) &&
+                t->applyHit(*this, cell, hit)) {
+                t->tagged = Tagged::Add(t->tagged, hit.tag);
+            }
+            if (hit.flags & HitSource::FLAG_DRILL_PENETRATING)
+                blocked = false;
+            if (blocked)
+                break;
+            t = following;
+        }
+    }
+
+    if (!jamBlocked) {
+        if (hit.jam())
+            field.spreadJam(cell);
+        if (hit.energycube())
+            field.spreadEnergycube(cell);
+    }
+    field.invalidateCell(cell);
+}
+
+void HitQueue::hitBorder(EngineBorder& border, HitSource& hit) {
+    if (Plate* plate = border.plate())
+        plate->applyHit(*field_, hit);
+}
+
+bool HitQueue::coverHit(EngineCell& cell, Cover& cover, HitSource& hit) {
+    cover.preHit(*this, cover.cell ? *cover.cell : cell, hit);
+    if (Tagged::Contains(cover.tagged, hit))
+        return false;
+    if (!cover.willAcceptHit(*field_, hit))
+        return false;
+    return cover.applyHit(*this, cell, hit);
+}
+
+bool HitQueue::chipHit(EngineCell& cell, Chip& chip, HitSource& hit) {
+    chip.preHit(*this, cell, hit);
+    if (Tagged::Contains(chip.tagged, hit))
+        return false;
+    if (!chip.willAcceptHit(*field_, hit))
+        return false;
+    IMatch3EngineListener& listener = field_->listener();
+    listener.onApplyChipHitBegin(&chip, this);
+    const bool took = chip.applyHit(*this, cell, hit);
+    listener.onApplyChipHitEnd(&chip, this);
+    return took;
+}
+
+bool HitQueue::doCoverHit(EngineCell& cell, Cover& cover, HitSource& hitSource) {
+    const bool blocks = !cover.willHitPassThrough(*field_);
+    if (cover.is_multipiece() && spreadMultipiece(cover, hitSource)) {
+        cover.onSpreadHitMultipiece(*field_, hitSource);
+        return true;
+    }
+    if (coverHit(cell, cover, hitSource))
+        cover.tagged = Tagged::Add(cover.tagged, hitSource.tag);
+    return blocks;
+}
+
+bool HitQueue::spreadMultipiece(Cover& piece, HitSource& hit) {
+    if (!piece.willAcceptHit(*field_, hit) || Tagged::Contains(piece.tagged, hit))
+        return false;
+    SpreadBuffers& buffers = spreadBuffers();
+    for (const Cover* outer : buffers.spreading) {
+        if (outer == &piece)
+            return false;
+    }
+    buffers.spreading.push_back(&piece);
+    if (buffers.lists.size() <= buffers.depth)
+        buffers.lists.push_back(std::make_unique<std::vector<Cover*>>());
+    std::vector<Cover*>& pieces = *buffers.lists[buffers.depth];
+    ++buffers.depth;
+    pieces.clear();
+    piece.enumerate_pieces(*field_, pieces);
+    if (const EngineCell* centre = piece.cell) {
+        kestrel::VectorSort::Sort(pieces, [centre](const Cover* a, const Cover* b) -> int32_t {
+            if (a == b)
+                return 0;
+            if (!a->cell || !b->cell)
+                return a->cell ? -1 : (b->cell ? 1 : 0);
+            const int32_t da = distance(*a->cell, *centre);
+            const int32_t db = distance(*b->cell, *centre);
+            if (da != db)
+                return da < db ? -1 : 1;
+            return a->cell->compareSemirandom(*b->cell);
+        });
+    }
+    const bool spread = spreadPass(pieces, hit, false) || spreadPass(pieces, hit, true);
+    pieces.clear();
+    --buffers.depth;
+    buffers.spreading.pop_back();
+    return spread;
+}
+
+bool HitQueue::spreadPass(const std::vector<Cover*>& pieces, HitSource& hit, bool second) {
+    // The list is this spread's own; nested spreads fill the buffers of deeper levels.
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Cover* piece = pieces[i];
+        EngineCell* cell = piece->cell;
+        if (!cell)
+            continue;
+        bool took = false;
+        for (Cover* layer = cell->covers.top; layer && layer != piece;) {
+            Cover* following = layer->next;
+            if (!piece->isMultipieceCoveredBy(layer)) {
+                layer = following;
+                continue;
+            }
+            const bool blocks = !layer->willHitPassThrough(*field_);
+            if (layer->is_multipiece() && spreadMultipiece(*layer, hit)) {
+                layer->onSpreadHitMultipiece(*field_, hit);
+                return true;
+            }
+            if (coverHit(*cell, *layer, hit)) {
+                layer->tagged = Tagged::Add(layer->tagged, hit.tag);
+                took = true;
+            }
+            if (blocks) {
+                if (took || second)
+                    return true;
+                break;
+            }
+            layer = following;
+        }
+    }
+    return false;
+}
+
+void HitQueue::raiseActivation(int32_t time) {
+    if (time > maxActivationTime_)
+        maxActivationTime_ = time;
+}
+
+void HitQueue::resolveHitChipDestroy(Chip* chip, HitSource& source, int32_t decayTime) {
+    const int32_t decay = decayTime < 0 ? field_->constants().ChipHitDecayTime : decayTime;
+    chip->destroy(*field_, decay, source.getDestroyReason());
+    if (chip->currentCell && !chip->isFalling())
+        field_->lockCell(*chip->currentCell, decay);
+    superchargeSplash(chip);
+}
+
+void HitQueue::resolveHitActivate(Chip* chip, HitSource& source, int32_t actionTime) {
+    if (source.sourceId == HitSource::ID_SWAP_MATCH) {
+        if (chip->getKind() == &ChipKind::Line)
+            raiseActivation(field_->constants().SwapMatchLockForActivatedLine);
+        else if (chip->getKind() == &ChipKind::Bomb)
+            raiseActivation(field_->constants().SwapMatchLockForActivatedBomb);
+    }
+    raiseActivation(actionTime);
+    superchargeSplash(chip);
+}
+
+void HitQueue::resolveHitActivateCover(Cover*, HitSource&, int32_t actionTime) {
+    raiseActivation(actionTime);
+}
+
+void HitQueue::superchargeSplash(Chip* chip) {
+    if (!chip->superchargeCarrier || !chip->isDecaying())
+        return;
+    const EngineColor* color = chip->getColor();
+    field_->applySuperchargeSplash(chip->currentCell, color ? color->colorMask : 0,
+                                   chip->makeTag(*field_));
 }
 
 }  // namespace match3

@@ -1,26 +1,44 @@
 #pragma once
-// The base of everything that occupies a cell's chip slot. This holds the cell binding, the
-// list of pending chip events, the timers the kernel needs (match lock, protection, decay)
-// and the predicates and hooks through which the cell, the field and the turn ask a chip how
-// it behaves; every kind overrides what differs from these defaults.
+// The base of everything that occupies a cell's chip slot. It holds the binding to the cells
+// of the field and the fall state, the list of pending chip events with the timers built on
+// it (protection, match lock, decay, the supercharge hit), the once-only proc, the captures
+// that hold the chip, the covers that travel with it and its hit tags, and the predicates and
+// hooks through which the field, the hit pipeline, generators, goals and effects ask a kind
+// how it behaves; every kind overrides what differs from these defaults.
 
 #include <cstdint>
+#include <string>
 
 #include "match3/engine/event/PoolRef.h"
 #include "match3/engine/field/PieceBase.h"
+#include "match3/engine/field/chip/EventChipFall.h"
 #include "match3/engine/field/chip/EventChipTick.h"
+
+namespace kestrel {
+class IRead;
+class IStore;
+}  // namespace kestrel
 
 namespace match3 {
 
+class ActivationEvent;
+class ChipCaptureNode;
 class ChipDestroyReason;
 class ChipEventID;
+class ChipKind;
+class Cover;
 class EngineCell;
 class EngineColor;
 class EventChip;
+class EventChipFall;
 class Field;
+class HitQueue;
 class HitSource;
+class IChipCapture;
+class Match3Engine;
 class PostTurnQueue;
 class SpecialGeneratorType;
+class Tagged;
 
 class Chip : public PieceBase {
 public:
@@ -29,89 +47,173 @@ public:
     static const ChipEventID UnprotectID;
     static const ChipEventID MatchUnlockID;
 
-    // Gives the chip back to its kind's pool; the base part is released by releaseChip.
+    // Releases the chip (captures told, events cancelled, covers released, cells cleared);
+    // pooled kinds then give it back to their free list.
     virtual void dispose() = 0;
 
-    // Binds the chip to the cell (target and current cell) and puts it into the cell's slots.
-    virtual void putInto(Field& field, EngineCell& cell);
-    // Takes the chip out of every slot that holds it and unbinds it.
-    virtual void extractFromCell(Field& field);
-
-    // Predicates asked by the cell; the defaults are those of a plain piece.
-    virtual bool isSolidifier() const { return false; }
-    virtual bool doesHoldSubchip() const { return false; }
+    virtual bool isTransparentForJam() const { return !isBadGuy(); }
+    virtual bool doesHoldSubchip() const { return isSolidifier(); }
     virtual bool isReadyToFall() const { return !isFalling(); }
-    virtual bool isFalling() const { return fallingEnd != nullptr; }
     virtual const EngineColor* getColor() const { return nullptr; }
-    virtual bool canMatch() const {
-        return matchLockEndTimestamp == 0 && protectionEndTimestamp == 0;
-    }
-    virtual bool canSwap() const { return true; }
-    virtual bool canReshuffle(bool weak) const;
-    virtual bool willRespondToNearMatch(const EngineColor* color) const;
-    virtual bool willRespondToSuperchargeSplash(int32_t colorMask) const;
+    virtual bool canMatch() const;
+    virtual bool canLeaveActiveFrame() const;
+    virtual void addCapture(IChipCapture* capture);
+    virtual void setProtection(Field& field, int32_t timestamp);
+    virtual void protect(Field& field, int32_t time);
+    virtual void protectSpawn(Field& field, int32_t time);
+    virtual void removeCapture(IChipCapture* capture);
+    virtual void onTurnBegins(Field& field);
+    virtual void onSyncToField(Field& field);
+    virtual void onPreMove(Field& field);
+    virtual bool willDisarmArrow(Field& field) const;
     virtual bool willAcceptHit(Field& field, const HitSource& hitSource) const;
-    virtual bool isTransparentForJam() const { return true; }
-    virtual bool isBadGuy() const { return false; }
-    virtual bool isCoveringFossil(Field& field) const;
-    virtual int32_t willAcceptChocolate() const { return 2; }
-    virtual bool doesBlockGum(Field& field) const;
-    virtual bool doesBlockGrass(Field& field) const;
-    virtual int32_t countForGenerator(const SpecialGeneratorType& type) const;
-    bool willDecayBefore(int32_t timestamp) const {
+    virtual bool applyHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource);
+    // Runs a chip timer; the base handles its four ids and raises "Unhandled chip event '...'"
+    // for any other. Kinds handle their own ids first and pass the rest on.
+    virtual void processTick(int32_t timestamp, Field& field, const ChipEventID& id);
+    virtual void supercharge(Field& field, int32_t delay, const ActivationEvent* reason,
+                             int32_t tag, int32_t flags);
+    virtual void onDestroy(Field& field, int32_t decayTime);
+    // Starts the decay: the chip leaves the field at now + decayTime. Nothing when already
+    // decaying.
+    virtual void destroy(Field& field, int32_t decayTime, const ChipDestroyReason* reason);
+    virtual void postTurn(Field& field, PostTurnQueue& queue);
+    virtual void fallFinish(Field& field);
+    virtual void onLandsOnFallAwayCell(Field& field);
+    virtual void moveFrameFinish(Field& field, EngineCell* cell);
+    virtual void startFall(Field& field, EngineCell& target);
+    virtual void onPostFullscan(Field& field);
+    virtual void startMoveFrameInplace(Field& field, int32_t time);
+    virtual void fallChangeCell(Field& field);
+    virtual void extractFromCell(Field& field);
+    virtual void dropCoversTo(Field& field, EngineCell& cell);
+    virtual bool isReactive() const;
+    virtual bool willBeCapturedByColorExplosion(const EngineColor* color) const;
+    virtual bool willAcceptColor(const EngineColor* color) const;
+    virtual const ChipKind* getKind() const { return nullptr; }
+    virtual bool isFalling() const { return static_cast<bool>(fallingEnd); }
+    virtual bool isCaptured() const { return captureNode != nullptr; }
+    virtual bool willDecayBefore(int32_t timestamp) const {
         return isDecaying() && decayTimestamp < timestamp;
     }
-    bool isDecaying() const { return static_cast<bool>(decaying); }
-
-    // Turn hooks.
-    virtual void onTurnBegins(Field& field);
-    virtual void finalizeTurn(Field& field);
+    virtual int32_t getDecayTimestamp() const { return decayTimestamp; }
+    virtual bool activate(Field& field, int32_t delay, int32_t sourceId, int32_t tag);
+    virtual bool isMorphedWithBonus() const { return false; }
+    virtual bool canReshuffle(bool weak) const;
+    // The snapshot id; raises "chip doesn't have designated id" for a kind without one.
+    virtual std::string getID() const;
+    virtual void save(kestrel::IStore& store) const;
+    virtual void read(Match3Engine& engine, kestrel::IRead& read);
+    virtual int32_t countForGenerator(const SpecialGeneratorType& type) const;
+    virtual bool isSolidifier() const { return false; }
+    virtual bool isBadGuy() const { return false; }
+    virtual bool isConsideredBlockerForNeighbour() const { return isBadGuy(); }
+    virtual bool willRespondToNearMatch(const EngineColor* color) const;
+    virtual bool canSwap() const { return !isBadGuy(); }
+    virtual int32_t willAcceptChocolate() const { return 0; }
+    virtual bool willRespondToSuperchargeSplash(int32_t colorMask) const;
+    virtual void onConverted(Field& field, Chip* target);
     virtual void onLeaveActiveFrame() {}
-    virtual void onPreMove(Field& field);
-    virtual void onPostFullscan(Field& field);
-    virtual void postTurn(Field& field, PostTurnQueue& queue);
+    virtual int32_t getSpecialGenPriority(const SpecialGeneratorType& type) const;
+    virtual bool isCoveringFossil(Field& field) const;
     virtual void valeSplash(Field& field, PostTurnQueue& queue);
     virtual bool needValeSplash(Field& field) const;
-    virtual void onLandsOnFallAwayCell(Field& field);
+    virtual bool canBeReplacedByWave() const { return true; }
+    virtual void onStartSwap(Field& field, EngineCell* fromCell, EngineCell* toCell,
+                             Chip* otherChip, bool activate, int32_t delay);
+    virtual int32_t getLevels() const { return 1; }
+    // The word for views and goals; raises "no description for chip " and the kind's name
+    // for a kind without one.
+    virtual std::string getDescription() const;
+    virtual void finalizeTurn(Field& field);
+    virtual int32_t makeTag(Field& field, bool reset = true);
+    virtual void swapCovers(Chip& other);
+    virtual bool doesBlockGrass(Field& field) const;
+    virtual int32_t getColorMask() const;
+    virtual void colorize(const EngineColor* color);
+    virtual bool needsColor() const { return false; }
+    virtual void add_cover(Cover* cover);
+    virtual bool doesBlockGum(Field& field) const;
+    virtual void preHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource);
+    virtual bool isAllowedToGenerateOnValeSplash() const { return true; }
+    virtual int32_t getFallPriority() const { return 0; }
+    virtual void onTargetedByMissile(Field& field, int32_t hitTimestamp);
+    virtual bool willActivateFromSwap(Field& field) const;
+    // Match lock until now + time; an end not later than the pending one changes nothing.
+    virtual void lockMatching(Field& field, int32_t time);
+    virtual void unlockMatching(Field& field);
 
-    // Runs a chip timer; the base handles its four ids and raises "Unhandled chip event '...'"
-    // for any other.
-    virtual void processTick(int32_t timestamp, Field& field, const ChipEventID& id);
     // One of the chip's events was dropped unprocessed (the turn ended with it queued): the
-    // chip lets go of what the event would have ended. The base ends the match lock, the
-    // protection and the supercharge at once and completes a pending decay.
+    // chip lets go of what the event would have ended. The match lock, the protection and
+    // the supercharge end at once, a pending decay completes, a fall stops.
     virtual void onEventDropped(EventChip* event);
 
-    // Match lock until now + time; a shorter lock than the pending one changes nothing.
-    void lockMatching(Field& field, int32_t time);
-    // Starts the decay: the chip leaves the field at now + decayTime; reports
-    // onChipDestroyed, then runs onDestroy. Nothing when already decaying.
-    void destroy(Field& field, int32_t decayTime, const ChipDestroyReason* reason);
-    // What a kind does when destroyed (goal events and the like).
-    virtual void onDestroy(Field& field, int32_t decayTime);
+    // Whether the chip is a mundane chip that carries a fish.
+    static bool IsFishy(const Chip* chip);
 
+    bool isFallingOutOfField() const;
+    bool isDecaying() const { return static_cast<bool>(decaying); }
+    // Binds an unbound chip to the cell; the cell's putChip completes the binding.
+    void putInto(Field& field, EngineCell& cell);
+    // A chip that has been resting starts its next fall from velocity 0.
+    void resetVelocity(Field& field);
+
+    int32_t velocityBegin = 0;
+    int32_t velocityEnd = 0;
     EngineCell* sourceCell = nullptr;
     EngineCell* targetCell = nullptr;
     EngineCell* currentCell = nullptr;
-    EventChip* fallingEnd = nullptr;
+    int32_t changeCellTimestamp = 0;
+    // Generation-checked: the queue may release a fall event (an engine reset) before the
+    // chip is released.
+    PoolRef<EventChipFall> fallingChange;
+    PoolRef<EventChipFall> fallingEnd;
+    int32_t fallBeginTimestamp = 0;
+    int32_t fallEndTimestamp = 0;
+    bool supercharged = false;
+    int32_t superchargeType = 0;
+    bool superchargeCarrier = false;
+    int32_t superchargeFlags = 0;
     int32_t protectionEndTimestamp = 0;
+    bool protectionSpawn = false;
     int32_t matchLockEndTimestamp = 0;
     PoolRef<EventChipTick> matchLockEndEvent;
+    ChipCaptureNode* captureNode = nullptr;
+    Tagged* tagged = nullptr;
     int32_t decayTimestamp = 0;
     PoolRef<EventChipTick> decaying;
-    bool supercharged = false;
+    int32_t ownTag = 0;
+    bool swapped = false;
+    Cover* own_covers = nullptr;
     EventChip* firstEvent = nullptr;
+    bool active = true;
 
 protected:
-    // Fresh state for a chip taken from a pool.
+    virtual void onSuperchargeBegin(Field& field);
+    virtual void onSuperchargeEnds(Field& field);
+    // The once-only proc: the chip counts as destroyed for goals.
+    virtual void onProc(Field& field);
+    // Fresh state for a chip handed out by its kind's Make.
+    virtual void initialize(Field& field);
+    virtual void onEnterCell(EngineCell& cell);
+    virtual void onLeaveCell(EngineCell& cell);
+
+    // The field-free part of initialize: a fresh, unbound chip.
     void initializeChip();
-    // Cancels every pending event and unbinds the chip from its cells.
+    // The base release of dispose: captures told, events cancelled, covers released, cells
+    // cleared.
     void releaseChip();
-    // The decay is over: reports onChipDecays, then the chip leaves its cells and is
-    // disposed.
-    void decay(Field& field);
 
 private:
+    // The decay is over: the chip leaves its cells and is disposed.
+    void decay(Field& field);
+    // Removes both fall events from the queue and forgets them.
+    void cancelFallEvents();
+    // Moves the attachable covers of the current cell onto the chip.
+    void takeCoversFrom(Field& field, EngineCell& cell);
+    void superchargeHit(Field& field);
+    void notifyCellChange(EngineCell* oldCell, EngineCell* newCell);
+
     Field* decayField_ = nullptr;
 };
 

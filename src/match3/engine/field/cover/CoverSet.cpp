@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/Cover.h"
@@ -9,6 +10,7 @@
 namespace match3 {
 
 void CoverSet::put(Field& field, Cover* cover) {
+    Match3Engine::Assert(cover->cell == nullptr, "cover must not be in cell");
     const int32_t layer = cover->getLayer();
     Cover** link = &top;
     while (*link && (*link)->getLayer() < layer)
@@ -23,6 +25,55 @@ void CoverSet::put(Field& field, Cover* cover) {
     cover->onAfterAddedToField(field);
     if (cell_.active)
         cover->onBecomesActive(field);
+}
+
+void CoverSet::extract(Field& field, Cover* cover) {
+    Match3Engine::Assert(cover->cell == &cell_, "cover must be in this cell");
+    if (cell_.active)
+        cover->onBecomesInactive(field);
+    cover->onBeforeRemovedFromField(field);
+    for (Cover** link = &top; *link; link = &(*link)->next) {
+        if (*link == cover) {
+            *link = cover->next;
+            break;
+        }
+    }
+    cover->next = nullptr;
+    cover->cell = nullptr;
+}
+
+bool CoverSet::canSeeThroughAll(Field& field) const {
+    for (Cover* c = top; c; c = c->next) {
+        if (!c->canSeeThrough(field))
+            return false;
+    }
+    return true;
+}
+
+bool CoverSet::willTakeNeighborHit(Field& field, const HitSource& hit) const {
+    for (Cover* c = top; c; c = c->next) {
+        if (c->willTakeNeighborHit(field, hit))
+            return true;
+        if (!c->canActThrough(field))
+            return false;
+    }
+    return false;
+}
+
+bool CoverSet::doesAllowSpecialGeneration(Field& field) const {
+    for (Cover* c = top; c; c = c->next) {
+        if (!c->doesAllowSpecialGeneration() || !c->canSeeThrough(field))
+            return false;
+    }
+    return true;
+}
+
+bool CoverSet::canGrowGrassThrough(Field& field) const {
+    for (Cover* c = top; c; c = c->next) {
+        if (!c->canGrowGrassThrough(field))
+            return false;
+    }
+    return true;
 }
 
 void CoverSet::reset() {

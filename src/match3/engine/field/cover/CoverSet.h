@@ -19,8 +19,10 @@ public:
     CoverSet(const CoverSet&) = delete;
     CoverSet& operator=(const CoverSet&) = delete;
 
-    // Inserts by layer; a taken layer raises "duplicate_cover".
+    // Inserts by layer; a taken layer raises "duplicate_cover" and changes nothing.
     void put(Field& field, Cover* cover);
+    // Takes the cover out of this stack (it must lie here); callers invalidate and report.
+    void extract(Field& field, Cover* cover);
     // Disposes every cover, top first, and empties the stack.
     void reset();
     Cover* find(int32_t layer) const;
@@ -38,6 +40,10 @@ public:
     bool isTransparentForJam() const;
     bool doesAnyBlockGum(Field& field) const;
     bool doesAnyBlockGrass(Field& field) const;
+    bool canSeeThroughAll(Field& field) const;
+    bool willTakeNeighborHit(Field& field, const HitSource& hit) const;
+    bool doesAllowSpecialGeneration(Field& field) const;
+    bool canGrowGrassThrough(Field& field) const;
 
     void onTurnBegins(Field& field);
     void onPreMove(Field& field);

@@ -1,23 +1,49 @@
 #pragma once
-// The edge generators of the field, keyed by cell and side.
+// The edge generators of the field, at most one per cell side. A node is keyed by 4 x the
+// spiral index of its cell plus the side's straight index (right 0, bottom 1, left 2, top 3),
+// in 64 bits so that every position the spiral index covers has its own key; iteration
+// visits ascending keys, which fixes the order of generator edges and of snapshot lists.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "match3/engine/field/generator/GeneratorNode.h"
 
 namespace match3 {
 
+class Chip;
+class EngineColor;
 class Field;
+class Generator;
+class Side;
 
 class GeneratorNodes {
 public:
+    // Raises "assertion_failed" for a diagonal side or a position without a spiral index.
+    static int64_t KeyOf(int32_t row, int32_t column, const Side& side);
+
     explicit GeneratorNodes(Field& field) : field_(field) {}
     GeneratorNodes(const GeneratorNodes&) = delete;
     GeneratorNodes& operator=(const GeneratorNodes&) = delete;
-    void reset() {}
-    void initializeTurn() {}
-    // Every generator re-derives its colour weights.
-    void adjust() {}
+    ~GeneratorNodes() { reset(); }
+
+    void reset();
+    void iterate(const std::function<void(GeneratorNode&)>& callback) const;
+    GeneratorNode* create(int32_t row, int32_t column, const Side& side);
+    GeneratorNode* find(int32_t row, int32_t column, const Side& side) const;
+    void initializeTurn();
+    // Every node re-derives its adjusted weights.
+    void adjust();
+    // The node of a level generator: seeded with two draws of the engine generator, flags
+    // copied, weights from the level (1 per level colour while the level uses its defaults).
+    // Weights are checked here, the one place level weights enter the engine.
+    GeneratorNode& importGenerator(const Generator& generator);
     Field& field() const { return field_; }
 
 private:
     Field& field_;
+    std::map<int64_t, GeneratorNode*> nodes_;
 };
 
 }  // namespace match3

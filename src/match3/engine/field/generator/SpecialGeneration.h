@@ -3,7 +3,12 @@
 
 namespace match3 {
 
+class CellEdge;
+class Chip;
+class EngineCell;
+class EngineColor;
 class Field;
+class GeneratorNode;
 
 class SpecialGeneration {
 public:
@@ -14,6 +19,8 @@ public:
     void initializeFromLevel() {}
     // Places spawn-mode special pieces; whether it placed any.
     bool apply() { return false; }
+    // A special chip for a generator to drop into the cell, or none.
+    Chip* generate(EngineCell&, GeneratorNode&, CellEdge&, EngineColor*) { return nullptr; }
     Field& field() const { return field_; }
 
 private:

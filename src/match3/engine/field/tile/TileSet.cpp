@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/tile/Tile.h"
 
 namespace match3 {
 
 void TileSet::put(Tile* tile) {
+    Match3Engine::Assert(tile->cell_ == nullptr, "tile must not be in cell");
     const int32_t layer = tile->getLayer();
     Tile** link = &top;
     while (*link && (*link)->getLayer() < layer)
@@ -18,6 +20,19 @@ void TileSet::put(Tile* tile) {
     }
     tile->next = *link;
     *link = tile;
+    tile->cell_ = &cell_;
+}
+
+void TileSet::extract(Tile* tile) {
+    Match3Engine::Assert(tile->cell_ == &cell_, "tile must be in this cell");
+    for (Tile** link = &top; *link; link = &(*link)->next) {
+        if (*link == tile) {
+            *link = tile->next;
+            break;
+        }
+    }
+    tile->next = nullptr;
+    tile->cell_ = nullptr;
 }
 
 Tile* TileSet::find(int32_t layer) const {
@@ -32,11 +47,37 @@ void TileSet::reset() {
     Tile* tile = top;
     top = nullptr;
     while (tile) {
-        Tile* next = tile->next;
+        Tile* following = tile->next;
         tile->next = nullptr;
         tile->dispose();
-        tile = next;
+        tile = following;
     }
+}
+
+bool TileSet::canSeeThroughAll(Field& field) const {
+    for (Tile* t = top; t; t = t->next) {
+        if (!t->canSeeThrough(field))
+            return false;
+    }
+    return true;
+}
+
+bool TileSet::willAcceptHit(Field& field, const HitSource& hitSource) const {
+    for (Tile* t = top; t; t = t->next) {
+        if (t->willAcceptHit(field, hitSource))
+            return true;
+        if (!t->canActThrough(field))
+            return false;
+    }
+    return false;
+}
+
+bool TileSet::willAcceptCoverGrow(Field&) const {
+    for (Tile* t = top; t; t = t->next) {
+        if (t->willAcceptChocolate() == 0)
+            return false;
+    }
+    return true;
 }
 
 void TileSet::onTurnBegins(Field& field) {

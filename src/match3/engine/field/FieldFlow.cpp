@@ -1,0 +1,239 @@
+// The flow solver of the field: which chip falls next, from where into where, and when.
+// Deterministic by construction: cells are validated in topological order, candidates are
+// tried in the ready-edge tree's order, and every tie-break ends in the cells' per-turn
+// random order, row and column.
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/generator/IEdgeGenerator.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/Side.h"
+
+namespace match3 {
+
+void Field::invalidateCell(EngineCell& cell) {
+    flowQueue_.add(&cell);
+    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+        if (e->type != &CellEdgeType::Generator)
+            strongEdges_.remove(e);
+    }
+}
+
+int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
+    if (a == b)
+        return 0;
+    const int32_t va = a->getOutgoingVelocity(*this);
+    const int32_t vb = b->getOutgoingVelocity(*this);
+    if (va != vb)
+        return va > vb ? -1 : 1;
+    if (a->blockTime != b->blockTime)
+        return a->blockTime < b->blockTime ? -1 : 1;
+    const int32_t pa = a->getOutgoingPriority(*this);
+    const int32_t pb = b->getOutgoingPriority(*this);
+    if (pa != pb)
+        return pa > pb ? -1 : 1;
+    if (a->order != b->order)
+        return a->order > b->order ? -1 : 1;
+    if (a->priority != b->priority)
+        return a->priority < b->priority ? -1 : 1;
+    if (const int32_t c = CompareCells(a->source, b->source))
+        return c;
+    if (const int32_t c = CompareCells(a->target, b->target))
+        return c;
+    const int32_t ia = a->inSide ? a->inSide->index : -1;
+    const int32_t ib = b->inSide ? b->inSide->index : -1;
+    if (ia != ib)
+        return ia < ib ? -1 : 1;
+    const int32_t oa = a->outSide ? a->outSide->index : -1;
+    const int32_t ob = b->outSide ? b->outSide->index : -1;
+    if (oa != ob)
+        return oa < ob ? -1 : 1;
+    return 0;
+}
+
+void Field::addStrongEdge(CellEdge& edge) {
+    const int32_t now = engine_.timestamp();
+    if (edge.targetReachTimestampToken != now) {
+        edge.targetReachTimestamp =
+            now + constants().ChipFallDragEq.sampleTime(edge.getOutgoingVelocity(*this));
+        edge.targetReachTimestampToken = now;
+    }
+    const Chip* leaving = edge.target->outgoingChip();
+    edge.blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
+                         ? leaving->fallEndTimestamp - edge.targetReachTimestamp
+                         : 0;
+    strongEdges_.put(&edge, true);
+}
+
+void Field::validateCellFlow(EngineCell& cell) {
+    const int32_t old = cell.reachType;
+    int32_t reach = EngineCell::REACH_NONE;
+    if (cell.isBlocked(*this)) {
+        reach = EngineCell::REACH_NONE;
+    } else if (cell.incomingChip) {
+        reach = EngineCell::REACH_SELF;
+    } else {
+        for (CellEdge* e = cell.ingoingFirst; e; e = e->nextIngoing) {
+            if (e->source && e->source->reachType < 0)
+                throw EngineInternalError("invalid toposort");
+            if (!e->isActive(*this))
+                continue;
+            if (e->isReadyToFall(*this))
+                addStrongEdge(*e);
+            reach = e->order > reach ? e->order : reach;
+        }
+    }
+    cell.reachType = reach;
+    if (reach != old) {
+        for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing)
+            flowQueue_.add(e->target);
+        return;
+    }
+    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+        if (e->isReadyToFall(*this))
+            addStrongEdge(*e);
+    }
+}
+
+void Field::validateFlow() {
+    strongEdges_.clear();
+    usedEdges_.clear();
+    for (;;) {
+        while (EngineCell* cell = flowQueue_.removeMin()) {
+            touchCell(*cell);
+            validateCellFlow(*cell);
+        }
+        CellEdge* chosen = nullptr;
+        for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
+            CellEdge* e = node->key;
+            if (e->target && e->order == e->target->reachType && e->isReadyToFall(*this)) {
+                chosen = e;
+                break;
+            }
+        }
+        if (!chosen)
+            break;
+        fallOnEdge(*chosen);
+    }
+    while (!usedEdges_.empty()) {
+        CellEdge* e = usedEdges_.back();
+        usedEdges_.pop_back();
+        if (e->target && e->target->incomingChip)
+            e->priority = e->target->incomingChip->fallEndTimestamp;
+        e->flags = 0;
+    }
+    const size_t count = touched_.size();
+    for (size_t i = 0; i < count; ++i) {
+        EngineCell* cell = touched_[i];
+        cell->touched = false;
+        if (!cell->active)
+            continue;
+        matchScanner.beginMatch();
+        matchScanner.scanMatchesAround(*cell);
+        matchScanner.collectMatches();
+        matchScanner.endMatch();
+        cell->validate(*this);
+        const int32_t r = cell->row;
+        const int32_t c = cell->column;
+        tryTouchNeighbour(r, c);
+        tryTouchNeighbour(r + 1, c);
+        tryTouchNeighbour(r, c + 1);
+        tryTouchNeighbour(r - 1, c);
+        tryTouchNeighbour(r, c - 1);
+    }
+    resetTouchedNeighbours();
+    strongEdges_.clear();
+    touched_.clear();
+    drillManager.validate();
+    magicBoxManager.validate();
+}
+
+void Field::validateQueuedCells() {
+    strongEdges_.clear();
+    while (EngineCell* cell = flowQueue_.removeMin())
+        validateCellFlow(*cell);
+    strongEdges_.clear();
+}
+
+void Field::fallOnEdge(CellEdge& edge) {
+    if ((edge.flags & CellEdge::FLAG_USED) == 0) {
+        edge.flags |= CellEdge::FLAG_USED;
+        usedEdges_.push_back(&edge);
+    }
+    if (edge.source)
+        invalidateCell(*edge.source);
+    invalidateCell(*edge.target);
+    Chip* chip = edge.source ? edge.source->incomingChip : nullptr;
+    if (IEdgeGenerator* generator = edge.generator()) {
+        Chip* made = generator->generate(*this, edge, chip);
+        if (made && made != chip) {
+            doFall(*made, edge);
+            listener().onChipGenerated(made, &edge);
+            return;
+        }
+    }
+    if (chip) {
+        doFall(*chip, edge);
+        listener().onChipFalls(chip, &edge);
+    }
+}
+
+void Field::doFall(Chip& chip, CellEdge& edge) {
+    const int32_t velocity = edge.getOutgoingVelocity(*this);
+    chip.velocityBegin = velocity;
+    chip.velocityEnd = velocity;
+    chip.startFall(*this, *edge.target);
+    edge.sendOutgoingVelocity(*this, chip.velocityEnd, chip.fallEndTimestamp);
+    if (edge.derived && edge.subEdge1 && edge.subEdge1->target && edge.subEdge1->target->active)
+        lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
+}
+
+void Field::tryTouchNeighbour(int32_t row, int32_t column) {
+    EngineCell* cell = getActiveCell(row, column);
+    if (!cell || cell->touchedNeighbour)
+        return;
+    cell->touchedNeighbour = true;
+    touched_.push_back(cell);
+    cell->validateNeighbours(*this);
+}
+
+void Field::resetTouchedNeighbours() {
+    for (EngineCell* cell : touched_)
+        cell->touchedNeighbour = false;
+}
+
+bool Field::findIfCellIsProbablyLastGeneration(const EngineCell& cell) const {
+    for (const EngineCell* other : activeCells) {
+        if (other != &cell && other->reachType != EngineCell::REACH_NONE && !other->incomingChip)
+            return false;
+    }
+    return true;
+}
+
+void Field::rescanEdgeGenerators() {
+    generators.iterate([this](GeneratorNode& node) {
+        if (!node.edgeOnly || !getAnyCell(node.row, node.column))
+            return;
+        node.enabled = !activeFrame.contains(node.row + node.side->offsetRow,
+                                             node.column + node.side->offsetColumn);
+    });
+    for (EngineCell* cell : activeCells) {
+        for (CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
+            if (e->source && e->type == &CellEdgeType::Weak)
+                e->source->strongEdge = false;
+        }
+    }
+    for (EngineCell* cell : activeCells) {
+        for (CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
+            if (e->source && e->type != &CellEdgeType::Weak)
+                e->source->strongEdge = true;
+        }
+    }
+}
+
+}  // namespace match3

@@ -1,0 +1,25 @@
+#pragma once
+// The table from a chip's saved snapshot id to the kind the snapshot reader recreates.
+
+#include <string_view>
+
+namespace kestrel {
+class IRead;
+}
+
+namespace match3 {
+
+class Chip;
+class Match3Engine;
+
+class ChipRegistry {
+public:
+    static constexpr std::string_view ID_NORMAL = "normal";
+    static constexpr std::string_view ID_MINE = "mine";
+
+    // The chip of that id on the engine's field, after it read its keys from the current
+    // record; none for an id not in the table (nothing is read then).
+    static Chip* Make(Match3Engine& engine, std::string_view id, kestrel::IRead& read);
+};
+
+}  // namespace match3

@@ -1,0 +1,46 @@
+#include "match3/engine/field/chip/EventChipFall.h"
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+EventChipFall* EventChipFall::Make(int32_t type, EngineCell* cell, Chip* chip, EngineCell* source) {
+    EventChipFall* event = kestrel::FreeList<EventChipFall>::Immortal().Take();
+    event->initialize(chip);
+    event->type = type;
+    event->cell_ = cell;
+    event->source_ = source;
+    return event;
+}
+
+void EventChipFall::process(Match3Engine& engine, int32_t) {
+    Chip* c = chip;
+    extract();
+    if (!c)
+        return;
+    Field& field = engine.field();
+    switch (type) {
+        case ChangeCell:
+            c->fallChangeCell(field);
+            break;
+        case FinishFall:
+            c->fallFinish(field);
+            engine.listener().onChipFallEnds(c);
+            break;
+        default:
+            c->moveFrameFinish(field, cell_);
+            break;
+    }
+}
+
+void EventChipFall::dispose() {
+    EventChip::dispose();
+    cell_ = nullptr;
+    source_ = nullptr;
+    kestrel::FreeList<EventChipFall>::Immortal().Give(this);
+}
+
+}  // namespace match3

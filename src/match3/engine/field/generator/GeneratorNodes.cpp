@@ -1,0 +1,80 @@
+#include "match3/engine/field/generator/GeneratorNodes.h"
+
+#include "match3/engine/ColorSet.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
+#include "match3/level/Color.h"
+#include "match3/level/Level.h"
+#include "match3/level/Side.h"
+#include "match3/level/generator/Generator.h"
+#include "math/MathExt.h"
+
+namespace match3 {
+
+int64_t GeneratorNodes::KeyOf(int32_t row, int32_t column, const Side& side) {
+    Match3Engine::Assert(side.straight, "generator side must be straight");
+    Match3Engine::Assert(kestrel::MathExt::IsInSpiralRange(row, column),
+                         "generator position out of range");
+    return int64_t{kestrel::MathExt::NormalToSpiral(row, column)} * 4 + side.straightIndex();
+}
+
+void GeneratorNodes::reset() {
+    for (auto& [key, node] : nodes_)
+        node->dispose();
+    nodes_.clear();
+}
+
+void GeneratorNodes::iterate(const std::function<void(GeneratorNode&)>& callback) const {
+    for (const auto& [key, node] : nodes_)
+        callback(*node);
+}
+
+GeneratorNode* GeneratorNodes::create(int32_t row, int32_t column, const Side& side) {
+    GeneratorNode*& node = nodes_[KeyOf(row, column, side)];
+    if (!node)
+        node = GeneratorNode::Make(field_, row, column, side);
+    return node;
+}
+
+GeneratorNode* GeneratorNodes::find(int32_t row, int32_t column, const Side& side) const {
+    if (!side.straight || !kestrel::MathExt::IsInSpiralRange(row, column))
+        return nullptr;
+    auto it = nodes_.find(KeyOf(row, column, side));
+    return it == nodes_.end() ? nullptr : it->second;
+}
+
+void GeneratorNodes::initializeTurn() {
+    for (auto& [key, node] : nodes_)
+        node->initializeTurn(field_);
+}
+
+void GeneratorNodes::adjust() {
+    for (auto& [key, node] : nodes_)
+        node->adjust(field_);
+}
+
+GeneratorNode& GeneratorNodes::importGenerator(const Generator& generator) {
+    Match3Engine& engine = field_.engine();
+    GeneratorNode& node = *create(generator.row(), generator.column(), generator.side());
+    const int32_t high = engine.rng().nextInt(2147483647);
+    const int32_t low = engine.rng().nextInt(2147483647);
+    node.rng.initialize(high, low);
+    node.edgeOnly = generator.edgeOnly;
+    node.liquidOnly = generator.liquidOnly;
+    node.clearWeights();
+    const Level* level = engine.level();
+    for (const Color* color : Color::ALL) {
+        if (color == &Color::Colorless || (level && !level->info.colors().has(*color)))
+            continue;
+        const EngineColor* slot = engine.colors().translate(*color);
+        if (!slot)
+            continue;
+        node.setLevelWeight(static_cast<size_t>(slot->index),
+                            generator.useDefaults() ? 1 : generator.getWeightForColor(*color));
+    }
+    node.adjust(field_);
+    return node;
+}
+
+}  // namespace match3

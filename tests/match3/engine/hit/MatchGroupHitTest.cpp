@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/hit/HitFakes.h"
+#include "match3/engine/hit/HitRig.h"
+#include "match3/engine/match/MatchCell.h"
+#include "match3/engine/match/MatchGroup.h"
+#include "match3/level/Side.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string where(const EngineCell* cell) {
+    return cell ? std::to_string(cell->row) + std::to_string(cell->column) : "none";
+}
+
+// A chip of slot 0 at the cell that logs "<rc>:<id>#<tag>@<origin>" for every hit it takes.
+RecordingChip* chipAt(HitRig& rig, Log& log, Log& hits, int32_t row, int32_t column) {
+    RecordingChip* chip = RecordingChip::Make(log, where(&rig.at(row, column)));
+    chip->color = rig.engine.colors().atIndex(0);
+    chip->onHit = [&hits, chip](HitSource& hit) {
+        hits.push_back(chip->name + ":" + std::to_string(hit.sourceId) + "#" +
+                       std::to_string(hit.tag) + "@" + where(hit.origin));
+    };
+    rig.at(row, column).putChip(rig.field, chip);
+    return chip;
+}
+
+MatchGroup* groupOf(HitRig& rig, std::initializer_list<std::pair<int32_t, int32_t>> cells) {
+    MatchGroup* group = MatchGroup::Make(rig.engine.colors().atIndex(0));
+    for (const auto& [row, column] : cells)
+        group->addCell(&rig.at(row, column));
+    return group;
+}
+
+TEST(MatchGroupHitTest, CellsTakeTheGroupTagAndNearMatchNeighboursTheirSubmatchTag) {
+    Log log, hits;
+    HitRig rig;
+    Field& f = rig.field;
+    rig.field.nextTag = 1;
+    // An L of (0,0), (1,0), (1,1); the neighbour (0,1) touches (0,0) and (1,1).
+    for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {1, 1}})
+        chipAt(rig, log, hits, r, c);
+    RecordingChip* near = chipAt(rig, log, hits, 0, 1);
+    near->respondsNear = true;
+    RecordingChip* mute = chipAt(rig, log, hits, 2, 0);
+    (void)mute;
+    // Sorted order: lower random order first.
+    rig.at(1, 1).randomOrder = 1;
+    rig.at(0, 0).randomOrder = 2;
+    rig.at(1, 0).randomOrder = 3;
+    f.borderSet.makeBorder(0, 0, Side::Bottom)->putPlate(f, new RecordingPlate(log, "plate"));
+    f.hitMatchGroup(groupOf(rig, {{0, 0}, {1, 0}, {1, 1}}));
+
+    EXPECT_EQ(hits, (Log{"11:0#1@none", "00:0#1@none", "10:0#1@none", "01:0#2@11"}))
+        << "one near-match hit, from the first matched cell in sorted order";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "plate:matchover"), 2)
+        << "offered from both cells of the group beside it";
+    EXPECT_EQ(f.nextTag, 3);
+    EXPECT_EQ(rig.events.front(), "onMatchGroupActivateBegin(obj)");
+    EXPECT_EQ(rig.events.back(), "onMatchGroupActivateEnd()");
+    for (EngineCell* cell : f.activeCells)
+        EXPECT_EQ(cell->match, nullptr);
+}
+
+TEST(MatchGroupHitTest, ASwappedChipMakesEveryHitASwapMatch) {
+    Log log, hits;
+    HitRig rig;
+    rig.field.nextTag = 1;
+    for (auto [r, c] : {std::pair{1, 0}, {1, 1}, {1, 2}})
+        chipAt(rig, log, hits, r, c);
+    rig.at(1, 2).currentChip->swapped = true;
+    chipAt(rig, log, hits, 0, 1)->respondsNear = true;
+    rig.field.hitMatchGroup(groupOf(rig, {{1, 0}, {1, 1}, {1, 2}}));
+    ASSERT_EQ(hits.size(), 4u);
+    for (const std::string& hit : hits)
+        EXPECT_NE(hit.find(":9#"), std::string::npos) << hit;
+}
+
+TEST(MatchGroupHitTest, CoveredCellsHitNoNeighbours) {
+    Log log, hits;
+    HitRig rig;
+    Field& f = rig.field;
+    for (auto [r, c] : {std::pair{1, 0}, {1, 1}, {1, 2}}) {
+        chipAt(rig, log, hits, r, c);
+        RecordingCover* cover = RecordingCover::Make(f, log, "C", 1);
+        cover->passes = true;
+        rig.at(r, c).putCover(f, cover);
+    }
+    chipAt(rig, log, hits, 0, 1)->respondsNear = true;
+    f.hitMatchGroup(groupOf(rig, {{1, 0}, {1, 1}, {1, 2}}));
+    EXPECT_EQ(hits.size(), 3u);
+    for (const std::string& hit : hits)
+        EXPECT_EQ(hit.substr(0, 1), "1") << hit;
+}
+
+TEST(MatchGroupHitTest, TheGroupsCellsAreLockedForTheLongestActivation) {
+    Log log, hits;
+    HitRig rig;
+    Field& f = rig.field;
+    RecordingCover* active = RecordingCover::Make(f, log, "A", 1);
+    active->onHit = [active](HitQueue& queue, HitSource& hit) {
+        queue.resolveHitActivateCover(active, hit, 5000);
+    };
+    rig.at(1, 0).putCover(f, active);
+    chipAt(rig, log, hits, 1, 1);
+    f.hitMatchGroup(groupOf(rig, {{1, 0}, {1, 1}}));
+    EXPECT_EQ(rig.at(1, 0).releaseTimestamp, 5000);
+    EXPECT_EQ(rig.at(1, 1).releaseTimestamp, 5000);
+}
+
+}  // namespace
