@@ -1,5 +1,6 @@
 #include "match3/engine/field/Field.h"
 
+#include <cstdint>
 #include <string>
 
 #include "match3/engine/EngineConstants.h"
@@ -13,6 +14,7 @@
 #include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/EventChipTick.h"
+#include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/TileSet.h"
@@ -951,6 +953,36 @@ int32_t Field::getHitFlags(EngineCell* cell) {
     if (cell->isEnergycubeSource(*this))
         flags |= HitSource::FLAG_ENERGYCUBE;
     return flags;
+}
+
+Cover* Field::findTargetBank(const EngineCell& chestCell) {
+    int64_t best = INT32_MAX;
+    int32_t count = 0;
+    Cover* choice = nullptr;
+    for (EngineCell* cell : activeCells) {
+        for (Cover* cover = cell->covers.top; cover; cover = cover->next) {
+            if (cover->isBank()) {
+                if (!cover->willFeed(*this))
+                    break;
+                const int64_t dr = static_cast<int64_t>(cell->row) - chestCell.row;
+                const int64_t dc = static_cast<int64_t>(cell->column) - chestCell.column;
+                const int64_t distance = dr * dr + dc * dc;
+                if (distance < best) {
+                    best = distance;
+                    count = 0;
+                }
+                if (distance != best)
+                    break;
+                ++count;
+                if (engine_.rng().nextInt(count) == 0)
+                    choice = cover;
+                break;
+            }
+            if (!cover->canActThrough(*this))
+                break;
+        }
+    }
+    return choice;
 }
 
 void Field::lockHitChains(int32_t delay) {

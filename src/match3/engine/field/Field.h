@@ -211,6 +211,9 @@ public:
     void lockHitChains(int32_t delay);
     int32_t adjustHitchainTime(int32_t delay) const;
     bool canMatchNow() const { return true; }
+    // The nearest feedable bank cover to the chest's cell (squared distance), equally near
+    // ones chosen with equal chance by the engine generator; none without one.
+    Cover* findTargetBank(const EngineCell& chestCell);
     // A hit carrying jam or energy cubes spreads them into a cell it reached; the jam tile
     // and the subchip flow do the spreading.
     void spreadJam(EngineCell&) {}

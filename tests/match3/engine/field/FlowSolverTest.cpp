@@ -291,3 +291,34 @@ TEST(FlowSolverTest, EdgeOnlyGeneratorsRunOnlyAtTheRimOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes where each fall goes, beside the plain transcript.
+class FallPositions : public RecordingListener {
+public:
+    void onChipFalls(Chip* chip, CellEdge* edge) override {
+        RecordingListener::onChipFalls(chip, edge);
+        falls.push_back(
+            std::to_string(edge->source->row) + "," + std::to_string(edge->source->column) + ">" +
+            std::to_string(edge->target->row) + "," + std::to_string(edge->target->column));
+    }
+    std::vector<std::string> falls;
+};
+
+TEST(FlowSolverTest, TiedCandidatesFallInTheOrderOfTheirSourcesRandomOrderThenRowAndColumn) {
+    AsciiBoard board(R"(
+        aaa
+        ...
+    )");
+    FallPositions positions;
+    board.engine.setListener(&positions);
+    board.cell(0, 0)->randomOrder = 3;
+    board.cell(0, 1)->randomOrder = 9;
+    board.cell(0, 2)->randomOrder = 3;
+    board.field.fullscan();
+    EXPECT_EQ(positions.falls, (std::vector<std::string>{"0,1>1,1", "0,0>1,0", "0,2>1,2"}));
+    board.engine.setListener(&board.listener);
+}
+
+}  // namespace

@@ -67,6 +67,17 @@ TEST(GravityGraphTest, AFallThroughChainThatTurnsProjectsOneSoftEdge) {
     EXPECT_EQ(board.dumpEdges(), "strong 0,0>2,1 bottom>left order 20 portal 1\n");
 }
 
+TEST(GravityGraphTest, ARingOfFallThroughCellsEndsTheWalkWithoutAnEdge) {
+    // (1,0) leads down into (2,0), which leads back up: the walk stops instead of circling.
+    AsciiBoard board(R"(
+        .
+        ~
+        ~
+        dir 2,0 top
+    )");
+    EXPECT_EQ(board.dumpEdges(), "");
+}
+
 TEST(GravityGraphTest, GeneratorEdgesHaveNoSourceAndFollowTheNodeKeyOrder) {
     AsciiBoard board(R"(
         ..

@@ -35,6 +35,7 @@ public:
         c->accepts = c->takes = c->actThrough = true;
         c->group = nullptr;
         c->onHit = nullptr;
+        c->bank = c->feeds = false;
         return c;
     }
     void dispose() override {
@@ -65,6 +66,8 @@ public:
         log->push_back(name + ":tick " + id.toString() + "@" + std::to_string(timestamp));
         Cover::processTick(timestamp, field, id);
     }
+    bool isBank() const override { return bank; }
+    bool willFeed(Field&) const override { return feeds; }
     bool is_multipiece() const override { return multipiece; }
     void enumerate_pieces(Field&, std::vector<Cover*>& out) override {
         if (group)
@@ -79,6 +82,7 @@ public:
     int32_t layer = 0;
     bool passes = false, multipiece = false, neighbourHits = false, respondsNear = false;
     bool accepts = true, takes = true, actThrough = true, consumeInPreHit = false;
+    bool bank = false, feeds = false;
     std::vector<Cover*>* group = nullptr;
     std::function<void(HitQueue&, HitSource&)> onHit;
 };

@@ -114,4 +114,43 @@ TEST(MatchGroupHitTest, TheGroupsCellsAreLockedForTheLongestActivation) {
     EXPECT_EQ(rig.at(1, 1).releaseTimestamp, 5000);
 }
 
+RecordingCover* bankAt(HitRig& rig, Log& log, int32_t row, int32_t column, bool feeds) {
+    RecordingCover* bank = RecordingCover::Make(rig.field, log, "bank", 6);
+    bank->bank = true;
+    bank->feeds = feeds;
+    rig.at(row, column).putCover(rig.field, bank);
+    return bank;
+}
+
+TEST(TargetBankTest, TheNearestFeedableBankWithOneDrawPerFurtherEqualBank) {
+    Log log;
+    HitRig rig(3, 5);
+    Field& f = rig.field;
+    EngineCell& chest = rig.at(1, 2);
+    RecordingCover* far = bankAt(rig, log, 0, 0, true);
+    RecordingCover* left = bankAt(rig, log, 1, 1, true);
+    RecordingCover* right = bankAt(rig, log, 1, 3, true);
+    bankAt(rig, log, 2, 2, false);
+    // A cover that cannot be acted through hides the bank below it.
+    RecordingCover* shield = RecordingCover::Make(f, log, "shield", 1);
+    shield->actThrough = false;
+    rig.at(0, 2).putCover(f, shield);
+    bankAt(rig, log, 0, 2, true);
+    (void)far;
+
+    EngineRNG before = rig.engine.rng();
+    EngineRNG model = before;
+    // (0,0) at distance 5 is the first best (no draw); (1,1) at 1 restarts (no draw); (1,3)
+    // at 1 draws nextInt(2).
+    Cover* expected = model.nextInt(2) == 0 ? static_cast<Cover*>(right) : left;
+    EXPECT_EQ(f.findTargetBank(chest), expected);
+    EXPECT_EQ(model.stateToString(), rig.engine.rng().stateToString()) << "exactly one draw";
+
+    HitRig empty(1, 2);
+    bankAt(empty, log, 0, 0, false);
+    before = empty.engine.rng();
+    EXPECT_EQ(empty.field.findTargetBank(empty.at(0, 1)), nullptr);
+    EXPECT_EQ(before.stateToString(), empty.engine.rng().stateToString());
+}
+
 }  // namespace

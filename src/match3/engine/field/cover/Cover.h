@@ -111,6 +111,9 @@ public:
     virtual void onBecomesInactive(Field&) {}
     virtual bool willTakeNeighborHit(Field&, const HitSource&) const { return false; }
     virtual void onTargetedByMissile(Field&, int32_t) {}
+    // A bank cover (fed by hit chests) answers true, and whether it takes a feed now.
+    virtual bool isBank() const { return false; }
+    virtual bool willFeed(Field&) const { return false; }
     // The garden cover and the padlock cover keep what lies below them out of reach.
     virtual bool isIndestructibleOnTop() const { return false; }
 

@@ -3,12 +3,14 @@
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/level/Color.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
 #include "match3/level/generator/Generator.h"
 #include "math/MathExt.h"
+#include "serialize/IRead.h"
 
 namespace match3 {
 
@@ -74,6 +76,41 @@ GeneratorNode& GeneratorNodes::importGenerator(const Generator& generator) {
                             generator.useDefaults() ? 1 : generator.getWeightForColor(*color));
     }
     node.adjust(field_);
+    return node;
+}
+
+GeneratorNode& GeneratorNodes::readNode(kestrel::IRead& read) {
+    const std::optional<std::string> sideId = read.readString("side", std::nullopt);
+    const Side* side = sideId ? Side::Find(*sideId) : nullptr;
+    if (!side || !side->straight)
+        throw EngineExternalError("no_generator_side", "generator missing side");
+    const int32_t row = read.readInt("row", 0);
+    const int32_t column = read.readInt("column", 0);
+    if (!kestrel::MathExt::IsInSpiralRange(row, column)) {
+        throw EngineExternalError("generator_out_of_range", "generator at (" + std::to_string(row) +
+                                                                ", " + std::to_string(column) +
+                                                                ") lies outside the field range");
+    }
+    if (!read.beginReadObject("rng"))
+        throw EngineExternalError("no_generator_rng", "generator tag missing rng");
+    GeneratorNode& node = *create(row, column, *side);
+    node.rng.read(read);
+    read.endReadObject();
+    node.edgeOnly = read.readBoolean("edgeonly", false);
+    node.liquidOnly = read.readBoolean("liquidonly", false);
+    node.enabled = read.readBoolean("enabled", true);
+    node.overrideLevel = read.readInt("overrideLevel", 0);
+    if (read.beginReadList("weight")) {
+        size_t slot = 0;
+        while (read.beginReadListElement()) {
+            // Elements past the eighth slot are read and ignored.
+            if (slot < GeneratorNode::SlotCount)
+                node.setLevelWeight(slot, read.readInt("w", GeneratorNode::DefaultWeight));
+            ++slot;
+            read.endReadListElement();
+        }
+        read.endReadList();
+    }
     return node;
 }
 

@@ -10,6 +10,10 @@
 
 #include "match3/engine/field/generator/GeneratorNode.h"
 
+namespace match3 {}  // namespace match3
+namespace kestrel {
+class IRead;
+}  // namespace kestrel
 namespace match3 {
 
 class Chip;
@@ -39,6 +43,10 @@ public:
     // copied, weights from the level (1 per level colour while the level uses its defaults).
     // Weights are checked here, the one place level weights enter the engine.
     GeneratorNode& importGenerator(const Generator& generator);
+    // A node from its snapshot element (the form GeneratorNode::store writes). Raises
+    // "no_generator_side" without a straight "side", "no_generator_rng" without "rng", and
+    // "generator_out_of_range" or "invalid_generator_weight" for bad positions and weights.
+    GeneratorNode& readNode(kestrel::IRead& read);
     Field& field() const { return field_; }
 
 private:

@@ -10,6 +10,8 @@
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
 #include "match3/level/generator/Generator.h"
+#include "serialize/JsonParser.h"
+#include "serialize/ReadObject.h"
 #include "serialize/StorePrettyJSON.h"
 #include "utils/ByteArray.h"
 
@@ -197,6 +199,58 @@ TEST(GeneratorNodeTest, ImportSeedsFromTheEngineGeneratorAndStoresTheSnapshotKey
         ++zeros;
     EXPECT_EQ(zeros, 3u) << text;
     EXPECT_EQ(rest.find("\"w\":100"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+kestrel::Value parse(const std::string& text) {
+    return kestrel::JsonParser::parse(text);
+}
+
+TEST(GeneratorNodeTest, ASnapshotElementReadsBackWhatStoreWrote) {
+    AsciiBoard board(".\ngen 0,0 left edgeonly w=100,0,100,100,100,100\n");
+    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Left);
+    node.enabled = false;
+    kestrel::ByteArray bytes;
+    kestrel::StorePrettyJSON json;
+    json.begin(bytes);
+    node.store(json);
+    json.finalize();
+    AsciiBoard other(".\n");
+    kestrel::ReadObject read;
+    read.setSource(parse(bytes.toString()));
+    GeneratorNode& copy = other.field.generators.readNode(read);
+    EXPECT_EQ(copy.weights, node.weights);
+    EXPECT_TRUE(copy.edgeOnly);
+    EXPECT_FALSE(copy.enabled);
+    EXPECT_EQ(peek(copy.rng), peek(node.rng));
+}
+
+TEST(GeneratorNodeTest, BadSnapshotElementsAreRejectedByName) {
+    AsciiBoard board(".\n");
+    struct Row {
+        const char* json;
+        const char* code;
+    };
+    const Row rows[] = {
+        {R"({"rng":{},"row":0,"column":0})", "no_generator_side"},
+        {R"({"rng":{},"side":"rightbottom"})", "no_generator_side"},
+        {R"({"side":"top"})", "no_generator_rng"},
+        {R"({"rng":{},"side":"top","row":99999})", "generator_out_of_range"},
+        {R"({"rng":{},"side":"top","weight":[{"w":-5}]})", "invalid_generator_weight"},
+    };
+    for (const Row& r : rows) {
+        kestrel::ReadObject read;
+        read.setSource(parse(r.json));
+        try {
+            board.field.generators.readNode(read);
+            ADD_FAILURE() << r.json;
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), r.code) << r.json;
+        }
+    }
 }
 
 }  // namespace
