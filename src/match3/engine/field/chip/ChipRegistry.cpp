@@ -13,14 +13,14 @@ struct Row {
 };
 
 const Row Table[] = {
-    {ChipRegistry::ID_NORMAL,
+    {engine::ChipRegistry::ID_NORMAL,
      [](Field& field, kestrel::IRead& read) -> Chip* { return NormalChip::Read(field, read); }},
-    {ChipRegistry::ID_MINE,
+    {engine::ChipRegistry::ID_MINE,
      [](Field& field, kestrel::IRead&) -> Chip* { return MineChip::Make(field); }},
 };
 }  // namespace
 
-Chip* ChipRegistry::Make(Match3Engine& engine, std::string_view id, kestrel::IRead& read) {
+Chip* engine::ChipRegistry::Make(Match3Engine& engine, std::string_view id, kestrel::IRead& read) {
     for (const Row& row : Table) {
         if (row.id != id)
             continue;

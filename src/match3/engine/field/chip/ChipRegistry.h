@@ -12,6 +12,9 @@ namespace match3 {
 class Chip;
 class Match3Engine;
 
+// The engine's registry; the level model has its own of the same name for level chips.
+namespace engine {
+
 class ChipRegistry {
 public:
     static constexpr std::string_view ID_NORMAL = "normal";
@@ -22,4 +25,5 @@ public:
     static Chip* Make(Match3Engine& engine, std::string_view id, kestrel::IRead& read);
 };
 
+}  // namespace engine
 }  // namespace match3

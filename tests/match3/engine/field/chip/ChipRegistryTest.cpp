@@ -33,7 +33,7 @@ Chip* roundTrip(ChipRig& rig, const std::function<void(kestrel::IStore&)>& write
     const std::string id = reader.readString("id", std::string()).value_or("");
     if (probe)
         probe(reader);
-    Chip* chip = ChipRegistry::Make(rig.engine, id, reader);
+    Chip* chip = engine::ChipRegistry::Make(rig.engine, id, reader);
     reader.finalize();
     return chip;
 }
