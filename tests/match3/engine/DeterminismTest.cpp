@@ -8,6 +8,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"
 
@@ -16,25 +17,13 @@ using namespace match3::testing;
 
 namespace {
 
-const EngineConstants& constantsForPlay() {
-    static const EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* c = new EngineConstants();
-        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return c;
-    }();
-    return *constants;
-}
-
 // Three turns on a 3 x 3 board with locks and colour locks, over the real field; the
 // transcript of every report plus each cell's random order per turn.
 std::vector<std::string> play(int32_t seed) {
     RecordingListener listener;
     Match3Engine engine;
     engine.setListener(&listener);
-    engine.setConstants(&constantsForPlay());
+    engine.setConstants(&gameConstants());
     LevelInstance instance;
     instance.level = std::make_unique<Level>();
     instance.level->info.limit = 3;

@@ -11,6 +11,7 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/support/GameConstants.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/NukePattern.h"
 #include "match3/level/Side.h"
@@ -361,19 +362,6 @@ TEST(FieldTest, TwoEnginesWithTheSameSeedDrawTheSameOrders) {
         for (size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(a[i]->randomOrder, b[i]->randomOrder);
     }
-}
-
-// The game's own engine configuration.
-const EngineConstants& gameConstants() {
-    static const EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* c = new EngineConstants();
-        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return c;
-    }();
-    return *constants;
 }
 
 TEST(FieldTest, DeveloperDestroyCascadesFromTheCellWithAFreshTag) {

@@ -14,22 +14,11 @@
 #include "match3/engine/event/EventQueue.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"
 
 namespace match3::testing {
-
-inline const EngineConstants& gameEngineConstants() {
-    static const EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* c = new EngineConstants();
-        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return c;
-    }();
-    return *constants;
-}
 
 struct HitRig {
     std::vector<std::string> events;
@@ -44,7 +33,7 @@ struct HitRig {
         instance.seed = 7;
         instance.level->info.limit = 3;
         engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
-        engine.setConstants(&gameEngineConstants());
+        engine.setConstants(&gameConstants());
         for (int32_t r = 0; r < rows; ++r) {
             for (int32_t c = 0; c < columns; ++c)
                 field.makeCell(r, c);
@@ -73,7 +62,7 @@ struct HitRig {
         return ticks;
     }
     EngineCell& at(int32_t row, int32_t column) { return *field.getAnyCell(row, column); }
-    const EngineConstants& constants() const { return gameEngineConstants(); }
+    const EngineConstants& constants() const { return gameConstants(); }
 };
 
 }  // namespace match3::testing

@@ -13,6 +13,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/support/GameConstants.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/CellCorner.h"
@@ -72,18 +73,6 @@ std::string describeEdge(const CellEdge& e) {
 
 }  // namespace
 
-const EngineConstants& playConstants() {
-    static const EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* c = new EngineConstants();
-        c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return c;
-    }();
-    return *constants;
-}
-
 AsciiBoard::ChipFactory AsciiBoard::RegularChips() {
     return [](Field& field, EngineCell&, int32_t slot) -> Chip* {
         return NormalChip::Make(field)->withColor(slot >= 0 ? field.colorSet().atIndex(slot)
@@ -109,7 +98,7 @@ const Side& AsciiBoard::ParseSide(std::string_view id) {
 AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
     : field(engine.field()) {
     engine.setListener(&listener);
-    engine.setConstants(&playConstants());
+    engine.setConstants(&gameConstants());
     instance.level = std::make_unique<Level>();
     instance.level->info.limit = 3;
     instance.level->info.colors().setFromCount(6);

@@ -42,9 +42,6 @@ class Side;
 
 namespace match3::testing {
 
-// The constants of data/engine_constants.json, parsed once.
-const EngineConstants& playConstants();
-
 class AsciiBoard {
 public:
     // Makes the chip for a grid character ('a' to 'f' and 'x'); the slot is -1 for 'x'.

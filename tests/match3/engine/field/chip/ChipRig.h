@@ -17,26 +17,12 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/GameConstants.h"
 #include "match3/level/LevelInstance.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"
 
 namespace match3::testing {
-
-// The game's constants, parsed afresh so a test may change some.
-inline std::unique_ptr<EngineConstants> parseGameConstants() {
-    std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/../../data/engine_constants.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto c = std::make_unique<EngineConstants>();
-    c->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-    return c;
-}
-
-inline const EngineConstants& gameConstants() {
-    static const EngineConstants* constants = parseGameConstants().release();
-    return *constants;
-}
 
 struct ChipRig {
     RecordingListener listener;
