@@ -1,13 +1,16 @@
 #include "match3/engine/trigger/EventTriggerTick.h"
 
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/trigger/Trigger.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
 
-EventTriggerTick* EventTriggerTick::Make(Trigger* t, int32_t layer) {
+EventTriggerTick* EventTriggerTick::Make(Trigger* t, int32_t id, int32_t layer) {
     EventTriggerTick* event = kestrel::FreeList<EventTriggerTick>::Immortal().Take();
     event->trigger = t;
+    event->id = id;
     event->layer_ = layer;
     event->prev = nullptr;
     event->next = t->firstTick;
@@ -27,11 +30,11 @@ void EventTriggerTick::unlink() {
     trigger = nullptr;
 }
 
-void EventTriggerTick::process(Match3Engine&, int32_t timestamp) {
+void EventTriggerTick::process(Match3Engine& engine, int32_t timestamp) {
     Trigger* t = trigger;
     unlink();
     if (t)
-        t->tick(timestamp);
+        t->processTick(timestamp, engine.field(), id);
 }
 
 void EventTriggerTick::onDropped(Match3Engine&) {

@@ -13,7 +13,7 @@ class Trigger;
 
 class EventTriggerTick : public Event {
 public:
-    static EventTriggerTick* Make(Trigger* trigger, int32_t layer);
+    static EventTriggerTick* Make(Trigger* trigger, int32_t id, int32_t layer);
 
     int32_t getLayer() const override { return layer_; }
     void process(Match3Engine& engine, int32_t timestamp) override;
@@ -22,6 +22,8 @@ public:
     void unlink();
 
     Trigger* trigger = nullptr;
+    // The step code handed to the trigger.
+    int32_t id = 0;
     EventTriggerTick* next = nullptr;
     EventTriggerTick* prev = nullptr;
 

@@ -16,8 +16,8 @@ void Trigger::destroy() {
     dispose();
 }
 
-EventTriggerTick* Trigger::queueTick(int32_t timestamp, int32_t layer) {
-    EventTriggerTick* event = EventTriggerTick::Make(this, layer);
+EventTriggerTick* Trigger::queueTick(int32_t timestamp, int32_t id, int32_t layer) {
+    EventTriggerTick* event = EventTriggerTick::Make(this, id, layer);
     field_->engine().queueEvent(timestamp, event);
     return event;
 }

@@ -17,15 +17,23 @@ public:
     // Remembers the field.
     virtual void onAdded(Field& field);
     virtual void onRemoved() {}
-    // Runs one step of the effect.
-    virtual void tick(int32_t timestamp) { (void)timestamp; }
+    // Runs one step of the effect: timestamp is the engine's current tick, id the kind's own
+    // step code.
+    virtual void processTick(int32_t timestamp, Field& field, int32_t id) {
+        (void)timestamp;
+        (void)field;
+        (void)id;
+    }
     // Cancels the pending steps, forgets the field and returns the effect to its pool.
     virtual void dispose() = 0;
     // The field's removeTrigger, then dispose.
     void destroy();
 
-    // Queues a step at the absolute tick on the given layer.
-    EventTriggerTick* queueTick(int32_t timestamp, int32_t layer);
+    // Queues a step with the code at the absolute tick on the given layer.
+    EventTriggerTick* queueTick(int32_t timestamp, int32_t id, int32_t layer);
+    EventTriggerTick* queueTick(int32_t timestamp, int32_t layer) {
+        return queueTick(timestamp, 0, layer);
+    }
 
     Field* field() const { return field_; }
 
