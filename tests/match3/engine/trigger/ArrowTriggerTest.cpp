@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "match3/engine/EngineConstants.h"
+#include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Side.h"
@@ -39,6 +41,22 @@ void runAll(AsciiBoard& board) {
                                   Match3Engine::SimulationCompleted;
          ++i) {
     }
+}
+
+// A cover that takes an arrow whole: it consumes every hit reaching it.
+class ConsumingCover : public FakeCover {
+public:
+    ConsumingCover() : FakeCover(1) {}
+    void preHit(HitQueue& queue, EngineCell&, HitSource&) override { queue.resolveHitConsume(); }
+};
+
+// The arrow's cell reports, disarm and decay, without the tick lines.
+std::vector<std::string> reportsOf(const AsciiBoard& board) {
+    std::vector<std::string> out;
+    for (const std::string& line : arrowLines(board))
+        if (line.rfind("4 ", 0) != 0 && line.rfind("30 ", 0) != 0)
+            out.push_back(line);
+    return out;
 }
 
 TEST(ArrowTriggerTest, TheGameConfigurationGivesTheStepTimes) {
@@ -170,6 +188,42 @@ TEST(ArrowTriggerTest, AnArrowWithNoLiveLaneIsDisarmedOnceAndFliesOn) {
             break;
     }
     EXPECT_EQ(lastTick, tickLine(end)) << "ends when an unobstructed arrow would";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArrowTriggerTest, AConsumedHitStopsTheLaneButNotADrill) {
+    struct Case {
+        int32_t type;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {ArrowTrigger::Normal,
+         {"29 onArrowPropagateBegin(ArrowTrigger#1, EngineCell#1)",
+          "29 onArrowPropagateBegin(ArrowTrigger#1, EngineCell#2)",
+          "91 onArrowDisarmed(ArrowTrigger#1)", "33 onArrowDecays(ArrowTrigger#1)"}},
+        {ArrowTrigger::Drill,
+         {"29 onArrowPropagateBegin(ArrowTrigger#1, EngineCell#1)",
+          "29 onArrowPropagateBegin(ArrowTrigger#1, EngineCell#2)",
+          "29 onArrowPropagateBegin(ArrowTrigger#1, EngineCell#3)",
+          "29 onArrowPropagateBegin(ArrowTrigger#1, none)", "33 onArrowDecays(ArrowTrigger#1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        AsciiBoard board("....");
+        board.cell(0, 2)->putCover(board.field, new ConsumingCover());
+        ArrowTrigger* arrow =
+            ArrowTrigger::Make(board.cell(0, 0), 0, Side::Right, c.type, 1, false, 0);
+        board.field.addTrigger(arrow);
+        const int32_t secondEnd = sample(0) + sample(1);
+        board.engine.simulate(secondEnd + 1);
+        EXPECT_EQ(arrow->wave->cells(), std::vector<EngineCell*>{board.cell(0, 2)})
+            << "the consuming cell is watched until the next step";
+        runAll(board);
+        EXPECT_EQ(reportsOf(board), c.expected);
+    }
 }
 
 }  // namespace
