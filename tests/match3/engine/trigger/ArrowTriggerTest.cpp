@@ -227,3 +227,25 @@ TEST(ArrowTriggerTest, AConsumedHitStopsTheLaneButNotADrill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArrowTriggerTest, AChipArrivingInAWatchedCellIsHitInsideTheBracket) {
+    AsciiBoard board("....");
+    ArrowTrigger* arrow =
+        ArrowTrigger::Make(board.cell(0, 0), 0, Side::Right, ArrowTrigger::Normal, 1, false, 0);
+    board.field.addTrigger(arrow);
+    board.engine.simulate(sample(0) + 1);
+    EngineCell* watched = board.cell(0, 1);
+    ASSERT_EQ(arrow->wave->cells(), std::vector<EngineCell*>{watched});
+    watched->putChip(board.field, FakeChip::Make());
+    watched->notifyCellTriggers(board.field);
+    const std::vector<std::string> lines = arrowLines(board);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "35 onChipFallsIntoArrowEnd()");
+    EXPECT_EQ(lines[lines.size() - 2].rfind("34 onChipFallsIntoArrowBegin(ArrowTrigger#1, ", 0),
+              0u);
+    runAll(board);
+}
+
+}  // namespace
