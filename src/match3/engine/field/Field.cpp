@@ -115,6 +115,13 @@ void Field::reset() {
     taskManager.reset();
     colorIncrease = 0;
     valeSplashPhase = 0;
+    // Running triggers still watch cells: they leave them before the cells are released.
+    std::vector<Trigger*> running;
+    running.swap(triggers_);
+    for (Trigger* trigger : running) {
+        trigger->fieldIndex = -1;
+        trigger->dispose();
+    }
     flowQueue_.clear();
     touched_.clear();
     cellList_.clear();
@@ -125,12 +132,6 @@ void Field::reset() {
     fossils.reset();
     swapManager.reset();
     activeFrame.clear();
-    std::vector<Trigger*> running;
-    running.swap(triggers_);
-    for (Trigger* trigger : running) {
-        trigger->fieldIndex = -1;
-        trigger->dispose();
-    }
     colorizer.reset();
     waveGenerator.reset();
     specialGeneration.reset();

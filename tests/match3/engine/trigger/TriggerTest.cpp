@@ -73,10 +73,11 @@ TEST(TriggerTest, AFieldResetDisposesFlyingArrowsWithoutAnEndReport) {
     ArrowTrigger* arrow =
         ArrowTrigger::Make(board.cell(0, 0), 0, Side::Right, ArrowTrigger::Normal, 1, false, 0);
     board.field.addTrigger(arrow);
-    // Past the first middle tick, before the first cell is watched.
-    board.engine.simulate(gameConstants().LineArrowDragEq.getSample(0) / 2 + 1);
+    // Past the first end tick: the arrow watches a cell, which it must leave before the
+    // cells go back to their free list.
+    board.engine.simulate(gameConstants().LineArrowDragEq.getSample(0) + 1);
     ASSERT_EQ(board.field.runningTriggers().size(), 1u);
-    EXPECT_TRUE(arrow->wave->cells().empty());
+    EXPECT_FALSE(arrow->wave->cells().empty());
     board.field.reset();
     EXPECT_TRUE(board.field.runningTriggers().empty());
     for (const std::string& line : board.listener.lines())
