@@ -114,6 +114,32 @@ TEST(MatchScannerTest, LockedColourTakesNoPartUnlessLocksAreIgnored) {
     EXPECT_EQ(scanAt(board, 0, 0).cells, "");
 }
 
+TEST(MatchScannerTest, ProtectedChipBreaksARun) {
+    AsciiBoard board("aaaa");
+    board.cell(0, 2)->currentChip->protect(board.field, 100);
+    EXPECT_EQ(scanAt(board, 0, 0).cells, "");
+    EXPECT_EQ(scanAt(board, 0, 3).cells, "");
+}
+
+TEST(MatchScannerTest, FastCompleteLocksEveryColour) {
+    AsciiBoard board("aaab");
+    board.field.fastComplete = true;
+    EXPECT_EQ(scanAt(board, 0, 0).cells, "");
+    EXPECT_EQ(scanAt(board, 0, 0, true).cells, "0,0 0,1 0,2");
+}
+
+TEST(MatchScannerTest, ScansOfOneBatchAddUp) {
+    AsciiBoard board("aaab\nbbbc");
+    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner::Batch batch(scanner);
+    scanner.scanMatchesAround(*board.cell(0, 0));
+    scanner.scanMatchesAround(*board.cell(0, 1));
+    scanner.scanMatchesAround(*board.cell(1, 0));
+    std::vector<EngineCell*> cells;
+    scanner.getMatchedCells(cells);
+    EXPECT_EQ(cellsText(cells), "0,0 0,1 0,2 1,0 1,1 1,2");
+}
+
 TEST(MatchScannerTest, BatchClosedByAnExceptionKeepsNoMarks) {
     AsciiBoard board("aaab");
     MatchScanner& scanner = board.field.matchScanner;
