@@ -140,6 +140,14 @@ TEST(MatchScannerTest, ScansOfOneBatchAddUp) {
     EXPECT_EQ(cellsText(cells), "0,0 0,1 0,2 1,0 1,1 1,2");
 }
 
+TEST(MatchScannerTest, FieldAsksForAMatchAroundACellInOneClosedBatch) {
+    AsciiBoard board("aaab");
+    EXPECT_TRUE(board.field.hasMatchAround(*board.cell(0, 1)));
+    EXPECT_FALSE(board.field.hasMatchAround(*board.cell(0, 3)));
+    EXPECT_FALSE(board.cell(0, 1)->matched);
+    EXPECT_EQ(board.cell(0, 1)->match, nullptr);
+}
+
 TEST(MatchScannerTest, BatchClosedByAnExceptionKeepsNoMarks) {
     AsciiBoard board("aaab");
     MatchScanner& scanner = board.field.matchScanner;
