@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "match3/engine/field/EngineCell.h"
@@ -66,6 +67,30 @@ TEST(MatchPlayTest, SamePlayTwiceGivesTheSameTranscript) {
     play(first);
     play(second);
     EXPECT_EQ(first.listener.text(), second.listener.text());
+}
+
+// Fails the first time a cell joins a group, as a faulty observer would.
+class FailingListener : public RecordingListener {
+public:
+    void onMatchGroupCellAdded(MatchGroup* group, EngineCell* cell) override {
+        RecordingListener::onMatchGroupCellAdded(group, cell);
+        if (!failed) {
+            failed = true;
+            throw std::runtime_error("observer failed");
+        }
+    }
+    bool failed = false;
+};
+
+TEST(MatchPlayTest, ExceptionInAFlowScanLeavesNoMarkedCells) {
+    AsciiBoard board(kBoard);
+    FailingListener failing;
+    board.engine.setListener(&failing);
+    EXPECT_ANY_THROW(play(board));
+    board.engine.setListener(&board.listener);
+    ASSERT_TRUE(failing.failed);
+    for (int32_t column = 0; column < 4; ++column)
+        EXPECT_FALSE(board.cell(1, column)->matched) << column;
 }
 
 }  // namespace
