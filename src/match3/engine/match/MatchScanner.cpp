@@ -237,13 +237,9 @@ void MatchScanner::collectMatches() {
     for (EngineCell* cell : matchedCells_) {
         if (cell->match)
             continue;
-        MatchCell* member = MatchCell::Make(cell);
-        cell->matchCell = member;
-        cell->match = target;
+        // Appended before the report, so a failing listener leaves no member outside a group.
+        target->addCell(cell);
         listener.onMatchGroupCellAdded(target, cell);
-        member->prevCell = target->lastCell;
-        (target->lastCell ? target->lastCell->nextCell : target->firstCell) = member;
-        target->lastCell = member;
     }
     queueHit(*target);
     while (!matchGroups_.empty()) {

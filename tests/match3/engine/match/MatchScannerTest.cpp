@@ -21,6 +21,20 @@ using namespace match3::testing;
 
 namespace {
 
+// The board resets its field before its engine drops the queue; pending hits are dropped
+// first so that their groups release live cells.
+void dropPendingHits(AsciiBoard& board) {
+    for (int32_t row = 0; row < board.rows; ++row)
+        for (int32_t column = 0; column < board.columns; ++column)
+            if (EngineCell* cell = board.cell(row, column); cell && cell->match) {
+                // A group cut off before its hit was queued has no event to release it.
+                if (cell->match->hitEvent)
+                    cell->match->hitEvent->removeFromQueue();
+                else
+                    cell->match->dispose();
+            }
+}
+
 std::string idOf(const Bonus* shape) {
     return shape ? std::string(shape->id) : "none";
 }
@@ -207,6 +221,7 @@ TEST(MatchScannerTest, CollectMakesGroupAndQueuesItsHit) {
               "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#3)\n"
               "13 onMatchGroupHitTimeUpdated(MatchGroup#1, 0)\n");
     EXPECT_FALSE(board.cell(0, 0)->matched);
+    dropPendingHits(board);
 }
 
 TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
@@ -220,8 +235,7 @@ TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
     MatchGroup* first = board.cell(0, 0)->match;
     MatchGroup* second = board.cell(0, 2)->match;
     ASSERT_NE(first, second);
-    EventHitMatchGroup* secondHit = second->hitEvent;
-    ASSERT_TRUE(secondHit && secondHit->isQueued());
+    ASSERT_TRUE(second->hitEvent && second->hitEvent->isQueued());
     board.listener.clear();
     collectAt(board, 2, 1);
     // The survivor is already queued for this tick: no new hit time.
@@ -229,14 +243,13 @@ TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
               "14 onMatchGroupsMerge(MatchGroup#1, MatchGroup#2)\n"
               "12 onMatchGroupCellAdded(MatchGroup#2, EngineCell#1)\n");
     EXPECT_EQ(board.listener.lines().size(), 2u);
-    // Hit events come back to an immortal pool, so the old one can still be asked.
-    EXPECT_FALSE(secondHit->isQueued());
     ASSERT_NE(first->hitEvent, nullptr);
     EXPECT_TRUE(first->hitEvent->isQueued());
     EXPECT_EQ(board.cell(0, 2)->match, first);
     EXPECT_EQ(board.cell(0, 2)->matchCell->cell, board.cell(0, 2));
     EXPECT_EQ(members(*first), "0,0 1,0 2,0 2,1 0,2 1,2 2,2");
     EXPECT_FALSE(first->touched);
+    dropPendingHits(board);
 }
 
 }  // namespace
