@@ -91,8 +91,10 @@ const CellColorWeight* Field::colorWeightOf(EngineCell& cell) const {
     return cell.colorWeight();
 }
 
-bool Field::hasMatchAround(EngineCell&) {
-    return false;
+bool Field::hasMatchAround(EngineCell& cell) {
+    MatchScanner::Batch batch(matchScanner);
+    matchScanner.scanMatchesAround(cell);
+    return matchScanner.hasMatch();
 }
 
 bool Field::isInDarkArea(const EngineCell& cell) const {

@@ -133,10 +133,11 @@ void Field::validateFlow() {
         cell->touched = false;
         if (!cell->active)
             continue;
-        matchScanner.beginMatch();
-        matchScanner.scanMatchesAround(*cell);
-        matchScanner.collectMatches();
-        matchScanner.endMatch();
+        {
+            MatchScanner::Batch batch(matchScanner);
+            matchScanner.scanMatchesAround(*cell);
+            matchScanner.collectMatches();
+        }
         cell->validate(*this);
         const int32_t r = cell->row;
         const int32_t c = cell->column;

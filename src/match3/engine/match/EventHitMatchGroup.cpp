@@ -13,6 +13,14 @@ EventHitMatchGroup* EventHitMatchGroup::Make(MatchGroup* g) {
     return event;
 }
 
+MatchGroup* EventHitMatchGroup::takeGroup() {
+    MatchGroup* g = group_;
+    group_ = nullptr;
+    if (g && g->hitEvent == this)
+        g->hitEvent = nullptr;
+    return g;
+}
+
 void EventHitMatchGroup::process(Match3Engine& engine, int32_t) {
     if (MatchGroup* g = takeGroup())
         engine.field().hitMatchGroup(g);

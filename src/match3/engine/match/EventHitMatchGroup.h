@@ -16,11 +16,7 @@ public:
 
     void process(Match3Engine& engine, int32_t timestamp) override;
     // The group, which the event no longer owns.
-    MatchGroup* takeGroup() {
-        MatchGroup* g = group_;
-        group_ = nullptr;
-        return g;
-    }
+    MatchGroup* takeGroup();
     MatchGroup* group() const { return group_; }
 
 protected:

@@ -21,10 +21,13 @@ void MatchCell::dispose() {
     kestrel::FreeList<MatchCell>::Immortal().Give(this);
 }
 
-MatchGroup* MatchGroup::Make(EngineColor* c) {
+MatchGroup* MatchGroup::Make(const EngineColor* c) {
     MatchGroup* group = kestrel::FreeList<MatchGroup>::Immortal().Take();
     group->firstCell = group->lastCell = nullptr;
     group->color = c;
+    group->touched = false;
+    group->hitTimestamp = 0;
+    group->hitEvent = nullptr;
     return group;
 }
 
@@ -50,6 +53,8 @@ void MatchGroup::dispose() {
     }
     firstCell = lastCell = nullptr;
     color = nullptr;
+    hitEvent = nullptr;
+    touched = false;
     kestrel::FreeList<MatchGroup>::Immortal().Give(this);
 }
 

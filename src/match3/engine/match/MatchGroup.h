@@ -3,15 +3,18 @@
 // colour. A cell of a group points back at it (`match`, `matchCell`) until the group is
 // released. Pooled.
 
+#include <cstdint>
+
 namespace match3 {
 
 class EngineCell;
 class EngineColor;
+class EventHitMatchGroup;
 class MatchCell;
 
 class MatchGroup {
 public:
-    static MatchGroup* Make(EngineColor* color);
+    static MatchGroup* Make(const EngineColor* color);
     // Appends the cell and lets it point at the group.
     MatchCell* addCell(EngineCell* cell);
     // Releases the group and its cells; the cells that still point at it forget it.
@@ -19,7 +22,12 @@ public:
 
     MatchCell* firstCell = nullptr;
     MatchCell* lastCell = nullptr;
-    EngineColor* color = nullptr;
+    const EngineColor* color = nullptr;
+    // Scratch mark while matches are collected.
+    bool touched = false;
+    int32_t hitTimestamp = 0;
+    // The queued hit, which owns the group; none once it ran or was removed.
+    EventHitMatchGroup* hitEvent = nullptr;
 };
 
 }  // namespace match3

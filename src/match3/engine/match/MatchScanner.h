@@ -1,39 +1,94 @@
 #pragma once
-// Finds matches, builds match groups and makes bonuses. A scan draws no random numbers and
-// changes nothing on the board; until shapes are recognised, no scan finds a match.
+// Finds matches and builds match groups. A scan draws no random numbers and changes nothing on
+// the board but the cells' match marks. A scan batch is beginMatch, scans, queries and
+// collectMatches, then endMatch; open batches through Batch so that an exception cannot leave
+// marked cells behind, which would keep them out of every later match.
 
+#include <cstdint>
 #include <vector>
 
 namespace match3 {
 
+class Bonus;
 class EngineCell;
 class Field;
 class Match3Engine;
+class MatchGroup;
 
 class MatchScanner {
 public:
+    // Along which axis a neighbour is tested as the middle of a line of five.
+    static constexpr int32_t ENCLAVE_VERTICAL = 0;
+    static constexpr int32_t ENCLAVE_HORIZONTAL = 1;
+    // On which side of a line's middle cell an enclave's sixth cell lies.
+    static constexpr int32_t ENCLAVE_LEFT = 0;
+    static constexpr int32_t ENCLAVE_TOP = 1;
+    static constexpr int32_t ENCLAVE_RIGHT = 2;
+    static constexpr int32_t ENCLAVE_BOTTOM = 3;
+
+    // Keeps a scan batch open for its scope and closes it however the scope is left.
+    class Batch {
+    public:
+        explicit Batch(MatchScanner& scanner, bool ignoreLocks = false) : scanner_(scanner) {
+            scanner_.beginMatch(ignoreLocks);
+        }
+        ~Batch() { scanner_.endMatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        MatchScanner& scanner_;
+    };
+
     MatchScanner(Match3Engine& engine, Field& field) : engine_(engine), field_(field) {}
     MatchScanner(const MatchScanner&) = delete;
     MatchScanner& operator=(const MatchScanner&) = delete;
 
-    void reset() {}
+    // Closes any open batch and forgets the locked colours.
+    void reset();
     // Starts a scan; cells of colours in the field's locked match mask take part in no match
     // unless the locks are ignored.
-    void beginMatch(bool ignoreLocks = false) { (void)ignoreLocks; }
-    void scanMatchesAround(EngineCell& cell) { (void)cell; }
-    bool hasMatch() const { return false; }
-    // Appends the matched cells.
-    void getMatchedCells(std::vector<EngineCell*>& out) const { (void)out; }
-    // Joins the matched cells into groups and queues each group's hit at the current tick.
-    void collectMatches() {}
-    void endMatch() {}
+    void beginMatch(bool ignoreLocks = false);
+    // Records every cell that matches through the cell, and the heaviest shape seen.
+    void scanMatchesAround(EngineCell& cell);
+    bool hasMatch() const { return !matchedCells_.empty(); }
+    // None with recorded cells means runs of three only.
+    const Bonus* getBestMatch() const { return bestMatch_; }
+    // Appends the matched cells in visit order.
+    void getMatchedCells(std::vector<EngineCell*>& out) const;
+    // Joins the matched cells into one group, merging the pending groups they touch, and
+    // queues the group's hit at the current tick.
+    void collectMatches();
+    // Clears the marks of the recorded cells and empties the batch; the locked colours stay.
+    void endMatch();
 
+    bool hasTint() const { return has_tint_; }
+    int32_t lockedColors() const { return lockedColors_; }
     Match3Engine& engine() const { return engine_; }
     Field& field() const { return field_; }
 
 private:
+    EngineCell* usableAt(int32_t row, int32_t column) const;
+    // The cell at the position when it matches the colour of `cell`.
+    EngineCell* matchingAt(const EngineCell& cell, int32_t row, int32_t column) const;
+    int32_t arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const;
+    bool isMiddleOfFive(const EngineCell& cell, int32_t row, int32_t column, int32_t axis) const;
+    void visit(int32_t row, int32_t column);
+    void report(const Bonus* shape);
+    void straight(int32_t row, int32_t column, int32_t rows, int32_t columns);
+    void enclave(int32_t row, int32_t column, int32_t type);
+    void cross(int32_t left, int32_t up, int32_t right, int32_t down);
+    void block(int32_t row, int32_t column);
+    void queueHit(MatchGroup& target);
+    void takeOver(MatchGroup& target, MatchGroup& source);
+
     Match3Engine& engine_;
     Field& field_;
+    int32_t lockedColors_ = 0;
+    const Bonus* bestMatch_ = nullptr;
+    bool has_tint_ = false;
+    std::vector<EngineCell*> matchedCells_;
+    std::vector<MatchGroup*> matchGroups_;
 };
 
 }  // namespace match3

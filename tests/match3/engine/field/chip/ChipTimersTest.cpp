@@ -30,10 +30,11 @@ bool takes(ChipRig& rig, Chip* chip, int32_t flags) {
 }
 
 TEST(ChipTimersTest, ProtectionRefusesHitsThatDoNotIgnoreItAndSpawnProtectionRefusesAll) {
-    ChipRig rig;
+    // A gap keeps the three chips of one colour from matching once the protections end.
+    ChipRig rig(1, 4);
     Chip* plain = restingChip(rig, rig.cell(0, 0));
     Chip* spawn = restingChip(rig, rig.cell(0, 1));
-    Chip* open = restingChip(rig, rig.cell(0, 2));
+    Chip* open = restingChip(rig, rig.cell(0, 3));
     plain->protect(rig.field, 1000);
     spawn->protectSpawn(rig.field, 1000);
 

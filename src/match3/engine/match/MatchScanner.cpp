@@ -1,0 +1,255 @@
+#include "match3/engine/match/MatchScanner.h"
+
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/match/Bonus.h"
+#include "match3/engine/match/EventHitMatchGroup.h"
+#include "match3/engine/match/MatchCell.h"
+#include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+
+namespace match3 {
+
+void MatchScanner::reset() {
+    endMatch();
+    lockedColors_ = 0;
+    has_tint_ = false;
+}
+
+void MatchScanner::beginMatch(bool ignoreLocks) {
+    matchedCells_.clear();
+    lockedColors_ = ignoreLocks ? 0 : field_.getLockedMatchMask();
+    bestMatch_ = nullptr;
+    has_tint_ = false;
+}
+
+void MatchScanner::getMatchedCells(std::vector<EngineCell*>& out) const {
+    out.insert(out.end(), matchedCells_.begin(), matchedCells_.end());
+}
+
+void MatchScanner::endMatch() {
+    for (EngineCell* cell : matchedCells_)
+        cell->matched = false;
+    matchedCells_.clear();
+    bestMatch_ = nullptr;
+}
+
+EngineCell* MatchScanner::usableAt(int32_t row, int32_t column) const {
+    EngineCell* cell = field_.getActiveCell(row, column);
+    if (!cell || !cell->canMatch(field_))
+        return nullptr;
+    if (cell->currentChip->getColor()->colorMask & lockedColors_)
+        return nullptr;
+    return cell;
+}
+
+EngineCell* MatchScanner::matchingAt(const EngineCell& cell, int32_t row, int32_t column) const {
+    EngineCell* other = usableAt(row, column);
+    if (!other || other->currentChip->getColor() != cell.currentChip->getColor())
+        return nullptr;
+    return other;
+}
+
+int32_t MatchScanner::arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const {
+    int32_t n = 0;
+    while (matchingAt(cell, cell.row + dRow * (n + 1), cell.column + dColumn * (n + 1)))
+        ++n;
+    return n;
+}
+
+bool MatchScanner::isMiddleOfFive(const EngineCell& cell, int32_t row, int32_t column,
+                                  int32_t axis) const {
+    const EngineCell* middle = matchingAt(cell, row, column);
+    if (!middle)
+        return false;
+    if (axis == ENCLAVE_HORIZONTAL)
+        return arm(*middle, 0, -1) >= 2 && arm(*middle, 0, 1) >= 2;
+    return arm(*middle, -1, 0) >= 2 && arm(*middle, 1, 0) >= 2;
+}
+
+void MatchScanner::visit(int32_t row, int32_t column) {
+    EngineCell* cell = field_.getActiveCell(row, column);
+    if (cell->matched)
+        return;
+    cell->matched = true;
+    matchedCells_.push_back(cell);
+}
+
+void MatchScanner::report(const Bonus* shape) {
+    bestMatch_ = Bonus::GetBestOf(bestMatch_, shape);
+}
+
+void MatchScanner::straight(int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    for (int32_t y = row; y < row + rows; ++y)
+        for (int32_t x = column; x < column + columns; ++x)
+            visit(y, x);
+    if (rows >= 5 || columns >= 5)
+        report(&Bonus::FiveOmni);
+    else if (rows >= 4)
+        report(&Bonus::FourLineVertical);
+    else if (columns >= 4)
+        report(&Bonus::FourLineHorizontal);
+}
+
+void MatchScanner::enclave(int32_t row, int32_t column, int32_t type) {
+    if (type == ENCLAVE_LEFT || type == ENCLAVE_RIGHT) {
+        for (int32_t y = row - 2; y <= row + 2; ++y)
+            visit(y, column);
+        visit(row, type == ENCLAVE_LEFT ? column - 1 : column + 1);
+    } else {
+        for (int32_t x = column - 2; x <= column + 2; ++x)
+            visit(row, x);
+        visit(type == ENCLAVE_TOP ? row - 1 : row + 1, column);
+    }
+    bestMatch_ = &Bonus::EnclaveTint;
+}
+
+void MatchScanner::cross(int32_t left, int32_t up, int32_t right, int32_t down) {
+    const bool corner = (left == 0 || right == 0) && (up == 0 || down == 0);
+    report(corner ? &Bonus::CornerBomb : &Bonus::CrossBomb);
+}
+
+void MatchScanner::block(int32_t row, int32_t column) {
+    visit(row, column);
+    visit(row, column + 1);
+    visit(row + 1, column);
+    visit(row + 1, column + 1);
+    report(&Bonus::SquareMine);
+}
+
+void MatchScanner::scanMatchesAround(EngineCell& cell) {
+    if (!usableAt(cell.row, cell.column))
+        return;
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    const int32_t L = arm(cell, 0, -1);
+    const int32_t R = arm(cell, 0, 1);
+    const int32_t U = arm(cell, -1, 0);
+    const int32_t D = arm(cell, 1, 0);
+    const int32_t H = L + R + 1;
+    const int32_t V = U + D + 1;
+    has_tint_ = false;
+    const bool enclaves = engine_.getBonusMode() == BonusMode::Default;
+
+    if (H >= 3) {
+        straight(r, c - L, 1, H);
+        if (enclaves && H >= 5) {
+            for (int32_t x = c - L + 2; x <= c - L + H - 3; ++x) {
+                if (matchingAt(cell, r - 1, x))
+                    enclave(r, x, ENCLAVE_TOP);
+                if (matchingAt(cell, r + 1, x))
+                    enclave(r, x, ENCLAVE_BOTTOM);
+            }
+        }
+    }
+    if (V >= 3) {
+        straight(r - U, c, V, 1);
+        if (enclaves && V >= 5) {
+            for (int32_t y = r - U + 2; y <= r - U + V - 3; ++y) {
+                if (matchingAt(cell, y, c - 1))
+                    enclave(y, c, ENCLAVE_LEFT);
+                if (matchingAt(cell, y, c + 1))
+                    enclave(y, c, ENCLAVE_RIGHT);
+            }
+        }
+    }
+    if (H >= 3 && V >= 3)
+        cross(L, U, R, D);
+    if (L > 0) {
+        if (enclaves && isMiddleOfFive(cell, r, c - 1, ENCLAVE_VERTICAL))
+            enclave(r, c - 1, ENCLAVE_RIGHT);
+        if (U > 0 && matchingAt(cell, r - 1, c - 1))
+            block(r - 1, c - 1);
+        if (D > 0 && matchingAt(cell, r + 1, c - 1))
+            block(r, c - 1);
+    }
+    if (R > 0) {
+        if (enclaves && isMiddleOfFive(cell, r, c + 1, ENCLAVE_VERTICAL))
+            enclave(r, c + 1, ENCLAVE_LEFT);
+        if (U > 0 && matchingAt(cell, r - 1, c + 1))
+            block(r - 1, c);
+        if (D > 0 && matchingAt(cell, r + 1, c + 1))
+            block(r, c);
+    }
+    if (enclaves && U > 0 && isMiddleOfFive(cell, r - 1, c, ENCLAVE_HORIZONTAL))
+        enclave(r - 1, c, ENCLAVE_BOTTOM);
+    if (enclaves && D > 0 && isMiddleOfFive(cell, r + 1, c, ENCLAVE_HORIZONTAL))
+        enclave(r + 1, c, ENCLAVE_TOP);
+}
+
+void MatchScanner::queueHit(MatchGroup& target) {
+    const int32_t tick = engine_.timestamp() + EngineConstants::MatchLockTime;
+    if (target.hitEvent && target.hitTimestamp == tick)
+        return;
+    if (EventHitMatchGroup* old = target.hitEvent) {
+        old->takeGroup();
+        old->removeFromQueue();
+    }
+    EventHitMatchGroup* event = EventHitMatchGroup::Make(&target);
+    target.hitEvent = event;
+    target.hitTimestamp = tick;
+    engine_.listener().onMatchGroupHitTimeUpdated(&target, tick);
+    engine_.queueEvent(tick, event);
+}
+
+void MatchScanner::takeOver(MatchGroup& target, MatchGroup& source) {
+    for (MatchCell* member = source.firstCell; member;) {
+        MatchCell* next = member->nextCell;
+        member->cell->match = &target;
+        member->cell->matchCell = member;
+        member->nextCell = nullptr;
+        member->prevCell = target.lastCell;
+        (target.lastCell ? target.lastCell->nextCell : target.firstCell) = member;
+        target.lastCell = member;
+        member = next;
+    }
+    source.firstCell = source.lastCell = nullptr;
+    if (EventHitMatchGroup* event = source.hitEvent) {
+        event->takeGroup();
+        event->removeFromQueue();
+    }
+    source.dispose();
+}
+
+void MatchScanner::collectMatches() {
+    if (matchedCells_.empty())
+        return;
+    for (EngineCell* cell : matchedCells_) {
+        if (cell->match && !cell->match->touched) {
+            cell->match->touched = true;
+            matchGroups_.push_back(cell->match);
+        }
+    }
+    IMatch3EngineListener& listener = engine_.listener();
+    MatchGroup* target;
+    if (matchGroups_.empty()) {
+        target = MatchGroup::Make(matchedCells_.front()->currentChip->getColor());
+        listener.onMatchGroupCreated(target);
+    } else {
+        target = matchGroups_.front();
+        for (size_t i = 1; i < matchGroups_.size(); ++i)
+            listener.onMatchGroupsMerge(matchGroups_[i], target);
+    }
+    for (EngineCell* cell : matchedCells_) {
+        if (cell->match)
+            continue;
+        // Appended before the report, so a failing listener leaves no member outside a group.
+        target->addCell(cell);
+        listener.onMatchGroupCellAdded(target, cell);
+    }
+    queueHit(*target);
+    while (!matchGroups_.empty()) {
+        MatchGroup* group = matchGroups_.back();
+        matchGroups_.pop_back();
+        group->touched = false;
+        if (group != target)
+            takeOver(*target, *group);
+    }
+    target->touched = false;
+}
+
+}  // namespace match3

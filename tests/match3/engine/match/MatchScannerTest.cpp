@@ -1,0 +1,255 @@
+#include "match3/engine/match/MatchScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/match/Bonus.h"
+#include "match3/engine/match/EventHitMatchGroup.h"
+#include "match3/engine/match/MatchCell.h"
+#include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/support/AsciiBoard.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+// The board resets its field before its engine drops the queue; pending hits are dropped
+// first so that their groups release live cells.
+void dropPendingHits(AsciiBoard& board) {
+    for (int32_t row = 0; row < board.rows; ++row)
+        for (int32_t column = 0; column < board.columns; ++column)
+            if (EngineCell* cell = board.cell(row, column); cell && cell->match) {
+                // A group cut off before its hit was queued has no event to release it.
+                if (cell->match->hitEvent)
+                    cell->match->hitEvent->removeFromQueue();
+                else
+                    cell->match->dispose();
+            }
+}
+
+std::string idOf(const Bonus* shape) {
+    return shape ? std::string(shape->id) : "none";
+}
+
+std::string cellsText(const std::vector<EngineCell*>& cells) {
+    std::string out;
+    for (const EngineCell* cell : cells) {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(cell->row) + "," + std::to_string(cell->column);
+    }
+    return out;
+}
+
+struct Scan {
+    std::string shape;
+    std::string cells;
+};
+
+Scan scanAt(AsciiBoard& board, int32_t row, int32_t column, bool ignoreLocks = false) {
+    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner::Batch batch(scanner, ignoreLocks);
+    scanner.scanMatchesAround(*board.cell(row, column));
+    std::vector<EngineCell*> cells;
+    scanner.getMatchedCells(cells);
+    return {idOf(scanner.getBestMatch()), cellsText(cells)};
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* board;
+    int32_t row;
+    int32_t column;
+    const char* shape;
+    const char* cells;
+};
+
+const ShapeCase kShapes[] = {
+    {"three from the left end", "aaab", 0, 0, "none", "0,0 0,1 0,2"},
+    {"three from the middle", "aaab", 0, 1, "none", "0,0 0,1 0,2"},
+    {"two only", "aabab", 0, 0, "none", ""},
+    {"four in a row", "baaaa", 0, 2, "four_lineH", "0,1 0,2 0,3 0,4"},
+    {"four down a column", "a\na\na\na\nb", 1, 0, "four_lineV", "0,0 1,0 2,0 3,0"},
+    {"five in a row", "aaaaa", 0, 4, "five_omni", "0,0 0,1 0,2 0,3 0,4"},
+    {"six in a row", "aaaaaa", 0, 1, "five_omni", "0,0 0,1 0,2 0,3 0,4 0,5"},
+    {"L from the corner", "abb\nabb\naaa", 2, 0, "corner_bomb", "2,0 2,1 2,2 0,0 1,0"},
+    {"L from an arm's end", "abb\nabb\naaa", 2, 2, "none", "2,0 2,1 2,2"},
+    {"T from the junction", "aaa\nbab\nbab", 0, 1, "cross_bomb", "0,0 0,1 0,2 1,1 2,1"},
+    {"plus from the centre", "bab\naaa\nbab", 1, 1, "cross_bomb", "1,0 1,1 1,2 0,1 2,1"},
+    {"square from the top left", "aab\naab", 0, 0, "square_mine", "0,0 0,1 1,0 1,1"},
+    {"square from the bottom right", "aab\naab", 1, 1, "square_mine", "0,0 0,1 1,0 1,1"},
+    {"two rows of three from the top middle", "aaa\naaa", 0, 1, "square_mine",
+     "0,0 0,1 0,2 1,0 1,1 1,2"},
+    {"enclave from the five", "bbabb\naaaaa", 1, 0, "enclave_tint", "1,0 1,1 1,2 1,3 1,4 0,2"},
+    {"enclave from the sixth cell", "bbabb\naaaaa", 0, 2, "enclave_tint",
+     "1,0 1,1 1,2 1,3 1,4 0,2"},
+    {"enclave down a column", "ab\nab\naa\nab\nab", 2, 1, "enclave_tint",
+     "0,0 1,0 2,0 3,0 4,0 2,1"},
+    {"sixth cell off the middle is no enclave", "babbb\naaaaa", 1, 0, "five_omni",
+     "1,0 1,1 1,2 1,3 1,4"},
+    {"sixth cell off the middle alone", "babbb\naaaaa", 0, 1, "none", ""},
+    {"two enclave windows on a six", "bbaabb\naaaaaa", 1, 0, "enclave_tint",
+     "1,0 1,1 1,2 1,3 1,4 1,5 0,2 0,3"},
+    {"hole breaks a run", "aa-a", 0, 0, "none", ""},
+    {"colourless chip breaks a run", "aaxaa", 0, 0, "none", ""},
+};
+
+class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeTest, RecordsCellsAndHeaviestShape) {
+    const ShapeCase& c = GetParam();
+    AsciiBoard board(c.board);
+    const Scan scan = scanAt(board, c.row, c.column);
+    EXPECT_EQ(scan.shape, c.shape);
+    EXPECT_EQ(scan.cells, c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(MatchScannerTest, LockedColourTakesNoPartUnlessLocksAreIgnored) {
+    AsciiBoard board("aaab");
+    board.field.lockMatchesForColor(board.cell(0, 0)->currentChip->getColor()->colorMask, 5);
+    EXPECT_EQ(scanAt(board, 0, 0).cells, "");
+    EXPECT_EQ(scanAt(board, 0, 0, true).cells, "0,0 0,1 0,2");
+    EXPECT_EQ(scanAt(board, 0, 0).cells, "");
+}
+
+TEST(MatchScannerTest, ProtectedChipBreaksARun) {
+    AsciiBoard board("aaaa");
+    board.cell(0, 2)->currentChip->protect(board.field, 100);
+    EXPECT_EQ(scanAt(board, 0, 0).cells, "");
+    EXPECT_EQ(scanAt(board, 0, 3).cells, "");
+}
+
+TEST(MatchScannerTest, FastCompleteLocksEveryColour) {
+    AsciiBoard board("aaab");
+    board.field.fastComplete = true;
+    EXPECT_EQ(scanAt(board, 0, 0).cells, "");
+    EXPECT_EQ(scanAt(board, 0, 0, true).cells, "0,0 0,1 0,2");
+}
+
+TEST(MatchScannerTest, ScansOfOneBatchAddUp) {
+    AsciiBoard board("aaab\nbbbc");
+    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner::Batch batch(scanner);
+    scanner.scanMatchesAround(*board.cell(0, 0));
+    scanner.scanMatchesAround(*board.cell(0, 1));
+    scanner.scanMatchesAround(*board.cell(1, 0));
+    std::vector<EngineCell*> cells;
+    scanner.getMatchedCells(cells);
+    EXPECT_EQ(cellsText(cells), "0,0 0,1 0,2 1,0 1,1 1,2");
+}
+
+TEST(MatchScannerTest, FieldAsksForAMatchAroundACellInOneClosedBatch) {
+    AsciiBoard board("aaab");
+    EXPECT_TRUE(board.field.hasMatchAround(*board.cell(0, 1)));
+    EXPECT_FALSE(board.field.hasMatchAround(*board.cell(0, 3)));
+    EXPECT_FALSE(board.cell(0, 1)->matched);
+    EXPECT_EQ(board.cell(0, 1)->match, nullptr);
+}
+
+TEST(MatchScannerTest, BatchClosedByAnExceptionKeepsNoMarks) {
+    AsciiBoard board("aaab");
+    MatchScanner& scanner = board.field.matchScanner;
+    try {
+        MatchScanner::Batch batch(scanner);
+        scanner.scanMatchesAround(*board.cell(0, 0));
+        ASSERT_TRUE(scanner.hasMatch());
+        throw std::runtime_error("listener failed");
+    } catch (const std::runtime_error&) {
+    }
+    for (int32_t column = 0; column < 4; ++column)
+        EXPECT_FALSE(board.cell(0, column)->matched) << column;
+    EXPECT_EQ(scanAt(board, 0, 1).cells, "0,0 0,1 0,2");
+}
+
+TEST(MatchScannerTest, EmptyBatchCollectsNothing) {
+    AsciiBoard board("abab");
+    MatchScanner& scanner = board.field.matchScanner;
+    board.listener.clear();
+    {
+        MatchScanner::Batch batch(scanner);
+        scanner.scanMatchesAround(*board.cell(0, 0));
+        scanner.collectMatches();
+    }
+    EXPECT_EQ(board.cell(0, 0)->match, nullptr);
+    EXPECT_TRUE(board.listener.lines().empty());
+}
+
+std::string members(const MatchGroup& group) {
+    std::vector<EngineCell*> cells;
+    for (const MatchCell* m = group.firstCell; m; m = m->nextCell)
+        cells.push_back(m->cell);
+    return cellsText(cells);
+}
+
+void collectAt(AsciiBoard& board, int32_t row, int32_t column) {
+    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner::Batch batch(scanner);
+    scanner.scanMatchesAround(*board.cell(row, column));
+    scanner.collectMatches();
+}
+
+TEST(MatchScannerTest, CollectMakesGroupAndQueuesItsHit) {
+    AsciiBoard board("aaab");
+    board.listener.clear();
+    collectAt(board, 0, 1);
+    MatchGroup* group = board.cell(0, 0)->match;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(members(*group), "0,0 0,1 0,2");
+    EXPECT_EQ(group->color, board.cell(0, 0)->currentChip->getColor());
+    ASSERT_NE(group->hitEvent, nullptr);
+    EXPECT_TRUE(group->hitEvent->isQueued());
+    EXPECT_EQ(board.listener.text(),
+              "11 onMatchGroupCreated(MatchGroup#1)\n"
+              "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#1)\n"
+              "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#2)\n"
+              "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#3)\n"
+              "13 onMatchGroupHitTimeUpdated(MatchGroup#1, 0)\n");
+    EXPECT_FALSE(board.cell(0, 0)->matched);
+    dropPendingHits(board);
+}
+
+TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
+    // Two columns of three, each collected on its own, then the bottom row joins them.
+    AsciiBoard board(
+        "aba\n"
+        "aba\n"
+        "aaa\n");
+    collectAt(board, 0, 0);
+    collectAt(board, 0, 2);
+    MatchGroup* first = board.cell(0, 0)->match;
+    MatchGroup* second = board.cell(0, 2)->match;
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(second->hitEvent && second->hitEvent->isQueued());
+    board.listener.clear();
+    collectAt(board, 2, 1);
+    // The survivor is already queued for this tick: no new hit time.
+    EXPECT_EQ(board.listener.text(),
+              "14 onMatchGroupsMerge(MatchGroup#1, MatchGroup#2)\n"
+              "12 onMatchGroupCellAdded(MatchGroup#2, EngineCell#1)\n");
+    EXPECT_EQ(board.listener.lines().size(), 2u);
+    ASSERT_NE(first->hitEvent, nullptr);
+    EXPECT_TRUE(first->hitEvent->isQueued());
+    EXPECT_EQ(board.cell(0, 2)->match, first);
+    EXPECT_EQ(board.cell(0, 2)->matchCell->cell, board.cell(0, 2));
+    EXPECT_EQ(members(*first), "0,0 1,0 2,0 2,1 0,2 1,2 2,2");
+    EXPECT_FALSE(first->touched);
+    dropPendingHits(board);
+}
+
+}  // namespace
