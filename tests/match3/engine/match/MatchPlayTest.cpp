@@ -13,20 +13,6 @@ using namespace match3::testing;
 
 namespace {
 
-// The board resets its field before its engine drops the queue; pending hits are dropped
-// first so that their groups release live cells.
-void dropPendingHits(AsciiBoard& board) {
-    for (int32_t row = 0; row < board.rows; ++row)
-        for (int32_t column = 0; column < board.columns; ++column)
-            if (EngineCell* cell = board.cell(row, column); cell && cell->match) {
-                // A group cut off before its hit was queued has no event to release it.
-                if (cell->match->hitEvent)
-                    cell->match->hitEvent->removeFromQueue();
-                else
-                    cell->match->dispose();
-            }
-}
-
 constexpr const char* kBoard = R"(
     a . . b
     . a a b
@@ -107,7 +93,7 @@ TEST(MatchPlayTest, ExceptionInAFlowScanLeavesNoMarkedCells) {
     ASSERT_TRUE(failing.failed);
     for (int32_t column = 0; column < 4; ++column)
         EXPECT_FALSE(board.cell(1, column)->matched) << column;
-    dropPendingHits(board);
+    board.releasePendingMatches();
 }
 
 }  // namespace

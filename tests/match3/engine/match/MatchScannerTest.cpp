@@ -21,20 +21,6 @@ using namespace match3::testing;
 
 namespace {
 
-// The board resets its field before its engine drops the queue; pending hits are dropped
-// first so that their groups release live cells.
-void dropPendingHits(AsciiBoard& board) {
-    for (int32_t row = 0; row < board.rows; ++row)
-        for (int32_t column = 0; column < board.columns; ++column)
-            if (EngineCell* cell = board.cell(row, column); cell && cell->match) {
-                // A group cut off before its hit was queued has no event to release it.
-                if (cell->match->hitEvent)
-                    cell->match->hitEvent->removeFromQueue();
-                else
-                    cell->match->dispose();
-            }
-}
-
 std::string idOf(const Bonus* shape) {
     return shape ? std::string(shape->id) : "none";
 }
@@ -221,7 +207,7 @@ TEST(MatchScannerTest, CollectMakesGroupAndQueuesItsHit) {
               "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#3)\n"
               "13 onMatchGroupHitTimeUpdated(MatchGroup#1, 0)\n");
     EXPECT_FALSE(board.cell(0, 0)->matched);
-    dropPendingHits(board);
+    board.releasePendingMatches();
 }
 
 TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
@@ -249,7 +235,7 @@ TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
     EXPECT_EQ(board.cell(0, 2)->matchCell->cell, board.cell(0, 2));
     EXPECT_EQ(members(*first), "0,0 1,0 2,0 2,1 0,2 1,2 2,2");
     EXPECT_FALSE(first->touched);
-    dropPendingHits(board);
+    board.releasePendingMatches();
 }
 
 }  // namespace

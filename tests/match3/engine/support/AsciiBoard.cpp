@@ -1,7 +1,5 @@
 #include "match3/engine/support/AsciiBoard.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "match3/engine/EngineConstants.h"
@@ -13,6 +11,8 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/match/EventHitMatchGroup.h"
+#include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
@@ -22,8 +22,6 @@
 #include "match3/level/Portal.h"
 #include "match3/level/Side.h"
 #include "match3/level/generator/Generator.h"
-#include "serialize/JsonParser.h"
-#include "utils/ObjectUtil.h"
 
 namespace match3::testing {
 
@@ -247,7 +245,19 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
 }
 
 AsciiBoard::~AsciiBoard() {
+    releasePendingMatches();
     field.reset();
+}
+
+void AsciiBoard::releasePendingMatches() {
+    for (int32_t row = 0; row < rows; ++row)
+        for (int32_t column = 0; column < columns; ++column)
+            if (EngineCell* c = cell(row, column); c && c->match) {
+                if (c->match->hitEvent)
+                    c->match->hitEvent->removeFromQueue();
+                else
+                    c->match->dispose();
+            }
 }
 
 std::string AsciiBoard::dumpEdges() const {

@@ -57,6 +57,10 @@ public:
     AsciiBoard& operator=(const AsciiBoard&) = delete;
     ~AsciiBoard();
 
+    // Drops the hits still queued for match groups (and disposes a group cut off before its
+    // hit was queued), so that the groups release their cells while the cells are live.
+    void releasePendingMatches();
+
     EngineCell* cell(int32_t row, int32_t column) const { return field.getAnyCell(row, column); }
     // One line per edge, cells in creation order, each cell's outgoing list in list order,
     // then the generator edges (no source) in creation order of their targets:
