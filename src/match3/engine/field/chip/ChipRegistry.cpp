@@ -1,8 +1,12 @@
 #include "match3/engine/field/chip/ChipRegistry.h"
 
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/TintChip.h"
 
 namespace match3 {
 
@@ -17,6 +21,14 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead& read) -> Chip* { return NormalChip::Read(field, read); }},
     {engine::ChipRegistry::ID_MINE,
      [](Field& field, kestrel::IRead&) -> Chip* { return MineChip::Make(field); }},
+    {engine::ChipRegistry::ID_LINE,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return LineChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_BOMB,
+     [](Field& field, kestrel::IRead&) -> Chip* { return BombChip::Make(field); }},
+    {engine::ChipRegistry::ID_OMNI,
+     [](Field& field, kestrel::IRead&) -> Chip* { return OmniChip::Make(field); }},
+    {engine::ChipRegistry::ID_TINT,
+     [](Field& field, kestrel::IRead&) -> Chip* { return TintChip::Make(field); }},
 };
 }  // namespace
 

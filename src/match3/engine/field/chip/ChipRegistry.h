@@ -19,6 +19,10 @@ class ChipRegistry {
 public:
     static constexpr std::string_view ID_NORMAL = "normal";
     static constexpr std::string_view ID_MINE = "mine";
+    static constexpr std::string_view ID_LINE = "line";
+    static constexpr std::string_view ID_BOMB = "bomb";
+    static constexpr std::string_view ID_OMNI = "omni";
+    static constexpr std::string_view ID_TINT = "tint";
 
     // The chip of that id on the engine's field, after it read its keys from the current
     // record; none for an id not in the table (nothing is read then).

@@ -5,10 +5,15 @@
 
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipRegistry.h"
 #include "match3/engine/field/chip/ChipRig.h"
+#include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/TintChip.h"
+#include "match3/level/Direction.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "utils/ByteArray.h"
@@ -78,6 +83,46 @@ TEST(ChipRegistryTest, RegularAndMineChipsRoundTripTheirColourAndFish) {
     }
 }
 
+TEST(ChipRegistryTest, BonusChipsRoundTripTheirKindColourFishAndDirection) {
+    ChipRig rig;
+    ColorSet& colors = rig.engine.colors();
+    struct Case {
+        Chip* chip;
+        const char* id;
+        const EngineColor* color;
+        const Direction* direction;
+    };
+    const Case cases[] = {
+        {LineChip::Make(rig.field, Direction::Horizontal)->withColor(colors.atIndex(2)), "line",
+         colors.atIndex(2), &Direction::Horizontal},
+        {LineChip::Make(rig.field, Direction::Vertical)->withColor(colors.atIndex(4)), "line",
+         colors.atIndex(4), &Direction::Vertical},
+        {BombChip::Make(rig.field)->withColor(colors.atIndex(1)), "bomb", colors.atIndex(1),
+         nullptr},
+        {TintChip::Make(rig.field)->withColor(colors.atIndex(5)), "tint", colors.atIndex(5),
+         nullptr},
+        {OmniChip::Make(rig.field)->makeFishy(), "omni", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        Chip* back = roundTrip(rig, [&](kestrel::IStore& s) { writeChip(s, *c.chip); });
+        ASSERT_NE(back, nullptr) << c.id;
+        EXPECT_EQ(back->getID(), c.id);
+        EXPECT_EQ(back->getKind(), c.chip->getKind()) << c.id;
+        EXPECT_EQ(back->getColor(), c.color) << c.id;
+        EXPECT_EQ(Chip::IsFishy(back), Chip::IsFishy(c.chip)) << c.id;
+        if (c.direction) {
+            EXPECT_EQ(static_cast<LineChip*>(back)->direction(), c.direction);
+        }
+        c.chip->dispose();
+        back->dispose();
+    }
+    // A line record without "dir" is horizontal.
+    Chip* bare = roundTrip(rig, [](kestrel::IStore& s) { s.storeStringID("id", "line"); });
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(static_cast<LineChip*>(bare)->direction(), &Direction::Horizontal);
+    bare->dispose();
+}
+
 TEST(ChipRegistryTest, MissingKeysReadAsDefaultsAndUnknownIdsMakeNoChip) {
     ChipRig rig;
     Chip* bare = roundTrip(rig, [](kestrel::IStore& s) { s.storeStringID("id", "normal"); });
@@ -85,7 +130,7 @@ TEST(ChipRegistryTest, MissingKeysReadAsDefaultsAndUnknownIdsMakeNoChip) {
     EXPECT_EQ(bare->getColor(), rig.engine.colors().atIndex(0));
     EXPECT_FALSE(Chip::IsFishy(bare));
     bare->dispose();
-    for (const char* id : {"wafer", "", "Normal", "line"}) {
+    for (const char* id : {"wafer", "", "Normal", "Line"}) {
         EXPECT_EQ(roundTrip(rig,
                             [&](kestrel::IStore& s) {
                                 s.storeStringID("id", id);
