@@ -7,8 +7,16 @@
 namespace match3 {
 
 void MissileLauncher::launch1(EngineCell* cell, int32_t type, const EngineColor* color,
-                              const HitSource& hit, bool fromMatch) {
+                              const HitSource& hit, bool fromMatch, const Side* comboDirection,
+                              bool comboReverse) {
     record(cell, type, {color}, hit, fromMatch);
+    launches_.back().comboDirection = comboDirection;
+    launches_.back().comboReverse = comboReverse;
+}
+
+void MissileLauncher::launch2(EngineCell* cell, int32_t type, const EngineColor* color,
+                              const EngineColor* second, const HitSource& hit, bool fromMatch) {
+    record(cell, type, {color, second}, hit, fromMatch);
 }
 
 void MissileLauncher::launch3(EngineCell* cell, int32_t type, const EngineColor* color,

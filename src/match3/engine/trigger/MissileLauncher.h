@@ -11,6 +11,7 @@ class EngineCell;
 class EngineColor;
 class Field;
 class HitSource;
+class Side;
 
 class MissileLauncher {
 public:
@@ -26,6 +27,10 @@ public:
         int32_t flags = 0;
         EngineCell* origin = nullptr;
         bool fromMatch = false;
+        // The side the missile's picture turns to and whether it is reversed (alternate
+        // combos only).
+        const Side* comboDirection = nullptr;
+        bool comboReverse = false;
     };
 
     explicit MissileLauncher(Field& field) : field_(field) {}
@@ -35,7 +40,10 @@ public:
     void initializeTurn() { launches_.clear(); }
     // One missile of the colour from the chip in the cell.
     void launch1(EngineCell* cell, int32_t type, const EngineColor* color, const HitSource& hit,
-                 bool fromMatch);
+                 bool fromMatch, const Side* comboDirection = nullptr, bool comboReverse = false);
+    // Two missiles: color for launch order 0, second for order 1.
+    void launch2(EngineCell* cell, int32_t type, const EngineColor* color,
+                 const EngineColor* second, const HitSource& hit, bool fromMatch);
     // Three missiles with the colours color, second, color for the launch orders 0, 1, 2.
     void launch3(EngineCell* cell, int32_t type, const EngineColor* color,
                  const EngineColor* second, const HitSource& hit, bool fromMatch);
