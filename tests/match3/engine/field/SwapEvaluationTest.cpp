@@ -7,6 +7,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/combo/Combo.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/SwapManager.h"
@@ -285,4 +286,128 @@ TEST(SwapEvaluationTest, EvaluatingLeavesTheBoardAsItWas) {
         }
     }
     EXPECT_EQ(boardState(board), before);
+}
+
+namespace {
+
+std::string roundTrip(AsciiBoard& from, AsciiBoard& into) {
+    kestrel::ByteArray buffer;
+    kestrel::StoreBinaryArchive store;
+    store.setData(buffer);
+    from.field.swapManager.save(store);
+    store.finalize();
+    buffer.setPosition(0);
+    kestrel::ReadBinaryArchive read;
+    read.setData(buffer);
+    std::string error;
+    try {
+        into.field.swapManager.read(read);
+    } catch (const EngineError& e) {
+        error = e.code() + ": " + e.why();
+    }
+    read.finalize();
+    return error;
+}
+
+}  // namespace
+
+TEST(SwapEvaluationTest, AFrameRestrictionKeepsMovesInsideTheZone) {
+    AsciiBoard board("bab\naba\nbab");
+    SwapRestriction& restriction = board.field.swapManager.restriction();
+    EngineZone* zone = EngineZone::Make(0, 0, 2, 1);  // columns 0 to 2, rows 0 to 1
+    zone->addRef();
+    restriction.setFromZone(*zone, SwapRestriction::AllowAll);
+    zone->removeRef();
+    EXPECT_EQ(swapText(board, 0, 1, 1, 1), "valid [plain: 0,0 0,1 0,2] [plain: 1,0 1,1 1,2]");
+    EXPECT_EQ(swapText(board, 1, 1, 2, 1), "outside-restrictions");
+    EXPECT_TRUE(restriction.canUse(1, 2));
+    EXPECT_FALSE(restriction.canUse(2, 2));
+
+    restriction.clear();
+    EXPECT_EQ(restriction.mode, SwapRestriction::ModeNone);
+    EXPECT_EQ(restriction.allowFlags, SwapRestriction::AllowAll);
+    EXPECT_TRUE(restriction.frame.isEmpty());
+    EXPECT_EQ(swapText(board, 1, 1, 2, 1), "valid [plain: 1,0 1,1 1,2] [plain: 2,0 2,1 2,2]");
+}
+
+TEST(SwapEvaluationTest, ATagRestrictionNeedsATaggedCellAtEveryPosition) {
+    AsciiBoard board("bab-\naba.");
+    CellTag* tag = CellTag::Make("swappable");
+    board.instance.level->tags.add(tag);
+    for (int32_t c = 0; c < 3; ++c) {
+        board.cell(0, c)->tags.push_back(tag);
+        board.cell(1, c)->tags.push_back(tag);
+    }
+    SwapRestriction& restriction = board.field.swapManager.restriction();
+    restriction.setFromTag(tag, SwapRestriction::AllowSwap | SwapRestriction::AllowUse);
+    EXPECT_EQ(swapText(board, 0, 1, 1, 1), "valid [plain: 0,0 0,1 0,2] [plain: 1,0 1,1 1,2]");
+    EXPECT_EQ(swapText(board, 1, 2, 1, 3), "outside-restrictions") << "an untagged cell";
+    EXPECT_EQ(swapText(board, 0, 2, 0, 3), "outside-restrictions") << "no cell at all";
+    EXPECT_TRUE(restriction.canUse(0, 0));
+    EXPECT_FALSE(restriction.canUse(0, 3));
+    EXPECT_FALSE(restriction.canBooster(0, 0)) << "boosters refused anywhere without flag 4";
+    restriction.allowFlags = SwapRestriction::AllowBooster;
+    EXPECT_TRUE(restriction.canBooster(0, 3)) << "and allowed anywhere with it";
+    EXPECT_EQ(swapText(board, 0, 1, 1, 1), "outside-restrictions");
+
+    restriction.clear();
+    EXPECT_EQ(restriction.tag, tag) << "clearing keeps the tag; only the tag mode reads it";
+}
+
+TEST(SwapEvaluationTest, RestrictionsTravelInSnapshotsAndABadModeIsRefused) {
+    AsciiBoard board("ab\nba");
+    AsciiBoard back("ab\nba");
+    CellTag* tag = CellTag::Make("zone");
+    board.instance.level->tags.add(tag);
+    back.instance.level->tags.add(CellTag::Make("other"));
+    CellTag* backTag = CellTag::Make("zone");
+    back.instance.level->tags.add(backTag);
+
+    EXPECT_EQ(roundTrip(board, back), "");
+    EXPECT_EQ(back.field.swapManager.restriction().mode, SwapRestriction::ModeNone);
+
+    SwapRestriction& restriction = board.field.swapManager.restriction();
+    restriction.mode = SwapRestriction::ModeFrame;
+    restriction.allowFlags = 3;
+    restriction.frame.setFrom(1, 2, 3, 4);
+    EXPECT_EQ(roundTrip(board, back), "");
+    const SwapRestriction& read = back.field.swapManager.restriction();
+    EXPECT_EQ(read.mode, SwapRestriction::ModeFrame);
+    EXPECT_EQ(read.allowFlags, 3);
+    EXPECT_TRUE(read.frame.equals(restriction.frame));
+
+    restriction.setFromTag(tag, SwapRestriction::AllowUse);
+    EXPECT_EQ(roundTrip(board, back), "");
+    EXPECT_EQ(read.mode, SwapRestriction::ModeTag);
+    EXPECT_EQ(read.allowFlags, SwapRestriction::AllowUse);
+    EXPECT_EQ(read.tag, backTag) << "found by name among the level's tags";
+    EXPECT_TRUE(read.frame.isEmpty());
+
+    restriction.mode = 3;
+    EXPECT_EQ(roundTrip(board, back),
+              "invalid_swap_restriction: Swap restriction mode 3 is not 0, 1 or 2");
+    EXPECT_EQ(read.mode, SwapRestriction::ModeNone) << "nothing half-read";
+}
+
+TEST(SwapEvaluationTest, BoosterTargetsAndTheHand) {
+    AsciiBoard board("abc\ncab\n-.a\nplate 1,1 right");
+    Field& field = board.field;
+    EXPECT_TRUE(field.canApplyHammer(0, 0));
+    EXPECT_TRUE(field.canApplyCross(2, 1)) << "an empty material cell";
+    EXPECT_FALSE(field.canApplyMallet(2, 0));
+    EXPECT_FALSE(field.canApplyWand(5, 5));
+    EXPECT_FALSE(field.canApplyFrogLine(-1, 0));
+    EXPECT_TRUE(field.canApplyShuffle());
+
+    EXPECT_TRUE(field.canApplyHand(0, 0, 0, 1)) << "no match needed";
+    EXPECT_FALSE(field.canApplyHand(1, 1, 1, 2)) << "across a plate";
+    EXPECT_FALSE(field.canApplyHand(0, 0, 1, 1)) << "not neighbours";
+    EXPECT_FALSE(field.canApplyHand(0, 0, 0, 0)) << "one cell";
+    EXPECT_FALSE(field.canApplyHand(2, 1, 2, 0)) << "no cell";
+    EXPECT_TRUE(field.canApplyHand(2, 1, 2, 2)) << "from an empty cell";
+    field.lockCell(*board.cell(0, 2), 10);
+    EXPECT_FALSE(field.canApplyHand(0, 2, 0, 1)) << "out of a locked cell";
+    EXPECT_FALSE(field.canApplyHand(0, 1, 0, 2)) << "into a locked cell";
+    field.swapManager.restriction().allowFlags = SwapRestriction::AllowBooster;
+    EXPECT_FALSE(field.canApplyHand(0, 0, 0, 1)) << "outside the restriction";
 }
