@@ -411,3 +411,105 @@ TEST(SwapEvaluationTest, BoosterTargetsAndTheHand) {
     field.swapManager.restriction().allowFlags = SwapRestriction::AllowBooster;
     EXPECT_FALSE(field.canApplyHand(0, 0, 0, 1)) << "outside the restriction";
 }
+
+namespace {
+
+// Runs the engine until the turn is over.
+void settle(AsciiBoard& board) {
+    for (int step = 0; step < 60; ++step) {
+        if (board.engine.simulate(board.engine.timestamp() + 500) ==
+            Match3Engine::SimulationCompleted)
+            return;
+    }
+    FAIL() << "the turn did not end";
+}
+
+// Takes the move the way the move processor does: evaluated into its own record, swap area
+// marked, next turn begun, then the field's swap.
+void takeSwap(AsciiBoard& board, InteractEvaluation& e, int32_t r1, int32_t c1, int32_t r2,
+              int32_t c2) {
+    ASSERT_TRUE(board.field.swapManager.evaluateSwap(r1, c1, r2, c2, &e).valid);
+    board.field.lockSwapArea(e);
+    board.engine.beginNextTurn();
+    board.field.swap(r1, c1, r2, c2);
+}
+
+std::string swapLockedCells(AsciiBoard& board) {
+    std::vector<EngineCell*> cells;
+    for (EngineCell* cell : board.field.allCells()) {
+        if (cell->swapLocked)
+            cells.push_back(cell);
+    }
+    return cellsText(cells);
+}
+
+}  // namespace
+
+TEST(SwapEvaluationTest, ASwapExchangesTheChipsAndHoldsTheNextSwapBack) {
+    AsciiBoard board("cbcd\nbab-");
+    settle(board);
+    board.listener.clear();
+    Chip* from = board.cell(0, 1)->currentChip;
+    Chip* to = board.cell(1, 1)->currentChip;
+    InteractEvaluation e;
+    takeSwap(board, e, 0, 1, 1, 1);
+    EXPECT_EQ(swapLockedCells(board), "") << "the swap clears the swap area";
+    EXPECT_EQ(board.cell(0, 1)->incomingChip, to);
+    EXPECT_EQ(board.cell(1, 1)->incomingChip, from);
+    EXPECT_TRUE(from->swapped && to->swapped);
+    const int32_t start = board.engine.timestamp();
+    const EngineConstants& k = board.engine.constants();
+    EXPECT_EQ(board.cell(0, 1)->releaseTimestamp, start + k.SwapTime + 1);
+    EXPECT_FALSE(board.field.willAcceptSwap());
+    EXPECT_NE(board.listener.text().find("5 onChipsSwap(EngineCell#1, EngineCell#2, Chip#1, "
+                                         "Chip#2, swapMove)"),
+              std::string::npos)
+        << board.listener.text();
+    board.engine.simulate(start + k.SwapMoveLock - 1);
+    EXPECT_FALSE(board.field.willAcceptSwap());
+    settle(board);
+    EXPECT_TRUE(board.field.willAcceptSwap());
+    EXPECT_EQ(board.dumpChips(), "...d\ncac-\n") << "the run was matched, the chips above fell";
+}
+
+TEST(SwapEvaluationTest, AUseTellsTheChipItWasSwappedInPlace) {
+    AsciiBoard board("ab\nba");
+    SwapFiringChip* chip = firing(board, 2, ChipKind::AltLine);
+    replace(board, 1, 1, chip);
+    board.cell(0, 0)->swapLocked = true;
+    board.field.useMove(1, 1);
+    EXPECT_TRUE(chip->swapped);
+    EXPECT_TRUE(chip->started) << "from-cell and to-cell the same, no other chip, at once";
+    EXPECT_EQ(board.field.swapSubmitLock,
+              board.engine.timestamp() + board.engine.constants().SwapMoveLock);
+    EXPECT_EQ(swapLockedCells(board), "");
+}
+
+TEST(SwapEvaluationTest, ASwapIsAcceptedWhileACascadeRunsAndItsAreaIsLeftAlone) {
+    AsciiBoard board("acbc\n.bcb\ndexf");
+    FakeChip* near = FakeChip::Make();
+    near->respondsNear = true;
+    replace(board, 2, 2, near);
+    board.engine.simulate(100);
+    ASSERT_TRUE(board.cell(0, 0)->incomingChip == nullptr) << "the a is falling";
+    EXPECT_EQ(swapText(board, 0, 0, 1, 0), "not-swappable locked/locked");
+    EXPECT_EQ(swapText(board, 1, 0, 2, 0), "not-swappable locked/none");
+
+    InteractEvaluation e;
+    ASSERT_EQ(describe(board.field.swapManager.evaluateSwap(0, 2, 1, 2, &e)),
+              "valid [plain: 0,1 0,2 0,3] [plain: 1,1 1,2 1,3]");
+    board.field.lockSwapArea(e);
+    EXPECT_EQ(swapLockedCells(board), "0,1 0,2 0,3 1,1 1,2 1,3 2,2")
+        << "the shapes, the neighbour that responds to their match, the move's cells";
+    HitSource* hit = HitSource::Make(HitSource::ID_MATCH, 0, 0, 0, board.cell(1, 2));
+    EXPECT_FALSE(board.field.doSingleCellHit(board.cell(1, 2), hit));
+    hit->dispose();
+    EXPECT_FALSE(board.cell(1, 2)->incomingChip->isDecaying()) << "a marked cell takes no hit";
+
+    board.engine.beginNextTurn();
+    board.field.swap(0, 2, 1, 2);
+    EXPECT_EQ(swapLockedCells(board), "");
+    settle(board);
+    EXPECT_EQ(board.dumpChips(), "....\na...\nde.f\n")
+        << "the a has landed, both runs are gone and the near-match neighbour took its hit";
+}
