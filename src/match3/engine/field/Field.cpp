@@ -1123,7 +1123,7 @@ void Field::swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toC
         fromChip->swapped = true;
     if (toChip)
         toChip->swapped = true;
-    // Combos are carried out by the combo responder, which does not carry them out yet.
+    // A combo swap is the combo responder's to carry out; the field exchanges plain pairs only.
     Match3Engine::Assert(evaluation.combo == nullptr, "a combo swap needs the combo responder");
     startSwap(fromCell, toCell, true);
     listener().onChipsSwap(fromCell, toCell, fromChip, toChip, &SwapEvent::SwapMove);
