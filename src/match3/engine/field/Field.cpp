@@ -22,7 +22,11 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/move/InteractEvaluation.h"
+#include "match3/engine/move/MoveFailReason.h"
+#include "match3/engine/move/SwapMatchShape.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
@@ -1099,6 +1103,98 @@ void Field::sortChipsScanline(std::vector<Chip*>& chips, const EngineCell* cell1
     kestrel::VectorSort::Sort(chips, [cell1, cell2](const Chip* a, const Chip* b) {
         return ChipsScanlineCompare(a, b, cell1, cell2);
     });
+}
+
+void Field::clearSwapArea() {
+    for (EngineCell* cell : activeCells)
+        cell->swapLocked = false;
+}
+
+void Field::swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn) {
+    const InteractEvaluation& evaluation =
+        swapManager.evaluateSwap(fromRow, fromColumn, toRow, toColumn);
+    swapSubmitLock = engine_.timestamp() + constants().SwapMoveLock;
+    clearSwapArea();
+    EngineCell* fromCell = getActiveCell(fromRow, fromColumn);
+    EngineCell* toCell = getActiveCell(toRow, toColumn);
+    Chip* fromChip = fromCell->currentChip;
+    Chip* toChip = toCell->currentChip;
+    if (fromChip)
+        fromChip->swapped = true;
+    if (toChip)
+        toChip->swapped = true;
+    // A combo swap is the combo responder's to carry out; the field exchanges plain pairs only.
+    Match3Engine::Assert(evaluation.combo == nullptr, "a combo swap needs the combo responder");
+    startSwap(fromCell, toCell, true);
+    listener().onChipsSwap(fromCell, toCell, fromChip, toChip, &SwapEvent::SwapMove);
+}
+
+void Field::useMove(int32_t row, int32_t column) {
+    swapSubmitLock = engine_.timestamp() + constants().SwapMoveLock;
+    clearSwapArea();
+    EngineCell* cell = getActiveCell(row, column);
+    Chip* chip = cell->currentChip;
+    chip->swapped = true;
+    chip->onStartSwap(*this, cell, cell, nullptr, true, 0);
+}
+
+void Field::startSwap(EngineCell* fromCell, EngineCell* toCell, bool activate, int32_t time) {
+    Chip* fromChip = fromCell->currentChip;
+    Chip* toChip = toCell->currentChip;
+    fromCell->swapChipWith(*this, *toCell);
+    if (time < 0)
+        time = constants().SwapTime;
+    lockCell(*fromCell, time + 1);
+    lockCell(*toCell, time + 1);
+    if (fromChip) {
+        fromChip->onStartSwap(*this, fromCell, toCell, toChip, activate, time);
+        fromChip->startMoveFrameInplace(*this, time);
+    }
+    if (toChip) {
+        toChip->onStartSwap(*this, toCell, fromCell, fromChip, activate, time);
+        toChip->startMoveFrameInplace(*this, time);
+    }
+}
+
+void Field::lockSwapArea(const InteractEvaluation& evaluation) {
+    static const Side* const around[] = {&Side::Right, &Side::Bottom, &Side::Left, &Side::Top};
+    for (const SwapMatchShape* shape : evaluation.shapes) {
+        for (EngineCell* cell : shape->cells) {
+            cell->swapLocked = true;
+            const EngineColor* color = cell->currentChip ? cell->currentChip->getColor() : nullptr;
+            for (const Side* side : around) {
+                EngineCell* next =
+                    getActiveCell(cell->row + side->offsetRow, cell->column + side->offsetColumn);
+                if (next && next->willRespondToNearMatch(*this, color))
+                    next->swapLocked = true;
+            }
+        }
+    }
+    if (EngineCell* from = getActiveCell(evaluation.fromRow, evaluation.fromCol))
+        from->swapLocked = true;
+    if (evaluation.type == InteractEvaluation::TypeSwap) {
+        if (EngineCell* to = getActiveCell(evaluation.toRow, evaluation.toCol))
+            to->swapLocked = true;
+    }
+}
+
+bool Field::isMaterialAt(int32_t row, int32_t column) const {
+    const EngineCell* cell = getActiveCell(row, column);
+    return cell && cell->isMaterial();
+}
+
+bool Field::canApplyHand(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn) {
+    // One record for every field: a check runs to its end before the next one.
+    static InteractEvaluation* const check = new InteractEvaluation();
+    EngineCell* fromCell = getActiveCell(fromRow, fromColumn);
+    EngineCell* toCell = getActiveCell(toRow, toColumn);
+    if (!fromCell || !toCell || !fromCell->isMaterial() || !toCell->isMaterial() ||
+        fromCell == toCell || !fromCell->canSwap(*this)) {
+        return false;
+    }
+    const InteractEvaluation& e =
+        swapManager.evaluateSwap(fromRow, fromColumn, toRow, toColumn, check);
+    return e.valid || e.reason == &MoveFailReason::NoMatch;
 }
 
 }  // namespace match3

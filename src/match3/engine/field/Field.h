@@ -76,6 +76,7 @@ class EngineObject;
 class EngineZone;
 class GoalEventType;
 class IMatch3EngineListener;
+class InteractEvaluation;
 class Match3Engine;
 class PortalNodeLink;
 class PseudoGenerator;
@@ -275,6 +276,26 @@ public:
     int32_t getLockedGeneratorMask() const;
     bool willAcceptSwap() const;
 
+    // Moves. swap and useMove carry out a move the caller has evaluated as valid; they do not
+    // check it again.
+    void swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn);
+    void useMove(int32_t row, int32_t column);
+    // Exchanges the two cells' chips and starts their swap motion; a negative time means the
+    // constant SwapTime.
+    void startSwap(EngineCell* fromCell, EngineCell* toCell, bool activate, int32_t time = -1);
+    // Marks the cells a submitted move will act on, so that a running cascade leaves them be.
+    void lockSwapArea(const InteractEvaluation& evaluation);
+    // Booster targets: an active material cell at the position.
+    bool canApplyHammer(int32_t row, int32_t column) const { return isMaterialAt(row, column); }
+    bool canApplyCross(int32_t row, int32_t column) const { return isMaterialAt(row, column); }
+    bool canApplyMallet(int32_t row, int32_t column) const { return isMaterialAt(row, column); }
+    bool canApplyFrogLine(int32_t row, int32_t column) const { return isMaterialAt(row, column); }
+    bool canApplyWand(int32_t row, int32_t column) const { return isMaterialAt(row, column); }
+    bool canApplyShuffle() const { return true; }
+    // The hand moves two chips that need not match, but never across a plate, outside the
+    // restriction, between non-neighbours or out of a locked cell.
+    bool canApplyHand(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn);
+
     // Score and goals.
     int32_t addScore(int32_t count, const GoalEventType* reason, const EngineObject* source,
                      const EngineObject* extra);
@@ -401,6 +422,8 @@ private:
     void tryWeakLinkCellPair(EngineCell& a, const Side& side);
     void tryPortalLink(PortalNodeLink& link);
     bool hasPlateAt(int32_t row, int32_t column, const Side& side) const;
+    bool isMaterialAt(int32_t row, int32_t column) const;
+    void clearSwapArea();
     bool isOutOrBlocked(int32_t row, int32_t column);
     // The chips a capture of the colour would take: reachable, of that colour, capturable by
     // a colour explosion of test_color and not captured yet.

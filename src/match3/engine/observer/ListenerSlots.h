@@ -122,7 +122,7 @@ MATCH3_LISTENER_TYPES(MATCH3_LISTENER_DECLARE_TYPE)
     X(3, onTurnEnds, Plain, 0, (), ()) \
     X(4, onTimestamp, Plain, 0, (int32_t timestamp), (timestamp)) \
     X(5, onChipsSwap, Plain, 0, (EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip, const SwapEvent* event), (fromCell, toCell, fromChip, toChip, event)) \
-    X(6, onChipsCombineBegin, Opens, 7, (EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip, Combo* combo, bool inverse), (fromCell, toCell, fromChip, toChip, combo, inverse)) \
+    X(6, onChipsCombineBegin, Opens, 7, (EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip, const Combo* combo, bool inverse), (fromCell, toCell, fromChip, toChip, combo, inverse)) \
     X(7, onChipsCombineEnd, Closes, 6, (), ()) \
     X(8, onChipFalls, Plain, 0, (Chip* chip, CellEdge* edge), (chip, edge)) \
     X(9, onChipFallEnds, Plain, 0, (Chip* chip), (chip)) \

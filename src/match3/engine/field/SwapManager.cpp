@@ -1,0 +1,213 @@
+#include "match3/engine/field/SwapManager.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/combo/ComboResponse.h"
+#include "match3/engine/combo/ComboTable.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/match/MatchScanner.h"
+#include "match3/engine/move/InteractEvaluation.h"
+#include "match3/engine/move/MoveFailReason.h"
+#include "match3/engine/move/SwapMatchShape.h"
+#include "match3/engine/zone/EngineZone.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/Level.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
+#include "utils/VectorSort.h"
+
+namespace match3 {
+
+void SwapRestriction::clear() {
+    mode = ModeNone;
+    allowFlags = AllowAll;
+    frame.clear();
+}
+
+void SwapRestriction::setFromZone(const EngineZone& zone, int32_t flags) {
+    mode = ModeFrame;
+    allowFlags = flags;
+    frame.setFromZone(zone);
+}
+
+void SwapRestriction::setFromTag(const CellTag* cellTag, int32_t flags) {
+    mode = ModeTag;
+    allowFlags = flags;
+    tag = cellTag;
+}
+
+bool SwapRestriction::allows(int32_t row, int32_t column) const {
+    if (mode == ModeFrame)
+        return frame.contains(row, column);
+    if (mode == ModeTag) {
+        const EngineCell* cell = field_.getAnyCell(row, column);
+        return cell && cell->hasTag(tag);
+    }
+    return true;
+}
+
+bool SwapRestriction::canSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                              int32_t toColumn) const {
+    if (!(allowFlags & AllowSwap))
+        return false;
+    return allows(fromRow, fromColumn) && allows(toRow, toColumn);
+}
+
+bool SwapRestriction::canUse(int32_t row, int32_t column) const {
+    if (!(allowFlags & AllowUse))
+        return false;
+    return allows(row, column);
+}
+
+bool SwapRestriction::canBooster(int32_t, int32_t) const {
+    return (allowFlags & AllowBooster) != 0;
+}
+
+void SwapRestriction::save(kestrel::IStore& store) const {
+    if (mode == ModeNone)
+        return;
+    store.storeObjectBegin("restrictions");
+    store.storeInt("mode", mode);
+    store.storeInt("allow", allowFlags);
+    if (mode == ModeFrame)
+        frame.save(store);
+    else if (tag)
+        store.storeStringID("tag", tag->name);
+    store.storeObjectEnd();
+}
+
+void SwapRestriction::read(kestrel::IRead& read) {
+    clear();
+    if (!read.beginReadObject("restrictions"))
+        return;
+    const int32_t readMode = read.readInt("mode", ModeNone);
+    if (readMode < ModeNone || readMode > ModeTag) {
+        read.endReadObject();
+        throw EngineExternalError(
+            "invalid_swap_restriction",
+            "Swap restriction mode " + std::to_string(readMode) + " is not 0, 1 or 2");
+    }
+    mode = readMode;
+    allowFlags = read.readInt("allow", AllowAll);
+    if (mode == ModeFrame) {
+        frame.read(read);
+    } else {
+        const std::optional<std::string> name = read.readString("tag", std::nullopt);
+        const Level* level = field_.engine().level();
+        tag = name && level ? level->tags.findByName(*name) : nullptr;
+    }
+    read.endReadObject();
+}
+
+namespace {
+
+// Exchanges the current chips of two cells for its scope, and back however it is left.
+class TemporarySwap {
+public:
+    TemporarySwap(EngineCell& a, EngineCell& b) : a_(a), b_(b) { a_.swapTemporary(b_); }
+    ~TemporarySwap() { a_.swapTemporary(b_); }
+    TemporarySwap(const TemporarySwap&) = delete;
+    TemporarySwap& operator=(const TemporarySwap&) = delete;
+
+private:
+    EngineCell& a_;
+    EngineCell& b_;
+};
+
+}  // namespace
+
+const MoveCellFailReason* SwapManager::cellFailReason(int32_t row, int32_t column) const {
+    EngineCell* cell = field_.getActiveCell(row, column);
+    if (!cell)
+        return &MoveCellFailReason::NoCell;
+    if (!cell->canSwap(field_))
+        return &MoveCellFailReason::Locked;
+    return nullptr;
+}
+
+void SwapManager::scanShape(EngineCell& cell, InteractEvaluation& evaluation) {
+    MatchScanner& scanner = field_.matchScanner;
+    MatchScanner::Batch batch(scanner);
+    scanner.scanMatchesAround(cell);
+    if (!scanner.hasMatch())
+        return;
+    SwapMatchShape& shape = evaluation.addShape();
+    shape.madeBonus = scanner.getBestMatch();
+    scanner.getMatchedCells(shape.cells);
+    kestrel::VectorSort::Sort(shape.cells, [](const EngineCell* a, const EngineCell* b) {
+        return Field::CompareCellsInMatch(a, b);
+    });
+}
+
+InteractEvaluation& SwapManager::evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                                              int32_t toColumn, InteractEvaluation* out) {
+    InteractEvaluation& e = out ? *out : InteractEvaluation::GetTemp();
+    e.initialize().setSwap(fromRow, fromColumn, toRow, toColumn);
+    // In 64 bits: positions far apart must not wrap into neighbours.
+    const int64_t distance =
+        std::llabs(int64_t{fromRow} - toRow) + std::llabs(int64_t{fromColumn} - toColumn);
+    if (distance != 1)
+        return e.reject(MoveFailReason::NotNear);
+    if (!restriction_.canSwap(fromRow, fromColumn, toRow, toColumn))
+        return e.reject(MoveFailReason::OutsideRestrictions);
+    const MoveCellFailReason* reason1 = cellFailReason(fromRow, fromColumn);
+    const MoveCellFailReason* reason2 = cellFailReason(toRow, toColumn);
+    if (reason1 || reason2)
+        return e.rejectWithCells(MoveFailReason::NotSwappable, reason1, reason2);
+    EngineCell& from = *field_.getActiveCell(fromRow, fromColumn);
+    EngineCell& to = *field_.getActiveCell(toRow, toColumn);
+    Chip* fromChip = from.currentChip;
+    Chip* toChip = to.currentChip;
+    if (!fromChip && !toChip)
+        return e.reject(MoveFailReason::NothingToSwap);
+    if (field_.hasPlateBetween(fromRow, fromColumn, toRow, toColumn))
+        return e.reject(MoveFailReason::PlateBetween);
+    if (fromChip && toChip) {
+        if (const ComboResponse* response =
+                ComboTable::Standard().find(fromChip->getKind(), toChip->getKind()))
+            e.setCombo(*response);
+    }
+    if (fromChip && fromChip->willActivateFromSwap(field_))
+        e.setActivates(fromChip);
+    if (toChip && toChip->willActivateFromSwap(field_))
+        e.setActivates(toChip);
+    {
+        TemporarySwap exchanged(from, to);
+        scanShape(from, e);
+        scanShape(to, e);
+    }
+    if (e.shapes.empty() && !e.combo && e.activates.empty())
+        return e.reject(MoveFailReason::NoMatch);
+    return e.setValid();
+}
+
+InteractEvaluation& SwapManager::evaluateUse(int32_t row, int32_t column, InteractEvaluation* out) {
+    InteractEvaluation& e = out ? *out : InteractEvaluation::GetTemp();
+    e.initialize().setUse(row, column);
+    if (!restriction_.canUse(row, column))
+        return e.reject(MoveFailReason::OutsideRestrictions);
+    if (const MoveCellFailReason* reason = cellFailReason(row, column))
+        return e.rejectWithCells(MoveFailReason::NotSwappable, reason, nullptr);
+    Chip* chip = field_.getActiveCell(row, column)->currentChip;
+    if (!chip)
+        return e.reject(MoveFailReason::NothingToSwap);
+    if (!chip->willActivateFromSwap(field_))
+        return e.reject(MoveFailReason::NoMatch);
+    return e.setActivates(chip).setValid();
+}
+
+bool SwapManager::evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                                       int32_t toColumn) {
+    return evaluateSwap(fromRow, fromColumn, toRow, toColumn).valid;
+}
+
+bool SwapManager::evaluateUseValidity(int32_t row, int32_t column) {
+    return evaluateUse(row, column).valid;
+}
+
+}  // namespace match3

@@ -1,0 +1,243 @@
+#include "match3/engine/hint/BestMoveFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "match3/engine/combo/Combo.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/chip/ColorChip.h"
+#include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/hint/HintConfig.h"
+#include "match3/engine/hint/HintSuggestion.h"
+#include "match3/engine/move/InteractEvaluation.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/engine/support/AsciiBoard.h"
+#include "random/JavaLCG.h"
+#include "utils/FreeList.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+// A coloured chip that fires when swapped or tapped, of the alternate line kind.
+class FiringChip final : public ColorChip {
+public:
+    static FiringChip* Make(Field& field) {
+        FiringChip* chip = kestrel::FreeList<FiringChip>::Shared().Take();
+        chip->initialize(field);
+        return chip;
+    }
+    void dispose() override {
+        releaseChip();
+        kestrel::FreeList<FiringChip>::Shared().Give(this);
+    }
+    const ChipKind* getKind() const override { return &ChipKind::AltLine; }
+    bool willActivateFromSwap(Field&) const override { return true; }
+};
+
+void replace(AsciiBoard& board, int32_t row, int32_t column, Chip* chip) {
+    EngineCell& cell = *board.cell(row, column);
+    if (cell.incomingChip)
+        cell.extractChip(board.field)->dispose();
+    cell.putChip(board.field, chip);
+}
+
+MineChip* mine(AsciiBoard& board, int32_t slot) {
+    MineChip* chip = MineChip::Make(board.field);
+    chip->withColor(board.engine.colors().atIndex(slot));
+    return chip;
+}
+
+std::string text(const EngineMove* move) {
+    if (!move)
+        return "none";
+    if (auto* swap = dynamic_cast<const InteractMoveSwap*>(move)) {
+        return "swap " + std::to_string(swap->fromRow) + "," + std::to_string(swap->fromColumn) +
+               ">" + std::to_string(swap->toRow) + "," + std::to_string(swap->toColumn);
+    }
+    auto* use = dynamic_cast<const InteractMoveUse*>(move);
+    return "use " + std::to_string(use->fromRow) + "," + std::to_string(use->fromColumn);
+}
+
+// The same move whichever side it was found from.
+std::string unordered(const EngineMove* move) {
+    auto* swap = dynamic_cast<const InteractMoveSwap*>(move);
+    if (!swap)
+        return text(move);
+    std::pair<int32_t, int32_t> a{swap->fromRow, swap->fromColumn};
+    std::pair<int32_t, int32_t> b{swap->toRow, swap->toColumn};
+    if (b < a)
+        std::swap(a, b);
+    return std::to_string(a.first) + "," + std::to_string(a.second) + "-" +
+           std::to_string(b.first) + "," + std::to_string(b.second);
+}
+
+std::string allMoves(const BestMoveFinder& finder) {
+    std::string out;
+    for (const EngineMove* move : finder.getMoves())
+        out += (out.empty() ? "" : "; ") + text(move);
+    return out;
+}
+
+// Runs the whole search; the number of process calls it took.
+int32_t search(BestMoveFinder& finder, AsciiBoard& board, kestrel::JavaLCG& rng) {
+    finder.start(board.field, rng, board.engine.hint().suggestion);
+    int32_t calls = 1;
+    while (!finder.process())
+        ++calls;
+    return calls;
+}
+
+}  // namespace
+
+TEST(BestMoveFinderTest, ASwapFoundFromBothSidesIsOneTieDrawnByTheCallersGenerator) {
+    AsciiBoard board("aaba");
+    kestrel::JavaLCG rng(0, 11);
+    kestrel::JavaLCG predicted(0, 11);
+    const bool secondWins = predicted.nextInt(2) == 0;
+    BestMoveFinder finder;
+    EXPECT_EQ(search(finder, board, rng), 5) << "four active cells, done on the fifth call";
+    EXPECT_EQ(allMoves(finder), "swap 0,2>0,3; swap 0,3>0,2");
+    EXPECT_EQ(text(finder.getBestMove()), secondWins ? "swap 0,3>0,2" : "swap 0,2>0,3");
+    EXPECT_EQ(rng.stateToString(), predicted.stateToString()) << "exactly one draw";
+    EXPECT_TRUE(finder.process()) << "a finished search stays finished";
+    EXPECT_TRUE(finder.bestEvaluation().valid);
+}
+
+TEST(BestMoveFinderTest, EqualMovesAreChosenAlikeOverManyGeneratorStates) {
+    AsciiBoard board("aaba\nefef\nbbcb\nfefe\nccdc");
+    BestMoveFinder finder;
+    std::map<std::string, int32_t> chosen;
+    for (int32_t seed = 1; seed <= 600; ++seed) {
+        kestrel::JavaLCG rng(0, seed);
+        search(finder, board, rng);
+        ++chosen[unordered(finder.getBestMove())];
+    }
+    ASSERT_EQ(finder.getMoves().size(), 6u) << allMoves(finder);
+    ASSERT_EQ(chosen.size(), 3u);
+    for (const auto& [move, count] : chosen)
+        EXPECT_TRUE(count > 150 && count < 250) << move << " chosen " << count << " of 600";
+}
+
+TEST(BestMoveFinderTest, TheRequestAreaOverridesTheComparator) {
+    // A plain swap at the top, a combo of two mines at the bottom.
+    AsciiBoard board("aaba\ncdef\nfexd");
+    replace(board, 2, 2, mine(board, 0));
+    replace(board, 2, 3, mine(board, 1));
+    HintConfig& hint = board.engine.hint();
+    BestMoveFinder finder;
+    kestrel::JavaLCG rng(0, 3);
+    search(finder, board, rng);
+    EXPECT_EQ(unordered(finder.getBestMove()), "2,2-2,3") << "the combo ranks higher";
+
+    hint.hintRequestArea.setFrom(0, 0, 0, 3);
+    search(finder, board, rng);
+    EXPECT_EQ(unordered(finder.getBestMove()), "0,2-0,3") << "the plain swap in the area wins";
+
+    hint.hintRequestArea.setFrom(0, 0, 2, 3);
+    search(finder, board, rng);
+    EXPECT_EQ(unordered(finder.getBestMove()), "2,2-2,3") << "inside the area the comparator rules";
+
+    hint.hintRequestArea.setFrom(0, 3, 2, 3);
+    search(finder, board, rng);
+    EXPECT_EQ(unordered(finder.getBestMove()), "2,2-2,3") << "a swap needs both cells in the area";
+
+    hint.hintRequestArea.clear();
+    hint.priority[HintConfig::PriorityCombo] = hint.priority[HintConfig::PriorityTriple];
+    kestrel::JavaLCG tie(0, 3);
+    kestrel::JavaLCG predicted(0, 3);
+    search(finder, board, tie);
+    EXPECT_EQ(finder.getMoves().size(), 4u);
+    for (int32_t ties = 2; ties <= 4; ++ties)
+        predicted.nextInt(ties);
+    EXPECT_EQ(tie.stateToString(), predicted.stateToString())
+        << "equal slots make the combo and the plain swap tie";
+}
+
+TEST(BestMoveFinderTest, ATapThatFiresRanksBelowEverySwap) {
+    AsciiBoard board("aaba\ncdef");
+    replace(board, 1, 3, FiringChip::Make(board.field));
+    BestMoveFinder finder;
+    kestrel::JavaLCG rng(0, 5);
+    search(finder, board, rng);
+    EXPECT_EQ(allMoves(finder),
+              "swap 0,2>0,3; swap 0,3>1,3; swap 0,3>0,2; swap 1,2>1,3; swap 1,3>1,2; swap 1,3>0,3; "
+              "use 1,3");
+    const std::string best = unordered(finder.getBestMove());
+    EXPECT_NE(best, "use 1,3");
+}
+
+TEST(BestMoveFinderTest, ResultsReflectTheCellsVisitedSoFar) {
+    AsciiBoard board("abcd\ncdab\naaba");
+    BestMoveFinder finder;
+    kestrel::JavaLCG rng(0, 9);
+    finder.start(board.field, rng, board.engine.hint().suggestion);
+    EXPECT_FALSE(finder.hasMove());
+    EXPECT_EQ(finder.getBestMove(), nullptr);
+    EXPECT_EQ(finder.getRandomMove(rng), nullptr);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(finder.process());
+    EXPECT_FALSE(finder.hasMove()) << "no valid move in the first row";
+    while (!finder.process()) {
+    }
+    EXPECT_EQ(allMoves(finder), "swap 1,2>2,2; swap 2,2>2,3; swap 2,2>1,2; swap 2,3>2,2")
+        << "neighbours below, right, left, above";
+    kestrel::JavaLCG draw(0, 1);
+    kestrel::JavaLCG predicted(0, 1);
+    EXPECT_EQ(finder.getRandomMove(draw),
+              finder.getMoves()[static_cast<size_t>(predicted.nextInt(4))]);
+
+    AsciiBoard none("abcd\ncdab");
+    finder.start(none.field, rng, none.engine.hint().suggestion);
+    while (!finder.process()) {
+    }
+    EXPECT_FALSE(finder.hasMove());
+    EXPECT_EQ(finder.getBestMove(), nullptr);
+}
+
+namespace {
+
+InteractEvaluation& swapWith(InteractEvaluation& e, const Combo* combo) {
+    e.initialize().setSwap(0, 0, 0, 1);
+    e.combo = combo;
+    return e.setValid();
+}
+
+}  // namespace
+
+TEST(BestMoveFinderTest, TheComparatorRanksTapsCombosAndSlots) {
+    AsciiBoard board("ab");
+    HintConfig& hint = board.engine.hint();
+    HintSuggestion& compare = hint.suggestion;
+    InteractEvaluation left;
+    InteractEvaluation right;
+    auto rank = [&](const Combo* l, const Combo* r) {
+        return compare.compareSwaps(board.engine, swapWith(left, l), swapWith(right, r));
+    };
+    EXPECT_EQ(rank(&Combo::OmniLine, &Combo::LineLine), 1) << "omni above line";
+    EXPECT_EQ(rank(&Combo::BombLine, &Combo::BombBomb), -1) << "equal higher kinds: lower decide";
+    EXPECT_EQ(rank(&Combo::AltBombLine, &Combo::BombLine), 0) << "alternate kinds rank as twins";
+    EXPECT_EQ(rank(&Combo::MineMine, nullptr), 1) << "Combo slot 10 above Triple slot 1";
+    EXPECT_EQ(rank(nullptr, nullptr), 0);
+    hint.priority[HintConfig::PriorityTriple] = 20;
+    EXPECT_EQ(rank(&Combo::TintTint, nullptr), -1) << "the slots decide";
+    hint.priority[HintConfig::PrioritySquare] = 99;
+    hint.priority[HintConfig::PriorityUseTint] = 99;
+    EXPECT_EQ(rank(&Combo::TintTint, nullptr), -1) << "the other slots play no part";
+
+    left.initialize().setUse(0, 0).setValid();
+    EXPECT_EQ(compare.compareSwaps(board.engine, left, swapWith(right, &Combo::TintTint)), -1);
+    EXPECT_EQ(compare.compareSwaps(board.engine, swapWith(right, nullptr), left), 1);
+    right.initialize().setUse(0, 1).setValid();
+    EXPECT_EQ(compare.compareSwaps(board.engine, left, right), 0);
+
+    EXPECT_FALSE(compare.isGoalInfoRequired());
+    hint.preferGoals = true;
+    EXPECT_TRUE(compare.isGoalInfoRequired());
+}
