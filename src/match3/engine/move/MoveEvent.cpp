@@ -12,9 +12,9 @@ MoveEvent* MoveEvent::Make(EngineMovePtr move, MoveProcessor::Callback callback)
     return event;
 }
 
-void MoveEvent::process(Match3Engine& engine, int32_t) {
+void MoveEvent::process(Match3Engine& engine, int32_t timestamp) {
     if (move_)
-        engine.moveProcessor().processMoveFromEvent(*move_, callback_);
+        engine.moveProcessor().processMoveFromEvent(timestamp, *move_, callback_);
 }
 
 void MoveEvent::dispose() {
