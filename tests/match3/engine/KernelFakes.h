@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/event/Event.h"
@@ -238,7 +239,7 @@ struct KernelRig {
     explicit KernelRig(int32_t moves = 5) {
         engine.setListener(&listener);
         engine.setTurnHooks(&hooks);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.level->info.limit = moves;
         instance.seed = 7;
     }

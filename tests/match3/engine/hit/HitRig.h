@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/event/EventNode.h"
@@ -29,7 +30,7 @@ struct HitRig {
 
     explicit HitRig(int32_t rows = 3, int32_t columns = 3) {
         engine.setListener(&listener);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;
         engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);

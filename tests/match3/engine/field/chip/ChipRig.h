@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/KernelFakes.h"
@@ -38,7 +39,7 @@ struct ChipRig {
         : constants(constants) {
         engine.setListener(&listener);
         engine.setConstants(&constants);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.level->info.limit = 3;
         instance.seed = 7;
         engine.initializeFromLevel(instance, EnginePresetRegistry::Default(), nullptr);
