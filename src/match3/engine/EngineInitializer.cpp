@@ -146,9 +146,8 @@ void EngineInitializer::buildStructure(int32_t row, int32_t column, Cell& cell) 
         if (mark->bit)
             cellTags_.push_back(mark->tag);
     }
-    std::sort(cellTags_.begin(), cellTags_.end(), [this](const CellTag* x, const CellTag* y) {
-        return tagOrder_[x] < tagOrder_[y];
-    });
+    std::sort(cellTags_.begin(), cellTags_.end(),
+              [this](const CellTag* x, const CellTag* y) { return tagOrder_[x] < tagOrder_[y]; });
     engineCell.tags.insert(engineCell.tags.end(), cellTags_.begin(), cellTags_.end());
     engineCell.randomOrder = engine_.rng().nextInt(65535);
     engineCell.type = cell.type ? cell.type : &CellType::Normal;
@@ -163,9 +162,9 @@ void EngineInitializer::visitGenerator(const Generator& generator) {
     // A generator edge without a target cell would feed nothing and break the flow solver.
     if (!field().getAnyCell(row, column)) {
         const Cell* cell = level_->field.cells.findCell(row, column);
-        const std::string why = !cell                               ? "there is no cell"
+        const std::string why = !cell                              ? "there is no cell"
                                 : cell->type == &CellType::Blocked ? "the cell is blocked"
-                                                                    : "the cell falls through";
+                                                                   : "the cell falls through";
         throw EngineExternalError("generator_without_cell", where + " feeds no cell: " + why);
     }
     // Sequences and valves change what a generator drops; playing without them would give a

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"

@@ -12,7 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/event/Event.h"
@@ -21,6 +20,7 @@
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/level/LevelInstance.h"
 #include "utils/FreeList.h"
 

@@ -63,8 +63,7 @@ bool Reshuffler::hasAvailableMovesInZone(const EngineZone& zone) {
             if (!cell)
                 continue;
             for (const auto& [r, c] : {std::pair{row + 1, column}, std::pair{row, column + 1}}) {
-                if (zone.contains(c, r) && field_.getActiveCell(r, c) &&
-                    swapValidity_(*cell, r, c))
+                if (zone.contains(c, r) && field_.getActiveCell(r, c) && swapValidity_(*cell, r, c))
                     return true;
             }
         }
@@ -116,7 +115,8 @@ bool Reshuffler::step(bool weak) {
         for (int32_t i = 0; i < n; ++i) {
             const int32_t j = i + rng.nextInt(n - i);
             if (i != j)
-                std::swap(reshufflable[static_cast<size_t>(i)], reshufflable[static_cast<size_t>(j)]);
+                std::swap(reshufflable[static_cast<size_t>(i)],
+                          reshufflable[static_cast<size_t>(j)]);
         }
         for (int32_t i = 0; i + 1 < n; ++i) {
             EngineCell& a = *reshufflable[static_cast<size_t>(i)];

@@ -1,5 +1,5 @@
-#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/support/BareLevel.h"
 
 #include <gtest/gtest.h>
 

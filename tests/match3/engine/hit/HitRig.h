@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/event/EventNode.h"
 #include "match3/engine/event/EventQueue.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"

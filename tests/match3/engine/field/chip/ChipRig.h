@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/KernelFakes.h"
@@ -18,6 +17,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/LevelInstance.h"
 #include "serialize/JsonParser.h"
