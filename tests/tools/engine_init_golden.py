@@ -1,10 +1,10 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Golden values for the engine's initialisation draws, written from the description of the
 seeding alone on top of the generator of random_golden.py.
 
 The fixture level is the 3 x 3 grid
     . . .
-#.~
+    # . ~
     . . .
 with a blocked cell at (1, 0), a fall-through cell at (1, 2) and one generator on the top of
 (0, 0): seven engine cells, each drawing its random order, then the generator's two seeds.
@@ -62,7 +62,7 @@ def case(seed, text, locked):
     b = order.next_bits(31)
     order = JavaLCG(a, b)
     order.next_bits(31)
-#The first turn draws every cell's random order, in creation order.
+    # The first turn draws every cell's random order, in creation order.
     orders = [order.next_int(65536) for _ in range(ENGINE_CELLS)]
     return state(rng), state(node), orders
 
