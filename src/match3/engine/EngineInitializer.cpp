@@ -64,6 +64,15 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     Level& level = *instance.level;
     const LevelInfo& info = level.info;
     level_ = &level;
+    // The level and the scratch lists are held only while the run lasts, also when it fails.
+    struct Release {
+        EngineInitializer& self;
+        ~Release() {
+            self.level_ = nullptr;
+            self.tagOrder_.clear();
+            self.fallthrough_.clear();
+        }
+    } release{*this};
     tagOrder_.clear();
     for (size_t i = 0; i < level.tags.getTags().size(); ++i)
         tagOrder_.emplace(level.tags.getTags()[i], i);
@@ -104,7 +113,6 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
 
     for (const auto& [row, column] : fallthrough_)
         field().projectFallthrough(level.field.cells, row, column);
-    fallthrough_.clear();
     buildZones();
     checkSpecialGeneration();
     field().specialGeneration.initializeFromLevel();
@@ -116,8 +124,6 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     addGoals();
     engine_.taskList().postRegister();
     field().updateActiveFrame();
-    tagOrder_.clear();
-    level_ = nullptr;
 }
 
 void EngineInitializer::visitCell(int32_t row, int32_t column, Cell& cell) {

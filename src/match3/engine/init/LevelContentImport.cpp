@@ -6,6 +6,7 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/level/Cell.h"
+#include "match3/level/fossil/FossilTemplate.h"
 
 namespace match3 {
 
@@ -39,9 +40,8 @@ void NoContentImport::importPlate(Field&, EngineBorder& border, CellBorder&) {
     refuse("plate", border.row(), border.column());
 }
 
-void NoContentImport::importFossil(Field&, FossilTemplate&) {
-    throw EngineExternalError("level_content_unsupported",
-                              "Level fossils cannot be imported by this engine");
+void NoContentImport::importFossil(Field&, FossilTemplate& fossil) {
+    refuse("fossil", fossil.cellRow, fossil.cellColumn);
 }
 
 void NoContentImport::importPadlock(Field&, Padlock&) {
