@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/init/GoalSetup.h"
+#include "match3/engine/init/LevelContentImport.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/engine/zone/EngineZone.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
+#include "match3/level/CellType.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/level/LevelMode.h"
+#include "match3/level/LevelTaskType.h"
+#include "match3/level/Side.h"
+#include "match3/level/Zone.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/generator/Generator.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
+#include "match3/level/padlock/Padlock.h"
+#include "match3/level/plate/PlateRegistry.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "support/LogCapture.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+// A level from rows of '.' (a cell), '#' (blocked), '~' (fall-through) and '-' (none), with
+// the six exact colours and the mode "tasks".
+class InitRig {
+public:
+    explicit InitRig(std::initializer_list<std::string_view> rows, int32_t seed = 7) {
+        engine.setListener(&listener);
+        engine.setConstants(&gameConstants());
+        instance.level = std::make_unique<Level>();
+        instance.seed = seed;
+        Level& l = level();
+        l.info.mode = &LevelMode::Tasks;
+        l.info.limit = 3;
+        l.info.colors().reset();
+        l.info.colors().setFromCount(6);
+        int32_t r = 0;
+        for (std::string_view row : rows) {
+            for (int32_t c = 0; c < static_cast<int32_t>(row.size()); ++c) {
+                const char ch = row[static_cast<size_t>(c)];
+                if (ch == '-')
+                    continue;
+                l.field.cells.getCell(r, c).type = ch == '#'   ? &CellType::Blocked
+                                                   : ch == '~' ? &CellType::Fallthrough
+                                                               : &CellType::Normal;
+            }
+            ++r;
+        }
+    }
+
+    Level& level() { return *instance.level; }
+    Generator& addGenerator(int32_t row, int32_t column, const Side& side = Side::Top) {
+        Generator* g = Generator::Make(row, column, side);
+        level().field.generators.add(g);
+        return *g;
+    }
+    void init() { engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr); }
+    // "code: message" of the engine error initialisation raises, or "" when it passes.
+    std::string failure() {
+        try {
+            init();
+        } catch (const EngineError& e) {
+            return e.code() + ": " + e.why();
+        }
+        return "";
+    }
+    std::vector<int32_t> randomOrders() {
+        std::vector<int32_t> out;
+        for (EngineCell* cell : engine.field().allCells())
+            out.push_back(cell->randomOrder);
+        return out;
+    }
+    // "r,c>r,c out>in" for every soft portal edge, cells in creation order.
+    std::string softEdges() {
+        std::string out;
+        for (EngineCell* cell : engine.field().allCells()) {
+            for (CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
+                if (e->portal != CellEdge::PORTAL_SOFT)
+                    continue;
+                out += std::to_string(e->source->row) + "," + std::to_string(e->source->column) +
+                       ">" + std::to_string(e->target->row) + "," +
+                       std::to_string(e->target->column) + " " + std::string(e->outSide->id) + ">" +
+                       std::string(e->inSide->id) + "\n";
+            }
+        }
+        return out;
+    }
+
+    RecordingListener listener;
+    Match3Engine engine;
+    LevelInstance instance;
+};
+
+// tests/tools/engine_init_golden.py: the fixture level, per seed, excluded seeds and locked
+// visual colours: the engine generator's state after initialisation, the generator node's
+// state, and the cells' random orders of the first turn (from the field's own generator).
+struct SeedCase {
+    int32_t seed;
+    std::optional<std::string> excluded;
+    bool locked;
+    std::string engineState;
+    std::string nodeState;
+    std::vector<int32_t> orders;
+};
+
+const SeedCase SeedCases[] = {
+    {0,
+     std::nullopt,
+     false,
+     "Xoshiro128{-859405705, -576766122, 1246571165, -2021976331}",
+     "Xoshiro128{-903936964, -2131695566, -169434019, 1490656516}",
+     {54061, 15430, 33907, 17223, 16908, 25457, 64767}},
+    {1,
+     std::nullopt,
+     false,
+     "Xoshiro128{527071123, -1095931638, -172804670, 58229538}",
+     "Xoshiro128{1543484103, -927668436, 559202989, -1340076856}",
+     {56003, 17351, 37738, 38979, 28536, 62541, 28476}},
+    {5,
+     "2 5 9",
+     false,
+     "Xoshiro128{451674383, 1527720087, -1301022398, -1171035494}",
+     "Xoshiro128{-1851646610, 574230885, 804431914, 1906480039}",
+     {26012, 46032, 20478, 1699, 45165, 24520, 65023}},
+    {4,
+     "5 2",
+     false,
+     "Xoshiro128{-1649798086, 1644810917, -1467500625, -1075198305}",
+     "Xoshiro128{-736140459, 529618973, -1509720760, 1138085232}",
+     {53419, 56439, 36258, 35069, 49789, 17436, 7821}},
+    {9,
+     "x 3 junk 12",
+     true,
+     "Xoshiro128{-1185345205, -1776031973, -1645230314, 1749829269}",
+     "Xoshiro128{2024871154, -10869527, 1378167943, -1763787297}",
+     {32567, 63602, 27181, 48322, 26932, 58305, 9840}},
+    {100,
+     std::nullopt,
+     false,
+     "Xoshiro128{902380442, -1276669147, 1514301031, 1730288123}",
+     "Xoshiro128{-169418705, 506262139, -1053824474, -1806742974}",
+     {28982, 36936, 54725, 57867, 29570, 39351, 17425}},
+};
+
+TEST(EngineInitializerTest, SeedsEveryGeneratorInTheGoldenOrder) {
+    for (const SeedCase& c : SeedCases) {
+        SCOPED_TRACE(c.seed);
+        InitRig rig({"...", "#.~", "..."}, c.seed);
+        rig.level().info.excludedSeeds = c.excluded;
+        rig.level().info.colors().setLockVisual(c.locked);
+        rig.addGenerator(0, 0);
+        rig.init();
+        EXPECT_EQ(rig.engine.rng().stateToString(), c.engineState);
+        GeneratorNode* node = rig.engine.field().generators.find(0, 0, Side::Top);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->rng.stateToString(), c.nodeState);
+        EXPECT_EQ(rig.randomOrders(), c.orders);
+        EXPECT_EQ(rig.engine.levelSeed, c.seed);
+    }
+}
+
+TEST(EngineInitializerTest, RemapsTheSeedPastTheExcludedSeedsInWrittenOrder) {
+    Level level;
+    const struct {
+        int32_t seed;
+        std::optional<std::string> text;
+        int32_t expected;
+    } cases[] = {{5, "2 5 9", 7}, {4, "5 2", 5}, {4, std::nullopt, 4}, {3, "  x 3", 4}};
+    for (const auto& c : cases) {
+        level.info.excludedSeeds = c.text;
+        EXPECT_EQ(EngineInitializer::RemapSeed(level, c.seed), c.expected) << c.seed;
+    }
+}
+
+TEST(EngineInitializerTest, BlockedAndFallThroughCellsGetNoEngineCellOrBorder) {
+    InitRig rig({".#", "~."});
+    rig.init();
+    Field& field = rig.engine.field();
+    EXPECT_EQ(field.allCells().size(), 2u);
+    EXPECT_EQ(field.getAnyCell(0, 1), nullptr);
+    EXPECT_EQ(field.getAnyCell(1, 0), nullptr);
+    EXPECT_EQ(field.getAnyCell(1, 1)->direction, &Side::Bottom);
+    // The four borders of each of the two cells, one of them shared: none around (0,1) and
+    // (1,0) alone.
+    EXPECT_EQ(field.borderSet.allBorders().size(), 8u);
+    EXPECT_EQ(field.getAnyBorder(0, 1, Side::Top), nullptr);
+}
+
+TEST(EngineInitializerTest, FallThroughChainsMakeOneSoftEdgeAndRingsNone) {
+    const struct {
+        const char* name;
+        std::vector<std::string_view> rows;
+        std::vector<std::pair<std::pair<int32_t, int32_t>, const Side*>> directions;
+        const char* edges;
+    } cases[] = {
+        {"chain of two", {".-", "~-", "~."}, {{{2, 0}, &Side::Right}}, "0,0>2,1 bottom>left\n"},
+        {"no cell after the chain", {".", "~"}, {}, ""},
+        {"ring",
+         {".-", "~~", "~~"},
+         {{{1, 0}, &Side::Bottom},
+          {{2, 0}, &Side::Right},
+          {{2, 1}, &Side::Top},
+          {{1, 1}, &Side::Left}},
+         ""},
+        {"back into its source",
+         {".~", "~~", "~~"},
+         {{{2, 0}, &Side::Right},
+          {{2, 1}, &Side::Top},
+          {{1, 1}, &Side::Top},
+          {{0, 1}, &Side::Left}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitRig rig({});
+        int32_t r = 0;
+        for (std::string_view row : c.rows) {
+            for (int32_t col = 0; col < static_cast<int32_t>(row.size()); ++col) {
+                const char ch = row[static_cast<size_t>(col)];
+                if (ch != '-')
+                    rig.level().field.cells.getCell(r, col).type =
+                        ch == '~' ? &CellType::Fallthrough : &CellType::Normal;
+            }
+            ++r;
+        }
+        for (const auto& [pos, side] : c.directions)
+            rig.level().field.cells.getCell(pos.first, pos.second).direction = side;
+        rig.init();
+        EXPECT_EQ(rig.softEdges(), c.edges);
+    }
+}
+
+TEST(EngineInitializerTest, AGeneratorThatFeedsNoCellIsRefusedNamingTheCell) {
+    const struct {
+        int32_t row;
+        int32_t column;
+        const char* failure;
+    } cases[] = {
+        {0, 1,
+         "generator_without_cell: Generator at row 0, column 1 (side top) feeds no cell: the "
+         "cell is blocked"},
+        {1, 0,
+         "generator_without_cell: Generator at row 1, column 0 (side top) feeds no cell: the "
+         "cell falls through"},
+        {4, 4,
+         "generator_without_cell: Generator at row 4, column 4 (side top) feeds no cell: there "
+         "is no cell"},
+    };
+    for (const auto& c : cases) {
+        InitRig rig({".#", "~."});
+        rig.addGenerator(c.row, c.column);
+        EXPECT_EQ(rig.failure(), c.failure);
+        EXPECT_EQ(&rig.engine.state(), &EngineState::Error);
+    }
+}
+
+TEST(EngineInitializerTest, GeneratorWeightsComeFromTheGeneratorOrTheLevelDefaults) {
+    InitRig rig({"...."});
+    rig.level().info.colors().setFromCount(4);
+    rig.level().info.colors().add(Color::Super);
+    // Uses the defaults, and the level's defaults are custom: the level's weights.
+    GeneratorWeights& defaults = rig.level().info.colors().default_generator();
+    defaults.setUseDefaults(false);
+    defaults.resetWeightsToZero();
+    defaults.setWeightForColor(Color::Exact(0), 7);
+    defaults.setWeightForColor(Color::Exact(5), 9);
+    rig.addGenerator(0, 0);
+    // Its own weights: every colour with an engine slot, used by the level or not.
+    Generator& own = rig.addGenerator(0, 1);
+    own.setUseDefaults(false);
+    own.resetWeightsToZero();
+    own.setWeightForColor(Color::Exact(1), 3);
+    own.setWeightForColor(Color::Exact(4), 4);
+    own.setWeightForColor(Color::Super, 5);
+    rig.init();
+    Field& field = rig.engine.field();
+    using W = std::array<int32_t, 8>;
+    EXPECT_EQ(field.generators.find(0, 0, Side::Top)->weights, (W{7, 0, 0, 0, 0, 9, 0, 0}));
+    EXPECT_EQ(field.generators.find(0, 1, Side::Top)->weights, (W{0, 3, 0, 0, 4, 0, 5, 0}));
+}
+
+TEST(EngineInitializerTest, DefaultLevelWeightsGiveEachUsedColourOne) {
+    InitRig rig({"."});
+    rig.level().info.colors().setFromCount(4);
+    rig.addGenerator(0, 0);
+    rig.init();
+    EXPECT_EQ(rig.engine.field().generators.find(0, 0, Side::Top)->weights,
+              (std::array<int32_t, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
+}
+
+TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
+    {
+        InitRig rig({"."});
+        rig.addGenerator(0, 0).sequence = "red*3";
+        EXPECT_EQ(rig.failure(),
+                  "generator_sequence_unsupported: Generator at row 0, column 0 (side top) has a "
+                  "chip sequence, which this engine cannot play");
+    }
+    {
+        InitRig rig({"."});
+        rig.addGenerator(0, 0).valve = "fish";
+        EXPECT_EQ(rig.failure(),
+                  "generator_valve_unsupported: Generator at row 0, column 0 (side top) has a "
+                  "valve, which this engine cannot play");
+    }
+    {
+        InitRig rig({"."});
+        rig.addGenerator(0, 0).valve = "   ";
+        EXPECT_EQ(rig.failure(), "");
+    }
+    {
+        InitRig rig({"."});
+        rig.level().getSpecialGenerator(SpecialGeneratorType::Diamonds);
+        EXPECT_EQ(rig.failure(),
+                  "special_generation_unsupported: Special generator 'diamonds' cannot be played "
+                  "by this engine");
+    }
+    {
+        InitRig rig({".."});
+        rig.level().field.cells.getCell(0, 1).setChip(
+            ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
+        EXPECT_EQ(rig.failure(),
+                  "level_content_unsupported: Level chip at row 0, column 1 cannot be imported by "
+                  "this engine");
+    }
+}
+
+TEST(EngineInitializerTest, TheStartFrameIsTheStartZoneOrTheCellsOfTheFirstNineRowsAndColumns) {
+    {
+        InitRig rig({"-.", "..", "-.", "..........."});
+        rig.init();
+        const FieldFrame& frame = rig.engine.field().activeFrame;
+        EXPECT_EQ(frame.minRow, 0);
+        EXPECT_EQ(frame.minColumn, 0);
+        EXPECT_EQ(frame.maxRow, 3);
+        EXPECT_EQ(frame.maxColumn, 8);
+    }
+    {
+        InitRig rig({"...", "...", "..."});
+        rig.level().appendZone(Zone::Make("Start", 2, 1, 1, 2));
+        rig.init();
+        const FieldFrame& frame = rig.engine.field().activeFrame;
+        EXPECT_EQ(frame.minRow, 1);
+        EXPECT_EQ(frame.minColumn, 1);
+        EXPECT_EQ(frame.maxRow, 2);
+        EXPECT_EQ(frame.maxColumn, 2);
+        EXPECT_EQ(rig.engine.field().activeCells.size(), 4u);
+    }
+    {
+        InitRig rig({});
+        rig.level().field.cells.getCell(9, 9).type = &CellType::Normal;
+        EXPECT_EQ(rig.failure(), "active_frame_empty: Invalid start zone");
+    }
+}
+
+TEST(EngineInitializerTest, ZonesAreRegisteredByNameTheLaterOneWinning) {
+    InitRig rig({"..."});
+    rig.level().appendZone(Zone::Make("a", 0, 0, 0, 0));
+    rig.level().appendZone(Zone::Make(std::nullopt, 0, 0, 0, 1));
+    rig.level().appendZone(Zone::Make("a", 3, 2, 1, 0));
+    rig.init();
+    const EngineZone* zone = rig.engine.zones().getZone("a");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->left, 0);
+    EXPECT_EQ(zone->top, 1);
+    EXPECT_EQ(zone->right, 2);
+    EXPECT_EQ(zone->bottom, 3);
+}
+
+class RecordingGoals : public GoalSetup {
+public:
+    bool addGoalTask(std::string_view typeId, int32_t target) override {
+        log.push_back(std::string(typeId) + " " + std::to_string(target));
+        return typeId != "ice";
+    }
+    std::vector<std::string> log;
+};
+
+TEST(EngineInitializerTest, TheModesGoalComesBeforeTheLevelsTasksAndUnknownTasksAreSkipped) {
+    InitRig rig({"."});
+    RecordingGoals goals;
+    rig.engine.initializer().setGoalSetup(&goals);
+    rig.level().info.mode = &LevelMode::Fishes;
+    rig.level().info.tasks().push_back(LevelTask::Make(*LevelTaskType::Find("ice"), 12));
+    rig.level().info.tasks().push_back(LevelTask::Make(*LevelTaskType::Find("stone"), 4));
+    testing_support::LogCapture capture;
+    rig.init();
+    EXPECT_EQ(goals.log, (std::vector<std::string>{"fish 0", "ice 12", "stone 4"}));
+    const auto warnings = capture.at("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].sender, "level-loader");
+    EXPECT_EQ(warnings[0].text, "Invalid task ice");
+
+    InitRig tasks({"."});
+    tasks.engine.initializer().setGoalSetup(&goals);
+    goals.log.clear();
+    tasks.init();
+    EXPECT_TRUE(goals.log.empty());
+}
+
+TEST(EngineInitializerTest, AModeWithoutAGoalOrNoModeLeavesTheEngineInError) {
+    InitRig trophy({"."});
+    trophy.level().info.mode = &LevelMode::Trophy;
+    EXPECT_EQ(trophy.failure(), "level_mode_not_implemented: Level mode 'trophy' not implemented");
+    EXPECT_EQ(&trophy.engine.state(), &EngineState::Error);
+
+    InitRig none({"."});
+    none.level().info.mode = nullptr;
+    EXPECT_EQ(none.failure(), "level_mode_missing: Level has no mode");
+}
+
+// Logs the import calls with the cells the field has at each.
+class RecordingImport : public LevelContentImport {
+public:
+    void beginImport(Field& field) override { note("begin", field); }
+    void importCellContents(Field& field, EngineCell& cell, Cell&) override {
+        note("cell " + std::to_string(cell.row) + "," + std::to_string(cell.column), field);
+    }
+    void importPlate(Field& field, EngineBorder& border, CellBorder&) override {
+        note("plate " + std::to_string(border.row()) + "," + std::to_string(border.column()),
+             field);
+    }
+    void importFossil(Field& field, FossilTemplate&) override { note("fossil", field); }
+    void endImport(Field& field) override { note("end", field); }
+    void importPadlock(Field& field, Padlock&) override { note("padlock", field); }
+
+    void note(const std::string& what, Field& field) {
+        log.push_back(what + " (" + std::to_string(field.allCells().size()) + " cells)");
+    }
+    std::vector<std::string> log;
+};
+
+TEST(EngineInitializerTest, ContentsAreImportedOnceEveryCellExistsInTheFixedOrder) {
+    InitRig rig({"..", "#."});
+    RecordingImport import;
+    rig.engine.initializer().setContentImport(&import);
+    rig.level()
+        .field.borders.getBorder(0, 0, Side::Right)
+        .setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
+    rig.level().field.padlocks.add(Padlock::Make());
+    rig.init();
+    EXPECT_EQ(import.log, (std::vector<std::string>{"begin (0 cells)", "cell 0,0 (3 cells)",
+                                                    "cell 0,1 (3 cells)", "cell 1,1 (3 cells)",
+                                                    "plate 0,0 (3 cells)", "end (3 cells)",
+                                                    "padlock (3 cells)"}));
+    rig.engine.initializer().setContentImport(nullptr);
+    EXPECT_EQ(rig.failure(),
+              "level_content_unsupported: Level plate at row 0, column 0 cannot be imported by "
+              "this engine");
+}
+
+}  // namespace
