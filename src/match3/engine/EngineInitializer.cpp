@@ -1,33 +1,270 @@
 #include "match3/engine/EngineInitializer.h"
 
+#include <algorithm>
+#include <string>
+
+#include "log/Logger.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/init/GoalSetup.h"
+#include "match3/engine/init/LevelContentImport.h"
+#include "match3/engine/init/ModeGoal.h"
+#include "match3/engine/zone/EngineZone.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/CellTagging.h"
+#include "match3/level/CellType.h"
+#include "match3/level/Color.h"
 #include "match3/level/ExcludedRange.h"
+#include "match3/level/ICellBorderVisitor.h"
 #include "match3/level/LevelColors.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/LevelMode.h"
+#include "match3/level/LevelTaskType.h"
+#include "match3/level/Side.h"
+#include "match3/level/Zone.h"
+#include "match3/level/generator/Generator.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
 
 namespace match3 {
 
+namespace {
+
+std::string at(int32_t row, int32_t column) {
+    return "row " + std::to_string(row) + ", column " + std::to_string(column);
+}
+
+bool hasWord(const std::string& text) {
+    return text.find_first_not_of(' ') != std::string::npos;
+}
+
+}  // namespace
+
+EngineInitializer::EngineInitializer(Match3Engine& engine)
+    : engine_(engine), import_(&NoContentImport::Instance()) {}
+
+Field& EngineInitializer::field() const {
+    return engine_.field();
+}
+
+void EngineInitializer::setContentImport(LevelContentImport* import) {
+    import_ = import ? import : &NoContentImport::Instance();
+}
+
+int32_t EngineInitializer::RemapSeed(const Level& level, int32_t seed) {
+    return ExcludedRange::Parse(level.info.excludedSeeds).remap(seed);
+}
+
 void EngineInitializer::initialize(const LevelInstance& instance) {
     Match3Engine::Assert(instance.level != nullptr, "level instance without a level");
-    const Level& level = *instance.level;
+    Level& level = *instance.level;
     const LevelInfo& info = level.info;
+    level_ = &level;
+    tagOrder_.clear();
+    for (size_t i = 0; i < level.tags.getTags().size(); ++i)
+        tagOrder_.emplace(level.tags.getTags()[i], i);
     engine_.beginPlay(level, instance.seed);
-    const int32_t seed = ExcludedRange::Parse(info.excludedSeeds).remap(instance.seed);
-    engine_.rng().initialize(0, seed);
+    engine_.rng().initialize(0, RemapSeed(level, instance.seed));
 
-    Field& field = engine_.field();
-    field.initialize();
-    field.usesBubblesOverride = info.bubbles_override;
-    field.randomOrderRng.initialize(0, instance.seed);
-    const int32_t a = field.randomOrderRng.next(31);
-    const int32_t b = field.randomOrderRng.next(31);
-    field.randomOrderRng.initialize(a, b);
-    field.colorAdjust.initialize(field.randomOrderRng.next(31));
+    fallthrough_.clear();
+    field().initialize();
+    field().usesBubblesOverride = info.bubbles_override;
+    // The cells' per-turn random orders come from their own generator, seeded from the
+    // level seed itself and then from two of its own draws; a third seeds the adjuster.
+    field().randomOrderRng.initialize(0, instance.seed);
+    const int32_t a = field().randomOrderRng.next(31);
+    const int32_t b = field().randomOrderRng.next(31);
+    field().randomOrderRng.initialize(a, b);
+    field().colorAdjust.initialize(field().randomOrderRng.next(31));
 
     const Match3EnginePreset* preset = engine_.preset();
     const bool locked = info.colors().lockVisual() || (preset && !preset->allowColorShuffle());
     engine_.colors().initialize(info.colors());
     engine_.colors().shuffleVisual(locked, instance.seed, engine_.rng());
+
+    import_->beginImport(field());
+    // Every cell exists before any content is imported: a cover spread over several cells
+    // finds its neighbours by position.
+    build_contents = false;
+    level.field.cells.visit([this](int32_t r, int32_t c, Cell& cell) { visitCell(r, c, cell); });
+    build_contents = true;
+    level.field.cells.visit([this](int32_t r, int32_t c, Cell& cell) { visitCell(r, c, cell); });
+    field().importPortals(level.field.portals);
+    for (size_t i = 0; i < level.field.generators.count(); ++i)
+        visitGenerator(*level.field.generators.at(i));
+    importPlates();
+    for (FossilTemplate* fossil : level.field.fossils.list)
+        import_->importFossil(field(), *fossil);
+    field().fillActiveFrame();
+    import_->endImport(field());
+
+    for (const auto& [row, column] : fallthrough_)
+        field().projectFallthrough(level.field.cells, row, column);
+    fallthrough_.clear();
+    buildZones();
+    checkSpecialGeneration();
+    field().specialGeneration.initializeFromLevel();
+    field().rebuildGravity();
+    field().liquidManager.initialize();
+    for (Padlock* padlock : level.field.padlocks.padlocks)
+        import_->importPadlock(field(), *padlock);
+    buildStartFrame();
+    addGoals();
+    engine_.taskList().postRegister();
+    field().updateActiveFrame();
+    tagOrder_.clear();
+    level_ = nullptr;
+}
+
+void EngineInitializer::visitCell(int32_t row, int32_t column, Cell& cell) {
+    if (!build_contents) {
+        buildStructure(row, column, cell);
+        return;
+    }
+    if (EngineCell* engineCell = field().getAnyCell(row, column))
+        import_->importCellContents(field(), *engineCell, cell);
+}
+
+void EngineInitializer::buildStructure(int32_t row, int32_t column, Cell& cell) {
+    if (cell.type == &CellType::Blocked)
+        return;
+    if (cell.type == &CellType::Fallthrough) {
+        fallthrough_.emplace_back(row, column);
+        return;
+    }
+    field().activeFrame.extend(row, column);
+    for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
+        field().borderSet.getOrCreateBorder(row, column, *side);
+    EngineCell& engineCell = *field().makeCell(row, column);
+    engineCell.setColorWeight(cell.colorWeight());
+    cellTags_.clear();
+    for (CellTagging* mark = cell.firstTag(); mark; mark = mark->next) {
+        if (mark->bit)
+            cellTags_.push_back(mark->tag);
+    }
+    std::sort(cellTags_.begin(), cellTags_.end(),
+              [this](const CellTag* x, const CellTag* y) { return tagOrder_[x] < tagOrder_[y]; });
+    engineCell.tags.insert(engineCell.tags.end(), cellTags_.begin(), cellTags_.end());
+    engineCell.randomOrder = engine_.rng().nextInt(65535);
+    engineCell.type = cell.type ? cell.type : &CellType::Normal;
+    engineCell.direction = cell.direction ? cell.direction : &Side::Bottom;
+}
+
+void EngineInitializer::visitGenerator(const Generator& generator) {
+    const int32_t row = generator.row();
+    const int32_t column = generator.column();
+    const std::string where =
+        "Generator at " + at(row, column) + " (side " + std::string(generator.side().id) + ")";
+    // A generator edge without a target cell would feed nothing and break the flow solver.
+    if (!field().getAnyCell(row, column)) {
+        const Cell* cell = level_->field.cells.findCell(row, column);
+        const std::string why = !cell                              ? "there is no cell"
+                                : cell->type == &CellType::Blocked ? "the cell is blocked"
+                                                                   : "the cell falls through";
+        throw EngineExternalError("generator_without_cell", where + " feeds no cell: " + why);
+    }
+    // Sequences and valves change what a generator drops; playing without them would give a
+    // different game, so such a level is refused until they are built.
+    if (generator.sequence) {
+        throw EngineExternalError("generator_sequence_unsupported",
+                                  where + " has a chip sequence, which this engine cannot play");
+    }
+    if (generator.valve && hasWord(*generator.valve)) {
+        throw EngineExternalError("generator_valve_unsupported",
+                                  where + " has a valve, which this engine cannot play");
+    }
+    GeneratorNode& node = *field().generators.create(row, column, generator.side());
+    const int32_t high = engine_.rng().nextInt(2147483647);
+    const int32_t low = engine_.rng().nextInt(2147483647);
+    node.rng.initialize(high, low);
+    node.edgeOnly = generator.edgeOnly;
+    node.liquidOnly = generator.liquidOnly;
+    setGeneratorWeights(node, generator);
+    node.adjust(field());
+}
+
+void EngineInitializer::setGeneratorWeights(GeneratorNode& node, const Generator& generator) {
+    node.clearWeights();
+    const LevelColors& colors = level_->info.colors();
+    const GeneratorWeights& source =
+        generator.useDefaults() ? colors.default_generator() : generator;
+    for (const Color* color : Color::ALL) {
+        const EngineColor* slot = engine_.colors().translate(*color);
+        if (!slot)
+            continue;
+        if (!source.useDefaults())
+            node.setLevelWeight(static_cast<size_t>(slot->index), source.getWeightForColor(*color));
+        else if (colors.has(*color))
+            node.setLevelWeight(static_cast<size_t>(slot->index), 1);
+    }
+}
+
+void EngineInitializer::importPlates() {
+    struct Visitor : ICellBorderVisitor {
+        Visitor(Field& field, LevelContentImport& import) : field(field), import(import) {}
+        void visitBorder(int32_t row, int32_t column, const Side& side,
+                         CellBorder& border) override {
+            if (!border.plate())
+                return;
+            if (EngineBorder* engineBorder = field.getAnyBorder(row, column, side))
+                import.importPlate(field, *engineBorder, border);
+        }
+        Field& field;
+        LevelContentImport& import;
+    } visitor(field(), *import_);
+    level_->field.borders.iterate(visitor);
+}
+
+void EngineInitializer::buildZones() {
+    for (const Zone* zone : level_->zones()) {
+        if (!zone->name)
+            continue;
+        engine_.zones().add(*zone->name, EngineZone::Make(zone->minColumn, zone->minRow,
+                                                          zone->maxColumn, zone->maxRow));
+    }
+}
+
+void EngineInitializer::checkSpecialGeneration() {
+    std::vector<const SpecialGeneratorType*> types;
+    level_->getSpecialGenerators(types);
+    if (!types.empty()) {
+        throw EngineExternalError("special_generation_unsupported",
+                                  "Special generator '" + std::string(types.front()->id) +
+                                      "' cannot be played by this engine");
+    }
+}
+
+void EngineInitializer::buildStartFrame() {
+    if (const EngineZone* start = engine_.zones().getZone("Start")) {
+        field().setActiveFrame(start->top, start->left, start->bottom, start->right);
+        return;
+    }
+    field().buildActiveFrame(0, 0, StartFrameLast, StartFrameLast);
+}
+
+void EngineInitializer::addGoals() {
+    const LevelMode* mode = level_->info.mode;
+    if (!mode)
+        throw EngineExternalError("level_mode_missing", "Level has no mode");
+    const std::optional<std::string_view> goal = ModeGoal::TaskTypeOf(*mode);
+    if (!goal) {
+        throw EngineExternalError("level_mode_not_implemented",
+                                  "Level mode '" + std::string(mode->id) + "' not implemented");
+    }
+    if (!goals_)
+        return;
+    if (!goal->empty())
+        goals_->addGoalTask(*goal, 0);
+    for (const LevelTask& task : level_->info.tasks()) {
+        const std::string_view id = task.type ? task.type->id : std::string_view();
+        if (!goals_->addGoalTask(id, task.count))
+            kestrel::Log.warning("level-loader", "Invalid task $(task)",
+                                 kestrel::Record{{"task", std::string(id)}});
+    }
 }
 
 }  // namespace match3

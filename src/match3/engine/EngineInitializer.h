@@ -1,23 +1,81 @@
 #pragma once
-// Turns a level instance into the live state of an engine: counters, the seeds of the
-// generators, the colour set with its visual shuffle and the emptied field. Building the
-// board from the level comes on top.
+// Turns a level instance into the live state of an engine, in one fixed order that every
+// replay depends on: counters, the seeds of the generators, the colour set with its visual
+// shuffle, the board (cells, contents, portals, generators, plates, fossils, fall-through
+// edges), zones, gravity, liquids, padlocks, the start frame and the goals.
+//
+// The level importer and the goal registry are reached through LevelContentImport and
+// GoalSetup; until they are attached, a level with contents is refused and no goal task is
+// registered.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace match3 {
 
+class Cell;
+class CellBorder;
+class CellTag;
+class Field;
+class Generator;
+class GeneratorNode;
+class GoalSetup;
+class Level;
+class LevelContentImport;
 class LevelInstance;
 class Match3Engine;
 
 class EngineInitializer {
 public:
-    explicit EngineInitializer(Match3Engine& engine) : engine_(engine) {}
+    // The frame a level without a "Start" zone starts in, shrunk to the cells that exist.
+    static constexpr int32_t StartFrameLast = 8;
+
+    explicit EngineInitializer(Match3Engine& engine);
     EngineInitializer(const EngineInitializer&) = delete;
     EngineInitializer& operator=(const EngineInitializer&) = delete;
 
+    // Raises EngineExternalError "active_frame_empty" for an empty start frame,
+    // "generator_without_cell" for a generator that feeds no engine cell,
+    // "generator_sequence_unsupported" / "generator_valve_unsupported" /
+    // "special_generation_unsupported" for level parts this engine cannot play yet,
+    // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
+    // not implemented") for a mode without a goal; errors of the importer pass through.
     void initialize(const LevelInstance& instance);
 
+    // nullptr puts back NoContentImport.
+    void setContentImport(LevelContentImport* import);
+    // nullptr: no goal task is registered.
+    void setGoalSetup(GoalSetup* setup) { goals_ = setup; }
+
+    // The engine seed of a level seed: the walk over the level's excluded seeds.
+    static int32_t RemapSeed(const Level& level, int32_t seed);
+
 private:
+    void visitCell(int32_t row, int32_t column, Cell& cell);
+    void buildStructure(int32_t row, int32_t column, Cell& cell);
+    void visitGenerator(const Generator& generator);
+    void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
+    void importPlates();
+    void buildZones();
+    void checkSpecialGeneration();
+    void buildStartFrame();
+    void addGoals();
+
+    Field& field() const;
+
     Match3Engine& engine_;
+    Level* level_ = nullptr;
+    // The position of every level tag in the level's tag list, for the cells' tag order.
+    std::map<const CellTag*, size_t> tagOrder_;
+    std::vector<const CellTag*> cellTags_;
+    LevelContentImport* import_;
+    GoalSetup* goals_ = nullptr;
+    // false in the structure pass, true in the contents pass.
+    bool build_contents = false;
+    std::vector<std::pair<int32_t, int32_t>> fallthrough_;
 };
 
 }  // namespace match3

@@ -156,6 +156,7 @@ public:
 
     // Owned parts.
     EventQueue& queue() { return *queue_; }
+    EngineInitializer& initializer() { return *initializer_; }
     EngineRNG& rng() { return rng_; }
     ColorSet& colors() { return *colors_; }
     EngineScript& script() { return *script_; }

@@ -8,6 +8,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"
@@ -25,7 +26,7 @@ std::vector<std::string> play(int32_t seed) {
     engine.setListener(&listener);
     engine.setConstants(&gameConstants());
     LevelInstance instance;
-    instance.level = std::make_unique<Level>();
+    instance.level = match3::testing::makeBareLevel();
     instance.level->info.limit = 3;
     instance.seed = seed;
     engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);

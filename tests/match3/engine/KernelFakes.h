@@ -20,6 +20,7 @@
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/level/LevelInstance.h"
 #include "utils/FreeList.h"
 
@@ -238,7 +239,7 @@ struct KernelRig {
     explicit KernelRig(int32_t moves = 5) {
         engine.setListener(&listener);
         engine.setTurnHooks(&hooks);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.level->info.limit = moves;
         instance.seed = 7;
     }

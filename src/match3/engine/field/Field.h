@@ -151,9 +151,18 @@ public:
     void turnCleanup() override;
     bool needValeSplash() override;
     void valeSplash() override;
-    int32_t checkForReshuffle() override { return ReshuffleNotNeeded; }
+    int32_t checkForReshuffle() override { return reshuffler.checkForReshuffle(); }
     int32_t reshufflesThisTurnCount() const override { return reshufflesThisTurn; }
-    void doReshuffle() override { ++reshufflesThisTurn; }
+    void doReshuffle() override {
+        reshuffle();
+        ++reshufflesThisTurn;
+    }
+    // Also the shuffle booster's reshuffle: not counted against the turn's reshuffles.
+    void reshuffle() { reshuffler.reshuffle(); }
+    bool hasAvailableMoves() { return reshuffler.hasAvailableMoves(); }
+    bool hasAvailableMovesInZone(const EngineZone& zone) {
+        return reshuffler.hasAvailableMovesInZone(zone);
+    }
     void endTurn() override {}
     void finalizeTurn() override;
 
@@ -184,6 +193,10 @@ public:
     // the projections over its fall-through cells.
     void importPortals(PortalSet& portals);
     void importFallthrough(CellSet& cells);
+    // The strong soft-portal edge over the chain of fall-through cells that starts at
+    // (row, column), when the chain has a cell before it and lands in a cell. A walk that
+    // comes back to a position it has visited (a ring) ends without an edge.
+    void projectFallthrough(const CellSet& cells, int32_t row, int32_t column);
     bool isEdgeCrossesPlate(const CellEdge& edge);
     bool isSideCrossesPlate(int32_t row, int32_t column, const Side& side);
     bool isThroughBlocked(const EngineCell& cell) const;

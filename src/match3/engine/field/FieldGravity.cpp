@@ -1,6 +1,9 @@
 // The gravity graph of the field: building it from the level, the topological numbering and
 // the geometric tests the flow solver asks.
 
+#include <set>
+#include <utility>
+
 #include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
@@ -95,38 +98,43 @@ void Field::importPortals(PortalSet& levelPortals) {
 }
 
 void Field::importFallthrough(CellSet& cells) {
-    // A walk visits each fall-through cell at most once: a ring of them that turns back on
-    // itself ends the walk instead of running forever.
-    const size_t limit = cells.count();
     cells.visit([&](int32_t row, int32_t column, Cell& f) {
-        if (f.type != &CellType::Fallthrough)
-            return;
-        const Side& d = f.direction ? *f.direction : Side::Bottom;
-        const Cell* u = cells.findCell(row - d.offsetRow, column - d.offsetColumn);
-        if (!u || u->type == &CellType::Fallthrough)
-            return;
-        int32_t r = row;
-        int32_t c = column;
-        const Side* last = &d;
-        for (size_t steps = 0; steps <= limit; ++steps) {
-            r += last->offsetRow;
-            c += last->offsetColumn;
-            const Cell* next = cells.findCell(r, c);
-            if (!next)
-                return;
-            if (next->type != &CellType::Fallthrough) {
-                EngineCell* from = getAnyCell(row - d.offsetRow, column - d.offsetColumn);
-                EngineCell* to = getAnyCell(r, c);
-                if (from && to) {
-                    CellEdge* edge =
-                        CellEdge::Make(from, to, CellEdgeType::Strong, &d, &Side::Opposite(*last));
-                    edge->portal = CellEdge::PORTAL_SOFT;
-                }
-                return;
-            }
-            last = next->direction ? next->direction : &Side::Bottom;
-        }
+        if (f.type == &CellType::Fallthrough)
+            projectFallthrough(cells, row, column);
     });
+}
+
+void Field::projectFallthrough(const CellSet& cells, int32_t row, int32_t column) {
+    const Cell* f = cells.findCell(row, column);
+    if (!f)
+        return;
+    const Side& d = f->direction ? *f->direction : Side::Bottom;
+    const Cell* u = cells.findCell(row - d.offsetRow, column - d.offsetColumn);
+    if (!u || u->type == &CellType::Fallthrough)
+        return;
+    std::set<std::pair<int32_t, int32_t>> visited{{row, column}};
+    int32_t r = row;
+    int32_t c = column;
+    const Side* last = &d;
+    for (;;) {
+        r += last->offsetRow;
+        c += last->offsetColumn;
+        const Cell* next = cells.findCell(r, c);
+        if (!next || !visited.emplace(r, c).second)
+            return;
+        if (next->type != &CellType::Fallthrough) {
+            EngineCell* from = getAnyCell(row - d.offsetRow, column - d.offsetColumn);
+            EngineCell* to = getAnyCell(r, c);
+            // A chain that leads back into its own source makes no edge onto itself.
+            if (from && to && from != to) {
+                CellEdge* edge =
+                    CellEdge::Make(from, to, CellEdgeType::Strong, &d, &Side::Opposite(*last));
+                edge->portal = CellEdge::PORTAL_SOFT;
+            }
+            return;
+        }
+        last = next->direction ? next->direction : &Side::Bottom;
+    }
 }
 
 void Field::toposort() {

@@ -1,4 +1,5 @@
 #include "match3/engine/field/Field.h"
+#include "match3/engine/support/BareLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ struct FieldRig {
 
     FieldRig() {
         engine.setListener(&listener);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;
         engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);

@@ -14,6 +14,7 @@
 #include "match3/engine/event/EventQueue.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
 #include "utils/ObjectUtil.h"
@@ -29,7 +30,7 @@ struct HitRig {
 
     explicit HitRig(int32_t rows = 3, int32_t columns = 3) {
         engine.setListener(&listener);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;
         engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);

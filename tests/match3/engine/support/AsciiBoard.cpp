@@ -13,6 +13,7 @@
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
@@ -97,11 +98,13 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
     : field(engine.field()) {
     engine.setListener(&listener);
     engine.setConstants(&gameConstants());
-    instance.level = std::make_unique<Level>();
+    instance.level = makeBareLevel();
     instance.level->info.limit = 3;
     instance.level->info.colors().setFromCount(6);
     instance.seed = seed;
     Level& level = *instance.level;
+    // The engine starts on the bare level; the board is built onto it below.
+    engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
 
     std::vector<std::string> grid;
     std::vector<std::string> directives;
@@ -213,8 +216,6 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
             throw std::invalid_argument("board: unknown directive " + d);
         }
     }
-
-    engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
 
     // The engine side, as the importer will make it: cells in level order, chips, plates,
     // generator nodes, portal links, fall-through edges, then the graph.

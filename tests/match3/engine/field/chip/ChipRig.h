@@ -17,6 +17,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/LevelInstance.h"
 #include "serialize/JsonParser.h"
@@ -38,7 +39,7 @@ struct ChipRig {
         : constants(constants) {
         engine.setListener(&listener);
         engine.setConstants(&constants);
-        instance.level = std::make_unique<Level>();
+        instance.level = match3::testing::makeBareLevel();
         instance.level->info.limit = 3;
         instance.seed = 7;
         engine.initializeFromLevel(instance, EnginePresetRegistry::Default(), nullptr);
