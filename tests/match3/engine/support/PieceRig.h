@@ -69,6 +69,24 @@ private:
     const RecordingListener& listener_;
 };
 
+// The listener's lines without tick and turn-end reports, with the goal events merged in.
+inline std::vector<std::string> mergedTranscript(const RecordingListener& listener,
+                                                 const GoalRecorder& goals) {
+    std::vector<std::string> out;
+    const std::vector<std::string>& lines = listener.lines();
+    size_t next = 0;
+    for (size_t i = 0; i <= lines.size(); ++i) {
+        while (next < goals.entries.size() && goals.entries[next].position == i)
+            out.push_back(goals.entries[next++].text);
+        if (i == lines.size())
+            break;
+        if (lines[i].find("onTimestamp") == std::string::npos &&
+            lines[i].find("onTurnEnds") == std::string::npos)
+            out.push_back(lines[i]);
+    }
+    return out;
+}
+
 struct PieceRig {
     RecordingListener listener;
     GoalRecorder goals{listener};
@@ -106,7 +124,7 @@ struct PieceRig {
         h->dispose();
         return consumed;
     }
-    // A hit aimed at the border on that side of the cell.
+    // A hit aimed at the border.
     void hitBorder(EngineBorder* border, int32_t source = HitSource::ID_LINE_ARROW,
                    int32_t tag = 0) {
         HitSource* h = HitSource::Make(source, 0, tag, 0, nullptr);
@@ -128,21 +146,7 @@ struct PieceRig {
         goals.entries.clear();
     }
     // The listener's lines without tick and turn-end reports, with the goal events merged in.
-    std::vector<std::string> transcript() const {
-        std::vector<std::string> out;
-        const std::vector<std::string>& lines = listener.lines();
-        size_t next = 0;
-        for (size_t i = 0; i <= lines.size(); ++i) {
-            while (next < goals.entries.size() && goals.entries[next].position == i)
-                out.push_back(goals.entries[next++].text);
-            if (i == lines.size())
-                break;
-            if (lines[i].find("onTimestamp") == std::string::npos &&
-                lines[i].find("onTurnEnds") == std::string::npos)
-                out.push_back(lines[i]);
-        }
-        return out;
-    }
+    std::vector<std::string> transcript() const { return mergedTranscript(listener, goals); }
 };
 
 }  // namespace match3::testing
