@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "data/Value.h"
+#include "error/KestrelError.h"
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/Colorizer.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/BombChip.h"
@@ -16,7 +19,17 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/plate/PlateSolid.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipID.h"
@@ -24,9 +37,20 @@
 #include "match3/level/chip/ChipMundane.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipType.h"
+#include "match3/level/cover/CoverDataAquarium.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/plate/PlateID.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/plate/PlateType.h"
 #include "match3/level/subchip/SubchipID.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/subchip/SubchipType.h"
+#include "match3/level/tile/TileGolden.h"
+#include "match3/level/tile/TileIce.h"
+#include "match3/level/tile/TileTemplate.h"
+#include "match3/level/tile/TileType.h"
 
 namespace match3 {
 
@@ -41,9 +65,68 @@ constexpr std::string_view NotBuilt[] = {
     ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
 };
 
+// The covers the level model knows but the engine has no piece for yet.
+constexpr std::string_view CoversNotBuilt[] = {
+    CoverType::ID_REDBUTTERFLY,
+    CoverType::ID_VIOLETBUTTERFLY,
+    CoverType::ID_SNAKE,
+    CoverType::ID_CATSBUSKET,
+    CoverType::ID_RECIEVER_ENERGYCUBE,
+    CoverType::ID_RECIEVER_JAM,
+    CoverType::ID_GARDEN,
+    CoverType::ID_DOG,
+    CoverType::ID_SAUSAGE,
+    CoverType::ID_CHEST,
+    CoverType::ID_BANK,
+    CoverType::ID_MAGNET,
+    CoverType::ID_TRACK,
+    CoverType::ID_MAGICBOX,
+    CoverType::ID_COLOREDSTONE,
+    CoverType::ID_DUCKS,
+    CoverType::ID_BOOMBERRY,
+    CoverType::ID_BUSH,
+    CoverType::ID_BLOOPLET,
+    CoverType::ID_BOOKSHELF,
+    CoverType::ID_CAGE,
+    CoverType::ID_DRILL,
+    CoverType::ID_NEST,
+    CoverType::ID_JEWEL,
+    CoverType::ID_JEWELSMALL,
+    CoverType::ID_ICECREAM,
+};
+
+// The simple blockers: one cover class, by type and bee flag.
+struct BoundKind {
+    std::string_view id;
+    int32_t type;
+    bool bee;
+};
+constexpr BoundKind BoundKinds[] = {
+    {CoverType::ID_BOUNDS, CoverBound::TYPE_BOUND, false},
+    {CoverType::ID_HONEY, CoverBound::TYPE_HONEY, false},
+    {CoverType::ID_HONEYBEE, CoverBound::TYPE_HONEY, true},
+    {CoverType::ID_CHOCOLATE, CoverBound::TYPE_CHOCOLATE, false},
+    {CoverType::ID_HOTLAVA, CoverBound::TYPE_HOTLAVA, false},
+    {CoverType::ID_STONE, CoverBound::TYPE_STONE, false},
+    {CoverType::ID_STATUE, CoverBound::TYPE_STATUE, false},
+    {CoverType::ID_FIZZPURPLE, CoverBound::TYPE_FIZZPURPLE, false},
+    {CoverType::ID_FIZZBLUE, CoverBound::TYPE_FIZZBLUE, false},
+    {CoverType::ID_FROZEN, CoverBound::TYPE_FROZEN, false},
+    {CoverType::ID_GUM, CoverBound::TYPE_GUM, false},
+    {CoverType::ID_VOLCANO, CoverBound::TYPE_VOLCANO, false},
+    {CoverType::ID_HOTVOLCANO, CoverBound::TYPE_HOTVOLCANO, false},
+    {CoverType::ID_LEAF, CoverBound::TYPE_LEAF, false},
+    {CoverType::ID_AQUARIUM, CoverBound::TYPE_AQUARIUM, false},
+};
+
+[[noreturn]] void refuseUnsupported(std::string_view code, std::string_view piece,
+                                    std::string_view id) {
+    throw EngineExternalError(std::string(code), std::string(piece) + " kind '" + std::string(id) +
+                                                     "' is not supported yet");
+}
+
 [[noreturn]] void refuseUnsupported(std::string_view id) {
-    throw EngineExternalError(std::string(LevelImporter::UnsupportedChip),
-                              "Chip kind '" + std::string(id) + "' is not supported yet");
+    refuseUnsupported(LevelImporter::UnsupportedChip, "Chip", id);
 }
 
 }  // namespace
@@ -82,10 +165,93 @@ Subchip* LevelImporter::importSubchip(const SubchipTemplate* subchip, EngineCell
 }
 
 Tile* LevelImporter::importTile(const TileType* tile, EngineCell*) {
-    openField("importTile");
+    Field& field = openField("importTile");
     if (!tile)
         return nullptr;
+    const std::string& id = tile->id();
+    if (id == TileType::ID_GOLDEN)
+        return TileEngineGold::Make(field, static_cast<const TileGolden&>(*tile).level());
+    if (id == TileType::ID_ICE)
+        return TileEngineIce::Make(field, static_cast<const TileIce&>(*tile).level());
+    if (id == TileType::ID_JAM)
+        return TileEngineJam::Make(field);
+    if (id == TileType::ID_GUM)
+        return TileEngineGum::Make(field);
+    if (id == TileType::ID_GRASS || id == TileType::ID_ROAD || id == TileType::ID_BELT)
+        refuseUnsupported(UnsupportedTile, "Tile", id);
     return nullptr;
+}
+
+Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell&) {
+    Field& field = openField("importCover");
+    if (!cover.type)
+        return nullptr;
+    const std::string& id = cover.type->id();
+    for (const BoundKind& kind : BoundKinds) {
+        if (id != kind.id)
+            continue;
+        int32_t level = 0;
+        if (kind.type == CoverBound::TYPE_AQUARIUM) {
+            if (const auto* data = dynamic_cast<const CoverDataAquarium*>(cover.data))
+                level = data->level();
+        } else {
+            level = static_cast<const CoverTypeBlocker&>(*cover.type).level();
+        }
+        return CoverBound::Make(field, kind.type, level, kind.bee);
+    }
+    for (std::string_view notBuilt : CoversNotBuilt) {
+        if (id == notBuilt)
+            refuseUnsupported(UnsupportedCover, "Cover", id);
+    }
+    throw kestrel::KestrelError("invalid_cover_id", "invalid cover id $(id)")
+        .withParam("id", kestrel::Value(id));
+}
+
+Plate* LevelImporter::importPlate(const PlateTemplate* plate) {
+    if (!plate || !plate->type)
+        return nullptr;
+    const std::string& id = plate->type->id();
+    if (id == PlateID::Blocker)
+        return PlateBlocker::Make();
+    if (id == PlateID::TripleBlocker)
+        return TripleBlocker::Make(plate->type->level());
+    if (id == PlateID::Solid)
+        return PlateSolid::Make();
+    throw kestrel::KestrelError("invalid_plate_id", "invalid plate id $(id)")
+        .withParam("id", kestrel::Value(id));
+}
+
+void LevelImporter::importCellContents(Field& field, EngineCell& cell, Cell& levelCell) {
+    cell.putSubchip(importSubchip(levelCell.subchip(), &cell));
+    if (Chip* chip = importChip(levelCell.chip(), cell))
+        cell.putChip(field, chip);
+    for (const TileTemplate* tile = levelCell.tiles.top; tile; tile = tile->next) {
+        if (Tile* made = importTile(tile->type, &cell))
+            cell.putTile(made);
+    }
+    for (const CoverTemplate* cover = levelCell.covers.top; cover; cover = cover->next) {
+        if (Cover* made = importCover(*cover, cell))
+            cell.putCover(field, made);
+    }
+}
+
+void LevelImporter::importPlate(Field& field, EngineBorder& border, CellBorder& levelBorder) {
+    if (Plate* plate = importPlate(levelBorder.plate()))
+        border.putPlate(field, plate);
+}
+
+void LevelImporter::importFossil(Field&, FossilTemplate&) {
+    throw EngineExternalError(std::string(UnsupportedContent),
+                              "Level fossils are not supported yet");
+}
+
+void LevelImporter::endImport(Field&) {
+    endImport();
+}
+
+void LevelImporter::importPadlock(Field&, Padlock&) {
+    throw EngineExternalError(std::string(UnsupportedContent),
+                              "Level padlocks are not supported yet");
 }
 
 Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& cell) {

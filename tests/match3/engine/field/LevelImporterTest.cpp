@@ -14,9 +14,13 @@
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/level/Color.h"
+#include "match3/level/CoverRegistry.h"
 #include "match3/level/Direction.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipLine.h"
@@ -24,7 +28,16 @@
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipWafer.h"
+#include "match3/level/cover/CoverDataAquarium.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeSimple.h"
+#include "match3/level/plate/PlateRegistry.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/plate/PlateType.h"
 #include "match3/level/subchip/SubchipRegistry.h"
+#include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileType.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -187,6 +200,91 @@ TEST(LevelImporterTest, ChipsAreImportedOnlyInsideAnImport) {
     EXPECT_THROW(LevelImporter::Instance().importChip(t.chip, *rig.cell(0, 0)),
                  EngineInternalError);
     EXPECT_THROW(LevelImporter::Instance().endImport(), EngineInternalError);
+}
+
+TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
+    ChipRig rig;
+    struct CoverCase {
+        const CoverType* kind;
+        CoverData* data;
+        int32_t type;
+        int32_t level;
+        bool bee;
+    };
+    const CoverCase covers[] = {
+        {&CoverRegistry::Bound(1), nullptr, CoverBound::TYPE_BOUND, 1, false},
+        {&CoverRegistry::HoneyBee(3), nullptr, CoverBound::TYPE_HONEY, 3, true},
+        {&CoverRegistry::Honey(1), nullptr, CoverBound::TYPE_HONEY, 1, false},
+        {&CoverRegistry::Stone(4), nullptr, CoverBound::TYPE_STONE, 4, false},
+        {&CoverRegistry::Leaf(1), nullptr, CoverBound::TYPE_LEAF, 1, false},
+        {&CoverRegistry::Aquarium(), nullptr, CoverBound::TYPE_AQUARIUM, 0, false},
+        {&CoverRegistry::Aquarium(), CoverDataAquarium::Make(2), CoverBound::TYPE_AQUARIUM, 2,
+         false},
+    };
+    LevelImporter& importer = LevelImporter::Instance();
+    importer.beginImport(rig.field);
+    for (const CoverCase& c : covers) {
+        CoverTemplate* t = CoverTemplate::Make(*c.kind, c.data);
+        auto* cover = dynamic_cast<CoverBound*>(importer.importCover(*t, *rig.cell(0, 0)));
+        ASSERT_NE(cover, nullptr) << c.kind->id();
+        EXPECT_EQ(cover->type, c.type) << c.kind->id();
+        EXPECT_EQ(cover->level, c.level) << c.kind->id();
+        EXPECT_EQ(cover->bee, c.bee) << c.kind->id();
+        cover->dispose();
+        t->dispose();
+    }
+    struct TileCase {
+        const TileType* kind;
+        const char* id;
+    };
+    const TileCase tiles[] = {{&TileRegistry::Ice(1), "ice"},
+                              {&TileRegistry::Golden(0), "golden"},
+                              {&TileRegistry::Jam(), "jam"},
+                              {&TileRegistry::Gum(), "gum"}};
+    for (const TileCase& c : tiles) {
+        Tile* tile = importer.importTile(c.kind, rig.cell(0, 0));
+        ASSERT_NE(tile, nullptr) << c.id;
+        EXPECT_EQ(tile->getID(), c.id);
+        tile->dispose();
+    }
+    importer.endImport();
+    struct PlateCase {
+        const PlateType* kind;
+        const char* id;
+    };
+    const PlateCase plates[] = {{&PlateRegistry::Blocker(), "blocker"},
+                                {&PlateRegistry::TripleBlocker(2), "triple_blocker"},
+                                {&PlateRegistry::Solid(), "solid"}};
+    for (const PlateCase& c : plates) {
+        PlateTemplate* t = PlateTemplate::Make(*c.kind);
+        Plate* plate = importer.importPlate(t);
+        ASSERT_NE(plate, nullptr) << c.id;
+        EXPECT_EQ(plate->getID(), c.id);
+        plate->dispose();
+        t->dispose();
+    }
+    EXPECT_EQ(importer.importPlate(nullptr), nullptr);
+}
+
+TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
+    ChipRig rig;
+    Import import(rig);
+    CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::Dog());
+    try {
+        LevelImporter::Instance().importCover(*cover, *rig.cell(0, 0));
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "unsupported_cover_kind");
+        EXPECT_EQ(e.why(), "Cover kind 'dog' is not supported yet");
+    }
+    cover->dispose();
+    try {
+        LevelImporter::Instance().importTile(&TileRegistry::Road(3, true), rig.cell(0, 0));
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "unsupported_tile_kind");
+        EXPECT_EQ(e.why(), "Tile kind 'road' is not supported yet");
+    }
 }
 
 }  // namespace
