@@ -171,9 +171,11 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
                 blocked = true;
             if (!t->isTransparentForJam())
                 jamBlocked = true;
-            if (!Tagged::Contains(t->tagged, hit) && t->willAcceptHit(field, hit) &&
-                t->applyHit(*this, cell, hit)) {
-                t->tagged = Tagged::Add(t->tagged, hit.tag);
+            if (!Tagged::Contains(t->tagged, hit) && t->willAcceptHit(field, hit)) {
+                // A tile that its hit removed is back in its pool and takes no tag.
+                const BasePoolRef<Tile> held(t, t->poolGeneration());
+                if (t->applyHit(*this, cell, hit) && held.get())
+                    t->tagged = Tagged::Add(t->tagged, hit.tag);
             }
             if (hit.flags & HitSource::FLAG_DRILL_PENETRATING)
                 blocked = false;

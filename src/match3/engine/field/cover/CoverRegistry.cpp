@@ -1,12 +1,22 @@
 #include "match3/engine/field/cover/CoverRegistry.h"
 
 #include "match3/engine/field/PieceFactoryTable.h"
+#include "match3/engine/field/cover/CoverBound.h"
 
 namespace match3::engine {
 
 namespace {
+// The kinds the engine itself saves.
+PieceFactoryTable<Cover> withBuiltInKinds() {
+    PieceFactoryTable<Cover> kinds;
+    kinds.add(CoverBound::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
+        return CoverBound::Read(field, archive);
+    });
+    return kinds;
+}
+
 PieceFactoryTable<Cover>& table() {
-    static PieceFactoryTable<Cover> kinds;
+    static PieceFactoryTable<Cover> kinds = withBuiltInKinds();
     return kinds;
 }
 }  // namespace

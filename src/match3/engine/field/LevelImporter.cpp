@@ -1,0 +1,334 @@
+#include "match3/engine/field/LevelImporter.h"
+
+#include <string>
+
+#include "data/Value.h"
+#include "error/KestrelError.h"
+#include "match3/engine/ColorSet.h"
+#include "match3/engine/Colorizer.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/plate/PlateSolid.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
+#include "match3/level/Color.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipID.h"
+#include "match3/level/chip/ChipLine.h"
+#include "match3/level/chip/ChipMundane.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipType.h"
+#include "match3/level/cover/CoverDataAquarium.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/plate/PlateID.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/plate/PlateType.h"
+#include "match3/level/subchip/SubchipID.h"
+#include "match3/level/subchip/SubchipTemplate.h"
+#include "match3/level/subchip/SubchipType.h"
+#include "match3/level/tile/TileGolden.h"
+#include "match3/level/tile/TileIce.h"
+#include "match3/level/tile/TileTemplate.h"
+#include "match3/level/tile/TileType.h"
+
+namespace match3 {
+
+namespace {
+
+// The chip ids of the level model the engine knows but has no piece for yet.
+constexpr std::string_view NotBuilt[] = {
+    ChipID::ID_DIAMOND, ChipID::ID_CHARACTER, ChipID::ID_FOOD,      ChipID::ID_FROG,
+    ChipID::ID_WAFER,   ChipID::ID_WATERFISH, ChipID::ID_EGG,       ChipID::ID_SNAIL,
+    ChipID::ID_BIRD,    ChipID::ID_CLAM,      ChipID::ID_GRASSBALL, ChipID::ID_ALTMINE,
+    ChipID::ID_ALTBOMB, ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE,   ChipID::ID_COIN,
+    ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
+};
+
+// The covers the level model knows but the engine has no piece for yet.
+constexpr std::string_view CoversNotBuilt[] = {
+    CoverType::ID_REDBUTTERFLY,
+    CoverType::ID_VIOLETBUTTERFLY,
+    CoverType::ID_SNAKE,
+    CoverType::ID_CATSBUSKET,
+    CoverType::ID_RECIEVER_ENERGYCUBE,
+    CoverType::ID_RECIEVER_JAM,
+    CoverType::ID_GARDEN,
+    CoverType::ID_DOG,
+    CoverType::ID_SAUSAGE,
+    CoverType::ID_CHEST,
+    CoverType::ID_BANK,
+    CoverType::ID_MAGNET,
+    CoverType::ID_TRACK,
+    CoverType::ID_MAGICBOX,
+    CoverType::ID_COLOREDSTONE,
+    CoverType::ID_DUCKS,
+    CoverType::ID_BOOMBERRY,
+    CoverType::ID_BUSH,
+    CoverType::ID_BLOOPLET,
+    CoverType::ID_BOOKSHELF,
+    CoverType::ID_CAGE,
+    CoverType::ID_DRILL,
+    CoverType::ID_NEST,
+    CoverType::ID_JEWEL,
+    CoverType::ID_JEWELSMALL,
+    CoverType::ID_ICECREAM,
+};
+
+// The simple blockers: one cover class, by type and bee flag.
+struct BoundKind {
+    std::string_view id;
+    int32_t type;
+    bool bee;
+};
+constexpr BoundKind BoundKinds[] = {
+    {CoverType::ID_BOUNDS, CoverBound::TYPE_BOUND, false},
+    {CoverType::ID_HONEY, CoverBound::TYPE_HONEY, false},
+    {CoverType::ID_HONEYBEE, CoverBound::TYPE_HONEY, true},
+    {CoverType::ID_CHOCOLATE, CoverBound::TYPE_CHOCOLATE, false},
+    {CoverType::ID_HOTLAVA, CoverBound::TYPE_HOTLAVA, false},
+    {CoverType::ID_STONE, CoverBound::TYPE_STONE, false},
+    {CoverType::ID_STATUE, CoverBound::TYPE_STATUE, false},
+    {CoverType::ID_FIZZPURPLE, CoverBound::TYPE_FIZZPURPLE, false},
+    {CoverType::ID_FIZZBLUE, CoverBound::TYPE_FIZZBLUE, false},
+    {CoverType::ID_FROZEN, CoverBound::TYPE_FROZEN, false},
+    {CoverType::ID_GUM, CoverBound::TYPE_GUM, false},
+    {CoverType::ID_VOLCANO, CoverBound::TYPE_VOLCANO, false},
+    {CoverType::ID_HOTVOLCANO, CoverBound::TYPE_HOTVOLCANO, false},
+    {CoverType::ID_LEAF, CoverBound::TYPE_LEAF, false},
+    {CoverType::ID_AQUARIUM, CoverBound::TYPE_AQUARIUM, false},
+};
+
+[[noreturn]] void refuseUnsupported(std::string_view code, std::string_view piece,
+                                    std::string_view id) {
+    throw EngineExternalError(std::string(code), std::string(piece) + " kind '" + std::string(id) +
+                                                     "' is not supported yet");
+}
+
+[[noreturn]] void refuseUnsupported(std::string_view id) {
+    refuseUnsupported(LevelImporter::UnsupportedChip, "Chip", id);
+}
+
+}  // namespace
+
+LevelImporter& LevelImporter::Instance() {
+    static LevelImporter* importer = new LevelImporter();
+    return *importer;
+}
+
+void LevelImporter::beginImport(Field& field) {
+    field_ = &field;
+    field.colorizer.reset();
+    requestCount_ = 0;
+}
+
+void LevelImporter::endImport() {
+    Field& field = openField("endImport");
+    field.colorizer.apply();
+    // The requests point at this import's chips; none may outlive it.
+    field.colorizer.reset();
+    requestCount_ = 0;
+    field_ = nullptr;
+}
+
+Field& LevelImporter::openField(std::string_view operation) const {
+    if (!field_)
+        throw EngineInternalError("LevelImporter::" + std::string(operation) +
+                                  " outside an import");
+    return *field_;
+}
+
+Subchip* LevelImporter::importSubchip(const SubchipTemplate* subchip, EngineCell*) {
+    if (!subchip || !subchip->type() || subchip->type()->id() != SubchipID::ID_ENERGYCUBE)
+        return nullptr;
+    return SubchipEnergycube::Make();
+}
+
+Tile* LevelImporter::importTile(const TileType* tile, EngineCell*) {
+    Field& field = openField("importTile");
+    if (!tile)
+        return nullptr;
+    const std::string& id = tile->id();
+    if (id == TileType::ID_GOLDEN)
+        return TileEngineGold::Make(field, static_cast<const TileGolden&>(*tile).level());
+    if (id == TileType::ID_ICE)
+        return TileEngineIce::Make(field, static_cast<const TileIce&>(*tile).level());
+    if (id == TileType::ID_JAM)
+        return TileEngineJam::Make(field);
+    if (id == TileType::ID_GUM)
+        return TileEngineGum::Make(field);
+    if (id == TileType::ID_GRASS || id == TileType::ID_ROAD || id == TileType::ID_BELT)
+        refuseUnsupported(UnsupportedTile, "Tile", id);
+    return nullptr;
+}
+
+Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell&) {
+    Field& field = openField("importCover");
+    if (!cover.type)
+        return nullptr;
+    const std::string& id = cover.type->id();
+    for (const BoundKind& kind : BoundKinds) {
+        if (id != kind.id)
+            continue;
+        int32_t level = 0;
+        if (kind.type == CoverBound::TYPE_AQUARIUM) {
+            if (const auto* data = dynamic_cast<const CoverDataAquarium*>(cover.data))
+                level = data->level();
+        } else {
+            level = static_cast<const CoverTypeBlocker&>(*cover.type).level();
+        }
+        return CoverBound::Make(field, kind.type, level, kind.bee);
+    }
+    for (std::string_view notBuilt : CoversNotBuilt) {
+        if (id == notBuilt)
+            refuseUnsupported(UnsupportedCover, "Cover", id);
+    }
+    throw kestrel::KestrelError("invalid_cover_id", "invalid cover id $(id)")
+        .withParam("id", kestrel::Value(id));
+}
+
+Plate* LevelImporter::importPlate(const PlateTemplate* plate) {
+    if (!plate || !plate->type)
+        return nullptr;
+    const std::string& id = plate->type->id();
+    if (id == PlateID::Blocker)
+        return PlateBlocker::Make();
+    if (id == PlateID::TripleBlocker)
+        return TripleBlocker::Make(plate->type->level());
+    if (id == PlateID::Solid)
+        return PlateSolid::Make();
+    throw kestrel::KestrelError("invalid_plate_id", "invalid plate id $(id)")
+        .withParam("id", kestrel::Value(id));
+}
+
+void LevelImporter::importCellContents(Field& field, EngineCell& cell, Cell& levelCell) {
+    cell.putSubchip(importSubchip(levelCell.subchip(), &cell));
+    if (Chip* chip = importChip(levelCell.chip(), cell))
+        cell.putChip(field, chip);
+    for (const TileTemplate* tile = levelCell.tiles.top; tile; tile = tile->next) {
+        if (Tile* made = importTile(tile->type, &cell))
+            cell.putTile(made);
+    }
+    for (const CoverTemplate* cover = levelCell.covers.top; cover; cover = cover->next) {
+        if (Cover* made = importCover(*cover, cell))
+            cell.putCover(field, made);
+    }
+}
+
+void LevelImporter::importPlate(Field& field, EngineBorder& border, CellBorder& levelBorder) {
+    if (Plate* plate = importPlate(levelBorder.plate()))
+        border.putPlate(field, plate);
+}
+
+void LevelImporter::importFossil(Field&, FossilTemplate&) {
+    throw EngineExternalError(std::string(UnsupportedContent),
+                              "Level fossils are not supported yet");
+}
+
+void LevelImporter::endImport(Field&) {
+    endImport();
+}
+
+void LevelImporter::importPadlock(Field&, Padlock&) {
+    throw EngineExternalError(std::string(UnsupportedContent),
+                              "Level padlocks are not supported yet");
+}
+
+Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& cell) {
+    Field& field = openField("importChip");
+    if (!chipTemplate || !chipTemplate->type())
+        return nullptr;
+    const ChipType& type = *chipTemplate->type();
+    const std::string& id = type.id();
+    const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+
+    Chip* chip = nullptr;
+    if (id == ChipID::ID_FISH) {
+        throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
+    } else if (id == ChipID::ID_NORMAL) {
+        chip = NormalChip::Make(field);
+    } else if (id == ChipID::ID_MINE || id == ChipID::ID_BOMB || id == ChipID::ID_LINE ||
+               id == ChipID::ID_TINT || id == ChipID::ID_COLORING || id == ChipID::ID_OMNI ||
+               id == ChipID::ID_MULTICOLOR) {
+        if (alternate)
+            refuseUnsupported(id == ChipID::ID_MINE   ? ChipID::ID_ALTMINE
+                              : id == ChipID::ID_BOMB ? ChipID::ID_ALTBOMB
+                              : id == ChipID::ID_LINE ? ChipID::ID_ALTLINE
+                                                      : ChipID::ID_ALTOMNI);
+        if (id == ChipID::ID_MINE)
+            chip = MineChip::Make(field);
+        else if (id == ChipID::ID_BOMB)
+            chip = BombChip::Make(field);
+        else if (id == ChipID::ID_LINE)
+            chip = LineChip::Make(field, static_cast<const ChipLine&>(type).direction());
+        else if (id == ChipID::ID_TINT || id == ChipID::ID_COLORING)
+            chip = TintChip::Make(field);
+        else
+            chip = OmniChip::Make(field);
+    } else {
+        for (std::string_view notBuilt : NotBuilt) {
+            if (id == notBuilt)
+                refuseUnsupported(id);
+        }
+        throw EngineExternalError("unknown_chip_id", "can't create engine chip for " + id);
+    }
+
+    // Every kind made above is a mundane kind of the level model: regular or fishy.
+    if (static_cast<const ChipMundane&>(type).fishy())
+        static_cast<MundaneChip*>(chip)->makeFishy();
+
+    const EngineColor* previous = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    if (const auto* colored = dynamic_cast<const ChipColored*>(&type)) {
+        const Color& levelColor = colored->color();
+        const bool colorless = &levelColor == &Color::Colorless;
+        colorize(*chip, colorless ? nullptr : field.colorSet().translate(levelColor), colorless,
+                 previous);
+    }
+    return chip;
+}
+
+void LevelImporter::colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,
+                             const EngineColor* previous) {
+    if (!levelColorless) {
+        // A colour the chip refuses leaves it colourless, without a request.
+        if (levelColor && chip.willAcceptColor(levelColor))
+            chip.colorize(levelColor);
+        return;
+    }
+    if (previous && chip.willAcceptColor(previous)) {
+        chip.colorize(previous);
+        return;
+    }
+    requestColor(chip);
+}
+
+void LevelImporter::requestColor(Chip& chip) {
+    if (requestCount_ == requests_.size())
+        requests_.push_back(std::make_unique<ChipColorRequest>(chip));
+    else
+        *requests_[requestCount_] = ChipColorRequest(chip);
+    field_->colorizer.addRequest(*requests_[requestCount_]);
+    ++requestCount_;
+}
+
+}  // namespace match3

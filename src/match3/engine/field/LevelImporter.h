@@ -1,0 +1,92 @@
+#pragma once
+// Turns pieces of the level document into live engine pieces for one field: chips with their
+// fish and colours, subchips and tiles. An import is opened with beginImport and closed with
+// endImport, which colours every chip that asked for a colour on the way. The importer never
+// places a piece itself: what it returns belongs to the caller.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "match3/engine/init/LevelContentImport.h"
+
+namespace match3 {
+
+class Chip;
+class ChipColorRequest;
+class ChipTemplate;
+class Cover;
+class CoverTemplate;
+class EngineCell;
+class EngineColor;
+class Field;
+class Plate;
+class PlateTemplate;
+class Subchip;
+class SubchipTemplate;
+class Tile;
+class TileType;
+
+class LevelImporter final : public LevelContentImport {
+public:
+    // Raised for a chip, cover or tile kind the engine has no piece for yet, and for level
+    // fossils and padlocks.
+    static constexpr std::string_view UnsupportedChip = "unsupported_chip_kind";
+    static constexpr std::string_view UnsupportedCover = "unsupported_cover_kind";
+    static constexpr std::string_view UnsupportedTile = "unsupported_tile_kind";
+    static constexpr std::string_view UnsupportedContent = "level_content_unsupported";
+
+    // The one importer of the process.
+    static LevelImporter& Instance();
+
+    LevelImporter() = default;
+    LevelImporter(const LevelImporter&) = delete;
+    LevelImporter& operator=(const LevelImporter&) = delete;
+
+    // Opens an import into the field and drops its pending colour requests; a second call
+    // takes the importer over for its own field.
+    void beginImport(Field& field) override;
+    // Colours the chips that asked for a colour, then closes the import.
+    void endImport();
+    bool isImporting() const { return field_ != nullptr; }
+
+    // A new subchip of the template's kind, or none (no template, or a kind without one).
+    Subchip* importSubchip(const SubchipTemplate* subchip, EngineCell* cell);
+    // A new chip of the template's kind, fishy and coloured as the level says, or none for
+    // no template. The cell is the one the chip is made for: a colourless chip takes the
+    // colour of the chip standing there when it accepts it. Raises EngineExternalError
+    // "obsolete_chip_detected", "unknown_chip_id", or UnsupportedChip for a kind not built.
+    Chip* importChip(const ChipTemplate* chip, EngineCell& cell);
+    // A new tile of the kind, or none; UnsupportedTile for a kind not built.
+    Tile* importTile(const TileType* tile, EngineCell* cell);
+    // A new cover of the template's kind, or none for no kind; KestrelError
+    // "invalid_cover_id" for an id no kind has, UnsupportedCover for a kind not built.
+    Cover* importCover(const CoverTemplate& cover, EngineCell& cell);
+    // A new plate of the template's kind, or none; KestrelError "invalid_plate_id".
+    Plate* importPlate(const PlateTemplate* plate);
+
+    // The initialisation's calls: one cell's subchip, chip, tiles and covers (each stack from
+    // its top down) put into the engine cell; a border's plate; fossils and padlocks.
+    void importCellContents(Field& field, EngineCell& cell, Cell& levelCell) override;
+    void importPlate(Field& field, EngineBorder& border, CellBorder& levelBorder) override;
+    void importFossil(Field& field, FossilTemplate& fossil) override;
+    void endImport(Field& field) override;
+    void importPadlock(Field& field, Padlock& padlock) override;
+
+    Field* field() const { return field_; }
+
+private:
+    // The chip's colour: the level's own, else the previous chip's, else a colour request.
+    void colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,
+                  const EngineColor* previous);
+    void requestColor(Chip& chip);
+    Field& openField(std::string_view operation) const;
+
+    Field* field_ = nullptr;
+    // Requests of the open import; kept between imports so that steady use allocates nothing.
+    std::vector<std::unique_ptr<ChipColorRequest>> requests_;
+    size_t requestCount_ = 0;
+};
+
+}  // namespace match3

@@ -1,0 +1,24 @@
+#include "match3/engine/field/chip/ChipColorRequest.h"
+
+#include "match3/engine/field/chip/Chip.h"
+
+namespace match3 {
+
+EngineCell* ChipColorRequest::targetCell() const {
+    return chip_->currentCell;
+}
+
+EngineColor* ChipColorRequest::getColor() const {
+    // The colour set owns its colours; chips hold them read-only.
+    return const_cast<EngineColor*>(chip_->getColor());
+}
+
+bool ChipColorRequest::willAcceptColor(EngineColor* color) const {
+    return chip_->willAcceptColor(color);
+}
+
+void ChipColorRequest::colorize(EngineColor* color) {
+    chip_->colorize(color);
+}
+
+}  // namespace match3

@@ -1,0 +1,290 @@
+#include "match3/engine/field/LevelImporter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "match3/engine/ColorSet.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/chip/ChipRig.h"
+#include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MundaneChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/support/AsciiBoard.h"
+#include "match3/level/Color.h"
+#include "match3/level/CoverRegistry.h"
+#include "match3/level/Direction.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipLine.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipWafer.h"
+#include "match3/level/cover/CoverDataAquarium.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeSimple.h"
+#include "match3/level/plate/PlateRegistry.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/plate/PlateType.h"
+#include "match3/level/subchip/SubchipRegistry.h"
+#include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileType.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+// A chip template that gives itself back at scope exit.
+struct Template {
+    explicit Template(const ChipType& type) : chip(ChipTemplate::Make(type, nullptr)) {}
+    ~Template() { chip->dispose(); }
+    ChipTemplate* chip;
+};
+
+struct Import {
+    ChipRig& rig;
+    explicit Import(ChipRig& rig) : rig(rig) { LevelImporter::Instance().beginImport(rig.field); }
+    ~Import() {
+        if (LevelImporter::Instance().isImporting())
+            LevelImporter::Instance().endImport();
+    }
+    Chip* chip(const ChipType& type, int32_t column = 0) {
+        Template t(type);
+        return LevelImporter::Instance().importChip(t.chip, *rig.cell(0, column));
+    }
+};
+
+EngineColor* engineColor(ChipRig& rig, const Color& color) {
+    return rig.engine.colors().translate(color);
+}
+
+TEST(LevelImporterTest, StandardKindsBecomeTheirChipsWithColourFishAndDirection) {
+    ChipRig rig;
+    ChipMundaneRegistry& regular = ChipRegistry::Regulars();
+    ChipMundaneRegistry& fishy = ChipRegistry::Fishy();
+    struct Case {
+        const ChipType* kind;
+        const ChipKind* engineKind;
+        const char* id;
+        const Color* color;
+        bool fishy;
+        const Direction* direction;
+    };
+    const Case cases[] = {
+        {&regular.Normal(Color::Red), &ChipKind::Regular, "normal", &Color::Red, false, nullptr},
+        {&fishy.Normal(Color::Blue), &ChipKind::Regular, "normal", &Color::Blue, true, nullptr},
+        {&regular.Normal(Color::Super), &ChipKind::Regular, "normal", &Color::Super, false,
+         nullptr},
+        {&fishy.Mine(Color::Green), &ChipKind::Mine, "mine", &Color::Green, true, nullptr},
+        {&regular.Bomb(Color::Yellow), &ChipKind::Bomb, "bomb", &Color::Yellow, false, nullptr},
+        {&regular.Tint(Color::Purple), &ChipKind::Tint, "tint", &Color::Purple, false, nullptr},
+        {&fishy.Omni(), &ChipKind::Omni, "omni", nullptr, true, nullptr},
+        {&regular.LineVertical(Color::Orange), &ChipKind::Line, "line", &Color::Orange, false,
+         &Direction::Vertical},
+        {&fishy.LineHorizontal(Color::Red), &ChipKind::Line, "line", &Color::Red, true,
+         &Direction::Horizontal},
+        // A line refuses the super colour: it stays colourless and asks for nothing.
+        {&regular.LineHorizontal(Color::Super), &ChipKind::Line, "line", nullptr, false,
+         &Direction::Horizontal},
+    };
+    for (const Case& c : cases) {
+        Import import(rig);
+        Chip* chip = import.chip(*c.kind);
+        ASSERT_NE(chip, nullptr) << c.kind->getName();
+        EXPECT_EQ(chip->getID(), c.id);
+        EXPECT_EQ(chip->getKind(), c.engineKind) << c.kind->getName();
+        EXPECT_EQ(chip->getColor(), c.color ? engineColor(rig, *c.color) : nullptr)
+            << c.kind->getName();
+        EXPECT_EQ(Chip::IsFishy(chip), c.fishy) << c.kind->getName();
+        if (c.direction) {
+            EXPECT_EQ(static_cast<LineChip*>(chip)->direction(), c.direction);
+        }
+        chip->dispose();
+    }
+}
+
+TEST(LevelImporterTest, AColourlessChipTakesThePreviousColourOrIsColouredWhenTheImportCloses) {
+    ChipRig rig;
+    const ChipType& colorless = ChipRegistry::Regulars().Normal(Color::Colorless);
+    // The chip standing in the cell is red: the new chip takes red at once.
+    {
+        Import import(rig);
+        Chip* red = NormalChip::Make(rig.field)->withColor(engineColor(rig, Color::Red));
+        rig.cell(0, 0)->putChip(rig.field, red);
+        Chip* chip = import.chip(colorless);
+        EXPECT_EQ(chip->getColor(), engineColor(rig, Color::Red));
+        chip->dispose();
+    }
+}
+
+TEST(LevelImporterTest, AColourlessChipInAnEmptyCellIsColouredWithoutAMatchWhenTheImportCloses) {
+    AsciiBoard board("a a .");
+    LevelImporter::Instance().beginImport(board.field);
+    Template t(ChipRegistry::Regulars().Normal(Color::Colorless));
+    Chip* chip = LevelImporter::Instance().importChip(t.chip, *board.cell(0, 2));
+    EXPECT_EQ(chip->getColor(), nullptr);
+    board.cell(0, 2)->putChip(board.field, chip);
+    LevelImporter::Instance().endImport();
+    ASSERT_NE(chip->getColor(), nullptr);
+    EXPECT_TRUE(chip->getColor()->visualColor->is_exact());
+    EXPECT_NE(chip->getColor(), board.cell(0, 0)->currentChip->getColor());
+}
+
+TEST(LevelImporterTest, ARequestForAChipThatLeftEveryCellIsSkipped) {
+    ChipRig rig;
+    Import import(rig);
+    Chip* chip = import.chip(ChipRegistry::Regulars().Normal(Color::Colorless));
+    LevelImporter::Instance().endImport();
+    EXPECT_EQ(chip->getColor(), nullptr);
+    chip->dispose();
+}
+
+TEST(LevelImporterTest, AbsentTemplatesMakeNothingAndDrawNothing) {
+    ChipRig rig;
+    const std::string before = rig.engine.rng().stateToString();
+    Import import(rig);
+    EXPECT_EQ(LevelImporter::Instance().importChip(nullptr, *rig.cell(0, 0)), nullptr);
+    EXPECT_EQ(LevelImporter::Instance().importSubchip(nullptr, rig.cell(0, 0)), nullptr);
+    EXPECT_EQ(LevelImporter::Instance().importTile(nullptr, rig.cell(0, 0)), nullptr);
+    EXPECT_EQ(rig.engine.rng().stateToString(), before);
+}
+
+TEST(LevelImporterTest, TheEnergycubeIsTheOneSubchip) {
+    Subchip* cube =
+        LevelImporter::Instance().importSubchip(&SubchipRegistry::EnergycubeTemplate(), nullptr);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_TRUE(cube->isEnergycube());
+    cube->dispose();
+}
+
+TEST(LevelImporterTest, RefusedKindsNameThemselves) {
+    ChipRig rig;
+    struct Case {
+        const ChipType* kind;
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&ChipRegistry::Fish(), "obsolete_chip_detected", "Detected obsolete chip: 'fish'"},
+        {&ChipRegistry::Chocolate(), "unknown_chip_id", "can't create engine chip for chocolate"},
+        {&ChipRegistry::Diamond(), "unsupported_chip_kind",
+         "Chip kind 'diamond' is not supported yet"},
+        {&ChipRegistry::Wafer(2), "unsupported_chip_kind",
+         "Chip kind 'wafer' is not supported yet"},
+    };
+    for (const Case& c : cases) {
+        Import import(rig);
+        try {
+            import.chip(*c.kind);
+            ADD_FAILURE() << c.code;
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.why(), c.message);
+        }
+    }
+}
+
+TEST(LevelImporterTest, ChipsAreImportedOnlyInsideAnImport) {
+    ChipRig rig;
+    Template t(ChipRegistry::Regulars().Normal(Color::Red));
+    EXPECT_THROW(LevelImporter::Instance().importChip(t.chip, *rig.cell(0, 0)),
+                 EngineInternalError);
+    EXPECT_THROW(LevelImporter::Instance().endImport(), EngineInternalError);
+}
+
+TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
+    ChipRig rig;
+    struct CoverCase {
+        const CoverType* kind;
+        CoverData* data;
+        int32_t type;
+        int32_t level;
+        bool bee;
+    };
+    const CoverCase covers[] = {
+        {&CoverRegistry::Bound(1), nullptr, CoverBound::TYPE_BOUND, 1, false},
+        {&CoverRegistry::HoneyBee(3), nullptr, CoverBound::TYPE_HONEY, 3, true},
+        {&CoverRegistry::Honey(1), nullptr, CoverBound::TYPE_HONEY, 1, false},
+        {&CoverRegistry::Stone(4), nullptr, CoverBound::TYPE_STONE, 4, false},
+        {&CoverRegistry::Leaf(1), nullptr, CoverBound::TYPE_LEAF, 1, false},
+        {&CoverRegistry::Aquarium(), nullptr, CoverBound::TYPE_AQUARIUM, 0, false},
+        {&CoverRegistry::Aquarium(), CoverDataAquarium::Make(2), CoverBound::TYPE_AQUARIUM, 2,
+         false},
+    };
+    LevelImporter& importer = LevelImporter::Instance();
+    importer.beginImport(rig.field);
+    for (const CoverCase& c : covers) {
+        CoverTemplate* t = CoverTemplate::Make(*c.kind, c.data);
+        auto* cover = dynamic_cast<CoverBound*>(importer.importCover(*t, *rig.cell(0, 0)));
+        ASSERT_NE(cover, nullptr) << c.kind->id();
+        EXPECT_EQ(cover->type, c.type) << c.kind->id();
+        EXPECT_EQ(cover->level, c.level) << c.kind->id();
+        EXPECT_EQ(cover->bee, c.bee) << c.kind->id();
+        cover->dispose();
+        t->dispose();
+    }
+    struct TileCase {
+        const TileType* kind;
+        const char* id;
+    };
+    const TileCase tiles[] = {{&TileRegistry::Ice(1), "ice"},
+                              {&TileRegistry::Golden(0), "golden"},
+                              {&TileRegistry::Jam(), "jam"},
+                              {&TileRegistry::Gum(), "gum"}};
+    for (const TileCase& c : tiles) {
+        Tile* tile = importer.importTile(c.kind, rig.cell(0, 0));
+        ASSERT_NE(tile, nullptr) << c.id;
+        EXPECT_EQ(tile->getID(), c.id);
+        tile->dispose();
+    }
+    importer.endImport();
+    struct PlateCase {
+        const PlateType* kind;
+        const char* id;
+    };
+    const PlateCase plates[] = {{&PlateRegistry::Blocker(), "blocker"},
+                                {&PlateRegistry::TripleBlocker(2), "triple_blocker"},
+                                {&PlateRegistry::Solid(), "solid"}};
+    for (const PlateCase& c : plates) {
+        PlateTemplate* t = PlateTemplate::Make(*c.kind);
+        Plate* plate = importer.importPlate(t);
+        ASSERT_NE(plate, nullptr) << c.id;
+        EXPECT_EQ(plate->getID(), c.id);
+        plate->dispose();
+        t->dispose();
+    }
+    EXPECT_EQ(importer.importPlate(nullptr), nullptr);
+}
+
+TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
+    ChipRig rig;
+    Import import(rig);
+    CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::Dog());
+    try {
+        LevelImporter::Instance().importCover(*cover, *rig.cell(0, 0));
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "unsupported_cover_kind");
+        EXPECT_EQ(e.why(), "Cover kind 'dog' is not supported yet");
+    }
+    cover->dispose();
+    try {
+        LevelImporter::Instance().importTile(&TileRegistry::Road(3, true), rig.cell(0, 0));
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "unsupported_tile_kind");
+        EXPECT_EQ(e.why(), "Tile kind 'road' is not supported yet");
+    }
+}
+
+}  // namespace
