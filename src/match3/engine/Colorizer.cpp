@@ -30,6 +30,8 @@ ColorGenerator& Colorizer::generatorFor(EngineCell& cell) {
 }
 
 void Colorizer::apply() {
+    if (requests_.empty() && frogs_.empty())
+        return;
     EngineRNG& rng = board_.engineRng();
     const int32_t passes = board_.maxRolls();
     for (int32_t pass = 1; pass <= passes; ++pass) {

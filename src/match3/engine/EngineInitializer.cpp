@@ -10,6 +10,7 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/init/GoalSetup.h"
+#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/init/ModeGoal.h"
 #include "match3/engine/zone/EngineZone.h"
@@ -45,14 +46,14 @@ bool hasWord(const std::string& text) {
 }  // namespace
 
 EngineInitializer::EngineInitializer(Match3Engine& engine)
-    : engine_(engine), import_(&NoContentImport::Instance()) {}
+    : engine_(engine), import_(&LevelImporter::Instance()) {}
 
 Field& EngineInitializer::field() const {
     return engine_.field();
 }
 
 void EngineInitializer::setContentImport(LevelContentImport* import) {
-    import_ = import ? import : &NoContentImport::Instance();
+    import_ = import ? import : &LevelImporter::Instance();
 }
 
 int32_t EngineInitializer::RemapSeed(const Level& level, int32_t seed) {

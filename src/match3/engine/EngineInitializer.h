@@ -4,9 +4,8 @@
 // shuffle, the board (cells, contents, portals, generators, plates, fossils, fall-through
 // edges), zones, gravity, liquids, padlocks, the start frame and the goals.
 //
-// The level importer and the goal registry are reached through LevelContentImport and
-// GoalSetup; until they are attached, a level with contents is refused and no goal task is
-// registered.
+// Contents go through a LevelContentImport (the level importer unless a test sets another)
+// and goals through a GoalSetup; until a goal setup is attached no goal task is registered.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +44,7 @@ public:
     // not implemented") for a mode without a goal; errors of the importer pass through.
     void initialize(const LevelInstance& instance);
 
-    // nullptr puts back NoContentImport.
+    // nullptr puts back the level importer.
     void setContentImport(LevelContentImport* import);
     // nullptr: no goal task is registered.
     void setGoalSetup(GoalSetup* setup) { goals_ = setup; }

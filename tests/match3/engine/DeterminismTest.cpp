@@ -24,6 +24,8 @@ std::vector<std::string> play(int32_t seed) {
     RecordingListener listener;
     Match3Engine engine;
     engine.setListener(&listener);
+    // Small boards often have no move left; they end their turn without a reshuffle.
+    engine.field().reshuffler.setMoveEvaluation({}, {});
     engine.setConstants(&gameConstants());
     LevelInstance instance;
     instance.level = match3::testing::makeBareLevel();

@@ -65,7 +65,17 @@ Field::Field(Match3Engine& engine)
       colorizer(*this),
       adhocColors(engine.colors()),
       comboResponder(*this),
-      engine_(engine) {}
+      engine_(engine) {
+    attachMoveEvaluation();
+}
+
+void Field::attachMoveEvaluation() {
+    reshuffler.setMoveEvaluation(
+        [this](EngineCell& cell, int32_t row, int32_t column) {
+            return swapManager.evaluateSwapValidity(cell.row, cell.column, row, column);
+        },
+        [this](EngineCell& cell) { return swapManager.evaluateUseValidity(cell.row, cell.column); });
+}
 
 Field::~Field() {
     reset();

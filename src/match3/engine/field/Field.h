@@ -113,6 +113,9 @@ public:
 
     void reset();
     void initialize() { reset(); }
+    // Lets the reshuffler ask the swap manager whether a move is left (done at construction;
+    // a test rig may detach it to keep a board without moves from reshuffling).
+    void attachMoveEvaluation();
 
     // Lookups.
     EngineCell* getAnyCell(int32_t row, int32_t column) const {

@@ -36,19 +36,4 @@ public:
     virtual void importPadlock(Field& field, Padlock& padlock) = 0;
 };
 
-// The import in place while no level importer is attached: a level without contents passes,
-// and any content is refused with "level_content_unsupported", naming the piece and where
-// it is, rather than giving a board that silently lacks it.
-class NoContentImport final : public LevelContentImport {
-public:
-    static NoContentImport& Instance();
-
-    void beginImport(Field&) override {}
-    void importCellContents(Field& field, EngineCell& cell, Cell& levelCell) override;
-    void importPlate(Field& field, EngineBorder& border, CellBorder& levelBorder) override;
-    void importFossil(Field& field, FossilTemplate& fossil) override;
-    void endImport(Field&) override {}
-    void importPadlock(Field& field, Padlock& padlock) override;
-};
-
 }  // namespace match3

@@ -42,6 +42,8 @@ struct FieldRig {
 
     FieldRig() {
         engine.setListener(&listener);
+        // Small boards often have no move left; they end their turn without a reshuffle.
+        engine.field().reshuffler.setMoveEvaluation({}, {});
         instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;

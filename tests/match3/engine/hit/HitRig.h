@@ -30,6 +30,8 @@ struct HitRig {
 
     explicit HitRig(int32_t rows = 3, int32_t columns = 3) {
         engine.setListener(&listener);
+        // Small boards often have no move left; they end their turn without a reshuffle.
+        engine.field().reshuffler.setMoveEvaluation({}, {});
         instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;

@@ -97,6 +97,8 @@ const Side& AsciiBoard::ParseSide(std::string_view id) {
 AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
     : field(engine.field()) {
     engine.setListener(&listener);
+    // Small boards often have no move left; they end their turn without a reshuffle.
+    engine.field().reshuffler.setMoveEvaluation({}, {});
     engine.setConstants(&gameConstants());
     instance.level = makeBareLevel();
     instance.level->info.limit = 3;

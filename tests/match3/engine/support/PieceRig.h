@@ -98,6 +98,8 @@ struct PieceRig {
     explicit PieceRig(int32_t rows = 1, int32_t columns = 3,
                       const Match3EnginePreset& preset = EnginePresetRegistry::Ambermoor) {
         engine.setListener(&listener);
+        // Small boards often have no move left; they end their turn without a reshuffle.
+        engine.field().reshuffler.setMoveEvaluation({}, {});
         engine.setConstants(&constants);
         instance.level = std::make_unique<Level>();
         instance.level->info.limit = 3;

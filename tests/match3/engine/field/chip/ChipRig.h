@@ -38,6 +38,8 @@ struct ChipRig {
                      const EngineConstants& constants = gameConstants())
         : constants(constants) {
         engine.setListener(&listener);
+        // Small boards often have no move left; they end their turn without a reshuffle.
+        engine.field().reshuffler.setMoveEvaluation({}, {});
         engine.setConstants(&constants);
         instance.level = match3::testing::makeBareLevel();
         instance.level->info.limit = 3;
