@@ -8,6 +8,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
+#include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
@@ -205,6 +206,24 @@ TEST(CoverBoundTest, ALeafNeitherHoldsNorBlocksButKeepsItsChipOutOfReach) {
     HitSource* match = HitSource::Make(HitSource::ID_MATCH, 0, 1, 0, nullptr);
     EXPECT_FALSE(rig.cell(0, 0).covers.canMatchThroughAll(rig.field, *match));
     match->dispose();
+}
+
+TEST(CoverBoundTest, ChipsFallThroughALeafedCellButNotIntoABoundOne) {
+    for (int32_t type : {CoverBound::TYPE_LEAF, CoverBound::TYPE_BOUND}) {
+        AsciiBoard board(R"(
+            a
+            .
+            .
+        )");
+        board.cell(1, 0)->putCover(board.field, CoverBound::Make(board.field, type, 0, false));
+        Match3Engine& engine = board.engine;
+        for (int step = 0; step < 40; ++step) {
+            if (engine.simulate(engine.timestamp() + 500) == Match3Engine::SimulationCompleted)
+                break;
+        }
+        EXPECT_EQ(board.dumpChips(), type == CoverBound::TYPE_LEAF ? ".\n.\na\n" : "a\n.\n.\n")
+            << type;
+    }
 }
 
 TEST(CoverBoundTest, AFizzRefusesHitsUntilItsExplosionThenDecaysWithItsCellLocked) {
