@@ -221,6 +221,19 @@ TEST(PlateTest, AProtectionEndQueuedForABrokenPlateNeverReachesItsReusedSlot) {
     rig.runUntil(412);
 }
 
+TEST(PlateTest, AProtectionEndQueuedForABrokenPlateThatStaysInItsPoolDoesNothing) {
+    PieceRig rig(1, 2);
+    EngineBorder* border = borderOf(rig.field, 0, 0, Side::Right);
+    PlateBlocker* broken = plateOn(rig.field, border, PlateBlocker::Make());
+    rig.at(10, [&] {
+        broken->protect(rig.field, 100);
+        rig.hitBorder(border, HitSource::ID_LINE_ARROW, 1);
+    });
+    rig.runUntil(200);
+    EXPECT_EQ(border->plate(), nullptr);
+    EXPECT_EQ(rig.goals.texts(), Lines{"goal plate_destroy blocker"});
+}
+
 TEST(PlateTest, ASolidPlateSurvivesEveryHitAndMatchAndStillStandsBetween) {
     PieceRig rig(1, 2);
     EngineBorder* border = borderOf(rig.field, 0, 0, Side::Right);
