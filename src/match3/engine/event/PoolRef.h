@@ -51,8 +51,11 @@ class BasePoolRef {
 public:
     using GenerationFn = uint32_t (*)(const Base*);
 
+    // The object may be idle (poisoned in sanitizer builds) when a holder asks: the cast only
+    // converts the pointer, so the sanitizer's dynamic type check, which reads the object,
+    // stays off here.
     template <class Kind>
-    static uint32_t GenerationOf(const Base* object) {
+    __attribute__((no_sanitize("vptr"))) static uint32_t GenerationOf(const Base* object) {
         return kestrel::FreeList<Kind>::generationOf(static_cast<const Kind*>(object));
     }
 

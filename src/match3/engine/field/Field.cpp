@@ -17,7 +17,9 @@
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/field/tile/TileSet.h"
+#include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchCell.h"
@@ -959,6 +961,15 @@ void Field::applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t 
         doSingleCellHit(neighbour, hit);
         hit->dispose();
     }
+}
+
+void Field::spreadJam(EngineCell& cell) {
+    if (cell.tiles.find(Tile::LayerJam))
+        return;
+    TileEngineJam* jam = TileEngineJam::Make(*this);
+    cell.putTile(jam);
+    listener().onJamFlows(&cell, jam, false);
+    goalWatcher.raiseTileEvent(GoalEventType::JamFlows, jam);
 }
 
 int32_t Field::getHitFlags(EngineCell* cell) {

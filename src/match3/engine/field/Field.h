@@ -231,9 +231,10 @@ public:
     // The nearest feedable bank cover to the chest's cell (squared distance), equally near
     // ones chosen with equal chance by the engine generator; none without one.
     Cover* findTargetBank(const EngineCell& chestCell);
-    // A hit carrying jam or energy cubes spreads them into a cell it reached; the jam tile
-    // and the subchip flow do the spreading.
-    void spreadJam(EngineCell&) {}
+    // A hit carrying jam or energy cubes spreads them into a cell it reached. Jam goes into
+    // a cell without a jam tile as a new one (reported, and raised as a goal event); the
+    // subchip flow does the energy cubes.
+    void spreadJam(EngineCell& cell);
     void spreadEnergycube(EngineCell&) {}
 
     // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay

@@ -20,8 +20,9 @@ namespace match3 {
 
 namespace {
 
-// What a kind answers; P and N rows depend on the preset's hitsFromNearbyHit.
-enum class Nearby { No, Yes, WithoutNearbyHits, WithNearbyHits };
+// Whether a match beside the cell hits the kind: never, always, or only while the preset's
+// hitsFromNearbyHit is off (those kinds take neighbour hits while it is on).
+enum class Nearby { No, Yes, WithoutNearbyHits };
 
 struct KindRow {
     const char* description;
@@ -153,8 +154,6 @@ bool CoverBound::willRespondToNearMatch(Field& field, const EngineColor*) const 
             return true;
         case Nearby::WithoutNearbyHits:
             return !nearbyHits(field);
-        case Nearby::WithNearbyHits:
-            return nearbyHits(field);
         case Nearby::No:
             break;
     }

@@ -76,7 +76,6 @@ public:
     bool isVolcano() const { return type == TYPE_VOLCANO || type == TYPE_HOTVOLCANO; }
     bool isActivated() const { return activated; }
     bool isExploding() const { return exploding; }
-    int32_t getDisarmTimestamp() const { return disarmTimestamp; }
     int32_t getNextAquariumHit() const { return nextAquariumHit; }
 
     int32_t type = TYPE_BOUND;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
+#include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
@@ -207,45 +210,101 @@ TEST(CoverBoundTest, ALeafNeitherHoldsNorBlocksButKeepsItsChipOutOfReach) {
     match->dispose();
 }
 
+TEST(CoverBoundTest, ChipsFallThroughALeafedCellButNotIntoABoundOne) {
+    for (int32_t type : {CoverBound::TYPE_LEAF, CoverBound::TYPE_BOUND}) {
+        AsciiBoard board(R"(
+            a
+            .
+            .
+        )");
+        board.cell(1, 0)->putCover(board.field, CoverBound::Make(board.field, type, 0, false));
+        Match3Engine& engine = board.engine;
+        for (int step = 0; step < 40; ++step) {
+            if (engine.simulate(engine.timestamp() + 500) == Match3Engine::SimulationCompleted)
+                break;
+        }
+        EXPECT_EQ(board.dumpChips(), type == CoverBound::TYPE_LEAF ? ".\n.\na\n" : "a\n.\n.\n")
+            << type;
+    }
+}
+
+// Hands the explosion a fizz spawns to the test while the listener hears of it.
+class SpawnProbe : public RecordingListener {
+public:
+    void onCoverSpawnExplosion(Cover* cover, EngineCell* cell, BombTrigger* explosion) override {
+        RecordingListener::onCoverSpawnExplosion(cover, cell, explosion);
+        onSpawn(explosion);
+    }
+    std::function<void(BombTrigger*)> onSpawn;
+};
+
 TEST(CoverBoundTest, AFizzRefusesHitsUntilItsExplosionThenDecaysWithItsCellLocked) {
-    PieceRig rig(3, 3);
-    const EngineConstants& k = rig.constants;
-    CoverBound* fizz = CoverBound::Make(rig.field, CoverBound::TYPE_FIZZPURPLE, 0, false);
-    rig.cell(1, 1).putCover(rig.field, fizz);
-    rig.at(100, [&] { rig.hit(1, 1, HitSource::ID_MATCH, 3); });
-    rig.at(101, [&] {
-        EXPECT_TRUE(fizz->isActivated());
-        EXPECT_FALSE(fizz->isDestroyed());
-        EXPECT_TRUE(fizz->isBlocker()) << "blocks until it explodes";
-        HitSource* destroy =
-            HitSource::Make(HitSource::ID_DEBUG, 0, 9, HitSource::FLAG_DESTROY, nullptr);
-        EXPECT_FALSE(fizz->willAcceptHit(rig.field, *destroy));
-        destroy->dispose();
-        rig.hit(1, 1, HitSource::ID_MATCH, 4);
-    });
-    const int32_t explodeAt = 100 + k.FizzPurpleActivateTime;
-    rig.runUntil(explodeAt + 1);
-    ASSERT_EQ(rig.field.runningTriggers().size(), 1u);
-    auto* bomb = dynamic_cast<BombTrigger*>(rig.field.runningTriggers().front());
-    ASSERT_NE(bomb, nullptr);
-    EXPECT_EQ(bomb->cell, &rig.cell(1, 1));
-    EXPECT_EQ(bomb->colorMask, 0);
-    EXPECT_EQ(bomb->pattern, k.FizzPurpleExplosion.get());
-    EXPECT_EQ(bomb->hitSourceId, HitSource::ID_FIZZ);
-    EXPECT_NE(bomb->tag, 0);
-    EXPECT_TRUE(fizz->isExploding());
-    EXPECT_TRUE(fizz->isTransparentForJam());
-    EXPECT_TRUE(fizz->isDestroyed());
-    EXPECT_FALSE(fizz->isBlocker());
-    EXPECT_EQ(fizz->decayTimestamp, explodeAt + k.FizzPurpleDestroyTime);
-    EXPECT_GE(rig.cell(1, 1).releaseTimestamp, explodeAt + k.FizzPurpleDestroyTime);
-    EXPECT_EQ(rig.transcript(),
-              (Lines{"goal cover_layer_destroyed fizzpurple", "goal cover_destroyed fizzpurple",
-                     "159 onFizzPurpleExplodes(CoverBound#1)",
-                     "26 onCoverSpawnExplosion(Cover#1, EngineCell#1, BombTrigger#1)",
-                     "58 onCoverDestroyed(Cover#1, " +
-                         std::to_string(explodeAt + k.FizzPurpleDestroyTime) + ")"}))
-        << "the hit during the fuse took nothing";
+    const EngineConstants& k = gameConstants();
+    for (int32_t type : {CoverBound::TYPE_FIZZPURPLE, CoverBound::TYPE_FIZZBLUE}) {
+        const bool purple = type == CoverBound::TYPE_FIZZPURPLE;
+        PieceRig rig(3, 3);
+        SpawnProbe probe;
+        GoalRecorder goals(probe);
+        rig.engine.setListener(&probe);
+        rig.field.goalWatcher.sink = &goals;
+        CoverBound* fizz = CoverBound::Make(rig.field, type, 0, false);
+        rig.cell(1, 1).putCover(rig.field, fizz);
+        rig.at(100, [&] { rig.hit(1, 1, HitSource::ID_MATCH, 3); });
+        rig.at(101, [&] {
+            EXPECT_TRUE(fizz->isActivated());
+            EXPECT_FALSE(fizz->isDestroyed());
+            EXPECT_TRUE(fizz->isBlocker()) << "blocks until it explodes";
+            HitSource* destroy =
+                HitSource::Make(HitSource::ID_DEBUG, 0, 9, HitSource::FLAG_DESTROY, nullptr);
+            EXPECT_FALSE(fizz->willAcceptHit(rig.field, *destroy));
+            destroy->dispose();
+            rig.hit(1, 1, HitSource::ID_MATCH, 4);
+        });
+        const int32_t explodeAt =
+            100 + (purple ? k.FizzPurpleActivateTime : k.FizzBlueActivateTime);
+        const int32_t decayAt =
+            explodeAt + (purple ? k.FizzPurpleDestroyTime : k.FizzBlueDestroyTime);
+        int spawned = 0;
+        probe.onSpawn = [&](BombTrigger* bomb) {
+            ++spawned;
+            EXPECT_EQ(rig.now(), explodeAt);
+            EXPECT_EQ(bomb->cell, &rig.cell(1, 1));
+            EXPECT_EQ(bomb->colorMask, 0);
+            EXPECT_EQ(bomb->pattern,
+                      purple ? k.FizzPurpleExplosion.get() : k.FizzBlueExplosion.get());
+            EXPECT_EQ(bomb->hitSourceId, HitSource::ID_FIZZ);
+            EXPECT_NE(bomb->tag, 0);
+            EXPECT_TRUE(fizz->isExploding()) << "jam passes it from the explosion on";
+            EXPECT_TRUE(fizz->isTransparentForJam());
+            // Runs after the explosion event, before the trigger's first step.
+            rig.at(explodeAt, [&rig, bomb] {
+                const auto& running = rig.field.runningTriggers();
+                EXPECT_NE(std::find(running.begin(), running.end(), bomb), running.end())
+                    << "added to the field";
+            });
+        };
+        rig.runUntil(explodeAt + 1);
+        EXPECT_EQ(spawned, 1);
+        EXPECT_TRUE(fizz->isDestroyed());
+        EXPECT_FALSE(fizz->isBlocker());
+        EXPECT_EQ(fizz->decayTimestamp, decayAt);
+        EXPECT_GE(rig.cell(1, 1).releaseTimestamp, decayAt);
+        const std::string name = fizz->getDescription();
+        Lines coverLines;
+        for (const std::string& line : mergedTranscript(probe, goals)) {
+            if (line.find("Cover") != std::string::npos || line.rfind("goal", 0) == 0)
+                coverLines.push_back(line);
+        }
+        EXPECT_EQ(coverLines,
+                  (Lines{"goal cover_layer_destroyed " + name, "goal cover_destroyed " + name,
+                         purple ? "159 onFizzPurpleExplodes(CoverBound#1)"
+                                : "160 onFizzBlueExplodes(CoverBound#1)",
+                         "26 onCoverSpawnExplosion(Cover#1, EngineCell#1, BombTrigger#1)",
+                         "58 onCoverDestroyed(Cover#1, " + std::to_string(decayAt) + ")"}))
+            << "the hit during the fuse took nothing";
+        rig.engine.setListener(&rig.listener);
+        rig.field.goalWatcher.sink = &rig.goals;
+    }
 }
 
 TEST(CoverBoundTest, AFizzHitLocksTheExplosionCellsForItsFuseAndLock) {

@@ -221,12 +221,25 @@ TEST(PlateTest, AProtectionEndQueuedForABrokenPlateNeverReachesItsReusedSlot) {
     rig.runUntil(412);
 }
 
+TEST(PlateTest, AProtectionEndQueuedForABrokenPlateThatStaysInItsPoolDoesNothing) {
+    PieceRig rig(1, 2);
+    EngineBorder* border = borderOf(rig.field, 0, 0, Side::Right);
+    PlateBlocker* broken = plateOn(rig.field, border, PlateBlocker::Make());
+    rig.at(10, [&] {
+        broken->protect(rig.field, 100);
+        rig.hitBorder(border, HitSource::ID_LINE_ARROW, 1);
+    });
+    rig.runUntil(200);
+    EXPECT_EQ(border->plate(), nullptr);
+    EXPECT_EQ(rig.goals.texts(), Lines{"goal plate_destroy blocker"});
+}
+
 TEST(PlateTest, ASolidPlateSurvivesEveryHitAndMatchAndStillStandsBetween) {
     PieceRig rig(1, 2);
     EngineBorder* border = borderOf(rig.field, 0, 0, Side::Right);
     PlateSolid* solid = plateOn(rig.field, border, PlateSolid::Make());
-    TripleBlocker* triple = plateOn(rig.field, borderOf(rig.field, 0, 1, Side::Right),
-                                    TripleBlocker::Make(0));
+    TripleBlocker* triple =
+        plateOn(rig.field, borderOf(rig.field, 0, 1, Side::Right), TripleBlocker::Make(0));
     for (int32_t source : {HitSource::ID_LINE_ARROW, HitSource::ID_SUPERCHARGE_OMNI_HIT}) {
         rig.hitBorder(border, source, 1);
         rig.hit(0, 0, source, 2);
@@ -317,7 +330,8 @@ TEST(PlateTest, BaseErrorsNameTheClassAndBindingTwiceIsRefused) {
         FAIL();
     } catch (const EngineError& e) {
         EXPECT_EQ(e.code(), "plate_doesnt_have_id");
-        EXPECT_STREQ(e.what(), "Plate doesn't have designated ID: (anonymous namespace)::NamelessPlate");
+        EXPECT_STREQ(e.what(),
+                     "Plate doesn't have designated ID: (anonymous namespace)::NamelessPlate");
     }
     try {
         (void)nameless->getDescription();

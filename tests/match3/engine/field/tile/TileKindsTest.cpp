@@ -158,6 +158,18 @@ TEST(TileKindsTest, JamIsUntouchedByEveryHitAndKeepsNoFossilCovered) {
     EXPECT_TRUE(rig.cell(0, 1).isCoveringFossil(rig.field));
 }
 
+TEST(TileKindsTest, AJamHitSpreadsJamIntoACellWithoutJamAndTheCellBecomesASource) {
+    PieceRig rig;
+    EXPECT_EQ(rig.field.getHitFlags(&rig.cell(0, 1)) & HitSource::FLAG_JAM, 0);
+    rig.hit(0, 1, HitSource::ID_MATCH, 1, HitSource::FLAG_JAM);
+    rig.hit(0, 1, HitSource::ID_MATCH, 2, HitSource::FLAG_JAM);
+    ASSERT_NE(rig.cell(0, 1).tiles.find(Tile::LayerJam), nullptr);
+    EXPECT_EQ(rig.transcript(),
+              (Lines{"95 onJamFlows(EngineCell#1, TileEngineJam#1, false)", "goal jam_flows jam"}))
+        << "the second jam hit finds jam there";
+    EXPECT_NE(rig.field.getHitFlags(&rig.cell(0, 1)) & HitSource::FLAG_JAM, 0);
+}
+
 // Writes the tile as the snapshot does ("id", then its keys) and reads it back.
 Tile* roundTrip(PieceRig& rig, const Tile& tile) {
     kestrel::ByteArray buffer;
