@@ -4,6 +4,9 @@
 // added), the tick and flags of every action run, and the arguments of every explosion a chip
 // spawns.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,8 +86,41 @@ public:
     std::vector<Act> acts;
     std::vector<Explosion> explosions;
 
+    // How many transcript lines contain the part.
+    int count(const std::string& part) const { return static_cast<int>(linesWith({part}).size()); }
+
+    // The captures equal the rows; a row's chip index picks from chips (in scanline order).
+    void expectCaptures(const std::vector<Scheduled>& rows, const std::vector<Chip*>& chips,
+                        Chip* source) const {
+        ASSERT_EQ(captures.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            Chip* chip = rows[i].chip == -1   ? nullptr
+                         : rows[i].chip == -2 ? source
+                                              : chips.at(static_cast<size_t>(rows[i].chip));
+            EXPECT_EQ(captures[i].chip, chip) << "action " << i;
+            EXPECT_EQ(captures[i].time, rows[i].time) << "action " << i;
+            EXPECT_EQ(captures[i].type, rows[i].type) << "action " << i;
+            EXPECT_EQ(captures[i].delay, rows[i].delay) << "action " << i;
+        }
+    }
+    // Every action ran at start + its time, equal times in the order they were added.
+    void expectRuns(std::vector<Scheduled> rows, int32_t start) const {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Scheduled& a, const Scheduled& b) { return a.time < b.time; });
+        ASSERT_EQ(acts.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(acts[i].tick, start + rows[i].time) << "run " << i;
+            EXPECT_EQ(acts[i].type, rows[i].type) << "run " << i;
+        }
+    }
+
 private:
     Match3Engine& engine_;
 };
+
+template <size_t N>
+std::vector<Scheduled> rowsOf(const Scheduled (&rows)[N]) {
+    return std::vector<Scheduled>(rows, rows + N);
+}
 
 }  // namespace match3::testing

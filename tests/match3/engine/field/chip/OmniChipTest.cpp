@@ -106,44 +106,6 @@ std::vector<Chip*> chipsOf(ChipRig& rig, const std::vector<Cell>& cells) {
     return out;
 }
 
-Chip* chipOf(int32_t index, const std::vector<Chip*>& chips, Chip* source) {
-    if (index == -1)
-        return nullptr;
-    if (index == -2)
-        return source;
-    return chips.at(static_cast<size_t>(index));
-}
-
-template <size_t N>
-void expectCaptures(const SingularitySpy& spy, const Scheduled (&rows)[N],
-                    const std::vector<Chip*>& chips, Chip* source) {
-    ASSERT_EQ(spy.captures.size(), N);
-    for (size_t i = 0; i < N; ++i) {
-        const SingularitySpy::Capture& got = spy.captures[i];
-        EXPECT_EQ(got.chip, chipOf(rows[i].chip, chips, source)) << "action " << i;
-        EXPECT_EQ(got.time, rows[i].time) << "action " << i;
-        EXPECT_EQ(got.type, rows[i].type) << "action " << i;
-        EXPECT_EQ(got.delay, rows[i].delay) << "action " << i;
-    }
-}
-
-// The actions run at start + time, equal times in the order they were added.
-template <size_t N>
-void expectRuns(const SingularitySpy& spy, const Scheduled (&rows)[N], int32_t start) {
-    std::vector<Scheduled> order(rows, rows + N);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Scheduled& a, const Scheduled& b) { return a.time < b.time; });
-    ASSERT_EQ(spy.acts.size(), N);
-    for (size_t i = 0; i < N; ++i) {
-        EXPECT_EQ(spy.acts[i].tick, start + order[i].time) << "run " << i;
-        EXPECT_EQ(spy.acts[i].type, order[i].type) << "run " << i;
-    }
-}
-
-int count(const SingularitySpy& spy, const std::string& part) {
-    return static_cast<int>(spy.linesWith({part}).size());
-}
-
 const std::vector<std::string> kSingularityParts = {"Singularity",
                                                     "Signularity",
                                                     "onChipTriggersEvent",
@@ -198,22 +160,9 @@ TEST(OmniChipTest, SingularityActionListsForNoneOneAndThreeChips) {
             EXPECT_NE(singularity->tag, 0);
         });
         rig.finish();
-        std::vector<Scheduled> rows(c.rows, c.rows + c.count);
-        ASSERT_EQ(spy.captures.size(), rows.size()) << "case " << k;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const SingularitySpy::Capture& got = spy.captures[i];
-            EXPECT_EQ(got.chip, chipOf(rows[i].chip, chips, omni)) << k << " action " << i;
-            EXPECT_EQ(got.time, rows[i].time) << k << " action " << i;
-            EXPECT_EQ(got.type, rows[i].type) << k << " action " << i;
-            EXPECT_EQ(got.delay, rows[i].delay) << k << " action " << i;
-        }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const Scheduled& a, const Scheduled& b) { return a.time < b.time; });
-        ASSERT_EQ(spy.acts.size(), rows.size()) << "case " << k;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(spy.acts[i].tick, start + rows[i].time) << k << " run " << i;
-            EXPECT_EQ(spy.acts[i].type, rows[i].type) << k << " run " << i;
-        }
+        const std::vector<Scheduled> rows(c.rows, c.rows + c.count);
+        spy.expectCaptures(rows, chips, omni);
+        spy.expectRuns(rows, start);
         EXPECT_TRUE(rig.field.runningTriggers().empty()) << "the singularity decayed";
         EXPECT_EQ(rig.cell(0, 0)->incomingChip, nullptr) << "the omni decayed";
     }
@@ -372,14 +321,14 @@ TEST(OmniChipTest, WithALineEveryChipBecomesALineOfADrawnDirectionAndExplodesInA
             << "one colour draw, three for the slots, one per conversion";
     });
     rig.finish();
-    expectCaptures(spy, kOmniLine, chips, omni);
-    EXPECT_EQ(count(spy, "onChipMorphs"), 3);
+    spy.expectCaptures(rowsOf(kOmniLine), chips, omni);
+    EXPECT_EQ(spy.count("onChipMorphs"), 3);
     ASSERT_EQ(directions.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(directions[i],
                   kOmniLineDirections[i] == 0 ? &Direction::Horizontal : &Direction::Vertical)
             << i;
-    EXPECT_EQ(count(spy, "(activationevent:OmniCombo)"), 3);
+    EXPECT_EQ(spy.count("(activationevent:OmniCombo)"), 3);
 }
 
 TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestruction) {
@@ -397,7 +346,7 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
     const int32_t start = kHitTick + rig.constants.OmniExplodeTime;
     rig.at(start + 6800 - 1, [&] { EXPECT_TRUE(rig.field.missileLauncher.launches().empty()); });
     rig.finish();
-    expectCaptures(spy, kOmniMine, {captured}, omni);
+    spy.expectCaptures(rowsOf(kOmniMine), {captured}, omni);
     ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
     const MissileLauncher::Launch& launch = rig.field.missileLauncher.launches()[0];
     EXPECT_EQ(launch.cell, rig.cell(0, 0));
@@ -431,7 +380,7 @@ TEST(OmniChipTest, WithAPlainChipItPrefersItsColourAndScansTheFusedCellForBonuse
     const int32_t start = kHitTick + rig.constants.OmniExplodeTime;
     rig.at(start + 1, [&] { EXPECT_EQ(rig.engine.rng().nextInt(65536), kOmniRegularNext); });
     rig.finish();
-    expectCaptures(spy, kOmniRegular, {regular, other}, omni);
+    spy.expectCaptures(rowsOf(kOmniRegular), {regular, other}, omni);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), start + 5300) << "until the last explosion";
 }
 
@@ -447,8 +396,8 @@ TEST(OmniChipTest, AHitDuringAnUltimateLockWaitsAndThenRunsThePlainTimings) {
         hitWith(rig, rig.cell(0, 0), 0);
     });
     rig.finish();
-    EXPECT_EQ(count(spy, "42 onChipActivated(Chip#1, (activationevent:UltimateDelay))"), 1);
-    EXPECT_EQ(count(spy, "onChipProcs(Chip#1)"), 1);
+    EXPECT_EQ(spy.count("42 onChipActivated(Chip#1, (activationevent:UltimateDelay))"), 1);
+    EXPECT_EQ(spy.count("onChipProcs(Chip#1)"), 1);
     ASSERT_FALSE(spy.acts.empty());
     EXPECT_EQ(spy.acts[0].tick,
               kHitTick + 1000 + rig.constants.OmniExplodeTime + rig.constants.OmniDelayTime)
@@ -540,9 +489,9 @@ TEST(OmniChipTest, OmniWithTintFiresTwoEqualNukesApartAndDiesAsATint) {
         EXPECT_EQ(e.hitSourceId, HitSource::ID_NUKE);
     }
     EXPECT_NE(spy.explosions[0].tag, spy.explosions[1].tag) << "each wave has its own tag";
-    EXPECT_EQ(count(spy, "(chipevent:tintOmniWindup)"), 1);
-    EXPECT_EQ(count(spy, "(chipevent:tintOmniSecondWave)"), 1);
-    EXPECT_EQ(count(spy, "44 onChipDestroyed(Chip#1, tint)"), 1);
+    EXPECT_EQ(spy.count("(chipevent:tintOmniWindup)"), 1);
+    EXPECT_EQ(spy.count("(chipevent:tintOmniSecondWave)"), 1);
+    EXPECT_EQ(spy.count("44 onChipDestroyed(Chip#1, tint)"), 1);
     EXPECT_EQ(rig.field.ultimateUnlockTime, explode + k.TintOmniWindupTime +
                                                 k.TintOmniPropagationTime + k.TintOmniUnlockDelay +
                                                 k.TintOmniUltimateUnlockDelay);
