@@ -355,6 +355,8 @@ def main():
     _, _, actions, u = launcher(c, rng, [], 0, 0, 0, 1, PAINT, None)
     print("const int32_t kLauncherEmptyUnlock = %d;" % u)
     emit("kLauncherEmpty", actions, rng)
+    rng = JavaLCG(0, SEED)
+    print("const int32_t kFirstLineDraw = %d;  // 0 horizontal" % rng.next_int(2))
 
 
 if __name__ == "__main__":
