@@ -83,6 +83,10 @@ Chip* TintChip::activatorChip() const {
     return activator_.get();
 }
 
+bool TintChip::isMelded() const {
+    return activator_.get() != nullptr || fusedCell_ != nullptr;
+}
+
 int32_t TintChip::get_fused_color_mask() const {
     return getColorMask() | colorMask_;
 }
@@ -93,7 +97,7 @@ void TintChip::meldWithRegular(Field& field, Chip& regular) {
     type_ = TYPE_NORMAL;
     // Only a plain chip's pool is known here; a chip of another kind is not followed.
     if (regular.getKind() == &ChipKind::Regular)
-        activator_ = BasePoolRef<Chip>(&regular, &BasePoolRef<Chip>::GenerationOf<NormalChip>);
+        activator_ = static_cast<NormalChip*>(&regular);
     fusedCell_ = regular.currentCell;
     regular.unlockMatching(field);
     touchWithColorMask(regular.getColorMask());

@@ -13,6 +13,7 @@ namespace match3 {
 class BombChip;
 class LineChip;
 class MineChip;
+class NormalChip;
 class SingularityTrigger;
 
 class TintChip final : public ColorChip {
@@ -74,7 +75,8 @@ protected:
     void initialize(Field& field) override;
 
 private:
-    bool isMelded() const { return activator_.get() != nullptr || fusedCell_ != nullptr; }
+    // Melded with an activator or a fused cell: only then are the clams held.
+    bool isMelded() const;
     void queueExplosion(Field& field, int32_t delay);
     void explode(Field& field);
     void constructTrigger(Field& field);
@@ -86,9 +88,9 @@ private:
     int32_t colorMask_ = 0;
     EngineCell* fusedCell_ = nullptr;
     SingularityTrigger* trigger_ = nullptr;
-    // The activator is a pooled chip that may be handed out again: the hold checks its kind's
-    // pool generation.
-    BasePoolRef<Chip> activator_;
+    // The activator is a pooled chip that may be handed out again: the hold checks its pool
+    // generation.
+    PoolRef<NormalChip> activator_;
     const EngineColor* secondColor_ = nullptr;
 };
 
