@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match3/engine/EngineColor.h"
@@ -525,6 +525,36 @@ TEST(OmniChipTest, ASnapshotOmniIsIdleAndTheMeldsSetTheirTypes) {
     EXPECT_EQ(omni->get_fused_color_mask(), 1 << 5);
     omni->touchWithColorMask(1 << 1);
     EXPECT_EQ(omni->colorMask(), 1 << 1) << "a touch replaces";
+}
+
+}  // namespace
+
+namespace {
+
+// An omni melded with a line over three chips, run to the end of the turn.
+std::pair<std::vector<std::string>, int32_t> playOmniWithLine() {
+    ChipRig rig(2, 4);
+    SingularitySpy spy(rig.engine);
+    rig.engine.rng().initialize(0, kSeed);
+    OmniChip* omni = omniAt(rig, 0, 0);
+    LineChip* line = LineChip::Make(rig.field, Direction::Vertical);
+    line->withColor(rig.engine.colors().atIndex(2));
+    rig.cell(0, 1)->putChip(rig.field, line);
+    omni->meldWithLine(*line);
+    rig.cell(0, 1)->extractChip(rig.field)->dispose();
+    for (const Cell& at : std::vector<Cell>{{0, 2, 2}, {0, 3, 4}, {1, 0, 2}, {1, 2, 2}})
+        plainAt(rig, at);
+    rig.at(kHitTick, [&] { omni->activate(rig.field, 0, HitSource::ID_COMBO, 0); });
+    rig.finish();
+    return {spy.lines(), rig.engine.rng().nextInt(65536)};
+}
+
+TEST(OmniChipTest, TheSameTurnTwiceGivesTheSameTranscriptAndGeneratorState) {
+    const auto first = playOmniWithLine();
+    const auto second = playOmniWithLine();
+    EXPECT_GT(first.first.size(), 50u);
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_EQ(first.second, second.second);
 }
 
 }  // namespace
