@@ -236,6 +236,11 @@ public:
     // subchip flow does the energy cubes.
     void spreadJam(EngineCell& cell);
     void spreadEnergycube(EngineCell&) {}
+    // Whether an energy cube could be spread into the cell; the subchip flow spreads them,
+    // and until it does none can be.
+    bool trySpreadEnergycube(EngineCell&) { return false; }
+    // Holds the cell's subchip in place for the time.
+    void lockSubchipCell(EngineCell&, int32_t) {}
 
     // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay
     // counted from the end of the chip's running fall, with the chip's target cell locked
