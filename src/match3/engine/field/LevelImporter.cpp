@@ -41,6 +41,7 @@
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverType.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/fossil/FossilTemplate.h"
 #include "match3/level/plate/PlateID.h"
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/plate/PlateType.h"
@@ -119,14 +120,14 @@ constexpr BoundKind BoundKinds[] = {
     {CoverType::ID_AQUARIUM, CoverBound::TYPE_AQUARIUM, false},
 };
 
+// "<Piece> kind '<id>' at row R, column C is not supported yet" (without a cell, no place).
 [[noreturn]] void refuseUnsupported(std::string_view code, std::string_view piece,
-                                    std::string_view id) {
+                                    std::string_view id, const EngineCell* cell) {
+    std::string where;
+    if (cell)
+        where = " at row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column);
     throw EngineExternalError(std::string(code), std::string(piece) + " kind '" + std::string(id) +
-                                                     "' is not supported yet");
-}
-
-[[noreturn]] void refuseUnsupported(std::string_view id) {
-    refuseUnsupported(LevelImporter::UnsupportedChip, "Chip", id);
+                                                     "'" + where + " is not supported yet");
 }
 
 }  // namespace
@@ -164,7 +165,7 @@ Subchip* LevelImporter::importSubchip(const SubchipTemplate* subchip, EngineCell
     return SubchipEnergycube::Make();
 }
 
-Tile* LevelImporter::importTile(const TileType* tile, EngineCell*) {
+Tile* LevelImporter::importTile(const TileType* tile, EngineCell* cell) {
     Field& field = openField("importTile");
     if (!tile)
         return nullptr;
@@ -178,11 +179,11 @@ Tile* LevelImporter::importTile(const TileType* tile, EngineCell*) {
     if (id == TileType::ID_GUM)
         return TileEngineGum::Make(field);
     if (id == TileType::ID_GRASS || id == TileType::ID_ROAD || id == TileType::ID_BELT)
-        refuseUnsupported(UnsupportedTile, "Tile", id);
+        refuseUnsupported(UnsupportedTile, "Tile", id, cell);
     return nullptr;
 }
 
-Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell&) {
+Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell& cell) {
     Field& field = openField("importCover");
     if (!cover.type)
         return nullptr;
@@ -201,7 +202,7 @@ Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell&) {
     }
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
-            refuseUnsupported(UnsupportedCover, "Cover", id);
+            refuseUnsupported(UnsupportedCover, "Cover", id, &cell);
     }
     throw kestrel::KestrelError("invalid_cover_id", "invalid cover id $(id)")
         .withParam("id", kestrel::Value(id));
@@ -240,9 +241,11 @@ void LevelImporter::importPlate(Field& field, EngineBorder& border, CellBorder& 
         border.putPlate(field, plate);
 }
 
-void LevelImporter::importFossil(Field&, FossilTemplate&) {
+void LevelImporter::importFossil(Field&, FossilTemplate& fossil) {
     throw EngineExternalError(std::string(UnsupportedContent),
-                              "Level fossils are not supported yet");
+                              "Level fossil at row " + std::to_string(fossil.cellRow) +
+                                  ", column " + std::to_string(fossil.cellColumn) +
+                                  " is not supported yet");
 }
 
 void LevelImporter::endImport(Field&) {
@@ -271,10 +274,12 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
                id == ChipID::ID_TINT || id == ChipID::ID_COLORING || id == ChipID::ID_OMNI ||
                id == ChipID::ID_MULTICOLOR) {
         if (alternate)
-            refuseUnsupported(id == ChipID::ID_MINE   ? ChipID::ID_ALTMINE
+            refuseUnsupported(UnsupportedChip, "Chip",
+                              id == ChipID::ID_MINE   ? ChipID::ID_ALTMINE
                               : id == ChipID::ID_BOMB ? ChipID::ID_ALTBOMB
                               : id == ChipID::ID_LINE ? ChipID::ID_ALTLINE
-                                                      : ChipID::ID_ALTOMNI);
+                                                      : ChipID::ID_ALTOMNI,
+                              &cell);
         if (id == ChipID::ID_MINE)
             chip = MineChip::Make(field);
         else if (id == ChipID::ID_BOMB)
@@ -288,7 +293,7 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
     } else {
         for (std::string_view notBuilt : NotBuilt) {
             if (id == notBuilt)
-                refuseUnsupported(id);
+                refuseUnsupported(UnsupportedChip, "Chip", id, &cell);
         }
         throw EngineExternalError("unknown_chip_id", "can't create engine chip for " + id);
     }

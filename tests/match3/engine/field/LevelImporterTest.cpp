@@ -178,9 +178,9 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
         {&ChipRegistry::Fish(), "obsolete_chip_detected", "Detected obsolete chip: 'fish'"},
         {&ChipRegistry::Chocolate(), "unknown_chip_id", "can't create engine chip for chocolate"},
         {&ChipRegistry::Diamond(), "unsupported_chip_kind",
-         "Chip kind 'diamond' is not supported yet"},
+         "Chip kind 'diamond' at row 0, column 0 is not supported yet"},
         {&ChipRegistry::Wafer(2), "unsupported_chip_kind",
-         "Chip kind 'wafer' is not supported yet"},
+         "Chip kind 'wafer' at row 0, column 0 is not supported yet"},
     };
     for (const Case& c : cases) {
         Import import(rig);
@@ -275,7 +275,7 @@ TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
         ADD_FAILURE();
     } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "unsupported_cover_kind");
-        EXPECT_EQ(e.why(), "Cover kind 'dog' is not supported yet");
+        EXPECT_EQ(e.why(), "Cover kind 'dog' at row 0, column 0 is not supported yet");
     }
     cover->dispose();
     try {
@@ -283,7 +283,7 @@ TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
         ADD_FAILURE();
     } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "unsupported_tile_kind");
-        EXPECT_EQ(e.why(), "Tile kind 'road' is not supported yet");
+        EXPECT_EQ(e.why(), "Tile kind 'road' at row 0, column 0 is not supported yet");
     }
 }
 

@@ -339,8 +339,8 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
         rig.level().field.cells.getCell(0, 1).setChip(
             ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
         EXPECT_EQ(rig.failure(),
-                  "level_content_unsupported: Level chip at row 0, column 1 cannot be imported by "
-                  "this engine");
+                  "unsupported_chip_kind: Chip kind 'diamond' at row 0, column 1 is not supported "
+                  "yet");
     }
 }
 
@@ -463,9 +463,7 @@ TEST(EngineInitializerTest, ContentsAreImportedOnceEveryCellExistsInTheFixedOrde
                                                     "plate 0,0 (3 cells)", "end (3 cells)",
                                                     "padlock (3 cells)"}));
     rig.engine.initializer().setContentImport(nullptr);
-    EXPECT_EQ(rig.failure(),
-              "level_content_unsupported: Level plate at row 0, column 0 cannot be imported by "
-              "this engine");
+    EXPECT_EQ(rig.failure(), "level_content_unsupported: Level padlocks are not supported yet");
 }
 
 }  // namespace

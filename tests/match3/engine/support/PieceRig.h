@@ -26,6 +26,7 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/LevelInstance.h"
 
@@ -101,7 +102,7 @@ struct PieceRig {
         // Small boards often have no move left; they end their turn without a reshuffle.
         engine.field().reshuffler.setMoveEvaluation({}, {});
         engine.setConstants(&constants);
-        instance.level = std::make_unique<Level>();
+        instance.level = makeBareLevel();
         instance.level->info.limit = 3;
         instance.seed = 7;
         engine.initializeFromLevel(instance, preset, nullptr);
