@@ -32,7 +32,7 @@ void appendOffsets(std::vector<const CellOffset*>& out, const CellsPattern* cell
 
 BombTrigger* BombTrigger::Make(EngineCell* cell, int32_t colorMask, const ExplosionPattern* pattern,
                                int32_t tag, int32_t hitFlags, int32_t hitSourceId) {
-    BombTrigger* bomb = kestrel::FreeList<BombTrigger>::Immortal().Take();
+    BombTrigger* bomb = kestrel::FreeList<BombTrigger>::Shared().Take();
     bomb->cell = cell;
     bomb->colorMask = colorMask;
     bomb->pattern = pattern;
@@ -160,7 +160,7 @@ void BombTrigger::dispose() {
     alreadyHitList.clear();
     cell = nullptr;
     pattern = nullptr;
-    kestrel::FreeList<BombTrigger>::Immortal().Give(this);
+    kestrel::FreeList<BombTrigger>::Shared().Give(this);
 }
 
 }  // namespace match3

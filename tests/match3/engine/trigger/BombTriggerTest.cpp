@@ -13,6 +13,7 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/hit/HitFakes.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
@@ -256,6 +257,26 @@ TEST(BombTriggerTest, AChipFallingIntoAWatchedCellIsHitInsideItsBracket) {
         "20 onExplosionDecays(BombTrigger#1)",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST(BombTriggerTest, ACoverArrivingInAWatchedCellIsHitWithoutABracket) {
+    AsciiBoard board("...");
+    ExplosionPattern pattern("C");
+    pattern.addWave(0, cells({{0, 1}})).addWave(1000, nullptr);
+    BombTrigger* bomb = BombTrigger::Make(board.cell(0, 1), 0, &pattern, 2, 0, 1);
+    board.field.addTrigger(bomb);
+    board.engine.simulate(1);
+    ASSERT_EQ(bomb->wave->cells(), std::vector<EngineCell*>{board.cell(0, 2)});
+    std::vector<std::string> log;
+    RecordingCover* cover = RecordingCover::Make(board.field, log, "cover", 1);
+    board.cell(0, 2)->putCover(board.field, cover);
+    const size_t before = board.listener.lines().size();
+    board.cell(0, 2)->notifyCellCoverTriggers(board.field, cover);
+    EXPECT_EQ(log, (std::vector<std::string>{"cover:pre/1", "cover:hit/1"}));
+    for (size_t i = before; i < board.listener.lines().size(); ++i)
+        EXPECT_EQ(board.listener.lines()[i].find("Explosion"), std::string::npos)
+            << board.listener.lines()[i];
+    runAll(board);
 }
 
 TEST(BombTriggerTest, APatternWithoutWavesDecaysInsideAddTrigger) {
