@@ -143,6 +143,23 @@ TEST(PostTurnTest, APostTurnThatSetsOffABombDuringTheSplashCountsAsAPhase) {
     EXPECT_TRUE(rig.heard("onGameOverOutOfMoves"));
 }
 
+TEST(PostTurnTest, TheSameSplashRunTwiceGivesTheSameTranscriptAndGeneratorState) {
+    const auto play = [](ChipRig& rig) {
+        lineIn(rig, 0, 0);
+        bombIn(rig, 2, 1);
+        bombIn(rig, 4, 2);
+        rig.engine.movesLeft = 0;
+        rig.finish();
+    };
+    ChipRig first(1, 5);
+    ChipRig second(1, 5);
+    play(first);
+    play(second);
+    EXPECT_EQ(first.listener.text(), second.listener.text());
+    EXPECT_EQ(first.engine.rng().stateToString(), second.engine.rng().stateToString());
+    EXPECT_EQ(first.count("onChipSpawnsExplosion"), 4);
+}
+
 TEST(PostTurnTest, ASplashPostTurnWithoutActivityLeavesThePhase) {
     ChipRig rig(1, 3);
     rig.field.valeSplash();
