@@ -380,10 +380,21 @@ void Field::fullscan() {
 }
 
 void Field::postTurn() {
+    // A script's fast-forward skips the pass, shuffle included, for this turn only.
+    if (fastComplete) {
+        fastComplete = false;
+        return;
+    }
     postTurnQueue.reset(constants().PostExplodeDelay);
     std::vector<EngineCell*>& cells = getShuffledActiveCells();
     for (EngineCell* cell : cells)
         cell->postTurn(*this, postTurnQueue);
+    cells.clear();
+    // During the splash, a post-turn that set off a chip counts as one more splash phase.
+    if (valeSplashPhase != 0 && !postTurnQueue.isEmpty()) {
+        ++valeSplashPhase;
+        adjustColorsToPhase();
+    }
 }
 
 void Field::turnCleanup() {
@@ -402,10 +413,28 @@ bool Field::needValeSplash() {
 }
 
 void Field::valeSplash() {
-    postTurnQueue.reset(constants().ValeSplashDelay);
+    ++valeSplashPhase;
+    adjustColorsToPhase();
     std::vector<EngineCell*>& cells = getShuffledActiveCells();
+    postTurnQueue.reset(constants().ValeSplashDelay);
     for (EngineCell* cell : cells)
         cell->valeSplash(*this, postTurnQueue);
+    cells.clear();
+}
+
+void Field::adjustColorsToPhase() {
+    if (valeSplashPhase < 0 || valeSplashPhase >= static_cast<int32_t>(ValeSplashIncreases.size()))
+        return;
+    if (ValeSplashIncreases[static_cast<size_t>(valeSplashPhase)] == 0)
+        return;
+    ++colorIncrease;
+    adjustGenerators();
+}
+
+void Field::adjustGenerators() {
+    generators.adjust();
+    for (PseudoGenerator* generator : pseudoGenerators)
+        generator->adjust(*this);
 }
 
 void Field::finalizeTurn() {
@@ -1051,7 +1080,7 @@ void Field::debugDestroy(EngineCell& cell, bool cascade) {
 
 void Field::enableFastFinishMode() {
     colorIncrease += 6;
-    generators.adjust();
+    adjustGenerators();
 }
 
 void Field::addTrigger(Trigger* trigger) {

@@ -352,6 +352,11 @@ public:
     // Fast finish: six more colour steps for every generator.
     void enableFastFinishMode();
 
+    // The colour steps of the splash phases: an entry 1 adds one step when that phase begins;
+    // phases from 14 on add none.
+    static constexpr std::array<int32_t, 14> ValeSplashIncreases{0, 0, 0, 1, 0, 1, 0,
+                                                                 1, 0, 1, 0, 1, 0, 1};
+
     void onPlateAdded() { hasAnyPlate = true; }
     int32_t makeNextTag() { return nextTag++; }
 
@@ -433,6 +438,10 @@ private:
     // Subtracts one per colour of the mask; whether any counter reached 0.
     static bool unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask);
     static int32_t maskOf(const std::array<int32_t, 8>& counters);
+    // One more colour step when the current splash phase gives one.
+    void adjustColorsToPhase();
+    // Every generator node re-derives its colour weights, then every pseudo generator.
+    void adjustGenerators();
     void touchCell(EngineCell& cell);
     void validateCellFlow(EngineCell& cell);
     void addStrongEdge(CellEdge& edge);

@@ -134,7 +134,7 @@ MATCH3_LISTENER_TYPES(MATCH3_LISTENER_DECLARE_TYPE)
     X(15, onMatchGroupActivateBegin, Opens, 17, (MatchGroup* matchGroup), (matchGroup)) \
     X(16, onSpawnBonus, Plain, 0, (BonusElement* bonus), (bonus)) \
     X(17, onMatchGroupActivateEnd, Closes, 15, (), ()) \
-    X(18, onExplosionPropagateBegin, Opens, 19, (BombTrigger* explosion, CellsPattern* pattern), (explosion, pattern)) \
+    X(18, onExplosionPropagateBegin, Opens, 19, (BombTrigger* explosion, const CellsPattern* pattern), (explosion, pattern)) \
     X(19, onExplosionPropagateEnd, Closes, 18, (), ()) \
     X(20, onExplosionDecays, Plain, 0, (BombTrigger* explosion), (explosion)) \
     X(21, onChipFallsIntoExplosionBegin, Opens, 22, (BombTrigger* explosion, EngineCell* cell, Chip* chip), (explosion, cell, chip)) \
@@ -231,7 +231,7 @@ MATCH3_LISTENER_TYPES(MATCH3_LISTENER_DECLARE_TYPE)
     X(112, onPlateRemoved, Plain, 0, (Plate* plate), (plate)) \
     X(113, onPlateLevelDestroyed, Plain, 0, (Plate* plate), (plate)) \
     X(114, onCharacterEats, Plain, 0, (CharacterChip* characterChip, FoodChip* food, int32_t foodConsumeTime), (characterChip, food, foodConsumeTime)) \
-    X(115, onExplosionHitsCell, Plain, 0, (EngineCell* cell, ExplosionPattern* pattern), (cell, pattern)) \
+    X(115, onExplosionHitsCell, Plain, 0, (EngineCell* cell, const ExplosionPattern* pattern), (cell, pattern)) \
     X(116, onGameOverGoalReached, Plain, 0, (), ()) \
     X(117, onDecorAdded, Plain, 0, (Decor* decor), (decor)) \
     X(118, onDecorRemoved, Plain, 0, (Decor* decor), (decor)) \
