@@ -179,11 +179,11 @@ TEST(BombChipTest, MeldsPickThePatternTheMissilesAndTheSecondColour) {
     const Case cases[] = {
         {BombChip::TYPE_SUPER,
          constants->BombBombExplodeTime,
-         {"cell 1,1 BombBomb mask 1 flags 1 id 1", "cell 1,1 BombBomb mask 8 flags 0 id 1"},
+         {"cell 1,1 BombBomb mask 1 flags 1 id 1", "cell 1,1 BombBomb mask 8 flags 1 id 1"},
          0},
         {BombChip::TYPE_WINGED,
          constants->BombMineMineExplodeTime,
-         {"cell 1,1 Bomb mask 1 flags 1 id 1", "cell 1,1 Bomb mask 8 flags 0 id 1"},
+         {"cell 1,1 Bomb mask 1 flags 1 id 1", "cell 1,1 Bomb mask 8 flags 1 id 1"},
          1},
     };
     for (const Case& k : cases) {
@@ -193,7 +193,8 @@ TEST(BombChipTest, MeldsPickThePatternTheMissilesAndTheSecondColour) {
         spy.engine = &rig.engine;
         rig.engine.setListener(&spy);
         BombChip* bomb = bombIn(rig, 1, 1, 0);
-        // The partner stood on a jam source: the first explosion carries its flag.
+        // The partner stood on a jam source: the first explosion carries its flag and spreads
+        // jam into the cells it hits, the bomb's own among them, so the second carries it too.
         jamUnder(rig, 1, 2);
         if (k.type == BombChip::TYPE_SUPER) {
             BombChip* partner = bombIn(rig, 1, 2, 3);

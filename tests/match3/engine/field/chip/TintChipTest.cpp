@@ -255,6 +255,12 @@ TEST(TintChipTest, WithALineTwoColoursArePaintedTurnedIntoLinesAndFiredInDealtSl
         EXPECT_EQ(tint->trigger()->colorMask, (1 << 2) | (1 << 4));
         EXPECT_EQ(rig.field.getLockedSelectionMask(), (1 << 0) | (1 << 2) | (1 << 4));
     });
+    // Once every chip is charged the super chip is still itself; the lines' arrows take it
+    // later.
+    rig.at(start + kTintLine[14].time + 1, [&] {
+        ASSERT_NE(rig.cell(1, 3)->currentChip, nullptr);
+        EXPECT_EQ(rig.cell(1, 3)->currentChip->getColor(), rig.engine.colors().getSuperColor());
+    });
     rig.at(start + kTintLineUnlock + 1, [&] { EXPECT_EQ(rig.field.getLockedMatchMask(), 0); });
     rig.finish();
     spy.expectCaptures(rowsOf(kTintLine), chips, tint);
@@ -265,7 +271,6 @@ TEST(TintChipTest, WithALineTwoColoursArePaintedTurnedIntoLinesAndFiredInDealtSl
             << i;
     EXPECT_EQ(spy.count("(activationevent:TintCombo)"), 4);
     EXPECT_EQ(spy.count("onChipMorphs"), 4);
-    EXPECT_EQ(rig.cell(1, 3)->currentChip->getColor(), rig.engine.colors().getSuperColor());
 }
 
 TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
