@@ -132,6 +132,9 @@ constexpr BoundKind BoundKinds[] = {
 
 }  // namespace
 
+LevelImporter::LevelImporter() = default;
+LevelImporter::~LevelImporter() = default;
+
 LevelImporter& LevelImporter::Instance() {
     static LevelImporter* importer = new LevelImporter();
     return *importer;

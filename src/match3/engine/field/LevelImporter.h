@@ -40,7 +40,8 @@ public:
     // The one importer of the process.
     static LevelImporter& Instance();
 
-    LevelImporter() = default;
+    LevelImporter();
+    ~LevelImporter() override;
     LevelImporter(const LevelImporter&) = delete;
     LevelImporter& operator=(const LevelImporter&) = delete;
 
