@@ -219,6 +219,11 @@ public:
     // and the subchip flow do the spreading.
     void spreadJam(EngineCell&) {}
     void spreadEnergycube(EngineCell&) {}
+    // Whether an energy cube could be spread into the cell; the subchip flow spreads them,
+    // and until it does none can be.
+    bool trySpreadEnergycube(EngineCell&) { return false; }
+    // Holds the cell's subchip in place for the time.
+    void lockSubchipCell(EngineCell&, int32_t) {}
 
     // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay
     // counted from the end of the chip's running fall, with the chip's target cell locked

@@ -15,8 +15,17 @@ public:
     std::string getID() const override { return "omni"; }
     const ChipKind* getKind() const override;
 
+    int32_t type() const { return type_; }
+    EngineCell* fusedCell() const { return fusedCell_; }
+    int32_t get_fused_color_mask() const { return colorMask_; }
+
 protected:
     void initialize(Field& field) override;
+
+private:
+    int32_t type_ = 0;
+    int32_t colorMask_ = 0;
+    EngineCell* fusedCell_ = nullptr;
 };
 
 }  // namespace match3
