@@ -2,12 +2,18 @@
 
 #include <vector>
 
+#include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/event/Event.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/match/BonusElement.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/trigger/SingularityActionInstance.h"
+#include "match3/engine/trigger/SingularityConfig.h"
+#include "match3/engine/trigger/SingularityLauncher.h"
+#include "match3/engine/trigger/SingularityTrigger.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -35,10 +41,32 @@ public:
             field.listener().onSuperchipTintExplodes(cell);
             return;
         }
-        // The painting singularity comes with the singularities; until then the shape's cells
-        // are released at once.
+        explode(field);
+    }
+
+    void explode(Field& field) {
+        EngineColor* superColor = field.engine().colors().getSuperColor();
+        SingularityTrigger* singularity = SingularityTrigger::Make(
+            cell, cell->currentChip, SingularityTrigger::TYPE_TINT, hit_flags);
+        singularity->fusedColor = superColor;
+        singularity->activationColor = superColor;
+        field.listener().onSuperchipTintSpawnsSingularity(cell, singularity);
+        field.addTrigger(singularity);
+
+        SingularityConfig& config = SingularityConfig::Instance;
+        config.restricted_colors = color_mask;
+        config.colors_count = SingularityConfig::COLORS_ALL;
+        config.color_mask = color_mask;
+        config.color = superColor;
+        config.activation_seq = &field.constants().TintTintActivationSeq;
+        config.explosion_seq = nullptr;
+        config.action = SingularityActionInstance::ACTION_PAINT_TO_SINGULARITY_COLOR_BIT;
+        config.cell = cell;
+        config.fused_cell = nullptr;
+        field.singularityLauncher.constructTrigger(singularity, config);
         for (EngineCell* c : match_cells)
-            (void)c;
+            field.lockCell(*c, config.unlock_time);
+        singularity->runTrigger(field);
     }
 
     int32_t type = 0;

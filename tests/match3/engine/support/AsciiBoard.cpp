@@ -93,7 +93,8 @@ const Side& AsciiBoard::ParseSide(std::string_view id) {
     return *side;
 }
 
-AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
+AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips,
+                       const Match3EnginePreset* preset)
     : field(engine.field()) {
     engine.setListener(&listener);
     engine.setConstants(&gameConstants());
@@ -214,7 +215,8 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
         }
     }
 
-    engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
+    engine.initializeFromLevel(instance, preset ? *preset : EnginePresetRegistry::Ambermoor,
+                               nullptr);
 
     // The engine side, as the importer will make it: cells in level order, chips, plates,
     // generator nodes, portal links, fall-through edges, then the graph.
