@@ -82,8 +82,6 @@ public:
     // numbers the sub-match of its cells. Raises EngineInternalError when the bonus set asks
     // for a chip kind this engine does not have.
     void generateBonuses(MatchGroup* group);
-    // The number the next bonus element of a generation takes.
-    int32_t submatchId() const { return submatch_id_; }
 
     bool hasTint() const { return has_tint_; }
     int32_t lockedColors() const { return lockedColors_; }

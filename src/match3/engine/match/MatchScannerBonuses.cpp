@@ -2,6 +2,8 @@
 // chips or super-colour effects.
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
