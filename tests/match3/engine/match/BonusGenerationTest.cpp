@@ -410,8 +410,9 @@ TEST_P(SuperFourTest, EveryCellFiresTwoArrowsAcrossTheRun) {
     ASSERT_EQ(tags.size(), 8u);
     for (size_t i = 0; i < tags.size(); i += 2) {
         EXPECT_EQ(tags[i], tags[i + 1]);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(tags[i] == tags[0], alternate) << "one tag in the alternate set";
+        }
     }
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
               kNow + ArrowTrigger::ComputeMaxFlightTime(rig.field) +

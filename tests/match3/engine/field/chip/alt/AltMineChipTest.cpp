@@ -169,9 +169,11 @@ TEST(AltMineChipTest, MineWithMineHitsBothCellsOnceAndLaunchesThree) {
     EXPECT_TRUE(mine->hardLock());
     rig.cell(0, 2)->extractChip(rig.field)->dispose();
     plainIn(rig, 2);
-    rig.at(100, [&] { EXPECT_TRUE(mine->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
+    rig.at(100, [&] {
+        EXPECT_TRUE(mine->activate(rig.field, 0, HitSource::ID_COMBO, 0));
+        EXPECT_EQ(mine->explodeTime(), rig.constants.AltMineMineExplodeTime);
+    });
     rig.finish();
-    EXPECT_EQ(mine->explodeTime(), rig.constants.AltMineMineExplodeTime);
     ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
     EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
               "cell 0 type 1 colours none none none hit 10/0/1 origin 2 from match");
@@ -187,9 +189,11 @@ TEST(AltMineChipTest, MineWithAVerticalLineLaunchesOneLineMissileTurnedByTheComb
     EXPECT_EQ(mine->type(), AltMineChip::TYPE_LINE_V);
     EXPECT_EQ(mine->comboDirection(), &Side::Right);
     rig.cell(0, 0)->extractChip(rig.field)->dispose();
-    rig.at(100, [&] { mine->activate(rig.field, 0, HitSource::ID_COMBO, 0); });
+    rig.at(100, [&] {
+        mine->activate(rig.field, 0, HitSource::ID_COMBO, 0);
+        EXPECT_EQ(mine->explodeTime(), rig.constants.AltMineLineExplodeTime);
+    });
     rig.finish();
-    EXPECT_EQ(mine->explodeTime(), rig.constants.AltMineLineExplodeTime);
     ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
     EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
               "cell 1 type 3 colours none hit 10/0/0 origin 0 from match towards right reversed");
@@ -198,9 +202,12 @@ TEST(AltMineChipTest, MineWithAVerticalLineLaunchesOneLineMissileTurnedByTheComb
 TEST(AltMineChipTest, TheSplashFiresWithoutHardLockAndTheFrameExitDisarms) {
     ChipRig rig;
     AltMineChip* mine = mineIn(rig, 0);
-    rig.at(100, [&] { mine->valeSplash(rig.field, rig.field.postTurnQueue); });
+    rig.at(100, [&] {
+        mine->valeSplash(rig.field, rig.field.postTurnQueue);
+        EXPECT_EQ(mine->state(), AltMineChip::STATE_ACTIVATED);
+        EXPECT_FALSE(mine->hardLock());
+    });
     rig.finish();
-    EXPECT_FALSE(mine->hardLock());
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
     EXPECT_EQ(rig.field.missileLauncher.launches().size(), 1u);
 
