@@ -610,6 +610,7 @@ void Field::lockUltimate(int32_t delay) {
     const int32_t until = engine_.timestamp() + delay;
     if (until > ultimateUnlockTime)
         ultimateUnlockTime = until;
+    clamManager.delayToggleUntil(until);
 }
 
 bool Field::isUltimateLocked() const {

@@ -155,7 +155,7 @@ bool SingularityActionInstance::convert(Field& field, bool& painted) {
     } else if (actionType & ACTION_CONVERT_TO_MINE) {
         bonus = MineChip::Make(field);
     } else {
-        // The alternate bonuses belong to the alternate set, whose chips this build lacks.
+        // The engine has no chips of the alternate bonus set: nothing to convert into.
         return false;
     }
     if (actionType & ACTION_PAINT_TO_SINGULARITY_COLOR_BIT) {

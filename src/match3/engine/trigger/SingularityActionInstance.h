@@ -8,7 +8,6 @@
 
 namespace match3 {
 
-class ColorChip;
 class Field;
 class SingularityTrigger;
 

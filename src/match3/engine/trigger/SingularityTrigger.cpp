@@ -11,7 +11,7 @@ namespace match3 {
 
 SingularityTrigger* SingularityTrigger::Make(EngineCell* cell, Chip* sourceChip, int32_t type,
                                              int32_t hitFlags) {
-    SingularityTrigger* singularity = kestrel::FreeList<SingularityTrigger>::Immortal().Take();
+    SingularityTrigger* singularity = kestrel::FreeList<SingularityTrigger>::Shared().Take();
     singularity->cell = cell;
     singularity->sourceChip = sourceChip;
     singularity->type = type;
@@ -61,7 +61,7 @@ void SingularityTrigger::dispose() {
     sourceChip = nullptr;
     activationColor = nullptr;
     fusedColor = nullptr;
-    kestrel::FreeList<SingularityTrigger>::Immortal().Give(this);
+    kestrel::FreeList<SingularityTrigger>::Shared().Give(this);
 }
 
 }  // namespace match3
