@@ -257,6 +257,7 @@ def main():
     print("// 4 has tint), members in match order, elements (chip@spawn:cells), sub-match")
     print("// numbers of the members, generator words used, generator state after; each case")
     print("// is preceded by the shuffled cells and the nextInt bounds drawn.")
+    print("// clang-format off")
     for case in CASES:
         elements = " | ".join(
             "%s@%s:%s" % (chip, pos(spawn) if spawn else "none", " ".join(pos(c) for c in cells))
@@ -272,6 +273,7 @@ def main():
         print(' "%s",' % elements)
         print(' "%s", %d,' % (" ".join(str(c.submatch) for c in case.members), case.rng.draws))
         print(' "Xoshiro128{%s}"},' % ", ".join(str(w) for w in case.rng.g.signed_state()))
+    print("// clang-format on")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 // 4 has tint), members in match order, elements (chip@spawn:cells), sub-match
 // numbers of the members, generator words used, generator state after; each case
 // is preceded by the shuffled cells and the nextInt bounds drawn.
+// clang-format off
 // shuffled 0,1 0,2 0,0; nextInt 3 3 3
 {"three_in_a_row", "aaa.", 11, 22, "", 0,
  "0,0 0,1 0,2",
@@ -129,3 +130,4 @@
  "super@1,0:1,0 1,1 1,2 1,3 1,4",
  "0 0 0 0 0 0", 10,
  "Xoshiro128{532552372, -325093148, -1006892699, 202013018}"},
+// clang-format on
