@@ -273,7 +273,7 @@ def main():
         print(' "%s",' % elements)
         print(' "%s", %d,' % (" ".join(str(c.submatch) for c in case.members), case.rng.draws))
         print(' "Xoshiro128{%s}"},' % ", ".join(str(w) for w in case.rng.g.signed_state()))
-    print("// clang-format on")
+    print("    // clang-format on")
 
 
 if __name__ == "__main__":
