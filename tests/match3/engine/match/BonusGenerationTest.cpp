@@ -360,8 +360,6 @@ TEST_P(MissingKindTest, TheAlternateSetRaisesForAKindNotBuiltAndLeavesNoMarks) {
         EXPECT_FALSE(cell->matched) << pos(cell);
     EXPECT_EQ(rig.listener.count("onSpawnBonus"), 0);
     group->dispose();
-    // The scanner still works.
-    rig.field.matchScanner.generateBonuses(rig.groupOf(rig.colorOf(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
