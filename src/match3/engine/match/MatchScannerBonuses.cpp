@@ -26,6 +26,7 @@
 #include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
+#include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/SuperBombTrigger.h"
 #include "match3/engine/trigger/SuperOmniTrigger.h"
@@ -88,16 +89,6 @@ void sortElement(BonusElement& element) {
     element.lastCell = element.firstCell;
     while (element.lastCell && element.lastCell->next)
         element.lastCell = element.lastCell->next;
-}
-
-// The time from an explosion's start to its last wave.
-int32_t totalWaveTime(const ExplosionPattern* pattern) {
-    int32_t total = 0;
-    if (pattern) {
-        for (const ExplosionWavePattern& wave : pattern->waves())
-            total += wave.time;
-    }
-    return total;
 }
 
 [[noreturn]] void missingKind(std::string_view kind) {
@@ -429,7 +420,8 @@ void MatchScanner::startSuperEffect(MatchGroup& group, BonusElement& element, co
         SuperBombTrigger::Run(field_, first, 0, hitFlags);
         element.spawnCell = first->cell;
         if (swapped)
-            field_.clamManager.delayToggleUntil(now + totalWaveTime(constants.SuperBomb.get()));
+            field_.clamManager.delayToggleUntil(
+                now + BombTrigger::ComputeMaxHitTime(field_, *constants.SuperBomb));
     } else if (&shape == &Bonus::SquareMine) {
         const int32_t missileType = defaultSet ? 0 : 1;
         for (BonusCell* b = first; b; b = b->next) {

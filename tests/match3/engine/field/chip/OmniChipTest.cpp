@@ -370,9 +370,10 @@ TEST(OmniChipTest, WithAPlainChipItPrefersItsColourAndScansTheFusedCellForBonuse
     NormalChip* regular = plainAt(rig, {0, 1, 2});
     regular->lockMatching(rig.field, 5000);
     Chip* other = plainAt(rig, {0, 3, 2});
+    // More chips of another colour, not in a row, so that no match forms on its own.
     plainAt(rig, {1, 0, 4});
     plainAt(rig, {1, 1, 4});
-    plainAt(rig, {1, 2, 4});
+    plainAt(rig, {1, 3, 4});
     omni->meldWithRegular(rig.field, *regular);
     EXPECT_EQ(regular->matchLockEndTimestamp, 0) << "the match lock is lifted";
     EXPECT_EQ(omni->fusedCell(), rig.cell(0, 1));

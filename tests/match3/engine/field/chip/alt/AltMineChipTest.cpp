@@ -14,6 +14,7 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
@@ -64,19 +65,24 @@ std::string describe(const MissileLauncher::Launch& l) {
     return out;
 }
 
-BombTrigger* onlyExplosion(ChipRig& rig) {
-    BombTrigger* found = nullptr;
-    for (Trigger* trigger : rig.field.runningTriggers()) {
-        if (auto* bomb = dynamic_cast<BombTrigger*>(trigger)) {
-            EXPECT_EQ(found, nullptr) << "more than one explosion";
-            found = bomb;
-        }
+// The transcript, noting what each explosion was made with when it was spawned (it may play
+// out and go back to its pool within the same tick).
+struct ExplosionSpy : RecordingListener {
+    std::vector<std::string> spawned;
+    void onChipSpawnsExplosion(Chip* chip, EngineCell* cell, BombTrigger* explosion) override {
+        RecordingListener::onChipSpawnsExplosion(chip, cell, explosion);
+        spawned.push_back(explosion->pattern->id() + " id " +
+                          std::to_string(explosion->hitSourceId) + " cell " +
+                          std::to_string(explosion->cell->column) + " mask " +
+                          std::to_string(explosion->colorMask) + " tag " +
+                          std::to_string(explosion->tag));
     }
-    return found;
-}
+};
 
 TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) {
     ChipRig rig;
+    ExplosionSpy spy;
+    rig.engine.setListener(&spy);
     const int32_t fuse = rig.constants.AltMineExplodeTime;
     AltMineChip* mine = mineIn(rig, 1);
     EXPECT_EQ(mine->getColor(), nullptr);
@@ -94,19 +100,21 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
     rig.at(100 + fuse - 1, [&] { EXPECT_TRUE(rig.field.missileLauncher.launches().empty()); });
     rig.runUntil(100 + fuse + 1);
     const int32_t tag = rig.field.missileLauncher.launches().at(0).tag;
-    BombTrigger* explosion = onlyExplosion(rig);
-    ASSERT_NE(explosion, nullptr);
-    EXPECT_EQ(explosion->pattern, rig.constants.AltMine.get());
-    EXPECT_EQ(explosion->hitSourceId, HitSource::ID_ALT_MINE);
-    EXPECT_EQ(explosion->cell, rig.cell(0, 1));
-    EXPECT_EQ(explosion->colorMask, 0);
-    EXPECT_EQ(explosion->tag, tag);
+    const std::vector<std::string> spawned = {rig.constants.AltMine->id() + " id " +
+                                              std::to_string(HitSource::ID_ALT_MINE) +
+                                              " cell 1 mask 0 tag " + std::to_string(tag)};
+    EXPECT_EQ(spy.spawned, spawned);
     EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
               "cell 1 type 1 colours none hit 10/0/0 origin 1");
     EXPECT_EQ(mine->getDecayTimestamp(), 100 + fuse + rig.constants.MineDecayTime);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
     rig.finish();
-    EXPECT_EQ(rig.lines(),
+    std::vector<std::string> lines;
+    for (const std::string& l : spy.lines()) {
+        if (l.find("onTimestamp") == std::string::npos && l.find("onTurnEnds") == std::string::npos)
+            lines.push_back(l);
+    }
+    EXPECT_EQ(lines,
               (std::vector<std::string>{
                   "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
                   "43 onChipProcs(Chip#1)",
@@ -117,6 +125,16 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
                   "25 onChipSpawnsExplosion(Chip#1, EngineCell#1, BombTrigger#1)",
                   "44 onChipDestroyed(Chip#1, mine)",
                   "24 onChipTriggersEventEnd()",
+                  // The cross around the mine's cell on a one-row board: above and below
+                  // have no cell.
+                  "115 onExplosionHitsCell(none, ExplosionPattern#1)",
+                  "115 onExplosionHitsCell(EngineCell#2, ExplosionPattern#1)",
+                  "115 onExplosionHitsCell(EngineCell#1, ExplosionPattern#1)",
+                  "115 onExplosionHitsCell(EngineCell#3, ExplosionPattern#1)",
+                  "115 onExplosionHitsCell(none, ExplosionPattern#1)",
+                  "18 onExplosionPropagateBegin(BombTrigger#1, CellsPattern#1)",
+                  "19 onExplosionPropagateEnd()",
+                  "20 onExplosionDecays(BombTrigger#1)",
                   "27 onChipDecays(Chip#1)",
               }));
 }
@@ -150,7 +168,6 @@ TEST(AltMineChipTest, AnOmniSuperchargeTakesItsTagAndSetsOffNoCrossExplosion) {
         EXPECT_TRUE(mine->activate(rig.field, 0, HitSource::ID_SUPERCHARGE_OMNI_HIT, 42));
     });
     rig.finish();
-    EXPECT_EQ(onlyExplosion(rig), nullptr);
     EXPECT_EQ(rig.count("onChipSpawnsExplosion"), 0);
     ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
     EXPECT_EQ(rig.field.missileLauncher.launches()[0].tag, 42);
