@@ -13,6 +13,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -61,7 +62,7 @@ namespace {
 constexpr std::string_view NotBuilt[] = {
     ChipID::ID_DIAMOND, ChipID::ID_CHARACTER, ChipID::ID_FOOD,      ChipID::ID_FROG,
     ChipID::ID_WAFER,   ChipID::ID_WATERFISH, ChipID::ID_EGG,       ChipID::ID_SNAIL,
-    ChipID::ID_BIRD,    ChipID::ID_CLAM,      ChipID::ID_GRASSBALL, ChipID::ID_ALTMINE,
+    ChipID::ID_BIRD,    ChipID::ID_CLAM,      ChipID::ID_GRASSBALL,
     ChipID::ID_ALTBOMB, ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE,   ChipID::ID_COIN,
     ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
 };
@@ -273,13 +274,15 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
         throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
     } else if (id == ChipID::ID_NORMAL) {
         chip = NormalChip::Make(field);
+    } else if (id == ChipID::ID_ALTMINE || (alternate && id == ChipID::ID_MINE)) {
+        // An alternate bonus has no colour and no fish.
+        return AltMineChip::Make(field);
     } else if (id == ChipID::ID_MINE || id == ChipID::ID_BOMB || id == ChipID::ID_LINE ||
                id == ChipID::ID_TINT || id == ChipID::ID_COLORING || id == ChipID::ID_OMNI ||
                id == ChipID::ID_MULTICOLOR) {
         if (alternate)
             refuseUnsupported(UnsupportedChip, "Chip",
-                              id == ChipID::ID_MINE   ? ChipID::ID_ALTMINE
-                              : id == ChipID::ID_BOMB ? ChipID::ID_ALTBOMB
+                              id == ChipID::ID_BOMB   ? ChipID::ID_ALTBOMB
                               : id == ChipID::ID_LINE ? ChipID::ID_ALTLINE
                                                       : ChipID::ID_ALTOMNI,
                               &cell);

@@ -194,6 +194,33 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
     }
 }
 
+TEST(LevelImporterTest, TheAlternateSetMakesColourlessAlternateBonuses) {
+    AsciiBoard board(". .", 7, AsciiBoard::RegularChips(), &EnginePresetRegistry::OrbhavenNew);
+    LevelImporter& importer = LevelImporter::Instance();
+    importer.beginImport(board.field);
+    Template mine(ChipRegistry::Fishy().Mine(Color::Red));
+    Chip* alt = importer.importChip(mine.chip, *board.cell(0, 0));
+    ASSERT_NE(alt, nullptr);
+    EXPECT_EQ(alt->getKind(), &ChipKind::AltMine);
+    EXPECT_EQ(alt->getColor(), nullptr);
+    EXPECT_FALSE(Chip::IsFishy(alt));
+    alt->dispose();
+    Template line(ChipRegistry::Regulars().LineVertical(Color::Red));
+    try {
+        importer.importChip(line.chip, *board.cell(0, 1));
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.why(), "Chip kind 'altline' at row 0, column 1 is not supported yet");
+    }
+    importer.endImport();
+    // "altmine" is made in either set.
+    ChipRig rig;
+    Import import(rig);
+    Chip* plain = import.chip(ChipRegistry::AltMine());
+    EXPECT_EQ(plain->getKind(), &ChipKind::AltMine);
+    plain->dispose();
+}
+
 TEST(LevelImporterTest, ChipsAreImportedOnlyInsideAnImport) {
     ChipRig rig;
     Template t(ChipRegistry::Regulars().Normal(Color::Red));
