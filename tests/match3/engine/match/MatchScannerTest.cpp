@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/match/Bonus.h"
@@ -105,6 +106,26 @@ INSTANTIATE_TEST_SUITE_P(Boards, ShapeTest, ::testing::ValuesIn(kShapes),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+TEST(MatchScannerTest, TheAlternateBonusSetSeeksNoEnclave) {
+    struct Case {
+        int32_t row;
+        int32_t column;
+        const char* shape;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {1, 0, "five_omni", "1,0 1,1 1,2 1,3 1,4"},
+        {0, 2, "none", ""},
+    };
+    for (const Case& c : cases) {
+        AsciiBoard board("bbabb\naaaaa", 7, AsciiBoard::RegularChips(),
+                         &EnginePresetRegistry::OrbhavenNew);
+        const Scan scan = scanAt(board, c.row, c.column);
+        EXPECT_EQ(scan.shape, c.shape) << c.row << "," << c.column;
+        EXPECT_EQ(scan.cells, c.cells) << c.row << "," << c.column;
+    }
+}
 
 TEST(MatchScannerTest, LockedColourTakesNoPartUnlessLocksAreIgnored) {
     AsciiBoard board("aaab");
