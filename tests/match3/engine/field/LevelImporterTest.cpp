@@ -9,6 +9,8 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/LineChip.h"
@@ -18,10 +20,18 @@
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Direction.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/level/LevelMode.h"
+#include "match3/level/Side.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipLine.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
@@ -37,6 +47,7 @@
 #include "match3/level/plate/PlateType.h"
 #include "match3/level/subchip/SubchipRegistry.h"
 #include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileTemplate.h"
 #include "match3/level/tile/TileType.h"
 
 using namespace match3;
@@ -311,6 +322,60 @@ TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
     } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "unsupported_tile_kind");
         EXPECT_EQ(e.why(), "Tile kind 'road' at row 0, column 0 is not supported yet");
+    }
+}
+
+// A whole level through the engine's initialisation: every piece lands in its cell, and the
+// colourless chips are coloured without a ready match once the import closes.
+TEST(LevelImporterTest, ALevelBecomesALiveBoard) {
+    RecordingListener listener;
+    Match3Engine engine;
+    engine.setListener(&listener);
+    engine.setConstants(&gameConstants());
+    LevelInstance instance;
+    instance.level = std::make_unique<Level>();
+    instance.seed = 11;
+    Level& level = *instance.level;
+    level.info.mode = &LevelMode::Tasks;
+    level.info.limit = 5;
+    level.info.colors().setFromCount(6);
+    ChipMundaneRegistry& regular = ChipRegistry::Regulars();
+    const char* rows[] = {"rrx", "gbx", "xxy"};
+    for (int32_t r = 0; r < 3; ++r) {
+        for (int32_t c = 0; c < 3; ++c) {
+            const char ch = rows[r][c];
+            const Color& color = ch == 'r'   ? Color::Red
+                                 : ch == 'g' ? Color::Green
+                                 : ch == 'b' ? Color::Blue
+                                 : ch == 'y' ? Color::Yellow
+                                             : Color::Colorless;
+            level.field.cells.getCell(r, c).setChip(
+                ChipTemplate::Make(regular.Normal(color), nullptr));
+        }
+    }
+    level.field.cells.getCell(1, 1).covers.put(CoverTemplate::Make(CoverRegistry::Honey(1)));
+    level.field.cells.getCell(2, 2).tiles.put(TileTemplate::Make(TileRegistry::Ice(1)));
+    level.field.borders.getBorder(0, 0, Side::Right)
+        .setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
+    engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
+
+    Field& field = engine.field();
+    ColorSet& colors = engine.colors();
+    EXPECT_EQ(field.getAnyCell(0, 0)->currentChip->getColor(), colors.translate(Color::Red));
+    EXPECT_EQ(field.getAnyCell(1, 1)->currentChip->getColor(), colors.translate(Color::Blue));
+    auto* honey = dynamic_cast<CoverBound*>(field.getAnyCell(1, 1)->covers.top);
+    ASSERT_NE(honey, nullptr);
+    EXPECT_EQ(honey->type, CoverBound::TYPE_HONEY);
+    ASSERT_NE(field.getAnyCell(2, 2)->tiles.top, nullptr);
+    EXPECT_EQ(field.getAnyCell(2, 2)->tiles.top->getID(), "ice");
+    EngineBorder* border = field.getAnyBorder(0, 0, Side::Right);
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->plate(), nullptr);
+    EXPECT_EQ(border->plate()->getID(), "blocker");
+    for (EngineCell* cell : field.allCells()) {
+        ASSERT_NE(cell->currentChip, nullptr) << cell->row << "," << cell->column;
+        ASSERT_NE(cell->currentChip->getColor(), nullptr) << cell->row << "," << cell->column;
+        EXPECT_FALSE(field.hasMatchAround(*cell)) << cell->row << "," << cell->column;
     }
 }
 
