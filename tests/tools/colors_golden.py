@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Golden values for the engine colours: the visual shuffle, weighted draws without
 replacement and the colorizer's passes, written from their descriptions alone on top of the
 generator of random_golden.py.
