@@ -47,7 +47,8 @@ rm -rf "$dir/seeds"
 # The fixtures in tests/data/ that each target reads as they are.
 fixtures() {
   case "$1" in
-    level_source | json) ls tests/data/levels/*.match3 tests/data/levels/errors/*.match3 ;;
+    level_source | level_play | json)
+      ls tests/data/levels/*.match3 tests/data/levels/errors/*.match3 ;;
   esac
 }
 
@@ -55,7 +56,7 @@ fixtures() {
 # the quoted texts (keys and ids) of the target's seeds and fixtures.
 dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
-  case "$t" in level_source | json | move | environment) ;; *) return 0 ;; esac
+  case "$t" in level_source | level_play | json | move | environment) ;; *) return 0 ;; esac
   mkdir -p "$dir/dict"
   cat fuzz/dict/json.dict >"$out"
   { if [ -d "$dir/seeds/$t" ]; then cat "$dir/seeds/$t"/*; fi; fixtures "$t" | xargs -r cat; } |
@@ -83,6 +84,10 @@ for t in "${targets[@]}"; do
     fi
   fi
   [ -d "$dir/seeds/$t" ] && cp -r "$dir/seeds/$t/." "$corpus/"
+  # The engine target starts from the level archives' seeds as well as the level fixtures.
+  if [ "$t" = level_play ] && [ -d "$dir/seeds/level_archive" ]; then
+    cp -r "$dir/seeds/level_archive/." "$corpus/"
+  fi
   [ -d "fuzz/corpus/$t" ] && cp -r "fuzz/corpus/$t/." "$corpus/"
   while read -r f; do
     [ -n "$f" ] && cp "$f" "$corpus/fixture-$(basename "$f")"

@@ -25,7 +25,26 @@
 #include "match3/engine/move/booster/BoosterWandMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
+#include "match3/level/Color.h"
+#include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelMode.h"
+#include "match3/level/Side.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipLine.h"
+#include "match3/level/chip/ChipMundane.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/generator/Generator.h"
+#include "match3/level/plate/PlateRegistry.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileTemplate.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelWriter.h"
 #include "match3/replay/GameReplay.h"
@@ -308,6 +327,46 @@ ByteArray levelSeeds(const fs::path& levels) {
     return smallest;
 }
 
+// Levels the engine can play: colourless and coloured regular chips (a four among them, so
+// the first turn makes a bonus), bonus chips, simple blockers, tiles, a plate and a generator
+// on top of every column; written in both encodings.
+void playSeeds() {
+    for (int variant = 0; variant < 3; ++variant) {
+        Level level;
+        level.info.mode = &LevelMode::Tasks;
+        level.info.limit = 10;
+        level.info.colors().reset();
+        level.info.colors().setFromCount(variant == 2 ? 4 : 6);
+        const int32_t size = 6;
+        for (int32_t r = 0; r < size; ++r) {
+            for (int32_t c = 0; c < size; ++c) {
+                Cell& cell = level.field.cells.getCell(r, c);
+                const ChipType* kind = &ChipRegistry::Regulars().Normal(Color::Colorless);
+                if (r == 5 && c < 4)
+                    kind = &ChipRegistry::Regulars().Normal(Color::Red);
+                else if (variant == 1 && r == 0 && c == 0)
+                    kind = &ChipRegistry::Regulars().LineHorizontal(Color::Blue);
+                else if (variant == 1 && r == 0 && c == 1)
+                    kind = &ChipRegistry::Regulars().Omni();
+                cell.setChip(ChipTemplate::Make(*kind, nullptr));
+            }
+            level.field.generators.add(Generator::Make(0, r, Side::Top));
+        }
+        if (variant > 0) {
+            level.field.cells.getCell(2, 2).covers.put(CoverTemplate::Make(CoverRegistry::Honey(1)));
+            level.field.cells.getCell(3, 3).tiles.put(TileTemplate::Make(TileRegistry::Ice(1)));
+            level.field.borders.getBorder(1, 1, Side::Bottom)
+                .setPlate(PlateTemplate::Make(PlateRegistry::TripleBlocker(1)));
+        }
+        ByteArray packed;
+        LevelWriter().saveBinary(level, packed);
+        put("level_play", "play-" + std::to_string(variant) + ".match3", packed.view());
+        ByteArray text;
+        LevelWriter().saveText(level, text);
+        put("level_play", "play-" + std::to_string(variant) + ".json", text.view());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,6 +382,7 @@ int main(int argc, char** argv) {
         moveSeeds();
         environmentSeeds();
         replaySeeds(levelSeeds(argv[2]));
+        playSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

@@ -1,0 +1,66 @@
+// The engine on a level file: a level that reads is started on an engine with the game's
+// engine configuration and its first turn is played to its end (the start-up falls, the
+// matches and the bonuses they make). A level the engine refuses (a kind it cannot play, a
+// bad frame, a generator feeding no cell) fails cleanly; a crash, a sanitizer report or a
+// broken engine invariant is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/observer/NullListener.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelInstance.h"
+#include "serialize/JsonParser.h"
+#include "support/FuzzCheck.h"
+#include "utils/ObjectUtil.h"
+
+namespace {
+
+const match3::EngineConstants& gameConstants() {
+    static const match3::EngineConstants* constants = [] {
+        std::ifstream in(std::string(GEMVALE_SOURCE_DIR) + "/data/engine_constants.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto* parsed = new match3::EngineConstants();
+        parsed->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
+        return parsed;
+    }();
+    return *constants;
+}
+
+// The start-up cascade gets 1.6 million ticks at most: a level whose generators have no
+// weight drops chips of slot 0 for ever and never settles.
+constexpr int MaxSimulateCalls = 16;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    match3::LevelInstance instance;
+    instance.level = std::make_unique<match3::Level>();
+    instance.seed = 7;
+    const kestrel::ByteArray file = kestrel::fuzz::bytesOf(data, size);
+    if (!kestrel::fuzz::readsCleanly(
+            [&] { match3::LevelGenericParser().parseData(*instance.level, file); }))
+        return 0;
+    match3::NullListener listener;
+    match3::Match3Engine engine;
+    engine.setListener(&listener);
+    engine.setConstants(&gameConstants());
+    kestrel::fuzz::readsCleanly([&] {
+        engine.initializeFromLevel(instance, match3::EnginePresetRegistry::Default(), nullptr);
+        for (int i = 0; i < MaxSimulateCalls; ++i) {
+            if (engine.simulate(engine.timestamp() + 100000) ==
+                match3::Match3Engine::SimulationCompleted)
+                break;
+        }
+    });
+    engine.dispose();
+    return 0;
+}
