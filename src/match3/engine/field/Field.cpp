@@ -894,6 +894,8 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
     int32_t activationTime = queue->getMaxActivationTime();
     queue->end();
 
+    matchScanner.generateBonuses(&group);
+
     int32_t maxSubmatch = 0;
     for (MatchCell* mc : cells) {
         if (mc->submatch_id > maxSubmatch)

@@ -221,7 +221,8 @@ public:
     void applyComboBonusSplash(EngineCell* cell, int32_t colorMask, int32_t tag) {
         applySuperchargeSplash(cell, colorMask, tag);
     }
-    void giveBonusesAround(MatchGroup*) {}
+    // The bonuses of a group gathered by an effect, which has no hit of its own.
+    void giveBonusesAround(MatchGroup* group) { matchScanner.generateBonuses(group); }
     // FLAG_JAM and FLAG_ENERGYCUBE for a cell that is a jam or energy-cube source.
     int32_t getHitFlags(EngineCell* cell);
     int32_t getCellSourcedHitFlags(EngineCell& cell) { return getHitFlags(&cell); }

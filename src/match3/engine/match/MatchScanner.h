@@ -3,6 +3,11 @@
 // the board but the cells' match marks. A scan batch is beginMatch, scans, queries and
 // collectMatches, then endMatch; open batches through Batch so that an exception cannot leave
 // marked cells behind, which would keep them out of every later match.
+//
+// The same list and marks serve bonus generation (generateBonuses), which finds the bonus
+// shapes among a hit group's cells and turns each into a bonus chip or, for the super colour,
+// a super effect. It runs only outside a scan batch, draws from the engine generator in a
+// fixed order and leaves no cell marked, also when it is left by an exception.
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +15,8 @@
 namespace match3 {
 
 class Bonus;
+class BonusElement;
+class Chip;
 class EngineCell;
 class Field;
 class Match3Engine;
@@ -62,6 +69,20 @@ public:
     // Clears the marks of the recorded cells and empties the batch; the locked colours stay.
     void endMatch();
 
+    // Kind numbers of the bonus search.
+    static constexpr int32_t KIND_ENCLAVE = 0;
+    static constexpr int32_t KIND_FIVE = 1;
+    static constexpr int32_t KIND_CROSS = 2;
+    static constexpr int32_t KIND_FOUR = 3;
+    static constexpr int32_t KIND_SQUARE = 4;
+
+    // Makes the group's bonuses: the cells are shuffled, the first shape comes by the fixed
+    // priority enclave, five, cross or corner, four, square, every further one from a kind
+    // drawn among those not yet exhausted. Each element is reported with onSpawnBonus and
+    // numbers the sub-match of its cells. Raises EngineInternalError when the bonus set asks
+    // for a chip kind this engine does not have.
+    void generateBonuses(MatchGroup* group);
+
     bool hasTint() const { return has_tint_; }
     int32_t lockedColors() const { return lockedColors_; }
     Match3Engine& engine() const { return engine_; }
@@ -82,13 +103,43 @@ private:
     void queueHit(MatchGroup& target);
     void takeOver(MatchGroup& target, MatchGroup& source);
 
+    // Bonus generation: a cell is free while it is marked.
+    class Generation;
+    bool isFree(int32_t row, int32_t column) const;
+    int32_t freeLine(const EngineCell& cell, int32_t dRow, int32_t dColumn, int32_t limit) const;
+    // Appends the cell to the pending element and takes it out of every later shape.
+    void take(EngineCell& cell);
+    void takeLine(const EngineCell& from, int32_t dRow, int32_t dColumn, int32_t count);
+    void beginElement();
+    // Produces the pending element, reports it when produced and releases it.
+    bool finishElement(MatchGroup& group, const Bonus& shape);
+    bool searchBonus(MatchGroup& group, int32_t kind);
+    bool testEnclave(MatchGroup& group, EngineCell& cell);
+    bool testFive(MatchGroup& group, EngineCell& cell);
+    bool testFour(MatchGroup& group, EngineCell& cell);
+    bool testCross(MatchGroup& group, EngineCell& cell);
+    bool testSquare(MatchGroup& group, EngineCell& cell);
+    void markCentre(EngineCell& cell) const;
+    bool produceBonus(MatchGroup& group, BonusElement& element, const Bonus& shape);
+    void startSuperEffect(MatchGroup& group, BonusElement& element, const Bonus& shape,
+                          int32_t hitFlags, bool swapped);
+    // The chip of the shape in the engine's bonus set.
+    Chip* makeBonusChip(const Bonus& shape, const MatchGroup& group) const;
+
     Match3Engine& engine_;
     Field& field_;
     int32_t lockedColors_ = 0;
     const Bonus* bestMatch_ = nullptr;
     bool has_tint_ = false;
+    int32_t submatch_id_ = 0;
     std::vector<EngineCell*> matchedCells_;
     std::vector<MatchGroup*> matchGroups_;
+    // The element being built, released by the generation however it ends.
+    BonusElement* pending_ = nullptr;
+    // Scratch of every scanner: the kinds still in the draw, and the chips lifted out of
+    // spawn cells until the end of the generation.
+    static std::vector<int32_t> BonusGen;
+    static std::vector<Chip*> decayedChips;
 };
 
 }  // namespace match3

@@ -94,7 +94,8 @@ const Side& AsciiBoard::ParseSide(std::string_view id) {
     return *side;
 }
 
-AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
+AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips,
+                       const Match3EnginePreset* preset)
     : field(engine.field()) {
     engine.setListener(&listener);
     // Small boards often have no move left; they end their turn without a reshuffle.
@@ -106,7 +107,8 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips)
     instance.seed = seed;
     Level& level = *instance.level;
     // The engine starts on the bare level; the board is built onto it below.
-    engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
+    engine.initializeFromLevel(instance, preset ? *preset : EnginePresetRegistry::Ambermoor,
+                               nullptr);
 
     std::vector<std::string> grid;
     std::vector<std::string> directives;

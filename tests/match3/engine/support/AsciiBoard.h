@@ -51,8 +51,9 @@ public:
     // FakeChips with the engine colour of the slot.
     static ChipFactory FakeChips();
 
-    explicit AsciiBoard(std::string_view text, int32_t seed = 7,
-                        ChipFactory chips = RegularChips());
+    // The engine plays the preset, Ambermoor when none is given.
+    explicit AsciiBoard(std::string_view text, int32_t seed = 7, ChipFactory chips = RegularChips(),
+                        const Match3EnginePreset* preset = nullptr);
     AsciiBoard(const AsciiBoard&) = delete;
     AsciiBoard& operator=(const AsciiBoard&) = delete;
     ~AsciiBoard();

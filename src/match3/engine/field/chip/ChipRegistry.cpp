@@ -7,6 +7,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
 
 namespace match3 {
 
@@ -29,6 +30,8 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead&) -> Chip* { return OmniChip::Make(field); }},
     {engine::ChipRegistry::ID_TINT,
      [](Field& field, kestrel::IRead&) -> Chip* { return TintChip::Make(field); }},
+    {engine::ChipRegistry::ID_ALTMINE,
+     [](Field& field, kestrel::IRead&) -> Chip* { return AltMineChip::Make(field); }},
 };
 }  // namespace
 
