@@ -23,8 +23,10 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Direction.h"
@@ -228,4 +230,84 @@ TEST(ComboResponderTest, EveryComboTakesEachTimeFromItsOwnConstant) {
     const auto constants = distinctComboTimes();
     runCases(std::begin(golden::ComboRunsDistinct), std::end(golden::ComboRunsDistinct),
              constants.get());
+}
+
+namespace {
+
+int count(const AsciiBoard& board, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : board.listener.lines())
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+
+void runTurn(AsciiBoard& board) {
+    while (board.engine.simulate(board.engine.timestamp() + 100000) !=
+           Match3Engine::SimulationCompleted) {
+    }
+}
+
+// Puts the chip into the cell in place of the chip there.
+void replace(AsciiBoard& board, int32_t row, int32_t column, Chip* chip) {
+    EngineCell& cell = *board.cell(row, column);
+    if (cell.incomingChip)
+        cell.extractChip(board.field)->dispose();
+    cell.putChip(board.field, chip);
+}
+
+}  // namespace
+
+TEST(ComboResponderTest, ASubmittedSwapOfTwoBonusChipsPlaysItsComboToTheEndOfTheTurn) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* fuseReport;
+    };
+    const Case cases[] = {
+        {"line", "bomb", "47 onChipsCombineFuseTarget"},
+        {"bomb", "line", "47 onChipsCombineFuseTarget"},
+        {"mine", "mine", "48 onChipsCombineFuseBetween"},
+        {"omni", "regular", "49 onChipsCombineSwap"},
+        {"tint", "omni", "48 onChipsCombineFuseBetween"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " onto " + c.to);
+        AsciiBoard board("a b c d\nc d a b\na b c d\nc d a b\n");
+        runTurn(board);
+        if (std::string_view(c.from) != "regular")
+            replace(board, 1, 1, makeChip(board.field, c.from, 3));
+        if (std::string_view(c.to) != "regular")
+            replace(board, 1, 2, makeChip(board.field, c.to, 0));
+        board.listener.clear();
+
+        EngineMovePtr swap(InteractMoveSwap::Make(1, 1, 1, 2));
+        MoveProcessor& moves = board.engine.moveProcessor();
+        ASSERT_TRUE(moves.willAcceptMove(*swap));
+        EXPECT_TRUE(moves.submitMove(*swap).valid);
+        runTurn(board);
+        EXPECT_EQ(board.engine.failure(), "");
+        EXPECT_EQ(count(board, "6 onChipsCombineBegin"), 1);
+        EXPECT_EQ(count(board, "7 onChipsCombineEnd"), 1);
+        EXPECT_EQ(count(board, c.fuseReport), 1);
+        EXPECT_EQ(count(board, "5 onChipsSwap"), 0) << "a combo is no plain swap";
+        EXPECT_EQ(count(board, "onTurnEnds"), 1);
+        EXPECT_EQ(BracketChecker::Check(board.listener.lines()), std::vector<std::string>{});
+        EXPECT_EQ(board.engine.movesLeft, 2);
+        board.releasePendingMatches();
+    }
+}
+
+TEST(ComboResponderTest, LookupNeedsBothChipsAndAKindThatCombines) {
+    PieceRig rig(1, 2);
+    Chip* line = makeChip(rig.field, "line", 0);
+    Chip* omni = makeChip(rig.field, "omni", 0);
+    Chip* regular = makeChip(rig.field, "regular", 1);
+    ComboResponder& responder = rig.field.comboResponder;
+    EXPECT_EQ(responder.getCombo(regular, line), nullptr);
+    EXPECT_EQ(responder.getCombo(nullptr, omni), nullptr);
+    EXPECT_EQ(responder.getCombo(omni, nullptr), nullptr);
+    EXPECT_EQ(responder.getCombo(regular, omni), ComboResponse::Get(Combo::OmniRegular, true));
+    EXPECT_EQ(responder.getCombo(omni, regular), ComboResponse::Get(Combo::OmniRegular, false));
+    for (Chip* chip : {line, omni, regular})
+        chip->dispose();
 }
