@@ -31,6 +31,7 @@
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Direction.h"
 #include "serialize/JsonParser.h"
+#include "utils/FreeList.h"
 #include "utils/ObjectUtil.h"
 
 using namespace match3;
@@ -310,4 +311,49 @@ TEST(ComboResponderTest, LookupNeedsBothChipsAndAKindThatCombines) {
     EXPECT_EQ(responder.getCombo(omni, regular), ComboResponse::Get(Combo::OmniRegular, false));
     for (Chip* chip : {line, omni, regular})
         chip->dispose();
+}
+
+namespace {
+
+// A chip that reports an alternate kind whose chip class the engine does not have.
+class AltKindChip final : public Chip {
+public:
+    static AltKindChip* Make(Field& field, const ChipKind& kind) {
+        AltKindChip* chip = kestrel::FreeList<AltKindChip>::Shared().Take();
+        chip->initialize(field);
+        chip->kind = &kind;
+        return chip;
+    }
+    void dispose() override {
+        releaseChip();
+        kestrel::FreeList<AltKindChip>::Shared().Give(this);
+    }
+    const ChipKind* getKind() const override { return kind; }
+
+    const ChipKind* kind = nullptr;
+};
+
+}  // namespace
+
+TEST(ComboResponderTest, AComboOfAnUnbuiltAlternateChipIsRefusedBeforeAnythingChanges) {
+    PieceRig rig(1, 2);
+    EngineCell& from = rig.cell(0, 0);
+    EngineCell& to = rig.cell(0, 1);
+    from.putChip(rig.field, AltKindChip::Make(rig.field, ChipKind::AltBomb));
+    to.putChip(rig.field, AltKindChip::Make(rig.field, ChipKind::AltLine));
+    rig.clear();
+    const ComboResponse* response =
+        rig.field.comboResponder.getCombo(from.currentChip, to.currentChip);
+    ASSERT_EQ(response, ComboResponse::Get(Combo::AltBombLine, false));
+    try {
+        rig.field.comboResponder.processCombo(from, to, *response->combo(), false);
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("combo 'AltBombLine' needs an alternate line, bomb "
+                                             "or omni chip, which the engine does not have"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(rig.listener.lines().empty());
+    EXPECT_FALSE(from.isLocked());
 }
