@@ -6,6 +6,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3EnginePreset.h"
+#include "match3/engine/combo/Combo.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
@@ -68,6 +69,8 @@ Field::Field(Match3Engine& engine)
       adhocColors(engine.colors()),
       comboResponder(*this),
       engine_(engine) {
+    for (const Combo* combo : Combo::List)
+        comboResponder.addCombo(*combo);
     attachMoveEvaluation();
 }
 
@@ -1176,8 +1179,10 @@ void Field::swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toC
         fromChip->swapped = true;
     if (toChip)
         toChip->swapped = true;
-    // A combo swap is the combo responder's to carry out; the field exchanges plain pairs only.
-    Match3Engine::Assert(evaluation.combo == nullptr, "a combo swap needs the combo responder");
+    if (evaluation.combo) {
+        comboResponder.processCombo(*fromCell, *toCell, *evaluation.combo, evaluation.comboReverse);
+        return;
+    }
     startSwap(fromCell, toCell, true);
     listener().onChipsSwap(fromCell, toCell, fromChip, toChip, &SwapEvent::SwapMove);
 }

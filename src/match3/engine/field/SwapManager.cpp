@@ -5,7 +5,6 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/combo/ComboResponse.h"
-#include "match3/engine/combo/ComboTable.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -167,11 +166,8 @@ InteractEvaluation& SwapManager::evaluateSwap(int32_t fromRow, int32_t fromColum
         return e.reject(MoveFailReason::NothingToSwap);
     if (field_.hasPlateBetween(fromRow, fromColumn, toRow, toColumn))
         return e.reject(MoveFailReason::PlateBetween);
-    if (fromChip && toChip) {
-        if (const ComboResponse* response =
-                ComboTable::Standard().find(fromChip->getKind(), toChip->getKind()))
-            e.setCombo(*response);
-    }
+    if (const ComboResponse* response = field_.comboResponder.getCombo(fromChip, toChip))
+        e.setCombo(*response);
     if (fromChip && fromChip->willActivateFromSwap(field_))
         e.setActivates(fromChip);
     if (toChip && toChip->willActivateFromSwap(field_))

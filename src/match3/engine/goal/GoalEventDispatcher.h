@@ -5,6 +5,7 @@
 
 namespace match3 {
 
+class ComboInstance;
 class Cover;
 class GoalEventType;
 class Plate;
@@ -17,6 +18,8 @@ public:
     virtual void onCoverGoalEvent(const GoalEventType& type, Cover* cover, const void* extra) = 0;
     virtual void onTileGoalEvent(const GoalEventType& type, Tile* tile) = 0;
     virtual void onPlateGoalEvent(const GoalEventType& type, Plate* plate) = 0;
+    // The instance is refilled by the next combo: read it during the call only.
+    virtual void onComboGoalEvent(const GoalEventType&, ComboInstance&) {}
 };
 
 class GoalEventDispatcher {
@@ -34,6 +37,10 @@ public:
     void raisePlateEvent(const GoalEventType& type, Plate* plate) {
         if (sink)
             sink->onPlateGoalEvent(type, plate);
+    }
+    void raiseComboEvent(const GoalEventType& type, ComboInstance& combo) {
+        if (sink)
+            sink->onComboGoalEvent(type, combo);
     }
 
     IGoalEventSink* sink = nullptr;

@@ -17,8 +17,11 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/combo/Combo.h"
+#include "match3/engine/combo/ComboInstance.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/Tile.h"
@@ -50,6 +53,10 @@ public:
     }
     void onPlateGoalEvent(const GoalEventType& type, Plate* plate) override {
         add(type, plate->getDescription());
+    }
+    void onComboGoalEvent(const GoalEventType& type, ComboInstance& combo) override {
+        add(type, std::string(combo.combo->id) + " " + combo.primary->getDescription() + " " +
+                      combo.secondary->getDescription());
     }
 
     std::vector<std::string> texts() const {
