@@ -6,16 +6,6 @@
 
 namespace match3 {
 
-const ComboTable& ComboTable::Standard() {
-    static const ComboTable table = [] {
-        ComboTable t;
-        for (const Combo* combo : Combo::List)
-            t.addCombo(*combo);
-        return t;
-    }();
-    return table;
-}
-
 size_t ComboTable::indexOf(const ChipKind* kind) {
     static constexpr std::array<const ChipKind*, KindCount> kinds = {
         &ChipKind::Regular, &ChipKind::Mine,    &ChipKind::Line,    &ChipKind::Bomb,

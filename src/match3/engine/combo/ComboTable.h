@@ -14,9 +14,6 @@ class ComboResponse;
 
 class ComboTable {
 public:
-    // Every combo of Combo::List, registered in list order; made on first use.
-    static const ComboTable& Standard();
-
     // Enters the canonical response under (kind1, kind2) and, for two different kinds, the
     // inverse one under (kind2, kind1); a later entry under the same pair replaces the
     // earlier one.

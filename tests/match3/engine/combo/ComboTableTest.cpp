@@ -22,6 +22,17 @@ using namespace match3;
 
 namespace {
 
+// Every combo, entered in list order as the field's combo responder enters them.
+const ComboTable& standardTable() {
+    static const ComboTable table = [] {
+        ComboTable t;
+        for (const Combo* combo : Combo::List)
+            t.addCombo(*combo);
+        return t;
+    }();
+    return table;
+}
+
 const ChipKind* kind(const char* id) {
     const ChipKind* k = ChipKind::Find(id);
     EXPECT_NE(k, nullptr) << id;
@@ -64,8 +75,7 @@ TEST(ComboTableTest, EveryDirectionFindsItsComboWithRolesAndTimes) {
     const auto constants = distinctComboTimes();
     for (const golden::ComboRow& row : golden::ComboRows) {
         SCOPED_TRACE(std::string(row.moved) + " onto " + row.other);
-        const ComboResponse* response =
-            ComboTable::Standard().find(kind(row.moved), kind(row.other));
+        const ComboResponse* response = standardTable().find(kind(row.moved), kind(row.other));
         ASSERT_NE(response, nullptr);
         const Combo& combo = *response->combo();
         EXPECT_EQ(combo.id, row.combo);
@@ -91,7 +101,7 @@ TEST(ComboTableTest, PairsOutsideTheTableAndMissingKindsFindNothing) {
         for (const ChipKind* other : kAllKinds) {
             const bool expected =
                 moved && other && listed.count({std::string(moved->id), std::string(other->id)});
-            EXPECT_EQ(ComboTable::Standard().find(moved, other) != nullptr, expected)
+            EXPECT_EQ(standardTable().find(moved, other) != nullptr, expected)
                 << (moved ? moved->id : "none") << " onto " << (other ? other->id : "none");
             none += expected ? 0 : 1;
         }
@@ -133,8 +143,8 @@ TEST(ComboTableTest, ResponsesAreInternedPerDirection) {
     EXPECT_NE(inverse, canonical);
     EXPECT_TRUE(inverse->inverse());
     EXPECT_EQ(inverse->combo(), &Combo::BombLine);
-    EXPECT_EQ(ComboTable::Standard().find(&ChipKind::Line, &ChipKind::Bomb), inverse);
-    EXPECT_EQ(ComboTable::Standard().find(&ChipKind::Bomb, &ChipKind::Line), canonical);
+    EXPECT_EQ(standardTable().find(&ChipKind::Line, &ChipKind::Bomb), inverse);
+    EXPECT_EQ(standardTable().find(&ChipKind::Bomb, &ChipKind::Line), canonical);
 }
 
 TEST(ComboTableTest, AnOwnTableAnswersOnlyTheCombosRegisteredWithIt) {
