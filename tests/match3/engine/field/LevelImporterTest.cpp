@@ -379,4 +379,39 @@ TEST(LevelImporterTest, ALevelBecomesALiveBoard) {
     }
 }
 
+// tests/tools/import_golden.py: the draws of a whole import, from the level seed to the
+// colorizer's colours.
+constexpr int32_t kImportSlots[] = {1, 3};
+constexpr const char* kImportState = "Xoshiro128{2066976637, 1772105356, 404048915, 1356981850}";
+
+TEST(LevelImporterTest, AWholeImportDrawsInItsFixedOrder) {
+    RecordingListener listener;
+    Match3Engine engine;
+    engine.setListener(&listener);
+    engine.setConstants(&gameConstants());
+    LevelInstance instance;
+    instance.level = std::make_unique<Level>();
+    instance.seed = 11;
+    Level& level = *instance.level;
+    level.info.mode = &LevelMode::Tasks;
+    level.info.limit = 5;
+    level.info.colors().reset();
+    level.info.colors().setFromCount(6);
+    const Color* row[] = {&Color::Red, &Color::Colorless, &Color::Green, &Color::Colorless,
+                          &Color::Blue};
+    for (int32_t c = 0; c < 5; ++c) {
+        level.field.cells.getCell(0, c).setChip(
+            ChipTemplate::Make(ChipRegistry::Regulars().Normal(*row[c]), nullptr));
+    }
+    engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
+    ColorSet& colors = engine.colors();
+    EXPECT_EQ(engine.field().getAnyCell(0, 1)->currentChip->getColor(),
+              colors.atIndex(kImportSlots[0]));
+    EXPECT_EQ(engine.field().getAnyCell(0, 3)->currentChip->getColor(),
+              colors.atIndex(kImportSlots[1]));
+    EXPECT_EQ(engine.field().getAnyCell(0, 0)->currentChip->getColor(),
+              colors.translate(Color::Red));
+    EXPECT_EQ(engine.rng().stateToString(), kImportState);
+}
+
 }  // namespace
