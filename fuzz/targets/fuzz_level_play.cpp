@@ -13,6 +13,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/observer/NullListener.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
@@ -35,9 +36,11 @@ const match3::EngineConstants& gameConstants() {
     return *constants;
 }
 
-// The start-up cascade gets 1.6 million ticks at most: a level whose generators have no
-// weight drops chips of slot 0 for ever and never settles.
-constexpr int MaxSimulateCalls = 16;
+// The start-up cascade gets 400,000 ticks (40 seconds of play) at most, and only boards of
+// up to 256 cells are played: a level whose generators have no weight drops chips of slot 0
+// for ever and never settles, and one input must stay well inside the fuzzer's time limit.
+constexpr int MaxSimulateCalls = 4;
+constexpr size_t MaxPlayedCells = 256;
 
 }  // namespace
 
@@ -55,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.setConstants(&gameConstants());
     kestrel::fuzz::readsCleanly([&] {
         engine.initializeFromLevel(instance, match3::EnginePresetRegistry::Default(), nullptr);
+        if (engine.field().allCells().size() > MaxPlayedCells)
+            return;
         for (int i = 0; i < MaxSimulateCalls; ++i) {
             if (engine.simulate(engine.timestamp() + 100000) ==
                 match3::Match3Engine::SimulationCompleted)
