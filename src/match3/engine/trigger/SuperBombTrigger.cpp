@@ -8,26 +8,14 @@
 #include "match3/engine/match/BonusElement.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/BombTrigger.h"
-#include "utils/FreeList.h"
+#include "match3/engine/trigger/SuperColourEvent.h"
 
 namespace match3 {
 
 namespace {
 
-class EventSuperBomb : public Event {
+class EventSuperBomb : public SuperColourEvent<EventSuperBomb> {
 public:
-    static EventSuperBomb* Make(int32_t type, EngineCell* cell, int32_t colorMask,
-                                int32_t hitFlags) {
-        EventSuperBomb* event = kestrel::FreeList<EventSuperBomb>::Immortal().Take();
-        event->type = type;
-        event->cell = cell;
-        event->color_mask = colorMask;
-        event->hit_flags = hitFlags;
-        return event;
-    }
-
-    int32_t getLayer() const override { return LAYER_HIT_GROUP; }
-
     void process(Match3Engine& engine, int32_t) override {
         Field& field = engine.field();
         if (type == SuperBombTrigger::TYPE_PREEXPLODE) {
@@ -39,18 +27,6 @@ public:
                               field.makeNextTag(), hit_flags, HitSource::ID_SUPERCHIP_BOMB);
         field.listener().onSuperchipBombSpawnsExplosion(cell, explosion);
         field.addTrigger(explosion);
-    }
-
-    int32_t type = 0;
-    EngineCell* cell = nullptr;
-    int32_t color_mask = 0;
-    int32_t hit_flags = 0;
-
-protected:
-    void dispose() override {
-        Event::dispose();
-        cell = nullptr;
-        kestrel::FreeList<EventSuperBomb>::Immortal().Give(this);
     }
 };
 

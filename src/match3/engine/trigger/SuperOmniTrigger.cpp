@@ -9,26 +9,14 @@
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/NukePattern.h"
-#include "utils/FreeList.h"
+#include "match3/engine/trigger/SuperColourEvent.h"
 
 namespace match3 {
 
 namespace {
 
-class EventSuperOmni : public Event {
+class EventSuperOmni : public SuperColourEvent<EventSuperOmni> {
 public:
-    static EventSuperOmni* Make(int32_t type, EngineCell* cell, int32_t colorMask,
-                                int32_t hitFlags) {
-        EventSuperOmni* event = kestrel::FreeList<EventSuperOmni>::Immortal().Take();
-        event->type = type;
-        event->cell = cell;
-        event->color_mask = colorMask;
-        event->hit_flags = hitFlags;
-        return event;
-    }
-
-    int32_t getLayer() const override { return LAYER_HIT_GROUP; }
-
     void process(Match3Engine& engine, int32_t) override {
         Field& field = engine.field();
         if (type == SuperOmniTrigger::TYPE_PREEXPLODE) {
@@ -46,18 +34,6 @@ public:
                            constants.OmniOmniUltimateUnlockDelay);
         field.listener().onSuperchipOmniSpawnsExplosion(cell, explosion);
         field.addTrigger(explosion);
-    }
-
-    int32_t type = 0;
-    EngineCell* cell = nullptr;
-    int32_t color_mask = 0;
-    int32_t hit_flags = 0;
-
-protected:
-    void dispose() override {
-        Event::dispose();
-        cell = nullptr;
-        kestrel::FreeList<EventSuperOmni>::Immortal().Give(this);
     }
 };
 

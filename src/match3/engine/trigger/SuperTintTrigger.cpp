@@ -14,27 +14,14 @@
 #include "match3/engine/trigger/SingularityConfig.h"
 #include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
-#include "utils/FreeList.h"
+#include "match3/engine/trigger/SuperColourEvent.h"
 
 namespace match3 {
 
 namespace {
 
-class EventSuperTint : public Event {
+class EventSuperTint : public SuperColourEvent<EventSuperTint> {
 public:
-    static EventSuperTint* Make(int32_t type, EngineCell* cell, int32_t colorMask,
-                                int32_t hitFlags) {
-        EventSuperTint* event = kestrel::FreeList<EventSuperTint>::Shared().Take();
-        event->type = type;
-        event->cell = cell;
-        event->color_mask = colorMask;
-        event->hit_flags = hitFlags;
-        event->match_cells.clear();
-        return event;
-    }
-
-    int32_t getLayer() const override { return LAYER_HIT_GROUP; }
-
     void process(Match3Engine& engine, int32_t) override {
         Field& field = engine.field();
         if (type == SuperTintTrigger::TYPE_PREEXPLODE) {
@@ -69,18 +56,12 @@ public:
         singularity->runTrigger(field);
     }
 
-    int32_t type = 0;
-    EngineCell* cell = nullptr;
-    int32_t color_mask = 0;
-    int32_t hit_flags = 0;
     std::vector<EngineCell*> match_cells;
 
 protected:
     void dispose() override {
-        Event::dispose();
-        cell = nullptr;
         match_cells.clear();
-        kestrel::FreeList<EventSuperTint>::Shared().Give(this);
+        SuperColourEvent::dispose();
     }
 };
 
