@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "match3/engine/goal/GoalCounter.h"
+#include "match3/engine/goal/GoalWatcher.h"
 
 namespace match3 {
 
@@ -14,6 +15,14 @@ public:
     void reset() { incompleteTaskTypes.clear(); }
     // The goal counter over every registered goal task.
     IGoalCounter& counterHasGoal() { return counterHasGoal_; }
+    // Counters over every registered level goal, padlock and drill task, and over the level
+    // goals only.
+    GoalCounter& counterAll() { return counterAll_; }
+    GoalCounter& counterPrimary() { return counterPrimary_; }
+    // The watchers of the level goals, the padlock tasks and the drill tasks.
+    const GoalWatcher& watcherGoals() const { return watcherGoals_; }
+    const GoalWatcher& watcherPadlocks() const { return watcherPadlocks_; }
+    const GoalWatcher& watcherDrills() const { return watcherDrills_; }
     // Whether a watched task of that type is not completed.
     bool hasIncompleteTask(std::string_view taskTypeId) const {
         for (const std::string& id : incompleteTaskTypes) {
@@ -28,6 +37,11 @@ public:
 
 private:
     GoalCounter counterHasGoal_;
+    GoalCounter counterAll_;
+    GoalCounter counterPrimary_;
+    GoalWatcher watcherGoals_;
+    GoalWatcher watcherPadlocks_;
+    GoalWatcher watcherDrills_;
 };
 
 }  // namespace match3

@@ -29,6 +29,8 @@ public:
 
     int32_t delay = 0;
     bool hold = false;
+    // Set once the double-fly boost has been played: every missile then launches twice.
+    bool doubledFlies = false;
 
 private:
     // What a boost does to the board.

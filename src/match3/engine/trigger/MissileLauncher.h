@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/trigger/missile/MissileLockState.h"
+#include "match3/engine/trigger/missile/MissileTargetSearch.h"
+
 namespace match3 {
 
 class EngineCell;
@@ -33,7 +36,7 @@ public:
         bool comboReverse = false;
     };
 
-    explicit MissileLauncher(Field& field) : field_(field) {}
+    explicit MissileLauncher(Field& field) : search(field, locks), field_(field) {}
     MissileLauncher(const MissileLauncher&) = delete;
     MissileLauncher& operator=(const MissileLauncher&) = delete;
     // Forgets the targets, walks, pending food and hits of the previous turn.
@@ -49,6 +52,10 @@ public:
                  const EngineColor* second, const HitSource& hit, bool fromMatch);
     const std::vector<Launch>& launches() const { return launches_; }
     Field& field() const { return field_; }
+
+    // The reservations of the flying missiles and the target search that reads them.
+    MissileLockState locks;
+    MissileTargetSearch search;
 
 private:
     void record(EngineCell* cell, int32_t type, std::vector<const EngineColor*> colors,
