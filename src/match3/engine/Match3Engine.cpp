@@ -171,7 +171,7 @@ int32_t Match3Engine::runSimulation(int32_t targetTimestamp) {
                 }
                 break;
             case StatePrelevelBoosters:
-                asyncState_ = prelevelBoost_->process(turn_) ? StateEventLoop : StateTurnCleanup;
+                asyncState_ = prelevelBoost_->process() ? StateEventLoop : StateTurnCleanup;
                 break;
             case StateTurnCleanup:
                 hooks_->turnCleanup();
@@ -408,7 +408,7 @@ bool Match3Engine::canPerformMoveNow() const {
         return true;
     if (state_ != &EngineState::Yield)
         return false;
-    return turn_ != 0 && !prelevelBoost_->isActivelyPending(turn_) && field_->willAcceptSwap() &&
+    return turn_ != 0 && !prelevelBoost_->isActivelyPending() && field_->willAcceptSwap() &&
            asyncState_ == StateEventLoop && !hadTickEvents_;
 }
 
