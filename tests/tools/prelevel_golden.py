@@ -5,7 +5,8 @@ chip, 10 for a fishy one and 0 for anything else (no chip, a bonus chip, a chip 
 colour, a cell that cannot swap); the cells of the highest score above 0 are the candidates;
 the engine generator draws nextInt(candidates) for the cell and, for the line boost only, one
 more nextInt(2) for the direction (0 horizontal). The chosen cell then holds a bonus, which
-scores 0 for the boosts after it. No candidate: no draw at all.
+scores 0 for the boosts after it. No candidate: no draw at all. The manager's steps run one
+after another with no other draw between them.
 
 Board pictures, one token per cell, rows split by '/': 'o' an ordinary plain chip, 'f' a fishy
 one, 'c' a plain chip on a cell that cannot swap, 's' a plain chip of the super colour, 'b' a
@@ -30,9 +31,9 @@ CASES = [
     # Two ordinary chips among fishy ones: they go first, then a fishy one.
     ("kFishyLast", "fof/fff/ffo", 4242, ["add_bomb", "add_bomb", "add_bomb"]),
     # Chained chips, a bonus, a chip of the super colour and an empty cell never qualify.
-    ("kExcluded", "cob/oc./soo", 77, ["add_omni", "add_line"]),
+    ("kExcluded", "co./ocb/soo", 77, ["add_omni", "add_line"]),
     # Nothing qualifies: no draw.
-    ("kNoCandidate", "cb/s.", 5, ["add_bomb"]),
+    ("kNoCandidate", "c./sb", 5, ["add_bomb"]),
 ]
 
 

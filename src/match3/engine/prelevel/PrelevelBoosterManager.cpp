@@ -168,9 +168,9 @@ void PrelevelBoosterManager::save(kestrel::IStore& store) const {
 void PrelevelBoosterManager::read(kestrel::IRead& read) {
     const int32_t state = read.readInt("state", STATE_INACTIVE);
     if (state < STATE_INACTIVE || state > STATE_PROCESSING)
-        throw EngineExternalError("invalid_prelevel_state",
-                                  "Pre-level boost state " + std::to_string(state) +
-                                      " is not 0, 1 or 2");
+        throw EngineExternalError(
+            "invalid_prelevel_state",
+            "Pre-level boost state " + std::to_string(state) + " is not 0, 1 or 2");
     state_ = state;
     delay = read.readInt("delay", 0);
     onHold_ = read.readBoolean("hold", false);

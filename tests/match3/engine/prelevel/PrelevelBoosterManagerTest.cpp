@@ -54,9 +54,9 @@ std::string gridOf(const std::vector<std::string>& rows) {
     std::string grid;
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < rows[r].size(); ++c) {
-            grid += rows[r][c] == '.' ? '.'
-                                      : colorLetter(static_cast<int32_t>(r),
-                                                    static_cast<int32_t>(c));
+            grid += rows[r][c] == '.'
+                        ? '.'
+                        : colorLetter(static_cast<int32_t>(r), static_cast<int32_t>(c));
             grid += ' ';
         }
         grid += '\n';
@@ -89,14 +89,23 @@ struct Board {
                 if (rows[r][c] != 'c')
                     continue;
                 EngineCell& cell = *ascii.cell(static_cast<int32_t>(r), static_cast<int32_t>(c));
-                cell.putCover(ascii.field, CoverBound::Make(ascii.field, CoverBound::TYPE_BOUND,
-                                                            1, false));
+                cell.putCover(ascii.field,
+                              CoverBound::Make(ascii.field, CoverBound::TYPE_BOUND, 1, false));
             }
         }
         engine().rng().initialize(0, seed);
     }
     Match3Engine& engine() { return ascii.engine; }
     PrelevelBoosterManager& boosts() { return ascii.engine.prelevelBoost(); }
+
+    // Runs the manager's steps one after another, outside the engine's turn, so that its own
+    // draws are the only ones; the number of steps taken.
+    int32_t steps() {
+        int32_t n = 0;
+        while (boosts().process())
+            ++n;
+        return n;
+    }
 
     // Plays the current turn to its end.
     int32_t play() {
@@ -177,8 +186,7 @@ std::string expectedDump(Board& board, const std::vector<const PrelevelBoost*>& 
         const prelevel_golden::Pick& pick = picks[i];
         if (pick.row < 0)
             continue;
-        std::string& token =
-            cells[static_cast<size_t>(pick.row)][static_cast<size_t>(pick.column)];
+        std::string& token = cells[static_cast<size_t>(pick.row)][static_cast<size_t>(pick.column)];
         const bool fishy = token.back() == '*';
         const std::string color = token.substr(0, 1);
         const PrelevelBoost* boost = boosts[i];
@@ -242,7 +250,8 @@ TEST(PrelevelBoosterManagerTest, EveryBoostPlaysInItsBracketOnTheGoldenCells) {
     Board board("oooo/oooo/oooo/oooo", 20261227);
     addAll(board, boosts);
     const std::string expected = expectedDump(board, boosts, prelevel_golden::kEveryBoost.data());
-    EXPECT_EQ(board.play(), Match3Engine::SimulationCompleted);
+    // Inactive to begun, the bracket opened, one step per boost, the bracket closed.
+    EXPECT_EQ(board.steps(), 8);
     EXPECT_EQ(board.dump(), expected);
     EXPECT_EQ(board.engine().rng().next(32), prelevel_golden::kEveryBoostNext);
     // Coloured bonuses count the old chip as destroyed (it procs); the omni does not.
@@ -266,9 +275,6 @@ TEST(PrelevelBoosterManagerTest, EveryBoostPlaysInItsBracketOnTheGoldenCells) {
               "146 onPrelevelBoosterActivateBegin(prelevel.double_fly)\n"
               "147 onPrelevelBoosterActivateEnd(prelevel.double_fly)\n"
               "149 onPrelevelBoostersFinish()\n");
-    // The whole run belongs to turn 0, before its end.
-    const std::string& text = board.ascii.listener.text();
-    EXPECT_LT(text.find("149 onPrelevelBoostersFinish()"), text.find("onTurnEnds"));
     EXPECT_TRUE(board.boosts().doubledFlies);
     EXPECT_EQ(board.boosts().state(), PrelevelBoosterManager::STATE_INACTIVE);
     EXPECT_TRUE(board.boosts().activeBoosters().empty());
@@ -280,7 +286,7 @@ TEST(PrelevelBoosterManagerTest, FishyChipsAreChosenOnlyWhenNoOrdinaryOneIsLeft)
     Board board("fof/fff/ffo", 4242);
     addAll(board, boosts);
     const std::string expected = expectedDump(board, boosts, prelevel_golden::kFishyLast.data());
-    board.play();
+    board.steps();
     // The two ordinary chips become bombs first; the third bomb is on a fishy chip and keeps
     // the fish.
     EXPECT_EQ(board.dump(), expected);
@@ -290,19 +296,19 @@ TEST(PrelevelBoosterManagerTest, FishyChipsAreChosenOnlyWhenNoOrdinaryOneIsLeft)
 TEST(PrelevelBoosterManagerTest, LockedBonusAndSuperColourChipsAreNeverChosen) {
     const std::vector<const PrelevelBoost*> boosts = {&PrelevelBoost::AddOmni,
                                                       &PrelevelBoost::AddLine};
-    Board board("cob/oc./soo", 77);
+    Board board("co./ocb/soo", 77);
     addAll(board, boosts);
     const std::string expected = expectedDump(board, boosts, prelevel_golden::kExcluded.data());
-    board.play();
+    board.steps();
     EXPECT_EQ(board.dump(), expected);
     EXPECT_EQ(board.engine().rng().next(32), prelevel_golden::kExcludedNext);
 }
 
 TEST(PrelevelBoosterManagerTest, WithoutACandidateTheBoostIsUsedUpWithoutADraw) {
-    Board board("cb/s.", 5);
+    Board board("c./sb", 5);
     board.boosts().add(&PrelevelBoost::AddBomb);
     const std::string before = board.dump();
-    board.play();
+    EXPECT_EQ(board.steps(), 4);
     EXPECT_EQ(board.dump(), before);
     EXPECT_EQ(board.bracket(),
               "148 onPrelevelBoostersStart()\n"
@@ -310,6 +316,30 @@ TEST(PrelevelBoosterManagerTest, WithoutACandidateTheBoostIsUsedUpWithoutADraw) 
               "147 onPrelevelBoosterActivateEnd(prelevel.add_bomb)\n"
               "149 onPrelevelBoostersFinish()\n");
     EXPECT_EQ(board.engine().rng().next(32), prelevel_golden::kNoCandidateNext);
+}
+
+TEST(PrelevelBoosterManagerTest, TheBoostsPlayAtTheEndOfTheSettlingTurn) {
+    Board board("oooo/oooo/oooo/oooo", 3);
+    addAll(board, {&PrelevelBoost::AddBomb, &PrelevelBoost::AddLine});
+    const std::string before = board.dump();
+    EXPECT_EQ(board.play(), Match3Engine::SimulationCompleted);
+    EXPECT_EQ(board.engine().turn(), 0);
+    const std::string& text = board.ascii.listener.text();
+    EXPECT_LT(text.find("149 onPrelevelBoostersFinish()"), text.find("onTurnEnds"));
+    // Two plain chips became a bomb and a line of their own colours; nothing else changed.
+    int32_t changed = 0;
+    const std::string after = board.dump();
+    ASSERT_EQ(after.size(), before.size() + 2);
+    for (size_t i = 0, j = 0; i < before.size(); ++i, ++j) {
+        if (after[j] != before[i]) {
+            EXPECT_NE(std::string("BHV").find(after[j]), std::string::npos);
+            ++j;
+            ++changed;
+        }
+        EXPECT_EQ(after[j], before[i]);
+    }
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(board.boosts().state(), PrelevelBoosterManager::STATE_INACTIVE);
 }
 
 TEST(PrelevelBoosterManagerTest, ADelayHoldsTheBoostsBackUntilTheEndOfThatTurn) {

@@ -30,14 +30,14 @@ inline constexpr std::array<Pick, 3> kFishyLast{{
 }};
 inline constexpr int32_t kFishyLastNext = -1683299227;
 
-// cob/oc./soo, seed 77: add_omni, add_line
+// co./ocb/soo, seed 77: add_omni, add_line
 inline constexpr std::array<Pick, 2> kExcluded{{
     {2, 1, -1},
     {2, 2, 0},
 }};
 inline constexpr int32_t kExcludedNext = -444588896;
 
-// cb/s., seed 5: add_bomb
+// c./sb, seed 5: add_bomb
 inline constexpr std::array<Pick, 1> kNoCandidate{{
     {-1, -1, -1},
 }};
