@@ -366,8 +366,8 @@ TEST(PrelevelBoosterManagerTest, ADelayHoldsTheBoostsBackUntilTheEndOfThatTurn) 
 }
 
 TEST(PrelevelBoosterManagerTest, HeldBoostsLetThePlayerMoveAndARunOnceBegunGoesOn) {
-    Board board("oo/oo", 1);
     EndHookListener listener;
+    Board board("oo/oo", 1);
     board.engine().setListener(&listener);
     board.boosts().add(&PrelevelBoost::DoubleFly);
     board.boosts().add(&PrelevelBoost::DoubleFly);
@@ -398,7 +398,6 @@ TEST(PrelevelBoosterManagerTest, HeldBoostsLetThePlayerMoveAndARunOnceBegunGoesO
               "147 onPrelevelBoosterActivateEnd(prelevel.double_fly)\n");
     EXPECT_TRUE(board.boosts().activeBoosters().empty());
     EXPECT_TRUE(board.boosts().isOnHold());
-    board.engine().setListener(&board.ascii.listener);
 }
 
 TEST(PrelevelBoosterManagerTest, ASnapshotBetweenTwoBoostsContinuesTheRun) {
@@ -408,8 +407,8 @@ TEST(PrelevelBoosterManagerTest, ASnapshotBetweenTwoBoostsContinuesTheRun) {
     addAll(straight, boosts);
     straight.play();
 
-    Board board("oooo/oooo/oooo/oooo", 99);
     EndHookListener listener;
+    Board board("oooo/oooo/oooo/oooo", 99);
     board.engine().setListener(&listener);
     addAll(board, boosts);
     listener.hook = [&board] { board.engine().yield(); };
@@ -443,7 +442,6 @@ TEST(PrelevelBoosterManagerTest, ASnapshotBetweenTwoBoostsContinuesTheRun) {
     const size_t start = text.find("148 ");
     EXPECT_EQ(text.substr(start),
               straight.ascii.listener.text().substr(straight.ascii.listener.text().find("148 ")));
-    board.engine().setListener(&board.ascii.listener);
 }
 
 TEST(PrelevelBoosterManagerTest, ReadTakesAbsentKeysAsZeroAndSkipsUnknownBoosts) {
