@@ -42,7 +42,7 @@
 namespace match3 {
 
 Field::Field(Match3Engine& engine)
-    : goalWatcher(taskManager),
+    : goalWatcher(*this),
       taskManager(*this),
       reshuffler(*this),
       swapManager(*this),

@@ -7,8 +7,8 @@
 namespace match3 {
 
 const std::array<int32_t, GoalCounter::Lists> GoalCounter::Bits{
-    TaskType::CELL_BIT,    TaskType::CHIP_BIT,    TaskType::COVER_BIT, TaskType::FOSSIL_BIT,
-    TaskType::PLATE_BIT,   TaskType::SUBCHIP_BIT, TaskType::TILE_BIT,
+    TaskType::CELL_BIT,  TaskType::CHIP_BIT,    TaskType::COVER_BIT, TaskType::FOSSIL_BIT,
+    TaskType::PLATE_BIT, TaskType::SUBCHIP_BIT, TaskType::TILE_BIT,
 };
 
 void GoalCounter::registerCounter(TaskType* type) {

@@ -1,5 +1,6 @@
 #include "match3/engine/goal/GoalEventDispatcher.h"
 
+#include "match3/engine/field/Field.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/TaskManager.h"
 
@@ -12,7 +13,7 @@ void GoalEventDispatcher::raise(GoalEvent* event) {
         GoalEvent* event;
         ~GiveBack() { event->dispose(); }
     } giveBack{event};
-    manager_.dispatchEvent(*event);
+    field_.taskManager.dispatchEvent(*event);
 }
 
 void GoalEventDispatcher::raiseChipEvent(const GoalEventType& type, Chip* chip) {

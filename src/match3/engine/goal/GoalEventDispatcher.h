@@ -9,12 +9,12 @@ namespace match3 {
 class Chip;
 class ComboInstance;
 class Cover;
+class Field;
 class Fossil;
 class GoalEvent;
 class GoalEventType;
 class Plate;
 class Subchip;
-class TaskManager;
 class Tile;
 
 // Sees every raised goal event before the task manager does.
@@ -33,7 +33,7 @@ public:
 
 class GoalEventDispatcher {
 public:
-    explicit GoalEventDispatcher(TaskManager& manager) : manager_(manager) {}
+    explicit GoalEventDispatcher(Field& field) : field_(field) {}
     GoalEventDispatcher(const GoalEventDispatcher&) = delete;
     GoalEventDispatcher& operator=(const GoalEventDispatcher&) = delete;
 
@@ -53,7 +53,7 @@ public:
     IGoalEventSink* sink = nullptr;
 
 private:
-    TaskManager& manager_;
+    Field& field_;
 };
 
 }  // namespace match3

@@ -175,15 +175,6 @@ int32_t GoalWatcher::countTotalTasks(std::string_view taskId) const {
     return static_cast<int32_t>(std::min(sum, Most));
 }
 
-std::vector<ITaskObject*> GoalWatcher::tasks() const {
-    std::vector<ITaskObject*> out;
-    for (const TaskWrapper* wrapper : tasks_) {
-        if (wrapper)
-            out.push_back(wrapper->task);
-    }
-    return out;
-}
-
 void GoalWatcher::reset() {
     for (std::vector<IGoalEventWatcher*>& list : byKind_)
         list.clear();

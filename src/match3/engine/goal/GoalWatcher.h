@@ -55,8 +55,6 @@ public:
     // least 0 each, the sum capped at 2147483647), or 2147483647 as soon as one of them has
     // no positive target.
     int32_t countTotalTasks(std::string_view taskId) const;
-    // The registered tasks in registration order.
-    std::vector<ITaskObject*> tasks() const;
     void reset();
 
 private:

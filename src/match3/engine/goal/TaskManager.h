@@ -23,7 +23,9 @@ class Tile;
 class TaskManager {
 public:
     explicit TaskManager(Field& field)
-        : watcherGoals_(field, true), watcherPadlocks_(field, false), watcherDrills_(field, false) {}
+        : watcherGoals_(field, true),
+          watcherPadlocks_(field, false),
+          watcherDrills_(field, false) {}
     TaskManager(const TaskManager&) = delete;
     TaskManager& operator=(const TaskManager&) = delete;
 

@@ -18,30 +18,30 @@ int32_t TaskType::onGoalEvent(Field& field, GoalEvent& event) {
     const GoalEventType& type = *event.type;
     int32_t value = 0;
     switch (event.kind) {
-    case GoalEvent::Target::Chip:
-        value = onChipGoalEvent(field, type, event.chip());
-        break;
-    case GoalEvent::Target::Subchip:
-        value = onSubchipGoalEvent(field, type, event.subchip());
-        break;
-    case GoalEvent::Target::Tile:
-        value = onTileGoalEvent(field, type, event.tile());
-        break;
-    case GoalEvent::Target::Cover:
-        value = onCoverGoalEvent(field, type, event.cover());
-        break;
-    case GoalEvent::Target::Combo:
-        value = onComboGoalEvent(field, type, *event.combo());
-        break;
-    case GoalEvent::Target::Fossil:
-        value = onFossilGoalEvent(field, type, event.fossil());
-        break;
-    case GoalEvent::Target::Plate:
-        value = onPlateGoalEvent(field, type, event.plate());
-        break;
-    default:
-        throw EngineInternalError("Task type " + className_ + " (" + id_ +
-                                  ") does not process event " + std::string(type.id));
+        case GoalEvent::Target::Chip:
+            value = onChipGoalEvent(field, type, event.chip());
+            break;
+        case GoalEvent::Target::Subchip:
+            value = onSubchipGoalEvent(field, type, event.subchip());
+            break;
+        case GoalEvent::Target::Tile:
+            value = onTileGoalEvent(field, type, event.tile());
+            break;
+        case GoalEvent::Target::Cover:
+            value = onCoverGoalEvent(field, type, event.cover());
+            break;
+        case GoalEvent::Target::Combo:
+            value = onComboGoalEvent(field, type, *event.combo());
+            break;
+        case GoalEvent::Target::Fossil:
+            value = onFossilGoalEvent(field, type, event.fossil());
+            break;
+        case GoalEvent::Target::Plate:
+            value = onPlateGoalEvent(field, type, event.plate());
+            break;
+        default:
+            throw EngineInternalError("Task type " + className_ + " (" + id_ +
+                                      ") does not process event " + std::string(type.id));
     }
     if (value != 0)
         event.consume();

@@ -81,9 +81,7 @@ private:
         add<TaskTypeCombo>(id, "TaskTypeCombo", combination);
     }
     void color(std::string_view id, const Color& c) { add<TaskTypeColor>(id, "TaskTypeColor", c); }
-    void cover(std::string_view id, std::string_view clss) {
-        later(id, "TaskTypeCover", clss);
-    }
+    void cover(std::string_view id, std::string_view clss) { later(id, "TaskTypeCover", clss); }
     void tile(std::string_view id, const GoalEventType& event, TaskTypeTile::TileTest test) {
         add<TaskTypeTile>(id, "TaskTypeTile", event, test);
     }

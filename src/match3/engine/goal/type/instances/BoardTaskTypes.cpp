@@ -34,8 +34,7 @@ int32_t TaskTypeHoneyBee::countGoalsCover(const Cover* cover) {
     return bound && bound->type == CoverBound::TYPE_HONEY && bound->bee ? 1 : 0;
 }
 
-int32_t TaskTypeHoneyBee::onCoverGoalEvent(Field&, const GoalEventType& kind,
-                                           const Cover* cover) {
+int32_t TaskTypeHoneyBee::onCoverGoalEvent(Field&, const GoalEventType& kind, const Cover* cover) {
     return &kind == &GoalEventType::CoverDestroyed ? countGoalsCover(cover) : 0;
 }
 

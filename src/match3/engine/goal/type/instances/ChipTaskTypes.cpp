@@ -1,5 +1,5 @@
-#include "match3/engine/combo/ComboInstance.h"
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/combo/ComboInstance.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"

@@ -11,8 +11,7 @@ class TaskTypeChip : public TaskType {
 public:
     using ChipTest = bool (*)(const Chip*);
 
-    TaskTypeChip(std::string_view id, const GoalEventType& event, ChipTest clss,
-                 bool counts = true)
+    TaskTypeChip(std::string_view id, const GoalEventType& event, ChipTest clss, bool counts = true)
         : TaskType(id, "TaskTypeChip"), event_(event), clss_(clss), counts_(counts) {}
 
     int32_t getCountMask() const override { return counts_ ? CHIP_BIT : 0; }
