@@ -270,7 +270,7 @@ void EngineInitializer::addGoals() {
         throw EngineExternalError("level_mode_not_implemented",
                                   "Level mode '" + std::string(mode->id) + "' not implemented");
     }
-    checkTasks();
+    checkTasks(*goal);
     if (!goal->empty())
         goals_->addGoalTask(*goal, 0);
     for (const LevelTask& task : level_->info.tasks()) {
@@ -283,7 +283,7 @@ void EngineInitializer::addGoals() {
 
 // A negative count never counts and never completes, and a kind without a type would be
 // skipped: either way the level could not be won, so it is refused before anything starts.
-void EngineInitializer::checkTasks() const {
+void EngineInitializer::checkTasks(std::string_view modeGoal) const {
     const std::vector<LevelTask>& tasks = level_->info.tasks();
     for (size_t i = 0; i < tasks.size(); ++i) {
         if (tasks[i].count < 0) {
@@ -295,13 +295,18 @@ void EngineInitializer::checkTasks() const {
         }
     }
     std::string missing;
-    for (const LevelTask& task : tasks) {
-        const TaskTypeRegistry::Entry* entry =
-            task.type ? TaskTypeRegistry::Find(task.type->id) : nullptr;
+    const auto note = [&missing](std::string_view id) {
+        const TaskTypeRegistry::Entry* entry = TaskTypeRegistry::Find(id);
         if (!entry || entry->type)
-            continue;
+            return;
         missing += (missing.empty() ? "'" : ", '") + std::string(entry->id) + "' (" +
                    std::string(entry->family) + ": " + std::string(entry->missing) + ")";
+    };
+    if (!modeGoal.empty())
+        note(modeGoal);
+    for (const LevelTask& task : tasks) {
+        if (task.type)
+            note(task.type->id);
     }
     if (!missing.empty()) {
         throw EngineExternalError("level_task_not_implemented",

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,8 +45,8 @@ public:
     // "special_generation_unsupported" for level parts this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
     // not implemented") for a mode without a goal, "level_task_negative_count" for a level task
-    // whose count is below 0 and "level_task_not_implemented" for level tasks of goal kinds
-    // the engine cannot count yet; errors of the importer pass through.
+    // whose count is below 0 and "level_task_not_implemented" for a mode goal or level tasks
+    // of goal kinds the engine cannot count yet; errors of the importer pass through.
     void initialize(const LevelInstance& instance);
 
     // nullptr puts back the level importer.
@@ -66,7 +67,7 @@ private:
     void checkSpecialGeneration();
     void buildStartFrame();
     void addGoals();
-    void checkTasks() const;
+    void checkTasks(std::string_view modeGoal) const;
 
     Field& field() const;
 

@@ -15,6 +15,8 @@
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTask.h"
 #include "match3/level/LevelTaskType.h"
+#include "serialize/StorePrettyJSON.h"
+#include "utils/ByteArray.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -69,6 +71,12 @@ TEST(GoalLevelTest, LevelsWhoseGoalsCannotBeCountedAreRefusedNamingTheTasks) {
               "(TaskTypeChip: WaferChip), 'jam' (TaskTypeJamFlow: the jam flow goals)");
     EXPECT_EQ(&unbuilt.engine.state(), &EngineState::Error);
 
+    KernelRig mode;
+    mode.instance.level->info.mode = &LevelMode::Jam;
+    EXPECT_EQ(refusal(mode),
+              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'jam' "
+              "(TaskTypeJamFlow: the jam flow goals)");
+
     KernelRig negative;
     addTask(negative, "red", 3);
     addTask(negative, "stone", -2);
@@ -114,6 +122,27 @@ TEST(GoalLevelTest, CompletedTasksWinWhenFinishingIsAllowedAndRunningOutOfMovesL
     EXPECT_TRUE(logged(lost, "onGameOverOutOfMoves()"));
     EXPECT_FALSE(logged(lost, "onGameOverGoalReached()"));
     EXPECT_EQ(&lost.engine.state(), &EngineState::GameOver);
+}
+
+TEST(GoalLevelTest, ASavedTaskWritesItsDefaultsOnlyWhereTheyDiffer) {
+    KernelRig rig;
+    addTask(rig, "red", 4);
+    rig.start();
+    GoalTask* task = rig.engine.taskList().activeTasks[0];
+    const auto saved = [task] {
+        kestrel::ByteArray bytes;
+        kestrel::StorePrettyJSON json;
+        json.begin(bytes);
+        task->save(json);
+        json.finalize();
+        return bytes.toString();
+    };
+    EXPECT_EQ(
+        saved(),
+        "{\n\t\"type\":\"red\",\n\t\"current\":0,\n\t\"target\":4,\n\t\"need_remove\":false\n}");
+    task->setIncompletable();
+    task->debugComplete();
+    EXPECT_NE(saved().find("\"completable\":false,\n\t\"completed\":true"), std::string::npos);
 }
 
 }  // namespace

@@ -31,10 +31,11 @@ void GoalTaskList::added(GoalTask* task) {
 }
 
 void GoalTaskList::removeTask(GoalTask* task) {
-    task->onRemoved(engine_);
     auto it = std::find(activeTasks.begin(), activeTasks.end(), task);
-    if (it != activeTasks.end())
-        activeTasks.erase(it);
+    if (it == activeTasks.end())
+        return;
+    task->onRemoved(engine_);
+    activeTasks.erase(it);
     engine_.listener().onTaskRemoved(task);
     task->removeRef();
 }

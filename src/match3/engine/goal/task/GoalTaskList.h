@@ -22,7 +22,8 @@ public:
     void addTask(GoalTask* task);
     // Right after `after`, or at the front when `after` is not listed.
     void addTaskAfter(GoalTask* task, GoalTask* after);
-    // Takes a listed task out, reports it and releases the list's reference.
+    // Takes a listed task out, reports it and releases the list's reference; a task not
+    // listed is left alone (its reference is not the list's to release).
     void removeTask(GoalTask* task);
     void addTrackingTask(TaskType* type);
     // Removes the type's first entry; an untracked type is left alone.
