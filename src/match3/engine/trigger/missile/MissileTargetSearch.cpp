@@ -135,14 +135,14 @@ bool MissileTargetSearch::stopsArrow(EngineCell& cell) const {
 
 MissileTargetSearch::Shape MissileTargetSearch::shapeOf(int32_t type) {
     switch (type) {
-    case TYPE_ALT_LINE_H:
-        return Shape::LineH;
-    case TYPE_ALT_LINE_V:
-        return Shape::LineV;
-    case TYPE_ALT_BOMB:
-        return Shape::Bomb;
-    default:
-        return Shape::Single;
+        case TYPE_ALT_LINE_H:
+            return Shape::LineH;
+        case TYPE_ALT_LINE_V:
+            return Shape::LineV;
+        case TYPE_ALT_BOMB:
+            return Shape::Bomb;
+        default:
+            return Shape::Single;
     }
 }
 
