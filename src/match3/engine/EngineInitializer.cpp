@@ -9,6 +9,8 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/goal/task/GoalTaskSetup.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/init/LevelContentImport.h"
@@ -25,6 +27,7 @@
 #include "match3/level/LevelColors.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/LevelTask.h"
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
@@ -46,7 +49,12 @@ bool hasWord(const std::string& text) {
 }  // namespace
 
 EngineInitializer::EngineInitializer(Match3Engine& engine)
-    : engine_(engine), import_(&LevelImporter::Instance()) {}
+    : engine_(engine),
+      import_(&LevelImporter::Instance()),
+      ownGoals_(std::make_unique<GoalTaskSetup>(engine)),
+      goals_(ownGoals_.get()) {}
+
+EngineInitializer::~EngineInitializer() = default;
 
 Field& EngineInitializer::field() const {
     return engine_.field();
@@ -262,8 +270,7 @@ void EngineInitializer::addGoals() {
         throw EngineExternalError("level_mode_not_implemented",
                                   "Level mode '" + std::string(mode->id) + "' not implemented");
     }
-    if (!goals_)
-        return;
+    checkTasks();
     if (!goal->empty())
         goals_->addGoalTask(*goal, 0);
     for (const LevelTask& task : level_->info.tasks()) {
@@ -271,6 +278,34 @@ void EngineInitializer::addGoals() {
         if (!goals_->addGoalTask(id, task.count))
             kestrel::Log.warning("level-loader", "Invalid task $(task)",
                                  kestrel::Record{{"task", std::string(id)}});
+    }
+}
+
+// A negative count never counts and never completes, and a kind without a type would be
+// skipped: either way the level could not be won, so it is refused before anything starts.
+void EngineInitializer::checkTasks() const {
+    const std::vector<LevelTask>& tasks = level_->info.tasks();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (tasks[i].count < 0) {
+            const std::string id = tasks[i].type ? std::string(tasks[i].type->id) : "";
+            throw EngineExternalError("level_task_negative_count",
+                                      "Level task " + std::to_string(i + 1) + " '" + id +
+                                          "' has count " + std::to_string(tasks[i].count) +
+                                          "; a goal count must be 0 or more");
+        }
+    }
+    std::string missing;
+    for (const LevelTask& task : tasks) {
+        const TaskTypeRegistry::Entry* entry =
+            task.type ? TaskTypeRegistry::Find(task.type->id) : nullptr;
+        if (!entry || entry->type)
+            continue;
+        missing += (missing.empty() ? "'" : ", '") + std::string(entry->id) + "' (" +
+                   std::string(entry->family) + ": " + std::string(entry->missing) + ")";
+    }
+    if (!missing.empty()) {
+        throw EngineExternalError("level_task_not_implemented",
+                                  "Level has goal tasks of kinds not built yet: " + missing);
     }
 }
 

@@ -5,11 +5,12 @@
 // edges), zones, gravity, liquids, padlocks, the start frame and the goals.
 //
 // Contents go through a LevelContentImport (the level importer unless a test sets another)
-// and goals through a GoalSetup; until a goal setup is attached no goal task is registered.
+// and goals through a GoalSetup (the engine's own goal tasks unless a test sets another).
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     static constexpr int32_t StartFrameLast = 8;
 
     explicit EngineInitializer(Match3Engine& engine);
+    ~EngineInitializer();
     EngineInitializer(const EngineInitializer&) = delete;
     EngineInitializer& operator=(const EngineInitializer&) = delete;
 
@@ -41,13 +43,15 @@ public:
     // "generator_sequence_unsupported" / "generator_valve_unsupported" /
     // "special_generation_unsupported" for level parts this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
-    // not implemented") for a mode without a goal; errors of the importer pass through.
+    // not implemented") for a mode without a goal, "level_task_negative_count" for a level task
+    // whose count is below 0 and "level_task_not_implemented" for level tasks of goal kinds
+    // the engine cannot count yet; errors of the importer pass through.
     void initialize(const LevelInstance& instance);
 
     // nullptr puts back the level importer.
     void setContentImport(LevelContentImport* import);
-    // nullptr: no goal task is registered.
-    void setGoalSetup(GoalSetup* setup) { goals_ = setup; }
+    // nullptr puts back the engine's own goal tasks.
+    void setGoalSetup(GoalSetup* setup) { goals_ = setup ? setup : ownGoals_.get(); }
 
     // The engine seed of a level seed: the walk over the level's excluded seeds.
     static int32_t RemapSeed(const Level& level, int32_t seed);
@@ -62,6 +66,7 @@ private:
     void checkSpecialGeneration();
     void buildStartFrame();
     void addGoals();
+    void checkTasks() const;
 
     Field& field() const;
 
@@ -71,6 +76,7 @@ private:
     std::map<const CellTag*, size_t> tagOrder_;
     std::vector<const CellTag*> cellTags_;
     LevelContentImport* import_;
+    std::unique_ptr<GoalSetup> ownGoals_;
     GoalSetup* goals_ = nullptr;
     // false in the structure pass, true in the contents pass.
     bool build_contents = false;

@@ -17,7 +17,7 @@ Match3Engine::Match3Engine()
       script_(std::make_unique<EngineScript>(*this)),
       field_(std::make_unique<Field>(*this)),
       zones_(std::make_unique<ZoneSet>()),
-      taskList_(std::make_unique<GoalTaskList>()),
+      taskList_(std::make_unique<GoalTaskList>(*this)),
       uiActions_(std::make_unique<UIActionList>()),
       hint_(std::make_unique<HintConfig>()),
       speech_(std::make_unique<SpeechManager>()),

@@ -22,7 +22,7 @@
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/event/EventQueue.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/goal/GoalTaskList.h"
+#include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/prelevel/PrelevelBoosterManager.h"

@@ -42,7 +42,9 @@
 namespace match3 {
 
 Field::Field(Match3Engine& engine)
-    : reshuffler(*this),
+    : goalWatcher(taskManager),
+      taskManager(*this),
+      reshuffler(*this),
       swapManager(*this),
       subchipFlow(*this),
       growables(*this),

@@ -1,17 +1,23 @@
 #pragma once
 // The field's goal watcher: pieces raise their goal events here, one typed raise per target
-// kind. Each raise is handed at once to the receiver of goal events (the task manager's
-// watchers once they exist); without a receiver a raise does nothing.
+// kind. Each raise makes the event record, shows it to the sink (a diagnostics tap, when
+// set), hands it to the field's task manager and gives the record back once the whole
+// dispatch, nested raises included, has returned.
 
 namespace match3 {
 
+class Chip;
 class ComboInstance;
 class Cover;
+class Fossil;
+class GoalEvent;
 class GoalEventType;
 class Plate;
+class Subchip;
+class TaskManager;
 class Tile;
 
-// What takes the raised goal events.
+// Sees every raised goal event before the task manager does.
 class IGoalEventSink {
 public:
     virtual ~IGoalEventSink() = default;
@@ -20,30 +26,34 @@ public:
     virtual void onPlateGoalEvent(const GoalEventType& type, Plate* plate) = 0;
     // The instance is refilled by the next combo: read it during the call only.
     virtual void onComboGoalEvent(const GoalEventType&, ComboInstance&) {}
+    virtual void onChipGoalEvent(const GoalEventType&, Chip*) {}
+    virtual void onSubchipGoalEvent(const GoalEventType&, Subchip*) {}
+    virtual void onFossilGoalEvent(const GoalEventType&, Fossil*) {}
 };
 
 class GoalEventDispatcher {
 public:
-    void reset() {}
+    explicit GoalEventDispatcher(TaskManager& manager) : manager_(manager) {}
+    GoalEventDispatcher(const GoalEventDispatcher&) = delete;
+    GoalEventDispatcher& operator=(const GoalEventDispatcher&) = delete;
 
-    void raiseCoverEvent(const GoalEventType& type, Cover* cover, const void* extra = nullptr) {
-        if (sink)
-            sink->onCoverGoalEvent(type, cover, extra);
-    }
-    void raiseTileEvent(const GoalEventType& type, Tile* tile) {
-        if (sink)
-            sink->onTileGoalEvent(type, tile);
-    }
-    void raisePlateEvent(const GoalEventType& type, Plate* plate) {
-        if (sink)
-            sink->onPlateGoalEvent(type, plate);
-    }
-    void raiseComboEvent(const GoalEventType& type, ComboInstance& combo) {
-        if (sink)
-            sink->onComboGoalEvent(type, combo);
-    }
+    void reset() {}
+    // Dispatches a made event through the task manager, then gives it back.
+    void raise(GoalEvent* event);
+
+    void raiseChipEvent(const GoalEventType& type, Chip* chip);
+    void raiseSubchipEvent(const GoalEventType& type, Subchip* subchip);
+    void raiseTileEvent(const GoalEventType& type, Tile* tile);
+    void raisePlateEvent(const GoalEventType& type, Plate* plate);
+    void raiseFossilEvent(const GoalEventType& type, Fossil* fossil);
+    void raiseComboEvent(const GoalEventType& type, ComboInstance& combo);
+    // The only raise with an extra value (the track a magnet moves onto).
+    void raiseCoverEvent(const GoalEventType& type, Cover* cover, const void* extra = nullptr);
 
     IGoalEventSink* sink = nullptr;
+
+private:
+    TaskManager& manager_;
 };
 
 }  // namespace match3

@@ -18,6 +18,7 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/Bonus.h"
 #include "match3/engine/match/BonusElement.h"
@@ -402,6 +403,7 @@ bool MatchScanner::produceBonus(MatchGroup& group, BonusElement& element, const 
             decayedChips.push_back(old);
         }
         spawn.putChip(field_, chip);
+        field_.goalWatcher.raiseChipEvent(GoalEventType::MakeBonus, chip);
         field_.lockCell(spawn, constants.BonusSpawnTime);
         element.spawnCell = &spawn;
         element.spawnChip = chip;

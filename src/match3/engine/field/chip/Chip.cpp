@@ -14,6 +14,7 @@
 #include "match3/engine/field/chip/IChipCapture.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
@@ -407,6 +408,7 @@ void Chip::onProc(Field& field) {
         return;
     active = false;
     field.listener().onChipProcs(this);
+    field.goalWatcher.raiseChipEvent(GoalEventType::ChipDestroy, this);
 }
 
 void Chip::decay(Field& field) {

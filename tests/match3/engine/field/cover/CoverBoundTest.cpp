@@ -10,6 +10,8 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
+#include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/trigger/BombTrigger.h"
@@ -378,7 +380,7 @@ TEST(CoverBoundTest, AnEndlessAquariumCountsEveryCatchNeverGoesAndNeedsAnOpenAqu
     EXPECT_EQ(aquarium->getLevels(rig.field), CoverBound::InfiniteFishLevels);
     HitSource* plain = HitSource::Make(HitSource::ID_MATCH, 0, 1, 0, nullptr);
     EXPECT_FALSE(aquarium->willAcceptHit(rig.field, *plain)) << "no aquarium task";
-    rig.field.taskManager.incompleteTaskTypes = {"aquarium"};
+    rig.engine.taskList().addTask(GoalTask::Make(TaskTypeRegistry::Get("aquarium"), 0, 0, false));
     EXPECT_TRUE(aquarium->willAcceptHit(rig.field, *plain));
     plain->dispose();
     rig.at(10, [&] {

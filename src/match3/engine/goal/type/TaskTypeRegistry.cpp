@@ -1,0 +1,243 @@
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "match3/engine/combo/Combo.h"
+#include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/goal/GoalEventType.h"
+#include "match3/engine/goal/TaskTypeID.h"
+#include "match3/engine/goal/type/instances/TaskTypeAnyBonus.h"
+#include "match3/engine/goal/type/instances/TaskTypeBound.h"
+#include "match3/engine/goal/type/instances/TaskTypeChip.h"
+#include "match3/engine/goal/type/instances/TaskTypeColor.h"
+#include "match3/engine/goal/type/instances/TaskTypeCombo.h"
+#include "match3/engine/goal/type/instances/TaskTypeFishy.h"
+#include "match3/engine/goal/type/instances/TaskTypeGum.h"
+#include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
+#include "match3/engine/goal/type/instances/TaskTypePlate.h"
+#include "match3/engine/goal/type/instances/TaskTypeTile.h"
+#include "match3/level/Color.h"
+
+namespace match3 {
+
+namespace {
+
+template <class Piece, class Base>
+bool IsA(const Base* piece) {
+    return dynamic_cast<const Piece*>(piece) != nullptr;
+}
+
+using E = GoalEventType;
+using ID = TaskTypeID;
+
+class Registry {
+public:
+    Registry() {
+        build();
+        for (TaskTypeRegistry::Entry& entry : entries)
+            byId.emplace(entry.id, &entry);
+        for (const TaskTypeID::AltName& alt : TaskTypeID::AltNames)
+            byId.emplace(alt.alias, byId.at(alt.id));
+        for (const TaskTypeRegistry::Entry& entry : entries) {
+            if (entry.type)
+                all.push_back(entry.type);
+        }
+    }
+
+    std::vector<std::unique_ptr<TaskType>> owned;
+    std::vector<TaskTypeRegistry::Entry> entries;
+    std::map<std::string_view, const TaskTypeRegistry::Entry*, std::less<>> byId;
+    std::vector<TaskType*> all;
+
+private:
+    template <class Family, class... Args>
+    void add(std::string_view id, std::string_view family, Args&&... args) {
+        owned.push_back(std::make_unique<Family>(id, std::forward<Args>(args)...));
+        entries.push_back({owned.back()->id(), family, owned.back().get(), {}});
+    }
+    void later(std::string_view id, std::string_view family, std::string_view missing) {
+        entries.push_back({id, family, nullptr, missing});
+    }
+    void chip(std::string_view id, const GoalEventType& event, TaskTypeChip::ChipTest test,
+              bool counts = true) {
+        add<TaskTypeChip>(id, "TaskTypeChip", event, test, counts);
+    }
+    void bound(std::string_view id, const GoalEventType& event, int32_t type) {
+        add<TaskTypeBound>(id, "TaskTypeBound", event, type);
+    }
+    void combo(std::string_view id, const Combo& combination) {
+        add<TaskTypeCombo>(id, "TaskTypeCombo", combination);
+    }
+    void color(std::string_view id, const Color& c) { add<TaskTypeColor>(id, "TaskTypeColor", c); }
+    void cover(std::string_view id, std::string_view clss) {
+        later(id, "TaskTypeCover", clss);
+    }
+    void tile(std::string_view id, const GoalEventType& event, TaskTypeTile::TileTest test) {
+        add<TaskTypeTile>(id, "TaskTypeTile", event, test);
+    }
+    void plate(std::string_view id, TaskTypePlate::PlateTest test) {
+        add<TaskTypePlate>(id, "TaskTypePlate", E::PlateDestroy, test);
+    }
+
+    void build() {
+        add<TaskTypeAnyBonus>(ID::MakeBonus, "TaskTypeAnyBonus", TaskTypeAnyBonus::MAKE);
+        add<TaskTypeAnyBonus>(ID::UseBonus, "TaskTypeAnyBonus", TaskTypeAnyBonus::USE);
+        bound(ID::Chocolate, E::CoverLayerDestroyed, CoverBound::TYPE_CHOCOLATE);
+        bound(ID::HotLava, E::CoverLayerDestroyed, CoverBound::TYPE_HOTLAVA);
+        bound(ID::Stone, E::CoverLayerDestroyed, CoverBound::TYPE_STONE);
+        bound(ID::FizzPurple, E::CoverDestroyed, CoverBound::TYPE_FIZZPURPLE);
+        bound(ID::FizzPurpleLayer, E::CoverLayerDestroyed, CoverBound::TYPE_FIZZPURPLE);
+        bound(ID::FizzBlue, E::CoverDestroyed, CoverBound::TYPE_FIZZBLUE);
+        bound(ID::FizzBlueLayer, E::CoverLayerDestroyed, CoverBound::TYPE_FIZZBLUE);
+        bound(ID::Bound, E::CoverLayerDestroyed, CoverBound::TYPE_BOUND);
+        bound(ID::Honey, E::CoverLayerDestroyed, CoverBound::TYPE_HONEY);
+        bound(ID::Frozen, E::CoverLayerDestroyed, CoverBound::TYPE_FROZEN);
+        bound(ID::Aquarium, E::CoverLayerDestroyed, CoverBound::TYPE_AQUARIUM);
+        bound(ID::Statue, E::CoverDestroyed, CoverBound::TYPE_STATUE);
+        add<TaskTypeFishy>(ID::Bubble, "TaskTypeFishy");
+        cover(ID::Butterfly, "CoverButterfly");
+        cover(ID::Cats, "CoverCatsBusket");
+        later(ID::Wafer, "TaskTypeChip", "WaferChip");
+        later(ID::Food, "TaskTypeChip", "FoodChip");
+        later(ID::Diamond, "TaskTypeChip", "DiamondChip");
+        chip(ID::Mine, E::ChipDestroy, IsA<MineChip, Chip>);
+        chip(ID::Line, E::ChipDestroy, IsA<LineChip, Chip>);
+        chip(ID::Bomb, E::ChipDestroy, IsA<BombChip, Chip>);
+        chip(ID::Omni, E::ChipDestroy, IsA<OmniChip, Chip>);
+        chip(ID::Tint, E::ChipDestroy, IsA<TintChip, Chip>);
+        later(ID::Frog, "TaskTypeChip", "FrogChip");
+        later(ID::Bird, "TaskTypeBird", "EngineChipBird, CoverNestPiece");
+        later(ID::Snail, "TaskTypeChip", "SnailChip");
+        color(ID::Red, Color::Red);
+        color(ID::Green, Color::Green);
+        color(ID::Yellow, Color::Yellow);
+        color(ID::Purple, Color::Purple);
+        color(ID::Orange, Color::Orange);
+        color(ID::Blue, Color::Blue);
+        color(ID::Super, Color::Super);
+        combo(ID::MineMine, Combo::MineMine);
+        combo(ID::MineLine, Combo::LineMine);
+        combo(ID::MineBomb, Combo::BombMine);
+        combo(ID::MineOmni, Combo::OmniMine);
+        combo(ID::MineTint, Combo::TintMine);
+        combo(ID::LineMine, Combo::LineMine);
+        combo(ID::LineLine, Combo::LineLine);
+        combo(ID::LineBomb, Combo::BombLine);
+        combo(ID::LineOmni, Combo::OmniLine);
+        combo(ID::LineTint, Combo::TintLine);
+        combo(ID::BombMine, Combo::BombMine);
+        combo(ID::BombLine, Combo::BombLine);
+        combo(ID::BombBomb, Combo::BombBomb);
+        combo(ID::BombOmni, Combo::OmniBomb);
+        combo(ID::BombTint, Combo::TintBomb);
+        combo(ID::OmniMine, Combo::OmniMine);
+        combo(ID::OmniLine, Combo::OmniLine);
+        combo(ID::OmniBomb, Combo::OmniBomb);
+        combo(ID::OmniOmni, Combo::OmniOmni);
+        combo(ID::OmniTint, Combo::TintOmni);
+        combo(ID::TintMine, Combo::TintMine);
+        combo(ID::TintLine, Combo::TintLine);
+        combo(ID::TintBomb, Combo::TintBomb);
+        combo(ID::TintOmni, Combo::TintOmni);
+        combo(ID::TintTint, Combo::TintTint);
+        cover(ID::Duck, "CoverDucksPiece");
+        later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
+        add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
+        later(ID::FossilFull, "TaskTypeFossil", "FossilType");
+        later(ID::FossilPiece, "TaskTypeFossil", "FossilType");
+        add<TaskTypeGum>(ID::Gum, "TaskTypeGum");
+        add<TaskTypeHoneyBee>(ID::HoneyBee, "TaskTypeHoneyBee");
+        later(ID::EnergyCube, "TaskTypeEnergycubeFlow", "the energy cube flow goals");
+        later(ID::Jam, "TaskTypeJamFlow", "the jam flow goals");
+        later(ID::JamReceiver, "TaskTypeReceiver", "CoverReciever");
+        chip(ID::MakeMine, E::MakeBonus, IsA<MineChip, Chip>, false);
+        chip(ID::MakeLine, E::MakeBonus, IsA<LineChip, Chip>, false);
+        chip(ID::MakeBomb, E::MakeBonus, IsA<BombChip, Chip>, false);
+        chip(ID::MakeOmni, E::MakeBonus, IsA<OmniChip, Chip>, false);
+        chip(ID::MakeTint, E::MakeBonus, IsA<TintChip, Chip>, false);
+        plate(ID::PlateBlocker, IsA<PlateBlocker, Plate>);
+        plate(ID::PlateTripleBlocker, IsA<TripleBlocker, Plate>);
+        later(ID::Walk, "TaskTypeWalk", "FoodChip");
+        cover(ID::Snake, "CoverSnakePiece");
+        tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
+        later(ID::Grass, "TaskTypeTile", "TileEngineGrass");
+        tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
+        later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
+        later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
+        later(ID::WaterFish, "TaskTypeChip", "EngineChipWaterFish");
+        cover(ID::Flower, "CoverGarden");
+        later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
+        bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
+        cover(ID::Bank, "CoverBank");
+        cover(ID::BoomBerry, "CoverBoomberryPiece");
+        cover(ID::Drill, "CoverDrillCore");
+        cover(ID::Jewel, "CoverJewelBoxPiece");
+        cover(ID::Blooplet, "CoverBloopletPiece");
+        later(ID::BloopletBox, "TaskTypeBloopletBox", "the blooplet box goals");
+        later(ID::GrassBall, "TaskTypeGrassBall", "the grass ball goals");
+        later(ID::GrassBallDouble, "TaskTypeGrassBall", "the grass ball goals");
+        later(ID::GrassBallPink, "TaskTypeGrassBall", "the grass ball goals");
+        later(ID::Magnet, "TaskTypeMagnet", "the magnet goals");
+        later(ID::Book, "TaskTypeBook", "the bookshelf goals");
+        later(ID::Cage, "TaskTypeCage", "the cage goals");
+        later(ID::IceCream, "TaskTypeIceCream", "the ice cream goals");
+        later(ID::Coin, "TaskTypeChip", "CoinChip");
+        later(ID::Cookie, "TaskTypeChip", "CookieChip");
+        bound(ID::BoundX, E::CoverDestroyed, CoverBound::TYPE_BOUND);
+        bound(ID::HotLavaX, E::CoverDestroyed, CoverBound::TYPE_HOTLAVA);
+        bound(ID::StoneX, E::CoverDestroyed, CoverBound::TYPE_STONE);
+        bound(ID::HoneyX, E::CoverDestroyed, CoverBound::TYPE_HONEY);
+        bound(ID::FrozenX, E::CoverDestroyed, CoverBound::TYPE_FROZEN);
+        tile(ID::GoldenX, E::TileDestroyed, IsA<TileEngineGold, Tile>);
+        tile(ID::IceX, E::TileDestroyed, IsA<TileEngineIce, Tile>);
+        plate(ID::PlateTripleBlockerX, IsA<TripleBlocker, Plate>);
+        tile(ID::GumX, E::TileDestroyed, IsA<TileEngineGum, Tile>);
+        bound(ID::LeafX, E::CoverDestroyed, CoverBound::TYPE_LEAF);
+        cover(ID::MagnetX, "CoverMagnet");
+        later(ID::WaferX, "TaskTypeChip", "WaferChip");
+        later(ID::MagicChip, "TaskTypeMagicChip", "MagicChip, CoverMagicBox");
+        cover(ID::ColoredStone, "CoverColoredStone");
+        later(ID::Bush, "TaskTypeBush", "the bush goals");
+        later(ID::Dog, "TaskTypeSausageDog", "the sausage dog goals");
+    }
+};
+
+const Registry& Instance() {
+    static const Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+TaskType* TaskTypeRegistry::Get(std::string_view id) {
+    const Entry* entry = Find(id);
+    return entry ? entry->type : nullptr;
+}
+
+const TaskTypeRegistry::Entry* TaskTypeRegistry::Find(std::string_view id) {
+    const Registry& registry = Instance();
+    auto it = registry.byId.find(id);
+    return it == registry.byId.end() ? nullptr : it->second;
+}
+
+const std::vector<TaskTypeRegistry::Entry>& TaskTypeRegistry::Entries() {
+    return Instance().entries;
+}
+
+const std::vector<TaskType*>& TaskTypeRegistry::All() {
+    return Instance().all;
+}
+
+}  // namespace match3
