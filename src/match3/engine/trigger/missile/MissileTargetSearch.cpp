@@ -51,6 +51,9 @@ bool MissileTargetSearch::findAcceptingBank() const {
 void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
                                               EvalScoreBuilder& builder) {
     MissileScanContext& x = context_;
+    // A scan left open (a bot that did not clear it) would leave old layers behind.
+    if (!x.evaluations.empty())
+        clearScan();
     hitSource_ = &hitSource;
     x.hitSource = &hitSource;
     x.goalCounter = &field_.taskManager.counterAll();

@@ -53,6 +53,14 @@ TEST(MissileTargetSearchTest, ASingleCellIsTheAnswerWithoutAdvancingTheGenerator
     EXPECT_EQ(rig.search().getCellEvaluation(&rig.cell(0, 0)), nullptr) << "the scan is cleared";
 }
 
+TEST(MissileTargetSearchTest, AScanLeftOpenIsClearedByTheNextScan) {
+    MissileScanRig rig(1, 1);
+    rig.plainChip(0, 0);
+    rig.search().scanTargetForSource(*rig.hit, rig.builder);
+    rig.search().scanTargetForSource(*rig.hit, rig.builder);
+    EXPECT_EQ(rig.layers(0, 0), (std::vector<std::string>{"1 c64 b4 pass"}));
+}
+
 TEST(MissileTargetSearchTest, TyingCellsAreDrawnInScanOrderWithTheEngineGenerator) {
     // Three plain chips score alike: the first costs a draw of bound 1 (none taken), the
     // second one of bound 2, the third one of bound 3; a draw of 0 takes the cell.
