@@ -1,0 +1,229 @@
+#include "match3/engine/trigger/missile/MissileTargetSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EngineRNG.h"
+#include "match3/engine/trigger/missile/MissileScanRig.h"
+#include "match3/engine/trigger/missile/ScoreTuple.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+using S = EvalScore;
+using Search = MissileTargetSearch;
+
+// A cover that ends arrows and takes every hit.
+class DisarmingCover : public Cover {
+public:
+    void dispose() override {
+        Cover::dispose();
+        delete this;
+    }
+    int32_t getLayer() const override { return 3; }
+    bool willAcceptHit(Field&, const HitSource&) const override { return true; }
+    bool willDisarmArrow(Field&) const override { return true; }
+};
+
+void fillChips(MissileScanRig& rig, int32_t rows, int32_t columns) {
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c)
+            rig.plainChip(r, c, (r + c) % 3);
+}
+
+std::string at(const MissileTarget* target) {
+    if (!target)
+        return "none";
+    return std::to_string(target->cell->row) + "," + std::to_string(target->cell->column) +
+           (target->chip ? " chip" : "") + (target->cover ? " cover" : "");
+}
+
+TEST(MissileTargetSearchTest, ASingleCellIsTheAnswerWithoutAdvancingTheGenerator) {
+    MissileScanRig rig(1, 1);
+    rig.plainChip(0, 0);
+    const std::string before = rig.engine.rng().stateToString();
+    EXPECT_EQ(at(rig.search().findTargetForSource(*rig.hit, Search::TYPE_NORMAL, nullptr)),
+              "0,0 chip");
+    EXPECT_EQ(rig.engine.rng().stateToString(), before);
+    EXPECT_EQ(rig.search().getCellEvaluation(&rig.cell(0, 0)), nullptr) << "the scan is cleared";
+}
+
+TEST(MissileTargetSearchTest, AScanLeftOpenIsClearedByTheNextScan) {
+    MissileScanRig rig(1, 1);
+    rig.plainChip(0, 0);
+    rig.search().scanTargetForSource(*rig.hit, rig.builder);
+    rig.search().scanTargetForSource(*rig.hit, rig.builder);
+    EXPECT_EQ(rig.layers(0, 0), (std::vector<std::string>{"1 c64 b4 pass"}));
+}
+
+TEST(MissileTargetSearchTest, TyingCellsAreDrawnInScanOrderWithTheEngineGenerator) {
+    // Three plain chips score alike: the first costs a draw of bound 1 (none taken), the
+    // second one of bound 2, the third one of bound 3; a draw of 0 takes the cell.
+    std::set<std::string> chosen;
+    for (int32_t advance = 0; advance < 12; ++advance) {
+        MissileScanRig rig(1, 3);
+        fillChips(rig, 1, 3);
+        for (int32_t i = 0; i < advance; ++i)
+            rig.engine.rng().nextInt(1000);
+        EngineRNG expected = rig.engine.rng();
+        int32_t column = 0;
+        if (expected.nextInt(2) == 0)
+            column = 1;
+        if (expected.nextInt(3) == 0)
+            column = 2;
+        const std::string answer =
+            at(rig.search().findTargetForSource(*rig.hit, Search::TYPE_NORMAL, nullptr));
+        EXPECT_EQ(answer, "0," + std::to_string(column) + " chip") << advance;
+        EXPECT_EQ(rig.engine.rng().stateToString(), expected.stateToString()) << advance;
+        chosen.insert(answer);
+    }
+    EXPECT_GE(chosen.size(), 2u) << "the draws do pick different cells";
+}
+
+TEST(MissileTargetSearchTest, ABetterCellIsTakenWithoutDrawsAndAimsAtItsCover) {
+    MissileScanRig rig(1, 3);
+    fillChips(rig, 1, 3);
+    rig.bound(0, 1, CoverBound::TYPE_HONEY, 0);
+    const std::string before = rig.engine.rng().stateToString();
+    EXPECT_EQ(at(rig.search().findTargetForSource(*rig.hit, Search::TYPE_NORMAL, nullptr)),
+              "0,1 cover");
+    EXPECT_EQ(rig.engine.rng().stateToString(), before) << "two new bests, one loser: no draw";
+}
+
+TEST(MissileTargetSearchTest, ARetargetNeedsAStrictlyHigherTagAndAnInactiveOneChoosesAfresh) {
+    MissileScanRig rig(1, 4);
+    fillChips(rig, 1, 4);
+    rig.bound(0, 1, CoverBound::TYPE_HONEY, 0);
+    Search& search = rig.search();
+    EXPECT_EQ(at(search.findTargetForSource(*rig.hit, Search::TYPE_NORMAL, &rig.cell(0, 1))),
+              "none")
+        << "the same cell again";
+    EXPECT_EQ(at(search.findTargetForSource(*rig.hit, Search::TYPE_NORMAL, &rig.cell(0, 0))),
+              "0,1 cover")
+        << "progress beats clearing space";
+    // A second covered cell of the same tag but a better... the same extras: the tag counts.
+    rig.bound(0, 2, CoverBound::TYPE_HONEY, 0);
+    const MissileTarget* t =
+        search.findTargetForSource(*rig.hit, Search::TYPE_NORMAL, &rig.cell(0, 2));
+    EXPECT_EQ(at(t), "none") << "an equal tag elsewhere does not replace the target";
+    // The previous target left the active frame: no score of it to beat.
+    rig.field.setActiveFrame(0, 0, 0, 2);
+    EXPECT_FALSE(rig.cell(0, 3).active);
+    t = search.findTargetForSource(*rig.hit, Search::TYPE_NORMAL, &rig.cell(0, 3));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->cell == &rig.cell(0, 1) || t->cell == &rig.cell(0, 2));
+}
+
+TEST(MissileTargetSearchTest, TheModeFollowsThePresetAndTheSplashAndTheTypeSetsTheNeighbourhood) {
+    struct Row {
+        const Match3EnginePreset* preset;
+        int32_t splash;
+        int32_t type;
+        int32_t mode;
+        bool neighbourhood;
+    };
+    const std::vector<Row> rows{
+        {&EnginePresetRegistry::Ambermoor, 0, Search::TYPE_NORMAL, EvalScoreBuilder::ModeAmbermoor,
+         true},
+        {&EnginePresetRegistry::OrbhavenNew, 0, Search::TYPE_ALT_NORMAL, EvalScoreBuilder::ModeAlt,
+         true},
+        {&EnginePresetRegistry::OrbhavenNew, 2, Search::TYPE_ALT_BOMB,
+         EvalScoreBuilder::ModeValeSplash, false},
+        {&EnginePresetRegistry::Ambermoor, 0, Search::TYPE_ALT_LINE_H,
+         EvalScoreBuilder::ModeAmbermoor, false},
+    };
+    for (const Row& r : rows) {
+        MissileScanRig rig(1, 2, *r.preset);
+        fillChips(rig, 1, 2);
+        rig.field.valeSplashPhase = r.splash;
+        rig.search().findTargetForSource(*rig.hit, r.type, nullptr);
+        EXPECT_EQ(rig.search().scoreBuilder().getMode(), r.mode) << r.type;
+        EXPECT_EQ(rig.search().scoreBuilder().usesNeighbourhood(), r.neighbourhood) << r.type;
+        rig.field.valeSplashPhase = 0;
+    }
+}
+
+TEST(MissileTargetSearchTest, ShapesVisitTheSquareAndTheRaysUpToAnArrowStopper) {
+    MissileScanRig rig(5, 5);
+    fillChips(rig, 5, 5);
+    rig.scan();
+    ScoreTuple tuple;
+    rig.search().buildTupleForType(Search::TYPE_ALT_BOMB, rig.cell(0, 0), tuple);
+    EXPECT_EQ(tuple.totalCells(), 9);
+    EXPECT_EQ(tuple.selfScore, &rig.evaluation(0, 0));
+    rig.search().buildTupleForType(Search::TYPE_ALT_BOMB, rig.cell(2, 2), tuple);
+    EXPECT_EQ(tuple.totalCells(), 25);
+    rig.search().buildTupleForType(Search::TYPE_ALT_LINE_V, rig.cell(1, 3), tuple);
+    EXPECT_EQ(tuple.totalCells(), 5);
+
+    MissileScanRig line(1, 8);
+    fillChips(line, 1, 8);
+    line.cell(0, 5).putCover(line.field, new DisarmingCover());
+    line.scan();
+    line.search().buildTupleForType(Search::TYPE_ALT_LINE_H, line.cell(0, 0), tuple);
+    EXPECT_EQ(tuple.totalCells(), 6) << "cells 0 to 5; the stopper is visited, 6 and 7 not";
+    line.search().buildTupleForType(Search::TYPE_ALT_LINE_H, line.cell(0, 5), tuple);
+    EXPECT_EQ(tuple.totalCells(), 8) << "the centre does not stop its own rays";
+    line.search().buildTupleForType(Search::TYPE_ALT_LINE_H, line.cell(0, 7), tuple);
+    EXPECT_EQ(tuple.totalCells(), 3);
+}
+
+TEST(MissileTargetSearchTest, ALineAcrossAFrameWiderThanTwentyFiveCellsHoldsEveryCell) {
+    MissileScanRig rig(1, 30);
+    fillChips(rig, 1, 30);
+    rig.scan();
+    ScoreTuple tuple;
+    rig.search().buildTupleForType(Search::TYPE_ALT_LINE_H, rig.cell(0, 12), tuple);
+    EXPECT_EQ(tuple.totalCells(), 30);
+    rig.search().clearScan();
+    EXPECT_NE(rig.search().findTargetForSource(*rig.hit, Search::TYPE_ALT_LINE_H, nullptr),
+              nullptr);
+}
+
+TEST(MissileTargetSearchTest, TheBombSquareThatHoldsTheCoveredCellAndMostCellsWins) {
+    MissileScanRig rig(5, 5);
+    fillChips(rig, 5, 5);
+    rig.bound(2, 2, CoverBound::TYPE_HONEY, 0);
+    EXPECT_EQ(at(rig.search().findTargetForSource(*rig.hit, Search::TYPE_ALT_BOMB, nullptr)),
+              "2,2");
+}
+
+TEST(MissileTargetSearchTest, HitAreasCompareBySumsOfHitScoresThenNeighbourhoodThenCells) {
+    std::vector<CellEvaluation*> made;
+    auto evaluation = [&](int32_t tag) {
+        CellEvaluation* e = CellEvaluation::Make();
+        e->score.addScore(tag);
+        made.push_back(e);
+        return e;
+    };
+    ScoreTuple three, one;
+    for (int32_t i = 0; i < 3; ++i)
+        three.visit(nullptr, evaluation(S::ScoreProgress), nullptr);
+    one.visit(nullptr, evaluation(S::ScoreProgressTimeSensitive), nullptr);
+    one.visit(nullptr, evaluation(S::ScoreMiss), nullptr);
+    three.finalize();
+    one.finalize();
+    EXPECT_EQ(Search::compareTuples(one, three), 1) << "301 against 300";
+    EXPECT_EQ(Search::compareTuples(three, one), -1);
+
+    ScoreTuple a, b, empty;
+    a.visit(nullptr, evaluation(S::ScoreProgress), nullptr);
+    a.visit(nullptr, evaluation(S::ScoreClearSpace), nullptr);
+    b.visit(nullptr, evaluation(S::ScoreClearSpace), nullptr);
+    b.visit(nullptr, evaluation(S::ScoreProgress), nullptr);
+    b.neighbourhood = 5;
+    a.finalize();
+    b.finalize();
+    EXPECT_EQ(Search::compareTuples(b, a), 1) << "equal sums: the neighbourhood decides";
+    EXPECT_EQ(Search::compareTuples(empty, a), -1);
+    EXPECT_EQ(Search::compareTuples(empty, empty), 0);
+    for (CellEvaluation* e : made)
+        e->dispose();
+}
+
+}  // namespace
