@@ -155,9 +155,8 @@ int main(int argc, char** argv) {
     const Args args = parseArgs(argc, argv);
     const std::string levelPath =
         args.demo ? treeFile("data/levels/demo.match3", argv[0]) : args.level;
-    const std::string constantsPath = args.constants.empty()
-                                          ? treeFile("data/engine_constants.json", argv[0])
-                                          : args.constants;
+    const std::string constantsPath =
+        args.constants.empty() ? treeFile("data/engine_constants.json", argv[0]) : args.constants;
 
     match3::PlayOptions options;
     options.seed = args.seed;
@@ -226,9 +225,9 @@ int main(int argc, char** argv) {
                 return ExitUsage;
             }
         }
-        std::printf("transcript: %zu lines, hash %s\n", recording.lines().size(),
-                    match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines()))
-                        .c_str());
+        std::printf(
+            "transcript: %zu lines, hash %s\n", recording.lines().size(),
+            match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines())).c_str());
     }
     if (!args.quiet)
         std::printf("replay: gemvale_play %s--seed %d\n",

@@ -83,18 +83,14 @@ void BM_PlayGames(benchmark::State& state, Board board, bool recording) {
 }
 
 BENCHMARK_CAPTURE(BM_PlayGames, demo_null, Board::Demo, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, demo_recording, Board::Demo, true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, demo_recording, Board::Demo, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayGames, board20_null, Board::Square20, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayGames, board20_recording, Board::Square20, true)
     ->Unit(benchmark::kMillisecond);
 // Time per turn as the board grows: 100, 400 and 1,600 cells.
-BENCHMARK_CAPTURE(BM_PlayGames, turn_10x10, Board::Square10, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, turn_20x20, Board::Square20, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, turn_40x40, Board::Square40, false)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, turn_10x10, Board::Square10, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, turn_20x20, Board::Square20, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, turn_40x40, Board::Square40, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

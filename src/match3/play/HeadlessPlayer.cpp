@@ -51,15 +51,16 @@ PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListene
     try {
         engine_.initializeFromLevel(instance_, preset, &env_);
         for (;;) {
-            if (!runTurn(options, result)) {
-                result.reason = PlayResult::TickCap;
-                break;
-            }
+            const bool ended = runTurn(options, result);
             if (!result.moves.empty()) {
                 PlayedMove& last = result.moves.back();
                 last.scoreAfter = engine_.score();
                 last.movesLeftAfter = engine_.movesLeft;
                 last.ticks = engine_.timestamp();
+            }
+            if (!ended) {
+                result.reason = PlayResult::TickCap;
+                break;
             }
             if (&engine_.state() == &EngineState::GameOver) {
                 finishGame(result);

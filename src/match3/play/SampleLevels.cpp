@@ -29,8 +29,8 @@ namespace match3 {
 namespace {
 
 // size x size cells of colourless regular chips (the import colours them without a ready
-// match), a generator above every column, mode "tasks".
-std::unique_ptr<Level> board(int32_t size, int32_t colors, int32_t moves) {
+// match), a generator above every column unless told otherwise, mode "tasks".
+std::unique_ptr<Level> board(int32_t size, int32_t colors, int32_t moves, bool generators = true) {
     auto level = std::make_unique<Level>();
     level->info.mode = &LevelMode::Tasks;
     level->info.limit = moves;
@@ -42,7 +42,7 @@ std::unique_ptr<Level> board(int32_t size, int32_t colors, int32_t moves) {
                 ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
         }
     }
-    for (int32_t c = 0; c < size; ++c)
+    for (int32_t c = 0; generators && c < size; ++c)
         level->field.generators.add(Generator::Make(0, c, Side::Top));
     return level;
 }
@@ -126,8 +126,8 @@ std::unique_ptr<Level> SampleLevels::Plates() {
     return level;
 }
 
-std::unique_ptr<Level> SampleLevels::Square(int32_t size, int32_t moves) {
-    auto level = board(size, 5, moves);
+std::unique_ptr<Level> SampleLevels::Square(int32_t size, int32_t moves, bool generators) {
+    auto level = board(size, 6, moves, generators);
     level->appendZone(Zone::Make("Start", 0, 0, size - 1, size - 1));
     task(*level, "red", size * size / 2);
     return level;
@@ -141,7 +141,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-tiles.match3", false, false, Tiles},
         {"play-plates.match3", false, false, Plates},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
-        {"play-40x40.match3", false, true, [] { return Square(40, 10); }},
+        {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
     };
     return entries;
 }

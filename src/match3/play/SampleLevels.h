@@ -30,9 +30,11 @@ public:
     static std::unique_ptr<Level> Tiles();
     // 9 x 9 with blocker, triple blocker and solid plates on borders and their tasks.
     static std::unique_ptr<Level> Plates();
-    // size x size plain chips, five colours, with a "Start" zone over the whole board (the
-    // default start frame is 9 x 9).
-    static std::unique_ptr<Level> Square(int32_t size, int32_t moves);
+    // size x size plain chips, six colours, with a "Start" zone over the whole board (the
+    // default start frame is 9 x 9) and the task "red" size * size / 2. Without generators
+    // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from
+    // the top, new bonuses keep firing for minutes of engine time.
+    static std::unique_ptr<Level> Square(int32_t size, int32_t moves, bool generators = true);
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

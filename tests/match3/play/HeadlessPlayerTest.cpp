@@ -15,12 +15,14 @@
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/GameConstants.h"
+#include "match3/level/Cell.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelWriter.h"
 #include "match3/level/Side.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
@@ -65,8 +67,8 @@ Game play(HeadlessPlayer& player, const PlayOptions& options) {
 // "<file> <seed> <hash> <outcome> <score> <moves>", the key being "<file> <seed>".
 std::string recordOf(const std::string& file, int32_t seed, const Game& game) {
     std::ostringstream line;
-    line << file << " " << seed << " " << TranscriptHash::Hex(TranscriptHash::Of(game.lines))
-         << " " << game.result.summary() << " score=" << game.result.score
+    line << file << " " << seed << " " << TranscriptHash::Hex(TranscriptHash::Of(game.lines)) << " "
+         << game.result.summary() << " score=" << game.result.score
          << " moves=" << game.result.moves.size();
     return line.str();
 }
