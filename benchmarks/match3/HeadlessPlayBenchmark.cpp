@@ -39,20 +39,25 @@ double peakMemoryMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
-enum class Board { Demo, Square10, Square20, Square40 };
+// The per-turn boards have no generators, so that their cascades die out at every size (a
+// 40 x 40 board fed from the top keeps firing new bonuses for minutes of engine time) and the
+// three sizes differ only in their number of cells.
+enum class Board { Demo, Fixture20, Drained10, Drained20, Drained40 };
 
 std::unique_ptr<match3::Level> make(Board board) {
     switch (board) {
         case Board::Demo:
             return SampleLevels::Demo();
-        case Board::Square10:
-            return SampleLevels::Square(10, 20);
-        case Board::Square20:
+        case Board::Fixture20:
             return SampleLevels::Square(20, 20);
-        case Board::Square40:
+        case Board::Drained10:
+            return SampleLevels::Square(10, 10, false);
+        case Board::Drained20:
+            return SampleLevels::Square(20, 10, false);
+        case Board::Drained40:
             break;
     }
-    return SampleLevels::Square(40, 10);
+    return SampleLevels::Square(40, 10, false);
 }
 
 void BM_PlayGames(benchmark::State& state, Board board, bool recording) {
@@ -84,13 +89,13 @@ void BM_PlayGames(benchmark::State& state, Board board, bool recording) {
 
 BENCHMARK_CAPTURE(BM_PlayGames, demo_null, Board::Demo, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayGames, demo_recording, Board::Demo, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, board20_null, Board::Square20, false)
+BENCHMARK_CAPTURE(BM_PlayGames, board20_null, Board::Fixture20, false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, board20_recording, Board::Square20, true)
+BENCHMARK_CAPTURE(BM_PlayGames, board20_recording, Board::Fixture20, true)
     ->Unit(benchmark::kMillisecond);
 // Time per turn as the board grows: 100, 400 and 1,600 cells.
-BENCHMARK_CAPTURE(BM_PlayGames, turn_10x10, Board::Square10, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, turn_20x20, Board::Square20, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayGames, turn_40x40, Board::Square40, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, turn_10x10, Board::Drained10, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, turn_20x20, Board::Drained20, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, turn_40x40, Board::Drained40, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
