@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The main job. The system has no game executable yet, so this sets up, builds and runs
-# the smoke program, which drives the headless host for a few frames.
+# The main job: sets up and builds, then plays a level headless with the engine's best moves
+# and prints each move, the score and the result (build/gemvale_play). Without arguments it
+# plays the demo level data/levels/demo.match3; the arguments go to the player:
+#   scripts/run.sh [LEVEL.match3] [--seed N] [--score-goal N] [--no-finish] [--hash] ...
+# (scripts/run.sh --help lists them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh normal
-echo "Gemvale has no game executable yet: running the headless smoke program instead."
-build/gemvale_smoke
+scripts/setup.sh normal >&2
+exec build/gemvale_play "$@"

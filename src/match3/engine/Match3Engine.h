@@ -81,6 +81,12 @@ public:
         if (!condition)
             fail(message);
     }
+    // The same for a fixed message: no text is made unless the check fails, since checks run
+    // on every event and every chip step.
+    static void Assert(bool condition, const char* message) {
+        if (!condition)
+            fail(message);
+    }
 
     void setListener(IMatch3EngineListener* listener) { listener_ = listener; }
     IMatch3EngineListener& listener() const { return *listener_; }

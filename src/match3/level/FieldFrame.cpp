@@ -19,10 +19,6 @@ void FieldFrame::extend(int32_t row, int32_t column) {
     maxColumn = std::max(maxColumn, column);
 }
 
-bool FieldFrame::contains(int32_t row, int32_t column) const {
-    return !empty && minRow <= row && row <= maxRow && minColumn <= column && column <= maxColumn;
-}
-
 bool FieldFrame::containsFrame(const FieldFrame& frame) const {
     if (frame.empty)
         return true;

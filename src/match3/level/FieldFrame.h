@@ -23,7 +23,11 @@ public:
     void clear() { empty = true; }
     // Grows the frame to include the cell; an empty frame becomes that one cell.
     void extend(int32_t row, int32_t column);
-    bool contains(int32_t row, int32_t column) const;
+    // Inline: the match scan and the flow solver ask this for every neighbour they visit.
+    bool contains(int32_t row, int32_t column) const {
+        return !empty && minRow <= row && row <= maxRow && minColumn <= column &&
+               column <= maxColumn;
+    }
     // True when the other frame is empty or lies within this one.
     bool containsFrame(const FieldFrame& frame) const;
     // Whether both are non-empty and share at least one cell.

@@ -176,14 +176,6 @@ void Field::reset() {
     hasAnyPlate = false;
 }
 
-EngineCell* Field::getActiveCell(int32_t row, int32_t column) const {
-    if (!activeFrame.contains(row, column))
-        return nullptr;
-    const int64_t index = (static_cast<int64_t>(row) - activeFrame.minRow) * activeFrame.columns() +
-                          (static_cast<int64_t>(column) - activeFrame.minColumn);
-    return activeGrid[static_cast<size_t>(index)];
-}
-
 EngineBorder* Field::getActiveBorder(int32_t row, int32_t column, const Side& side) const {
     const int64_t nr = static_cast<int64_t>(row) + side.offsetRow;
     const int64_t nc = static_cast<int64_t>(column) + side.offsetColumn;

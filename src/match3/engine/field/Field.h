@@ -125,7 +125,15 @@ public:
         return borderSet.getBorder(row, column, side);
     }
     EngineCell* makeCell(int32_t row, int32_t column) { return cellSet.makeCell(row, column); }
-    EngineCell* getActiveCell(int32_t row, int32_t column) const;
+    // Inline: the match scan and the flow solver look up every neighbour through it.
+    EngineCell* getActiveCell(int32_t row, int32_t column) const {
+        if (!activeFrame.contains(row, column))
+            return nullptr;
+        const int64_t index =
+            (static_cast<int64_t>(row) - activeFrame.minRow) * activeFrame.columns() +
+            (static_cast<int64_t>(column) - activeFrame.minColumn);
+        return activeGrid[static_cast<size_t>(index)];
+    }
     EngineBorder* getActiveBorder(int32_t row, int32_t column, const Side& side) const;
     void getActiveCells(std::vector<EngineCell*>& out) const;
     std::vector<EngineCell*>& getShuffledActiveCells();

@@ -48,8 +48,12 @@ EngineCell* MatchScanner::usableAt(int32_t row, int32_t column) const {
 }
 
 EngineCell* MatchScanner::matchingAt(const EngineCell& cell, int32_t row, int32_t column) const {
-    EngineCell* other = usableAt(row, column);
-    if (!other || other->currentChip->getColor() != cell.currentChip->getColor())
+    // The colour first: it rules out most neighbours before the walk over their covers. The
+    // scanned cell's chip has a colour, so an equal one is never none.
+    EngineCell* other = field_.getActiveCell(row, column);
+    if (!other || !other->currentChip ||
+        other->currentChip->getColor() != cell.currentChip->getColor() ||
+        !other->canMatch(field_) || (other->currentChip->getColor()->colorMask & lockedColors_))
         return nullptr;
     return other;
 }

@@ -1,0 +1,236 @@
+// gemvale_play: plays a level headless with the engine's best moves and prints each move, the
+// score and the result. See Usage below.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3EnginePreset.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/level/Level.h"
+#include "match3/play/HeadlessPlayer.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/SampleLevels.h"
+#include "match3/play/TranscriptHash.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using match3::PlayResult;
+
+constexpr int ExitPlayed = 0;
+constexpr int ExitEngineFault = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitRefused = 3;
+constexpr int ExitStopped = 4;
+
+constexpr const char* Usage =
+    "usage: gemvale_play [LEVEL] [options]\n"
+    "Plays LEVEL (a .match3 file, source or compressed; default: the demo level\n"
+    "data/levels/demo.match3) headless, each turn the best move of the engine's move\n"
+    "finder, and prints every move, the score and the result.\n"
+    "\n"
+    "  --seed N         the level seed (default 1); the same seed replays the same game\n"
+    "  --score-goal N   reaching score N wins (default: none; the demo level: 3000)\n"
+    "  --no-finish      completing the level's tasks does not win (allowFinish off)\n"
+    "  --no-splash      no end-of-level bonus splash\n"
+    "  --preset ID      ambermoor or orbhavennew (default: ambermoor)\n"
+    "  --constants F    the engine configuration (default: data/engine_constants.json)\n"
+    "  --transcript F   write every engine report to F, one line each, and print its hash\n"
+    "  --hash           print the hash of the engine reports (FNV-1a 64)\n"
+    "  --quiet          print only the result\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
+    "2 bad usage; 3 the level cannot be read or played yet (the message names the kind);\n"
+    "4 the game was stopped by a safety cap (a turn that never ends, too many turns).\n";
+
+struct Args {
+    std::string level;
+    bool demo = true;
+    int32_t seed = 1;
+    int32_t scoreGoal = -1;
+    bool scoreGoalSet = false;
+    bool allowFinish = true;
+    bool allowSplash = true;
+    std::string preset;
+    std::string constants;
+    std::string transcript;
+    bool hash = false;
+    bool quiet = false;
+};
+
+bool parseInt(std::string_view text, int32_t& out) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    char* end = nullptr;
+    const std::string copy(text);
+    const long long value = std::strtoll(copy.c_str(), &end, 10);
+    if (*end != '\0' || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+[[noreturn]] void usageError(const std::string& message) {
+    std::fprintf(stderr, "gemvale_play: %s\n%s", message.c_str(), Usage);
+    std::exit(ExitUsage);
+}
+
+Args parseArgs(int argc, char** argv) {
+    Args args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usageError(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(Usage, stdout);
+            std::exit(ExitPlayed);
+        } else if (arg == "--seed") {
+            if (!parseInt(value(), args.seed))
+                usageError("--seed needs a 32-bit integer");
+        } else if (arg == "--score-goal") {
+            if (!parseInt(value(), args.scoreGoal))
+                usageError("--score-goal needs a 32-bit integer");
+            args.scoreGoalSet = true;
+        } else if (arg == "--no-finish") {
+            args.allowFinish = false;
+        } else if (arg == "--no-splash") {
+            args.allowSplash = false;
+        } else if (arg == "--preset") {
+            args.preset = value();
+        } else if (arg == "--constants") {
+            args.constants = value();
+        } else if (arg == "--transcript") {
+            args.transcript = value();
+        } else if (arg == "--hash") {
+            args.hash = true;
+        } else if (arg == "--quiet") {
+            args.quiet = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            usageError("unknown option " + std::string(arg));
+        } else if (!args.demo) {
+            usageError("only one level may be given");
+        } else {
+            args.level = arg;
+            args.demo = false;
+        }
+    }
+    return args;
+}
+
+// A file of the tree: as given relative to the working folder, else relative to the folder
+// above the program's (the build folder sits in the tree).
+std::string treeFile(const std::string& relative, const char* argv0) {
+    if (fs::exists(relative))
+        return relative;
+    std::error_code error;
+    const fs::path program = fs::canonical(fs::path(argv0), error);
+    if (!error) {
+        const fs::path candidate = program.parent_path().parent_path() / relative;
+        if (fs::exists(candidate))
+            return candidate.string();
+    }
+    return relative;
+}
+
+void printMove(size_t number, const match3::PlayedMove& move) {
+    std::printf("move %3zu  turn %3d  %-16s score %7d  moves left %3d  ticks %d\n", number,
+                move.turn, move.move.c_str(), move.scoreAfter, move.movesLeftAfter, move.ticks);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Args args = parseArgs(argc, argv);
+    const std::string levelPath =
+        args.demo ? treeFile("data/levels/demo.match3", argv[0]) : args.level;
+    const std::string constantsPath =
+        args.constants.empty() ? treeFile("data/engine_constants.json", argv[0]) : args.constants;
+
+    match3::PlayOptions options;
+    options.seed = args.seed;
+    options.allowFinish = args.allowFinish;
+    options.allowValeSplash = args.allowSplash;
+    options.scoreGoal = args.scoreGoalSet ? args.scoreGoal
+                        : args.demo       ? match3::SampleLevels::DemoScoreGoal
+                                          : -1;
+    if (!args.preset.empty()) {
+        options.preset = match3::EnginePresetRegistry::Find(args.preset);
+        if (!options.preset)
+            usageError("unknown preset '" + args.preset + "'");
+    }
+
+    std::unique_ptr<match3::EngineConstants> constants;
+    std::unique_ptr<match3::Level> level;
+    std::string encoding;
+    try {
+        constants = match3::PlayFiles::ReadConstants(constantsPath);
+        level = match3::PlayFiles::ReadLevel(levelPath, &encoding);
+    } catch (const match3::PlayFileError& e) {
+        std::fprintf(stderr, "gemvale_play: %s\n", e.what());
+        return ExitRefused;
+    }
+
+    const bool record = args.hash || !args.transcript.empty();
+    match3::RecordingListener recording;
+    match3::HeadlessPlayer player(*constants);
+    player.setLevel(std::move(level));
+    const match3::Match3EnginePreset& preset =
+        options.preset ? *options.preset : match3::EnginePresetRegistry::Default();
+    if (!args.quiet) {
+        std::printf("level %s (%s), seed %d, preset %s, %d moves\n", levelPath.c_str(),
+                    encoding.c_str(), options.seed, preset.id().c_str(),
+                    player.level()->info.limit);
+        std::printf("goal: %s\n", options.describeGoal().c_str());
+    }
+
+    PlayResult result;
+    try {
+        result = player.play(options, record ? &recording : nullptr);
+    } catch (const match3::EngineExternalError& e) {
+        std::fprintf(stderr, "gemvale_play: cannot play %s: %s: %s\n", levelPath.c_str(),
+                     e.code().c_str(), e.what());
+        return ExitRefused;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gemvale_play: the engine failed on %s (seed %d): %s\n",
+                     levelPath.c_str(), options.seed, e.what());
+        return ExitEngineFault;
+    }
+
+    if (!args.quiet) {
+        for (size_t i = 0; i < result.moves.size(); ++i)
+            printMove(i + 1, result.moves[i]);
+    }
+    std::printf("result: %s, score %d, %zu moves played, %d moves left, %d turns\n",
+                result.summary().c_str(), result.score, result.moves.size(), result.movesLeft,
+                result.turns);
+    if (record) {
+        if (!args.transcript.empty()) {
+            std::ofstream out(args.transcript, std::ios::binary);
+            const std::string text = recording.text();
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            if (!out) {
+                std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
+                return ExitUsage;
+            }
+        }
+        std::printf(
+            "transcript: %zu lines, hash %s\n", recording.lines().size(),
+            match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines())).c_str());
+    }
+    if (!args.quiet)
+        std::printf("replay: gemvale_play %s--seed %d\n",
+                    args.demo ? "" : (levelPath + " ").c_str(), options.seed);
+    return result.outcome == PlayResult::Outcome::Stopped ? ExitStopped : ExitPlayed;
+}

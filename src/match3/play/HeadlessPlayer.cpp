@@ -1,0 +1,137 @@
+#include "match3/play/HeadlessPlayer.h"
+
+#include <string>
+
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/level/Level.h"
+
+namespace match3 {
+
+namespace {
+
+std::string at(int32_t row, int32_t column) {
+    return std::to_string(row) + "," + std::to_string(column);
+}
+
+}  // namespace
+
+HeadlessPlayer::HeadlessPlayer(const EngineConstants& constants) : constants_(constants) {
+    engine_.setConstants(&constants_);
+    engine_.setListener(&null_);
+}
+
+void HeadlessPlayer::setLevel(std::unique_ptr<Level> level) {
+    engine_.dispose();
+    instance_.level = std::move(level);
+}
+
+std::string HeadlessPlayer::Describe(const EngineMove& move) {
+    if (const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move))
+        return "swap " + at(swap->fromRow, swap->fromColumn) + " > " +
+               at(swap->toRow, swap->toColumn);
+    if (const auto* use = dynamic_cast<const InteractMoveUse*>(&move))
+        return "tap " + at(use->fromRow, use->fromColumn);
+    return std::string(move.getTypeID());
+}
+
+PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListener* listener) {
+    Match3Engine::Assert(instance_.level != nullptr, "headless player without a level");
+    env_.reset();
+    env_.allowFinish = options.allowFinish;
+    env_.scoreGoal = options.scoreGoal;
+    env_.allowValeSplash = options.allowValeSplash;
+    instance_.seed = options.seed;
+    engine_.setListener(listener ? listener : &null_);
+    const Match3EnginePreset& preset =
+        options.preset ? *options.preset : EnginePresetRegistry::Default();
+
+    PlayResult result;
+    try {
+        engine_.initializeFromLevel(instance_, preset, &env_);
+        for (;;) {
+            const bool ended = runTurn(options, result);
+            if (!result.moves.empty()) {
+                PlayedMove& last = result.moves.back();
+                last.scoreAfter = engine_.score();
+                last.movesLeftAfter = engine_.movesLeft;
+                last.ticks = engine_.timestamp();
+            }
+            if (!ended) {
+                result.reason = PlayResult::TickCap;
+                break;
+            }
+            if (&engine_.state() == &EngineState::GameOver) {
+                finishGame(result);
+                break;
+            }
+            if (engine_.turn() >= options.maxTurns) {
+                result.reason = PlayResult::TurnCap;
+                break;
+            }
+            EngineMove* move = findMove();
+            if (!move) {
+                result.reason = PlayResult::NoMoveFound;
+                break;
+            }
+            PlayedMove played;
+            played.move = Describe(*move);
+            if (!engine_.moveProcessor().willAcceptMove(*move) ||
+                !engine_.moveProcessor().submitMove(*move).valid) {
+                result.reason = PlayResult::MoveRefused;
+                break;
+            }
+            played.turn = engine_.turn();
+            result.moves.push_back(std::move(played));
+        }
+    } catch (...) {
+        // Nothing of a failed play may reach the next one.
+        finder_.start(engine_.field(), finderRng_, engine_.hint().suggestion);
+        engine_.reset();
+        engine_.setListener(&null_);
+        throw;
+    }
+    result.score = engine_.score();
+    result.movesLeft = engine_.movesLeft;
+    result.turns = engine_.turn();
+    // The finder's moves go back to their pools before the next play.
+    finder_.start(engine_.field(), finderRng_, engine_.hint().suggestion);
+    engine_.setListener(&null_);
+    return result;
+}
+
+bool HeadlessPlayer::runTurn(const PlayOptions& options, PlayResult& result) {
+    while (&engine_.state() == &EngineState::Yield) {
+        if (engine_.timestamp() >= options.maxTicksPerTurn)
+            return false;
+        const int32_t before = engine_.timestamp();
+        const int32_t outcome = engine_.simulate(before + PlayOptions::TicksPerCall);
+        ++result.simulateCalls;
+        result.ticks += engine_.timestamp() - before;
+        if (outcome == Match3Engine::SimulationCompleted)
+            break;
+    }
+    return true;
+}
+
+EngineMove* HeadlessPlayer::findMove() {
+    finderRng_.scrambleFrom(engine_.rng().rng());
+    finder_.start(engine_.field(), finderRng_, engine_.hint().suggestion);
+    while (!finder_.process()) {
+    }
+    return finder_.getBestMove();
+}
+
+void HeadlessPlayer::finishGame(PlayResult& result) {
+    if (engine_.isGoalReached()) {
+        result.outcome = PlayResult::Outcome::Won;
+        result.reason = PlayResult::GoalReached;
+    } else {
+        result.outcome = PlayResult::Outcome::Lost;
+        result.reason =
+            engine_.movesLeft <= 0 ? PlayResult::OutOfMoves : PlayResult::NoMoreReshuffles;
+    }
+}
+
+}  // namespace match3

@@ -1,0 +1,69 @@
+#pragma once
+// Plays whole levels without a view, as the engine's headless owners drive it: simulate with
+// the clock plus PlayOptions::TicksPerCall in a loop until the turn ends, then the best move
+// of the best-move finder, submitted through the move processor, until the game is over.
+//
+// The finder breaks ties with a generator of its own, scrambled from the engine's generator
+// before every search: the search follows the engine's state while the engine's own draws
+// stay as they would be without it. The player sets the environment of every play itself
+// (see PlayOptions): without allowFinish or a score goal no game could be won.
+//
+// One player owns one engine and reuses it (and its pools) from game to game.
+
+#include <cstdint>
+#include <memory>
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/observer/NullListener.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/play/PlayOptions.h"
+#include "match3/play/PlayResult.h"
+#include "random/JavaLCG.h"
+
+namespace match3 {
+
+class EngineConstants;
+class EngineMove;
+class IMatch3EngineListener;
+class Level;
+
+class HeadlessPlayer {
+public:
+    explicit HeadlessPlayer(const EngineConstants& constants);
+    HeadlessPlayer(const HeadlessPlayer&) = delete;
+    HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
+
+    // The level every later play starts from.
+    void setLevel(std::unique_ptr<Level> level);
+    const Level* level() const { return instance_.level.get(); }
+
+    // Plays one game from the start; the listener (none: a null listener) gets every report.
+    // Errors of the engine (a level it cannot play, a broken invariant) propagate; the engine
+    // is then reset.
+    PlayResult play(const PlayOptions& options, IMatch3EngineListener* listener = nullptr);
+
+    // The environment the last play was started with.
+    const Match3Environment& environment() const { return env_; }
+    Match3Engine& engine() { return engine_; }
+
+    // "swap r,c > r,c" or "tap r,c"; the kind's id for other moves.
+    static std::string Describe(const EngineMove& move);
+
+private:
+    // Runs the current turn to its end; false when the tick cap stopped it.
+    bool runTurn(const PlayOptions& options, PlayResult& result);
+    // The finder's best move now, or none.
+    EngineMove* findMove();
+    void finishGame(PlayResult& result);
+
+    const EngineConstants& constants_;
+    Match3Engine engine_;
+    NullListener null_;
+    LevelInstance instance_;
+    Match3Environment env_;
+    BestMoveFinder finder_;
+    kestrel::JavaLCG finderRng_;
+};
+
+}  // namespace match3

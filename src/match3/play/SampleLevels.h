@@ -1,0 +1,52 @@
+#pragma once
+// The levels the headless player is shown and tested with, built with the level model so
+// that the project's own writer turns them into files: the demo level and the fixtures of
+// the end-to-end tests. Each uses only kinds the engine plays.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace match3 {
+
+class Level;
+
+class SampleLevels {
+public:
+    // The score that wins the demo when it is played without other options. A level file
+    // has no score goal of its own: it is a per-play setting.
+    static constexpr int32_t DemoScoreGoal = 3000;
+
+    // 9 x 9, five colours, plain chips with a line, a bomb and an omni chip, 25 moves, the
+    // task "red" 30.
+    static std::unique_ptr<Level> Demo();
+    // 8 x 8 plain chips, six colours, 20 moves, the task "blue" 20.
+    static std::unique_ptr<Level> Plain();
+    // 9 x 9 with bound, honey and stone blockers and their tasks.
+    static std::unique_ptr<Level> Blockers();
+    // 9 x 9 with ice, golden and jam tiles and their tasks.
+    static std::unique_ptr<Level> Tiles();
+    // 9 x 9 with blocker, triple blocker and solid plates on borders and their tasks.
+    static std::unique_ptr<Level> Plates();
+    // size x size plain chips, six colours, with a "Start" zone over the whole board (the
+    // default start frame is 9 x 9) and the task "red" size * size / 2. Without generators
+    // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from
+    // the top, new bonuses keep firing for minutes of engine time.
+    static std::unique_ptr<Level> Square(int32_t size, int32_t moves, bool generators = true);
+
+    struct Entry {
+        // The file name, under the folder the entry belongs to.
+        std::string file;
+        // true: data/levels (source form); false: tests/data/levels.
+        bool demo;
+        // Written in the compressed form (else the source form).
+        bool compressed;
+        std::function<std::unique_ptr<Level>()> make;
+    };
+    // Every level written to a file, the demo first.
+    static const std::vector<Entry>& All();
+};
+
+}  // namespace match3

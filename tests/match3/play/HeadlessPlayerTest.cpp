@@ -1,0 +1,283 @@
+// Whole games played headless: every fixture level from several seeds to its end, each
+// game's full listener transcript compared by hash with tests/data/levels/play-transcripts.txt.
+// The hashes change whenever the engine's reports change; run the tests with
+// GEMVALE_UPDATE_HASHES=1 to write the file afresh, then review its diff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/observer/BracketChecker.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/level/Cell.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelWriter.h"
+#include "match3/level/Side.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeEgg.h"
+#include "match3/level/generator/Generator.h"
+#include "match3/play/HeadlessPlayer.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/SampleLevels.h"
+#include "match3/play/TranscriptHash.h"
+
+using namespace match3;
+using match3::testing::gameConstants;
+
+namespace {
+
+const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
+const std::string Demo = std::string(GEMVALE_TEST_DATA) + "/../../data/levels/demo.match3";
+const std::string HashFile = Levels + "play-transcripts.txt";
+constexpr int32_t Seeds[] = {1, 2, 3};
+
+std::string pathOf(const SampleLevels::Entry& entry) {
+    return entry.demo ? Demo : Levels + entry.file;
+}
+
+PlayOptions optionsFor(const SampleLevels::Entry& entry, int32_t seed) {
+    PlayOptions options;
+    options.seed = seed;
+    if (entry.demo)
+        options.scoreGoal = SampleLevels::DemoScoreGoal;
+    return options;
+}
+
+struct Game {
+    PlayResult result;
+    std::vector<std::string> lines;
+};
+
+Game play(HeadlessPlayer& player, const PlayOptions& options) {
+    RecordingListener listener;
+    Game game;
+    game.result = player.play(options, &listener);
+    game.lines = listener.lines();
+    return game;
+}
+
+// "<file> <seed> <hash> <outcome> <score> <moves>", the key being "<file> <seed>".
+std::string recordOf(const std::string& file, int32_t seed, const Game& game) {
+    std::ostringstream line;
+    line << file << " " << seed << " " << TranscriptHash::Hex(TranscriptHash::Of(game.lines)) << " "
+         << game.result.summary() << " score=" << game.result.score
+         << " moves=" << game.result.moves.size();
+    return line.str();
+}
+
+std::map<std::string, std::string> readRecords() {
+    std::map<std::string, std::string> records;
+    std::ifstream in(HashFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string file, seed;
+        fields >> file >> seed;
+        records[file + " " + seed] = line;
+    }
+    return records;
+}
+
+bool updating() {
+    const char* flag = std::getenv("GEMVALE_UPDATE_HASHES");
+    return flag && std::string(flag) == "1";
+}
+
+}  // namespace
+
+TEST(HeadlessPlayer, EveryFixtureLevelPlaysToItsEndWithTheRecordedTranscript) {
+    const std::map<std::string, std::string> recorded = readRecords();
+    std::vector<std::string> written{
+        "# Transcript hashes of the headless player's games (HeadlessPlayerTest).",
+        "# Regenerate: GEMVALE_UPDATE_HASHES=1 build/match3_level_tests "
+        "--gtest_filter='HeadlessPlayer.*'",
+    };
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        HeadlessPlayer player(gameConstants());
+        player.setLevel(PlayFiles::ReadLevel(pathOf(entry)));
+        std::vector<std::string> firstSeed;
+        for (int32_t seed : Seeds) {
+            SCOPED_TRACE(entry.file + " seed " + std::to_string(seed));
+            const Game game = play(player, optionsFor(entry, seed));
+            EXPECT_NE(game.result.outcome, PlayResult::Outcome::Stopped) << game.result.reason;
+            EXPECT_FALSE(game.result.moves.empty());
+            EXPECT_EQ(BracketChecker::Check(game.lines), std::vector<std::string>());
+            const std::string line = recordOf(entry.file, seed, game);
+            written.push_back(line);
+            if (seed == Seeds[0])
+                firstSeed = game.lines;
+            if (updating())
+                continue;
+            const auto it = recorded.find(entry.file + " " + std::to_string(seed));
+            ASSERT_NE(it, recorded.end()) << "no recorded hash; run with GEMVALE_UPDATE_HASHES=1";
+            EXPECT_EQ(line, it->second);
+        }
+        // The same seed again, on an engine that played other games since, gives the same
+        // transcript line for line.
+        const Game again = play(player, optionsFor(entry, Seeds[0]));
+        EXPECT_TRUE(again.lines == firstSeed) << entry.file << ": a replayed seed differs";
+    }
+    if (updating()) {
+        std::ofstream out(HashFile, std::ios::binary);
+        for (const std::string& line : written)
+            out << line << "\n";
+        ASSERT_TRUE(out.good()) << "cannot write " << HashFile;
+    }
+}
+
+TEST(HeadlessPlayer, KeptLevelFilesAreWhatTheWriterMakes) {
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        SCOPED_TRACE(entry.file);
+        auto level = entry.make();
+        kestrel::ByteArray bytes;
+        if (entry.compressed)
+            LevelWriter().saveBinary(*level, bytes);
+        else
+            LevelWriter().saveText(*level, bytes);
+        std::ifstream in(pathOf(entry), std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(kept == bytes.view()) << "regenerate with gemvale_make_levels <tree root>";
+        std::string encoding;
+        PlayFiles::ReadLevel(pathOf(entry), &encoding);
+        EXPECT_EQ(encoding, entry.compressed ? LevelGenericParser::TYPE_COMPRESSED
+                                             : LevelGenericParser::TYPE_SOURCE);
+    }
+}
+
+TEST(HeadlessPlayer, BothEncodingsOfALevelPlayTheSameGame) {
+    std::vector<std::vector<std::string>> transcripts;
+    for (bool compressed : {false, true}) {
+        auto level = SampleLevels::Plain();
+        kestrel::ByteArray bytes;
+        if (compressed)
+            LevelWriter().saveBinary(*level, bytes);
+        else
+            LevelWriter().saveText(*level, bytes);
+        auto read = std::make_unique<Level>();
+        LevelGenericParser().parseData(*read, bytes);
+        HeadlessPlayer player(gameConstants());
+        player.setLevel(std::move(read));
+        PlayOptions options;
+        options.seed = 11;
+        transcripts.push_back(play(player, options).lines);
+    }
+    EXPECT_TRUE(transcripts[0] == transcripts[1]);
+    EXPECT_FALSE(transcripts[0].empty());
+}
+
+TEST(HeadlessPlayer, ResultListsEveryMoveWithTheScoreAndMovesLeft) {
+    HeadlessPlayer player(gameConstants());
+    player.setLevel(SampleLevels::Plain());
+    PlayOptions options;
+    options.seed = 5;
+    options.allowFinish = false;
+    const PlayResult result = player.play(options);
+    // Without a goal that can be reached the game is lost when the moves run out.
+    EXPECT_EQ(result.outcome, PlayResult::Outcome::Lost);
+    EXPECT_EQ(result.reason, PlayResult::OutOfMoves);
+    EXPECT_EQ(result.moves.size(), 20u);
+    EXPECT_EQ(result.movesLeft, 0);
+    for (size_t i = 0; i < result.moves.size(); ++i) {
+        EXPECT_EQ(result.moves[i].movesLeftAfter, 19 - static_cast<int32_t>(i));
+        EXPECT_TRUE(result.moves[i].move.rfind("swap ", 0) == 0 ||
+                    result.moves[i].move.rfind("tap ", 0) == 0)
+            << result.moves[i].move;
+    }
+    EXPECT_EQ(result.moves.back().scoreAfter, result.score);
+    EXPECT_FALSE(player.environment().allowFinish);
+    EXPECT_EQ(player.environment().scoreGoal, -1);
+}
+
+TEST(HeadlessPlayer, AScoreGoalOfOneIsReachedByTheFirstScore) {
+    HeadlessPlayer player(gameConstants());
+    player.setLevel(SampleLevels::Plain());
+    PlayOptions options;
+    options.allowFinish = false;
+    options.scoreGoal = 1;
+    const PlayResult result = player.play(options);
+    if (result.score > 0) {
+        EXPECT_EQ(result.summary(), "won (goal_reached)");
+    } else {
+        // No goal task counts yet, so nothing scores.
+        EXPECT_EQ(result.summary(), "lost (out_of_moves)");
+    }
+}
+
+TEST(HeadlessPlayer, ABoardThatCascadesForEverIsStoppedAtTheTickCap) {
+    // Generators without weight drop chips of one colour for ever.
+    auto level = SampleLevels::Plain();
+    for (size_t i = 0; i < level->field.generators.count(); ++i) {
+        Generator& generator = *level->field.generators.at(i);
+        generator.setUseDefaults(false);
+        generator.resetWeightsToZero();
+    }
+    HeadlessPlayer player(gameConstants());
+    player.setLevel(std::move(level));
+    PlayOptions options;
+    options.maxTicksPerTurn = 1000000;
+    const PlayResult result = player.play(options);
+    EXPECT_EQ(result.summary(), "stopped (tick_cap)");
+    EXPECT_LE(result.ticks, 1000000 + PlayOptions::TicksPerCall);
+    EXPECT_GE(result.ticks, 1000000);
+    // The player can start the next game at once.
+    player.setLevel(SampleLevels::Plain());
+    EXPECT_NE(player.play(PlayOptions()).outcome, PlayResult::Outcome::Stopped);
+}
+
+TEST(HeadlessPlayer, TheTurnCapStopsALongGame) {
+    HeadlessPlayer player(gameConstants());
+    player.setLevel(SampleLevels::Plain());
+    PlayOptions options;
+    options.maxTurns = 3;
+    const PlayResult result = player.play(options);
+    EXPECT_EQ(result.summary(), "stopped (turn_cap)");
+    EXPECT_EQ(result.moves.size(), 3u);
+    EXPECT_EQ(result.turns, 3);
+}
+
+TEST(HeadlessPlayer, ALevelWithAKindNotBuiltIsRefusedByName) {
+    auto level = SampleLevels::Plain();
+    level->field.cells.getCell(3, 3).setChip(ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
+    HeadlessPlayer player(gameConstants());
+    player.setLevel(std::move(level));
+    try {
+        player.play(PlayOptions());
+        FAIL() << "an egg chip was played";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "unsupported_chip_kind");
+        EXPECT_NE(std::string(e.what()).find("'egg'"), std::string::npos) << e.what();
+    }
+    player.setLevel(SampleLevels::Plain());
+    EXPECT_NE(player.play(PlayOptions()).outcome, PlayResult::Outcome::Stopped);
+}
+
+TEST(HeadlessPlayer, FileErrorsNameTheFile) {
+    try {
+        PlayFiles::ReadLevel(Levels + "missing.match3");
+        FAIL();
+    } catch (const PlayFileError& e) {
+        EXPECT_EQ(std::string(e.what()), Levels + "missing.match3: cannot open the file");
+    }
+    try {
+        PlayFiles::ReadLevel(Levels + "errors/invalid_cell_type.match3");
+        FAIL();
+    } catch (const PlayFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("invalid_cell_type"), std::string::npos) << e.what();
+    }
+}
+
+TEST(TranscriptHash, IsTheFnv1aOfTheTranscriptText) {
+    // FNV-1a 64 of "" (the offset basis) and of "a\n", from the published algorithm.
+    EXPECT_EQ(TranscriptHash::Of({}), 0xcbf29ce484222325ull);
+    EXPECT_EQ(TranscriptHash::Hex(TranscriptHash::Of({"a"})), "089bdc07b544e7b2");
+}
