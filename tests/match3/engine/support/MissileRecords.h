@@ -1,0 +1,50 @@
+#pragma once
+// What the chip and bonus tests check of the missiles a piece launched: each running
+// missile written as one line (launch cell, type, colour, order in its salvo, the hit it
+// carries without its tag, the from-match flag), the lines sorted so that the order of the
+// field's trigger list does not matter. Read them before the launch delay ends, while every
+// missile still waits.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/hit/HitSource.h"
+#include "match3/engine/trigger/MissileTrigger.h"
+
+namespace match3::testing {
+
+inline std::string describeMissile(const MissileTrigger& m) {
+    const auto cellText = [](const EngineCell* c) {
+        return c ? std::to_string(c->row) + "," + std::to_string(c->column) : std::string("-");
+    };
+    const HitSource& hit = *m.hitSource;
+    return "cell " + cellText(m.sourceCell) + " type " + std::to_string(m.type) + " colour " +
+           (m.color ? std::to_string(m.color->index) : std::string("-")) + " order " +
+           std::to_string(m.launchID) + "/" + std::to_string(m.launchedTotal) + " hit " +
+           std::to_string(hit.sourceId) + "/" + std::to_string(hit.colorMask) + "/" +
+           std::to_string(hit.flags) + " origin " +
+           cellText(hit.origin) + (m.fromMatch ? " from match" : "");
+}
+
+inline std::vector<const MissileTrigger*> runningMissiles(const Field& field) {
+    std::vector<const MissileTrigger*> out;
+    for (const Trigger* t : field.runningTriggers()) {
+        if (const auto* m = dynamic_cast<const MissileTrigger*>(t))
+            out.push_back(m);
+    }
+    return out;
+}
+
+inline std::vector<std::string> missileLines(const Field& field) {
+    std::vector<std::string> out;
+    for (const MissileTrigger* m : runningMissiles(field))
+        out.push_back(describeMissile(*m));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace match3::testing
