@@ -112,8 +112,7 @@ MissileTargetLock* MissileLauncher::addTarget(EngineCell* cell) {
         if (IsAquarium(cover))
             lock->targetsAquarium = true;
     }
-    lock->targetsJam =
-        hit && hit->jam() && search.getTileBlockLevel(*cell, Tile::LayerJam) == 0;
+    lock->targetsJam = hit && hit->jam() && search.getTileBlockLevel(*cell, Tile::LayerJam) == 0;
     lock->targetsEnergycube = hit && hit->energycube() && search.getChipBlockLevel(*cell) == 0;
     engageLock(*lock);
     return lock;

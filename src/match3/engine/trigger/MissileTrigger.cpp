@@ -19,8 +19,8 @@
 namespace match3 {
 
 MissileTrigger* MissileTrigger::Make(EngineCell* cell, int32_t type, const EngineColor* color,
-                                     int32_t delayTime, const HitSource& hitSource,
-                                     bool fromMatch, int32_t launchID, int32_t launchedTotal) {
+                                     int32_t delayTime, const HitSource& hitSource, bool fromMatch,
+                                     int32_t launchID, int32_t launchedTotal) {
     MissileTrigger* missile = kestrel::FreeList<MissileTrigger>::Immortal().Take();
     missile->type = type;
     missile->color = color;
@@ -55,8 +55,7 @@ void MissileTrigger::onAdded(Field& f) {
     queueTick(f.engine().timestamp() + delayTime, ID_SELECT, Event::LAYER_NORMAL);
 }
 
-void MissileTrigger::setTarget(EngineCell* targetCell, Chip* chip, Cover* cover,
-                               int32_t time) {
+void MissileTrigger::setTarget(EngineCell* targetCell, Chip* chip, Cover* cover, int32_t time) {
     Field& f = *field();
     const int32_t now = f.engine().timestamp();
     if (EventTriggerTick* pending = arrival_.get()) {

@@ -13,7 +13,9 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/trigger/MissileTrigger.h"
+#include "match3/level/Side.h"
 
 namespace match3::testing {
 
@@ -26,8 +28,10 @@ inline std::string describeMissile(const MissileTrigger& m) {
            (m.color ? std::to_string(m.color->index) : std::string("-")) + " order " +
            std::to_string(m.launchID) + "/" + std::to_string(m.launchedTotal) + " hit " +
            std::to_string(hit.sourceId) + "/" + std::to_string(hit.colorMask) + "/" +
-           std::to_string(hit.flags) + " origin " +
-           cellText(hit.origin) + (m.fromMatch ? " from match" : "");
+           std::to_string(hit.flags) + " origin " + cellText(hit.origin) +
+           (m.fromMatch ? " from match" : "") +
+           (m.comboDirection ? " towards " + std::string(m.comboDirection->id) : "") +
+           (m.comboReverse ? " reversed" : "");
 }
 
 inline std::vector<const MissileTrigger*> runningMissiles(const Field& field) {
@@ -46,5 +50,24 @@ inline std::vector<std::string> missileLines(const Field& field) {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// The transcript, with every missile written down as it is created, in creation order, and
+// the tag of its hit.
+struct MissileSpy : RecordingListener {
+    void onMissileCreated(MissileTrigger* missile, int32_t order, int32_t total) override {
+        RecordingListener::onMissileCreated(missile, order, total);
+        created.push_back(describeMissile(*missile));
+        tags.push_back(missile->hitSource->tag);
+    }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : lines())
+            n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+    std::vector<std::string> created;
+    std::vector<int32_t> tags;
+};
 
 }  // namespace match3::testing

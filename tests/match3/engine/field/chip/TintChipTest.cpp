@@ -288,16 +288,10 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
     rig.at(kHitTick, [&] { EXPECT_TRUE(tint->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
     rig.finish();
     spy.expectCaptures(rowsOf(kTintMine), {captured}, tint);
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    const MissileLauncher::Launch& launch = rig.field.missileLauncher.launches()[0];
-    EXPECT_EQ(launch.cell, rig.cell(0, 0));
-    EXPECT_EQ(launch.type, 0);
-    EXPECT_EQ(launch.colors, (std::vector<const EngineColor*>{rig.engine.colors().atIndex(0),
-                                                              rig.engine.colors().atIndex(0)}));
-    EXPECT_EQ(launch.sourceId, HitSource::ID_MISSILE);
-    EXPECT_EQ(launch.colorMask, 0);
-    EXPECT_EQ(launch.origin, rig.cell(0, 0));
-    EXPECT_TRUE(launch.fromMatch);
+    EXPECT_EQ(spy.created, (std::vector<std::string>{
+                               "cell 0,0 type 0 colour 0 order 0/2 hit 10/0/16 origin 0,0 from match",
+                               "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
+                           }));
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
               constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
 }
