@@ -48,8 +48,9 @@ TEST(MineChipTest, AHitMineExplodesAfterItsFuseLaunchesOneMissileAndDecays) {
     });
     rig.at(100 + fuse - 1, [&] { EXPECT_TRUE(runningMissiles(rig.field).empty()); });
     rig.runUntil(100 + fuse + 1);
-    EXPECT_EQ(missileLines(rig.field),
-              (std::vector<std::string>{"cell 0,1 type 0 colour 2 order 0/1 hit 10/4/16 origin 0,1"}))
+    EXPECT_EQ(
+        missileLines(rig.field),
+        (std::vector<std::string>{"cell 0,1 type 0 colour 2 order 0/1 hit 10/4/16 origin 0,1"}))
         << "the missile's copy of the hit bypasses protection";
     EXPECT_TRUE(mine->isDecaying());
     EXPECT_EQ(mine->getDecayTimestamp(), 100 + fuse + decay);

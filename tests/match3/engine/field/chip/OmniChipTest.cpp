@@ -347,10 +347,11 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
     rig.at(start + 6800 - 1, [&] { EXPECT_TRUE(spy.created.empty()); });
     rig.finish();
     spy.expectCaptures(rowsOf(kOmniMine), {captured}, omni);
-    EXPECT_EQ(spy.created, (std::vector<std::string>{
-                               "cell 0,0 type 0 colour 4 order 0/2 hit 10/0/16 origin 0,0 from match",
-                               "cell 0,0 type 0 colour 4 order 1/2 hit 10/0/16 origin 0,0 from match",
-                           }));
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,0 type 0 colour 4 order 0/2 hit 10/0/16 origin 0,0 from match",
+                  "cell 0,0 type 0 colour 4 order 1/2 hit 10/0/16 origin 0,0 from match",
+              }));
     ASSERT_EQ(spy.tags.size(), 2u);
     EXPECT_NE(spy.tags[0], 0);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),

@@ -288,10 +288,11 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
     rig.at(kHitTick, [&] { EXPECT_TRUE(tint->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
     rig.finish();
     spy.expectCaptures(rowsOf(kTintMine), {captured}, tint);
-    EXPECT_EQ(spy.created, (std::vector<std::string>{
-                               "cell 0,0 type 0 colour 0 order 0/2 hit 10/0/16 origin 0,0 from match",
-                               "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
-                           }));
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,0 type 0 colour 0 order 0/2 hit 10/0/16 origin 0,0 from match",
+                  "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
+              }));
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
               constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
 }

@@ -13,9 +13,9 @@
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
+#include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
-#include "match3/engine/support/MissileRecords.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
 #include "serialize/ReadBinaryArchive.h"
@@ -91,8 +91,9 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
                                               std::to_string(HitSource::ID_ALT_MINE) +
                                               " cell 1 mask 0 tag " + std::to_string(tag)};
     EXPECT_EQ(spy.spawned, spawned);
-    EXPECT_EQ(spy.created,
-              (std::vector<std::string>{"cell 0,1 type 1 colour - order 0/1 hit 10/0/16 origin 0,1"}));
+    EXPECT_EQ(
+        spy.created,
+        (std::vector<std::string>{"cell 0,1 type 1 colour - order 0/1 hit 10/0/16 origin 0,1"}));
     EXPECT_EQ(mine->getDecayTimestamp(), 100 + fuse + rig.constants.MineDecayTime);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
     rig.finish();
@@ -101,30 +102,29 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
         if (l.find("onTimestamp") == std::string::npos && l.find("onTurnEnds") == std::string::npos)
             lines.push_back(l);
     }
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
-                  "43 onChipProcs(Chip#1)",
-                  "167 onApplyChipHitEnd(Chip#1, HitQueue#1)",
-                  "23 onChipTriggersEventBegin(Chip#1, (chipevent:prealtmineExplosion))",
-                  "24 onChipTriggersEventEnd()",
-                  "23 onChipTriggersEventBegin(Chip#1, (chipevent:altMineExplosion))",
-                  "25 onChipSpawnsExplosion(Chip#1, EngineCell#1, BombTrigger#1)",
-                  "101 onMissileCreated(MissileTrigger#1, 0, 1)",
-                  "44 onChipDestroyed(Chip#1, mine)",
-                  "24 onChipTriggersEventEnd()",
-                  // The cross around the mine's cell on a one-row board: above and below
-                  // have no cell.
-                  "115 onExplosionHitsCell(none, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(EngineCell#2, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(EngineCell#1, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(EngineCell#3, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(none, ExplosionPattern#1)",
-                  "18 onExplosionPropagateBegin(BombTrigger#1, CellsPattern#1)",
-                  "19 onExplosionPropagateEnd()",
-                  "20 onExplosionDecays(BombTrigger#1)",
-                  "27 onChipDecays(Chip#1)",
-              }));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
+                         "43 onChipProcs(Chip#1)",
+                         "167 onApplyChipHitEnd(Chip#1, HitQueue#1)",
+                         "23 onChipTriggersEventBegin(Chip#1, (chipevent:prealtmineExplosion))",
+                         "24 onChipTriggersEventEnd()",
+                         "23 onChipTriggersEventBegin(Chip#1, (chipevent:altMineExplosion))",
+                         "25 onChipSpawnsExplosion(Chip#1, EngineCell#1, BombTrigger#1)",
+                         "101 onMissileCreated(MissileTrigger#1, 0, 1)",
+                         "44 onChipDestroyed(Chip#1, mine)",
+                         "24 onChipTriggersEventEnd()",
+                         // The cross around the mine's cell on a one-row board: above and below
+                         // have no cell.
+                         "115 onExplosionHitsCell(none, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(EngineCell#2, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(EngineCell#1, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(EngineCell#3, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(none, ExplosionPattern#1)",
+                         "18 onExplosionPropagateBegin(BombTrigger#1, CellsPattern#1)",
+                         "19 onExplosionPropagateEnd()",
+                         "20 onExplosionDecays(BombTrigger#1)",
+                         "27 onChipDecays(Chip#1)",
+                     }));
 }
 
 TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCells) {
@@ -146,8 +146,9 @@ TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCe
     const int32_t explodeAt = 100 + rig.constants.AltMineExplodeTime;
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
               explodeAt + rig.constants.ClamMineExtraLockTime);
-    EXPECT_EQ(spy.created, (std::vector<std::string>{
-                               "cell 0,1 type 1 colour - order 0/1 hit 10/0/17 origin 0,1 from match"}));
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,1 type 1 colour - order 0/1 hit 10/0/17 origin 0,1 from match"}));
 }
 
 TEST(AltMineChipTest, AnOmniSuperchargeTakesItsTagAndSetsOffNoCrossExplosion) {
