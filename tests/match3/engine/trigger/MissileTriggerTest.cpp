@@ -10,6 +10,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
@@ -396,6 +397,46 @@ TEST(MissileTriggerTest, AResetDropsTheCapturesAndTheReservationOfAFlyingMissile
     EXPECT_FALSE(chip->isCaptured());
     EXPECT_TRUE(f.targeted().empty());
     chip->dispose();
+}
+
+TEST(MissileTriggerTest, LocksBookWhatTheirMissileBringsOncePerMissileAndMoveWhole) {
+    Flight f;
+    Field& field = f.rig.field;
+    MissileLauncher& launcher = field.missileLauncher;
+    EngineCell* a = f.rig.cell(0, 1);
+    EngineCell* b = f.rig.cell(0, 2);
+    a->putCover(field, CoverBound::Make(field, CoverBound::TYPE_AQUARIUM, 2, false));
+    HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, 0, 1,
+                                     HitSource::FLAG_JAM | HitSource::FLAG_ENERGYCUBE, a);
+    // The search leaves its hit for the booking, whatever it found.
+    launcher.search.findTargetForSource(*hit, MissileTrigger::TYPE_NORMAL, nullptr);
+    MissileTargetLock* first = launcher.addTarget(a);
+    MissileTargetLock* second = launcher.addTarget(a);
+    EXPECT_TRUE(first->engaged);
+    EXPECT_TRUE(first->targetsAquarium);
+    EXPECT_TRUE(first->targetsJam);
+    EXPECT_TRUE(first->targetsEnergycube);
+    EXPECT_FALSE(first->targetsFood);
+    const MissileLockState& locks = launcher.locks;
+    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{a, a}));
+    EXPECT_EQ(locks.targetedJams, (std::vector<EngineCell*>{a, a}));
+    EXPECT_EQ(locks.targetedEnergycubes, (std::vector<EngineCell*>{a, a}));
+    EXPECT_EQ(locks.pendingAquariumHits, 2);
+    launcher.moveTargetLock(*first, b);
+    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{a, b}));
+    EXPECT_EQ(locks.targetedJams, (std::vector<EngineCell*>{a, b}));
+    EXPECT_EQ(locks.pendingAquariumHits, 2) << "the lock keeps what it brings";
+    launcher.disengageLock(*second);
+    launcher.disengageLock(*second);
+    EXPECT_EQ(locks.targetedCells, std::vector<EngineCell*>{b}) << "released once";
+    EXPECT_EQ(locks.targetedEnergycubes, std::vector<EngineCell*>{b});
+    EXPECT_EQ(locks.pendingAquariumHits, 1);
+    launcher.initializeTurn();
+    EXPECT_TRUE(locks.targetedCells.empty());
+    EXPECT_EQ(locks.pendingAquariumHits, 0);
+    first->dispose();
+    second->dispose();
+    hit->dispose();
 }
 
 }  // namespace
