@@ -315,9 +315,19 @@ TEST(MissileTriggerTest, ADestroyedTargetChipLeavesTheMissileFlyingToItsCell) {
     EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{f.rig.cell(0, 2)});
 }
 
-TEST(MissileTriggerTest, ACoverTargetIsCapturedUntilTheArrival) {
+// A cover that notes when a missile announced its arrival.
+class WatchedCover : public FakeCover {
+public:
+    WatchedCover() : FakeCover(3) {}
+    void onTargetedByMissile(Field&, int32_t hitTimestamp) override {
+        announced.push_back(hitTimestamp);
+    }
+    std::vector<int32_t> announced;
+};
+
+TEST(MissileTriggerTest, ACoverTargetHearsTheArrivalTimeAndIsCapturedUntilThen) {
     Flight f;
-    auto* cover = new FakeCover(3);
+    auto* cover = new WatchedCover;
     f.rig.cell(0, 2)->putCover(f.rig.field, cover);
     f.launch(1, MissileTrigger::TYPE_NORMAL);
     f.rig.at(kAim, [&] {
@@ -326,6 +336,7 @@ TEST(MissileTriggerTest, ACoverTargetIsCapturedUntilTheArrival) {
         EXPECT_EQ(f.spy.missiles.at(0)->targetCover, cover);
     });
     f.rig.finish();
+    EXPECT_EQ(cover->announced, std::vector<int32_t>{kAim + 2000});
     EXPECT_EQ(cover->captureNode, nullptr);
     EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{f.rig.cell(0, 2)});
 }
