@@ -1,19 +1,327 @@
 #include "match3/engine/trigger/missile/MissileTargetSearch.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/Match3EnginePreset.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/goal/TaskTypeID.h"
+#include "match3/engine/hit/HitSource.h"
+#include "match3/engine/trigger/missile/CellEvaluation.h"
+#include "match3/engine/trigger/missile/EvalScore.h"
+#include "match3/engine/trigger/missile/TargetKinds.h"
+
 namespace match3 {
 
-const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& hitSource, int32_t,
-                                                              EngineCell*) {
+MissileTargetSearch::MissileTargetSearch(Field& field, const MissileLockState& locks)
+    : field_(field),
+      queries_(field, locks),
+      distanceToJam_(field, [this](int32_t r, int32_t c) { return queries_.hasJam(r, c); }),
+      distanceToEnergycube_(field,
+                            [this](int32_t r, int32_t c) { return queries_.hasEnergycube(r, c); }),
+      neighbourScore_(field),
+      evaluator_(queries_, context_, neighbourScore_),
+      scorer_(queries_, context_, distanceToJam_, distanceToEnergycube_) {}
+
+int32_t MissileTargetSearch::getGoalLevel(std::string_view taskId) const {
+    const TaskManager& tasks = field_.taskManager;
+    if (tasks.watcherGoals().hasIncompleteTask(taskId))
+        return 2;
+    if (tasks.watcherPadlocks().hasTask(taskId) || tasks.watcherDrills().hasTask(taskId))
+        return 1;
+    return 0;
+}
+
+int32_t MissileTargetSearch::findMaxAquariumHits() const {
+    return field_.taskManager.watcherGoals().countTotalTasks(TaskTypeID::Aquarium);
+}
+
+bool MissileTargetSearch::findAcceptingBank() const {
+    for (const EngineCell* cell : field_.activeCells) {
+        if (cell->covers.top && cell->covers.top->isBank())
+            return true;
+    }
+    return false;
+}
+
+void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
+                                              EvalScoreBuilder& builder) {
+    MissileScanContext& x = context_;
     hitSource_ = &hitSource;
-    return nullptr;
+    x.hitSource = &hitSource;
+    x.goalCounter = &field_.taskManager.counterAll();
+    x.goalCounterPrimary = &field_.taskManager.counterPrimary();
+
+    const FieldFrame& frame = field_.activeFrame;
+    distanceToJam_.initialize(frame);
+    distanceToEnergycube_.initialize(frame);
+    neighbourScore_.initialize(frame);
+
+    for (EngineCell* cell : field_.activeCells) {
+        if (cell->fossilLink)
+            evaluator_.scanFossil(*cell->fossilLink);
+    }
+
+    x.roadWalkGoalLevel = getGoalLevel(TaskTypeID::Walk);
+    x.jamRecieverGoalLevel = getGoalLevel(TaskTypeID::JamReceiver);
+    x.energycubeReceiverGoalLevel = getGoalLevel(TaskTypeID::EnergycubeReceiver);
+    x.coinGoalLevel = getGoalLevel(TaskTypeID::Coin);
+    x.fossilGoalLevel =
+        std::max(getGoalLevel(TaskTypeID::FossilFull), getGoalLevel(TaskTypeID::FossilPiece));
+    x.diamondGoalLevel = getGoalLevel(TaskTypeID::Diamond);
+    x.jamRelatedGoalLevel = std::max(x.jamRecieverGoalLevel, getGoalLevel(TaskTypeID::Jam));
+    x.energycubeRelatedGoalLevel =
+        std::max(x.energycubeReceiverGoalLevel, getGoalLevel(TaskTypeID::EnergyCube));
+    x.aquariumGoalLevel = getGoalLevel(TaskTypeID::Aquarium);
+    x.maxAquariumHits = findMaxAquariumHits();
+    x.hasAcceptingBank = findAcceptingBank();
+    roadWalkGoalLevel = x.roadWalkGoalLevel;
+
+    x.rowBase = frame.minRow;
+    x.colBase = frame.minColumn;
+    x.rows = frame.isEmpty() ? 0 : frame.rows();
+    x.cols = frame.isEmpty() ? 0 : frame.columns();
+    x.characterFood = 0;
+    x.characterPath = 0;
+    x.neighbourScores.clear();
+    score1_.reserveForFrame(x.rows, x.cols);
+    score2_.reserveForFrame(x.rows, x.cols);
+
+    const size_t area = static_cast<size_t>(x.rows) * static_cast<size_t>(x.cols);
+    while (x.evaluations.size() < area)
+        x.evaluations.push_back(CellEvaluation::Make());
+
+    evaluator_.computeDiamondPaths();
+    x.liquidGoalLevel = TargetKinds::liquidCanRise(field_) ? 2 : 0;
+
+    for (EngineCell* cell : field_.activeCells) {
+        CellEvaluation* e = getCellEvaluation(cell);
+        // The cell is known before it is evaluated, so neighbours may flag it.
+        e->cell = cell;
+        e->selfNeighbourhood = evaluator_.getNeighbourScore(cell->row, cell->column);
+    }
+    for (EngineCell* cell : field_.activeCells)
+        evaluator_.evaluateCellContent(*cell, *getCellEvaluation(cell));
+    // The character's road would be walked here; the road walker is not in the engine yet,
+    // so no cell lies on the road and the character's path stays empty.
+    for (EngineCell* cell : field_.activeCells) {
+        CellEvaluation* e = getCellEvaluation(cell);
+        scorer_.evaluationToScore(*e, e->score, builder);
+    }
 }
 
-int32_t MissileTargetSearch::getChipBlockLevel(EngineCell&) const {
-    return 0;
+void MissileTargetSearch::clearScan() {
+    MissileScanContext& x = context_;
+    x.walks.clear();
+    while (!x.evaluations.empty()) {
+        x.evaluations.back()->dispose();
+        x.evaluations.pop_back();
+    }
+    x.scannedFossils.clear();
+    x.goalCounter = nullptr;
+    x.goalCounterPrimary = nullptr;
+    best_ = nullptr;
 }
 
-int32_t MissileTargetSearch::getTileBlockLevel(EngineCell&, int32_t) const {
-    return 0;
+bool MissileTargetSearch::stopsArrow(EngineCell& cell) const {
+    if (Cover* top = cell.covers.top)
+        return top->willDisarmArrow(field_);
+    return cell.currentChip && cell.currentChip->willDisarmArrow(field_);
+}
+
+MissileTargetSearch::Shape MissileTargetSearch::shapeOf(int32_t type) {
+    switch (type) {
+    case TYPE_ALT_LINE_H:
+        return Shape::LineH;
+    case TYPE_ALT_LINE_V:
+        return Shape::LineV;
+    case TYPE_ALT_BOMB:
+        return Shape::Bomb;
+    default:
+        return Shape::Single;
+    }
+}
+
+void MissileTargetSearch::visitAt(ScoreTuple& tuple, int64_t row, int64_t column,
+                                  const EngineCell& centre) const {
+    const FieldFrame& frame = field_.activeFrame;
+    if (frame.isEmpty() || row < frame.minRow || row > frame.maxRow || column < frame.minColumn ||
+        column > frame.maxColumn)
+        return;
+    EngineCell* cell =
+        field_.getActiveCell(static_cast<int32_t>(row), static_cast<int32_t>(column));
+    if (!cell)
+        return;
+    if (CellEvaluation* e = getCellEvaluation(cell))
+        tuple.visit(cell, e, &centre);
+}
+
+void MissileTargetSearch::visitRay(ScoreTuple& tuple, const EngineCell& centre, int32_t rowStep,
+                                   int32_t columnStep, int32_t firstStep) const {
+    const int32_t reach = std::max(context_.rows, context_.cols);
+    for (int32_t step = firstStep; step <= reach; ++step) {
+        const int64_t row = static_cast<int64_t>(centre.row) + int64_t{rowStep} * step;
+        const int64_t column = static_cast<int64_t>(centre.column) + int64_t{columnStep} * step;
+        const size_t before = tuple.scores.size();
+        visitAt(tuple, row, column, centre);
+        if (step != 0 && tuple.scores.size() > before && stopsArrow(*tuple.scores.back()->cell))
+            return;
+    }
+}
+
+void MissileTargetSearch::buildTuple(Shape shape, EngineCell& centre, ScoreTuple& tuple) const {
+    tuple.reset();
+    switch (shape) {
+        case Shape::Single:
+            visitAt(tuple, centre.row, centre.column, centre);
+            break;
+        case Shape::Bomb:
+            for (int32_t dr = -2; dr <= 2; ++dr) {
+                for (int32_t dc = -2; dc <= 2; ++dc)
+                    visitAt(tuple, int64_t{centre.row} + dr, int64_t{centre.column} + dc, centre);
+            }
+            break;
+        case Shape::LineH:
+            visitRay(tuple, centre, 0, 1, 0);
+            visitRay(tuple, centre, 0, -1, 1);
+            break;
+        case Shape::LineV:
+            visitRay(tuple, centre, 1, 0, 0);
+            visitRay(tuple, centre, -1, 0, 1);
+            break;
+    }
+    tuple.finalize();
+}
+
+void MissileTargetSearch::buildTupleForType(int32_t type, EngineCell& centre,
+                                            ScoreTuple& tuple) const {
+    buildTuple(shapeOf(type), centre, tuple);
+}
+
+int32_t MissileTargetSearch::compareTuples(const ScoreTuple& a, const ScoreTuple& b) {
+    const int32_t na = a.totalCells();
+    const int32_t nb = b.totalCells();
+    if (na == 0 || nb == 0)
+        return na > nb ? 1 : (na < nb ? -1 : 0);
+    if (na == 1 && nb == 1)
+        return MissileTargetScorer::compareEvaluations(*a.selfScore, *b.selfScore);
+    const int32_t n = std::max(na, nb);
+    auto at = [](const ScoreTuple& t, int32_t i) -> const EvalScore& {
+        return i < t.totalCells() ? t.scores[static_cast<size_t>(i)]->score : EvalScore::Zero;
+    };
+    int64_t sum = 0;
+    for (int32_t i = 0; i < n; ++i)
+        sum += at(a, i).getTagHitScore() - at(b, i).getTagHitScore();
+    if (sum != 0)
+        return sum > 0 ? 1 : -1;
+    if (a.neighbourhood != b.neighbourhood)
+        return a.neighbourhood > b.neighbourhood ? 1 : -1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (const int32_t c = EvalScore::Compare(at(a, i), at(b, i)))
+            return c;
+    }
+    const EvalScore& selfA = a.selfScore ? a.selfScore->score : EvalScore::Zero;
+    const EvalScore& selfB = b.selfScore ? b.selfScore->score : EvalScore::Zero;
+    return EvalScore::Compare(selfA, selfB);
+}
+
+EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
+    ScoreTuple* best = &score1_;
+    ScoreTuple* scratch = &score2_;
+    best->reset();
+    EngineCell* chosen = nullptr;
+    int32_t count = 0;
+    EngineRNG& rng = field_.engine().rng();
+    for (EngineCell* cell : field_.activeCells) {
+        buildTuple(shape, *cell, *scratch);
+        const int32_t c = compareTuples(*scratch, *best);
+        if (c > 0) {
+            std::swap(best, scratch);
+            count = 0;
+        }
+        if (c >= 0) {
+            ++count;
+            if (rng.nextInt(count) == 0)
+                chosen = cell;
+        }
+    }
+    best_ = best;
+    return chosen;
+}
+
+MissileTargetSearch::Found MissileTargetSearch::findDirectTarget() {
+    Found found;
+    EngineCell* chosen = findBestTarget(Shape::Single);
+    if (!chosen)
+        return found;
+    // The redirect from a butterfly to a weaker one of its kind belongs here; butterflies
+    // are not in the engine yet.
+    found.cell = chosen;
+    const CellEvaluation* self = best_ ? best_->selfScore : nullptr;
+    if (self && self->score.targetsChip) {
+        found.chip = chosen->incomingChip;
+    } else {
+        found.cover = chosen->covers.top;
+    }
+    return found;
+}
+
+const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& hitSource,
+                                                              int32_t type,
+                                                              EngineCell* prevTarget) {
+    const Match3EnginePreset* preset = field_.engine().preset();
+    builder_.setMode(field_.valeSplashPhase != 0 ? EvalScoreBuilder::ModeValeSplash
+                     : preset                    ? preset->scoreBuilderMode()
+                                                 : EvalScoreBuilder::ModeAmbermoor);
+    builder_.setUsesNeighbourhood(type == TYPE_NORMAL || type == TYPE_ALT_NORMAL);
+    scanTargetForSource(hitSource, builder_);
+
+    Found found;
+    switch (type) {
+        case TYPE_ALT_LINE_H:
+            found.cell = findBestTarget(Shape::LineH);
+            break;
+        case TYPE_ALT_LINE_V:
+            found.cell = findBestTarget(Shape::LineV);
+            break;
+        case TYPE_ALT_BOMB:
+            found.cell = findBestTarget(Shape::Bomb);
+            break;
+        default:
+            found = findDirectTarget();
+            break;
+    }
+    EngineCell* targetCell = found.cell;
+    if (found.cover)
+        targetCell = found.cover->cell;
+    else if (found.chip)
+        targetCell = found.chip->targetCell;
+    if (!targetCell) {
+        clearScan();
+        return nullptr;
+    }
+    if (prevTarget) {
+        // Only a strictly higher tag replaces the current target. A previous target that
+        // left the active frame has no score here, so the search chooses afresh.
+        if (const CellEvaluation* previous = getCellEvaluation(prevTarget)) {
+            const CellEvaluation* next = getCellEvaluation(targetCell);
+            const int32_t nextTag = next ? next->score.tag : EvalScore::NoScore;
+            if (previous->score.tag >= nextTag) {
+                clearScan();
+                return nullptr;
+            }
+        }
+    }
+    clearScan();
+    target_.reset();
+    target_.cell = targetCell;
+    target_.chip = found.chip;
+    target_.cover = found.cover;
+    return &target_;
 }
 
 }  // namespace match3

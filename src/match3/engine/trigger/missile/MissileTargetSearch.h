@@ -1,13 +1,27 @@
 #pragma once
-// The search side of the missile launcher: scans every active cell for one hit, scores it and
-// picks the best target. Until the scan is built no target is ever found.
+// The search side of the missile launcher: scans every active cell for one hit (evaluates
+// and scores it), scores the hit area of each missile type around every cell, and picks the
+// best, equal ones drawn with the engine's generator. The bots use the scan alone: they
+// scan, read the evaluations' scores and clear the scan.
 
 #include <cstdint>
+#include <string_view>
 
+#include "match3/engine/trigger/missile/DistanceData.h"
+#include "match3/engine/trigger/missile/EvalScoreBuilder.h"
+#include "match3/engine/trigger/missile/MissileCellEvaluator.h"
+#include "match3/engine/trigger/missile/MissileDistance.h"
+#include "match3/engine/trigger/missile/MissileLockQueries.h"
+#include "match3/engine/trigger/missile/MissileScanContext.h"
 #include "match3/engine/trigger/missile/MissileTarget.h"
+#include "match3/engine/trigger/missile/MissileTargetScorer.h"
+#include "match3/engine/trigger/missile/ScoreTuple.h"
 
 namespace match3 {
 
+class CellEvaluation;
+class Chip;
+class Cover;
 class EngineCell;
 class Field;
 class HitSource;
@@ -15,24 +29,102 @@ class MissileLockState;
 
 class MissileTargetSearch {
 public:
-    MissileTargetSearch(Field& field, const MissileLockState& locks)
-        : field_(field), locks_(locks) {}
+    static constexpr int32_t TYPE_NORMAL = 0;
+    static constexpr int32_t TYPE_ALT_NORMAL = 1;
+    static constexpr int32_t TYPE_ALT_LINE_H = 2;
+    static constexpr int32_t TYPE_ALT_LINE_V = 3;
+    static constexpr int32_t TYPE_ALT_BOMB = 4;
+
+    MissileTargetSearch(Field& field, const MissileLockState& locks);
     MissileTargetSearch(const MissileTargetSearch&) = delete;
     MissileTargetSearch& operator=(const MissileTargetSearch&) = delete;
 
-    // The best target for the hit and missile type, or none; with a previous target only a
-    // strictly better one. The answer stays valid until the next search.
+    // The best target for the hit and missile type, or none; with a previous target only one
+    // whose own score has a strictly higher tag than the previous target's. A previous
+    // target that is no longer an active cell has no score to beat: the search then chooses
+    // afresh. The answer stays valid until the next search.
     const MissileTarget* findTargetForSource(const HitSource& hitSource, int32_t type,
                                              EngineCell* prevTarget);
+    // Evaluates and scores every active cell for the hit with the builder; the evaluations
+    // stay until clearScan.
+    void scanTargetForSource(const HitSource& hitSource, EvalScoreBuilder& builder);
+    // The evaluation of an active cell in the current scan, none for any other cell.
+    CellEvaluation* getCellEvaluation(const EngineCell* cell) const {
+        return context_.getCellEvaluation(cell);
+    }
+    void clearScan();
+
     // What the last search left for booking a lock on its answer.
     const HitSource* hitSource() const { return hitSource_; }
     int32_t roadWalkGoalLevel = 0;
-    int32_t getChipBlockLevel(EngineCell& cell) const;
-    int32_t getTileBlockLevel(EngineCell& cell, int32_t tileLayer) const;
+    int32_t getChipBlockLevel(EngineCell& cell) const { return queries_.getChipBlockLevel(cell); }
+    int32_t getTileBlockLevel(EngineCell& cell, int32_t tileLayer) const {
+        return queries_.getTileBlockLevel(cell, tileLayer);
+    }
+    int32_t getFossilBlockLevel(EngineCell& cell) const {
+        return queries_.getFossilBlockLevel(cell);
+    }
+    int32_t estimateTargeted(const EngineCell* cell) const {
+        return queries_.estimateTargeted(cell);
+    }
+
+    // 2 with an incomplete level goal of the task id, 1 with a padlock or drill task of it,
+    // else 0.
+    int32_t getGoalLevel(std::string_view taskId) const;
+    // The values of the current scan, and the parts that compute them.
+    const MissileScanContext& context() const { return context_; }
+    MissileLockQueries& queries() { return queries_; }
+    MissileCellEvaluator& evaluator() { return evaluator_; }
+    // The builder of the missiles' own searches.
+    EvalScoreBuilder& scoreBuilder() { return builder_; }
+    int32_t queryDistanceToJam(int32_t row, int32_t column) {
+        return distanceToJam_.query(row, column);
+    }
+    int32_t queryDistanceToEnergycube(int32_t row, int32_t column) {
+        return distanceToEnergycube_.query(row, column);
+    }
+    int32_t queryNeighbourScore(int32_t row, int32_t column) const {
+        return neighbourScore_.query(row, column);
+    }
+
+    // The hit area of the missile type around the cell, from the current scan.
+    void buildTupleForType(int32_t type, EngineCell& centre, ScoreTuple& tuple) const;
+    // Positive when a is the better hit area.
+    static int32_t compareTuples(const ScoreTuple& a, const ScoreTuple& b);
 
 private:
+    enum class Shape { Single, Bomb, LineH, LineV };
+    // What a search found: a cell, a chip or a cover in it.
+    struct Found {
+        EngineCell* cell = nullptr;
+        Chip* chip = nullptr;
+        Cover* cover = nullptr;
+    };
+
+    static Shape shapeOf(int32_t type);
+    int32_t findMaxAquariumHits() const;
+    bool findAcceptingBank() const;
+    EngineCell* findBestTarget(Shape shape);
+    Found findDirectTarget();
+    void buildTuple(Shape shape, EngineCell& centre, ScoreTuple& tuple) const;
+    void visitAt(ScoreTuple& tuple, int64_t row, int64_t column, const EngineCell& centre) const;
+    void visitRay(ScoreTuple& tuple, const EngineCell& centre, int32_t rowStep, int32_t columnStep,
+                  int32_t firstStep) const;
+    bool stopsArrow(EngineCell& cell) const;
+
     Field& field_;
-    const MissileLockState& locks_;
+    MissileLockQueries queries_;
+    MissileScanContext context_;
+    DistanceData distanceToJam_;
+    DistanceData distanceToEnergycube_;
+    MissileDistance neighbourScore_;
+    MissileCellEvaluator evaluator_;
+    MissileTargetScorer scorer_;
+    EvalScoreBuilder builder_;
+    ScoreTuple score1_;
+    ScoreTuple score2_;
+    const ScoreTuple* best_ = nullptr;
+    MissileTarget target_;
     const HitSource* hitSource_ = nullptr;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+// Builds the evaluation of a cell for one missile hit, layer by layer from the top (covers,
+// chip, tiles), with the cell-wide marks: locks, neighbourhood, diamond reach, nearby
+// receivers and open jam or energy cubes. Also prepares the marks that span cells before the
+// cells are evaluated: the fossil scan and the diamond reach.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace match3 {
+
+class CellEvaluation;
+class EngineCell;
+class Field;
+class Fossil;
+class MissileDistance;
+class MissileLockQueries;
+struct MissileScanContext;
+
+class MissileCellEvaluator {
+public:
+    static constexpr int32_t DIAMOND_STRONG = 10;
+
+    MissileCellEvaluator(MissileLockQueries& queries, MissileScanContext& context,
+                         MissileDistance& neighbourScore);
+    MissileCellEvaluator(const MissileCellEvaluator&) = delete;
+    MissileCellEvaluator& operator=(const MissileCellEvaluator&) = delete;
+
+    // Once per fossil and scan: whether it reaches outside the active frame, and the levels
+    // still hiding it.
+    void scanFossil(Fossil& fossil);
+    void computeDiamondPaths();
+    // Whether a counted diamond is in the cell or would fall into it.
+    bool hasDiamond(EngineCell* cell);
+    bool hasIncomingDiamond(EngineCell* cell);
+    int32_t getNeighbourScore(int32_t row, int32_t column) const;
+    // The best neighbour score over the garden group the cell belongs to.
+    int32_t evaluateNeighboursGarden(EngineCell& cell, const void* group);
+    void evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation);
+
+private:
+    Field& field() const;
+    // Whether a cell passes a diamond on to the cells below: nothing to hit in it (or a
+    // lock on it) and nothing above its chip.
+    bool passesDiamond(EngineCell& cell) const;
+    bool isDiamondSource(EngineCell& cell) const;
+    // The upward walk behind hasDiamond; from the cell itself, or only from its feeders.
+    bool searchDiamond(EngineCell& start, bool includeStart);
+    size_t frameIndex(const EngineCell& cell) const;
+    void markDiamondReach(EngineCell& cell);
+    void evaluateCovers(EngineCell& cell, CellEvaluation& evaluation, const void*& garden);
+    void evaluateChip(EngineCell& cell, CellEvaluation& evaluation);
+    void evaluateTiles(EngineCell& cell, CellEvaluation& evaluation);
+
+    MissileLockQueries& queries_;
+    MissileScanContext& context_;
+    MissileDistance& neighbourScore_;
+    // Scratch of the walks over cells, kept between scans.
+    std::vector<EngineCell*> cells_;
+    std::vector<uint32_t> visited_;
+    uint32_t visitEpoch_ = 0;
+};
+
+}  // namespace match3

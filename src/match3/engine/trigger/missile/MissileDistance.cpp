@@ -1,0 +1,172 @@
+#include "match3/engine/trigger/missile/MissileDistance.h"
+
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/level/FieldFrame.h"
+#include "match3/level/Side.h"
+
+namespace match3 {
+
+MissileDistance::MissileDistance(Field& field)
+    : field_(field), queue_([this](int32_t a, int32_t b) {
+          const int32_t da = distance_[static_cast<size_t>(a)];
+          const int32_t db = distance_[static_cast<size_t>(b)];
+          return da < db ? 1 : (da > db ? -1 : 0);
+      }) {}
+
+bool MissileDistance::inside(int32_t row, int32_t column) const {
+    return row >= minRow_ && row <= maxRow_ && column >= minCol_ && column <= maxCol_;
+}
+
+int32_t MissileDistance::indexOf(int32_t row, int32_t column) const {
+    return (row - minRow_) * (maxCol_ - minCol_ + 1) + (column - minCol_);
+}
+
+int32_t MissileDistance::query(int32_t row, int32_t column) const {
+    if (!inside(row, column))
+        return -1;
+    return distance_[static_cast<size_t>(indexOf(row, column))];
+}
+
+int32_t MissileDistance::queryCell(const EngineCell& cell) const {
+    return query(cell.row, cell.column);
+}
+
+int32_t MissileDistance::computeCost(int32_t row, int32_t column) const {
+    const EngineCell* cell = field_.getActiveCell(row, column);
+    if (!cell)
+        return NoCell;
+    if (cell->covers.hasAny())
+        return 2;
+    if (!cell->incomingChip)
+        return 0;
+    return cell->incomingChip->isBadGuy() ? 2 : 0;
+}
+
+int32_t MissileDistance::computeEntryScore(int32_t row, int32_t column) const {
+    const EngineCell* cell = field_.getActiveCell(row, column);
+    if (!cell)
+        return -1;
+    const bool open =
+        !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
+    for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
+        if (e->generator())
+            return open ? GeneratorOpen : GeneratorClosed;
+    }
+    for (const Side* side : Side::PrimaryCW) {
+        if (!field_.getActiveCell(row + side->offsetRow, column + side->offsetColumn))
+            return open ? EdgeOpen : EdgeClosed;
+    }
+    return -1;
+}
+
+void MissileDistance::initialize(const FieldFrame& frame) {
+    minRow_ = frame.minRow;
+    minCol_ = frame.minColumn;
+    maxRow_ = frame.isEmpty() ? frame.minRow - 1 : frame.maxRow;
+    maxCol_ = frame.isEmpty() ? frame.minColumn - 1 : frame.maxColumn;
+    const size_t area = maxRow_ < minRow_ ? 0
+                                          : static_cast<size_t>(maxRow_ - minRow_ + 1) *
+                                                static_cast<size_t>(maxCol_ - minCol_ + 1);
+    distance_.assign(area, -1);
+    cost_.assign(area, NoCell);
+    queue_.clear();
+    for (int32_t r = minRow_; r <= maxRow_; ++r) {
+        for (int32_t c = minCol_; c <= maxCol_; ++c) {
+            const int32_t index = indexOf(r, c);
+            cost_[static_cast<size_t>(index)] = computeCost(r, c);
+            enqueue(index, computeEntryScore(r, c));
+        }
+    }
+    while (!queue_.isEmpty()) {
+        const int32_t index = queue_.removeMin();
+        const int32_t value = distance_[static_cast<size_t>(index)];
+        if (value < 0)
+            continue;
+        expand(index, value);
+    }
+    for (size_t i = 0; i < area; ++i) {
+        if (cost_[i] != NoCell && distance_[i] > 0)
+            distance_[i] += cost_[i];
+    }
+}
+
+void MissileDistance::enqueue(int32_t index, int32_t value) {
+    int32_t& stored = distance_[static_cast<size_t>(index)];
+    if (stored < 0 || value > stored) {
+        stored = value;
+        queue_.insertOrReschedule(index);
+    }
+}
+
+int32_t MissileDistance::plate(int32_t row, int32_t column, int32_t toRow, int32_t toColumn) const {
+    return field_.hasPlateBetween(row, column, toRow, toColumn) ? 1 : 0;
+}
+
+int32_t MissileDistance::crossCost(int32_t row, int32_t column) const {
+    if (!inside(row, column))
+        return 0;
+    const int32_t cost = cost_[static_cast<size_t>(indexOf(row, column))];
+    return cost == NoCell || cost < 0 ? 0 : cost;
+}
+
+void MissileDistance::expand(int32_t index, int32_t value) {
+    const int32_t width = maxCol_ - minCol_ + 1;
+    const int32_t row = minRow_ + index / width;
+    const int32_t column = minCol_ + index % width;
+    for (const Side* side : Side::PrimaryCW) {
+        const int32_t r = row + side->offsetRow;
+        const int32_t c = column + side->offsetColumn;
+        if (!inside(r, c))
+            continue;
+        const int32_t next = indexOf(r, c);
+        const int32_t cost = cost_[static_cast<size_t>(next)];
+        if (cost == NoCell)
+            continue;
+        enqueue(next, value - (cost + plate(row, column, r, c)));
+    }
+    const EngineCell* cell = field_.getActiveCell(row, column);
+    if (!cell)
+        return;
+    for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing)
+        edgeStep(row, column, e->target, e->type == &CellEdgeType::Weak, e->portal, value);
+    for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing)
+        edgeStep(row, column, e->source, e->type == &CellEdgeType::Weak, e->portal, value);
+}
+
+void MissileDistance::edgeStep(int32_t row, int32_t column, const EngineCell* to, bool weak,
+                               int32_t portal, int32_t value) {
+    if (!to)
+        return;
+    if (weak)
+        diagonalStep(row, column, *to, value);
+    else if (portal != CellEdge::PORTAL_NONE)
+        portalStep(*to, value);
+}
+
+void MissileDistance::portalStep(const EngineCell& to, int32_t value) {
+    if (!inside(to.row, to.column))
+        return;
+    const int32_t index = indexOf(to.row, to.column);
+    const int32_t cost = cost_[static_cast<size_t>(index)];
+    if (cost == NoCell)
+        return;
+    enqueue(index, value - (cost + PortalCost));
+}
+
+void MissileDistance::diagonalStep(int32_t row, int32_t column, const EngineCell& to,
+                                   int32_t value) {
+    if (!inside(to.row, to.column))
+        return;
+    const int32_t index = indexOf(to.row, to.column);
+    const int32_t cost = cost_[static_cast<size_t>(index)];
+    if (cost == NoCell)
+        return;
+    const int32_t step = cost + crossCost(to.row, column) + crossCost(row, to.column) +
+                         plate(row, column, to.row, column) + plate(row, column, row, to.column);
+    enqueue(index, value - step);
+}
+
+}  // namespace match3

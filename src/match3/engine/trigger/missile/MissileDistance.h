@@ -1,0 +1,62 @@
+#pragma once
+// The neighbour score of every position of a frame: how well a cell is connected to the
+// places where new chips enter. Generator cells start at 50000000 (open) or 10000000
+// (closed), cells on the rim of the board at 2000000 or 1000000, and the best value spreads
+// best first over the board, each step losing the cost of entering the next cell (2 for a
+// covered cell or a hostile chip, 0 otherwise), 1 more across a plate, 10 more through a
+// portal. Computed at once by initialize.
+
+#include <cstdint>
+#include <vector>
+
+#include "match3/engine/trigger/missile/PriorityQueue.h"
+
+namespace match3 {
+
+class EngineCell;
+class Field;
+class FieldFrame;
+
+class MissileDistance {
+public:
+    static constexpr int32_t NoCell = INT32_MAX;
+    static constexpr int32_t GeneratorOpen = 50000000;
+    static constexpr int32_t GeneratorClosed = 10000000;
+    static constexpr int32_t EdgeOpen = 2000000;
+    static constexpr int32_t EdgeClosed = 1000000;
+    static constexpr int32_t PortalCost = 10;
+
+    explicit MissileDistance(Field& field);
+    MissileDistance(const MissileDistance&) = delete;
+    MissileDistance& operator=(const MissileDistance&) = delete;
+
+    void initialize(const FieldFrame& frame);
+    // -1 outside the frame or where no score reached.
+    int32_t query(int32_t row, int32_t column) const;
+    int32_t queryCell(const EngineCell& cell) const;
+
+private:
+    bool inside(int32_t row, int32_t column) const;
+    int32_t indexOf(int32_t row, int32_t column) const;
+    int32_t computeCost(int32_t row, int32_t column) const;
+    int32_t computeEntryScore(int32_t row, int32_t column) const;
+    void enqueue(int32_t index, int32_t value);
+    void expand(int32_t index, int32_t value);
+    void portalStep(const EngineCell& to, int32_t value);
+    void diagonalStep(int32_t row, int32_t column, const EngineCell& to, int32_t value);
+    void edgeStep(int32_t row, int32_t column, const EngineCell* to, bool weak, int32_t portal,
+                  int32_t value);
+    int32_t crossCost(int32_t row, int32_t column) const;
+    int32_t plate(int32_t row, int32_t column, int32_t toRow, int32_t toColumn) const;
+
+    Field& field_;
+    int32_t minRow_ = 0;
+    int32_t minCol_ = 0;
+    int32_t maxRow_ = -1;
+    int32_t maxCol_ = -1;
+    std::vector<int32_t> cost_;
+    std::vector<int32_t> distance_;
+    PriorityQueue queue_;
+};
+
+}  // namespace match3

@@ -1,0 +1,54 @@
+#pragma once
+// What one scan of the board prepares before it evaluates the cells, and what the
+// evaluation and the scoring read back: the hit, the goal levels of the task ids the rules
+// look at, the aquarium limit, bank presence, the character's road, and one evaluation per
+// position of the active frame.
+
+#include <cstdint>
+#include <vector>
+
+namespace match3 {
+
+class CellEvaluation;
+class EngineCell;
+class Fossil;
+class HitSource;
+class IGoalCounter;
+
+struct MissileScanContext {
+    // The evaluation of an active cell in this scan, none for any other cell.
+    CellEvaluation* getCellEvaluation(const EngineCell* cell) const;
+    // Puts the flag on the evaluations of the four primary neighbours that are active cells.
+    void setEvaluationFlagForNeighbors(const EngineCell& cell, int32_t flag) const;
+    bool hasNeighborEvaluationFlag(const EngineCell& cell, int32_t flag) const;
+
+    const HitSource* hitSource = nullptr;
+    IGoalCounter* goalCounter = nullptr;
+    IGoalCounter* goalCounterPrimary = nullptr;
+
+    int32_t roadWalkGoalLevel = 0;
+    int32_t jamRecieverGoalLevel = 0;
+    int32_t energycubeReceiverGoalLevel = 0;
+    int32_t coinGoalLevel = 0;
+    int32_t fossilGoalLevel = 0;
+    int32_t diamondGoalLevel = 0;
+    int32_t jamRelatedGoalLevel = 0;
+    int32_t energycubeRelatedGoalLevel = 0;
+    int32_t aquariumGoalLevel = 0;
+    int32_t liquidGoalLevel = 0;
+    int32_t maxAquariumHits = 0;
+    bool hasAcceptingBank = false;
+    int32_t characterFood = 0;
+    int32_t characterPath = 0;
+
+    int32_t rowBase = 0;
+    int32_t colBase = 0;
+    int32_t rows = 0;
+    int32_t cols = 0;
+    std::vector<CellEvaluation*> evaluations;
+    std::vector<EngineCell*> walks;
+    std::vector<int32_t> neighbourScores;
+    std::vector<Fossil*> scannedFossils;
+};
+
+}  // namespace match3
