@@ -40,6 +40,7 @@ MissileTrigger* MissileTrigger::Make(EngineCell* cell, int32_t type, const Engin
     missile->comboDirection = nullptr;
     missile->comboReverse = false;
     missile->lock = nullptr;
+    missile->retarget_.reset();
     missile->arrival_.reset();
     return missile;
 }
@@ -58,11 +59,16 @@ void MissileTrigger::onAdded(Field& f) {
 void MissileTrigger::setTarget(EngineCell* targetCell, Chip* chip, Cover* cover, int32_t time) {
     Field& f = *field();
     const int32_t now = f.engine().timestamp();
-    if (EventTriggerTick* pending = arrival_.get()) {
-        pending->unlink();
-        pending->removeFromQueue();
+    // A half-way look can be pending only when the target is set from outside a step.
+    for (PoolRef<EventTriggerTick>* step : {&retarget_, &arrival_}) {
+        EventTriggerTick* pending = step->get();
+        // A step that is running has already left the missile's list.
+        if (pending && pending->trigger == this) {
+            pending->unlink();
+            pending->removeFromQueue();
+        }
+        step->reset();
     }
-    arrival_.reset();
     dropCaptures();
     if (chip)
         chip->addCapture(this);
@@ -80,7 +86,7 @@ void MissileTrigger::setTarget(EngineCell* targetCell, Chip* chip, Cover* cover,
         f.clamManager.delayToggleUntil(now + time + f.constants().ClamToggleDelayFromMissileHit);
     releaseLock();
     lock = f.missileLauncher.addTarget(targetCell);
-    queueTick(now + time / 2, ID_RETARGET, Event::LAYER_HIT_GROUP);
+    retarget_ = queueTick(now + time / 2, ID_RETARGET, Event::LAYER_HIT_GROUP);
     arrival_ = queueTick(now + time, ID_ARRIVE, Event::LAYER_HIT_GROUP);
     f.listener().onMissileLaunched(this);
 }
@@ -92,6 +98,7 @@ void MissileTrigger::processTick(int32_t, Field& f, int32_t id) {
             launcher.selectTarget(*this, type, nullptr);
             return;
         case ID_RETARGET: {
+            retarget_.reset();
             // The search must not count this missile against its own target.
             MissileTargetLock* current = lock;
             if (current)
@@ -153,6 +160,7 @@ void MissileTrigger::dispose() {
     // the reservation go here too.
     release();
     releaseTrigger();
+    retarget_.reset();
     arrival_.reset();
     source = nullptr;
     sourceCell = nullptr;

@@ -82,6 +82,8 @@ private:
     void releaseLock();
     void dropCaptures();
 
+    // The queued half-way look and arrival, withdrawn when the target changes.
+    PoolRef<EventTriggerTick> retarget_;
     PoolRef<EventTriggerTick> arrival_;
 };
 

@@ -27,7 +27,10 @@ using namespace match3::testing;
 namespace {
 
 constexpr int32_t kLaunch = 100;
-constexpr int32_t kAim = 200;
+// Tests that set targets themselves do it after the missile's own first choice.
+const int32_t kAim = kLaunch + gameConstants().MissileDelay + 1;
+// The same for the missiles that choose one tick after the launch.
+constexpr int32_t kAimAtOnce = kLaunch + 2;
 
 // The missiles' reports with what each spawned and where each hit.
 struct FlightSpy : MissileSpy {
@@ -124,7 +127,7 @@ struct Flight {
     FlightSpy spy;
 };
 
-TEST(MissileTriggerTest, ASalvoWaitsItsLaunchDelaysInOrderAndStaysIdleWithoutATarget) {
+TEST(MissileTriggerTest, ASalvoChoosesItsTargetsOneAfterAnotherAtItsLaunchDelays) {
     Flight f;
     f.launch(3, MissileTrigger::TYPE_NORMAL);
     f.rig.runUntil(kLaunch + 1);
@@ -145,10 +148,32 @@ TEST(MissileTriggerTest, ASalvoWaitsItsLaunchDelaysInOrderAndStaysIdleWithoutATa
     EXPECT_EQ(f.spy.count("101 onMissileCreated"), 3);
     EXPECT_EQ(f.spy.count("101 onMissileCreated(MissileTrigger#3, 2, 3)"), 1);
     f.rig.finish();
-    // No target: nothing more is planned or reported, and the missiles stay until the reset.
+    std::vector<std::string> launched;
+    std::string tick;
+    for (const std::string& l : f.spy.lines()) {
+        if (l.rfind("4 onTimestamp", 0) == 0)
+            tick = l;
+        else if (l.rfind("102 ", 0) == 0)
+            launched.push_back(tick + " " + l);
+    }
+    const auto at = [&](int32_t t, int32_t n) {
+        return "4 onTimestamp(" + std::to_string(t) + ") 102 onMissileLaunched(MissileTrigger#" +
+               std::to_string(n) + ")";
+    };
+    const int32_t first = kLaunch + c.MissileDelay;
+    EXPECT_EQ(launched, (std::vector<std::string>{at(first, 1), at(first + c.MissileExtraDelay, 2),
+                                                  at(first + 2 * c.MissileExtraDelay, 3)}));
+}
+
+TEST(MissileTriggerTest, AMissileWithoutATargetStaysIdleUntilTheReset) {
+    Flight f;
+    f.launch(2, MissileTrigger::TYPE_NORMAL);
+    // No active cell is left to aim at.
+    f.rig.at(kLaunch + 1, [&] { f.rig.field.setActiveFrame(0, 10, 0, 10); });
+    f.rig.finish();
     EXPECT_EQ(f.spy.count("onMissileLaunched"), 0);
     EXPECT_EQ(f.spy.count("onMissileHit"), 0);
-    ASSERT_EQ(runningMissiles(f.rig.field).size(), 3u);
+    ASSERT_EQ(runningMissiles(f.rig.field).size(), 2u);
     for (const MissileTrigger* m : runningMissiles(f.rig.field))
         EXPECT_EQ(m->firstTick, nullptr);
     EXPECT_TRUE(f.targeted().empty());
@@ -203,7 +228,8 @@ TEST(MissileTriggerTest, ASetTargetCapturesReservesPlansBothStepsAndTheArrivalHi
         NormalChip* chip = f.chipAt(0, 3);
         f.launch(1, MissileTrigger::TYPE_NORMAL, fromMatch);
         EngineCell* target = f.rig.cell(0, 3);
-        const int32_t fly = 1001;
+        // Longer than the missile's own first flight, so its clam delay is the later one.
+        const int32_t fly = 30001;
         f.rig.at(kAim, [&] {
             MissileTrigger* m = f.spy.missiles.at(0);
             m->setTarget(target, chip, nullptr, fly);
@@ -213,9 +239,7 @@ TEST(MissileTriggerTest, ASetTargetCapturesReservesPlansBothStepsAndTheArrivalHi
             ASSERT_NE(m->lock, nullptr);
             EXPECT_EQ(m->lock->cell, target);
             EXPECT_EQ(f.targeted(), std::vector<EngineCell*>{target});
-            const int32_t select = kLaunch + f.rig.constants.MissileDelay;
             EXPECT_EQ(Flight::steps(m), (std::vector<std::string>{
-                                            "0@" + std::to_string(select) + " layer 50",
                                             "2@" + std::to_string(kAim + fly / 2) + " layer 100",
                                             "1@" + std::to_string(kAim + fly) + " layer 100",
                                         }));
@@ -223,14 +247,14 @@ TEST(MissileTriggerTest, ASetTargetCapturesReservesPlansBothStepsAndTheArrivalHi
         // The half-way search finds nothing better: the same reservation stands again.
         f.rig.at(kAim + fly / 2 + 1, [&] {
             EXPECT_EQ(f.targeted(), std::vector<EngineCell*>{target});
-            EXPECT_EQ(f.spy.count("onMissileLaunched"), 1);
+            EXPECT_EQ(f.spy.count("onMissileLaunched"), 2) << "its own choice, then this one";
         });
         f.rig.finish();
         EXPECT_EQ(f.rig.field.clamManager.delayedUntil(),
                   fromMatch ? kAim + fly + f.rig.constants.ClamToggleDelayFromMissileHit : 0);
         EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{target});
         EXPECT_NE(f.spy.hitTags.at(0), 7) << "a fresh tag at the arrival";
-        EXPECT_EQ(f.spy.count("102 onMissileLaunched(MissileTrigger#1)"), 1);
+        EXPECT_EQ(f.spy.count("102 onMissileLaunched(MissileTrigger#1)"), 2);
         const std::vector<std::string> hit = f.hitLines();
         ASSERT_GE(hit.size(), 2u);
         EXPECT_EQ(hit.front().rfind("99 onMissileHitBegin(MissileTrigger#1, EngineCell#", 0), 0u);
@@ -248,9 +272,9 @@ TEST(MissileTriggerTest, AFlightOfOneTickLooksAgainAtOnce) {
         MissileTrigger* m = f.spy.missiles.at(0);
         m->setTarget(f.rig.cell(0, 2), nullptr, nullptr, 1);
         const std::vector<std::string> steps = Flight::steps(m);
-        ASSERT_EQ(steps.size(), 3u);
-        EXPECT_EQ(steps[1], "2@" + std::to_string(kAim) + " layer 100");
-        EXPECT_EQ(steps[2], "1@" + std::to_string(kAim + 1) + " layer 100");
+        EXPECT_EQ(steps,
+                  (std::vector<std::string>{"2@" + std::to_string(kAim) + " layer 100",
+                                            "1@" + std::to_string(kAim + 1) + " layer 100"}));
     });
     f.rig.finish();
     EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{f.rig.cell(0, 2)});
@@ -275,7 +299,7 @@ TEST(MissileTriggerTest, ASecondTargetWithdrawsTheFirstArrivalCaptureAndReservat
     });
     f.rig.finish();
     EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{f.rig.cell(0, 3)});
-    EXPECT_EQ(f.spy.count("onMissileLaunched"), 2);
+    EXPECT_EQ(f.spy.count("onMissileLaunched"), 3);
 }
 
 TEST(MissileTriggerTest, ATargetChipThatFallsMovesTheReservationAndTheHit) {
@@ -336,7 +360,8 @@ TEST(MissileTriggerTest, ACoverTargetHearsTheArrivalTimeAndIsCapturedUntilThen) 
         EXPECT_EQ(f.spy.missiles.at(0)->targetCover, cover);
     });
     f.rig.finish();
-    EXPECT_EQ(cover->announced, std::vector<int32_t>{kAim + 2000});
+    ASSERT_FALSE(cover->announced.empty());
+    EXPECT_EQ(cover->announced.back(), kAim + 2000);
     EXPECT_EQ(cover->captureNode, nullptr);
     EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{f.rig.cell(0, 2)});
 }
@@ -354,7 +379,7 @@ TEST(MissileTriggerTest, AnAlternateLineMissileFiresTwoArrowsThenHitsTheCell) {
         f.chipAt(1, 1);
         f.launch(1, k.type, false, HitSource::FLAG_JAM);
         const int32_t fly = 800;
-        f.rig.at(kAim,
+        f.rig.at(kAimAtOnce,
                  [&] { f.spy.missiles.at(0)->setTarget(f.rig.cell(1, 1), nullptr, nullptr, fly); });
         f.rig.finish();
         ASSERT_EQ(f.spy.hitTags.size(), 1u);
@@ -372,7 +397,7 @@ TEST(MissileTriggerTest, AnAlternateLineMissileFiresTwoArrowsThenHitsTheCell) {
         EXPECT_NE(hit[3].find("onApplyChipHitBegin"), std::string::npos) << "then the cell's hit";
         EXPECT_EQ(f.spy.count("onChipDestroyed(Chip#1"), 1);
         EXPECT_EQ(f.rig.field.clamManager.delayedUntil(),
-                  kAim + fly + ArrowTrigger::ComputeMaxFlightTime(f.rig.field));
+                  kAimAtOnce + fly + ArrowTrigger::ComputeMaxFlightTime(f.rig.field));
     }
 }
 
@@ -380,7 +405,7 @@ TEST(MissileTriggerTest, AnAlternateBombMissileStartsAnAltBombExplosionAtTheCell
     Flight f(3, 3);
     f.launch(1, MissileTrigger::TYPE_ALT_BOMB, false, HitSource::FLAG_JAM);
     const int32_t fly = 800;
-    f.rig.at(kAim,
+    f.rig.at(kAimAtOnce,
              [&] { f.spy.missiles.at(0)->setTarget(f.rig.cell(1, 1), nullptr, nullptr, fly); });
     f.rig.finish();
     ASSERT_EQ(f.spy.hitTags.size(), 1u);
@@ -389,7 +414,7 @@ TEST(MissileTriggerTest, AnAlternateBombMissileStartsAnAltBombExplosionAtTheCell
               (std::vector<std::string>{"explosion " + pattern.id() + " mask 0 id 1 flags 17 tag " +
                                         std::to_string(f.spy.hitTags[0])}));
     EXPECT_EQ(f.rig.field.clamManager.delayedUntil(),
-              kAim + fly + BombTrigger::ComputeMaxHitTime(f.rig.field, pattern));
+              kAimAtOnce + fly + BombTrigger::ComputeMaxHitTime(f.rig.field, pattern));
     const std::vector<std::string> hit = f.hitLines();
     ASSERT_EQ(hit.size(), 3u) << "the explosion goes off later";
     EXPECT_EQ(hit[1].rfind("224 onMissileSpawnsExplosion(MissileTrigger#1, EngineCell#", 0), 0u);
@@ -414,39 +439,48 @@ TEST(MissileTriggerTest, LocksBookWhatTheirMissileBringsOncePerMissileAndMoveWho
     Flight f;
     Field& field = f.rig.field;
     MissileLauncher& launcher = field.missileLauncher;
-    EngineCell* a = f.rig.cell(0, 1);
-    EngineCell* b = f.rig.cell(0, 2);
-    a->putCover(field, CoverBound::Make(field, CoverBound::TYPE_AQUARIUM, 2, false));
+    EngineCell* open = f.rig.cell(0, 1);
+    EngineCell* aquarium = f.rig.cell(0, 2);
+    aquarium->putCover(field, CoverBound::Make(field, CoverBound::TYPE_AQUARIUM, 2, false));
     HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, 0, 1,
-                                     HitSource::FLAG_JAM | HitSource::FLAG_ENERGYCUBE, a);
+                                     HitSource::FLAG_JAM | HitSource::FLAG_ENERGYCUBE, open);
     // The search leaves its hit for the booking, whatever it found.
     launcher.search.findTargetForSource(*hit, MissileTrigger::TYPE_NORMAL, nullptr);
-    MissileTargetLock* first = launcher.addTarget(a);
-    MissileTargetLock* second = launcher.addTarget(a);
+    MissileTargetLock* first = launcher.addTarget(open);
+    MissileTargetLock* second = launcher.addTarget(open);
+    MissileTargetLock* third = launcher.addTarget(aquarium);
     EXPECT_TRUE(first->engaged);
-    EXPECT_TRUE(first->targetsAquarium);
+    EXPECT_FALSE(first->targetsAquarium);
     EXPECT_TRUE(first->targetsJam);
     EXPECT_TRUE(first->targetsEnergycube);
     EXPECT_FALSE(first->targetsFood);
+    // The aquarium's levels lie above the chip and the jam layer.
+    EXPECT_TRUE(third->targetsAquarium);
+    EXPECT_FALSE(third->targetsJam);
+    EXPECT_FALSE(third->targetsEnergycube);
     const MissileLockState& locks = launcher.locks;
-    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{a, a}));
-    EXPECT_EQ(locks.targetedJams, (std::vector<EngineCell*>{a, a}));
-    EXPECT_EQ(locks.targetedEnergycubes, (std::vector<EngineCell*>{a, a}));
-    EXPECT_EQ(locks.pendingAquariumHits, 2);
-    launcher.moveTargetLock(*first, b);
-    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{a, b}));
-    EXPECT_EQ(locks.targetedJams, (std::vector<EngineCell*>{a, b}));
-    EXPECT_EQ(locks.pendingAquariumHits, 2) << "the lock keeps what it brings";
-    launcher.disengageLock(*second);
-    launcher.disengageLock(*second);
-    EXPECT_EQ(locks.targetedCells, std::vector<EngineCell*>{b}) << "released once";
-    EXPECT_EQ(locks.targetedEnergycubes, std::vector<EngineCell*>{b});
+    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{open, open, aquarium}));
+    EXPECT_EQ(locks.targetedJams, (std::vector<EngineCell*>{open, open}));
+    EXPECT_EQ(locks.targetedEnergycubes, (std::vector<EngineCell*>{open, open}));
     EXPECT_EQ(locks.pendingAquariumHits, 1);
+    launcher.moveTargetLock(*first, aquarium);
+    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{open, aquarium, aquarium}));
+    EXPECT_EQ(locks.targetedJams, (std::vector<EngineCell*>{open, aquarium}))
+        << "the lock keeps what it brings";
+    launcher.disengageLock(*second);
+    launcher.disengageLock(*second);
+    EXPECT_EQ(locks.targetedCells, (std::vector<EngineCell*>{aquarium, aquarium}))
+        << "released once";
+    EXPECT_EQ(locks.targetedEnergycubes, std::vector<EngineCell*>{aquarium});
+    launcher.disengageLock(*third);
+    EXPECT_EQ(locks.pendingAquariumHits, 0);
+    launcher.engageLock(*third);
     launcher.initializeTurn();
     EXPECT_TRUE(locks.targetedCells.empty());
     EXPECT_EQ(locks.pendingAquariumHits, 0);
     first->dispose();
     second->dispose();
+    third->dispose();
     hit->dispose();
 }
 
