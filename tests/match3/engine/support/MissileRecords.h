@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/hit/HitSource.h"
@@ -52,12 +53,25 @@ inline std::vector<std::string> missileLines(const Field& field) {
 }
 
 // The transcript, with every missile written down as it is created, in creation order, and
-// the tag of its hit.
+// the tag of its hit; the arrival tick of every target set; the cell and tag of every hit.
 struct MissileSpy : RecordingListener {
     void onMissileCreated(MissileTrigger* missile, int32_t order, int32_t total) override {
         RecordingListener::onMissileCreated(missile, order, total);
         created.push_back(describeMissile(*missile));
         tags.push_back(missile->hitSource->tag);
+    }
+    void onMissileLaunched(MissileTrigger* missile) override {
+        RecordingListener::onMissileLaunched(missile);
+        arrivals.push_back(missile->field()->engine().timestamp() + missile->flyTime);
+    }
+    void onMissileHitBegin(MissileTrigger* missile, EngineCell* target) override {
+        RecordingListener::onMissileHitBegin(missile, target);
+        hitCells.push_back(target);
+        hitTags.push_back(missile->hitSource->tag);
+    }
+    // The latest arrival planned so far, 0 before any.
+    int32_t lastArrival() const {
+        return arrivals.empty() ? 0 : *std::max_element(arrivals.begin(), arrivals.end());
     }
     int count(const std::string& part) const {
         int n = 0;
@@ -68,6 +82,9 @@ struct MissileSpy : RecordingListener {
 
     std::vector<std::string> created;
     std::vector<int32_t> tags;
+    std::vector<int32_t> arrivals;
+    std::vector<EngineCell*> hitCells;
+    std::vector<int32_t> hitTags;
 };
 
 }  // namespace match3::testing

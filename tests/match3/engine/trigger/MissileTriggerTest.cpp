@@ -35,18 +35,11 @@ constexpr int32_t kAimAtOnce = kLaunch + 2;
 // The missiles' reports with what each spawned and where each hit.
 struct FlightSpy : MissileSpy {
     std::vector<MissileTrigger*> missiles;
-    std::vector<EngineCell*> hitCells;
-    std::vector<int32_t> hitTags;
     std::vector<std::string> spawned;
 
     void onMissileCreated(MissileTrigger* missile, int32_t order, int32_t total) override {
         MissileSpy::onMissileCreated(missile, order, total);
         missiles.push_back(missile);
-    }
-    void onMissileHitBegin(MissileTrigger* missile, EngineCell* target) override {
-        MissileSpy::onMissileHitBegin(missile, target);
-        hitCells.push_back(target);
-        hitTags.push_back(missile->hitSource->tag);
     }
     void onMissileSpawnsArrow(MissileTrigger* missile, EngineCell* cell,
                               ArrowTrigger* arrow) override {

@@ -70,7 +70,11 @@ TEST(MineChipTest, AHitMineExplodesAfterItsFuseLaunchesOneMissileAndDecays) {
                                "101 onMissileCreated(MissileTrigger#1, 0, 1)",
                                "44 onChipDestroyed(Chip#1, mine)",
                                "24 onChipTriggersEventEnd()",
+                               // The missile chooses while the mine decays and hits after it.
+                               "102 onMissileLaunched(MissileTrigger#1)",
                                "27 onChipDecays(Chip#1)",
+                               "99 onMissileHitBegin(MissileTrigger#1, EngineCell#1)",
+                               "100 onMissileHitEnd()",
                            }));
     EXPECT_EQ(rig.cell(0, 1)->incomingChip, nullptr);
 }

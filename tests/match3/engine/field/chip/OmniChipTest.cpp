@@ -345,6 +345,10 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
     rig.at(kHitTick, [&] { EXPECT_TRUE(omni->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
     const int32_t start = kHitTick + rig.constants.OmniExplodeTime;
     rig.at(start + 6800 - 1, [&] { EXPECT_TRUE(spy.created.empty()); });
+    rig.at(start + 6800 + 1, [&] {
+        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+                  start + 6800 + rig.constants.ClamMineExtraLockTime);
+    });
     rig.finish();
     spy.expectCaptures(rowsOf(kOmniMine), {captured}, omni);
     EXPECT_EQ(spy.created,
@@ -354,8 +358,10 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
               }));
     ASSERT_EQ(spy.tags.size(), 2u);
     EXPECT_NE(spy.tags[0], 0);
+    // The missiles come from a match: the clams wait for their hits.
+    ASSERT_EQ(spy.arrivals.size(), 2u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
-              start + 6800 + rig.constants.ClamMineExtraLockTime);
+              spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
 }
 
 TEST(OmniChipTest, WithAPlainChipItPrefersItsColourAndScansTheFusedCellForBonuses) {

@@ -286,6 +286,9 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
     EXPECT_EQ(tint->get_fused_color_mask(), (1 << 0) | (1 << 4));
     Chip* captured = plainAt(rig, {0, 3, 2});
     rig.at(kHitTick, [&] { EXPECT_TRUE(tint->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
+    int32_t beforeTheMissiles = 0;
+    rig.at(constructTick(rig) + 4500 + 1,
+           [&] { beforeTheMissiles = rig.field.clamManager.delayedUntil(); });
     rig.finish();
     spy.expectCaptures(rowsOf(kTintMine), {captured}, tint);
     EXPECT_EQ(spy.created,
@@ -293,8 +296,11 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
                   "cell 0,0 type 0 colour 0 order 0/2 hit 10/0/16 origin 0,0 from match",
                   "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
               }));
+    EXPECT_EQ(beforeTheMissiles, constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
+    // The missiles come from a match: the clams wait for their hits.
+    ASSERT_EQ(spy.arrivals.size(), 2u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
-              constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
+              spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
 }
 
 TEST(TintChipTest, TintWithTintPaintsEveryOtherColourAndHoldsLaterTintsUntilTheUltimateLockEnds) {

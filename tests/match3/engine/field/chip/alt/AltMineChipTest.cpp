@@ -123,8 +123,14 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
                          "18 onExplosionPropagateBegin(BombTrigger#1, CellsPattern#1)",
                          "19 onExplosionPropagateEnd()",
                          "20 onExplosionDecays(BombTrigger#1)",
+                         // The missile chooses after its launch delay, while the mine decays,
+                         // and hits the cell on the left, drawn among the empty cells.
+                         "102 onMissileLaunched(MissileTrigger#1)",
                          "27 onChipDecays(Chip#1)",
+                         "99 onMissileHitBegin(MissileTrigger#1, EngineCell#2)",
+                         "100 onMissileHitEnd()",
                      }));
+    EXPECT_EQ(spy.hitCells, std::vector<EngineCell*>{rig.cell(0, 0)});
 }
 
 TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCells) {
@@ -142,10 +148,16 @@ TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCe
         EXPECT_EQ(mine->extraHitFlags, HitSource::FLAG_JAM);
         EXPECT_TRUE(mine->hardLock());
     });
-    rig.finish();
     const int32_t explodeAt = 100 + rig.constants.AltMineExplodeTime;
+    rig.at(explodeAt + 1, [&] {
+        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+                  explodeAt + rig.constants.ClamMineExtraLockTime);
+    });
+    rig.finish();
+    // A missile from a match holds the clams until its hit.
+    ASSERT_EQ(spy.arrivals.size(), 1u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
-              explodeAt + rig.constants.ClamMineExtraLockTime);
+              spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
     EXPECT_EQ(spy.created,
               (std::vector<std::string>{
                   "cell 0,1 type 1 colour - order 0/1 hit 10/0/17 origin 0,1 from match"}));
