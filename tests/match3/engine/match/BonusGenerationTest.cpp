@@ -440,6 +440,17 @@ TEST_P(SuperSquareTest, EveryTakenCellLaunchesOneMissile) {
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), kNow + gameConstants().ClamMineExtraLockTime);
+    // Each chooses after the launch delay and flies from its own cell.
+    // Up to the last hit: the turn's later matches would need kinds this engine lacks.
+    rig.board.engine.simulate(kNow + gameConstants().MissileDelay + 1);
+    rig.board.engine.simulate(rig.listener.lastArrival() + 1);
+    std::vector<Launched> missiles;
+    for (const auto& [row, column] : {std::pair{0, 1}, {3, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        missiles.push_back({rig.cell(row, column), 0});
+    expectLaunchTimeline(rig.listener, gameConstants(), kNow, missiles);
+    // From a match: the clams wait for the last hit.
+    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+              rig.listener.lastArrival() + gameConstants().ClamToggleDelayFromMissileHit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SuperSquareTest,

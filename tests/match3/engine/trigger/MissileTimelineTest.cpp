@@ -54,26 +54,7 @@ struct Timeline {
             hit->dispose();
         });
     }
-    std::string cellOf(const EngineCell* c) const {
-        return std::to_string(c->row) + "," + std::to_string(c->column);
-    }
-    // The missiles' reports with their ticks: "tick launched #n", "tick hit #n row,col".
-    std::vector<std::string> flights() const {
-        std::vector<std::string> out;
-        std::string tick;
-        size_t hit = 0;
-        for (const std::string& l : spy.lines()) {
-            if (l.rfind("4 onTimestamp(", 0) == 0) {
-                tick = l.substr(14, l.size() - 15);
-            } else if (l.rfind("102 onMissileLaunched(MissileTrigger#", 0) == 0) {
-                out.push_back(tick + " launched #" + l.substr(37, l.size() - 38));
-            } else if (l.rfind("99 onMissileHitBegin(MissileTrigger#", 0) == 0) {
-                const std::string n = l.substr(36, l.find(',') - 36);
-                out.push_back(tick + " hit #" + n + " " + cellOf(spy.hitCells.at(hit++)));
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> flights() const { return missileFlights(spy); }
     static std::string at(int32_t tick, const std::string& what) {
         return std::to_string(tick) + " " + what;
     }

@@ -358,6 +358,7 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
               }));
     ASSERT_EQ(spy.tags.size(), 2u);
     EXPECT_NE(spy.tags[0], 0);
+    expectSalvoTimeline(spy, rig.constants, start + 6800, *rig.cell(0, 0), 2);
     // The missiles come from a match: the clams wait for their hits.
     ASSERT_EQ(spy.arrivals.size(), 2u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),

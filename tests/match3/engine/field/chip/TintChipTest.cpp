@@ -297,6 +297,7 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
                   "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
               }));
     EXPECT_EQ(beforeTheMissiles, constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
+    expectSalvoTimeline(spy, rig.constants, constructTick(rig) + 4500, *rig.cell(0, 0), 2);
     // The missiles come from a match: the clams wait for their hits.
     ASSERT_EQ(spy.arrivals.size(), 2u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
