@@ -6,9 +6,15 @@ distance * time_per_cell // 100 + extra ticks. Python integers do not overflow, 
 large cases show the exact answers where 32-bit sums would wrap.
 
 Run: python3 tests/tools/missile_golden.py
-Prints the C++ initialisers that tests/match3/engine/trigger/MissileFlightTest.cpp checks in."""
+Prints the C++ initialisers that tests/match3/engine/trigger/MissileFlightTest.cpp and
+MissileTimelineTest.cpp check in."""
 
 import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from random_golden import JavaLCG  # noqa: E402
 
 BOUND = 65535
 
@@ -32,6 +38,21 @@ FLIGHTS = [(0, 0), (0, 1), (1, 1), (3, 4), (-3, -4), (7, 0), (300, 400), (463, 0
            (46341, 0), (2**31 - 1, 2**31 - 1), (-2**31, 2**31 - 1)]
 
 
+# Seeds (high, low) set on the engine's generator just before a missile chooses among plain
+# chips that tie, in scan order at columns 1 to 4 of one row: the first becomes the best with
+# a draw of bound 1 (no advance), each later tie draws with bound 2, 3, 4 and is chosen on 0.
+SEEDS = [(0, 1), (0, 2), (0, 3), (0, 6), (12345, 678)]
+
+
+def tie_choice(high, low, first_column, ties):
+    rng = JavaLCG(high, low)
+    chosen = first_column
+    for k in range(2, ties + 1):
+        if rng.next_int(k) == 0:
+            chosen = first_column + k - 1
+    return chosen
+
+
 def main():
     print("// x, ISqrt(x)")
     for x in ROOTS:
@@ -40,6 +61,9 @@ def main():
     for dr, dc in FLIGHTS:
         print("    {%dLL, %dLL, %d, %d}," % (dr, dc, flight(dr, dc, 6000, 1000),
                                           flight(dr, dc, 3000, 500)))
+    print("// high, low, chosen column among four tying chips at columns 1 to 4")
+    for high, low in SEEDS:
+        print("    {%d, %d, %d}," % (high, low, tie_choice(high, low, 1, 4)))
 
 
 if __name__ == "__main__":

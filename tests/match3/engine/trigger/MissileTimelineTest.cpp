@@ -29,9 +29,9 @@ struct Timeline {
     explicit Timeline(int32_t rows, int32_t columns) : rig(rows, columns) {
         rig.engine.setListener(&spy);
     }
-    NormalChip* chipAt(int32_t row, int32_t column) {
+    NormalChip* chipAt(int32_t row, int32_t column, int32_t color = 1) {
         NormalChip* chip = NormalChip::Make(rig.field);
-        chip->withColor(rig.engine.colors().atIndex(1));
+        chip->withColor(rig.engine.colors().atIndex(color));
         rig.cell(row, column)->putChip(rig.field, chip);
         return chip;
     }
@@ -152,6 +152,40 @@ TEST(MissileTimelineTest, AFusedMineLaunchesThreeThatShareOutTheCoverByItsLevels
                                Timeline::at(first + toCover, "hit #1 0,4"),
                                Timeline::at(first + extra + toCover, "hit #2 0,4"),
                            }));
+}
+
+// From tests/tools/missile_golden.py: the seed set just before the choice and the column
+// drawn among four tying plain chips.
+struct Draw {
+    int32_t high;
+    int32_t low;
+    int32_t column;
+};
+constexpr Draw kDraws[] = {
+    {0, 1, 1}, {0, 2, 4}, {0, 3, 2}, {0, 6, 3}, {12345, 678, 2},
+};
+
+TEST(MissileTimelineTest, AMissileDrawsAmongEqualTargetsWithTheEnginesGenerator) {
+    for (const Draw& d : kDraws) {
+        SCOPED_TRACE(d.low);
+        Timeline t(1, 5);
+        t.mineAt(0, 0, 2);
+        // Two colours in turn: no run to match.
+        for (int32_t column = 1; column < 5; ++column)
+            t.chipAt(0, column, 1 + column % 2);
+        t.hitAt(0, 0);
+        const EngineConstants& c = t.rig.constants;
+        const int32_t choose = kHit + c.MineExplodeTime + c.MissileDelay;
+        // Queued before the missile's choice at the same tick and layer, so it runs first.
+        t.rig.at(choose, [&] { t.rig.engine.rng().initialize(d.high, d.low); });
+        t.rig.finish();
+        const int32_t flight = d.column * c.MissileFlyTime + c.MissileExtraFlyTime;
+        EXPECT_EQ(t.flights(),
+                  (std::vector<std::string>{
+                      Timeline::at(choose, "launched #1"),
+                      Timeline::at(choose + flight, "hit #1 0," + std::to_string(d.column)),
+                  }));
+    }
 }
 
 }  // namespace
