@@ -188,4 +188,27 @@ TEST(MissileTimelineTest, AMissileDrawsAmongEqualTargetsWithTheEnginesGenerator)
     }
 }
 
+TEST(MissileTimelineTest, WithDoubledFliesTheTwinChoosesSecondAndSeesTheFirstOnesLock) {
+    Timeline t(1, 4);
+    t.rig.engine.prelevelBoost().doubledFlies = true;
+    t.mineAt(0, 0, 2);
+    t.chipAt(0, 2);
+    t.chipAt(0, 3);
+    t.coverAt(0, 3, 0);
+    t.hitAt(0, 0);
+    const EngineConstants& c = t.rig.constants;
+    const int32_t choose = kHit + c.MineExplodeTime + c.MissileDelay;
+    t.rig.finish();
+    EXPECT_EQ(t.spy.created.size(), 2u);
+    // The one-hit cover is the better target; once the first twin holds it, it is spoken
+    // for and the twin takes the plain chip.
+    EXPECT_EQ(t.flights(),
+              (std::vector<std::string>{
+                  Timeline::at(choose, "launched #1"),
+                  Timeline::at(choose, "launched #2"),
+                  Timeline::at(choose + 2 * c.MissileFlyTime + c.MissileExtraFlyTime, "hit #2 0,2"),
+                  Timeline::at(choose + 3 * c.MissileFlyTime + c.MissileExtraFlyTime, "hit #1 0,3"),
+              }));
+}
+
 }  // namespace
