@@ -8,7 +8,6 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/AsciiBoard.h"
-#include "match3/engine/trigger/MissileLauncher.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -82,8 +81,11 @@ TEST(BonusDeterminismTest, TheSameTurnOnTwoEnginesGivesTheSameTranscriptAndGener
          at = text.find("16 onSpawnBonus", at + 1))
         ++spawned;
     EXPECT_GE(spawned, 3) << "the three shapes, and any the cascade makes";
-    EXPECT_EQ(first.board.field.missileLauncher.launches().size(), 1u) << "the mine's missile";
-    EXPECT_EQ(second.board.field.missileLauncher.launches().size(), 1u);
+    int created = 0;
+    for (size_t at = text.find("101 onMissileCreated"); at != std::string::npos;
+         at = text.find("101 onMissileCreated", at + 1))
+        ++created;
+    EXPECT_EQ(created, 1) << "the mine's missile";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,10 +23,10 @@
 #include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
+#include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
-#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/NukePattern.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
@@ -75,7 +76,7 @@ std::string chipText(const Chip* chip) {
 
 // Writes each element handed to the observer as chip@spawn:cells, and the members of the hit
 // group with their sub-match numbers when its hit ends.
-class BonusListener : public RecordingListener {
+class BonusListener : public MissileSpy {
 public:
     void onSpawnBonus(BonusElement* element) override {
         RecordingListener::onSpawnBonus(element);
@@ -427,24 +428,29 @@ TEST_P(SuperSquareTest, EveryTakenCellLaunchesOneMissile) {
     rig.cell(1, 1)->currentChip->swapped = true;
     const EngineColor* color = rig.colorOf(GetParam());
     rig.hitWithSeed(color, 6, 5);
-    const auto& launches = rig.field.missileLauncher.launches();
-    std::string cells;
-    std::vector<int32_t> tags;
-    for (const MissileLauncher::Launch& l : launches) {
-        cells += pos(l.cell) + " ";
-        EXPECT_EQ(l.type, GetParam() & FLAG_ALTERNATE ? 1 : 0);
-        ASSERT_EQ(l.colors.size(), 1u);
-        EXPECT_EQ(l.colors[0], color);
-        EXPECT_EQ(l.sourceId, HitSource::ID_MISSILE);
-        EXPECT_EQ(l.colorMask, 0);
-        EXPECT_EQ(l.origin, l.cell);
-        EXPECT_TRUE(l.fromMatch);
-        for (int32_t tag : tags)
-            EXPECT_NE(tag, l.tag);
-        tags.push_back(l.tag);
-    }
-    EXPECT_EQ(cells, "0,1 3,2 1,1 1,2 2,1 2,2 ");
+    // Each from its own cell, in the group's colour, with a tag of its own.
+    const std::string type = GetParam() & FLAG_ALTERNATE ? "1" : "0";
+    std::vector<std::string> expected;
+    for (const char* at : {"0,1", "3,2", "1,1", "1,2", "2,1", "2,2"})
+        expected.push_back("cell " + std::string(at) + " type " + type + " colour " +
+                           std::to_string(color->index) + " order 0/1 hit 10/0/16 origin " + at +
+                           " from match");
+    EXPECT_EQ(rig.listener.created, expected);
+    std::vector<int32_t> tags = rig.listener.tags;
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), kNow + gameConstants().ClamMineExtraLockTime);
+    // Each chooses after the launch delay and flies from its own cell.
+    // Up to the last hit: the turn's later matches would need kinds this engine lacks.
+    rig.board.engine.simulate(kNow + gameConstants().MissileDelay + 1);
+    rig.board.engine.simulate(rig.listener.lastArrival() + 1);
+    std::vector<Launched> missiles;
+    for (const auto& [row, column] : {std::pair{0, 1}, {3, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        missiles.push_back({rig.cell(row, column), 0});
+    expectLaunchTimeline(rig.listener, gameConstants(), kNow, missiles);
+    // From a match: the clams wait for the last hit.
+    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+              rig.listener.lastArrival() + gameConstants().ClamToggleDelayFromMissileHit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SuperSquareTest,

@@ -2,7 +2,7 @@
 // A transcript listener that also keeps what the singularity tests compare with the golden
 // tables: every capture with the action's time, flags and delay (read when the action is
 // added), the tick and flags of every action run, and the arguments of every explosion a chip
-// spawns.
+// spawns, and the missiles as they are created.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/SingularityActionInstance.h"
 
@@ -27,7 +28,7 @@ struct Scheduled {
     int32_t delay;
 };
 
-class SingularitySpy : public RecordingListener {
+class SingularitySpy : public MissileSpy {
 public:
     struct Capture {
         Chip* chip;

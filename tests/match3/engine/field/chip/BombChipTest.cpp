@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
 
@@ -37,13 +38,13 @@ void jamUnder(ChipRig& rig, int32_t row, int32_t column) {
 }
 
 // Records every explosion a chip spawns, as the listener sees it when it is reported.
-struct ExplosionSpy : RecordingListener {
+struct ExplosionSpy : MissileSpy {
     struct Seen {
         int32_t tick;
         std::string text;
         int32_t tag;
-        // Missile launches asked for so far.
-        size_t launches;
+        // Missiles created so far.
+        size_t missiles;
     };
     Match3Engine* engine = nullptr;
     std::vector<Seen> seen;
@@ -55,7 +56,7 @@ struct ExplosionSpy : RecordingListener {
                             std::to_string(explosion->colorMask) + " flags " +
                             std::to_string(explosion->hitFlags) + " id " +
                             std::to_string(explosion->hitSourceId),
-                        explosion->tag, engine->field().missileLauncher.launches().size()});
+                        explosion->tag, created.size()});
     }
 };
 
@@ -174,7 +175,7 @@ TEST(BombChipTest, MeldsPickThePatternTheMissilesAndTheSecondColour) {
         int32_t type;
         int32_t explodeTime;
         std::vector<std::string> explosions;
-        size_t launches;
+        size_t missiles;
     };
     const Case cases[] = {
         {BombChip::TYPE_SUPER,
@@ -184,7 +185,7 @@ TEST(BombChipTest, MeldsPickThePatternTheMissilesAndTheSecondColour) {
         {BombChip::TYPE_WINGED,
          constants->BombMineMineExplodeTime,
          {"cell 1,1 Bomb mask 1 flags 1 id 1", "cell 1,1 Bomb mask 8 flags 1 id 1"},
-         1},
+         2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
@@ -230,22 +231,17 @@ TEST(BombChipTest, MeldsPickThePatternTheMissilesAndTheSecondColour) {
         EXPECT_EQ(texts, k.explosions);
         ASSERT_EQ(spy.seen.size(), 2u);
         EXPECT_EQ(spy.seen[0].tick, 100 + k.explodeTime);
-        EXPECT_EQ(spy.seen[0].launches, k.launches) << "the missiles fly before the explosion";
+        EXPECT_EQ(spy.seen[0].missiles, k.missiles) << "the missiles fly before the explosion";
         const int32_t firstTag = spy.seen[0].tag;
         EXPECT_EQ(count(spy, "181 onChipBombChangesColor(BombChip#1, color:3)"), 1);
         if (k.type == BombChip::TYPE_WINGED) {
-            ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-            const MissileLauncher::Launch& l = rig.field.missileLauncher.launches()[0];
-            EXPECT_EQ(l.cell, rig.cell(1, 1));
-            ASSERT_EQ(l.colors.size(), 2u);
-            EXPECT_EQ(l.colors[0], rig.engine.colors().atIndex(3));
-            EXPECT_EQ(l.colors[1], rig.engine.colors().atIndex(3));
-            EXPECT_EQ(l.sourceId, HitSource::ID_MISSILE);
-            EXPECT_EQ(l.colorMask, 8);
-            EXPECT_EQ(l.flags, HitSource::FLAG_JAM);
-            EXPECT_EQ(l.tag, firstTag);
-            EXPECT_EQ(l.origin, nullptr);
-            EXPECT_TRUE(l.fromMatch);
+            // Both in the partner's colour, with the jam the partner stood on.
+            EXPECT_EQ(spy.created,
+                      (std::vector<std::string>{
+                          "cell 1,1 type 0 colour 3 order 0/2 hit 10/8/17 origin - from match",
+                          "cell 1,1 type 0 colour 3 order 1/2 hit 10/8/17 origin - from match",
+                      }));
+            EXPECT_EQ(spy.tags, (std::vector<int32_t>{firstTag, firstTag}));
         }
     }
 }

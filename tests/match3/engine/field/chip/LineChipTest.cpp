@@ -13,6 +13,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
@@ -96,19 +97,6 @@ std::vector<std::string> chipLines(const ChipRig& rig) {
         }
         out.push_back(line);
     }
-    return out;
-}
-
-std::string describe(const MissileLauncher::Launch& l) {
-    std::string out = "cell " + std::to_string(l.cell->row) + "," + std::to_string(l.cell->column) +
-                      " type " + std::to_string(l.type) + " colours";
-    for (const EngineColor* c : l.colors)
-        out += " " + std::to_string(c ? c->index : -1);
-    out += " hit " + std::to_string(l.sourceId) + "/" + std::to_string(l.colorMask) + "/" +
-           std::to_string(l.flags) + " origin " +
-           (l.origin ? std::to_string(l.origin->row) + "," + std::to_string(l.origin->column)
-                     : std::string("none")) +
-           (l.fromMatch ? " from match" : "");
     return out;
 }
 
@@ -324,14 +312,19 @@ TEST(LineChipTest, ALineWithAMineFiresArrowsThenMissilesWithTheJamFlagOfItsCell)
         EXPECT_EQ(arrowsOf(rig, tag),
                   (std::vector<std::string>{"left normal t t t mask 1 flags 1 hard",
                                             "right normal t t t mask 1 flags 1 hard"}));
-        EXPECT_TRUE(rig.field.missileLauncher.launches().empty());
+        EXPECT_TRUE(runningMissiles(rig.field).empty());
         EXPECT_FALSE(line->isDecaying());
     });
+    rig.at(missilesAt + 1, [&] {
+        EXPECT_EQ(missileLines(rig.field),
+                  (std::vector<std::string>{
+                      "cell 2,2 type 0 colour 3 order 0/2 hit 10/8/17 origin 2,2 from match",
+                      "cell 2,2 type 0 colour 3 order 1/2 hit 10/8/17 origin 2,2 from match",
+                  }));
+        for (const MissileTrigger* m : runningMissiles(rig.field))
+            EXPECT_EQ(m->hitSource->tag, tag);
+    });
     rig.finish();
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 2,2 type 0 colours 3 3 hit 10/8/1 origin 2,2 from match");
-    EXPECT_EQ(rig.field.missileLauncher.launches()[0].tag, tag);
     std::vector<std::string> events;
     for (const std::string& l : chipLines(rig))
         if (l.rfind("23 ", 0) == 0 || l.rfind("4 ", 0) == 0)

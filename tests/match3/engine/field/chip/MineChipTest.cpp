@@ -8,6 +8,7 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
+#include "match3/engine/support/MissileRecords.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -28,17 +29,6 @@ void hitCell(ChipRig& rig, int32_t column, int32_t source, int32_t tag) {
     hit->dispose();
 }
 
-std::string describe(const MissileLauncher::Launch& l) {
-    std::string out = "cell " + std::to_string(l.cell ? l.cell->column : -1) + " type " +
-                      std::to_string(l.type) + " colours";
-    for (const EngineColor* c : l.colors)
-        out += " " + std::to_string(c ? c->index : -1);
-    out += " hit " + std::to_string(l.sourceId) + "/" + std::to_string(l.colorMask) + "/" +
-           std::to_string(l.flags) + " origin " + std::to_string(l.origin ? l.origin->column : -1) +
-           (l.fromMatch ? " from match" : "");
-    return out;
-}
-
 TEST(MineChipTest, AHitMineExplodesAfterItsFuseLaunchesOneMissileAndDecays) {
     ChipRig rig;
     const int32_t fuse = rig.constants.MineExplodeTime;
@@ -56,15 +46,16 @@ TEST(MineChipTest, AHitMineExplodesAfterItsFuseLaunchesOneMissileAndDecays) {
         EXPECT_FALSE(mine->activate(rig.field, 0, HitSource::ID_COMBO, 0));
         EXPECT_EQ(rig.cell(0, 1)->releaseTimestamp, 100 + fuse) << "locked until the explosion";
     });
-    rig.at(100 + fuse - 1, [&] { EXPECT_TRUE(rig.field.missileLauncher.launches().empty()); });
+    rig.at(100 + fuse - 1, [&] { EXPECT_TRUE(runningMissiles(rig.field).empty()); });
     rig.runUntil(100 + fuse + 1);
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 1 type 0 colours 2 hit 10/4/0 origin 1");
+    EXPECT_EQ(
+        missileLines(rig.field),
+        (std::vector<std::string>{"cell 0,1 type 0 colour 2 order 0/1 hit 10/4/16 origin 0,1"}))
+        << "the missile's copy of the hit bypasses protection";
     EXPECT_TRUE(mine->isDecaying());
     EXPECT_EQ(mine->getDecayTimestamp(), 100 + fuse + decay);
     EXPECT_EQ(mine->explosionTag(), 0);
-    const int32_t explosionTag = rig.field.missileLauncher.launches().at(0).tag;
+    const int32_t explosionTag = runningMissiles(rig.field).at(0)->hitSource->tag;
     EXPECT_NE(explosionTag, 0);
     EXPECT_NE(explosionTag, 5) << "the mine draws its own tag";
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
@@ -76,9 +67,14 @@ TEST(MineChipTest, AHitMineExplodesAfterItsFuseLaunchesOneMissileAndDecays) {
                                "23 onChipTriggersEventBegin(Chip#1, (chipevent:premineExplosion))",
                                "24 onChipTriggersEventEnd()",
                                "23 onChipTriggersEventBegin(Chip#1, (chipevent:mineExplosion))",
+                               "101 onMissileCreated(MissileTrigger#1, 0, 1)",
                                "44 onChipDestroyed(Chip#1, mine)",
                                "24 onChipTriggersEventEnd()",
+                               // The missile chooses while the mine decays and hits after it.
+                               "102 onMissileLaunched(MissileTrigger#1)",
                                "27 onChipDecays(Chip#1)",
+                               "99 onMissileHitBegin(MissileTrigger#1, EngineCell#1)",
+                               "100 onMissileHitEnd()",
                            }));
     EXPECT_EQ(rig.cell(0, 1)->incomingChip, nullptr);
 }
@@ -92,9 +88,10 @@ TEST(MineChipTest, ASwapMatchHardLocksTheClamsAndMarksTheMissileFromMatch) {
     EXPECT_TRUE(mine->hardLock());
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
               100 + fuse + rig.constants.ClamMineExtraLockTime);
-    rig.finish();
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_TRUE(rig.field.missileLauncher.launches()[0].fromMatch);
+    rig.runUntil(100 + fuse + 1);
+    const std::vector<const MissileTrigger*> missiles = runningMissiles(rig.field);
+    ASSERT_EQ(missiles.size(), 1u);
+    EXPECT_TRUE(missiles[0]->fromMatch);
 }
 
 TEST(MineChipTest, ASuperMineUsesItsOwnFuseHitsBothCellsAndLaunchesThreeMissiles) {
@@ -111,11 +108,15 @@ TEST(MineChipTest, ASuperMineUsesItsOwnFuseHitsBothCellsAndLaunchesThreeMissiles
     EXPECT_EQ(mine->get_fused_color_mask(), 1 | 8);
     rig.at(100, [&] { EXPECT_TRUE(mine->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
     rig.at(4099, [&] { EXPECT_FALSE(mine->isDecaying()); });
-    rig.finish();
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 0 type 0 colours 0 3 0 hit 10/8/0 origin 2 from match");
+    rig.runUntil(4101);
+    EXPECT_EQ(missileLines(rig.field),
+              (std::vector<std::string>{
+                  "cell 0,0 type 0 colour 0 order 0/3 hit 10/8/16 origin 0,2 from match",
+                  "cell 0,0 type 0 colour 0 order 2/3 hit 10/8/16 origin 0,2 from match",
+                  "cell 0,0 type 0 colour 3 order 1/3 hit 10/8/16 origin 0,2 from match",
+              }));
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 4100 + rig.constants.ClamMineExtraLockTime);
+    rig.finish();
     EXPECT_EQ(rig.count("onChipProcs"), 1);
 }
 
@@ -129,9 +130,9 @@ TEST(MineChipTest, AFallingMineExplodesLaterByItsRemainingFall) {
     EXPECT_TRUE(mine->activate(rig.field, 0, HitSource::ID_MATCH, 0));
     EXPECT_EQ(rig.cell(0, 1)->releaseTimestamp, landing + fuse);
     rig.runUntil(landing + fuse);
-    EXPECT_TRUE(rig.field.missileLauncher.launches().empty());
+    EXPECT_TRUE(runningMissiles(rig.field).empty());
     rig.runUntil(landing + fuse + 1);
-    EXPECT_EQ(rig.field.missileLauncher.launches().size(), 1u);
+    EXPECT_EQ(runningMissiles(rig.field).size(), 1u);
 }
 
 TEST(MineChipTest, ASuperchargedMineDoesNotFallAndLeavingTheFrameDisarmsIt) {

@@ -344,22 +344,25 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
     Chip* captured = plainAt(rig, {0, 3, 4});
     rig.at(kHitTick, [&] { EXPECT_TRUE(omni->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
     const int32_t start = kHitTick + rig.constants.OmniExplodeTime;
-    rig.at(start + 6800 - 1, [&] { EXPECT_TRUE(rig.field.missileLauncher.launches().empty()); });
+    rig.at(start + 6800 - 1, [&] { EXPECT_TRUE(spy.created.empty()); });
+    rig.at(start + 6800 + 1, [&] {
+        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+                  start + 6800 + rig.constants.ClamMineExtraLockTime);
+    });
     rig.finish();
     spy.expectCaptures(rowsOf(kOmniMine), {captured}, omni);
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    const MissileLauncher::Launch& launch = rig.field.missileLauncher.launches()[0];
-    EXPECT_EQ(launch.cell, rig.cell(0, 0));
-    EXPECT_EQ(launch.type, 0);
-    EXPECT_EQ(launch.colors, (std::vector<const EngineColor*>{rig.engine.colors().atIndex(4),
-                                                              rig.engine.colors().atIndex(4)}));
-    EXPECT_EQ(launch.sourceId, HitSource::ID_MISSILE);
-    EXPECT_EQ(launch.colorMask, 0);
-    EXPECT_NE(launch.tag, 0);
-    EXPECT_EQ(launch.origin, rig.cell(0, 0));
-    EXPECT_TRUE(launch.fromMatch);
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,0 type 0 colour 4 order 0/2 hit 10/0/16 origin 0,0 from match",
+                  "cell 0,0 type 0 colour 4 order 1/2 hit 10/0/16 origin 0,0 from match",
+              }));
+    ASSERT_EQ(spy.tags.size(), 2u);
+    EXPECT_NE(spy.tags[0], 0);
+    expectSalvoTimeline(spy, rig.constants, start + 6800, *rig.cell(0, 0), 2);
+    // The missiles come from a match: the clams wait for their hits.
+    ASSERT_EQ(spy.arrivals.size(), 2u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
-              start + 6800 + rig.constants.ClamMineExtraLockTime);
+              spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
 }
 
 TEST(OmniChipTest, WithAPlainChipItPrefersItsColourAndScansTheFusedCellForBonuses) {

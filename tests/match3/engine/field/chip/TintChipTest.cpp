@@ -286,20 +286,22 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
     EXPECT_EQ(tint->get_fused_color_mask(), (1 << 0) | (1 << 4));
     Chip* captured = plainAt(rig, {0, 3, 2});
     rig.at(kHitTick, [&] { EXPECT_TRUE(tint->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
+    int32_t beforeTheMissiles = 0;
+    rig.at(constructTick(rig) + 4500 + 1,
+           [&] { beforeTheMissiles = rig.field.clamManager.delayedUntil(); });
     rig.finish();
     spy.expectCaptures(rowsOf(kTintMine), {captured}, tint);
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    const MissileLauncher::Launch& launch = rig.field.missileLauncher.launches()[0];
-    EXPECT_EQ(launch.cell, rig.cell(0, 0));
-    EXPECT_EQ(launch.type, 0);
-    EXPECT_EQ(launch.colors, (std::vector<const EngineColor*>{rig.engine.colors().atIndex(0),
-                                                              rig.engine.colors().atIndex(0)}));
-    EXPECT_EQ(launch.sourceId, HitSource::ID_MISSILE);
-    EXPECT_EQ(launch.colorMask, 0);
-    EXPECT_EQ(launch.origin, rig.cell(0, 0));
-    EXPECT_TRUE(launch.fromMatch);
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,0 type 0 colour 0 order 0/2 hit 10/0/16 origin 0,0 from match",
+                  "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
+              }));
+    EXPECT_EQ(beforeTheMissiles, constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
+    expectSalvoTimeline(spy, rig.constants, constructTick(rig) + 4500, *rig.cell(0, 0), 2);
+    // The missiles come from a match: the clams wait for their hits.
+    ASSERT_EQ(spy.arrivals.size(), 2u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
-              constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
+              spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
 }
 
 TEST(TintChipTest, TintWithTintPaintsEveryOtherColourAndHoldsLaterTintsUntilTheUltimateLockEnds) {

@@ -13,9 +13,9 @@
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
+#include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
-#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
 #include "serialize/ReadBinaryArchive.h"
@@ -52,22 +52,9 @@ void hitCell(ChipRig& rig, int32_t column, int32_t source, int32_t tag) {
     hit->dispose();
 }
 
-std::string describe(const MissileLauncher::Launch& l) {
-    std::string out = "cell " + std::to_string(l.cell ? l.cell->column : -1) + " type " +
-                      std::to_string(l.type) + " colours";
-    for (const EngineColor* c : l.colors)
-        out += c ? " some" : " none";
-    out += " hit " + std::to_string(l.sourceId) + "/" + std::to_string(l.colorMask) + "/" +
-           std::to_string(l.flags) + " origin " + std::to_string(l.origin ? l.origin->column : -1) +
-           (l.fromMatch ? " from match" : "") +
-           (l.comboDirection ? " towards " + std::string(l.comboDirection->id) : "") +
-           (l.comboReverse ? " reversed" : "");
-    return out;
-}
-
 // The transcript, noting what each explosion was made with when it was spawned (it may play
 // out and go back to its pool within the same tick).
-struct ExplosionSpy : RecordingListener {
+struct ExplosionSpy : MissileSpy {
     std::vector<std::string> spawned;
     void onChipSpawnsExplosion(Chip* chip, EngineCell* cell, BombTrigger* explosion) override {
         RecordingListener::onChipSpawnsExplosion(chip, cell, explosion);
@@ -97,15 +84,16 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
         EXPECT_FALSE(mine->canLeaveActiveFrame());
         EXPECT_FALSE(mine->activate(rig.field, 0, HitSource::ID_COMBO, 0));
     });
-    rig.at(100 + fuse - 1, [&] { EXPECT_TRUE(rig.field.missileLauncher.launches().empty()); });
+    rig.at(100 + fuse - 1, [&] { EXPECT_TRUE(spy.created.empty()); });
     rig.runUntil(100 + fuse + 1);
-    const int32_t tag = rig.field.missileLauncher.launches().at(0).tag;
+    const int32_t tag = spy.tags.at(0);
     const std::vector<std::string> spawned = {rig.constants.AltMine->id() + " id " +
                                               std::to_string(HitSource::ID_ALT_MINE) +
                                               " cell 1 mask 0 tag " + std::to_string(tag)};
     EXPECT_EQ(spy.spawned, spawned);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 1 type 1 colours none hit 10/0/0 origin 1");
+    EXPECT_EQ(
+        spy.created,
+        (std::vector<std::string>{"cell 0,1 type 1 colour - order 0/1 hit 10/0/16 origin 0,1"}));
     EXPECT_EQ(mine->getDecayTimestamp(), 100 + fuse + rig.constants.MineDecayTime);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
     rig.finish();
@@ -114,33 +102,41 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
         if (l.find("onTimestamp") == std::string::npos && l.find("onTurnEnds") == std::string::npos)
             lines.push_back(l);
     }
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
-                  "43 onChipProcs(Chip#1)",
-                  "167 onApplyChipHitEnd(Chip#1, HitQueue#1)",
-                  "23 onChipTriggersEventBegin(Chip#1, (chipevent:prealtmineExplosion))",
-                  "24 onChipTriggersEventEnd()",
-                  "23 onChipTriggersEventBegin(Chip#1, (chipevent:altMineExplosion))",
-                  "25 onChipSpawnsExplosion(Chip#1, EngineCell#1, BombTrigger#1)",
-                  "44 onChipDestroyed(Chip#1, mine)",
-                  "24 onChipTriggersEventEnd()",
-                  // The cross around the mine's cell on a one-row board: above and below
-                  // have no cell.
-                  "115 onExplosionHitsCell(none, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(EngineCell#2, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(EngineCell#1, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(EngineCell#3, ExplosionPattern#1)",
-                  "115 onExplosionHitsCell(none, ExplosionPattern#1)",
-                  "18 onExplosionPropagateBegin(BombTrigger#1, CellsPattern#1)",
-                  "19 onExplosionPropagateEnd()",
-                  "20 onExplosionDecays(BombTrigger#1)",
-                  "27 onChipDecays(Chip#1)",
-              }));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
+                         "43 onChipProcs(Chip#1)",
+                         "167 onApplyChipHitEnd(Chip#1, HitQueue#1)",
+                         "23 onChipTriggersEventBegin(Chip#1, (chipevent:prealtmineExplosion))",
+                         "24 onChipTriggersEventEnd()",
+                         "23 onChipTriggersEventBegin(Chip#1, (chipevent:altMineExplosion))",
+                         "25 onChipSpawnsExplosion(Chip#1, EngineCell#1, BombTrigger#1)",
+                         "101 onMissileCreated(MissileTrigger#1, 0, 1)",
+                         "44 onChipDestroyed(Chip#1, mine)",
+                         "24 onChipTriggersEventEnd()",
+                         // The cross around the mine's cell on a one-row board: above and below
+                         // have no cell.
+                         "115 onExplosionHitsCell(none, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(EngineCell#2, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(EngineCell#1, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(EngineCell#3, ExplosionPattern#1)",
+                         "115 onExplosionHitsCell(none, ExplosionPattern#1)",
+                         "18 onExplosionPropagateBegin(BombTrigger#1, CellsPattern#1)",
+                         "19 onExplosionPropagateEnd()",
+                         "20 onExplosionDecays(BombTrigger#1)",
+                         // The missile chooses after its launch delay, while the mine decays,
+                         // and hits the cell on the left, drawn among the empty cells.
+                         "102 onMissileLaunched(MissileTrigger#1)",
+                         "27 onChipDecays(Chip#1)",
+                         "99 onMissileHitBegin(MissileTrigger#1, EngineCell#2)",
+                         "100 onMissileHitEnd()",
+                     }));
+    EXPECT_EQ(spy.hitCells, std::vector<EngineCell*>{rig.cell(0, 0)});
 }
 
 TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCells) {
     ChipRig rig;
+    MissileSpy spy;
+    rig.engine.setListener(&spy);
     makeJamSource(rig, 0);
     AltMineChip* mine = mineIn(rig, 1);
     mine->onStartSwap(rig.field, rig.cell(0, 1), rig.cell(0, 0), nullptr, false, 0);
@@ -152,30 +148,39 @@ TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCe
         EXPECT_EQ(mine->extraHitFlags, HitSource::FLAG_JAM);
         EXPECT_TRUE(mine->hardLock());
     });
-    rig.finish();
     const int32_t explodeAt = 100 + rig.constants.AltMineExplodeTime;
+    rig.at(explodeAt + 1, [&] {
+        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+                  explodeAt + rig.constants.ClamMineExtraLockTime);
+    });
+    rig.finish();
+    // A missile from a match holds the clams until its hit.
+    ASSERT_EQ(spy.arrivals.size(), 1u);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(),
-              explodeAt + rig.constants.ClamMineExtraLockTime);
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 1 type 1 colours none hit 10/0/1 origin 1 from match");
+              spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,1 type 1 colour - order 0/1 hit 10/0/17 origin 0,1 from match"}));
 }
 
 TEST(AltMineChipTest, AnOmniSuperchargeTakesItsTagAndSetsOffNoCrossExplosion) {
     ChipRig rig;
+    MissileSpy spy;
+    rig.engine.setListener(&spy);
     AltMineChip* mine = mineIn(rig, 1);
     rig.at(100, [&] {
         EXPECT_TRUE(mine->activate(rig.field, 0, HitSource::ID_SUPERCHARGE_OMNI_HIT, 42));
     });
     rig.finish();
-    EXPECT_EQ(rig.count("onChipSpawnsExplosion"), 0);
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(rig.field.missileLauncher.launches()[0].tag, 42);
-    EXPECT_EQ(rig.count("onChipDestroyed(Chip#1, mine)"), 1) << "still hits and decays";
+    EXPECT_EQ(spy.count("onChipSpawnsExplosion"), 0);
+    EXPECT_EQ(spy.tags, (std::vector<int32_t>{42}));
+    EXPECT_EQ(spy.count("onChipDestroyed(Chip#1, mine)"), 1) << "still hits and decays";
 }
 
 TEST(AltMineChipTest, MineWithMineHitsBothCellsOnceAndLaunchesThree) {
     ChipRig rig;
+    MissileSpy spy;
+    rig.engine.setListener(&spy);
     AltMineChip* mine = mineIn(rig, 0);
     AltMineChip* donor = mineIn(rig, 2);
     makeJamSource(rig, 2);
@@ -191,14 +196,19 @@ TEST(AltMineChipTest, MineWithMineHitsBothCellsOnceAndLaunchesThree) {
         EXPECT_EQ(mine->explodeTime(), rig.constants.AltMineMineExplodeTime);
     });
     rig.finish();
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 0 type 1 colours none none none hit 10/0/1 origin 2 from match");
-    EXPECT_EQ(rig.count("onApplyChipHitBegin(Chip#2"), 1) << "the fused cell is hit once";
+    EXPECT_EQ(spy.created,
+              (std::vector<std::string>{
+                  "cell 0,0 type 1 colour - order 0/3 hit 10/0/17 origin 0,2 from match",
+                  "cell 0,0 type 1 colour - order 1/3 hit 10/0/17 origin 0,2 from match",
+                  "cell 0,0 type 1 colour - order 2/3 hit 10/0/17 origin 0,2 from match",
+              }));
+    EXPECT_EQ(spy.count("onApplyChipHitBegin(Chip#2"), 1) << "the fused cell is hit once";
 }
 
 TEST(AltMineChipTest, MineWithAVerticalLineLaunchesOneLineMissileTurnedByTheCombo) {
     ChipRig rig;
+    MissileSpy spy;
+    rig.engine.setListener(&spy);
     AltMineChip* mine = mineIn(rig, 1);
     NormalChip* line = plainIn(rig, 0);
     mine->setCombo(*rig.cell(0, 0), *rig.cell(0, 1), true);
@@ -211,13 +221,15 @@ TEST(AltMineChipTest, MineWithAVerticalLineLaunchesOneLineMissileTurnedByTheComb
         EXPECT_EQ(mine->explodeTime(), rig.constants.AltMineLineExplodeTime);
     });
     rig.finish();
-    ASSERT_EQ(rig.field.missileLauncher.launches().size(), 1u);
-    EXPECT_EQ(describe(rig.field.missileLauncher.launches()[0]),
-              "cell 1 type 3 colours none hit 10/0/0 origin 0 from match towards right reversed");
+    EXPECT_EQ(spy.created, (std::vector<std::string>{"cell 0,1 type 3 colour - order 0/1 hit "
+                                                     "10/0/16 origin 0,0 from match towards "
+                                                     "right reversed"}));
 }
 
 TEST(AltMineChipTest, TheSplashFiresWithoutHardLockAndTheFrameExitDisarms) {
     ChipRig rig;
+    MissileSpy spy;
+    rig.engine.setListener(&spy);
     AltMineChip* mine = mineIn(rig, 0);
     rig.at(100, [&] {
         mine->valeSplash(rig.field, rig.field.postTurnQueue);
@@ -226,7 +238,7 @@ TEST(AltMineChipTest, TheSplashFiresWithoutHardLockAndTheFrameExitDisarms) {
     });
     rig.finish();
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
-    EXPECT_EQ(rig.field.missileLauncher.launches().size(), 1u);
+    EXPECT_EQ(spy.created.size(), 1u);
 
     AltMineChip* other = mineIn(rig, 1);
     EXPECT_TRUE(other->isReadyToFall());
