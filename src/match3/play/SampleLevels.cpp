@@ -110,7 +110,7 @@ std::unique_ptr<Level> SampleLevels::Tiles() {
         tile(*level, 4, c, TileRegistry::Jam());
     task(*level, "ice", 9);
     task(*level, "gold_tile", 9);
-    task(*level, "jam", 20);
+    task(*level, "green", 15);
     return level;
 }
 
