@@ -60,12 +60,14 @@ std::unique_ptr<match3::Level> make(Board board) {
     return SampleLevels::Square(40, 10, false);
 }
 
-void BM_PlayGames(benchmark::State& state, Board board, bool recording) {
+// finishing false: the level's tasks never win, so every game plays all of its moves.
+void BM_PlayGames(benchmark::State& state, Board board, bool recording, bool finishing = true) {
     HeadlessPlayer player(constants());
     player.setLevel(make(board));
     match3::RecordingListener listener;
     PlayOptions options;
-    if (board == Board::Demo)
+    options.allowFinish = finishing;
+    if (board == Board::Demo && finishing)
         options.scoreGoal = SampleLevels::DemoScoreGoal;
     int64_t games = 0, moves = 0, turns = 0, stopped = 0;
     for (auto _ : state) {
@@ -89,6 +91,8 @@ void BM_PlayGames(benchmark::State& state, Board board, bool recording) {
 
 BENCHMARK_CAPTURE(BM_PlayGames, demo_null, Board::Demo, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayGames, demo_recording, Board::Demo, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayGames, demo_all_moves_null, Board::Demo, false, false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayGames, board20_null, Board::Fixture20, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayGames, board20_recording, Board::Fixture20, true)
