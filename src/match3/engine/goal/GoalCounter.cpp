@@ -36,53 +36,41 @@ void GoalCounter::reset() {
         list.clear();
 }
 
+// The sum of one count over the types filed under one list.
+template <typename Piece>
+int32_t GoalCounter::sum(List list, int32_t (TaskType::*count)(Piece), Piece piece) {
+    int32_t total = 0;
+    for (TaskType* type : lists_[list])
+        total += (type->*count)(piece);
+    return total;
+}
+
 int32_t GoalCounter::countGoalsInCell(const EngineCell& cell) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[Cell])
-        sum += type->countGoalsInCell(cell);
-    return sum;
+    return sum<const EngineCell&>(Cell, &TaskType::countGoalsInCell, cell);
 }
 
 int32_t GoalCounter::countGoalsChip(const Chip* chip) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[ChipList])
-        sum += type->countGoalsChip(chip);
-    return sum;
+    return sum<const Chip*>(ChipList, &TaskType::countGoalsChip, chip);
 }
 
 int32_t GoalCounter::countGoalsCover(const Cover* cover) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[CoverList])
-        sum += type->countGoalsCover(cover);
-    return sum;
+    return sum<const Cover*>(CoverList, &TaskType::countGoalsCover, cover);
 }
 
 int32_t GoalCounter::countGoalsTile(const Tile* tile) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[TileList])
-        sum += type->countGoalsTile(tile);
-    return sum;
+    return sum<const Tile*>(TileList, &TaskType::countGoalsTile, tile);
 }
 
 int32_t GoalCounter::countGoalsSubchip(const Subchip* subchip) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[SubchipList])
-        sum += type->countGoalsSubchip(subchip);
-    return sum;
+    return sum<const Subchip*>(SubchipList, &TaskType::countGoalsSubchip, subchip);
 }
 
 int32_t GoalCounter::countGoalsFossil(const Fossil* fossil) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[FossilList])
-        sum += type->countGoalsFossil(fossil);
-    return sum;
+    return sum<const Fossil*>(FossilList, &TaskType::countGoalsFossil, fossil);
 }
 
 int32_t GoalCounter::countGoalsPlate(const Plate* plate) {
-    int32_t sum = 0;
-    for (TaskType* type : lists_[PlateList])
-        sum += type->countGoalsPlate(plate);
-    return sum;
+    return sum<const Plate*>(PlateList, &TaskType::countGoalsPlate, plate);
 }
 
 }  // namespace match3

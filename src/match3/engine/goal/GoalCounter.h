@@ -33,6 +33,8 @@ private:
     // One list per board query, in the order of Bits.
     enum List { Cell, ChipList, CoverList, FossilList, PlateList, SubchipList, TileList, Lists };
     static const std::array<int32_t, Lists> Bits;
+    template <typename Piece>
+    int32_t sum(List list, int32_t (TaskType::*count)(Piece), Piece piece);
 
     std::array<std::vector<TaskType*>, Lists> lists_;
 };

@@ -8,34 +8,19 @@
 namespace match3 {
 
 void DistanceData::initialize(const FieldFrame& frame) {
-    minRow_ = frame.minRow;
-    minCol_ = frame.minColumn;
-    maxRow_ = frame.isEmpty() ? frame.minRow - 1 : frame.maxRow;
-    maxCol_ = frame.isEmpty() ? frame.minColumn - 1 : frame.maxColumn;
-    const size_t area = maxRow_ < minRow_ ? 0
-                                          : static_cast<size_t>(maxRow_ - minRow_ + 1) *
-                                                static_cast<size_t>(maxCol_ - minCol_ + 1);
+    const size_t area = grid_.assign(frame);
     distance_.assign(area, -1);
     queueDirect_.clear();
     queueJump_.clear();
     computed_ = false;
 }
 
-bool DistanceData::inside(int32_t row, int32_t column) const {
-    return row >= minRow_ && row <= maxRow_ && column >= minCol_ && column <= maxCol_;
-}
-
-size_t DistanceData::indexOf(int32_t row, int32_t column) const {
-    return static_cast<size_t>(row - minRow_) * static_cast<size_t>(maxCol_ - minCol_ + 1) +
-           static_cast<size_t>(column - minCol_);
-}
-
 int32_t DistanceData::query(int32_t row, int32_t column) {
     if (!computed_)
         compute();
-    if (!inside(row, column))
+    if (!grid_.inside(row, column))
         return -1;
-    return distance_[indexOf(row, column)];
+    return distance_[grid_.indexOf(row, column)];
 }
 
 int32_t DistanceData::queryCell(const EngineCell& cell) {
@@ -44,7 +29,7 @@ int32_t DistanceData::queryCell(const EngineCell& cell) {
 
 void DistanceData::enqueue(std::vector<int32_t>& queue, int32_t row, int32_t column,
                            int32_t value) {
-    int32_t& entry = distance_[indexOf(row, column)];
+    int32_t& entry = distance_[grid_.indexOf(row, column)];
     if (entry != -1)
         return;
     entry = value;
@@ -57,7 +42,7 @@ void DistanceData::visit(int32_t row, int32_t column, int32_t value) {
     for (const Side* side : Side::PrimaryCW) {
         const int32_t r = row + side->offsetRow;
         const int32_t c = column + side->offsetColumn;
-        if (!inside(r, c))
+        if (!grid_.inside(r, c))
             continue;
         if (field_.getAnyCell(r, c))
             enqueue(queueDirect_, r, c, value + 1);
@@ -68,8 +53,8 @@ void DistanceData::visit(int32_t row, int32_t column, int32_t value) {
 
 void DistanceData::compute() {
     distance_.assign(distance_.size(), -1);
-    for (int32_t r = minRow_; r <= maxRow_; ++r) {
-        for (int32_t c = minCol_; c <= maxCol_; ++c) {
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
             if (evaluator_(r, c))
                 enqueue(queueDirect_, r, c, 0);
         }

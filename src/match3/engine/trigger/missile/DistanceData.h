@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "match3/engine/trigger/missile/GridFrame.h"
+
 namespace match3 {
 
 class EngineCell;
@@ -30,15 +32,10 @@ private:
     void compute();
     void enqueue(std::vector<int32_t>& queue, int32_t row, int32_t column, int32_t value);
     void visit(int32_t row, int32_t column, int32_t value);
-    bool inside(int32_t row, int32_t column) const;
-    size_t indexOf(int32_t row, int32_t column) const;
 
     Field& field_;
     Seed evaluator_;
-    int32_t minRow_ = 0;
-    int32_t minCol_ = 0;
-    int32_t maxRow_ = -1;
-    int32_t maxCol_ = -1;
+    GridFrame grid_;
     bool computed_ = false;
     std::vector<int32_t> distance_;
     // Flat triples (row, column, value).

@@ -16,18 +16,10 @@ MissileDistance::MissileDistance(Field& field)
           return da < db ? 1 : (da > db ? -1 : 0);
       }) {}
 
-bool MissileDistance::inside(int32_t row, int32_t column) const {
-    return row >= minRow_ && row <= maxRow_ && column >= minCol_ && column <= maxCol_;
-}
-
-int32_t MissileDistance::indexOf(int32_t row, int32_t column) const {
-    return (row - minRow_) * (maxCol_ - minCol_ + 1) + (column - minCol_);
-}
-
 int32_t MissileDistance::query(int32_t row, int32_t column) const {
-    if (!inside(row, column))
+    if (!grid_.inside(row, column))
         return -1;
-    return distance_[static_cast<size_t>(indexOf(row, column))];
+    return distance_[grid_.indexOf(row, column)];
 }
 
 int32_t MissileDistance::queryCell(const EngineCell& cell) const {
@@ -63,19 +55,13 @@ int32_t MissileDistance::computeEntryScore(int32_t row, int32_t column) const {
 }
 
 void MissileDistance::initialize(const FieldFrame& frame) {
-    minRow_ = frame.minRow;
-    minCol_ = frame.minColumn;
-    maxRow_ = frame.isEmpty() ? frame.minRow - 1 : frame.maxRow;
-    maxCol_ = frame.isEmpty() ? frame.minColumn - 1 : frame.maxColumn;
-    const size_t area = maxRow_ < minRow_ ? 0
-                                          : static_cast<size_t>(maxRow_ - minRow_ + 1) *
-                                                static_cast<size_t>(maxCol_ - minCol_ + 1);
+    const size_t area = grid_.assign(frame);
     distance_.assign(area, -1);
     cost_.assign(area, NoCell);
     queue_.clear();
-    for (int32_t r = minRow_; r <= maxRow_; ++r) {
-        for (int32_t c = minCol_; c <= maxCol_; ++c) {
-            const int32_t index = indexOf(r, c);
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
+            const int32_t index = static_cast<int32_t>(grid_.indexOf(r, c));
             cost_[static_cast<size_t>(index)] = computeCost(r, c);
             enqueue(index, computeEntryScore(r, c));
         }
@@ -106,22 +92,22 @@ int32_t MissileDistance::plate(int32_t row, int32_t column, int32_t toRow, int32
 }
 
 int32_t MissileDistance::crossCost(int32_t row, int32_t column) const {
-    if (!inside(row, column))
+    if (!grid_.inside(row, column))
         return 0;
-    const int32_t cost = cost_[static_cast<size_t>(indexOf(row, column))];
+    const int32_t cost = cost_[grid_.indexOf(row, column)];
     return cost == NoCell || cost < 0 ? 0 : cost;
 }
 
 void MissileDistance::expand(int32_t index, int32_t value) {
-    const int32_t width = maxCol_ - minCol_ + 1;
-    const int32_t row = minRow_ + index / width;
-    const int32_t column = minCol_ + index % width;
+    const int32_t width = grid_.maxCol - grid_.minCol + 1;
+    const int32_t row = grid_.minRow + index / width;
+    const int32_t column = grid_.minCol + index % width;
     for (const Side* side : Side::PrimaryCW) {
         const int32_t r = row + side->offsetRow;
         const int32_t c = column + side->offsetColumn;
-        if (!inside(r, c))
+        if (!grid_.inside(r, c))
             continue;
-        const int32_t next = indexOf(r, c);
+        const int32_t next = static_cast<int32_t>(grid_.indexOf(r, c));
         const int32_t cost = cost_[static_cast<size_t>(next)];
         if (cost == NoCell)
             continue;
@@ -147,9 +133,9 @@ void MissileDistance::edgeStep(int32_t row, int32_t column, const EngineCell* to
 }
 
 void MissileDistance::portalStep(const EngineCell& to, int32_t value) {
-    if (!inside(to.row, to.column))
+    if (!grid_.inside(to.row, to.column))
         return;
-    const int32_t index = indexOf(to.row, to.column);
+    const int32_t index = static_cast<int32_t>(grid_.indexOf(to.row, to.column));
     const int32_t cost = cost_[static_cast<size_t>(index)];
     if (cost == NoCell)
         return;
@@ -158,9 +144,9 @@ void MissileDistance::portalStep(const EngineCell& to, int32_t value) {
 
 void MissileDistance::diagonalStep(int32_t row, int32_t column, const EngineCell& to,
                                    int32_t value) {
-    if (!inside(to.row, to.column))
+    if (!grid_.inside(to.row, to.column))
         return;
-    const int32_t index = indexOf(to.row, to.column);
+    const int32_t index = static_cast<int32_t>(grid_.indexOf(to.row, to.column));
     const int32_t cost = cost_[static_cast<size_t>(index)];
     if (cost == NoCell)
         return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/trigger/missile/GridFrame.h"
 #include "match3/engine/trigger/missile/PriorityQueue.h"
 
 namespace match3 {
@@ -36,8 +37,6 @@ public:
     int32_t queryCell(const EngineCell& cell) const;
 
 private:
-    bool inside(int32_t row, int32_t column) const;
-    int32_t indexOf(int32_t row, int32_t column) const;
     int32_t computeCost(int32_t row, int32_t column) const;
     int32_t computeEntryScore(int32_t row, int32_t column) const;
     void enqueue(int32_t index, int32_t value);
@@ -50,10 +49,7 @@ private:
     int32_t plate(int32_t row, int32_t column, int32_t toRow, int32_t toColumn) const;
 
     Field& field_;
-    int32_t minRow_ = 0;
-    int32_t minCol_ = 0;
-    int32_t maxRow_ = -1;
-    int32_t maxCol_ = -1;
+    GridFrame grid_;
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;
