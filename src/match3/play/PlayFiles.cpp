@@ -1,6 +1,7 @@
 #include "match3/play/PlayFiles.h"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -15,13 +16,20 @@
 namespace match3 {
 
 std::string PlayFiles::ReadAll(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw PlayFileError(path + ": is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw PlayFileError(path + ": cannot open the file");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw PlayFileError(path + ": cannot read the file");
-    return bytes;
+    // A failed read may be reported by throwing.
+    try {
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.bad())
+            return bytes;
+    } catch (const std::exception&) {
+    }
+    throw PlayFileError(path + ": cannot read the file");
 }
 
 std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string* encoding) {

@@ -269,6 +269,12 @@ TEST(HeadlessPlayer, FileErrorsNameTheFile) {
         EXPECT_EQ(std::string(e.what()), Levels + "missing.match3: cannot open the file");
     }
     try {
+        PlayFiles::ReadLevel(Levels + "errors");
+        FAIL();
+    } catch (const PlayFileError& e) {
+        EXPECT_EQ(std::string(e.what()), Levels + "errors: is a directory, not a file");
+    }
+    try {
         PlayFiles::ReadLevel(Levels + "errors/invalid_cell_type.match3");
         FAIL();
     } catch (const PlayFileError& e) {
