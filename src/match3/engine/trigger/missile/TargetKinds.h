@@ -5,11 +5,7 @@
 
 #include <cstdint>
 
-#include "match3/engine/field/chip/BombChip.h"
-#include "match3/engine/field/chip/LineChip.h"
-#include "match3/engine/field/chip/MineChip.h"
-#include "match3/engine/field/chip/OmniChip.h"
-#include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/alt/AltBonusChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 
@@ -23,10 +19,14 @@ public:
 
     TargetKinds() = delete;
 
+    // The mine, line, omni, tint and bomb chips and the alternate mine report their bonus
+    // kind and a plain chip the regular kind, so the kind answers for them without a cast
+    // (this runs for every cell of every scan); an alternate bonus without a kind of its own
+    // is found by its base.
     static bool isBonusChip(const Chip& chip) {
-        return dynamic_cast<const MineChip*>(&chip) || dynamic_cast<const LineChip*>(&chip) ||
-               dynamic_cast<const OmniChip*>(&chip) || dynamic_cast<const TintChip*>(&chip) ||
-               dynamic_cast<const BombChip*>(&chip) || dynamic_cast<const AltBonusChip*>(&chip);
+        if (const ChipKind* kind = chip.getKind())
+            return kind != &ChipKind::Regular;
+        return dynamic_cast<const AltBonusChip*>(&chip) != nullptr;
     }
     static bool isInfiniteAquarium(const Cover& cover) {
         const auto* bound = dynamic_cast<const CoverBound*>(&cover);
