@@ -149,8 +149,16 @@ void MissileCellEvaluator::markDiamondReach(EngineCell& start) {
 void MissileCellEvaluator::computeDiamondPaths() {
     visited_.assign(static_cast<size_t>(context_.rows) * static_cast<size_t>(context_.cols), 0u);
     visitEpoch_ = 0;
-    for (EngineCell* cell : field().activeCells)
+    bool anyDiamond = false;
+    for (EngineCell* cell : field().activeCells) {
         cell->diamondReachType = 0;
+        anyDiamond =
+            anyDiamond || (cell->currentChip && TargetKinds::isDiamond(*cell->currentChip));
+    }
+    // Every source of the upward search is a diamond in an active cell: without one, no cell
+    // is reached and the walk from every cell can be skipped.
+    if (!anyDiamond)
+        return;
     for (EngineCell* cell : field().activeCells) {
         if (hasDiamond(cell))
             markDiamondReach(*cell);
