@@ -61,9 +61,6 @@ public:
     int32_t getTileBlockLevel(EngineCell& cell, int32_t tileLayer) const {
         return queries_.getTileBlockLevel(cell, tileLayer);
     }
-    int32_t getFossilBlockLevel(EngineCell& cell) const {
-        return queries_.getFossilBlockLevel(cell);
-    }
     int32_t estimateTargeted(const EngineCell* cell) const {
         return queries_.estimateTargeted(cell);
     }
@@ -79,12 +76,6 @@ public:
     EvalScoreBuilder& scoreBuilder() { return builder_; }
     int32_t queryDistanceToJam(int32_t row, int32_t column) {
         return distanceToJam_.query(row, column);
-    }
-    int32_t queryDistanceToEnergycube(int32_t row, int32_t column) {
-        return distanceToEnergycube_.query(row, column);
-    }
-    int32_t queryNeighbourScore(int32_t row, int32_t column) const {
-        return neighbourScore_.query(row, column);
     }
 
     // The hit area of the missile type around the cell, from the current scan.
