@@ -3,7 +3,7 @@
 // of RFC 3986 (Appendix B), checks the authority against its grammar (no bracketed hosts, user
 // information of at least one character) and decodes the query into key/value pairs: "+" is a
 // space, "%" and two hexadecimal digits a byte, and the bytes are read back as UTF-8 (a
-// malformed sequence reads as U+FFFD per offending byte).
+// malformed sequence reads as U+FFFD per offending byte; "%00" stays a zero byte).
 //
 // Failures are plain errors: "invalid URI", "invalid authority", "query parameter unexpected
 // end of string", "invalid percent escape", "invalid query parameter". A failed parse leaves a

@@ -62,26 +62,25 @@ public:
     }
 
 private:
+    // One read of up to READ_STEP bytes per timer turn.
     void readStep() {
-        uint8_t buffer[4096];
-        size_t taken = 0;
-        while (taken < PosixLocalFiles::READ_STEP) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                const std::string text = Failure("cannot read", path_);
-                close();
-                events_.onReadError(text);
-                return;
-            }
-            if (n == 0) {
-                close();
-                events_.onReadComplete();
-                return;
-            }
-            available_.insert(available_.end(), buffer, buffer + n);
-            taken += static_cast<size_t>(n);
+        const size_t before = available_.size();
+        available_.resize(before + PosixLocalFiles::READ_STEP);
+        ssize_t n;
+        do {
+            n = ::read(fd_, available_.data() + before, PosixLocalFiles::READ_STEP);
+        } while (n < 0 && errno == EINTR);
+        available_.resize(before + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n < 0) {
+            const std::string text = Failure("cannot read", path_);
+            close();
+            events_.onReadError(text);
+            return;
+        }
+        if (n == 0) {
+            close();
+            events_.onReadComplete();
+            return;
         }
         step_.start([this] { readStep(); });
         events_.onReadProgress();

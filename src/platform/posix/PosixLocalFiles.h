@@ -11,7 +11,7 @@ namespace kestrel::platform {
 class PosixLocalFiles : public ILocalFiles {
 public:
     // The most bytes one read step takes from the file.
-    static constexpr size_t READ_STEP = 65536;
+    static constexpr size_t READ_STEP = 1 << 20;
 
     int64_t fileSize(const std::string& path) override;
     std::unique_ptr<IFileReadStream> openRead(const std::string& path,

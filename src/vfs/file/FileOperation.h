@@ -15,8 +15,6 @@ class FileOperation : public IResourceConsumer,
                       public std::enable_shared_from_this<FileOperation> {
 public:
     bool completed() const { return completed_; }
-    // True while the operation waits for its slot.
-    bool waiting() const { return request_.queued(); }
 
     void onResourceAcquired(SharedResource& resource, const SharedResourceRequest& request,
                             SharedResourceSlot slot) override;
