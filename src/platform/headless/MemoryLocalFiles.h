@@ -32,6 +32,9 @@ public:
 
     Behaviour behaviour;
 
+    // A disk with an empty root folder "/".
+    MemoryLocalFiles() { addFolder("/"); }
+
     // Adds a file (and its folders), replacing one of that path.
     void addFile(const std::string& path, std::vector<uint8_t> bytes, int64_t modifiedMs = 0);
     void addFile(const std::string& path, const std::string& text, int64_t modifiedMs = 0);

@@ -127,6 +127,13 @@ TEST_F(FileOpsTest, WritingAnEmptyBufferSucceedsOnceTheStreamIsOpen) {
     EXPECT_TRUE(disk.writeCalls().empty());
 }
 
+TEST_F(FileOpsTest, AWriteWithoutAListenerStillWrites) {
+    SaveFile::Run("/quiet", ByteArray::fromString("q"), nullptr);
+    frames(3);
+    EXPECT_EQ(disk.text("/quiet"), "q");
+    EXPECT_EQ(kestrel::FileSystemResource::Get()->slotsUsed(), 0);
+}
+
 // A disk that fills up after the last bytes were handed over: the write fails, and the old
 // file is kept whole.
 TEST_F(FileOpsTest, ALateDiskFullFailsTheWriteAndKeepsTheOldFile) {
