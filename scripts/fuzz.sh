@@ -18,12 +18,11 @@ case "$seconds" in
 esac
 
 mapfile -t all < <(cd fuzz/targets && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
-mapfile -t -O "${#all[@]}" all < <(cd fuzz/targets && ls vfs_*.cpp | sed 's/\.cpp$//')
 if [ "$target" = all ]; then
   targets=("${all[@]}")
 else
   target="${target#fuzz_}"
-  if [ ! -f "fuzz/targets/fuzz_$target.cpp" ] && [ ! -f "fuzz/targets/$target.cpp" ]; then
+  if [ ! -f "fuzz/targets/fuzz_$target.cpp" ]; then
     echo "unknown fuzz target '$target' (expected all or one of: ${all[*]})" >&2
     exit 2
   fi
