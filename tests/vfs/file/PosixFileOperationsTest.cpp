@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/posix/PosixLocalFiles.h"
+#include "vfs/file/FileOpsFixture.h"
+#include "vfs/file/LoadFile.h"
+#include "vfs/file/ReadDirectory.h"
+#include "vfs/file/SaveFile.h"
+
+namespace fs = std::filesystem;
+using file_testing::RecordingList;
+using file_testing::RecordingLoad;
+using file_testing::RecordingSave;
+using file_testing::Transcript;
+using kestrel::ByteArray;
+
+namespace {
+
+// The operations over the real disk, in a fresh temporary folder.
+class PosixFileOpsTest : public promise_testing::PromiseTest {
+protected:
+    PosixFileOpsTest() {
+        kestrel::FileSystemResource::ResetForTesting();
+        previous_ = kestrel::platform::LocalFiles::install(&posix_);
+        dir = fs::temp_directory_path() /
+              ("gemvale-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~PosixFileOpsTest() override {
+        kestrel::platform::LocalFiles::install(previous_);
+        kestrel::FileSystemResource::ResetForTesting();
+        fs::remove_all(dir);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static std::string contents(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+
+private:
+    kestrel::platform::PosixLocalFiles posix_;
+    kestrel::platform::ILocalFiles* previous_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PosixFileOpsTest, AReplacedFileIsWholeAndNoPartLeftBeside) {
+    { std::ofstream(path("f.bin")) << "old contents"; }
+    fs::permissions(path("f.bin"), fs::perms::owner_read | fs::perms::owner_write);
+    std::string big(200000, 'q');
+    big[12345] = 'Z';
+    auto t = std::make_shared<Transcript>();
+    kestrel::SaveFile::Run(path("f.bin"), ByteArray::fromString(big),
+                           std::make_shared<RecordingSave>(t));
+    for (int i = 0; i < 40 && t->lines.empty(); ++i) {
+        EXPECT_EQ(contents(path("f.bin")), "old contents");
+        frame();
+    }
+    EXPECT_EQ(t->joined(), "success | completed ok");
+    EXPECT_EQ(contents(path("f.bin")), big);
+    EXPECT_EQ(fs::status(path("f.bin")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+
+    auto loaded = watch(kestrel::LoadFile::RunWithPromise(path("f.bin")));
+    frames(10);
+    ASSERT_TRUE(loaded->success);
+    EXPECT_EQ(loaded->value.asBytes()->toString(), big);
+}
+
+TEST_F(PosixFileOpsTest, MissingFilesAndFolders) {
+    auto read = std::make_shared<Transcript>();
+    auto list = std::make_shared<Transcript>();
+    auto write = std::make_shared<Transcript>();
+    kestrel::LoadFile::Run(path("none"), std::make_shared<RecordingLoad>(read));
+    kestrel::ReadDirectory::Run(path("none"), std::make_shared<RecordingList>(list));
+    kestrel::SaveFile::Run(path("none/f"), ByteArray::fromString("x"),
+                           std::make_shared<RecordingSave>(write));
+    frames(3);
+    EXPECT_EQ(read->lines.front().rfind("error exception cannot read the size of", 0), 0u)
+        << read->joined();
+    EXPECT_EQ(list->lines.front().rfind("error exception cannot list", 0), 0u) << list->joined();
+    EXPECT_EQ(write->lines.front().rfind("error exception cannot create a file beside", 0), 0u)
+        << write->joined();
+    EXPECT_EQ(read->lines.back(), "completed error");
+}
+
+TEST_F(PosixFileOpsTest, ListingNamesEveryEntry) {
+    { std::ofstream(path("a")) << "1"; }
+    fs::create_directories(dir / "sub");
+    auto listed = watch(kestrel::ReadDirectory::RunWithPromise(dir.string()));
+    frames(3);
+    ASSERT_TRUE(listed->success);
+    std::vector<std::string> names;
+    for (const auto& v : *listed->value.asArray())
+        names.push_back(kestrel::platform::LocalFiles::NameOf(v.asString()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "sub"}));
+}
