@@ -58,7 +58,8 @@ constexpr const char* Usage =
     "(\"replay:\") is the command that plays the same game again.\n"
     "\n"
     "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
-    "2 bad usage (or F cannot be written); 3 the level cannot be read or played yet (the message names the kind);\n"
+    "2 bad usage, or the transcript F cannot be written; 3 the level cannot be read\n"
+    "(a damaged level, a kind it does not know) or played yet (the message names the kind);\n"
     "4 the game was stopped by a safety cap (a turn that never ends, too many turns).\n";
 
 struct Args {
@@ -153,6 +154,17 @@ std::string treeFile(const std::string& relative, const char* argv0) {
     return relative;
 }
 
+// Whether the file can be written, asked before the game so that a path that cannot be
+// written fails at once; the file is left as it was (a file it had to create is removed).
+bool writable(const std::string& path) {
+    std::error_code error;
+    const bool existed = fs::exists(path, error);
+    const bool opened = std::ofstream(path, std::ios::binary | std::ios::app).is_open();
+    if (opened && !existed)
+        fs::remove(path, error);
+    return opened;
+}
+
 // A shell word for the text: itself when it holds nothing the shell reads, else single-quoted.
 std::string shellWord(const std::string& text) {
     const bool plain = !text.empty() && text.find_first_not_of(
@@ -211,14 +223,9 @@ int main(int argc, char** argv) {
             usageError("unknown preset '" + args.preset + "'");
     }
 
-    // Opened before the game so that a path that cannot be written fails at once.
-    std::ofstream transcript;
-    if (!args.transcript.empty()) {
-        transcript.open(args.transcript, std::ios::binary | std::ios::trunc);
-        if (!transcript) {
-            std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
-            return ExitUsage;
-        }
+    if (!args.transcript.empty() && !writable(args.transcript)) {
+        std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
+        return ExitUsage;
     }
 
     match3::PlayWarnings warnings(std::cerr, "gemvale_play: ");
@@ -268,10 +275,10 @@ int main(int argc, char** argv) {
                 result.turns);
     if (record) {
         if (!args.transcript.empty()) {
+            std::ofstream out(args.transcript, std::ios::binary);
             const std::string text = recording.text();
-            transcript.write(text.data(), static_cast<std::streamsize>(text.size()));
-            transcript.close();
-            if (!transcript) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            if (!out) {
                 std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
                 return ExitUsage;
             }

@@ -45,6 +45,11 @@ rc=$?
 [ "$rc" -eq 2 ] || fail "unwritable transcript: exit status $rc"
 grep -q "cannot write $tmp/missing/transcript.txt" "$tmp/err" || fail "unwritable transcript: $(cat "$tmp/err")"
 [ ! -s "$tmp/out" ] || fail "unwritable transcript: the game was played: $(head -n3 "$tmp/out")"
+# A game that is not played leaves the transcript file as it was.
+echo kept >"$tmp/kept.txt"
+"$play" tests/data/levels/all-kinds.match3 --transcript "$tmp/kept.txt" >/dev/null 2>&1
+"$play" tests/data/levels/all-kinds.match3 --transcript "$tmp/new.txt" >/dev/null 2>&1
+[ "$(cat "$tmp/kept.txt")" = kept ] && [ ! -e "$tmp/new.txt" ] || fail "a refused level touched the transcript"
 "$play" --quiet --transcript "$tmp/transcript.txt" >"$tmp/out" &&
   [ "$(wc -l <"$tmp/transcript.txt")" -gt 0 ] &&
   grep -q "transcript: $(wc -l <"$tmp/transcript.txt") lines" "$tmp/out" || fail "transcript not written"

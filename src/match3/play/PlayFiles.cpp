@@ -44,10 +44,10 @@ void throwIfDamaged(const std::string& path, const std::string& bytes) {
             kestrel::Zlib::uncompress(kestrel::ByteArray::fromString(bytes),
                                       LevelGenericParser::MAX_INFLATED_SIZE);
     } catch (const std::exception& e) {
-        throw PlayFileError(path + ": a damaged level: the " +
-                            (bytes[0] == '{' ? "source does not parse"
-                                             : "compressed data does not inflate") +
-                            " (" + e.what() + ")");
+        throw PlayFileError(
+            path + ": a damaged level: the " +
+            (bytes[0] == '{' ? "source does not parse" : "compressed data does not inflate") +
+            " (" + e.what() + ")");
     }
 }
 
@@ -84,8 +84,8 @@ std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string
         if (e.code() == "unknown_format")
             throwIfDamaged(path, bytes);
         const std::string cell = cellOf(e);
-        throw PlayFileError(path + ": not a level (" + e.code() + (cell.empty() ? "" : " ") +
-                            cell + "): " + e.what());
+        throw PlayFileError(path + ": not a level (" + e.code() + (cell.empty() ? "" : " ") + cell +
+                            "): " + e.what());
     } catch (const std::exception& e) {
         const std::string cell = cellOf(e);
         throw PlayFileError(path + ": not a level" + (cell.empty() ? "" : " (" + cell + ")") +
