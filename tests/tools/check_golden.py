@@ -66,7 +66,9 @@ def main():
             problems.append("%s: made by %s, but no Run line of that script writes it"
                             % (path, script))
     for target, script in sorted(files.items()):
-        run = subprocess.run([sys.executable, script], cwd=root, capture_output=True, text=True)
+        # No bytecode caches in the tree: the scripts import one another.
+        run = subprocess.run([sys.executable, script], cwd=root, capture_output=True, text=True,
+                             env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
         if run.returncode != 0:
             problems.append("%s: exit status %d\n%s" % (script, run.returncode, run.stderr))
             continue
