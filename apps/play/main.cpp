@@ -49,7 +49,7 @@ constexpr const char* Usage =
     "  --preset ID      ambermoor or orbhavennew (default: ambermoor)\n"
     "  --constants F    the engine configuration (default: data/engine_constants.json)\n"
     "  --transcript F   write every engine report to F, one line each, and print its hash\n"
-    "                   (F is opened before the game starts)\n"
+    "                   (F is checked before the game starts)\n"
     "  --hash           print the hash of the engine reports (FNV-1a 64)\n"
     "  --quiet          print only the result\n"
     "  --help           this text\n"
