@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The main job: sets up and builds, then plays a level headless with the engine's best moves
-# and prints each move, the score and the result (build/gemvale_play). Without arguments it
-# plays the demo level data/levels/demo.match3; the arguments go to the player:
+# The main job: sets up and builds the player (only its target, not the tests), then plays a
+# level headless with the engine's best moves and prints each move, the score and the result
+# (build/gemvale_play). Without arguments it plays the demo level data/levels/demo.match3;
+# the arguments go to the player:
 #   scripts/run.sh [LEVEL.match3] [--seed N] [--score-goal N] [--no-finish] [--hash] ...
 # (scripts/run.sh --help lists them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh normal >&2
+scripts/setup.sh normal gemvale_play >&2
 exec build/gemvale_play "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (idempotent, non-interactive) and
-# configures and builds one configuration.
-#   scripts/setup.sh [normal|sanitize|clang|web|fuzz]     (GEMVALE_JOBS=n limits parallel jobs)
+# configures and builds one configuration: every target, or only the targets named.
+#   scripts/setup.sh [normal|sanitize|clang|web|fuzz] [TARGET...]
+#   (GEMVALE_JOBS=n limits parallel jobs)
 # The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
 # The web configuration builds with Debian's emscripten into build-web: zlib and SQLite from
 # Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
@@ -11,6 +12,9 @@ cd "$(dirname "$0")/.."
 jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
 
 config="${1:-normal}"
+[ $# -gt 0 ] && shift
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
 case "$config" in
   normal)   dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_SANITIZE=ON -DGEMVALE_BENCHMARKS=OFF) ;;
@@ -45,18 +49,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 [ "$config" = fuzz ] && exit 0
 
-# Source entries for the Debian mirror in use, so that apt-get source finds zlib and SQLite.
+# A source entry for the Debian mirror the machine uses, so that apt-get source finds zlib
+# and SQLite (none is added when one is there; no mirror named fails with a message).
 ensure_deb_src() {
-  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return
-  fi
-  local mirror
-  mirror=$(grep -hsoE 'https?://[^ ]*debian/?$' /etc/apt/sources.list.d/debian.sources \
-             /etc/apt/sources.list | grep -v security | head -n1)
-  mirror="${mirror:-http://deb.debian.org/debian}"
-  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
-    "$mirror" /usr/share/keyrings/debian-archive-keyring.gpg |
-    $SUDO tee /etc/apt/sources.list.d/gemvale-deb-src.sources >/dev/null
+  local entry
+  entry=$(scripts/apt-deb-src.sh /etc/apt) || exit 1
+  [ -z "$entry" ] && return
+  printf '%s\n' "$entry" | $SUDO tee /etc/apt/sources.list.d/gemvale-deb-src.sources >/dev/null
   $SUDO apt-get update -qq
 }
 
@@ -112,4 +111,4 @@ if [ "$config" = web ]; then
 else
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
-cmake --build "$dir" --parallel "$jobs"
+cmake --build "$dir" --parallel "$jobs" "${targets[@]}"

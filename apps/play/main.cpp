@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 #include "match3/level/Level.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
-#include "match3/play/SampleLevels.h"
+#include "match3/play/PlayWarnings.h"
 #include "match3/play/TranscriptHash.h"
 
 namespace {
@@ -35,21 +36,30 @@ constexpr const char* Usage =
     "usage: gemvale_play [LEVEL] [options]\n"
     "Plays LEVEL (a .match3 file, source or compressed; default: the demo level\n"
     "data/levels/demo.match3) headless, each turn the best move of the engine's move\n"
-    "finder, and prints every move, the score and the result.\n"
+    "finder, and prints every move, the score and the result. The game is won when the\n"
+    "level's goal tasks are complete and lost when the moves run out.\n"
+    "\n"
+    "The score counts the units of the goal tasks done (one point for each unit a task\n"
+    "counts, such as a red chip cleared) and stops at the tasks' total: 30 on the demo.\n"
     "\n"
     "  --seed N         the level seed (default 1); the same seed replays the same game\n"
-    "  --score-goal N   reaching score N wins (default: none; the demo level: 3000)\n"
+    "  --score-goal N   reaching score N also wins (default: none)\n"
     "  --no-finish      completing the level's tasks does not win (allowFinish off)\n"
     "  --no-splash      no end-of-level bonus splash\n"
     "  --preset ID      ambermoor or orbhavennew (default: ambermoor)\n"
     "  --constants F    the engine configuration (default: data/engine_constants.json)\n"
     "  --transcript F   write every engine report to F, one line each, and print its hash\n"
+    "                   (F is checked before the game starts)\n"
     "  --hash           print the hash of the engine reports (FNV-1a 64)\n"
     "  --quiet          print only the result\n"
     "  --help           this text\n"
     "\n"
+    "Warnings of the level reader and the engine go to standard error. The last line\n"
+    "(\"replay:\") is the command that plays the same game again.\n"
+    "\n"
     "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
-    "2 bad usage; 3 the level cannot be read or played yet (the message names the kind);\n"
+    "2 bad usage, or the transcript F cannot be written; 3 the level cannot be read\n"
+    "(a damaged level, a kind it does not know) or played yet (the message names the kind);\n"
     "4 the game was stopped by a safety cap (a turn that never ends, too many turns).\n";
 
 struct Args {
@@ -144,6 +154,50 @@ std::string treeFile(const std::string& relative, const char* argv0) {
     return relative;
 }
 
+// Whether the file can be written, asked before the game so that a path that cannot be
+// written fails at once; the file is left as it was (a file it had to create is removed).
+bool writable(const std::string& path) {
+    std::error_code error;
+    const bool existed = fs::exists(path, error);
+    const bool opened = std::ofstream(path, std::ios::binary | std::ios::app).is_open();
+    if (opened && !existed)
+        fs::remove(path, error);
+    return opened;
+}
+
+// A shell word for the text: itself when it holds nothing the shell reads, else single-quoted.
+std::string shellWord(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_-+=./,:@%") == std::string::npos;
+    if (plain)
+        return text;
+    std::string word = "'";
+    for (const char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// The command that plays the same game: the level, the seed and every option that changes
+// the game (not the ones that only change what is printed).
+std::string replayCommand(const Args& args) {
+    std::string command = "gemvale_play";
+    if (!args.demo)
+        command += " " + shellWord(args.level);
+    command += " --seed " + std::to_string(args.seed);
+    if (args.scoreGoalSet)
+        command += " --score-goal " + std::to_string(args.scoreGoal);
+    if (!args.allowFinish)
+        command += " --no-finish";
+    if (!args.allowSplash)
+        command += " --no-splash";
+    if (!args.preset.empty())
+        command += " --preset " + shellWord(args.preset);
+    if (!args.constants.empty())
+        command += " --constants " + shellWord(args.constants);
+    return command;
+}
+
 void printMove(size_t number, const match3::PlayedMove& move) {
     std::printf("move %3zu  turn %3d  %-16s score %7d  moves left %3d  ticks %d\n", number,
                 move.turn, move.move.c_str(), move.scoreAfter, move.movesLeftAfter, move.ticks);
@@ -162,15 +216,19 @@ int main(int argc, char** argv) {
     options.seed = args.seed;
     options.allowFinish = args.allowFinish;
     options.allowValeSplash = args.allowSplash;
-    options.scoreGoal = args.scoreGoalSet ? args.scoreGoal
-                        : args.demo       ? match3::SampleLevels::DemoScoreGoal
-                                          : -1;
+    options.scoreGoal = args.scoreGoalSet ? args.scoreGoal : -1;
     if (!args.preset.empty()) {
         options.preset = match3::EnginePresetRegistry::Find(args.preset);
         if (!options.preset)
             usageError("unknown preset '" + args.preset + "'");
     }
 
+    if (!args.transcript.empty() && !writable(args.transcript)) {
+        std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
+        return ExitUsage;
+    }
+
+    match3::PlayWarnings warnings(std::cerr, "gemvale_play: ");
     std::unique_ptr<match3::EngineConstants> constants;
     std::unique_ptr<match3::Level> level;
     std::string encoding;
@@ -230,7 +288,6 @@ int main(int argc, char** argv) {
             match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines())).c_str());
     }
     if (!args.quiet)
-        std::printf("replay: gemvale_play %s--seed %d\n",
-                    args.demo ? "" : (levelPath + " ").c_str(), options.seed);
+        std::printf("replay: %s\n", replayCommand(args).c_str());
     return result.outcome == PlayResult::Outcome::Stopped ? ExitStopped : ExitPlayed;
 }

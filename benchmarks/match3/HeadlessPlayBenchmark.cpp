@@ -67,8 +67,6 @@ void BM_PlayGames(benchmark::State& state, Board board, bool recording, bool fin
     match3::RecordingListener listener;
     PlayOptions options;
     options.allowFinish = finishing;
-    if (board == Board::Demo && finishing)
-        options.scoreGoal = SampleLevels::DemoScoreGoal;
     int64_t games = 0, moves = 0, turns = 0, stopped = 0;
     for (auto _ : state) {
         options.seed = static_cast<int32_t>(games % 64) + 1;

@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Golden values for the engine constants read from data/engine_constants.json: the drag
 tables (chip fall and line arrow), the explosion and nuke patterns and the sequences, plus two
 drag tables from other inputs. Written from the algorithm descriptions alone, in Python floats

@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Golden values for the engine kernel's draws, written from the rules alone: the field's
 random-order generator (seeded from the level seed, reseeded from two of its own 31-bit
 draws, a third draw for the colour adjuster, then one nextInt(65536) per cell per turn) and

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "data/Zlib.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelErrors.h"
@@ -14,6 +16,42 @@
 #include "utils/ObjectUtil.h"
 
 namespace match3 {
+
+namespace {
+
+// "at cell (row,column)" for an error raised in a cell, else nothing.
+std::string cellOf(const std::exception& e) {
+    const std::optional<CellPosition> cell = CellErrorPosition::Of(e);
+    return cell ? "at " + cell->toString() : std::string();
+}
+
+// The two bytes of a zlib stream header: deflate, and a check value over both.
+bool zlibHeader(const std::string& bytes) {
+    if (bytes.size() < 2)
+        return false;
+    const auto first = static_cast<uint8_t>(bytes[0]);
+    const auto second = static_cast<uint8_t>(bytes[1]);
+    return (first & 0x0F) == 8 && (first * 256 + second) % 31 == 0;
+}
+
+// The parser calls bytes that neither inflate nor parse an unknown format; bytes that start
+// as one of the two encodings are a level that was cut short or damaged, and say so.
+void throwIfDamaged(const std::string& path, const std::string& bytes) {
+    try {
+        if (bytes[0] == '{')
+            kestrel::JsonParser::parse(bytes);
+        else if (zlibHeader(bytes))
+            kestrel::Zlib::uncompress(kestrel::ByteArray::fromString(bytes),
+                                      LevelGenericParser::MAX_INFLATED_SIZE);
+    } catch (const std::exception& e) {
+        throw PlayFileError(
+            path + ": a damaged level: the " +
+            (bytes[0] == '{' ? "source does not parse" : "compressed data does not inflate") +
+            " (" + e.what() + ")");
+    }
+}
+
+}  // namespace
 
 std::string PlayFiles::ReadAll(const std::string& path) {
     std::error_code error;
@@ -43,12 +81,15 @@ std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string
         if (encoding)
             *encoding = std::string(type);
     } catch (const LevelError& e) {
-        std::string where;
-        if (e.cell())
-            where = " at " + e.cell()->toString();
-        throw PlayFileError(path + ": not a level (" + e.code() + where + "): " + e.what());
+        if (e.code() == "unknown_format")
+            throwIfDamaged(path, bytes);
+        const std::string cell = cellOf(e);
+        throw PlayFileError(path + ": not a level (" + e.code() + (cell.empty() ? "" : " ") + cell +
+                            "): " + e.what());
     } catch (const std::exception& e) {
-        throw PlayFileError(path + ": not a level: " + e.what());
+        const std::string cell = cellOf(e);
+        throw PlayFileError(path + ": not a level" + (cell.empty() ? "" : " (" + cell + ")") +
+                            ": " + e.what());
     }
     return level;
 }

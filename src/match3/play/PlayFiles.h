@@ -19,7 +19,8 @@ public:
 class PlayFiles {
 public:
     // The level of a ".match3" file, source or compressed; the encoding read goes to
-    // `encoding` when given.
+    // `encoding` when given. A file that starts as either encoding but is cut short or
+    // damaged is called "a damaged level"; an error raised in a cell names the cell.
     static std::unique_ptr<Level> ReadLevel(const std::string& path,
                                             std::string* encoding = nullptr);
     static std::unique_ptr<EngineConstants> ReadConstants(const std::string& path);

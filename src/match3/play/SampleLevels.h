@@ -15,10 +15,6 @@ class Level;
 
 class SampleLevels {
 public:
-    // The score that wins the demo when it is played without other options. A level file
-    // has no score goal of its own: it is a per-play setting.
-    static constexpr int32_t DemoScoreGoal = 3000;
-
     // 9 x 9, five colours, plain chips with a line, a bomb and an omni chip, 25 moves, the
     // task "red" 30.
     static std::unique_ptr<Level> Demo();

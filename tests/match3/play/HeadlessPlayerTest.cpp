@@ -26,6 +26,7 @@
 #include "match3/level/generator/Generator.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
+#include "match3/play/PlayWarnings.h"
 #include "match3/play/SampleLevels.h"
 #include "match3/play/TranscriptHash.h"
 
@@ -43,11 +44,9 @@ std::string pathOf(const SampleLevels::Entry& entry) {
     return entry.demo ? Demo : Levels + entry.file;
 }
 
-PlayOptions optionsFor(const SampleLevels::Entry& entry, int32_t seed) {
+PlayOptions optionsFor(int32_t seed) {
     PlayOptions options;
     options.seed = seed;
-    if (entry.demo)
-        options.scoreGoal = SampleLevels::DemoScoreGoal;
     return options;
 }
 
@@ -108,7 +107,7 @@ TEST(HeadlessPlayer, EveryFixtureLevelPlaysToItsEndWithTheRecordedTranscript) {
         std::vector<std::string> firstSeed;
         for (int32_t seed : Seeds) {
             SCOPED_TRACE(entry.file + " seed " + std::to_string(seed));
-            const Game game = play(player, optionsFor(entry, seed));
+            const Game game = play(player, optionsFor(seed));
             EXPECT_NE(game.result.outcome, PlayResult::Outcome::Stopped) << game.result.reason;
             EXPECT_FALSE(game.result.moves.empty());
             EXPECT_EQ(BracketChecker::Check(game.lines), std::vector<std::string>());
@@ -124,7 +123,7 @@ TEST(HeadlessPlayer, EveryFixtureLevelPlaysToItsEndWithTheRecordedTranscript) {
         }
         // The same seed again, on an engine that played other games since, gives the same
         // transcript line for line.
-        const Game again = play(player, optionsFor(entry, Seeds[0]));
+        const Game again = play(player, optionsFor(Seeds[0]));
         EXPECT_TRUE(again.lines == firstSeed) << entry.file << ": a replayed seed differs";
     }
     if (updating()) {
@@ -280,6 +279,76 @@ TEST(HeadlessPlayer, FileErrorsNameTheFile) {
     } catch (const PlayFileError& e) {
         EXPECT_NE(std::string(e.what()).find("invalid_cell_type"), std::string::npos) << e.what();
     }
+}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string writeTemp(const std::string& name, const std::string& bytes) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string readError(const std::string& path) {
+    try {
+        PlayFiles::ReadLevel(path);
+    } catch (const PlayFileError& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+}  // namespace
+
+TEST(HeadlessPlayer, ReadErrorsSayWhatIsWrongWithTheLevel) {
+    const std::string compressed = readFile(Levels + "play-20x20.match3");
+    const std::string source = readFile(Levels + "play-plain.match3");
+    const std::string cut = writeTemp("cut.match3", compressed.substr(0, compressed.size() / 2));
+    const std::string cutSource = writeTemp("cut-source.match3", source.substr(0, 40));
+    const std::string noise = writeTemp("noise.match3", "not a level at all");
+    const std::string cage = Levels + "errors/plain-cage_level.match3";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        // A zlib stream that ends early, and source that does not parse, are damaged levels.
+        {cut, cut + ": a damaged level: the compressed data does not inflate (zlib: "},
+        {cutSource, cutSource + ": a damaged level: the source does not parse ("},
+        // Bytes that are neither encoding.
+        {noise, noise + ": not a level (unknown_format): unknown file format"},
+        // A plain error raised in a cell keeps the cell.
+        {cage, cage + ": not a level (at cell (0,0)): invalid cage level 6"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = readError(c.path);
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
+    }
+}
+
+TEST(HeadlessPlayer, TheWarningsOfAReadReachTheWarningStream) {
+    kestrel::ByteArray bytes;
+    LevelWriter().saveText(*SampleLevels::Plain(), bytes);
+    std::string text(bytes.view());
+    const std::string blue = "\"blue\"";
+    ASSERT_NE(text.find(blue), std::string::npos);
+    text.replace(text.find(blue), blue.size(), "\"bogus\"");
+    const std::string path = writeTemp("bogus-task.match3", text);
+    std::ostringstream out;
+    {
+        PlayWarnings warnings(out);
+        PlayFiles::ReadLevel(path);
+    }
+    EXPECT_NE(out.str().find("warning: level-parser: "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Invalid task type bogus\n"), std::string::npos) << out.str();
+    // Once the object is gone the logger no longer writes to the stream.
+    const std::string before = out.str();
+    PlayFiles::ReadLevel(path);
+    EXPECT_EQ(out.str(), before);
 }
 
 TEST(TranscriptHash, IsTheFnv1aOfTheTranscriptText) {
