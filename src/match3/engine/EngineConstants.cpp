@@ -188,6 +188,35 @@ std::map<char, std::vector<const CellOffset*>> parseNukeGroups(std::string_view 
     return groups;
 }
 
+// Integer entries that are not durations: counts and the two physical inputs of the fall.
+bool isDuration(std::string_view name) {
+    static const std::string_view others[] = {
+        "ReshuffleSelections", "ReshuffleAttempts",    "ReshuffleVisualAttempts",
+        "MaxRolls",            "MaxConsistentRepairTiles", "ChipFallAcceleration",
+        "ChipFallTerminalVelocity"};
+    for (std::string_view other : others)
+        if (other == name)
+            return false;
+    return true;
+}
+
+// Every duration is added to the engine's clock; one below 0 would schedule behind it.
+int32_t checkDuration(int32_t ticks, std::string_view key, std::string_view owner) {
+    if (ticks < 0) {
+        std::string message = "Invalid value for '";
+        message.append(key).append("'");
+        if (!owner.empty())
+            message.append(" of '").append(owner).append("'");
+        message.append(": a duration must be 0 or more ticks, not ").append(std::to_string(ticks));
+        throw Error(message);
+    }
+    return ticks;
+}
+
+int32_t requireDuration(const Value* value, std::string_view key, std::string_view owner) {
+    return checkDuration(requireInt(value, key), key, owner);
+}
+
 template <class Field>
 void checkNew(const EntryTable<Field>& table, std::vector<bool>& met, std::string_view name,
               const char* invalid, const char* duplicate, int& index) {
@@ -227,6 +256,10 @@ void EngineConstants::parseData(const Value& data) {
         this->*(ints.entries[static_cast<size_t>(index)].field) = requireInt(&value, key);
     }
     checkAllMet(ints, met, "Missing key '");
+    for (const auto& entry : ints.entries) {
+        if (isDuration(entry.name))
+            checkDuration(this->*(entry.field), entry.name, {});
+    }
 
     const auto& explosions = explosionEntries();
     met.assign(explosions.entries.size(), false);
@@ -237,7 +270,7 @@ void EngineConstants::parseData(const Value& data) {
         field = std::make_unique<ExplosionPattern>(name);
         for (const Value& wave : requireArray(&value, name)) {
             const Record& w = requireRecord(&wave, name);
-            const int32_t time = requireInt(w.find("time"), "time");
+            const int32_t time = requireDuration(w.find("time"), "time", name);
             const Value* pattern = w.find("pattern");
             std::string_view text;
             if (pattern && !pattern->isNullish())
@@ -258,7 +291,7 @@ void EngineConstants::parseData(const Value& data) {
         for (const Value& wave : requireArray(nuke.find("waves"), "waves")) {
             const Record& w = requireRecord(&wave, "waves");
             const std::string& key = requireString(w.find("key"), "key");
-            const int32_t time = requireInt(w.find("time"), "time");
+            const int32_t time = requireDuration(w.find("time"), "time", name);
             std::vector<const CellOffset*> cells;
             if (key.size() == 1) {
                 auto it = groups.find(key[0]);
@@ -279,8 +312,8 @@ void EngineConstants::parseData(const Value& data) {
         int index;
         checkNew(sequences, met, name, "Invalid sequence '", "Duplicate sequence '", index);
         const Record& s = requireRecord(&value, name);
-        const int32_t start = requireInt(s.find("start"), "start");
-        const int32_t finish = requireInt(s.find("finish"), "finish");
+        const int32_t start = requireDuration(s.find("start"), "start", name);
+        const int32_t finish = requireDuration(s.find("finish"), "finish", name);
         const int32_t steps = requireInt(s.find("steps"), "steps");
         if (steps > MaxSequenceSteps)
             fail("Too many steps in sequence '", name,

@@ -89,17 +89,13 @@ int32_t Match3Engine::simulate(int32_t targetTimestamp) {
     if (state_ != &EngineState::Yield)
         throw EngineExternalError("invalid_state",
                                   "Attempting to advance engine in non-yielded state");
-    try {
-        return runSimulation(targetTimestamp);
-    } catch (const std::exception& e) {
-        failure_ = e.what();
-        state_ = &EngineState::Error;
-        throw;
-    } catch (...) {
-        failure_ = "unknown error";
-        state_ = &EngineState::Error;
-        throw;
-    }
+    return guarded([&] { return runSimulation(targetTimestamp); });
+}
+
+void Match3Engine::stop(const char* reason) {
+    if (failure_.empty())
+        failure_ = reason;
+    state_ = &EngineState::Error;
 }
 
 int32_t Match3Engine::runSimulation(int32_t targetTimestamp) {
@@ -285,6 +281,13 @@ void Match3Engine::processSimultaneousEvents(int32_t timestamp) {
         EventNode* node = queue_->getMin();
         if (!node || node->timestamp > timestamp)
             break;
+        // Only events of this tick may join the batch: one from an earlier tick would be run
+        // after the clock passed it, and a piece that keeps queueing behind the clock would
+        // hold the batch forever.
+        if (node->timestamp < timestamp) {
+            fail("Event at tick " + std::to_string(node->timestamp) + " in the batch of tick " +
+                 std::to_string(timestamp));
+        }
         if (node->layer() != layer) {
             if (processed > 0) {
                 hooks_->postProcessLayer();
@@ -325,6 +328,13 @@ void Match3Engine::setCurrentTimestamp(int32_t timestamp) {
 }
 
 void Match3Engine::queueEvent(int32_t timestamp, Event* event) {
+    if (timestamp < timestamp_) {
+        // The queue takes the event either way: a refused one is released at once.
+        event->addRef();
+        event->removeRef();
+        fail("Event queued at tick " + std::to_string(timestamp) + ", before the engine's tick " +
+             std::to_string(timestamp_));
+    }
     queue_->add(EventNode::Make(timestamp, event));
 }
 
@@ -388,19 +398,27 @@ void Match3Engine::initailizeAfterLoad() {
 
 void Match3Engine::beginNextTurn() {
     requireUsable();
-    ++turn_;
-    ++roomTurn;
-    if (state_ == &EngineState::ReadyForMove) {
-        initializeTurn();
-    } else {
-        hooks_->finalizeTurnPreSwap(turn_);
-        listener_->onTurnResets();
-    }
+    guarded([&] {
+        // A fresh turn needs an empty queue; checked before the counters move.
+        if (state_ == &EngineState::ReadyForMove)
+            queue_->initialize();
+        ++turn_;
+        ++roomTurn;
+        if (state_ == &EngineState::ReadyForMove) {
+            initializeTurn();
+        } else {
+            hooks_->finalizeTurnPreSwap(turn_);
+            listener_->onTurnResets();
+        }
+    });
 }
 
 void Match3Engine::spendMove() {
-    --movesLeft;
-    listener_->onMovesLeftChanged(movesLeft);
+    requireUsable();
+    guarded([&] {
+        --movesLeft;
+        listener_->onMovesLeftChanged(movesLeft);
+    });
 }
 
 bool Match3Engine::canPerformMoveNow() const {
@@ -414,24 +432,30 @@ bool Match3Engine::canPerformMoveNow() const {
 
 void Match3Engine::initializeBooster() {
     requireUsable();
-    if (state_ == &EngineState::ReadyForMove)
-        initializeTurn();
+    guarded([&] {
+        if (state_ == &EngineState::ReadyForMove)
+            initializeTurn();
+    });
 }
 
 void Match3Engine::submitSpecialAction(std::string_view action, const kestrel::ValueArray& params) {
     requireUsable();
     Assert(state_ == &EngineState::ReadyForMove, "Engine is in invalid state for special action");
-    asyncState_ = StateFinish;
-    state_ = &EngineState::Yield;
-    script_->onSpecialAction(action, params);
+    guarded([&] {
+        asyncState_ = StateFinish;
+        state_ = &EngineState::Yield;
+        script_->onSpecialAction(action, params);
+    });
 }
 
 void Match3Engine::addExtraMoves(int32_t count) {
     requireUsable();
-    movesLeft += count;
-    asyncState_ = StateCheckReshuffle;
-    listener_->onMovesLeftChanged(movesLeft);
-    state_ = &EngineState::Yield;
+    guarded([&] {
+        movesLeft += count;
+        asyncState_ = StateCheckReshuffle;
+        listener_->onMovesLeftChanged(movesLeft);
+        state_ = &EngineState::Yield;
+    });
 }
 
 void Match3Engine::resetTurnsLeft() {
@@ -473,20 +497,28 @@ EngineColor* Match3Engine::getSecondColorFromMask(int32_t colorMask) {
 
 void Match3Engine::debugDestroy(EngineCell& cell, bool cascade) {
     requireUsable();
-    cheated = true;
-    if (state_ == &EngineState::ReadyForMove)
-        initializeTurn();
-    field_->debugDestroy(cell, cascade);
+    guarded([&] {
+        cheated = true;
+        if (state_ == &EngineState::ReadyForMove)
+            initializeTurn();
+        field_->debugDestroy(cell, cascade);
+    });
 }
 
 void Match3Engine::enableFastFinishMode() {
-    cheated = true;
-    field_->enableFastFinishMode();
+    requireUsable();
+    guarded([&] {
+        cheated = true;
+        field_->enableFastFinishMode();
+    });
 }
 
 void Match3Engine::debugComplete() {
-    taskList_->debugComplete();
-    cheated = true;
+    requireUsable();
+    guarded([&] {
+        taskList_->debugComplete();
+        cheated = true;
+    });
 }
 
 }  // namespace match3

@@ -5,11 +5,13 @@
 // listener, calls initializeFromLevel, then calls simulate while the state is Yield and
 // submits player actions while it is ReadyForMove.
 //
-// An exception that escapes simulate leaves the engine in its error state; every later
-// simulate or turn command then fails with "engine_failed" until reset or a new
-// initializeFromLevel.
+// An exception that escapes simulate or a turn command (a submitted move, a booster, a
+// special action, a developer command) leaves the engine in its error state with the reason
+// in failure(); every later simulate or turn command then fails with "engine_failed" until
+// reset or a new initializeFromLevel.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +116,23 @@ public:
     bool isScoreGoalReached() const;
     // Why the engine stopped; empty while it is usable.
     const std::string& failure() const { return failure_; }
+    // Raises "engine_failed" once an exception escaped simulate or a turn command.
+    void requireUsable() const;
+    // Runs a command that changes the turn: an exception leaving it stops the engine (state
+    // Error, the reason kept in failure()) and is passed on. Commands nest; the first reason
+    // is kept.
+    template <class Command>
+    decltype(auto) guarded(Command&& command) {
+        try {
+            return command();
+        } catch (const std::exception& e) {
+            stop(e.what());
+            throw;
+        } catch (...) {
+            stop("unknown error");
+            throw;
+        }
+    }
     bool hadTickEvents() const { return hadTickEvents_; }
 
     // Requests from the board, the script runtime and the field.
@@ -192,8 +211,7 @@ public:
 
 private:
     [[noreturn]] static void fail(const std::string& message);
-    // Raises "engine_failed" once an exception escaped simulate.
-    void requireUsable() const;
+    void stop(const char* reason);
     int32_t runSimulation(int32_t targetTimestamp);
     int32_t processEventsUpTo(int32_t targetTimestamp);
     void processSimultaneousEvents(int32_t timestamp);

@@ -273,6 +273,26 @@ TEST(EngineConstantsTest, ParserRejectsWithTheExactMessages) {
          [](Value& v) { member(v, "params").set("ArrowMinTravelTime", 0); },
          "Invalid value for 'ArrowMinTravelTime': the arrow needs a minimum time of 1 to 9999 "
          "ticks"},
+        // Durations are added to the engine's clock: one below 0 schedules behind it.
+        {"negative swap time", [](Value& v) { member(v, "params").set("SwapTime", -1); },
+         "Invalid value for 'SwapTime': a duration must be 0 or more ticks, not -1"},
+        {"negative post-turn step",
+         [](Value& v) { member(v, "params").set("PostExplodeDelay", -100000); },
+         "Invalid value for 'PostExplodeDelay': a duration must be 0 or more ticks, not -100000"},
+        {"negative explosion wave", [](Value& v) { explosion(v, "Bomb", 1).set("time", -5); },
+         "Invalid value for 'time' of 'Bomb': a duration must be 0 or more ticks, not -5"},
+        {"negative nuke wave",
+         [](Value& v) {
+             Record& nuke = *member(v, "nukes").find("Boomberry")->asRecord();
+             (*nuke.find("waves")->asArray())[1].asRecord()->set("time", -800);
+         },
+         "Invalid value for 'time' of 'Boomberry': a duration must be 0 or more ticks, not -800"},
+        {"negative sequence end",
+         [](Value& v) {
+             member(v, "sequences").find("GardenDestroySeq")->asRecord()->set("finish", -1);
+         },
+         "Invalid value for 'finish' of 'GardenDestroySeq': a duration must be 0 or more ticks, "
+         "not -1"},
     };
     for (const ErrorCase& c : cases) {
         Value data = config();

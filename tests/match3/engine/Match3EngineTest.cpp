@@ -6,6 +6,8 @@
 
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/event/EventNode.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
@@ -513,6 +515,163 @@ TEST(Match3EngineTest, AnExceptionEscapingSimulateStopsTheEngineUntilReset) {
     EXPECT_EQ(TestEvent::Live, live);
     rig.start();
     EXPECT_EQ(rig.runToEnd().back(), Match3Engine::SimulationCompleted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Match3EngineTest, AnEventQueuedBeforeTheClockIsRefusedAndReleased) {
+    KernelRig rig;
+    rig.start();
+    rig.queue(100, "later");
+    EXPECT_EQ(rig.engine.simulate(50), Match3Engine::SimulationOk);
+    const int live = TestEvent::Live;
+    try {
+        rig.engine.queueEvent(10, TestEvent::Make(&rig.log, "past"));
+        ADD_FAILURE() << "an event behind the clock must be refused";
+    } catch (const EngineInternalError& e) {
+        EXPECT_EQ(e.code(), "assertion_failed");
+        EXPECT_EQ(e.why(), "Event queued at tick 10, before the engine's tick 50");
+    }
+    EXPECT_EQ(TestEvent::Live, live);
+    EXPECT_EQ(rig.engine.timestamp(), 50);
+}
+
+// An event that schedules behind the batch's tick stops the engine instead of running after
+// the clock passed it (or, queued again and again, holding the batch forever).
+TEST(Match3EngineTest, AnEventSchedulingBehindItsBatchStopsTheEngine) {
+    struct Case {
+        const char* what;
+        std::function<void(Match3Engine&, Log&)> action;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"through queueEvent",
+         [](Match3Engine& e, Log& log) { e.queueEvent(4, TestEvent::Make(&log, "early")); },
+         "Event queued at tick 4, before the engine's tick 5"},
+        {"straight into the queue",
+         [](Match3Engine& e, Log& log) {
+             e.queue().add(EventNode::Make(4, TestEvent::Make(&log, "early")));
+         },
+         "Event at tick 4 in the batch of tick 5"},
+    };
+    for (const Case& c : cases) {
+        KernelRig rig;
+        rig.start();
+        const int live = TestEvent::Live;
+        rig.queue(5, "behind", Event::LAYER_NORMAL,
+                  [&rig, &c](Match3Engine& e) { c.action(e, rig.log); });
+        EXPECT_THROW(rig.engine.simulate(100), EngineInternalError) << c.what;
+        EXPECT_EQ(rig.engine.failure(), c.failure) << c.what;
+        EXPECT_EQ(&rig.engine.state(), &EngineState::Error) << c.what;
+        for (const std::string& entry : rig.log)
+            EXPECT_EQ(entry.find("ev:early"), std::string::npos) << c.what;
+        rig.engine.reset();
+        EXPECT_EQ(TestEvent::Live, live) << c.what;
+    }
+}
+
+// Every command that begins or changes a turn stops the engine when it fails half-way, as
+// simulate does: the state is Error, the reason is kept, and later commands are refused.
+TEST(Match3EngineTest, ACommandFailingHalfWayStopsTheEngineAndSaysWhy) {
+    struct Case {
+        const char* what;
+        bool ready;  // the command is given after the first turn ended
+        std::function<void(KernelRig&)> arm;
+        std::function<void(KernelRig&)> command;
+    };
+    const auto failOn = [](const std::string& report) {
+        return [report](KernelRig& rig) {
+            rig.listener.hook = [report](const std::string& entry) {
+                if (entry == report)
+                    throw std::runtime_error("listener broke on " + report);
+            };
+        };
+    };
+    const Case cases[] = {
+        {"fresh turn", true, failOn("onTurnBegins(1)"),
+         [](KernelRig& rig) { rig.engine.beginNextTurn(); }},
+        {"turn carried on", false, failOn("onTurnResets()"),
+         [](KernelRig& rig) { rig.engine.beginNextTurn(); }},
+        {"booster turn", true, failOn("onTurnBegins(0)"),
+         [](KernelRig& rig) { rig.engine.initializeBooster(); }},
+        {"spent move", true, failOn("onMovesLeftChanged(4)"),
+         [](KernelRig& rig) { rig.engine.spendMove(); }},
+        {"bought moves", true, failOn("onMovesLeftChanged(7)"),
+         [](KernelRig& rig) { rig.engine.addExtraMoves(2); }},
+        {"developer destroy", true, failOn("onTurnBegins(0)"),
+         [](KernelRig& rig) {
+             EngineCell cell;
+             rig.engine.debugDestroy(cell, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        KernelRig rig;
+        rig.start();
+        if (c.ready) {
+            rig.runToEnd();
+        } else {
+            rig.engine.beginNextTurn();
+            rig.queue(50, "cascade");
+            rig.engine.simulate(10);
+        }
+        rig.log.clear();
+        c.arm(rig);
+        EXPECT_THROW(c.command(rig), std::runtime_error) << c.what;
+        EXPECT_EQ(&rig.engine.state(), &EngineState::Error) << c.what;
+        EXPECT_EQ(rig.engine.failure().rfind("listener broke on ", 0), 0u)
+            << c.what << ": " << rig.engine.failure();
+        rig.listener.hook = nullptr;
+        try {
+            rig.engine.simulate(rig.engine.timestamp() + 10);
+            ADD_FAILURE() << c.what << ": a stopped engine must refuse simulate";
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "engine_failed") << c.what;
+        }
+        rig.engine.reset();
+        rig.start();
+        EXPECT_EQ(rig.runToEnd().back(), Match3Engine::SimulationCompleted) << c.what;
+    }
+}
+
+// A move may only be queued into a running turn: one queued while the engine waits for a
+// move is refused and leaves nothing behind, so the next submission starts its turn.
+TEST(Match3EngineTest, AMoveQueuedWhileWaitingForAMoveIsRefusedAndChangesNothing) {
+    KernelRig rig;
+    rig.start();
+    rig.runToEnd();
+    rig.log.clear();
+    EngineMovePtr swap(InteractMoveSwap::Make(0, 0, 0, 1));
+    try {
+        rig.engine.moveProcessor().queueMove(50, *swap);
+        ADD_FAILURE() << "a move queued outside a turn must be refused";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid_state");
+        EXPECT_EQ(e.why(),
+                  "Move queued while the engine is in state 'readyForMove'; moves are queued only "
+                  "during a turn");
+    }
+    EXPECT_TRUE(rig.engine.queue().isEmpty());
+    EXPECT_EQ(&rig.engine.state(), &EngineState::ReadyForMove);
+    EXPECT_EQ(rig.engine.turn(), 0);
+    EXPECT_TRUE(rig.log.empty());
+    rig.engine.beginNextTurn();
+    EXPECT_EQ(rig.engine.turn(), 1);
+    EXPECT_EQ(&rig.engine.state(), &EngineState::Yield);
+}
+
+// A fresh turn that finds the queue not empty is refused before the turn counters move.
+TEST(Match3EngineTest, AFreshTurnOverALeftoverEventCountsNoTurn) {
+    KernelRig rig;
+    rig.start();
+    rig.runToEnd();
+    rig.queue(3, "leftover");
+    EXPECT_THROW(rig.engine.beginNextTurn(), kestrel::Error);
+    EXPECT_EQ(rig.engine.turn(), 0);
+    EXPECT_EQ(rig.engine.roomTurn, 0);
+    EXPECT_EQ(rig.engine.failure(), "queue is not emptied before initialization");
+    EXPECT_EQ(&rig.engine.state(), &EngineState::Error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "match3/engine/field/Field.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -787,10 +788,30 @@ int32_t Field::countGoalsInRegion(IGoalCounter& counter, const FieldFrame& check
                                   const FieldFrame& fieldFrame) {
     if (checkFrame.isEmpty())
         return 0;
+    // The walk is clipped to the positions that can hold something: every cell, and every
+    // position whose left or top border exists (a border is kept under the cell to its left
+    // or above it).
+    FieldFrame extent;
+    for (const EngineCell* cell : cellSet.allCells())
+        extent.extend(cell->row, cell->column);
+    for (const EngineBorder* border : borderSet.allBorders()) {
+        if (border->vertical() && border->column() < INT32_MAX)
+            extent.extend(border->row(), border->column() + 1);
+        else if (!border->vertical() && border->row() < INT32_MAX)
+            extent.extend(border->row() + 1, border->column());
+    }
+    if (extent.isEmpty())
+        return 0;
+    const int32_t minRow = std::max(checkFrame.minRow, extent.minRow);
+    const int32_t maxRow = std::min(checkFrame.maxRow, extent.maxRow);
+    const int32_t minColumn = std::max(checkFrame.minColumn, extent.minColumn);
+    const int32_t maxColumn = std::min(checkFrame.maxColumn, extent.maxColumn);
+    if (minRow > maxRow || minColumn > maxColumn)
+        return 0;
     int32_t sum = 0;
     for (int32_t pass = 0; pass < 2; ++pass) {
-        for (int32_t r = checkFrame.minRow;; ++r) {
-            for (int32_t c = checkFrame.minColumn;; ++c) {
+        for (int32_t r = minRow;; ++r) {
+            for (int32_t c = minColumn;; ++c) {
                 if (pass == 0) {
                     if (EngineCell* cell = getAnyCell(r, c))
                         sum += cell->countGoals(*this, counter, fieldFrame);
@@ -801,10 +822,10 @@ int32_t Field::countGoalsInRegion(IGoalCounter& counter, const FieldFrame& check
                             sum += counter.countGoalsPlate(border->plate());
                     }
                 }
-                if (c == checkFrame.maxColumn)
+                if (c == maxColumn)
                     break;
             }
-            if (r == checkFrame.maxRow)
+            if (r == maxRow)
                 break;
         }
     }

@@ -76,14 +76,19 @@ bool MoveProcessor::willAcceptBooster(const BoosterMove& booster) const {
 }
 
 MoveSubmissionResult& MoveProcessor::submitMove(EngineMove& move) {
-    engine_.listener().onMoveSubmitted(&move);
-    if (auto* swap = dynamic_cast<InteractMoveSwap*>(&move))
-        return submitSwap(swap->fromRow, swap->fromColumn, swap->toRow, swap->toColumn);
-    if (auto* use = dynamic_cast<InteractMoveUse*>(&move))
-        return submitUse(use->fromRow, use->fromColumn);
-    if (auto* booster = dynamic_cast<BoosterMove*>(&move))
-        return submitBooster(*booster);
-    return result_.failed();
+    engine_.requireUsable();
+    // A move that fails half-way (the turn begun, the move not yet spent) stops the engine
+    // rather than leave the turn half-made.
+    return engine_.guarded([&]() -> MoveSubmissionResult& {
+        engine_.listener().onMoveSubmitted(&move);
+        if (auto* swap = dynamic_cast<InteractMoveSwap*>(&move))
+            return submitSwap(swap->fromRow, swap->fromColumn, swap->toRow, swap->toColumn);
+        if (auto* use = dynamic_cast<InteractMoveUse*>(&move))
+            return submitUse(use->fromRow, use->fromColumn);
+        if (auto* booster = dynamic_cast<BoosterMove*>(&move))
+            return submitBooster(*booster);
+        return result_.failed();
+    });
 }
 
 MoveSubmissionResult& MoveProcessor::submitSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
@@ -120,6 +125,14 @@ MoveSubmissionResult& MoveProcessor::submitBooster(BoosterMove& booster) {
 }
 
 void MoveProcessor::queueMove(int32_t timestamp, const EngineMove& move, Callback callback) {
+    engine_.requireUsable();
+    // A queued move runs inside a running turn; one queued while the engine waits for a move
+    // would be left in the queue that the next turn must find empty.
+    if (&engine_.state() != &EngineState::Yield) {
+        throw EngineExternalError("invalid_state", "Move queued while the engine is in state '" +
+                                                       std::string(engine_.state().id) +
+                                                       "'; moves are queued only during a turn");
+    }
     if (timestamp < engine_.timestamp()) {
         throw EngineExternalError("move_in_past", "Move queued at tick " +
                                                       std::to_string(timestamp) +

@@ -346,6 +346,23 @@ TEST(FieldTest, RegionCountsThePlatesOnItsLeftAndTopEdgesOnly) {
     EXPECT_EQ(f.countGoalsInRegion(counter, region, region), 2);
 }
 
+TEST(FieldTest, RegionWiderThanTheFieldCountsOnlyWhatTheFieldHolds) {
+    FieldRig rig;
+    Field& f = rig.field;
+    rig.row(3);
+    f.borderSet.getOrCreateBorder(0, 0, Side::Left)->putPlate(f, new CountedPlate());
+    f.borderSet.getOrCreateBorder(0, 2, Side::Right)->putPlate(f, new CountedPlate());
+    f.borderSet.getOrCreateBorder(0, 1, Side::Top)->putPlate(f, new CountedPlate());
+    f.borderSet.getOrCreateBorder(0, 1, Side::Bottom)->putPlate(f, new CountedPlate());
+    FieldFrame all;
+    all.setFrom(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    FieldFrame outside;
+    outside.setFrom(1000000, 1000000, INT32_MAX, INT32_MAX);
+    PlateCounter counter;
+    EXPECT_EQ(f.countGoalsInRegion(counter, all, all), 4) << "every plate, walked only where cells are";
+    EXPECT_EQ(f.countGoalsInRegion(counter, outside, all), 0);
+}
+
 TEST(FieldTest, AddScoreReportsEvenZero) {
     FieldRig rig;
     EXPECT_EQ(rig.field.addScore(0, nullptr, nullptr, nullptr), 0);
