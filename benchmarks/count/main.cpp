@@ -5,8 +5,9 @@
 //   gemvale_play_count CONSTANTS LEVEL FIRST LAST [--recording] [--no-finish] [--score-goal N]
 //
 // LEVEL is a .match3 file, or square:N[:M] (an N x N board fed by generators, M moves,
-// default 10) or drained:N[:M] (the same without generators, so that its cascades die out). LAST < FIRST plays nothing. Prints
-// games, moves, turns, and the heap allocations made after the first game (steady state).
+// default 10) or drained:N[:M] (the same without generators, so that its cascades die out). LAST <
+// FIRST plays nothing. Prints games, moves, turns, and the heap allocations made after the first
+// game (steady state).
 
 #include <cstdio>
 #include <cstdlib>

@@ -47,8 +47,8 @@ TEST(DragEquationTest, SolveGivesTheBitsOfTheFullBisection) {
                     const double v0 = i * (vt / 40);
                     ASSERT_EQ(DragEquation::solve_drag_eq(tau, vt, x, v0),
                               referenceSolve(tau, vt, x, v0))
-                        << "vt " << vt << " acceleration " << acceleration << " x " << x
-                        << " v0 " << v0;
+                        << "vt " << vt << " acceleration " << acceleration << " x " << x << " v0 "
+                        << v0;
                     ++cases;
                 }
             }

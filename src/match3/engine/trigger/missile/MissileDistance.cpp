@@ -68,10 +68,10 @@ void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
             out[at + 1] = computeEntryScore(r, c);
             int32_t plates = 0;
             for (const Side* side : Side::PrimaryCW) {
-                plates = plates * 2 + (field_.hasPlateBetween(r, c, r + side->offsetRow,
-                                                               c + side->offsetColumn)
-                                           ? 1
-                                           : 0);
+                plates =
+                    plates * 2 +
+                    (field_.hasPlateBetween(r, c, r + side->offsetRow, c + side->offsetColumn) ? 1
+                                                                                               : 0);
             }
             out[at + 2] = plates;
             at += PerPosition;
@@ -87,7 +87,7 @@ void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
             const auto note = [&out](const CellEdge& e, const EngineCell* to, int32_t direction) {
                 if (!to)
                     return;
-                const int32_t kind = e.type == &CellEdgeType::Weak      ? 1
+                const int32_t kind = e.type == &CellEdgeType::Weak       ? 1
                                      : e.portal != CellEdge::PORTAL_NONE ? 2
                                                                          : 0;
                 if (kind == 0)
