@@ -102,6 +102,8 @@ endfunction()
 function(gemvale_benchmarks name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/benchmarks/*.cpp)
+  # benchmarks/count/ is its own program (gemvale_play_count).
+  list(FILTER sources EXCLUDE REGEX "/benchmarks/count/")
   if(NOT sources)
     return()
   endif()

@@ -24,33 +24,37 @@ public:
     RBTree& operator=(const RBTree&) = delete;
 
     // Inserts, or replaces the value of the node whose key compares equal (its key stays).
-    void put(const K& key, const V& value) {
+    // True when a node was added.
+    bool put(const K& key, const V& value) {
         if (!root_) {
             root_ = Node::Make(nullptr, key, value);
-            return;
+            return true;
         }
         Node* node = root_;
         for (;;) {
             const int r = comparator_(key, node->key);
             if (r == 0) {
                 node->value = value;
-                return;
+                return false;
             }
             Node*& child = r < 0 ? node->left : node->right;
             if (!child) {
                 child = Node::Make(node, key, value);
-                return;
+                return true;
             }
             node = child;
         }
     }
 
     // Removes the node whose key compares equal; an absent key changes nothing. A node with
-    // two children is replaced by its in-order successor.
-    void remove(const K& key) {
+    // two children is replaced by its in-order successor. True when a node was removed; its
+    // key (which may be another key that compares equal) goes to `removed` when given.
+    bool remove(const K& key, K* removed = nullptr) {
         Node* node = find(key);
         if (!node)
-            return;
+            return false;
+        if (removed)
+            *removed = node->key;
         if (!node->left) {
             replace(node, node->right);
         } else if (!node->right) {
@@ -67,6 +71,7 @@ public:
             replace(node, successor);
         }
         node->dispose();
+        return true;
     }
 
     bool has(const K& key) const { return find(key) != nullptr; }

@@ -33,6 +33,23 @@ IntTree::Node* nodeOf(const IntTree& tree, int key) {
     return tree.find(key);
 }
 
+// put and remove say whether a node came or went, and remove names the key of the node it
+// unlinked: under a comparator that ties distinct keys, that is the key stored first.
+TEST(RBTreeTest, PutAndRemoveReportTheNodeTheyAddedOrUnlinked) {
+    IntTree byTens([](const int& x, const int& y) { return compareInts(x / 10, y / 10); });
+    EXPECT_TRUE(byTens.put(12, "a"));
+    EXPECT_TRUE(byTens.put(31, "b"));
+    EXPECT_FALSE(byTens.put(15, "c"));
+    EXPECT_EQ(*byTens.lookup(12), "c");
+    int removed = 0;
+    EXPECT_TRUE(byTens.remove(17, &removed));
+    EXPECT_EQ(removed, 12);
+    EXPECT_FALSE(byTens.remove(17, &removed));
+    EXPECT_EQ(removed, 12);
+    EXPECT_TRUE(byTens.remove(30));
+    EXPECT_EQ(byTens.getRoot(), nullptr);
+}
+
 TEST(RBTreeTest, ShapeFollowsInsertionOrderAndIteratesInOrder) {
     IntTree tree(compareInts);
     for (int k : {50, 30, 70, 20, 40, 60, 80, 35, 45})

@@ -69,6 +69,10 @@ public:
     int32_t targetReachTimestampToken = -1;
     int32_t blockTime = 0;
     int32_t order = 0;
+    // Nodes of the field's ready-edge tree whose key is this edge (a stale key may leave a
+    // second one); kept by the flow solver, so that invalidating a cell skips the descent for
+    // an edge the tree cannot hold.
+    int32_t readyNodes = 0;
 
 protected:
     void dispose() override;

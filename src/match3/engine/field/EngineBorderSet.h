@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <vector>
 
 namespace match3 {
@@ -32,7 +33,10 @@ public:
     static void Normalize(int32_t& row, int32_t& column, const Side& side, bool& vertical);
 
 private:
-    std::map<int64_t, EngineBorder*> borders_;
+    // The map's nodes come from a pool that keeps them when the set is reset, so that a
+    // field rebuilt for the next game makes no heap allocations for them.
+    std::pmr::unsynchronized_pool_resource nodes_;
+    std::pmr::map<int64_t, EngineBorder*> borders_{&nodes_};
     std::vector<EngineBorder*> allBorders_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <vector>
 
 namespace match3 {
@@ -25,7 +26,10 @@ public:
     void reset();
 
 private:
-    std::map<int32_t, EngineCell*> cells_;
+    // The map's nodes come from a pool that keeps them when the set is reset, so that a
+    // field rebuilt for the next game makes no heap allocations for them.
+    std::pmr::unsynchronized_pool_resource nodes_;
+    std::pmr::map<int32_t, EngineCell*> cells_{&nodes_};
     std::vector<EngineCell*> allCells_;
 };
 

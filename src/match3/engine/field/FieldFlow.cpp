@@ -16,11 +16,40 @@
 
 namespace match3 {
 
+namespace {
+
+// Whether removing the edge from the ready-edge tree can unlink a node: only a node keyed by
+// the edge itself, or by another edge that ties with it on every key, compares equal to it,
+// and such a twin has the same source, target and sides. Without one the descent (and its
+// comparisons) would find nothing; the chip velocity it would reset on the way is reset
+// again by every reader of it.
+bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
+    if (edge.readyNodes > 0)
+        return true;
+    for (const CellEdge* e = source.outgoingFirst; e; e = e->nextOutgoing) {
+        if (e->readyNodes > 0 && e->target == edge.target && e->inSide == edge.inSide &&
+            e->outSide == edge.outSide)
+            return true;
+    }
+    return false;
+}
+
+void clearReadyEdges(kestrel::RBTree<CellEdge*, bool>& tree) {
+    for (auto* node = tree.getFirst(); node; node = node->getNext())
+        node->key->readyNodes = 0;
+    tree.clear();
+}
+
+}  // namespace
+
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (e->type != &CellEdgeType::Generator)
-            strongEdges_.remove(e);
+        if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
+            continue;
+        CellEdge* removed = nullptr;
+        if (strongEdges_.remove(e, &removed))
+            --removed->readyNodes;
     }
 }
 
@@ -67,7 +96,8 @@ void Field::addStrongEdge(CellEdge& edge) {
     edge.blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
                          ? leaving->fallEndTimestamp - edge.targetReachTimestamp
                          : 0;
-    strongEdges_.put(&edge, true);
+    if (strongEdges_.put(&edge, true))
+        ++edge.readyNodes;
 }
 
 void Field::validateCellFlow(EngineCell& cell) {
@@ -101,7 +131,7 @@ void Field::validateCellFlow(EngineCell& cell) {
 }
 
 void Field::validateFlow() {
-    strongEdges_.clear();
+    clearReadyEdges(strongEdges_);
     usedEdges_.clear();
     for (;;) {
         while (EngineCell* cell = flowQueue_.removeMin()) {
@@ -148,17 +178,17 @@ void Field::validateFlow() {
         tryTouchNeighbour(r, c - 1);
     }
     resetTouchedNeighbours();
-    strongEdges_.clear();
+    clearReadyEdges(strongEdges_);
     touched_.clear();
     drillManager.validate();
     magicBoxManager.validate();
 }
 
 void Field::validateQueuedCells() {
-    strongEdges_.clear();
+    clearReadyEdges(strongEdges_);
     while (EngineCell* cell = flowQueue_.removeMin())
         validateCellFlow(*cell);
-    strongEdges_.clear();
+    clearReadyEdges(strongEdges_);
 }
 
 void Field::fallOnEdge(CellEdge& edge) {

@@ -47,27 +47,25 @@ EngineCell* MatchScanner::usableAt(int32_t row, int32_t column) const {
     return cell;
 }
 
-EngineCell* MatchScanner::matchingAt(const EngineCell& cell, int32_t row, int32_t column) const {
+EngineCell* MatchScanner::matchingAt(int32_t row, int32_t column) const {
     // The colour first: it rules out most neighbours before the walk over their covers. The
     // scanned cell's chip has a colour, so an equal one is never none.
     EngineCell* other = field_.getActiveCell(row, column);
-    if (!other || !other->currentChip ||
-        other->currentChip->getColor() != cell.currentChip->getColor() ||
-        !other->canMatch(field_) || (other->currentChip->getColor()->colorMask & lockedColors_))
+    if (!other || !other->currentChip || other->currentChip->getColor() != scanColor_ ||
+        !other->canMatch(field_) || (scanColor_->colorMask & lockedColors_))
         return nullptr;
     return other;
 }
 
 int32_t MatchScanner::arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const {
     int32_t n = 0;
-    while (matchingAt(cell, cell.row + dRow * (n + 1), cell.column + dColumn * (n + 1)))
+    while (matchingAt(cell.row + dRow * (n + 1), cell.column + dColumn * (n + 1)))
         ++n;
     return n;
 }
 
-bool MatchScanner::isMiddleOfFive(const EngineCell& cell, int32_t row, int32_t column,
-                                  int32_t axis) const {
-    const EngineCell* middle = matchingAt(cell, row, column);
+bool MatchScanner::isMiddleOfFive(int32_t row, int32_t column, int32_t axis) const {
+    const EngineCell* middle = matchingAt(row, column);
     if (!middle)
         return false;
     if (axis == ENCLAVE_HORIZONTAL)
@@ -128,6 +126,7 @@ void MatchScanner::block(int32_t row, int32_t column) {
 void MatchScanner::scanMatchesAround(EngineCell& cell) {
     if (!usableAt(cell.row, cell.column))
         return;
+    scanColor_ = cell.currentChip->getColor();
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     const int32_t L = arm(cell, 0, -1);
@@ -143,9 +142,9 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
         straight(r, c - L, 1, H);
         if (enclaves && H >= 5) {
             for (int32_t x = c - L + 2; x <= c - L + H - 3; ++x) {
-                if (matchingAt(cell, r - 1, x))
+                if (matchingAt(r - 1, x))
                     enclave(r, x, ENCLAVE_TOP);
-                if (matchingAt(cell, r + 1, x))
+                if (matchingAt(r + 1, x))
                     enclave(r, x, ENCLAVE_BOTTOM);
             }
         }
@@ -154,9 +153,9 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
         straight(r - U, c, V, 1);
         if (enclaves && V >= 5) {
             for (int32_t y = r - U + 2; y <= r - U + V - 3; ++y) {
-                if (matchingAt(cell, y, c - 1))
+                if (matchingAt(y, c - 1))
                     enclave(y, c, ENCLAVE_LEFT);
-                if (matchingAt(cell, y, c + 1))
+                if (matchingAt(y, c + 1))
                     enclave(y, c, ENCLAVE_RIGHT);
             }
         }
@@ -164,24 +163,24 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     if (H >= 3 && V >= 3)
         cross(L, U, R, D);
     if (L > 0) {
-        if (enclaves && isMiddleOfFive(cell, r, c - 1, ENCLAVE_VERTICAL))
+        if (enclaves && isMiddleOfFive(r, c - 1, ENCLAVE_VERTICAL))
             enclave(r, c - 1, ENCLAVE_RIGHT);
-        if (U > 0 && matchingAt(cell, r - 1, c - 1))
+        if (U > 0 && matchingAt(r - 1, c - 1))
             block(r - 1, c - 1);
-        if (D > 0 && matchingAt(cell, r + 1, c - 1))
+        if (D > 0 && matchingAt(r + 1, c - 1))
             block(r, c - 1);
     }
     if (R > 0) {
-        if (enclaves && isMiddleOfFive(cell, r, c + 1, ENCLAVE_VERTICAL))
+        if (enclaves && isMiddleOfFive(r, c + 1, ENCLAVE_VERTICAL))
             enclave(r, c + 1, ENCLAVE_LEFT);
-        if (U > 0 && matchingAt(cell, r - 1, c + 1))
+        if (U > 0 && matchingAt(r - 1, c + 1))
             block(r - 1, c);
-        if (D > 0 && matchingAt(cell, r + 1, c + 1))
+        if (D > 0 && matchingAt(r + 1, c + 1))
             block(r, c);
     }
-    if (enclaves && U > 0 && isMiddleOfFive(cell, r - 1, c, ENCLAVE_HORIZONTAL))
+    if (enclaves && U > 0 && isMiddleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
         enclave(r - 1, c, ENCLAVE_BOTTOM);
-    if (enclaves && D > 0 && isMiddleOfFive(cell, r + 1, c, ENCLAVE_HORIZONTAL))
+    if (enclaves && D > 0 && isMiddleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
         enclave(r + 1, c, ENCLAVE_TOP);
 }
 

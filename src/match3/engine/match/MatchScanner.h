@@ -18,6 +18,7 @@ class Bonus;
 class BonusElement;
 class Chip;
 class EngineCell;
+class EngineColor;
 class Field;
 class Match3Engine;
 class MatchGroup;
@@ -90,10 +91,11 @@ public:
 
 private:
     EngineCell* usableAt(int32_t row, int32_t column) const;
-    // The cell at the position when it matches the colour of `cell`.
-    EngineCell* matchingAt(const EngineCell& cell, int32_t row, int32_t column) const;
+    // The cell at the position when it matches the colour of the scanned cell (every cell a
+    // scan asks about from has that colour, which the scan reads once).
+    EngineCell* matchingAt(int32_t row, int32_t column) const;
     int32_t arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const;
-    bool isMiddleOfFive(const EngineCell& cell, int32_t row, int32_t column, int32_t axis) const;
+    bool isMiddleOfFive(int32_t row, int32_t column, int32_t axis) const;
     void visit(int32_t row, int32_t column);
     void report(const Bonus* shape);
     void straight(int32_t row, int32_t column, int32_t rows, int32_t columns);
@@ -129,6 +131,8 @@ private:
     Match3Engine& engine_;
     Field& field_;
     int32_t lockedColors_ = 0;
+    // The colour of the cell scanMatchesAround is scanning.
+    const EngineColor* scanColor_ = nullptr;
     const Bonus* bestMatch_ = nullptr;
     bool has_tint_ = false;
     int32_t submatch_id_ = 0;

@@ -26,13 +26,66 @@ double DragEquation::velocityAt(double tau, double vt, double v0, double t) {
     return v0 * e + vt * (1 - e);
 }
 
+namespace {
+
+// Where the bisection below must evaluate the drag law to know which way to go. The distance
+// s(t) grows with t (its slope is the velocity, positive for t > 0), so away from the root r
+// of s(t) = x the sign of s(t) - x is certain: the rounding in s(t) is at most `error`, and
+// beyond `reach` of r the exact value is more than that away from x. Inside [low, high] the
+// step is decided by the same evaluation as before, so the result is the same to the bit.
+// r is found by Newton's method from x / vt (below the root; s is convex, so after the first
+// step it converges from above); its exponential is the library's, since only the width of
+// the window depends on it.
+struct RootWindow {
+    double low = -HUGE_VAL;
+    double high = HUGE_VAL;
+};
+
+RootWindow findRootWindow(double tau, double vt, double x, double v0) {
+    const RootWindow everywhere;
+    double r = x / vt;
+    double slope = 0;
+    double last = HUGE_VAL;
+    for (int32_t i = 0; i < 60; ++i) {
+        const double e = std::exp(-r / tau);
+        const double distance = vt * r + v0 * tau * (1 - e) + vt * tau * (e - 1);
+        slope = v0 * e + vt * (1 - e);
+        if (!(slope > 0))
+            return everywhere;
+        const double step = (distance - x) / slope;
+        r -= step;
+        // Newton's error squares at each step: one step after a small one, r is exact to
+        // far below the window's width.
+        const bool done = std::fabs(last) < 1e-9;
+        last = step;
+        if (done)
+            break;
+    }
+    // A fall that takes longer than the bisection's upper end: the window sits at that end.
+    if (r > 1) {
+        r = 1;
+        slope = v0 * std::exp(-1 / tau) + vt * (1 - std::exp(-1 / tau));
+    }
+    // A generous bound on the rounding of s(t) for t <= 1, from the magnitudes of its terms.
+    const double error = 1e-13 * (vt + std::fabs(v0) * tau + vt * tau + std::fabs(x));
+    const double reach = 4 * error / slope + 2 * std::fabs(last);
+    // The velocity changes by at most |vt - v0| / tau per second: across the window it must
+    // keep at least half of the slope at r, or every step is evaluated.
+    if (!std::isfinite(reach) || std::fabs(vt - v0) / tau * reach > slope / 2)
+        return everywhere;
+    return {r - reach, r + reach};
+}
+
+}  // namespace
+
 double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
+    const RootWindow window = findRootWindow(tau, vt, x, v0);
     double lo = x / vt;
     double hi = 1;
     double mid = lo;
     while (hi - lo > 1e-8) {
         mid = (hi + lo) * 0.5;
-        if (distanceAt(tau, vt, v0, mid) < x)
+        if (mid < window.low || (mid <= window.high && distanceAt(tau, vt, v0, mid) < x))
             lo = mid;
         else
             hi = mid;

@@ -22,6 +22,41 @@ TEST(DeterministicMathTest, ExpGivesTheGoldenBitsAndStaysCloseToTheLibrary) {
     EXPECT_TRUE(std::isinf(DeterministicMath::exp(1000.0)));
 }
 
+// The bisection as written: every step evaluates the drag law.
+double referenceSolve(double tau, double vt, double x, double v0) {
+    double lo = x / vt;
+    double hi = 1;
+    double mid = lo;
+    while (hi - lo > 1e-8) {
+        mid = (hi + lo) * 0.5;
+        if (DragEquation::distanceAt(tau, vt, v0, mid) < x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return mid;
+}
+
+TEST(DragEquationTest, SolveGivesTheBitsOfTheFullBisection) {
+    int32_t cases = 0;
+    for (double vt : {1.5, 4.0, 12.3456, 30.0, 250.0}) {
+        for (double acceleration : {0.5, 3.0, 35.0, 120.0, 5000.0}) {
+            const double tau = vt / acceleration;
+            for (double x : {0.5, 1.0, 2.0}) {
+                for (int32_t i = 0; i <= 40; ++i) {
+                    const double v0 = i * (vt / 40);
+                    ASSERT_EQ(DragEquation::solve_drag_eq(tau, vt, x, v0),
+                              referenceSolve(tau, vt, x, v0))
+                        << "vt " << vt << " acceleration " << acceleration << " x " << x << " v0 "
+                        << v0;
+                    ++cases;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 5 * 5 * 3 * 41);
+}
+
 TEST(DragEquationTest, TerminalVelocityIsLoweredToAMultipleAndTablesMatchTheGolden) {
     DragEquation eq;
     eq.unsafeSolve(35.0, 12.3456, 1, 10, 10000, 10000);

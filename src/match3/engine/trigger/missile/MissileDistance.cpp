@@ -54,17 +54,74 @@ int32_t MissileDistance::computeEntryScore(int32_t row, int32_t column) const {
     return -1;
 }
 
+void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
+    out.clear();
+    out.push_back(grid_.minRow);
+    out.push_back(grid_.minCol);
+    out.push_back(grid_.maxRow);
+    out.push_back(grid_.maxCol);
+    out.resize(FrameEntries + area * PerPosition);
+    size_t at = FrameEntries;
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
+            out[at] = computeCost(r, c);
+            out[at + 1] = computeEntryScore(r, c);
+            int32_t plates = 0;
+            for (const Side* side : Side::PrimaryCW) {
+                plates =
+                    plates * 2 +
+                    (field_.hasPlateBetween(r, c, r + side->offsetRow, c + side->offsetColumn) ? 1
+                                                                                               : 0);
+            }
+            out[at + 2] = plates;
+            at += PerPosition;
+        }
+    }
+    // The edges expand follows: diagonal (weak) and portal edges with a cell at their far
+    // end, as kind and far position, each cell's list closed by a 0.
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
+            const EngineCell* cell = field_.getActiveCell(r, c);
+            if (!cell)
+                continue;
+            const auto note = [&out](const CellEdge& e, const EngineCell* to, int32_t direction) {
+                if (!to)
+                    return;
+                const int32_t kind = e.type == &CellEdgeType::Weak       ? 1
+                                     : e.portal != CellEdge::PORTAL_NONE ? 2
+                                                                         : 0;
+                if (kind == 0)
+                    return;
+                out.push_back(kind * 2 + direction);
+                out.push_back(to->row);
+                out.push_back(to->column);
+            };
+            for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing)
+                note(*e, e->target, 0);
+            for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing)
+                note(*e, e->source, 1);
+            out.push_back(0);
+        }
+    }
+}
+
 void MissileDistance::initialize(const FieldFrame& frame) {
     const size_t area = grid_.assign(frame);
+    readInputs(area, reading_);
+    if (computed_ && reading_ == inputs_)
+        return;
+    inputs_.swap(reading_);
+    computed_ = true;
+    compute(area);
+}
+
+void MissileDistance::compute(size_t area) {
     distance_.assign(area, -1);
     cost_.assign(area, NoCell);
     queue_.clear();
-    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
-        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
-            const int32_t index = static_cast<int32_t>(grid_.indexOf(r, c));
-            cost_[static_cast<size_t>(index)] = computeCost(r, c);
-            enqueue(index, computeEntryScore(r, c));
-        }
+    for (size_t index = 0; index < area; ++index) {
+        cost_[index] = inputs_[FrameEntries + index * PerPosition];
+        enqueue(static_cast<int32_t>(index), inputs_[FrameEntries + index * PerPosition + 1]);
     }
     while (!queue_.isEmpty()) {
         const int32_t index = queue_.removeMin();

@@ -4,7 +4,13 @@
 // (closed), cells on the rim of the board at 2000000 or 1000000, and the best value spreads
 // best first over the board, each step losing the cost of entering the next cell (2 for a
 // covered cell or a hostile chip, 0 otherwise), 1 more across a plate, 10 more through a
-// portal. Computed at once by initialize.
+// portal. Computed by initialize.
+//
+// The field is a pure function of what it reads: the frame, each position's cost and entry
+// score, the plates between neighbours and the diagonal and portal edges of each cell; it
+// makes no draws and no reports. initialize reads those inputs and computes the field again
+// only when one of them differs from the last computation, so every search sees the values a
+// fresh computation would give, without paying for one while the board stands still.
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +43,12 @@ public:
     int32_t queryCell(const EngineCell& cell) const;
 
 private:
+    // Entries per position at the start of the inputs: cost, entry score, plate sides.
+    static constexpr size_t PerPosition = 3;
+    static constexpr size_t FrameEntries = 4;
+
+    void readInputs(size_t area, std::vector<int32_t>& out) const;
+    void compute(size_t area);
     int32_t computeCost(int32_t row, int32_t column) const;
     int32_t computeEntryScore(int32_t row, int32_t column) const;
     void enqueue(int32_t index, int32_t value);
@@ -50,6 +62,10 @@ private:
 
     Field& field_;
     GridFrame grid_;
+    bool computed_ = false;
+    // What the last computation read, and the reading of the current board.
+    std::vector<int32_t> inputs_;
+    std::vector<int32_t> reading_;
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;

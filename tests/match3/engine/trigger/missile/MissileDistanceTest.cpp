@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
@@ -131,6 +132,41 @@ TEST(MissileDistanceTest, AClosedGeneratorCellGetsItsOwnCostBackAndRimCellsStart
     b.initialize(rim.field.activeFrame);
     EXPECT_EQ(b.query(0, 0), 2000000) << "1000000 of its own is beaten by its open neighbours";
     EXPECT_EQ(b.query(1, 1), 2000000);
+}
+
+// The field keeps its values between searches while its inputs stand still: after each change
+// of a cover, and after the cover is taken off again, a field initialised all along answers
+// what a new one computes, and standing still changes nothing.
+TEST(MissileDistanceTest, AKeptFieldAnswersAsAFreshOneAfterEveryChangeOfItsInputs) {
+    AsciiBoard board(R"(
+        . . .
+        . . .
+        . . .
+        gen 0,1 top
+    )");
+    MissileDistance kept(board.field);
+    const auto check = [&](const char* step) {
+        kept.initialize(board.field.activeFrame);
+        MissileDistance fresh(board.field);
+        fresh.initialize(board.field.activeFrame);
+        const auto query = [](const MissileDistance& d) {
+            return [&d](int32_t r, int32_t c) { return d.query(r, c); };
+        };
+        const Grid expected = gridOf(board, query(fresh));
+        EXPECT_EQ(gridOf(board, query(kept)), expected) << step;
+        return expected;
+    };
+    const Grid open = check("first");
+    EXPECT_EQ(check("unchanged"), open);
+    for (int32_t c = 0; c < 3; ++c)
+        cover(board, 1, c);
+    const Grid covered = check("covered");
+    EXPECT_NE(covered, open);
+    cover(board, 0, 1);
+    EXPECT_NE(check("generator cell covered"), covered);
+    Cover* top = board.cell(0, 1)->covers.top;
+    board.cell(0, 1)->covers.extract(board.field, top);
+    EXPECT_EQ(check("uncovered"), covered);
 }
 
 TEST(PriorityQueueTest, TiesLeaveInInsertionOrderAndARescheduledElementKeepsItsNumber) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Instructions per game and per turn under callgrind, and heap allocations per move:
+#   benchmarks/count/measure.sh [PROGRAM]   (default: build-cc/gemvale_play_count)
+# Each row plays its seeds in one process and subtracts the same process playing none.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+program=${1:-build-cc/gemvale_play_count}
+constants=data/engine_constants.json
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+# The second turn of the 40 x 40 and 80 x 80 boards with generators cascades for seconds of
+# native time; those rows play one move (and are timed natively with two, below).
+row() {
+    local name=$1 level=$2 last=$3
+    shift 3
+    local base full out
+    base=$(instructions "$constants" "$level" 1 0 "$@")
+    full=$(instructions "$constants" "$level" 1 "$last" "$@")
+    out=$("$program" "$constants" "$level" 1 "$last" "$@")
+    local games turns
+    games=$(echo "$out" | awk '{print $2}')
+    turns=$(echo "$out" | awk '{print $6}')
+    awk -v n="$name" -v b="$base" -v f="$full" -v g="$games" -v t="$turns" -v o="$out" 'BEGIN {
+        printf "%-22s start %6.2f M  per game %8.2f M  per turn %7.2f M  | %s\n",
+               n, b / 1e6, (f - b) / g / 1e6, (f - b) / t / 1e6, o }'
+}
+
+row demo_null data/levels/demo.match3 20 --score-goal 3000
+row demo_recording data/levels/demo.match3 20 --score-goal 3000 --recording
+row plain_null tests/data/levels/play-plain.match3 5
+row blockers_null tests/data/levels/play-blockers.match3 5
+row fixture20_null tests/data/levels/play-20x20.match3 3
+row fixture20_recording tests/data/levels/play-20x20.match3 3 --recording
+row fixture40_null tests/data/levels/play-40x40.match3 2
+row turn_10x10_gen square:10 3
+row turn_10x10_nogen drained:10 3
+row turn_20x20_gen square:20 2
+row turn_20x20_nogen drained:20 2
+row turn_40x40_gen square:40:1 1
+row turn_80x80_gen square:80:1 1
+row turn_40x40_nogen drained:40 1
+row turn_80x80_nogen drained:80 1
+for level in square:40:2 square:80:2; do
+    /usr/bin/time -f "native $level %e s" "$program" "$constants" "$level" 1 1
+done
