@@ -256,6 +256,13 @@ void LevelImporter::endImport(Field&) {
     endImport();
 }
 
+void LevelImporter::abortImport(Field&) {
+    if (field_)
+        field_->colorizer.reset();
+    requestCount_ = 0;
+    field_ = nullptr;
+}
+
 void LevelImporter::importPadlock(Field&, Padlock&) {
     throw EngineExternalError(std::string(UnsupportedContent),
                               "Level padlocks are not supported yet");

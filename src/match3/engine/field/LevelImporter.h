@@ -73,6 +73,7 @@ public:
     void importPlate(Field& field, EngineBorder& border, CellBorder& levelBorder) override;
     void importFossil(Field& field, FossilTemplate& fossil) override;
     void endImport(Field& field) override;
+    void abortImport(Field& field) override;
     void importPadlock(Field& field, Padlock& padlock) override;
 
     Field* field() const { return field_; }

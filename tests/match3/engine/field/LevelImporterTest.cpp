@@ -21,6 +21,7 @@
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Cell.h"
@@ -206,7 +207,7 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
 }
 
 TEST(LevelImporterTest, TheAlternateSetMakesColourlessAlternateBonuses) {
-    AsciiBoard board(". .", 7, AsciiBoard::RegularChips(), &EnginePresetRegistry::OrbhavenNew);
+    AsciiBoard board(". .", 7, AsciiBoard::RegularChips(), &alternatePiecesPreset());
     LevelImporter& importer = LevelImporter::Instance();
     importer.beginImport(board.field);
     Template mine(ChipRegistry::Fishy().Mine(Color::Red));
