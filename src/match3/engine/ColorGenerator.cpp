@@ -1,6 +1,9 @@
 #include "match3/engine/ColorGenerator.h"
 
+#include <climits>
+
 #include "match3/engine/ColorSet.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/EngineRNG.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/Color.h"
@@ -68,7 +71,8 @@ EngineColor* ColorGenerator::take(int32_t position) {
 EngineColor* ColorGenerator::takeNext(EngineRNG& rng) {
     if (remaining_ == 0 || candidateCount_ == 0)
         return nullptr;
-    int32_t r = rng.nextInt(remaining_);
+    Match3Engine::Assert(remaining_ <= INT32_MAX, "colour weights overflow the draw");
+    int32_t r = rng.nextInt(static_cast<int32_t>(remaining_));
     for (int32_t i = 0; i < candidateCount_; ++i) {
         const int32_t w = weights_[static_cast<size_t>(candidates_[static_cast<size_t>(i)])];
         if (r < w)

@@ -56,7 +56,9 @@ private:
     std::array<int32_t, EngineColor::Count> weights_{};
     std::array<int32_t, EngineColor::Count> candidates_{};
     int32_t candidateCount_ = 0;
-    int32_t remaining_ = 0;
+    // The weights still in the draw, summed in 64 bits; level weights are bounded so that it
+    // stays a 32-bit draw bound.
+    int64_t remaining_ = 0;
 };
 
 }  // namespace match3

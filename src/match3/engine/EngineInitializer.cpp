@@ -1,13 +1,16 @@
 #include "match3/engine/EngineInitializer.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "log/Logger.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/goal/task/GoalTaskSetup.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
@@ -24,6 +27,7 @@
 #include "match3/level/Color.h"
 #include "match3/level/ExcludedRange.h"
 #include "match3/level/ICellBorderVisitor.h"
+#include "match3/level/ILiquidCellVisitor.h"
 #include "match3/level/LevelColors.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
@@ -33,6 +37,14 @@
 #include "match3/level/Zone.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
+#include "match3/level/LiquidCell.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverType.h"
+#include "match3/level/subchip/SubchipID.h"
+#include "match3/level/subchip/SubchipTemplate.h"
+#include "match3/level/subchip/SubchipType.h"
+#include "match3/level/tile/TileTemplate.h"
+#include "match3/level/tile/TileType.h"
 
 namespace match3 {
 
@@ -42,8 +54,17 @@ std::string at(int32_t row, int32_t column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
 }
 
-bool hasWord(const std::string& text) {
-    return text.find_first_not_of(' ') != std::string::npos;
+// The kinds whose growth is not built: playing them would leave them still.
+constexpr std::string_view CoversThatGrow[] = {CoverType::ID_CHOCOLATE, CoverType::ID_HOTLAVA,
+                                               CoverType::ID_VOLCANO, CoverType::ID_HOTVOLCANO,
+                                               CoverType::ID_GUM};
+
+[[noreturn]] void refuseKind(std::string_view piece, std::string_view id, int32_t row,
+                                int32_t column, std::string_view missing) {
+    throw EngineExternalError(std::string(LevelImporter::UnsupportedContent),
+                              std::string(piece) + " kind '" + std::string(id) + "' at " +
+                                  at(row, column) + " is not supported yet: " +
+                                  std::string(missing) + " is not built");
 }
 
 }  // namespace
@@ -72,6 +93,12 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     Match3Engine::Assert(instance.level != nullptr, "level instance without a level");
     Level& level = *instance.level;
     const LevelInfo& info = level.info;
+    refuseUnbuilt(level);
+    if (const Match3EnginePreset* preset = engine_.preset(); preset && !preset->notBuilt().empty()) {
+        throw EngineExternalError("preset_not_implemented", "Preset '" + preset->id() +
+                                                                "' is not supported yet: " +
+                                                                preset->notBuilt());
+    }
     level_ = &level;
     // The level and the scratch lists are held only while the run lasts, also when it fails.
     struct Release {
@@ -104,6 +131,16 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     engine_.colors().initialize(info.colors());
     engine_.colors().shuffleVisual(locked, instance.seed, engine_.rng());
 
+    // An import refused half-way is aborted: the importer keeps nothing of this field.
+    struct ImportBracket {
+        LevelContentImport& import;
+        Field& field;
+        bool open = true;
+        ~ImportBracket() {
+            if (open)
+                import.abortImport(field);
+        }
+    } bracket{*import_, field()};
     import_->beginImport(field());
     // Every cell exists before any content is imported: a cover spread over several cells
     // finds its neighbours by position.
@@ -118,6 +155,7 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     for (FossilTemplate* fossil : level.field.fossils.list)
         import_->importFossil(field(), *fossil);
     field().fillActiveFrame();
+    bracket.open = false;
     import_->endImport(field());
 
     for (const auto& [row, column] : fallthrough_)
@@ -130,6 +168,7 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     for (Padlock* padlock : level.field.padlocks.padlocks)
         import_->importPadlock(field(), *padlock);
     buildStartFrame();
+    refuseEntryFromOutside();
     addGoals();
     engine_.taskList().postRegister();
     field().updateActiveFrame();
@@ -174,23 +213,13 @@ void EngineInitializer::visitGenerator(const Generator& generator) {
     const int32_t column = generator.column();
     const std::string where =
         "Generator at " + at(row, column) + " (side " + std::string(generator.side().id) + ")";
-    // A generator edge without a target cell would feed nothing and break the flow solver.
-    if (!field().getAnyCell(row, column)) {
-        const Cell* cell = level_->field.cells.findCell(row, column);
-        const std::string why = !cell                              ? "there is no cell"
-                                : cell->type == &CellType::Blocked ? "the cell is blocked"
-                                                                   : "the cell falls through";
-        throw EngineExternalError("generator_without_cell", where + " feeds no cell: " + why);
-    }
-    // Sequences and valves change what a generator drops; playing without them would give a
-    // different game, so such a level is refused until they are built.
+    // A sequence changes what a generator drops; playing without it would give a different
+    // game, so such a level is refused until sequences are built. A valve only labels the
+    // generator for the view, and a generator without a cell still takes its two seeds
+    // (gravity gives it no edge).
     if (generator.sequence) {
         throw EngineExternalError("generator_sequence_unsupported",
                                   where + " has a chip sequence, which this engine cannot play");
-    }
-    if (generator.valve && hasWord(*generator.valve)) {
-        throw EngineExternalError("generator_valve_unsupported",
-                                  where + " has a valve, which this engine cannot play");
     }
     GeneratorNode& node = *field().generators.create(row, column, generator.side());
     const int32_t high = engine_.rng().nextInt(2147483647);
@@ -204,7 +233,8 @@ void EngineInitializer::visitGenerator(const Generator& generator) {
 
 void EngineInitializer::setGeneratorWeights(GeneratorNode& node, const Generator& generator) {
     node.clearWeights();
-    const LevelColors& colors = level_->info.colors();
+    Match3Engine::Assert(engine_.level() != nullptr, "generator import without a level");
+    const LevelColors& colors = engine_.level()->info.colors();
     const GeneratorWeights& source =
         generator.useDefaults() ? colors.default_generator() : generator;
     for (const Color* color : Color::ALL) {
@@ -250,6 +280,73 @@ void EngineInitializer::checkSpecialGeneration() {
         throw EngineExternalError("special_generation_unsupported",
                                   "Special generator '" + std::string(types.front()->id) +
                                       "' cannot be played by this engine");
+    }
+}
+
+void EngineInitializer::refuseUnbuilt(Level& level) {
+    // The board is sized by the span of its cells: a span the active frame could never hold
+    // is refused before anything is allocated for it.
+    int64_t minRow = INT32_MAX, minColumn = INT32_MAX, maxRow = INT32_MIN, maxColumn = INT32_MIN;
+    level.field.cells.visit([&](int32_t row, int32_t column, Cell& cell) {
+        if (cell.type == &CellType::Blocked)
+            return;
+        minRow = std::min<int64_t>(minRow, row);
+        maxRow = std::max<int64_t>(maxRow, row);
+        minColumn = std::min<int64_t>(minColumn, column);
+        maxColumn = std::max<int64_t>(maxColumn, column);
+    });
+    if (minRow <= maxRow &&
+        (maxRow - minRow >= Field::MaxFrameSide || maxColumn - minColumn >= Field::MaxFrameSide)) {
+        throw EngineExternalError(
+            "level_too_large",
+            "Level cells span rows " + std::to_string(minRow) + " to " + std::to_string(maxRow) +
+                ", columns " + std::to_string(minColumn) + " to " + std::to_string(maxColumn) +
+                "; a level spans at most " + std::to_string(Field::MaxFrameSide) +
+                " rows and columns");
+    }
+    struct Liquids : ILiquidCellVisitor {
+        void visitLiquidCell(int32_t row, int32_t column, LiquidCell&) override {
+            throw EngineExternalError(std::string(LevelImporter::UnsupportedContent),
+                                      "Level liquid at " + at(row, column) +
+                                          " is not supported yet: liquids are not built");
+        }
+    } liquids;
+    level.field.liquid.iterate(liquids);
+    level.field.cells.visit([](int32_t row, int32_t column, Cell& cell) {
+        if (cell.type == &CellType::Blocked)
+            return;
+        for (const CoverTemplate* cover = cell.covers.top; cover; cover = cover->next) {
+            if (!cover->type)
+                continue;
+            for (std::string_view id : CoversThatGrow) {
+                if (cover->type->id() == id)
+                    refuseKind("Cover", id, row, column, "its growth");
+            }
+        }
+        for (const TileTemplate* tile = cell.tiles.top; tile; tile = tile->next) {
+            if (tile->type && tile->type->id() == TileType::ID_GUM)
+                refuseKind("Tile", TileType::ID_GUM, row, column, "its growth");
+        }
+        const SubchipTemplate* subchip = cell.subchip();
+        if (subchip && subchip->type() && subchip->type()->id() == SubchipID::ID_ENERGYCUBE)
+            refuseKind("Subchip", SubchipID::ID_ENERGYCUBE, row, column, "the subchip flow");
+    });
+}
+
+// Chips entering the start frame from cells outside it need the pseudo generators, which are
+// not built.
+void EngineInitializer::refuseEntryFromOutside() {
+    const Field& f = field();
+    for (EngineCell* cell : f.activeCells) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            if (!edge->source || f.activeFrame.contains(edge->source->row, edge->source->column))
+                continue;
+            throw EngineExternalError(
+                std::string(LevelImporter::UnsupportedContent),
+                "Start frame entered at " + at(cell->row, cell->column) + " from the cell at " +
+                    at(edge->source->row, edge->source->column) +
+                    " outside it is not supported yet: pseudo generators are not built");
+        }
     }
 }
 

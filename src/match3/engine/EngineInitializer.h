@@ -39,9 +39,12 @@ public:
     EngineInitializer(const EngineInitializer&) = delete;
     EngineInitializer& operator=(const EngineInitializer&) = delete;
 
-    // Raises EngineExternalError "active_frame_empty" for an empty start frame,
-    // "generator_without_cell" for a generator that feeds no engine cell,
-    // "generator_sequence_unsupported" / "generator_valve_unsupported" /
+    // Raises EngineExternalError, before anything is allocated, "level_too_large" for cells
+    // (blocked ones aside) spanning more than the active frame's side limit,
+    // "preset_not_implemented" for a preset that needs what is not built, and
+    // "level_content_unsupported" for liquids, covers or tiles that grow and energy cubes; later "active_frame_empty" for
+    // an empty start frame, "level_content_unsupported" for a start frame that chips enter
+    // from cells outside it, "generator_sequence_unsupported" /
     // "special_generation_unsupported" for level parts this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
     // not implemented") for a mode without a goal, "level_task_negative_count" for a level task
@@ -57,10 +60,17 @@ public:
     // The engine seed of a level seed: the walk over the level's excluded seeds.
     static int32_t RemapSeed(const Level& level, int32_t seed);
 
+    // The node of a level generator: seeded with two draws of the engine generator, flags
+    // copied, weights from the generator or the default generator of the engine's level.
+    // Raises "generator_sequence_unsupported" for a chip sequence and passes on
+    // "invalid_generator_weight".
+    void visitGenerator(const Generator& generator);
+
 private:
+    void refuseUnbuilt(Level& level);
+    void refuseEntryFromOutside();
     void visitCell(int32_t row, int32_t column, Cell& cell);
     void buildStructure(int32_t row, int32_t column, Cell& cell);
-    void visitGenerator(const Generator& generator);
     void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
     void importPlates();
     void buildZones();

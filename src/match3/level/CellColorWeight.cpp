@@ -1,5 +1,8 @@
 #include "match3/level/CellColorWeight.h"
 
+#include <string>
+
+#include "match3/level/LevelErrors.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
@@ -31,6 +34,19 @@ CellColorWeight* CellColorWeight::Read(kestrel::IRead& read) {
         throw;
     }
     return w;
+}
+
+void CellColorWeight::check(int32_t entry) const {
+    for (const Color* color : Color::ALL) {
+        const int32_t weight = weights[static_cast<size_t>(color->get_index())];
+        if (weight < 0 || weight > MaxWeight) {
+            throw LevelDataError("invalid_color_weight",
+                                 "colour weight entry " + std::to_string(entry) + " has weight " +
+                                     std::to_string(weight) + " for colour " +
+                                     std::to_string(color->id) + "; weights must be 0 to " +
+                                     std::to_string(MaxWeight));
+        }
+    }
 }
 
 CellColorWeight* CellColorWeight::makeEditableCopy() {

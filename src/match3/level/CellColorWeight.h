@@ -27,6 +27,12 @@ public:
     // colours.
     static CellColorWeight* Read(kestrel::IRead& read);
 
+    // The bound of one weight, as for generator weights: eight of them sum far inside 32 bits.
+    static constexpr int32_t MaxWeight = 1000000;
+    // Raises LevelDataError "invalid_color_weight" naming the entry and the colour when a
+    // weight is below 0 or above MaxWeight.
+    void check(int32_t entry) const;
+
     // This record when exactly one holder has it, otherwise a clone.
     CellColorWeight* makeEditableCopy();
     // A new record with the same weights and no references.

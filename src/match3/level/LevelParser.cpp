@@ -283,8 +283,11 @@ void LevelParser::readCellContent(IRead& read, Cell& cell, int32_t row, int32_t 
     eachElement(read, "covers", [&] { cell.covers.put(CoverTemplate::Read(read)); });
 
     const int32_t weight = read.readInt("weight", -1);
-    if (weight >= 0 && static_cast<size_t>(weight) < colorWeights_.size())
-        cell.setColorWeight(colorWeights_[static_cast<size_t>(weight)]);
+    if (weight >= 0 && static_cast<size_t>(weight) < colorWeights_.size()) {
+        CellColorWeight& record = *colorWeights_[static_cast<size_t>(weight)];
+        record.check(weight);
+        cell.setColorWeight(&record);
+    }
 
     const auto mutator = readText(read, "mut");
     if (mutator == "attach_trophy") {

@@ -159,6 +159,26 @@ TEST(ColorGeneratorTest, EmptyMaskAndTakeFirstDrawNothing) {
     EXPECT_EQ(drawsSince(3, rng), 0);
 }
 
+// Weights whose sum leaves 32 bits stop the draw instead of wrapping into a bound that
+// consumes nothing and always picks the first slot.
+TEST(ColorGeneratorTest, WeightsSummingPast32BitsStopTheDraw) {
+    ColorSet set;
+    ColorGenerator generator(set);
+    generator.addWeight(0, 1500000000);
+    generator.addWeight(1, 1500000000);
+    EngineRNG rng;
+    rng.initialize(0, 3);
+    generator.begin();
+    try {
+        generator.takeNext(rng);
+        ADD_FAILURE();
+    } catch (const EngineInternalError& e) {
+        EXPECT_EQ(e.code(), "assertion_failed");
+        EXPECT_EQ(e.why(), "colour weights overflow the draw");
+    }
+    EXPECT_EQ(drawsSince(3, rng), 0);
+}
+
 TEST(ColorGeneratorTest, LevelColorsAndCellWeightsSetTheSlotWeights) {
     ColorSet set;
     LevelColors level;

@@ -423,6 +423,42 @@ TEST(LevelParserTest, OldFormatFixtureLogsOneMessagePerRead) {
               "Obsolete level mode: $(mode), corrected to Fishes");
 }
 
+// Colour weights are bounded as generator weights are, so that the eight of a cell sum inside
+// 32 bits; the error names the entry, the colour and the first cell that uses it.
+TEST(LevelParserTest, ColourWeightsOutsideZeroToAMillionAreRefusedNamingTheCell) {
+    const struct {
+        const char* weights;
+        Failure failure;
+    } cases[] = {
+        {R"({"value":0},{"value":1000000})", {"none", "", ""}},
+        {R"({"value":1000001})",
+         {"LevelDataError", "invalid_color_weight",
+          "colour weight entry 1 has weight 1000001 for colour 1; weights must be 0 to 1000000",
+          "(2,3)"}},
+        {R"({"id":31,"value":-1})",
+         {"LevelDataError", "invalid_color_weight",
+          "colour weight entry 1 has weight -1 for colour 31; weights must be 0 to 1000000",
+          "(2,3)"}},
+        {R"({"value":1500000000},{"value":1500000000})",
+         {"LevelDataError", "invalid_color_weight",
+          "colour weight entry 1 has weight 1500000000 for colour 1; weights must be 0 to "
+          "1000000",
+          "(2,3)"}},
+    };
+    for (const auto& c : cases) {
+        const std::string json = levelJson(
+            R"("mode":"tiles")",
+            R"("cells":[{"row":0,"column":0,"weight":0},{"row":2,"column":3,"weight":1},
+               {"row":4,"column":0,"weight":1}])",
+            std::string(R"(,"color-weights":[{"w":[{"value":5}]},{"w":[)") + c.weights + "]}]");
+        const Failure failure = failureOf(json);
+        EXPECT_EQ(failure.kind, c.failure.kind) << c.weights;
+        EXPECT_EQ(failure.code, c.failure.code) << c.weights;
+        EXPECT_EQ(failure.message, c.failure.message) << c.weights;
+        EXPECT_EQ(failure.cell, c.failure.cell) << c.weights;
+    }
+}
+
 TEST(LevelParserTest, KeysAbsentOrOutOfRangeTakeTheirDefaults) {
     const std::string json = levelJson(
         R"("mode":"tiles","excludedseeds":"","restricted_boosters":[{"booster":""},

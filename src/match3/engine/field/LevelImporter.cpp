@@ -21,6 +21,7 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -187,7 +188,7 @@ Tile* LevelImporter::importTile(const TileType* tile, EngineCell* cell) {
     return nullptr;
 }
 
-Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell& cell) {
+CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCell& cell) {
     Field& field = openField("importCover");
     if (!cover.type)
         return nullptr;
@@ -202,7 +203,8 @@ Cover* LevelImporter::importCover(const CoverTemplate& cover, EngineCell& cell) 
         } else {
             level = static_cast<const CoverTypeBlocker&>(*cover.type).level();
         }
-        return CoverBound::Make(field, kind.type, level, kind.bee);
+        return CoverSpawnList::Create(nullptr, CoverBound::Make(field, kind.type, level, kind.bee),
+                                      &cell);
     }
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
@@ -235,8 +237,12 @@ void LevelImporter::importCellContents(Field& field, EngineCell& cell, Cell& lev
             cell.putTile(made);
     }
     for (const CoverTemplate* cover = levelCell.covers.top; cover; cover = cover->next) {
-        if (Cover* made = importCover(*cover, cell))
-            cell.putCover(field, made);
+        CoverSpawnList* list = importCover(*cover, cell);
+        if (!list)
+            continue;
+        for (CoverSpawnList* node = list; node; node = node->next)
+            node->cell->putCover(field, node->cover);
+        list->dispose();
     }
 }
 
@@ -254,6 +260,13 @@ void LevelImporter::importFossil(Field&, FossilTemplate& fossil) {
 
 void LevelImporter::endImport(Field&) {
     endImport();
+}
+
+void LevelImporter::abortImport(Field&) {
+    if (field_)
+        field_->colorizer.reset();
+    requestCount_ = 0;
+    field_ = nullptr;
 }
 
 void LevelImporter::importPadlock(Field&, Padlock&) {

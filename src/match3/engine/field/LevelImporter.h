@@ -1,8 +1,9 @@
 #pragma once
 // Turns pieces of the level document into live engine pieces for one field: chips with their
-// fish and colours, subchips and tiles. An import is opened with beginImport and closed with
-// endImport, which colours every chip that asked for a colour on the way. The importer never
-// places a piece itself: what it returns belongs to the caller.
+// fish and colours, subchips, tiles, covers (as placement lists) and plates. An import is
+// opened with beginImport and closed with endImport (or abortImport on a failure), which
+// colours every chip that asked for a colour on the way. What the make-functions return
+// belongs to the caller; importCellContents is the caller of the level's cells.
 
 #include <cstddef>
 #include <memory>
@@ -16,7 +17,7 @@ namespace match3 {
 class Chip;
 class ChipColorRequest;
 class ChipTemplate;
-class Cover;
+class CoverSpawnList;
 class CoverTemplate;
 class EngineCell;
 class EngineColor;
@@ -61,9 +62,11 @@ public:
     Chip* importChip(const ChipTemplate* chip, EngineCell& cell);
     // A new tile of the kind, or none; UnsupportedTile for a kind not built.
     Tile* importTile(const TileType* tile, EngineCell* cell);
-    // A new cover of the template's kind, or none for no kind; KestrelError
-    // "invalid_cover_id" for an id no kind has, UnsupportedCover for a kind not built.
-    Cover* importCover(const CoverTemplate& cover, EngineCell& cell);
+    // The placements of the template's cover (each built kind is one piece in the template's
+    // own cell), or none for no kind; the caller places them in list order and disposes the
+    // list. KestrelError "invalid_cover_id" for an id no kind has, UnsupportedCover for a
+    // kind not built.
+    CoverSpawnList* importCover(const CoverTemplate& cover, EngineCell& cell);
     // A new plate of the template's kind, or none; KestrelError "invalid_plate_id".
     Plate* importPlate(const PlateTemplate* plate);
 
@@ -73,6 +76,7 @@ public:
     void importPlate(Field& field, EngineBorder& border, CellBorder& levelBorder) override;
     void importFossil(Field& field, FossilTemplate& fossil) override;
     void endImport(Field& field) override;
+    void abortImport(Field& field) override;
     void importPadlock(Field& field, Padlock& padlock) override;
 
     Field* field() const { return field_; }

@@ -31,6 +31,9 @@ public:
     virtual void importFossil(Field& field, FossilTemplate& fossil) = 0;
     // Colours the chips left for automatic colouring, then closes the import.
     virtual void endImport(Field& field) = 0;
+    // Closes an import that failed half-way without colouring anything: nothing of the field
+    // stays held. Does nothing when no import is open.
+    virtual void abortImport(Field& field) = 0;
     // After gravity and liquids, outside the bracket: imports the padlock and adds it to the
     // field's padlock manager.
     virtual void importPadlock(Field& field, Padlock& padlock) = 0;

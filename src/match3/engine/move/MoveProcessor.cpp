@@ -117,11 +117,10 @@ MoveSubmissionResult& MoveProcessor::submitUse(int32_t row, int32_t column) {
 }
 
 MoveSubmissionResult& MoveProcessor::submitBooster(BoosterMove& booster) {
-    if (!willAcceptBooster(booster))
-        return result_.failed();
-    engine_.initializeBooster();
-    engine_.field().boosters.applyBooster(booster);
-    return result_.success();
+    // What a booster does on the field is not built: it is refused before a turn begins.
+    throw EngineExternalError("booster_not_implemented",
+                              "Booster move '" + std::string(booster.getTypeID()) +
+                                  "' is not supported yet: boosters on the field are not built");
 }
 
 void MoveProcessor::queueMove(int32_t timestamp, const EngineMove& move, Callback callback) {

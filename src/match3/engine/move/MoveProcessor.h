@@ -64,6 +64,7 @@ private:
     MoveSubmissionResult& submitSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                      int32_t toColumn);
     MoveSubmissionResult& submitUse(int32_t row, int32_t column);
+    // Raises "booster_not_implemented": boosters on the field are not built.
     MoveSubmissionResult& submitBooster(BoosterMove& booster);
 
     Match3Engine& engine_;

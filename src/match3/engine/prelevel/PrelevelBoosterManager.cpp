@@ -28,16 +28,36 @@ namespace {
 constexpr int32_t ScoreFishy = 10;
 constexpr int32_t ScoreOrdinary = 20;
 
-// The alternate bonus set has only its mine so far; a boost that needs another kind of it
-// stops the engine, as bonus generation does.
-[[noreturn]] void missingKind(const PrelevelBoost& boost, std::string_view kind) {
-    throw EngineInternalError("Pre-level boost " + boost.id() + " needs a chip of kind " +
-                              std::string(kind) + ", which this engine does not have");
+// The alternate bonus chip a chip boost makes, or none for a boost that makes no chip.
+std::string_view alternateKind(const PrelevelBoost& boost) {
+    if (&boost == &PrelevelBoost::AddBomb)
+        return "altbomb";
+    if (&boost == &PrelevelBoost::AddLine)
+        return "altline";
+    if (&boost == &PrelevelBoost::AddOmni || &boost == &PrelevelBoost::AddTint)
+        return "altomni";
+    return {};
 }
 
 }  // namespace
 
 std::vector<EngineCell*> PrelevelBoosterManager::Candidates;
+
+void PrelevelBoosterManager::add(const PrelevelBoost* boost) {
+    // The alternate bonus set has only its mine so far: a boost that needs another of its
+    // chips is refused when it is given, before any turn is played.
+    if (boost && engine_.getBonusMode() == BonusMode::Alternate) {
+        const std::string_view kind = alternateKind(*boost);
+        if (!kind.empty()) {
+            throw EngineExternalError("prelevel_boost_not_implemented",
+                                      "Pre-level boost '" + boost->id() +
+                                          "' is not supported yet in the alternate bonus set: "
+                                          "its chip kind '" + std::string(kind) +
+                                          "' is not built");
+        }
+    }
+    activeBoosters_.push_back(boost);
+}
 
 bool PrelevelBoosterManager::canUseNow() const {
     return !onHold_ && delay <= engine_.turn();
@@ -118,22 +138,16 @@ void PrelevelBoosterManager::applyChipBoost(const PrelevelBoost& boost) {
 
 Chip* PrelevelBoosterManager::makeBonus(const PrelevelBoost& boost) {
     Field& field = engine_.field();
-    const bool defaultSet = engine_.getBonusMode() == BonusMode::Default;
+    Match3Engine::Assert(engine_.getBonusMode() == BonusMode::Default,
+                         "pre-level chip boost outside the default bonus set");
     if (&boost == &PrelevelBoost::AddBomb) {
-        if (!defaultSet)
-            missingKind(boost, "altbomb");
         return BombChip::Make(field);
     }
     if (&boost == &PrelevelBoost::AddLine) {
         const Direction& direction =
             engine_.rng().nextInt(2) == 0 ? Direction::Horizontal : Direction::Vertical;
-        if (!defaultSet)
-            missingKind(boost, "altline");
         return LineChip::Make(field, direction);
     }
-    // The alternate set has one colour bomb for both the omni and the tint.
-    if (!defaultSet)
-        missingKind(boost, "altomni");
     if (&boost == &PrelevelBoost::AddOmni)
         return OmniChip::Make(field);
     return TintChip::Make(field);

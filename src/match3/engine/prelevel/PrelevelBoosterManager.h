@@ -31,7 +31,9 @@ public:
     PrelevelBoosterManager(const PrelevelBoosterManager&) = delete;
     PrelevelBoosterManager& operator=(const PrelevelBoosterManager&) = delete;
 
-    void add(const PrelevelBoost* boost) { activeBoosters_.push_back(boost); }
+    // Raises EngineExternalError "prelevel_boost_not_implemented" for a chip boost in the
+    // alternate bonus set, whose chips other than the mine are not built.
+    void add(const PrelevelBoost* boost);
     void setOnHold(bool value) { onHold_ = value; }
     bool isOnHold() const { return onHold_; }
     // Not on hold, and the engine's turn has reached the delay.

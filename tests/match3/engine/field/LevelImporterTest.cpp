@@ -17,10 +17,12 @@
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Cell.h"
@@ -206,7 +208,7 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
 }
 
 TEST(LevelImporterTest, TheAlternateSetMakesColourlessAlternateBonuses) {
-    AsciiBoard board(". .", 7, AsciiBoard::RegularChips(), &EnginePresetRegistry::OrbhavenNew);
+    AsciiBoard board(". .", 7, AsciiBoard::RegularChips(), &alternatePiecesPreset());
     LevelImporter& importer = LevelImporter::Instance();
     importer.beginImport(board.field);
     Template mine(ChipRegistry::Fishy().Mine(Color::Red));
@@ -263,7 +265,12 @@ TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
     importer.beginImport(rig.field);
     for (const CoverCase& c : covers) {
         CoverTemplate* t = CoverTemplate::Make(*c.kind, c.data);
-        auto* cover = dynamic_cast<CoverBound*>(importer.importCover(*t, *rig.cell(0, 0)));
+        CoverSpawnList* list = importer.importCover(*t, *rig.cell(0, 0));
+        ASSERT_NE(list, nullptr) << c.kind->id();
+        EXPECT_EQ(list->cell, rig.cell(0, 0)) << c.kind->id();
+        EXPECT_EQ(list->next, nullptr) << c.kind->id();
+        auto* cover = dynamic_cast<CoverBound*>(list->cover);
+        list->dispose();
         ASSERT_NE(cover, nullptr) << c.kind->id();
         EXPECT_EQ(cover->type, c.type) << c.kind->id();
         EXPECT_EQ(cover->level, c.level) << c.kind->id();

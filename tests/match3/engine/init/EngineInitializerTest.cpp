@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +12,23 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Cell.h"
+#include "match3/level/CoverRegistry.h"
+#include "match3/level/LiquidCell.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/subchip/SubchipRegistry.h"
+#include "match3/level/subchip/SubchipTemplate.h"
+#include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileTemplate.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
@@ -249,28 +261,28 @@ TEST(EngineInitializerTest, FallThroughChainsMakeOneSoftEdgeAndRingsNone) {
     }
 }
 
-TEST(EngineInitializerTest, AGeneratorThatFeedsNoCellIsRefusedNamingTheCell) {
-    const struct {
-        int32_t row;
-        int32_t column;
-        const char* failure;
-    } cases[] = {
-        {0, 1,
-         "generator_without_cell: Generator at row 0, column 1 (side top) feeds no cell: the "
-         "cell is blocked"},
-        {1, 0,
-         "generator_without_cell: Generator at row 1, column 0 (side top) feeds no cell: the "
-         "cell falls through"},
-        {4, 4,
-         "generator_without_cell: Generator at row 4, column 4 (side top) feeds no cell: there "
-         "is no cell"},
-    };
-    for (const auto& c : cases) {
-        InitRig rig({".#", "~."});
-        rig.addGenerator(c.row, c.column);
-        EXPECT_EQ(rig.failure(), c.failure);
-        EXPECT_EQ(&rig.engine.state(), &EngineState::Error);
+TEST(EngineInitializerTest, AGeneratorWithoutACellStillDrawsItsSeedsAndGetsNoEdge) {
+    // Blocked, falling through, and no cell at all: each node is made and seeded, and the
+    // engine generator is left where a generator on a real cell would leave it.
+    InitRig bare({".#", "~."});
+    bare.init();
+    InitRig rig({".#", "~."});
+    for (const auto& [row, column] : {std::pair{0, 1}, {1, 0}, {4, 4}})
+        rig.addGenerator(row, column);
+    InitRig real({".#", "~."});
+    for (int32_t i = 0; i < 3; ++i)
+        real.addGenerator(0, 0, i == 0 ? Side::Top : i == 1 ? Side::Left : Side::Right);
+    EXPECT_EQ(rig.failure(), "");
+    real.init();
+    EXPECT_EQ(rig.engine.rng().stateToString(), real.engine.rng().stateToString());
+    EXPECT_NE(rig.engine.rng().stateToString(), bare.engine.rng().stateToString());
+    for (const auto& [row, column] : {std::pair{0, 1}, {1, 0}, {4, 4}})
+        EXPECT_NE(rig.engine.field().generators.find(row, column, Side::Top), nullptr);
+    for (EngineCell* cell : rig.engine.field().allCells()) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing)
+            EXPECT_NE(edge->source, nullptr) << cell->row << "," << cell->column;
     }
+    EXPECT_NO_THROW(rig.engine.simulate(20000));
 }
 
 TEST(EngineInitializerTest, GeneratorWeightsComeFromTheGeneratorOrTheLevelDefaults) {
@@ -307,41 +319,133 @@ TEST(EngineInitializerTest, DefaultLevelWeightsGiveEachUsedColourOne) {
               (std::array<int32_t, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
 }
 
+// Every behaviour not built is refused when the engine starts, naming what is missing;
+// valves (a label for the view) are accepted.
 TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
-    {
-        InitRig rig({"."});
-        rig.addGenerator(0, 0).sequence = "red*3";
-        EXPECT_EQ(rig.failure(),
-                  "generator_sequence_unsupported: Generator at row 0, column 0 (side top) has a "
-                  "chip sequence, which this engine cannot play");
-    }
-    {
-        InitRig rig({"."});
-        rig.addGenerator(0, 0).valve = "fish";
-        EXPECT_EQ(rig.failure(),
-                  "generator_valve_unsupported: Generator at row 0, column 0 (side top) has a "
-                  "valve, which this engine cannot play");
-    }
-    {
-        InitRig rig({"."});
-        rig.addGenerator(0, 0).valve = "   ";
-        EXPECT_EQ(rig.failure(), "");
-    }
-    {
-        InitRig rig({"."});
-        rig.level().getSpecialGenerator(SpecialGeneratorType::Diamonds);
-        EXPECT_EQ(rig.failure(),
-                  "special_generation_unsupported: Special generator 'diamonds' cannot be played "
-                  "by this engine");
-    }
-    {
+    const auto cover = [](const CoverType& type) {
+        return [&type](InitRig& rig) {
+            rig.level().field.cells.getCell(0, 1).covers.put(CoverTemplate::Make(type));
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(InitRig&)> build;
+        const char* failure;
+    } cases[] = {
+        {"sequence", [](InitRig& rig) { rig.addGenerator(0, 0).sequence = "red*3"; },
+         "generator_sequence_unsupported: Generator at row 0, column 0 (side top) has a chip "
+         "sequence, which this engine cannot play"},
+        {"valve", [](InitRig& rig) { rig.addGenerator(0, 0).valve = "fish"; }, ""},
+        {"blank valve", [](InitRig& rig) { rig.addGenerator(0, 0).valve = "   "; }, ""},
+        {"special generation",
+         [](InitRig& rig) { rig.level().getSpecialGenerator(SpecialGeneratorType::Diamonds); },
+         "special_generation_unsupported: Special generator 'diamonds' cannot be played by this "
+         "engine"},
+        {"diamond",
+         [](InitRig& rig) {
+             rig.level().field.cells.getCell(0, 1).setChip(
+                 ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
+         },
+         "unsupported_chip_kind: Chip kind 'diamond' at row 0, column 1 is not supported yet"},
+        {"chocolate", cover(CoverRegistry::Chocolate(0)),
+         "level_content_unsupported: Cover kind 'chocolate' at row 0, column 1 is not supported "
+         "yet: its growth is not built"},
+        {"hot lava", cover(CoverRegistry::HotLava(0)),
+         "level_content_unsupported: Cover kind 'hotlava' at row 0, column 1 is not supported "
+         "yet: its growth is not built"},
+        {"volcano", cover(CoverRegistry::Volcano(0)),
+         "level_content_unsupported: Cover kind 'volcano' at row 0, column 1 is not supported "
+         "yet: its growth is not built"},
+        {"hot volcano", cover(CoverRegistry::HotVolcano(0)),
+         "level_content_unsupported: Cover kind 'hotvolcano' at row 0, column 1 is not "
+         "supported yet: its growth is not built"},
+        {"gum cover", cover(CoverRegistry::Gum()),
+         "level_content_unsupported: Cover kind 'gum' at row 0, column 1 is not supported yet: "
+         "its growth is not built"},
+        {"gum tile",
+         [](InitRig& rig) {
+             rig.level().field.cells.getCell(0, 1).tiles.put(
+                 TileTemplate::Make(TileRegistry::Gum()));
+         },
+         "level_content_unsupported: Tile kind 'gum' at row 0, column 1 is not supported yet: "
+         "its growth is not built"},
+        {"energy cube",
+         [](InitRig& rig) {
+             rig.level().field.cells.getCell(0, 1).setSubchip(
+                 SubchipTemplate::Make(SubchipRegistry::Energycube()));
+         },
+         "level_content_unsupported: Subchip kind 'energycube' at row 0, column 1 is not "
+         "supported yet: the subchip flow is not built"},
+        {"liquid", [](InitRig& rig) { rig.level().field.liquid.getCell(0, 1); },
+         "level_content_unsupported: Level liquid at row 0, column 1 is not supported yet: "
+         "liquids are not built"},
+        {"entry from outside",
+         [](InitRig& rig) {
+             rig.level().field.cells.getCell(1, 0).type = &CellType::Normal;
+             rig.level().appendZone(Zone::Make("Start", 1, 0, 1, 1));
+         },
+         "level_content_unsupported: Start frame entered at row 1, column 0 from the cell at "
+         "row 0, column 0 outside it is not supported yet: pseudo generators are not built"},
+    };
+    for (const auto& c : cases) {
         InitRig rig({".."});
-        rig.level().field.cells.getCell(0, 1).setChip(
-            ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
-        EXPECT_EQ(rig.failure(),
-                  "unsupported_chip_kind: Chip kind 'diamond' at row 0, column 1 is not supported "
-                  "yet");
+        c.build(rig);
+        EXPECT_EQ(rig.failure(), c.failure) << c.name;
     }
+}
+
+TEST(EngineInitializerTest, APresetThatNeedsUnbuiltChipsIsRefusedAtStart) {
+    InitRig rig({"."});
+    try {
+        rig.engine.initializeFromLevel(rig.instance, EnginePresetRegistry::OrbhavenNew, nullptr);
+        ADD_FAILURE();
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code() + ": " + e.why(),
+                  "preset_not_implemented: Preset 'orbhavennew' is not supported yet: its "
+                  "alternate bonus chips altbomb, altline and altomni are not built");
+    }
+    EXPECT_TRUE(rig.engine.field().allCells().empty());
+    EXPECT_EQ(rig.failure(), "") << "the default preset plays";
+}
+
+TEST(EngineInitializerTest, CellsSpanningMoreThanTheFrameLimitAreRefusedBeforeAnyAllocation) {
+    const struct {
+        int32_t row;
+        int32_t column;
+        const char* failure;
+    } cases[] = {
+        {255, 0, ""},
+        {256, 0,
+         "level_too_large: Level cells span rows 0 to 256, columns 0 to 0; a level spans at most "
+         "256 rows and columns"},
+        {0, 16383,
+         "level_too_large: Level cells span rows 0 to 0, columns 0 to 16383; a level spans at "
+         "most 256 rows and columns"},
+        {-16383, 16383,
+         "level_too_large: Level cells span rows -16383 to 0, columns 0 to 16383; a level spans "
+         "at most 256 rows and columns"},
+    };
+    for (const auto& c : cases) {
+        InitRig rig({"."});
+        rig.level().field.cells.getCell(c.row, c.column).type = &CellType::Normal;
+        EXPECT_EQ(rig.failure(), c.failure) << c.row << "," << c.column;
+        if (*c.failure)
+            EXPECT_TRUE(rig.engine.field().allCells().empty());
+    }
+    // A blocked cell makes nothing, so it does not count.
+    InitRig blocked({"."});
+    blocked.level().field.cells.getCell(0, 16383).type = &CellType::Blocked;
+    EXPECT_EQ(blocked.failure(), "");
+}
+
+TEST(EngineInitializerTest, AnImportRefusedHalfWayIsAbortedAndHoldsNothing) {
+    InitRig rig({".."});
+    rig.level().field.cells.getCell(0, 0).setChip(
+        ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
+    rig.level().field.cells.getCell(0, 1).setChip(
+        ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
+    EXPECT_NE(rig.failure(), "");
+    EXPECT_FALSE(LevelImporter::Instance().isImporting());
 }
 
 TEST(EngineInitializerTest, TheStartFrameIsTheStartZoneOrTheCellsOfTheFirstNineRowsAndColumns) {
@@ -355,14 +459,15 @@ TEST(EngineInitializerTest, TheStartFrameIsTheStartZoneOrTheCellsOfTheFirstNineR
         EXPECT_EQ(frame.maxColumn, 8);
     }
     {
-        InitRig rig({"...", "...", "..."});
-        rig.level().appendZone(Zone::Make("Start", 2, 1, 1, 2));
+        // The cells outside lie below: no chip enters from them.
+        InitRig rig({"..", "..", ".."});
+        rig.level().appendZone(Zone::Make("Start", 1, 0, 0, 1));
         rig.init();
         const FieldFrame& frame = rig.engine.field().activeFrame;
-        EXPECT_EQ(frame.minRow, 1);
-        EXPECT_EQ(frame.minColumn, 1);
-        EXPECT_EQ(frame.maxRow, 2);
-        EXPECT_EQ(frame.maxColumn, 2);
+        EXPECT_EQ(frame.minRow, 0);
+        EXPECT_EQ(frame.minColumn, 0);
+        EXPECT_EQ(frame.maxRow, 1);
+        EXPECT_EQ(frame.maxColumn, 1);
         EXPECT_EQ(rig.engine.field().activeCells.size(), 4u);
     }
     {
@@ -441,6 +546,7 @@ public:
     }
     void importFossil(Field& field, FossilTemplate&) override { note("fossil", field); }
     void endImport(Field& field) override { note("end", field); }
+    void abortImport(Field& field) override { note("abort", field); }
     void importPadlock(Field& field, Padlock&) override { note("padlock", field); }
 
     void note(const std::string& what, Field& field) {

@@ -21,6 +21,7 @@
 #include "match3/engine/match/BonusElement.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/support/MissileRecords.h"
@@ -119,7 +120,7 @@ struct Rig {
     explicit Rig(const std::string& picture, int32_t flags = 0,
                  const EngineConstants* constants = nullptr)
         : board(text(picture), 7, factory(flags),
-                flags & FLAG_ALTERNATE ? &EnginePresetRegistry::OrbhavenNew : nullptr),
+                flags & FLAG_ALTERNATE ? &alternatePiecesPreset() : nullptr),
           field(board.field) {
         if (constants)
             board.engine.setConstants(constants);

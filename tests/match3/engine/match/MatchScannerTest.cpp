@@ -15,6 +15,7 @@
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 
 using namespace match3;
@@ -120,7 +121,7 @@ TEST(MatchScannerTest, TheAlternateBonusSetSeeksNoEnclave) {
     };
     for (const Case& c : cases) {
         AsciiBoard board("bbabb\naaaaa", 7, AsciiBoard::RegularChips(),
-                         &EnginePresetRegistry::OrbhavenNew);
+                         &alternatePiecesPreset());
         const Scan scan = scanAt(board, c.row, c.column);
         EXPECT_EQ(scan.shape, c.shape) << c.row << "," << c.column;
         EXPECT_EQ(scan.cells, c.cells) << c.row << "," << c.column;

@@ -76,22 +76,35 @@ TEST(MoveProcessorTest, ARefusedSwapIsReportedAndChangesNothing) {
     EXPECT_EQ(s.board.listener.lines().size(), 1u);
 }
 
-TEST(MoveProcessorTest, BoostersSpendNoMoveAndNeedCellsTheyCanActOn) {
+// What boosters do on the field is not built: every booster is refused when it is
+// submitted, before a turn begins or a move is spent.
+TEST(MoveProcessorTest, BoostersAreRefusedWhenSubmitted) {
     Started s;
     EngineMovePtr outside(BoosterHammerMove::Make(7, 7));
     EXPECT_FALSE(s.moves.willAcceptMove(*outside));
-    EXPECT_FALSE(s.moves.submitMove(*outside).valid);
-    EngineMovePtr farHand(BoosterHandMove::Make(0, 0, 1, 5));
-    EXPECT_FALSE(s.moves.submitMove(*farHand).valid);
-    EngineMovePtr hammer(BoosterHammerMove::Make(0, 0));
-    EXPECT_TRUE(s.moves.submitMove(*hammer).valid);
+    const struct {
+        EngineMovePtr move;
+        const char* message;
+    } cases[] = {
+        {EngineMovePtr(BoosterHammerMove::Make(0, 0)),
+         "Booster move 'hammer' is not supported yet: boosters on the field are not built"},
+        {EngineMovePtr(BoosterHandMove::Make(0, 0, 1, 5)),
+         "Booster move 'hand' is not supported yet: boosters on the field are not built"},
+        {EngineMovePtr(BoosterShuffleMove::Make()),
+         "Booster move 'shuffle' is not supported yet: boosters on the field are not built"},
+    };
+    for (const auto& c : cases) {
+        try {
+            s.moves.submitMove(*c.move);
+            ADD_FAILURE() << c.message;
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "booster_not_implemented");
+            EXPECT_EQ(e.why(), c.message);
+        }
+    }
     EXPECT_EQ(s.board.engine.turn(), 0);
     EXPECT_EQ(s.board.engine.movesLeft, 3);
-    EXPECT_EQ(count(s.board, "onBoosterApplied"), 1);
-    runTurn(s.board);
-    s.board.engine.movesLeft = 0;
-    EngineMovePtr shuffle(BoosterShuffleMove::Make());
-    EXPECT_FALSE(s.moves.willAcceptMove(*shuffle)) << "no move left to spend";
+    EXPECT_EQ(count(s.board, "onBoosterApplied"), 0);
 }
 
 TEST(MoveProcessorTest, AMoveQueuedBeforeTheClockIsRefused) {

@@ -18,6 +18,7 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
 #include "match3/engine/prelevel/PrelevelGolden.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
@@ -478,26 +479,47 @@ TEST(PrelevelBoosterManagerTest, AStateOutsideTheThreeIsRefusedAndChangesNothing
     EXPECT_EQ(manager.activeBoosters().size(), 1u);
 }
 
-TEST(PrelevelBoosterManagerTest, ChipBoostsInTheAlternateModeStopTheEngine) {
+// The alternate set has only its mine: a chip boost there is refused when the engine starts,
+// before anything is drawn; the doubled flies need no chip and are taken.
+TEST(PrelevelBoosterManagerTest, ChipBoostsInTheAlternateModeAreRefusedAtStart) {
     const struct {
         const PrelevelBoost* boost;
-        const char* kind;
-    } cases[] = {{&PrelevelBoost::AddBomb, "altbomb"},
-                 {&PrelevelBoost::AddLine, "altline"},
-                 {&PrelevelBoost::AddOmni, "altomni"},
-                 {&PrelevelBoost::AddTint, "altomni"}};
+        const char* failure;
+    } cases[] = {
+        {&PrelevelBoost::AddBomb,
+         "Pre-level boost 'prelevel.add_bomb' is not supported yet in the alternate bonus set: its chip "
+         "kind 'altbomb' is not built"},
+        {&PrelevelBoost::AddLine,
+         "Pre-level boost 'prelevel.add_line' is not supported yet in the alternate bonus set: its chip "
+         "kind 'altline' is not built"},
+        {&PrelevelBoost::AddOmni,
+         "Pre-level boost 'prelevel.add_omni' is not supported yet in the alternate bonus set: its chip "
+         "kind 'altomni' is not built"},
+        {&PrelevelBoost::AddTint,
+         "Pre-level boost 'prelevel.add_tint' is not supported yet in the alternate bonus set: its chip "
+         "kind 'altomni' is not built"},
+        {&PrelevelBoost::DoubleFly, ""},
+    };
     for (const auto& c : cases) {
-        Board board("oo/oo", 1, &EnginePresetRegistry::OrbhavenNew);
-        board.boosts().add(c.boost);
-        const std::string before = board.dump();
+        RecordingListener listener;
+        Match3Engine engine;
+        engine.setListener(&listener);
+        engine.setConstants(&gameConstants());
+        LevelInstance instance;
+        instance.level = makeBareLevel();
+        instance.level->info.limit = 3;
+        instance.seed = 7;
+        Match3Environment env;
+        env.prelevel_boosts = {c.boost};
+        std::string failure;
         try {
-            board.play();
-            ADD_FAILURE() << c.boost->id();
-        } catch (const EngineInternalError& e) {
-            EXPECT_EQ(e.why(), "Pre-level boost " + c.boost->id() + " needs a chip of kind " +
-                                   c.kind + ", which this engine does not have");
+            engine.initializeFromLevel(instance, alternatePiecesPreset(), &env);
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "prelevel_boost_not_implemented");
+            failure = e.why();
         }
-        EXPECT_EQ(board.dump(), before) << c.boost->id();
+        EXPECT_EQ(failure, c.failure) << c.boost->id();
+        EXPECT_EQ(listener.text().find("onPrelevelBoosterChangesChip"), std::string::npos);
     }
 }
 

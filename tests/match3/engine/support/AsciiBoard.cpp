@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "match3/engine/EngineConstants.h"
+#include "match3/engine/EngineInitializer.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/CellEdge.h"
@@ -103,6 +104,7 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips,
     engine.setConstants(&gameConstants());
     instance.level = makeBareLevel();
     instance.level->info.limit = 3;
+    instance.level->info.colors().reset();
     instance.level->info.colors().setFromCount(6);
     instance.seed = seed;
     Level& level = *instance.level;
@@ -172,6 +174,7 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips,
                     g->liquidOnly = true;
                 else if (word.rfind("w=", 0) == 0) {
                     g->setUseDefaults(false);
+                    g->resetWeightsToZero();
                     const std::vector<int32_t> w = parseList(word.substr(2));
                     for (size_t i = 0; i < w.size() && i < 6; ++i)
                         g->setWeightForColor(Color::Exact(static_cast<int32_t>(i)), w[i]);
@@ -241,7 +244,7 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips,
         border->putPlate(field, new BoardPlate());
     }
     for (size_t i = 0; i < level.field.generators.count(); ++i)
-        field.generators.importGenerator(*level.field.generators.at(i));
+        engine.initializer().visitGenerator(*level.field.generators.at(i));
     field.importPortals(level.field.portals);
     field.importFallthrough(level.field.cells);
     field.rebuildGravity();

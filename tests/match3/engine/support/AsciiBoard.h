@@ -1,6 +1,7 @@
 #pragma once
 // Small boards for engine tests, built from an ASCII description straight into a live field:
-// cells, holes, chips, portals, generators and gravity, without the level importer.
+// cells, holes, chips, portals, generators and gravity, without the level importer (generator
+// nodes come from the initialiser, as a level makes them).
 //
 // The grid comes first, one character per cell, rows from the top; blanks between the
 // characters are ignored:
@@ -9,8 +10,10 @@
 //   a to f   a cell with a chip of engine colour slot 0 to 5
 //   x        a cell with a chip without colour
 // Directive lines follow, one per line, positions as row,column:
-//   gen R,C SIDE [edgeonly] [liquidonly] [w=W0,...,W5]  a generator on a side of a cell, with
-//                                          level weights for the six exact level colours
+//   gen R,C SIDE [edgeonly] [liquidonly] [w=W0,...,W5]  a generator on a side of a cell, made
+//                                          by the initialiser's rule: without w, 1 for each
+//                                          level colour; with w, the weights of the six
+//                                          exact colours and 0 for the rest
 //   portal R,C SIDE > R,C SIDE [belt]      a level portal link
 //   border R,C SIDE GRAVITY                the border on the bottom or right side of R,C:
 //                                          GRAVITY none, up, down, left or right

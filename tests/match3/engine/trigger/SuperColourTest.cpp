@@ -14,6 +14,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/BonusElement.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/trigger/BombTrigger.h"
@@ -121,7 +122,7 @@ class SuperOmniTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SuperOmniTest, TheSuperOmniSetsOffTheLeftNukeAndHoldsTheUltimates) {
     const bool alternate = GetParam();
-    Rig rig("aaaaa", alternate ? &EnginePresetRegistry::OrbhavenNew : nullptr);
+    Rig rig("aaaaa", alternate ? &alternatePiecesPreset() : nullptr);
     const EngineConstants& constants = gameConstants();
     const int32_t superMask = rig.field.colorSet().getSuperColor()->colorMask;
     rig.start(&SuperOmniTrigger::Run, {rig.board.cell(0, 2)}, superMask,

@@ -57,7 +57,7 @@ Chip* GeneratorNode::generate(Field& field, CellEdge& edge, Chip*) {
 Chip* GeneratorNode::generateSpecial(Field& field, CellEdge& edge, EngineCell& cell, bool active,
                                      const Color* color) {
     EngineColor* drawn = generateColor(field, active, color);
-    return field.specialGeneration.generate(cell, *this, edge, drawn);
+    return field.specialGeneration.generate(cell, this, edge, drawn);
 }
 
 Chip* GeneratorNode::generateDefault(Field& field, bool active, const Color* color) {

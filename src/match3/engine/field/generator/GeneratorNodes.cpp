@@ -6,9 +6,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/level/Color.h"
-#include "match3/level/Level.h"
 #include "match3/level/Side.h"
-#include "match3/level/generator/Generator.h"
 #include "math/MathExt.h"
 #include "serialize/IRead.h"
 
@@ -54,29 +52,6 @@ void GeneratorNodes::initializeTurn() {
 void GeneratorNodes::adjust() {
     for (auto& [key, node] : nodes_)
         node->adjust(field_);
-}
-
-GeneratorNode& GeneratorNodes::importGenerator(const Generator& generator) {
-    Match3Engine& engine = field_.engine();
-    GeneratorNode& node = *create(generator.row(), generator.column(), generator.side());
-    const int32_t high = engine.rng().nextInt(2147483647);
-    const int32_t low = engine.rng().nextInt(2147483647);
-    node.rng.initialize(high, low);
-    node.edgeOnly = generator.edgeOnly;
-    node.liquidOnly = generator.liquidOnly;
-    node.clearWeights();
-    const Level* level = engine.level();
-    for (const Color* color : Color::ALL) {
-        if (color == &Color::Colorless || (level && !level->info.colors().has(*color)))
-            continue;
-        const EngineColor* slot = engine.colors().translate(*color);
-        if (!slot)
-            continue;
-        node.setLevelWeight(static_cast<size_t>(slot->index),
-                            generator.useDefaults() ? 1 : generator.getWeightForColor(*color));
-    }
-    node.adjust(field_);
-    return node;
 }
 
 GeneratorNode& GeneratorNodes::readNode(kestrel::IRead& read) {

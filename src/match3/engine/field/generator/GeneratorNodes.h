@@ -39,10 +39,6 @@ public:
     void initializeTurn();
     // Every node re-derives its adjusted weights.
     void adjust();
-    // The node of a level generator: seeded with two draws of the engine generator, flags
-    // copied, weights from the level (1 per level colour while the level uses its defaults).
-    // Weights are checked here, the one place level weights enter the engine.
-    GeneratorNode& importGenerator(const Generator& generator);
     // A node from its snapshot element (the form GeneratorNode::store writes). Raises
     // "no_generator_side" without a straight "side", "no_generator_rng" without "rng", and
     // "generator_out_of_range" or "invalid_generator_weight" for bad positions and weights.

@@ -19,8 +19,10 @@ public:
     void initializeFromLevel() {}
     // Places spawn-mode special pieces; whether it placed any.
     bool apply() { return false; }
-    // A special chip for a generator to drop into the cell, or none.
-    Chip* generate(EngineCell&, GeneratorNode&, CellEdge&, EngineColor*) { return nullptr; }
+    // A special chip for a generator edge to drop into the cell, or none; the node is the
+    // edge's generator node, none when a pseudo generator asks. The level's special generators
+    // are refused at start, so none is made yet.
+    Chip* generate(EngineCell&, GeneratorNode*, CellEdge&, EngineColor*) { return nullptr; }
     Field& field() const { return field_; }
 
 private:

@@ -12,6 +12,7 @@
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/trigger/BombTrigger.h"
@@ -162,7 +163,7 @@ TEST(CoverBoundTest, HoneyHidesItsChipFromLevelTwoOn) {
 TEST(CoverBoundTest,
      NearbyHitsDecideWhetherHoneyChocolateAndHotLavaTakeNearMatchesOrNeighbourHits) {
     for (const Match3EnginePreset* preset :
-         {&EnginePresetRegistry::Ambermoor, &EnginePresetRegistry::OrbhavenNew}) {
+         {&EnginePresetRegistry::Ambermoor, &alternatePiecesPreset()}) {
         PieceRig rig(1, 3, *preset);
         const bool nearby = preset->hitsFromNearbyHit();
         for (int32_t type :
@@ -338,7 +339,7 @@ TEST(CoverBoundTest, AStatueStopsArrowsWhileAliveAndInTheTickItIsDestroyed) {
     rig.at(101, [&] { EXPECT_FALSE(rig.hit(0, 0, HitSource::ID_LINE_ARROW, 4)) << "decaying"; });
     rig.runUntil(102);
 
-    PieceRig other(1, 3, EnginePresetRegistry::OrbhavenNew);
+    PieceRig other(1, 3, alternatePiecesPreset());
     CoverBound* statue = coverIn(other, 0, CoverBound::TYPE_STATUE, 1);
     EXPECT_FALSE(statue->willDisarmArrow(other.field));
     EXPECT_FALSE(other.hit(0, 0, HitSource::ID_LINE_ARROW, 1)) << "no consumeArrows";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "match3/engine/EngineInitializer.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
@@ -163,7 +165,7 @@ TEST(GeneratorNodeTest, LevelWeightsAreCheckedAtImportNamingTheGenerator) {
         level->resetWeightsToZero();
         level->setWeightForColor(Color::Exact(2), r.weight);
         try {
-            board.field.generators.importGenerator(*level);
+            board.engine.initializer().visitGenerator(*level);
             EXPECT_EQ(r.error, nullptr) << r.weight;
         } catch (const EngineExternalError& e) {
             ASSERT_NE(r.error, nullptr) << r.weight;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match3/engine/EngineRNG.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
 #include "match3/engine/trigger/missile/ScoreTuple.h"
 
@@ -130,9 +131,9 @@ TEST(MissileTargetSearchTest, TheModeFollowsThePresetAndTheSplashAndTheTypeSetsT
     const std::vector<Row> rows{
         {&EnginePresetRegistry::Ambermoor, 0, Search::TYPE_NORMAL, EvalScoreBuilder::ModeAmbermoor,
          true},
-        {&EnginePresetRegistry::OrbhavenNew, 0, Search::TYPE_ALT_NORMAL, EvalScoreBuilder::ModeAlt,
+        {&alternatePiecesPreset(), 0, Search::TYPE_ALT_NORMAL, EvalScoreBuilder::ModeAlt,
          true},
-        {&EnginePresetRegistry::OrbhavenNew, 2, Search::TYPE_ALT_BOMB,
+        {&alternatePiecesPreset(), 2, Search::TYPE_ALT_BOMB,
          EvalScoreBuilder::ModeValeSplash, false},
         {&EnginePresetRegistry::Ambermoor, 0, Search::TYPE_ALT_LINE_H,
          EvalScoreBuilder::ModeAmbermoor, false},
