@@ -77,6 +77,9 @@ bool MoveProcessor::willAcceptBooster(const BoosterMove& booster) const {
 
 MoveSubmissionResult& MoveProcessor::submitMove(EngineMove& move) {
     engine_.requireUsable();
+    // A booster is refused before anything happens: a refused submission changes nothing.
+    if (auto* booster = dynamic_cast<BoosterMove*>(&move))
+        refuseBooster(*booster);
     // A move that fails half-way (the turn begun, the move not yet spent) stops the engine
     // rather than leave the turn half-made.
     return engine_.guarded([&]() -> MoveSubmissionResult& {
@@ -85,8 +88,6 @@ MoveSubmissionResult& MoveProcessor::submitMove(EngineMove& move) {
             return submitSwap(swap->fromRow, swap->fromColumn, swap->toRow, swap->toColumn);
         if (auto* use = dynamic_cast<InteractMoveUse*>(&move))
             return submitUse(use->fromRow, use->fromColumn);
-        if (auto* booster = dynamic_cast<BoosterMove*>(&move))
-            return submitBooster(*booster);
         return result_.failed();
     });
 }
@@ -116,7 +117,7 @@ MoveSubmissionResult& MoveProcessor::submitUse(int32_t row, int32_t column) {
     return result_.success();
 }
 
-MoveSubmissionResult& MoveProcessor::submitBooster(BoosterMove& booster) {
+void MoveProcessor::refuseBooster(const BoosterMove& booster) {
     // What a booster does on the field is not built: it is refused before a turn begins.
     throw EngineExternalError("booster_not_implemented",
                               "Booster move '" + std::string(booster.getTypeID()) +

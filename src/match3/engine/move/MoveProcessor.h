@@ -65,7 +65,7 @@ private:
                                      int32_t toColumn);
     MoveSubmissionResult& submitUse(int32_t row, int32_t column);
     // Raises "booster_not_implemented": boosters on the field are not built.
-    MoveSubmissionResult& submitBooster(BoosterMove& booster);
+    [[noreturn]] static void refuseBooster(const BoosterMove& booster);
 
     Match3Engine& engine_;
     MoveSubmissionResult result_;

@@ -429,8 +429,9 @@ TEST(EngineInitializerTest, CellsSpanningMoreThanTheFrameLimitAreRefusedBeforeAn
         InitRig rig({"."});
         rig.level().field.cells.getCell(c.row, c.column).type = &CellType::Normal;
         EXPECT_EQ(rig.failure(), c.failure) << c.row << "," << c.column;
-        if (*c.failure)
+        if (*c.failure) {
             EXPECT_TRUE(rig.engine.field().allCells().empty());
+        }
     }
     // A blocked cell makes nothing, so it does not count.
     InitRig blocked({"."});
