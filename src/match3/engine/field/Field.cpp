@@ -646,7 +646,7 @@ void Field::replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed) {
     // takes over exactly its slots and its fall.
     if (chip->isBetweenCells()) {
         chip->swapCovers(*newChip);
-        chip->passPlaceTo(*this, *newChip);
+        chip->passPlaceTo(*newChip);
         return;
     }
     EngineCell* cell = chip->currentCell;

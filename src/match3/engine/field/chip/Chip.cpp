@@ -511,7 +511,7 @@ void Chip::extractFromCell(Field& field) {
     sourceCell = targetCell = currentCell = nullptr;
 }
 
-void Chip::passPlaceTo(Field&, Chip& next) {
+void Chip::passPlaceTo(Chip& next) {
     check(!next.sourceCell && !next.targetCell && !next.currentCell, "chip must not be bound");
     check(!next.fallingChange && !next.fallingEnd, "chip must not be falling to put");
     for (EngineCell* cell : {sourceCell, targetCell, currentCell}) {
@@ -549,6 +549,13 @@ void Chip::startFall(Field& field, EngineCell& target) {
     check(sourceCell == nullptr, "chip must not have source cell");
     const int32_t now = field.engine().timestamp();
     EngineCell* previous = targetCell;
+    // Both cells' slot rules are checked before anything changes, so a fall that cannot start
+    // leaves the chip in its cell and no event behind.
+    check(target.incomingChip == nullptr, "incoming chip must not be set");
+    if (previous) {
+        check(previous->incomingChip != nullptr, "incoming chip must be set");
+        check(previous->outgoingChip() == nullptr, "outgoing chip must not be set");
+    }
     const bool previousActive = previous && previous->active;
     const bool targetActive = target.active;
     EventChipFall* end = EventChipFall::Make(EventChipFall::FinishFall, &target, this, previous);

@@ -167,7 +167,7 @@ public:
     // The chip hands its place to an unbound chip: the slots it holds in its cells, its cells
     // and its fall with the fall events, still queued in their places so that the fall keeps
     // its order among the falls of its ticks. This chip is left unbound.
-    void passPlaceTo(Field& field, Chip& next);
+    void passPlaceTo(Chip& next);
     // A chip that has been resting starts its next fall from velocity 0.
     void resetVelocity(Field& field);
 
