@@ -5,6 +5,7 @@
 #include "match3/engine/field/ICellTrigger.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/support/GameConstants.h"
 #include "match3/engine/trigger/Trigger.h"
 
 using namespace match3;
@@ -95,6 +96,53 @@ TEST(TurnEndDropTest, EventsDroppedAtTheTurnsEndReleaseWhatTheyHold) {
     EXPECT_TRUE(field.runningTriggers().empty());
     EXPECT_EQ(withChip->match, nullptr) << "the dropped group hit released its group";
     EXPECT_EQ(withChip->matchCell, nullptr);
+    EXPECT_EQ(&rig.engine.state(), &EngineState::ReadyForMove);
+}
+
+// Falls still in flight when the turn ends complete as their events drop, whatever order the
+// queue drops them in: each chip changes cell after the chip leaving the cell ahead of it, so
+// every chip rests in the cell it was falling into and no slot keeps a chip half-way.
+TEST(TurnEndDropTest, FallsInFlightAtTheTurnsEndLandInTheirTargetCells) {
+    KernelRig rig;
+    rig.engine.setConstants(&gameConstants());
+    rig.start();
+    Field& field = rig.engine.field();
+    for (int32_t row = 0; row < 4; ++row)
+        field.makeCell(row, 0);
+    field.setActiveFrame(0, 0, 3, 0);
+    const auto cell = [&field](int32_t row) { return field.getAnyCell(row, 0); };
+    FakeChip* bottom = FakeChip::Make();
+    FakeChip* leader = FakeChip::Make();
+    FakeChip* follower = FakeChip::Make();
+    cell(2)->putChip(field, bottom);
+    cell(1)->putChip(field, leader);
+    cell(0)->putChip(field, follower);
+    rig.hooks.onTurnCleanup = [&] {
+        bottom->startFall(field, *cell(3));
+        leader->startFall(field, *cell(2));
+        follower->startFall(field, *cell(1));
+    };
+    rig.runToEnd();
+
+    EXPECT_TRUE(rig.engine.queue().isEmpty());
+    EXPECT_EQ(cell(0)->incomingChip, nullptr);
+    EXPECT_EQ(cell(0)->currentChip, nullptr);
+    EXPECT_EQ(cell(0)->outgoingChip(), nullptr);
+    const FakeChip* resting[] = {follower, leader, bottom};
+    for (int32_t row = 1; row < 4; ++row) {
+        const FakeChip* chip = resting[row - 1];
+        EXPECT_EQ(cell(row)->incomingChip, chip) << row;
+        EXPECT_EQ(cell(row)->currentChip, chip) << row;
+        EXPECT_EQ(cell(row)->outgoingChip(), nullptr) << row;
+        EXPECT_EQ(chip->currentCell, cell(row)) << row;
+        EXPECT_EQ(chip->targetCell, cell(row)) << row;
+        EXPECT_EQ(chip->sourceCell, nullptr) << row;
+        EXPECT_EQ(chip->fallingChange.get(), nullptr) << row;
+        EXPECT_EQ(chip->fallingEnd.get(), nullptr) << row;
+        EXPECT_EQ(chip->firstEvent, nullptr) << row;
+    }
+    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "onChipMoved(obj,obj,obj)"), 3);
+    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "onChipFallEnds(obj)"), 3);
     EXPECT_EQ(&rig.engine.state(), &EngineState::ReadyForMove);
 }
 

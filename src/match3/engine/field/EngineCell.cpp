@@ -235,6 +235,15 @@ void EngineCell::removeCurrentChip() {
     currentChip = nullptr;
 }
 
+void EngineCell::replaceInSlots(Chip* chip, Chip* other) {
+    if (incomingChip == chip)
+        incomingChip = other;
+    if (currentChip == chip)
+        currentChip = other;
+    if (outgoingChip_ == chip)
+        outgoingChip_ = other;
+}
+
 void EngineCell::putCover(Field& field, Cover* cover) {
     covers.put(field, cover);
 }

@@ -92,6 +92,9 @@ public:
     void removeIncomingChip() { incomingChip = nullptr; }
     void removeOutgoingChip() { outgoingChip_ = nullptr; }
     void removeCurrentChip();
+    // Every slot that holds the chip holds the other chip instead (a replacement of a chip in
+    // the middle of a fall); the other slots keep theirs.
+    void replaceInSlots(Chip* chip, Chip* other);
     Chip* outgoingChip() const { return outgoingChip_; }
 
     void putCover(Field& field, Cover* cover);

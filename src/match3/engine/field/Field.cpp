@@ -639,12 +639,19 @@ std::vector<Chip*>& Field::collectAllColoredChips(int32_t forbiddenColors,
 }
 
 void Field::replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed) {
-    EngineCell* cell = chip ? chip->currentCell : nullptr;
-    if (!cell)
+    if (!chip || (!chip->currentCell && !chip->targetCell))
         return;
     if (countAsDestroyed)
         chip->onDestroy(*this, 0);
-    cell->extractChip(*this);
+    // A chip on its way between cells shares its cells' slots with other chips: the new chip
+    // takes over exactly its slots and its fall.
+    if (chip->isBetweenCells()) {
+        chip->swapCovers(*newChip);
+        chip->passPlaceTo(*newChip);
+        return;
+    }
+    EngineCell* cell = chip->currentCell;
+    chip->extractFromCell(*this);
     chip->swapCovers(*newChip);
     cell->putChip(*this, newChip);
 }

@@ -511,11 +511,51 @@ void Chip::extractFromCell(Field& field) {
     sourceCell = targetCell = currentCell = nullptr;
 }
 
+void Chip::passPlaceTo(Chip& next) {
+    check(!next.sourceCell && !next.targetCell && !next.currentCell, "chip must not be bound");
+    check(!next.fallingChange && !next.fallingEnd, "chip must not be falling to put");
+    for (EngineCell* cell : {sourceCell, targetCell, currentCell}) {
+        if (cell)
+            cell->replaceInSlots(this, &next);
+    }
+    notifyCellChange(currentCell, nullptr);
+    if (currentCell)
+        onLeaveCell(*currentCell);
+    next.sourceCell = sourceCell;
+    next.targetCell = targetCell;
+    next.currentCell = currentCell;
+    next.velocityBegin = velocityBegin;
+    next.velocityEnd = velocityEnd;
+    next.changeCellTimestamp = changeCellTimestamp;
+    next.fallBeginTimestamp = fallBeginTimestamp;
+    next.fallEndTimestamp = fallEndTimestamp;
+    if (EventChipFall* change = fallingChange.get()) {
+        change->rebind(&next);
+        next.fallingChange = change;
+    }
+    if (EventChipFall* end = fallingEnd.get()) {
+        end->rebind(&next);
+        next.fallingEnd = end;
+    }
+    fallingChange = nullptr;
+    fallingEnd = nullptr;
+    sourceCell = targetCell = currentCell = nullptr;
+    if (next.currentCell)
+        next.onEnterCell(*next.currentCell);
+}
+
 void Chip::startFall(Field& field, EngineCell& target) {
     check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
     const int32_t now = field.engine().timestamp();
     EngineCell* previous = targetCell;
+    // Both cells' slot rules are checked before anything changes, so a fall that cannot start
+    // leaves the chip in its cell and no event behind.
+    check(target.incomingChip == nullptr, "incoming chip must not be set");
+    if (previous) {
+        check(previous->incomingChip != nullptr, "incoming chip must be set");
+        check(previous->outgoingChip() == nullptr, "outgoing chip must not be set");
+    }
     const bool previousActive = previous && previous->active;
     const bool targetActive = target.active;
     EventChipFall* end = EventChipFall::Make(EventChipFall::FinishFall, &target, this, previous);
@@ -608,6 +648,31 @@ void Chip::fallFinish(Field& field) {
     }
     field.invalidateCell(*targetCell);
     targetCell->updateChipState(field);
+}
+
+void Chip::completeFall(Field& field) {
+    const size_t bound = field.allCells().size();
+    while (fallingChange) {
+        Chip* first = this;
+        for (size_t steps = 0; steps < bound; ++steps) {
+            Chip* leader = first->targetCell ? first->targetCell->outgoingChip() : nullptr;
+            if (!leader || leader == first || !leader->fallingChange)
+                break;
+            first = leader;
+        }
+        first->completeChangeCell(field);
+    }
+    if (EventChipFall* end = fallingEnd.get()) {
+        fallFinish(field);
+        end->cancel();
+        field.listener().onChipFallEnds(this);
+    }
+}
+
+void Chip::completeChangeCell(Field& field) {
+    EventChipFall* change = fallingChange.get();
+    fallChangeCell(field);
+    change->cancel();
 }
 
 void Chip::startMoveFrameInplace(Field& field, int32_t time) {

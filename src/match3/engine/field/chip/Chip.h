@@ -145,8 +145,12 @@ public:
 
     // One of the chip's events was dropped unprocessed (the turn ended with it queued): the
     // chip lets go of what the event would have ended. The match lock, the protection and
-    // the supercharge end at once, a pending decay completes, a fall stops.
+    // the supercharge end at once, a pending decay completes, an in-place move ends.
     virtual void onEventDropped(EventChip* event);
+    // The fall's events were dropped unprocessed: the chip changes cell (after the chips still
+    // leaving the cells ahead of it, whose earlier events would have run first) and ends its
+    // fall at once, so it rests in its target cell and no slot keeps it half-way.
+    void completeFall(Field& field);
 
     // Whether the chip is a mundane chip that carries a fish.
     static bool IsFishy(const Chip* chip);
@@ -155,6 +159,15 @@ public:
     bool isDecaying() const { return static_cast<bool>(decaying); }
     // Binds an unbound chip to the cell; the cell's putChip completes the binding.
     void putInto(Field& field, EngineCell& cell);
+    // Whether the chip lies in more than the incoming and current slots of one cell: it falls
+    // between two cells, or into a cell it is not shown in yet.
+    bool isBetweenCells() const {
+        return sourceCell || fallingChange || currentCell != targetCell;
+    }
+    // The chip hands its place to an unbound chip: the slots it holds in its cells, its cells
+    // and its fall with the fall events, still queued in their places so that the fall keeps
+    // its order among the falls of its ticks. This chip is left unbound.
+    void passPlaceTo(Chip& next);
     // A chip that has been resting starts its next fall from velocity 0.
     void resetVelocity(Field& field);
 
@@ -209,6 +222,8 @@ private:
     void decay(Field& field);
     // Removes both fall events from the queue and forgets them.
     void cancelFallEvents();
+    // The pending change of cell runs now and its event leaves the queue.
+    void completeChangeCell(Field& field);
     // Moves the attachable covers of the current cell onto the chip.
     void takeCoversFrom(Field& field, EngineCell& cell);
     void superchargeHit(Field& field);

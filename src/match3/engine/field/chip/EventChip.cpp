@@ -32,6 +32,11 @@ void EventChip::cancel() {
     removeFromQueue();
 }
 
+void EventChip::rebind(Chip* c) {
+    extract();
+    initialize(c);
+}
+
 void EventChip::onDropped(Match3Engine&) {
     if (Chip* c = chip) {
         extract();

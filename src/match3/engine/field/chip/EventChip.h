@@ -14,6 +14,8 @@ public:
     void extract();
     // extract, then out of the engine queue.
     void cancel();
+    // Moves the event, still queued in its place, into another chip's list.
+    void rebind(Chip* chip);
 
     Chip* chip = nullptr;
     EventChip* nextChipEvent = nullptr;

@@ -36,6 +36,16 @@ void EventChipFall::process(Match3Engine& engine, int32_t) {
     }
 }
 
+void EventChipFall::onDropped(Match3Engine& engine) {
+    if (type == FinishMoveFrame || !chip) {
+        EventChip::onDropped(engine);
+        return;
+    }
+    Chip* c = chip;
+    extract();
+    c->completeFall(engine.field());
+}
+
 void EventChipFall::dispose() {
     EventChip::dispose();
     cell_ = nullptr;

@@ -29,6 +29,9 @@ public:
     int32_t type = ChangeCell;
 
 protected:
+    // A dropped cell change or fall end completes the chip's fall; a dropped in-place move
+    // end only lets the chip forget it.
+    void onDropped(Match3Engine& engine) override;
     void dispose() override;
 
 private:
