@@ -992,13 +992,33 @@ void Field::applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t 
     }
 }
 
-void Field::spreadJam(EngineCell& cell) {
+void Field::spreadJam(EngineCell& cell, bool isReceiver) {
+    for (Tile* t = cell.tiles.top; t;) {
+        Tile* below = t->next;
+        if (t->willAcceptJam()) {
+            t->acceptJam(*this);
+            break;
+        }
+        if (!t->isTransparentForJam())
+            break;
+        t = below;
+    }
+    flowJamInto(cell, isReceiver);
+    invalidateCell(cell);
+}
+
+void Field::flowJamInto(EngineCell& cell, bool isReceiver) {
     if (cell.tiles.find(Tile::LayerJam))
         return;
     TileEngineJam* jam = TileEngineJam::Make(*this);
     cell.putTile(jam);
-    listener().onJamFlows(&cell, jam, false);
+    listener().onJamFlows(&cell, jam, isReceiver);
     goalWatcher.raiseTileEvent(GoalEventType::JamFlows, jam);
+}
+
+void Field::trySpreadJam(EngineCell& cell) {
+    if (cell.willAcceptJam(*this))
+        spreadJam(cell);
 }
 
 int32_t Field::getHitFlags(EngineCell* cell) {

@@ -240,10 +240,17 @@ public:
     // The nearest feedable bank cover to the chest's cell (squared distance), equally near
     // ones chosen with equal chance by the engine generator; none without one.
     Cover* findTargetBank(const EngineCell& chestCell);
-    // A hit carrying jam or energy cubes spreads them into a cell it reached. Jam goes into
-    // a cell without a jam tile as a new one (reported, and raised as a goal event); the
-    // subchip flow does the energy cubes.
-    void spreadJam(EngineCell& cell);
+    // A hit carrying jam or energy cubes spreads them into a cell it reached. The jam is
+    // offered to the cell's tiles from the top, then goes into a cell without a jam tile as a
+    // new one (reported, the receiver flag telling the observer that a receiver spread it,
+    // and raised as a goal event); the cell is revalidated either way. The subchip flow does
+    // the energy cubes.
+    void spreadJam(EngineCell& cell, bool isReceiver = false);
+    // The same, only into a cell whose covers, chip and tiles all take jam.
+    void trySpreadJam(EngineCell& cell);
+    // Jam flows into a cell that has none: a new jam tile, reported and raised as a goal
+    // event. A cell that has jam already takes nothing.
+    void flowJamInto(EngineCell& cell, bool isReceiver);
     void spreadEnergycube(EngineCell&) {}
     // Whether an energy cube could be spread into the cell; the subchip flow spreads them,
     // and until it does none can be.
