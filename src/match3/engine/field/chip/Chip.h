@@ -50,6 +50,10 @@ public:
     // Releases the chip (captures told, events cancelled, covers released, cells cleared);
     // pooled kinds then give it back to their free list.
     virtual void dispose() = 0;
+    // A pooled kind answers with the reader of its pool's generation, so that a holder known
+    // only by the base class can tell when the chip went back to its pool; a chip outside
+    // any pool answers none.
+    virtual BasePoolRef<Chip>::GenerationFn poolGeneration() const { return nullptr; }
 
     virtual bool isTransparentForJam() const { return !isBadGuy(); }
     virtual bool doesHoldSubchip() const { return isSolidifier(); }

@@ -14,7 +14,6 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
-#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/SingularityHelper.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -95,9 +94,7 @@ int32_t TintChip::get_fused_color_mask() const {
 
 void TintChip::meldWithRegular(Field& field, Chip& regular) {
     type_ = TYPE_NORMAL;
-    // Only a plain chip's pool is known here; a chip of another kind is not followed.
-    if (regular.getKind() == &ChipKind::Regular)
-        activator_ = static_cast<NormalChip*>(&regular);
+    activator_ = BasePoolRef<Chip>(&regular, regular.poolGeneration());
     fusedCell_ = regular.currentCell;
     regular.unlockMatching(field);
     touchWithColorMask(regular.getColorMask());
