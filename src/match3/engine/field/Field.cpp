@@ -138,6 +138,7 @@ void Field::reset() {
     taskManager.reset();
     colorIncrease = 0;
     valeSplashPhase = 0;
+    wavesSpawnedCount = 0;
     // Running triggers still watch cells: they leave them before the cells are released.
     std::vector<Trigger*> running;
     running.swap(triggers_);
@@ -732,8 +733,8 @@ void Field::lockSelectionForColor(int32_t colorMask, int32_t time) {
     lockColors(lockedSelectionColors, colorMask, time, EventColorUnlock::SELECTION);
 }
 
-void Field::unlockColorMatch(int32_t colorMask) {
-    if (unlockColors(lockedMatchColors, colorMask)) {
+void Field::unlockColorMatch(int32_t colorMask, bool rescan) {
+    if (unlockColors(lockedMatchColors, colorMask) && rescan) {
         for (EngineCell* cell : activeCells)
             touchCell(*cell);
     }

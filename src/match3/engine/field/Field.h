@@ -306,7 +306,10 @@ public:
     void lockMatchesForColor(int32_t colorMask, int32_t time);
     void lockGenerationForColor(int32_t colorMask, int32_t time);
     void lockSelectionForColor(int32_t colorMask, int32_t time);
-    void unlockColorMatch(int32_t colorMask);
+    // Gives back the colours' match lock counts; when a colour becomes free the active
+    // cells are queued for a match rescan, unless the lock ends with the turn (rescan false),
+    // whose end leaves nothing queued for the next one.
+    void unlockColorMatch(int32_t colorMask, bool rescan = true);
     void unlockColorGenerator(int32_t colorMask);
     void unlockColorSelection(int32_t colorMask);
     int32_t getLockedMatchMask() const;
