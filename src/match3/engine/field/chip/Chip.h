@@ -54,6 +54,14 @@ public:
     // only by the base class can tell when the chip went back to its pool; a chip outside
     // any pool answers none.
     virtual BasePoolRef<Chip>::GenerationFn poolGeneration() const { return nullptr; }
+    // What the missile search asks of the special chips; each kind answers for itself.
+    virtual bool isDiamond() const { return false; }
+    virtual bool isFood() const { return false; }
+    virtual bool isWaterFish() const { return false; }
+    // A chip that holds other pieces until it breaks.
+    virtual bool isContainer() const { return false; }
+    // A chip whose goal value runs out with time, for its levels.
+    virtual bool isTimeSensitive(int32_t) const { return false; }
 
     virtual bool isTransparentForJam() const { return !isBadGuy(); }
     virtual bool doesHoldSubchip() const { return isSolidifier(); }

@@ -84,6 +84,7 @@ int32_t GoalTask::countEvent(const GoalEventType* reason, const void* source, co
     IMatch3EngineListener& listener = field_->listener();
     listener.onTaskScoreBegin(this, piece, reason);
     field_->addScore(current - old, reason, piece, static_cast<const EngineObject*>(extra));
+    field_->engine().script().onTaskScore(this);
     listener.onTaskScoreEnd(this, piece, reason);
     return current - old;
 }
