@@ -24,6 +24,7 @@
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/SingularityActionInstance.h"
+#include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "utils/FreeList.h"
 
@@ -38,13 +39,6 @@ namespace {
 
 int32_t MaskOf(const EngineColor* color) {
     return color ? color->colorMask : 0;
-}
-
-int32_t TotalHitTime(const ExplosionPattern& pattern) {
-    int32_t time = 0;
-    for (const ExplosionWavePattern& wave : pattern.waves())
-        time += wave.time;
-    return time;
 }
 
 }  // namespace
@@ -339,7 +333,7 @@ void TintChip::buildSchedule(Field& field, SingularityTrigger& singularity) {
         clamDelay =
             finalTick + ArrowTrigger::ComputeMaxFlightTime(field) + constants.ClamLineExtraLockTime;
     else if (type_ == TYPE_PUT_BOMB)
-        clamDelay = finalTick + TotalHitTime(*constants.Bomb);
+        clamDelay = finalTick + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
     field.clamManager.delayToggleUntil(field.engine().timestamp() + clamDelay);
