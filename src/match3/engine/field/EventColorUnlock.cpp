@@ -24,7 +24,12 @@ void EventColorUnlock::process(Match3Engine& engine, int32_t) {
 }
 
 void EventColorUnlock::onDropped(Match3Engine& engine) {
-    process(engine, engine.timestamp());
+    // The turn is over: the counts go back, and the next turn scans the board anew.
+    Field& field = engine.field();
+    if (type == MATCH)
+        field.unlockColorMatch(colorMask, false);
+    else
+        process(engine, engine.timestamp());
 }
 
 void EventColorUnlock::dispose() {

@@ -139,6 +139,7 @@ void Field::reset() {
     taskManager.reset();
     colorIncrease = 0;
     valeSplashPhase = 0;
+    wavesSpawnedCount = 0;
     // Running triggers still watch cells: they leave them before the cells are released.
     std::vector<Trigger*> running;
     running.swap(triggers_);
@@ -740,8 +741,8 @@ void Field::lockSelectionForColor(int32_t colorMask, int32_t time) {
     lockColors(lockedSelectionColors, colorMask, time, EventColorUnlock::SELECTION);
 }
 
-void Field::unlockColorMatch(int32_t colorMask) {
-    if (unlockColors(lockedMatchColors, colorMask)) {
+void Field::unlockColorMatch(int32_t colorMask, bool rescan) {
+    if (unlockColors(lockedMatchColors, colorMask) && rescan) {
         for (EngineCell* cell : activeCells)
             touchCell(*cell);
     }
@@ -1020,13 +1021,33 @@ void Field::applySuperchargeSplash(EngineCell* cell, int32_t colorMask, int32_t 
     }
 }
 
-void Field::spreadJam(EngineCell& cell) {
+void Field::spreadJam(EngineCell& cell, bool isReceiver) {
+    for (Tile* t = cell.tiles.top; t;) {
+        Tile* below = t->next;
+        if (t->willAcceptJam()) {
+            t->acceptJam(*this);
+            break;
+        }
+        if (!t->isTransparentForJam())
+            break;
+        t = below;
+    }
+    flowJamInto(cell, isReceiver);
+    invalidateCell(cell);
+}
+
+void Field::flowJamInto(EngineCell& cell, bool isReceiver) {
     if (cell.tiles.find(Tile::LayerJam))
         return;
     TileEngineJam* jam = TileEngineJam::Make(*this);
     cell.putTile(jam);
-    listener().onJamFlows(&cell, jam, false);
+    listener().onJamFlows(&cell, jam, isReceiver);
     goalWatcher.raiseTileEvent(GoalEventType::JamFlows, jam);
+}
+
+void Field::trySpreadJam(EngineCell& cell) {
+    if (cell.willAcceptJam(*this))
+        spreadJam(cell);
 }
 
 int32_t Field::getHitFlags(EngineCell* cell) {

@@ -240,10 +240,17 @@ public:
     // The nearest feedable bank cover to the chest's cell (squared distance), equally near
     // ones chosen with equal chance by the engine generator; none without one.
     Cover* findTargetBank(const EngineCell& chestCell);
-    // A hit carrying jam or energy cubes spreads them into a cell it reached. Jam goes into
-    // a cell without a jam tile as a new one (reported, and raised as a goal event); the
-    // subchip flow does the energy cubes.
-    void spreadJam(EngineCell& cell);
+    // A hit carrying jam or energy cubes spreads them into a cell it reached. The jam is
+    // offered to the cell's tiles from the top, then goes into a cell without a jam tile as a
+    // new one (reported, the receiver flag telling the observer that a receiver spread it,
+    // and raised as a goal event); the cell is revalidated either way. The subchip flow does
+    // the energy cubes.
+    void spreadJam(EngineCell& cell, bool isReceiver = false);
+    // The same, only into a cell whose covers, chip and tiles all take jam.
+    void trySpreadJam(EngineCell& cell);
+    // Jam flows into a cell that has none: a new jam tile, reported and raised as a goal
+    // event. A cell that has jam already takes nothing.
+    void flowJamInto(EngineCell& cell, bool isReceiver);
     void spreadEnergycube(EngineCell&) {}
     // Whether an energy cube could be spread into the cell; the subchip flow spreads them,
     // and until it does none can be.
@@ -299,7 +306,10 @@ public:
     void lockMatchesForColor(int32_t colorMask, int32_t time);
     void lockGenerationForColor(int32_t colorMask, int32_t time);
     void lockSelectionForColor(int32_t colorMask, int32_t time);
-    void unlockColorMatch(int32_t colorMask);
+    // Gives back the colours' match lock counts; when a colour becomes free the active
+    // cells are queued for a match rescan, unless the lock ends with the turn (rescan false),
+    // whose end leaves nothing queued for the next one.
+    void unlockColorMatch(int32_t colorMask, bool rescan = true);
     void unlockColorGenerator(int32_t colorMask);
     void unlockColorSelection(int32_t colorMask);
     int32_t getLockedMatchMask() const;

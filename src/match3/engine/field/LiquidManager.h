@@ -14,6 +14,8 @@ public:
     // Raises the liquid one step.
     void increaseLiquidLevel() {}
     void reset() {}
+    // Whether a liquid level can still rise; the board holds no liquid, so none can.
+    bool canRise() const { return false; }
     Field& field() const { return field_; }
 
 private:

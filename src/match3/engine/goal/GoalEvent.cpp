@@ -4,20 +4,23 @@
 
 namespace match3 {
 
-GoalEvent* GoalEvent::Make(const GoalEventType& type, Target kind, void* target,
-                           const void* extra) {
+GoalEvent* GoalEvent::Make(const GoalEventType& type, GoalTarget target, const Cover* extra) {
     GoalEvent* event = kestrel::FreeList<GoalEvent>::Immortal().Take();
     event->type = &type;
-    event->kind = kind;
     event->target = target;
     event->extra = extra;
     event->consumed = false;
     return event;
 }
 
+const EngineObject* GoalEvent::source() const {
+    return std::visit(
+        [](const auto* piece) { return reinterpret_cast<const EngineObject*>(piece); }, target);
+}
+
 void GoalEvent::dispose() {
     type = nullptr;
-    target = nullptr;
+    target = GoalTarget();
     extra = nullptr;
     kestrel::FreeList<GoalEvent>::Immortal().Give(this);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The message by which a piece tells the goal machinery that something countable happened:
-// the kind, the piece it is about and an optional extra value for the view. Records come
+// the kind, the piece it is about and an optional extra piece for the view. Records come
 // from a free list; a raise makes one, dispatches it and gives it back, so no receiver may
 // keep it past the call.
 
-#include <cstdint>
+#include <variant>
 
 namespace match3 {
 
@@ -18,39 +18,41 @@ class Plate;
 class Subchip;
 class Tile;
 
+// The piece a goal event is about; receivers choose their handler by its alternative.
+using GoalTarget = std::variant<Chip*, Subchip*, Tile*, Cover*, ComboInstance*, Fossil*, Plate*>;
+
 class GoalEvent {
 public:
-    // What the target is; receivers choose their handler by it.
-    enum class Target : uint8_t { Chip, Subchip, Tile, Cover, Combo, Fossil, Plate };
-
-    static GoalEvent* Make(const GoalEventType& type, Target kind, void* target,
-                           const void* extra = nullptr);
+    static GoalEvent* Make(const GoalEventType& type, GoalTarget target,
+                           const Cover* extra = nullptr);
     void dispose();
 
     void consume() { consumed = true; }
 
-    Chip* chip() const { return kind == Target::Chip ? static_cast<Chip*>(target) : nullptr; }
-    Subchip* subchip() const {
-        return kind == Target::Subchip ? static_cast<Subchip*>(target) : nullptr;
+    template <class Piece>
+    Piece* get() const {
+        Piece* const* piece = std::get_if<Piece*>(&target);
+        return piece ? *piece : nullptr;
     }
-    Tile* tile() const { return kind == Target::Tile ? static_cast<Tile*>(target) : nullptr; }
-    Cover* cover() const { return kind == Target::Cover ? static_cast<Cover*>(target) : nullptr; }
-    ComboInstance* combo() const {
-        return kind == Target::Combo ? static_cast<ComboInstance*>(target) : nullptr;
-    }
-    Fossil* fossil() const {
-        return kind == Target::Fossil ? static_cast<Fossil*>(target) : nullptr;
-    }
-    Plate* plate() const { return kind == Target::Plate ? static_cast<Plate*>(target) : nullptr; }
+    Chip* chip() const { return get<Chip>(); }
+    Subchip* subchip() const { return get<Subchip>(); }
+    Tile* tile() const { return get<Tile>(); }
+    Cover* cover() const { return get<Cover>(); }
+    ComboInstance* combo() const { return get<ComboInstance>(); }
+    Fossil* fossil() const { return get<Fossil>(); }
+    Plate* plate() const { return get<Plate>(); }
 
-    // The target and the extra value as the observer's untyped goal values.
-    const EngineObject* source() const { return static_cast<const EngineObject*>(target); }
-    const EngineObject* extraObject() const { return static_cast<const EngineObject*>(extra); }
+    // The target and the extra piece as the observer's untyped goal values: their identity
+    // only, never read through.
+    const EngineObject* source() const;
+    const EngineObject* extraObject() const {
+        return reinterpret_cast<const EngineObject*>(extra);
+    }
 
     const GoalEventType* type = nullptr;
-    Target kind = Target::Chip;
-    void* target = nullptr;
-    const void* extra = nullptr;
+    GoalTarget target;
+    // The track cover a magnet moves onto; none for every other event.
+    const Cover* extra = nullptr;
     bool consumed = false;
 };
 

@@ -19,44 +19,44 @@ void GoalEventDispatcher::raise(GoalEvent* event) {
 void GoalEventDispatcher::raiseChipEvent(const GoalEventType& type, Chip* chip) {
     if (sink)
         sink->onChipGoalEvent(type, chip);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Chip, chip));
+    raise(GoalEvent::Make(type, chip));
 }
 
 void GoalEventDispatcher::raiseSubchipEvent(const GoalEventType& type, Subchip* subchip) {
     if (sink)
         sink->onSubchipGoalEvent(type, subchip);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Subchip, subchip));
+    raise(GoalEvent::Make(type, subchip));
 }
 
 void GoalEventDispatcher::raiseTileEvent(const GoalEventType& type, Tile* tile) {
     if (sink)
         sink->onTileGoalEvent(type, tile);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Tile, tile));
+    raise(GoalEvent::Make(type, tile));
 }
 
 void GoalEventDispatcher::raisePlateEvent(const GoalEventType& type, Plate* plate) {
     if (sink)
         sink->onPlateGoalEvent(type, plate);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Plate, plate));
+    raise(GoalEvent::Make(type, plate));
 }
 
 void GoalEventDispatcher::raiseFossilEvent(const GoalEventType& type, Fossil* fossil) {
     if (sink)
         sink->onFossilGoalEvent(type, fossil);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Fossil, fossil));
+    raise(GoalEvent::Make(type, fossil));
 }
 
 void GoalEventDispatcher::raiseComboEvent(const GoalEventType& type, ComboInstance& combo) {
     if (sink)
         sink->onComboGoalEvent(type, combo);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Combo, &combo));
+    raise(GoalEvent::Make(type, &combo));
 }
 
 void GoalEventDispatcher::raiseCoverEvent(const GoalEventType& type, Cover* cover,
-                                          const void* extra) {
+                                          const Cover* extra) {
     if (sink)
         sink->onCoverGoalEvent(type, cover, extra);
-    raise(GoalEvent::Make(type, GoalEvent::Target::Cover, cover, extra));
+    raise(GoalEvent::Make(type, cover, extra));
 }
 
 }  // namespace match3

@@ -21,7 +21,7 @@ class Tile;
 class IGoalEventSink {
 public:
     virtual ~IGoalEventSink() = default;
-    virtual void onCoverGoalEvent(const GoalEventType& type, Cover* cover, const void* extra) = 0;
+    virtual void onCoverGoalEvent(const GoalEventType& type, Cover* cover, const Cover* extra) = 0;
     virtual void onTileGoalEvent(const GoalEventType& type, Tile* tile) = 0;
     virtual void onPlateGoalEvent(const GoalEventType& type, Plate* plate) = 0;
     // The instance is refilled by the next combo: read it during the call only.
@@ -47,8 +47,8 @@ public:
     void raisePlateEvent(const GoalEventType& type, Plate* plate);
     void raiseFossilEvent(const GoalEventType& type, Fossil* fossil);
     void raiseComboEvent(const GoalEventType& type, ComboInstance& combo);
-    // The only raise with an extra value (the track a magnet moves onto).
-    void raiseCoverEvent(const GoalEventType& type, Cover* cover, const void* extra = nullptr);
+    // The only raise with an extra piece (the track a magnet moves onto).
+    void raiseCoverEvent(const GoalEventType& type, Cover* cover, const Cover* extra = nullptr);
 
     IGoalEventSink* sink = nullptr;
 

@@ -167,6 +167,11 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
     if (!blocked) {
         for (Tile* t = cell.tiles.top; t;) {
             Tile* following = t->next;
+            if (!jamBlocked && hit.jam() && t->willAcceptJam()) {
+                // A cell that has jam already gets no second jam tile.
+                t->acceptJam(field);
+                field.flowJamInto(cell, false);
+            }
             if (!t->willHitPassThrough(field))
                 blocked = true;
             if (!t->isTransparentForJam())
@@ -195,6 +200,8 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
 }
 
 void HitQueue::hitBorder(EngineBorder& border, HitSource& hit) {
+    if (field_->padlockManager.coversBorder(border))
+        return;
     if (Plate* plate = border.plate())
         plate->applyHit(*field_, hit);
 }

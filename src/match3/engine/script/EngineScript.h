@@ -10,6 +10,7 @@
 
 namespace match3 {
 
+class GoalTask;
 class Match3Engine;
 
 class EngineScript {
@@ -29,6 +30,10 @@ public:
     void onTriggerRest() {}
     void onSpecialAction(std::string_view, const kestrel::ValueArray&) {}
     void onScore(int32_t) {}
+    // A goal task scored, or left the task list: the level's "taskScore" and "taskEnded"
+    // triggers, which start only with a script context.
+    void onTaskScore(GoalTask*) {}
+    void onTaskEnded(GoalTask*) {}
     bool willRespondToSpecialAction(std::string_view) const { return false; }
     bool isProcessing() const { return false; }
     // Resumes the running triggers.

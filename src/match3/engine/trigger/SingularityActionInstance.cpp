@@ -12,6 +12,8 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
+#include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/observer/ActivationEvent.h"
@@ -139,7 +141,7 @@ void SingularityActionInstance::bonusScan(Field& field) {
 void SingularityActionInstance::spreadJam(Field& field) {
     EngineCell& cell = *chip->currentCell;
     if (parent->hitFlags & HitSource::FLAG_JAM)
-        field.spreadJam(cell);
+        field.trySpreadJam(cell);
     if ((parent->hitFlags & HitSource::FLAG_ENERGYCUBE) && field.trySpreadEnergycube(cell))
         field.lockSubchipCell(cell, timeDelay);
 }
@@ -170,6 +172,9 @@ bool SingularityActionInstance::convert(Field& field, bool& painted) {
     old->onConverted(field, bonus);
     field.replaceChip(old, bonus, false);
     field.listener().onChipMorphs(old, bonus);
+    // The goals of making bonuses ask what was made, so the event names the new bonus (the
+    // old plain chip would never count for the goals of one bonus kind).
+    field.goalWatcher.raiseChipEvent(GoalEventType::MakeBonus, bonus);
     rebind(bonus);
     old->dispose();
     return true;

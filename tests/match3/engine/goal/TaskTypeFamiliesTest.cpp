@@ -42,7 +42,7 @@ Chip* chipIn(PieceRig& rig, int32_t column, Chip* chip) {
 
 // The value of an event on the chip, and whether the event was consumed.
 std::string value(PieceRig& rig, std::string_view id, const GoalEventType& kind, Chip* chip) {
-    GoalEvent* event = GoalEvent::Make(kind, GoalEvent::Target::Chip, chip);
+    GoalEvent* event = GoalEvent::Make(kind, chip);
     const int32_t v = type(id).onGoalEvent(rig.field, *event);
     const std::string out = std::to_string(v) + (event->consumed ? " consumed" : "");
     event->dispose();

@@ -97,6 +97,8 @@ public:
         t->name = std::move(name);
         t->layer = layer;
         t->passes = true;
+        t->takesJam = false;
+        t->jamPasses = false;
         return t;
     }
     void dispose() override {
@@ -105,6 +107,12 @@ public:
     }
     int32_t getLayer() const override { return layer; }
     bool willHitPassThrough(Field&) const override { return passes; }
+    bool willAcceptJam() const override { return takesJam; }
+    bool acceptJam(Field&) override {
+        log->push_back(name + ":jam");
+        return true;
+    }
+    bool isTransparentForJam() const override { return jamPasses; }
     bool applyHit(HitQueue&, EngineCell&, HitSource& hit) override {
         log->push_back(step(name, "hit", hit));
         return true;
@@ -117,6 +125,8 @@ public:
     std::string name;
     int32_t layer = 0;
     bool passes = true;
+    bool takesJam = false;
+    bool jamPasses = false;
 };
 
 // A chip that logs its hits and is destroyed by them (the chip base's outcome).

@@ -456,6 +456,88 @@ TEST(HitQueueTest, ADestroyedSuperchargeCarrierSplashesWithAFreshTag) {
     EXPECT_EQ(carrier->ownTag, 20);
 }
 
+
+int countOf(const std::vector<std::string>& events, const std::string& part) {
+    int n = 0;
+    for (const std::string& e : events)
+        n += e.find(part) != std::string::npos;
+    return n;
+}
+
+TEST(HitQueueTest, AJamHitOffersItsJamToEachTileItReachesBeforeHittingIt) {
+    HitRig rig;
+    Log log;
+    Field& f = rig.field;
+    EngineCell& cell = rig.at(1, 1);
+    RecordingTile* taker = RecordingTile::Make(f, log, "t2", 2);
+    taker->takesJam = true;
+    cell.putTile(taker);
+    RecordingTile* open = RecordingTile::Make(f, log, "t0", 0);
+    open->jamPasses = true;
+    cell.putTile(open);
+    hitOnce(f, cell, HitSource::ID_MATCH, 0, HitSource::FLAG_JAM);
+    EXPECT_EQ(log, (Log{"t0:hit/0", "t2:jam", "t2:hit/0"}));
+    EXPECT_NE(cell.tiles.find(Tile::LayerJam), nullptr);
+    EXPECT_EQ(countOf(rig.events, "onJamFlows"), 1)
+        << "the tile's jam tile is reported once; the spread after the walk finds it there";
+
+    log.clear();
+    rig.events.clear();
+    hitOnce(f, rig.at(1, 2), HitSource::ID_MATCH, 0, HitSource::FLAG_JAM);
+    EXPECT_EQ(countOf(rig.events, "onJamFlows"), 1) << "a bare cell takes jam by the spread";
+}
+
+TEST(HitQueueTest, TheFieldsJamSpreadOffersTheJamDownToTheFirstTileThatTakesOrStopsIt) {
+    struct Case {
+        const char* name;
+        bool topPasses;
+        Log offers;
+    };
+    const Case cases[] = {
+        {"a jam-tight tile stops the offer", false, {}},
+        {"a jam-transparent tile lets it on; the first taker ends it", true, {"t2:jam"}},
+    };
+    for (const Case& c : cases) {
+        HitRig rig;
+        Log log;
+        Field& f = rig.field;
+        EngineCell& cell = rig.at(1, 1);
+        RecordingTile* deepest = RecordingTile::Make(f, log, "t4", 4);
+        deepest->takesJam = true;
+        cell.putTile(deepest);
+        RecordingTile* taker = RecordingTile::Make(f, log, "t2", 2);
+        taker->takesJam = true;
+        taker->jamPasses = true;
+        cell.putTile(taker);
+        RecordingTile* top = RecordingTile::Make(f, log, "t0", 0);
+        top->jamPasses = c.topPasses;
+        cell.putTile(top);
+        f.spreadJam(cell, true);
+        EXPECT_EQ(log, c.offers) << c.name;
+        EXPECT_NE(cell.tiles.find(Tile::LayerJam), nullptr) << c.name;
+        EXPECT_EQ(countOf(rig.events, "onJamFlows(obj,obj,true)"), 1)
+            << c.name << ": the receiver flag reaches the observer";
+    }
+}
+
+TEST(HitQueueTest, TryingToSpreadJamRespectsACellThatRefusesItAndRevalidatesWhatItSpreads) {
+    HitRig rig;
+    Field& f = rig.field;
+    Log log;
+    EngineCell& refusing = rig.at(1, 1);
+    refusing.putTile(RecordingTile::Make(f, log, "t0", 0));
+    f.trySpreadJam(refusing);
+    EXPECT_EQ(refusing.tiles.find(Tile::LayerJam), nullptr) << "a tile that refuses jam";
+    EXPECT_EQ(countOf(rig.events, "onJamFlows"), 0);
+
+    EngineCell& open = rig.at(0, 0);
+    f.trySpreadJam(open);
+    EXPECT_NE(open.tiles.find(Tile::LayerJam), nullptr);
+    rig.events.clear();
+    f.spreadJam(open);
+    EXPECT_EQ(countOf(rig.events, "onJamFlows"), 0) << "jam already there: nothing new";
+}
+
 }  // namespace
 
 namespace {

@@ -45,7 +45,7 @@ public:
 
     explicit GoalRecorder(const RecordingListener& listener) : listener_(listener) {}
 
-    void onCoverGoalEvent(const GoalEventType& type, Cover* cover, const void*) override {
+    void onCoverGoalEvent(const GoalEventType& type, Cover* cover, const Cover*) override {
         add(type, cover->getDescription());
     }
     void onTileGoalEvent(const GoalEventType& type, Tile* tile) override {

@@ -407,8 +407,9 @@ void Chip::onProc(Field& field) {
     if (!active)
         return;
     active = false;
-    field.listener().onChipProcs(this);
+    // The goals count the chip first, so the proc report comes after the score it caused.
     field.goalWatcher.raiseChipEvent(GoalEventType::ChipDestroy, this);
+    field.listener().onChipProcs(this);
 }
 
 void Chip::decay(Field& field) {

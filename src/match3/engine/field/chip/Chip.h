@@ -50,6 +50,18 @@ public:
     // Releases the chip (captures told, events cancelled, covers released, cells cleared);
     // pooled kinds then give it back to their free list.
     virtual void dispose() = 0;
+    // A pooled kind answers with the reader of its pool's generation, so that a holder known
+    // only by the base class can tell when the chip went back to its pool; a chip outside
+    // any pool answers none.
+    virtual BasePoolRef<Chip>::GenerationFn poolGeneration() const { return nullptr; }
+    // What the missile search asks of the special chips; each kind answers for itself.
+    virtual bool isDiamond() const { return false; }
+    virtual bool isFood() const { return false; }
+    virtual bool isWaterFish() const { return false; }
+    // A chip that holds other pieces until it breaks.
+    virtual bool isContainer() const { return false; }
+    // A chip whose goal value runs out with time, for its levels.
+    virtual bool isTimeSensitive(int32_t) const { return false; }
 
     virtual bool isTransparentForJam() const { return !isBadGuy(); }
     virtual bool doesHoldSubchip() const { return isSolidifier(); }

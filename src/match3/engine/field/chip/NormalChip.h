@@ -13,6 +13,9 @@ public:
     static NormalChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<NormalChip>;
+    }
     std::string getDescription() const override { return "regular"; }
     std::string getID() const override { return "normal"; }
     const ChipKind* getKind() const override;

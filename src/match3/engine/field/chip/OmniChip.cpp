@@ -40,18 +40,6 @@ const ChipEventID OmniChip::WindupEndID{"windupEnd"};
 const ChipEventID OmniChip::NukeSelfDestroyID{"nukeSelfDestroy"};
 const ChipEventID OmniChip::MeganukeSecondWaveID{"meganukeSecondWave"};
 
-namespace {
-
-// The time from the start of an explosion of the pattern to its last wave.
-int32_t TotalHitTime(const ExplosionPattern& pattern) {
-    int32_t time = 0;
-    for (const ExplosionWavePattern& wave : pattern.waves())
-        time += wave.time;
-    return time;
-}
-
-}  // namespace
-
 OmniChip* OmniChip::Make(Field& field) {
     OmniChip* chip = kestrel::FreeList<OmniChip>::Shared().Take();
     chip->initialize(field);
@@ -349,7 +337,7 @@ void OmniChip::buildSingularity(Field& field, SingularityTrigger& singularity) {
         clamDelay = explodeLast + ArrowTrigger::ComputeMaxFlightTime(field) +
                     constants.ClamLineExtraLockTime;
     else if (type_ == TYPE_PUT_BOMB)
-        clamDelay = explodeLast + TotalHitTime(*constants.Bomb);
+        clamDelay = explodeLast + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
     field.clamManager.delayToggleUntil(now + clamDelay);

@@ -14,7 +14,6 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
-#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/SingularityHelper.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -25,6 +24,7 @@
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/SingularityActionInstance.h"
+#include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "utils/FreeList.h"
 
@@ -39,13 +39,6 @@ namespace {
 
 int32_t MaskOf(const EngineColor* color) {
     return color ? color->colorMask : 0;
-}
-
-int32_t TotalHitTime(const ExplosionPattern& pattern) {
-    int32_t time = 0;
-    for (const ExplosionWavePattern& wave : pattern.waves())
-        time += wave.time;
-    return time;
 }
 
 }  // namespace
@@ -95,9 +88,7 @@ int32_t TintChip::get_fused_color_mask() const {
 
 void TintChip::meldWithRegular(Field& field, Chip& regular) {
     type_ = TYPE_NORMAL;
-    // Only a plain chip's pool is known here; a chip of another kind is not followed.
-    if (regular.getKind() == &ChipKind::Regular)
-        activator_ = static_cast<NormalChip*>(&regular);
+    activator_ = BasePoolRef<Chip>(&regular, regular.poolGeneration());
     fusedCell_ = regular.currentCell;
     regular.unlockMatching(field);
     touchWithColorMask(regular.getColorMask());
@@ -342,7 +333,7 @@ void TintChip::buildSchedule(Field& field, SingularityTrigger& singularity) {
         clamDelay =
             finalTick + ArrowTrigger::ComputeMaxFlightTime(field) + constants.ClamLineExtraLockTime;
     else if (type_ == TYPE_PUT_BOMB)
-        clamDelay = finalTick + TotalHitTime(*constants.Bomb);
+        clamDelay = finalTick + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
     field.clamManager.delayToggleUntil(field.engine().timestamp() + clamDelay);

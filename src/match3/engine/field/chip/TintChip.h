@@ -13,7 +13,6 @@ namespace match3 {
 class BombChip;
 class LineChip;
 class MineChip;
-class NormalChip;
 class SingularityTrigger;
 
 class TintChip final : public ColorChip {
@@ -88,9 +87,9 @@ private:
     int32_t colorMask_ = 0;
     EngineCell* fusedCell_ = nullptr;
     SingularityTrigger* trigger_ = nullptr;
-    // The activator is a pooled chip that may be handed out again: the hold checks its pool
-    // generation.
-    PoolRef<NormalChip> activator_;
+    // The activator may be a chip of any class that may go back to its pool and be handed
+    // out again: the hold checks the generation of the chip's own pool.
+    BasePoolRef<Chip> activator_;
     const EngineColor* secondColor_ = nullptr;
 };
 

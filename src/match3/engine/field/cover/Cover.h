@@ -113,6 +113,17 @@ public:
     virtual void onTargetedByMissile(Field&, int32_t) {}
     // A bank cover (fed by hit chests) answers true, and whether it takes a feed now.
     virtual bool isBank() const { return false; }
+    // What the missile search asks of the special covers; each kind answers for itself. A hit
+    // chest answers true to isChest; a receiver names the spread it collects; a garden piece
+    // names its garden (an identity shared by the pieces of one garden); a cover whose goal
+    // value runs out with time answers true to isTimeSensitive for its levels.
+    static constexpr int32_t ReceiverNone = -1;
+    static constexpr int32_t ReceiverEnergycube = 0;
+    static constexpr int32_t ReceiverJam = 1;
+    virtual bool isChest() const { return false; }
+    virtual int32_t receiverType() const { return ReceiverNone; }
+    virtual const void* gardenGroup() const { return nullptr; }
+    virtual bool isTimeSensitive(int32_t) const { return false; }
     virtual bool willFeed(Field&) const { return false; }
     // The garden cover and the padlock cover keep what lies below them out of reach.
     virtual bool isIndestructibleOnTop() const { return false; }

@@ -3,6 +3,7 @@
 
 namespace match3 {
 
+class EngineBorder;
 class Field;
 
 class PadlockManager {
@@ -13,6 +14,9 @@ public:
     // Recomputes which padlocks are active.
     void updateActives() {}
     void reset() {}
+    // Whether a locked padlock covers the border (both its cells lie inside it); the plate of
+    // a covered border takes no direct hit. The board holds no padlocks, so none does.
+    bool coversBorder(const EngineBorder&) const { return false; }
     Field& field() const { return field_; }
 
 private:

@@ -69,8 +69,8 @@ void GoalTask::postRegister(GoalTaskList& list) {
     type_->onPostRegister(*field_, list, *this);
 }
 
-int32_t GoalTask::countEvent(const GoalEventType* reason, const void* source, const void* extra,
-                             int32_t count) {
+int32_t GoalTask::countEvent(const GoalEventType* reason, const EngineObject* piece,
+                             const EngineObject* extra, int32_t count) {
     if (target != 0 && current >= target)
         return 0;
     const int32_t old = current;
@@ -80,10 +80,10 @@ int32_t GoalTask::countEvent(const GoalEventType* reason, const void* source, co
         current = std::min(target, current + count);
     if (shouldComplete())
         complete();
-    const auto* piece = static_cast<const EngineObject*>(source);
     IMatch3EngineListener& listener = field_->listener();
     listener.onTaskScoreBegin(this, piece, reason);
-    field_->addScore(current - old, reason, piece, static_cast<const EngineObject*>(extra));
+    field_->addScore(current - old, reason, piece, extra);
+    field_->engine().script().onTaskScore(this);
     listener.onTaskScoreEnd(this, piece, reason);
     return current - old;
 }
@@ -125,7 +125,7 @@ void GoalTask::processEvent(Match3Engine& engine, int32_t, const TaskEventID& id
 }
 
 void GoalTask::onScoreGoalEvent(Field&, GoalEvent& event, int32_t count) {
-    countEvent(event.type, event.target, event.extra, count);
+    countEvent(event.type, event.source(), event.extraObject(), count);
 }
 
 void GoalTask::onTaskTargetGrows(Field&, int32_t count) {

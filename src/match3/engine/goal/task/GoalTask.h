@@ -16,6 +16,7 @@ class IStore;
 
 namespace match3 {
 
+class EngineObject;
 class Field;
 class GoalEventType;
 class GoalTaskList;
@@ -31,8 +32,8 @@ public:
     void onRemoved(Match3Engine& engine);
     void postRegister(GoalTaskList& list);
     // Counts the units up to the target and reports the score change; the units counted.
-    int32_t countEvent(const GoalEventType* reason, const void* source, const void* extra,
-                       int32_t count);
+    int32_t countEvent(const GoalEventType* reason, const EngineObject* source,
+                       const EngineObject* extra, int32_t count);
     // Nothing for a task without a target.
     void increaseTarget(int32_t offset);
     void setIncompletable();

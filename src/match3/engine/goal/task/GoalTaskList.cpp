@@ -37,6 +37,7 @@ void GoalTaskList::removeTask(GoalTask* task) {
     task->onRemoved(engine_);
     activeTasks.erase(it);
     engine_.listener().onTaskRemoved(task);
+    engine_.script().onTaskEnded(task);
     task->removeRef();
 }
 

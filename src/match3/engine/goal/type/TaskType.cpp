@@ -1,5 +1,7 @@
 #include "match3/engine/goal/type/TaskType.h"
 
+#include <variant>
+
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/GoalEventType.h"
@@ -16,33 +18,26 @@ void TaskType::getObservedEvents(EventList&) const {
 
 int32_t TaskType::onGoalEvent(Field& field, GoalEvent& event) {
     const GoalEventType& type = *event.type;
-    int32_t value = 0;
-    switch (event.kind) {
-        case GoalEvent::Target::Chip:
-            value = onChipGoalEvent(field, type, event.chip());
-            break;
-        case GoalEvent::Target::Subchip:
-            value = onSubchipGoalEvent(field, type, event.subchip());
-            break;
-        case GoalEvent::Target::Tile:
-            value = onTileGoalEvent(field, type, event.tile());
-            break;
-        case GoalEvent::Target::Cover:
-            value = onCoverGoalEvent(field, type, event.cover());
-            break;
-        case GoalEvent::Target::Combo:
-            value = onComboGoalEvent(field, type, *event.combo());
-            break;
-        case GoalEvent::Target::Fossil:
-            value = onFossilGoalEvent(field, type, event.fossil());
-            break;
-        case GoalEvent::Target::Plate:
-            value = onPlateGoalEvent(field, type, event.plate());
-            break;
-        default:
-            throw EngineInternalError("Task type " + className_ + " (" + id_ +
-                                      ") does not process event " + std::string(type.id));
-    }
+    struct Handler {
+        TaskType& self;
+        Field& field;
+        const GoalEventType& type;
+        int32_t operator()(Chip* chip) const { return self.onChipGoalEvent(field, type, chip); }
+        int32_t operator()(Subchip* subchip) const {
+            return self.onSubchipGoalEvent(field, type, subchip);
+        }
+        int32_t operator()(Tile* tile) const { return self.onTileGoalEvent(field, type, tile); }
+        int32_t operator()(Cover* cover) const { return self.onCoverGoalEvent(field, type, cover); }
+        // The dispatcher raises combos by reference: the instance is always there.
+        int32_t operator()(ComboInstance* combo) const {
+            return self.onComboGoalEvent(field, type, *combo);
+        }
+        int32_t operator()(Fossil* fossil) const {
+            return self.onFossilGoalEvent(field, type, fossil);
+        }
+        int32_t operator()(Plate* plate) const { return self.onPlateGoalEvent(field, type, plate); }
+    };
+    const int32_t value = std::visit(Handler{*this, field, type}, event.target);
     if (value != 0)
         event.consume();
     return value;

@@ -61,7 +61,7 @@ void MissileCellEvaluator::scanFossil(Fossil& fossil) {
 
 bool MissileCellEvaluator::isDiamondSource(EngineCell& cell) const {
     Chip* chip = cell.currentChip;
-    return chip && TargetKinds::isDiamond(*chip) && queries_.getChipBlockLevel(cell) == 0 &&
+    return chip && chip->isDiamond() && queries_.getChipBlockLevel(cell) == 0 &&
            context_.goalCounter->countGoalsChip(chip) > 0;
 }
 
@@ -153,7 +153,7 @@ void MissileCellEvaluator::computeDiamondPaths() {
     for (EngineCell* cell : field().activeCells) {
         cell->diamondReachType = 0;
         anyDiamond =
-            anyDiamond || (cell->currentChip && TargetKinds::isDiamond(*cell->currentChip));
+            anyDiamond || (cell->currentChip && cell->currentChip->isDiamond());
     }
     // Every source of the upward search is a diamond in an active cell: without one, no cell
     // is reached and the walk from every cell can be skipped.
@@ -177,7 +177,7 @@ int32_t MissileCellEvaluator::evaluateNeighboursGarden(EngineCell& start, const 
         return memo[frameIndex(start)];
     auto inGroup = [group](const EngineCell& cell) {
         for (const Cover* c = cell.covers.top; c; c = c->next) {
-            if (TargetKinds::gardenGroup(c) == group)
+            if (c->gardenGroup() == group)
                 return true;
         }
         return false;
@@ -213,7 +213,7 @@ void MissileCellEvaluator::evaluateCovers(EngineCell& cell, CellEvaluation& eval
             (context_.aquariumGoalLevel == 0 ||
              queries_.locks().pendingAquariumHits >= context_.maxAquariumHits))
             unbreakable = true;
-        if (TargetKinds::isChest(*c)) {
+        if (c->isChest()) {
             levels = INT32_MAX;
             goal = context_.hasAcceptingBank && context_.coinGoalLevel > 0;
             if (!context_.hasAcceptingBank)
@@ -223,9 +223,9 @@ void MissileCellEvaluator::evaluateCovers(EngineCell& cell, CellEvaluation& eval
         }
         if (unbreakable) {
             EvaluationStack* layer = evaluation.addUnbreakableLayer(EvaluationStack::BlockCover);
-            const int32_t receiver = TargetKinds::receiverType(*c);
-            if (receiver != TargetKinds::ReceiverNone) {
-                const bool jam = receiver == TargetKinds::ReceiverJam;
+            const int32_t receiver = c->receiverType();
+            if (receiver != Cover::ReceiverNone) {
+                const bool jam = receiver == Cover::ReceiverJam;
                 layer->content |= jam ? EvaluationStack::ContentJamReceiver
                                       : EvaluationStack::ContentEnergycubeReceiver;
                 if (evaluation.topStack == layer)
@@ -234,14 +234,14 @@ void MissileCellEvaluator::evaluateCovers(EngineCell& cell, CellEvaluation& eval
                                   : CellEvaluation::FlagHasNearbyOpenEnergycubeReceiver);
             }
         }
-        if (const void* group = TargetKinds::gardenGroup(c))
+        if (const void* group = c->gardenGroup())
             garden = group;
         if (unbreakable)
             return;
         int32_t content = EvaluationStack::ContentCover;
         if (goal)
             content |= EvaluationStack::ContentGoal;
-        if (TargetKinds::isTimeSensitiveCover(*c, levels))
+        if (c->isTimeSensitive(levels))
             content |= EvaluationStack::ContentTimeSensitive;
         evaluation.addStack(EvaluationStack::Make(levels, content, EvaluationStack::BlockCover));
     }
@@ -268,9 +268,9 @@ void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evalua
                        ? EvaluationStack::ContentGoal
                        : EvaluationStack::ContentSecondaryGoal;
     }
-    if (TargetKinds::isTimeSensitiveChip(*chip, levels)) {
+    if (chip->isTimeSensitive(levels)) {
         content |= EvaluationStack::ContentTimeSensitive;
-    } else if (TargetKinds::isFood(*chip)) {
+    } else if (chip->isFood()) {
         content |= EvaluationStack::ContentChipFood;
         // The walking character eats food; hitting it is no progress of its own.
         if (context_.roadWalkGoalLevel > 0)
@@ -285,11 +285,11 @@ void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evalua
     }
     if (TargetKinds::isBonusChip(*chip))
         content |= EvaluationStack::ContentChipBonus;
-    if (TargetKinds::isDiamond(*chip))
+    if (chip->isDiamond())
         content |= EvaluationStack::ContentDiamond;
-    if (TargetKinds::isWaterFish(*chip))
+    if (chip->isWaterFish())
         content |= EvaluationStack::ContentChipFish;
-    if (TargetKinds::isContainer(*chip))
+    if (chip->isContainer())
         content |= EvaluationStack::ContentContainer;
     EvaluationStack* layer = EvaluationStack::Make(levels, content, blocks);
     layer->passesHit = passes;

@@ -1,7 +1,8 @@
 #pragma once
-// What the target search asks about the kind of a piece. Kinds the engine does not have yet
-// answer "not present" here, so that their rows in the evaluation stay in place for the
-// pieces that bring them.
+// What the target search asks about the kind of a piece that the piece cannot answer by a
+// virtual of its own: whether a chip is a bonus (by its combo kind) and whether a cover is
+// an aquarium without end. Every other kind question is a virtual of the piece's base class,
+// so a new kind answers for itself.
 
 #include <cstdint>
 
@@ -13,10 +14,6 @@ namespace match3 {
 
 class TargetKinds {
 public:
-    static constexpr int32_t ReceiverNone = -1;
-    static constexpr int32_t ReceiverEnergycube = 0;
-    static constexpr int32_t ReceiverJam = 1;
-
     TargetKinds() = delete;
 
     // The mine, line, omni, tint and bomb chips and the alternate mine report their bonus
@@ -32,23 +29,6 @@ public:
         const auto* bound = dynamic_cast<const CoverBound*>(&cover);
         return bound && bound->type == CoverBound::TYPE_AQUARIUM && bound->infiniteFish;
     }
-
-    // Chests, receivers, gardens, nest pieces and blooplet pieces are not in the engine yet.
-    static bool isChest(const Cover&) { return false; }
-    static int32_t receiverType(const Cover&) { return ReceiverNone; }
-    // The garden group of a garden cover, none for any other cover.
-    static const void* gardenGroup(const Cover*) { return nullptr; }
-    static bool isTimeSensitiveCover(const Cover&, int32_t) { return false; }
-
-    // Diamonds, birds, food, water fish, eggs and snails are not in the engine yet.
-    static bool isDiamond(const Chip&) { return false; }
-    static bool isTimeSensitiveChip(const Chip&, int32_t) { return false; }
-    static bool isFood(const Chip&) { return false; }
-    static bool isWaterFish(const Chip&) { return false; }
-    static bool isContainer(const Chip&) { return false; }
-
-    // Liquids are not in the engine yet, so no liquid level can rise.
-    static bool liquidCanRise(const Field&) { return false; }
 };
 
 }  // namespace match3

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/ChipRig.h"
+#include "match3/engine/field/chip/ColorChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
@@ -332,6 +335,39 @@ TEST(TintChipTest, TintWithTintPaintsEveryOtherColourAndHoldsLaterTintsUntilTheU
     }
     EXPECT_EQ(links, 4);
     EXPECT_EQ(spy.count("42 onChipActivated(Chip#"), 1) << "the later tint waits";
+}
+
+// A plain-kind chip of its own class, outside any pool (as the other chips of the regular
+// kind are), laid out after a word that a hold assuming the plain chip's pool would read as
+// that pool's generation.
+class RegularKindChip final : public ColorChip {
+public:
+    void place(Field& field, EngineCell& cell) {
+        initialize(field);
+        cell.putChip(field, this);
+    }
+    void dispose() override { releaseChip(); }
+    std::string getDescription() const override { return "regular kind"; }
+    std::string getID() const override { return "regular-kind"; }
+    const ChipKind* getKind() const override { return &ChipKind::Regular; }
+};
+
+struct FramedChip {
+    alignas(std::max_align_t) uint32_t before = 0;
+    alignas(std::max_align_t) RegularKindChip chip;
+};
+
+TEST(TintChipTest, AnActivatorOfAnyRegularKindClassIsHeldWithoutAssumingItsClass) {
+    FramedChip framed;
+    ChipRig rig(1, 3);
+    TintChip* tint = tintAt(rig, 0, 0, 0);
+    framed.chip.place(rig.field, *rig.cell(0, 1));
+    framed.chip.withColor(rig.engine.colors().atIndex(2));
+    tint->meldWithRegular(rig.field, framed.chip);
+    framed.before = 7;
+    EXPECT_EQ(tint->activatorChip(), &framed.chip) << "a living activator stays held";
+    EXPECT_EQ(tint->colorMask(), 1 << 2);
+    rig.cell(0, 1)->extractChip(rig.field);
 }
 
 TEST(TintChipTest, OnlyALivingActivatorLendsItsHitFlagsAndTheMeldLiftsItsMatchLock) {

@@ -165,6 +165,69 @@ TEST(CellEvaluationTest, LayersFromTheTopWithTheirSettledBlocksAndTheLocksTakenO
     }
 }
 
+// A chip of a kind the engine does not ship, answering one of the search's kind questions.
+class KindChip final : public Chip {
+public:
+    KindChip(Field& field, int32_t answer) : answer(answer) { initialize(field); }
+    void dispose() override {
+        releaseChip();
+        delete this;
+    }
+    bool isDiamond() const override { return answer == L::ContentDiamond; }
+    bool isFood() const override { return answer == L::ContentChipFood; }
+    bool isWaterFish() const override { return answer == L::ContentChipFish; }
+    bool isContainer() const override { return answer == L::ContentContainer; }
+    bool isTimeSensitive(int32_t) const override { return answer == L::ContentTimeSensitive; }
+
+    int32_t answer;
+};
+
+// A cover kind that answers the search's questions for itself.
+class KindCover final : public LevelsCover {
+public:
+    KindCover(int32_t receiver, bool timed) : LevelsCover(1, 1), receiver(receiver), timed(timed) {}
+    void dispose() override {
+        Cover::dispose();
+        delete this;
+    }
+    bool willAcceptHit(Field&, const HitSource&) const override {
+        return receiver == Cover::ReceiverNone;
+    }
+    int32_t receiverType() const override { return receiver; }
+    bool isTimeSensitive(int32_t) const override { return timed; }
+
+    int32_t receiver;
+    bool timed;
+};
+
+TEST(CellEvaluationTest, EveryPieceAnswersTheSearchsKindQuestionsForItself) {
+    const int32_t kinds[] = {L::ContentDiamond, L::ContentChipFood, L::ContentChipFish,
+                             L::ContentContainer, L::ContentTimeSensitive};
+    for (int32_t kind : kinds) {
+        MissileScanRig rig;
+        rig.cell(0, 0).putChip(rig.field, new KindChip(rig.field, kind));
+        rig.scan();
+        EXPECT_EQ(rig.layers(0, 0),
+                  std::vector<std::string>{"1 c" + std::to_string(L::ContentChip | kind) +
+                                           " b4 pass"})
+            << kind;
+    }
+    MissileScanRig timed;
+    timed.cell(0, 0).putCover(timed.field, new KindCover(Cover::ReceiverNone, true));
+    timed.scan();
+    EXPECT_EQ(timed.layers(0, 0),
+              std::vector<std::string>{
+                  "1 c" + std::to_string(L::ContentCover | L::ContentTimeSensitive) + " b63"});
+    MissileScanRig receiver;
+    receiver.cell(0, 0).putCover(receiver.field, new KindCover(Cover::ReceiverJam, false));
+    receiver.scan();
+    ASSERT_EQ(receiver.layers(0, 0).size(), 1u);
+    EXPECT_NE(receiver.layers(0, 0)[0].find(" c" + std::to_string(L::ContentUnbreakable |
+                                                                  L::ContentJamReceiver)),
+              std::string::npos)
+        << receiver.layers(0, 0)[0];
+}
+
 TEST(CellEvaluationTest, OpenJamAndTheNeighbourScoreAreMarkedWhateverLiesAbove) {
     MissileScanRig rig(1, 3);
     rig.bound(0, 1, CoverBound::TYPE_HONEY, 3);
