@@ -1,7 +1,7 @@
 // The demo level played under an engine configuration read from the input: a configuration
 // the parser takes is given to the headless player, which plays the demo with the finder's
-// best moves until a low score goal wins it (so the end-of-level splash runs as well) or the
-// turn and tick caps stop it. A configuration the parser refuses, and an engine error it
+// best moves, with the demo's score goal, until the game is decided (and the end-of-level
+// splash has run) or the turn and tick caps stop it. A configuration the parser refuses, and an engine error it
 // leads to, fail cleanly; a crash, a sanitizer report, a leak, a hang or a broken engine
 // invariant is a fault.
 #include <cstddef>
@@ -18,9 +18,10 @@
 
 namespace {
 
-// Under the game's configuration the demo is won in two turns with seed 1. One input must
-// stay well inside the fuzzer's time limit: at most six turns of 1,000,000 ticks each.
-constexpr int32_t ScoreGoal = 20;
+// Under the game's configuration the demo's tasks are completed in five turns with seed 1.
+// One input must stay well inside the fuzzer's time limit: at most six turns of 1,000,000
+// ticks each.
+constexpr int32_t ScoreGoal = match3::SampleLevels::DemoScoreGoal;
 constexpr int32_t MaxTurns = 6;
 constexpr int32_t MaxTicksPerTurn = 1000000;
 
