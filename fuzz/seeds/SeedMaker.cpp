@@ -36,7 +36,6 @@
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/Side.h"
-#include "match3/level/Direction.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipLine.h"
 #include "match3/level/chip/ChipMundane.h"
