@@ -4,7 +4,9 @@
 // board that cascades for ever). A move may also be queued at a tick of the turn in
 // progress, as a replay queues a move made during a cascade. The engine's refusals (a kind
 // it cannot play, a move it does not take, a level error) fail cleanly; a crash, a sanitizer
-// report, a leak, a hang or a broken engine invariant is a fault.
+// report, a leak, a hang or a broken engine invariant is a fault; after a broken invariant
+// the engine is still reset before the fault is reported, so that a reset tripping over
+// what the failure left behind is found as well.
 //
 // The input: a header, then the level file (either encoding).
 //   bytes 0-3  the level seed, little-endian
@@ -30,6 +32,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/hint/BestMoveFinder.h"
@@ -179,20 +182,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Match3Engine engine;
     engine.setListener(&listener);
     engine.setConstants(&gameConstants());
+    std::string broken;
     kestrel::fuzz::readsCleanly([&] {
-        engine.initializeFromLevel(instance, preset, &env);
-        if (engine.field().allCells().empty() ||
-            engine.field().allCells().size() > MaxPlayedCells)
-            return;
-        Play play(engine);
-        for (int i = 0; i < moveCount; ++i) {
-            const MoveSpec spec{data[HeaderSize + 2 * i], data[HeaderSize + 2 * i + 1]};
-            if (!spec.queued() && !play.runTurn())
+        try {
+            engine.initializeFromLevel(instance, preset, &env);
+            if (engine.field().allCells().empty() ||
+                engine.field().allCells().size() > MaxPlayedCells)
                 return;
-            play.play(spec);
+            Play play(engine);
+            for (int i = 0; i < moveCount; ++i) {
+                const MoveSpec spec{data[HeaderSize + 2 * i], data[HeaderSize + 2 * i + 1]};
+                if (!spec.queued() && !play.runTurn())
+                    return;
+                play.play(spec);
+            }
+            play.runTurn();
+        } catch (const match3::EngineInternalError& e) {
+            broken = e.what();
         }
-        play.runTurn();
     });
+    // The engine is reset after any failure, a broken invariant included, as its owners
+    // reset it: a reset that trips over what the failure left behind shows up here.
     engine.dispose();
+    if (!broken.empty())
+        kestrel::fuzz::fault("broken engine invariant", broken);
     return 0;
 }
