@@ -451,6 +451,17 @@ void enginePlaySeeds(const fs::path& levels) {
     }
 }
 
+// Inputs that found engine faults.
+void engineFaultSeeds() {
+    PlayHeader finder;
+    finder.moves = {{PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}};
+    // The second preset meets the four of the start-up cascade: bonus generation needs a
+    // kind the engine has not built.
+    PlayHeader secondPreset = finder;
+    secondPreset.preset = 1;
+    putPlay("second-preset-four", secondPreset, *playableLevel(0));
+}
+
 // The game's engine configuration as it is.
 void demoConfigSeeds(const fs::path& constants) {
     std::ifstream in(constants, std::ios::binary);
@@ -479,6 +490,7 @@ int main(int argc, char** argv) {
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
         enginePlaySeeds(argv[2]);
+        engineFaultSeeds();
         demoConfigSeeds(argv[3]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
