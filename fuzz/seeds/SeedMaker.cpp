@@ -451,6 +451,36 @@ void enginePlaySeeds(const fs::path& levels) {
     }
 }
 
+// A board of bonus chips (bomb, line, tint, mine) among empty cells, fed by two generators:
+// with seed 2 the game is won while chips are still falling in, and the end-of-level splash
+// meets them.
+std::unique_ptr<Level> splashLevel() {
+    auto level = std::make_unique<Level>();
+    level->info.mode = &LevelMode::Tasks;
+    ChipMundaneRegistry& chips = ChipRegistry::Regulars();
+    const std::vector<std::pair<std::pair<int32_t, int32_t>, const ChipType*>> cells = {
+        {{0, 0}, &chips.Bomb(Color::Colorless)},
+        {{0, 1}, &chips.LineHorizontal(Color::Colorless)},
+        {{0, 3}, nullptr},
+        {{1, 4}, &chips.Tint(Color::Colorless)},
+        {{3, 0}, nullptr},
+        {{5, 0}, nullptr},
+        {{2, 5}, nullptr},
+        {{0, 5}, &chips.Mine(Color::Colorless)},
+    };
+    for (const auto& [at, kind] : cells) {
+        Cell& cell = level->field.cells.getCell(at.first, at.second);
+        if (kind)
+            cell.setChip(ChipTemplate::Make(*kind, nullptr));
+    }
+    for (const int32_t column : {0, 5}) {
+        Generator* generator = Generator::Make(0, column, Side::Top);
+        generator->new_sequence = false;
+        level->field.generators.add(generator);
+    }
+    return level;
+}
+
 // Inputs that found engine faults.
 void engineFaultSeeds() {
     PlayHeader finder;
@@ -460,6 +490,10 @@ void engineFaultSeeds() {
     PlayHeader secondPreset = finder;
     secondPreset.preset = 1;
     putPlay("second-preset-four", secondPreset, *playableLevel(0));
+    PlayHeader splash = finder;
+    splash.seed = 2;
+    splash.moves.resize(8, {PlayHeader::Finder, 0});
+    putPlay("splash-board", splash, *splashLevel());
 }
 
 // The game's engine configuration as it is.
