@@ -481,6 +481,19 @@ std::unique_ptr<Level> splashLevel() {
     return level;
 }
 
+// Two chips 16,000 rows and columns apart: the frame spanning them has 256 million cells.
+std::unique_ptr<Level> farApartLevel() {
+    auto level = std::make_unique<Level>();
+    level->info.mode = &LevelMode::Tasks;
+    level->info.limit = 5;
+    level->info.colors().reset();
+    level->info.colors().setFromCount(3);
+    for (const int32_t at : {-8000, 8000})
+        level->field.cells.getCell(at, at).setChip(
+            ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
+    return level;
+}
+
 // Inputs that found engine faults.
 void engineFaultSeeds() {
     PlayHeader finder;
@@ -494,6 +507,7 @@ void engineFaultSeeds() {
     splash.seed = 2;
     splash.moves.resize(8, {PlayHeader::Finder, 0});
     putPlay("splash-board", splash, *splashLevel());
+    putPlay("far-apart-cells", finder, *farApartLevel());
 }
 
 // The game's engine configuration as it is.
