@@ -5,6 +5,7 @@
 // configuration (the game's, data/engine_constants.json) and variants of it seed the target
 // that plays the demo under a configuration.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -510,13 +511,35 @@ void engineFaultSeeds() {
     putPlay("far-apart-cells", finder, *farApartLevel());
 }
 
-// The game's engine configuration as it is.
+// The game's configuration with one integer entry set to another value; the entry must be
+// there.
+std::string withEntry(const std::string& configuration, const std::string& key, int32_t value) {
+    const std::string quoted = "\"" + key + "\":";
+    const size_t at = configuration.find(quoted);
+    if (at == std::string::npos)
+        throw std::runtime_error("the engine configuration has no entry " + key);
+    size_t from = at + quoted.size();
+    while (from < configuration.size() && configuration[from] == ' ')
+        ++from;
+    size_t to = from;
+    while (to < configuration.size() && (configuration[to] == '-' || std::isdigit(
+                                             static_cast<unsigned char>(configuration[to]))))
+        ++to;
+    return configuration.substr(0, from) + std::to_string(value) + configuration.substr(to);
+}
+
+// The game's engine configuration, and variants of it that found engine faults.
 void demoConfigSeeds(const fs::path& constants) {
     std::ifstream in(constants, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     if (text.empty())
         throw std::runtime_error(constants.string() + ": no engine configuration");
     put("demo_config", "game.json", text);
+    // Durations below zero, which found engine faults: a swap taking -1 ticks, and explosions
+    // followed by a delay of -100,000 ticks.
+    put("demo_config", "negative-swap-time.json", withEntry(text, "SwapTime", -1));
+    put("demo_config", "negative-post-explode-delay.json",
+        withEntry(text, "PostExplodeDelay", -100000));
 }
 
 }  // namespace
