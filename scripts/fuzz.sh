@@ -3,9 +3,10 @@
 #   scripts/fuzz.sh [target|all] [seconds]
 # A target is named as in fuzz/targets/fuzz_<target>.cpp (archive, json, level_source, ...);
 # without one (or with "all") every target runs in turn, each for the given seconds
-# (default 20). Corpora grow in build-fuzz/corpus/<target> and are seeded on every run from
-# the seed maker, fuzz/corpus/<target>/ and the fixtures in tests/data/. Faulting inputs are
-# kept in build-fuzz/artifacts/<target>/, each run's output in build-fuzz/logs/<target>.log.
+# (default 20); GEMVALE_JOBS=n limits the parallel build jobs (at most 6). Corpora grow in
+# build-fuzz/corpus/<target> and are seeded on every run from the seed maker,
+# fuzz/corpus/<target>/ and the fixtures in tests/data/. Faulting inputs are kept in
+# build-fuzz/artifacts/<target>/, each run's output in build-fuzz/logs/<target>.log.
 # Exits non-zero when any target finds a fault. Extra libFuzzer options may be given in
 # FUZZ_OPTIONS, e.g. FUZZ_OPTIONS="-fork=1 -ignore_crashes=1" to keep going after a fault.
 set -euo pipefail
@@ -35,14 +36,14 @@ flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
        -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
        -DGEMVALE_SANITIZE=ON -DGEMVALE_FUZZ=ON -DGEMVALE_BENCHMARKS=OFF)
 [ "${CI:-}" = "true" ] && flags+=(-DGEMVALE_WERROR=ON)
-jobs="$(nproc)"
+jobs="${GEMVALE_JOBS:-$(nproc)}"
 [ "$jobs" -gt 6 ] && jobs=6
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" --target fuzz_all --parallel "$jobs"
 
 rm -rf "$dir/seeds"
-"$dir/fuzz/fuzz_seeds" "$dir/seeds" tests/data/levels
+"$dir/fuzz/fuzz_seeds" "$dir/seeds" tests/data/levels data/engine_constants.json
 
 # The fixtures in tests/data/ that each target reads as they are.
 fixtures() {
@@ -56,7 +57,10 @@ fixtures() {
 # the quoted texts (keys and ids) of the target's seeds and fixtures.
 dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
-  case "$t" in level_source | level_play | json | move | environment) ;; *) return 0 ;; esac
+  case "$t" in
+    level_source | level_play | engine_play | demo_config | json | move | environment) ;;
+    *) return 0 ;;
+  esac
   mkdir -p "$dir/dict"
   cat fuzz/dict/json.dict >"$out"
   { if [ -d "$dir/seeds/$t" ]; then cat "$dir/seeds/$t"/*; fi; fixtures "$t" | xargs -r cat; } |

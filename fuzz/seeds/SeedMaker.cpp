@@ -1,8 +1,11 @@
 // Writes the starting corpus of every fuzz target with the project's own writers:
-//   fuzz_seeds <output folder> <level fixtures folder>
+//   fuzz_seeds <output folder> <level fixtures folder> <engine configuration>
 // Each target gets <output folder>/<target>/<seed>. The level fixtures (source form) are
-// read and written again as archives for the targets that work on archives.
+// read and written again as archives for the targets that work on archives; the engine
+// configuration (the game's, data/engine_constants.json) and variants of it seed the target
+// that plays the demo under a configuration.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Base64.h"
@@ -327,51 +332,223 @@ ByteArray levelSeeds(const fs::path& levels) {
     return smallest;
 }
 
-// Levels the engine can play: colourless and coloured regular chips (a four among them, so
-// the first turn makes a bonus), bonus chips, simple blockers, tiles, a plate and a generator
-// on top of every column; written in both encodings.
+// A 6 x 6 level the engine can play: colourless and coloured regular chips (a four among
+// them, so the first turn makes a bonus) and a generator on top of every column; variant 1
+// adds bonus chips, variants 1 and 2 a simple blocker, a tile and a plate.
+std::unique_ptr<Level> playableLevel(int variant) {
+    auto level = std::make_unique<Level>();
+    level->info.mode = &LevelMode::Tasks;
+    level->info.limit = 10;
+    level->info.colors().reset();
+    level->info.colors().setFromCount(variant == 2 ? 4 : 6);
+    const int32_t size = 6;
+    for (int32_t r = 0; r < size; ++r) {
+        for (int32_t c = 0; c < size; ++c) {
+            Cell& cell = level->field.cells.getCell(r, c);
+            const ChipType* kind = &ChipRegistry::Regulars().Normal(Color::Colorless);
+            if (r == 5 && c < 4)
+                kind = &ChipRegistry::Regulars().Normal(Color::Red);
+            else if (variant == 1 && r == 0 && c == 0)
+                kind = &ChipRegistry::Regulars().LineHorizontal(Color::Blue);
+            else if (variant == 1 && r == 0 && c == 1)
+                kind = &ChipRegistry::Regulars().Omni();
+            cell.setChip(ChipTemplate::Make(*kind, nullptr));
+        }
+        level->field.generators.add(Generator::Make(0, r, Side::Top));
+    }
+    if (variant > 0) {
+        level->field.cells.getCell(2, 2).covers.put(CoverTemplate::Make(CoverRegistry::Honey(1)));
+        level->field.cells.getCell(3, 3).tiles.put(TileTemplate::Make(TileRegistry::Ice(1)));
+        level->field.borders.getBorder(1, 1, Side::Bottom)
+            .setPlate(PlateTemplate::Make(PlateRegistry::TripleBlocker(1)));
+    }
+    return level;
+}
+
+// Levels the engine can play, written in both encodings.
 void playSeeds() {
     for (int variant = 0; variant < 3; ++variant) {
-        Level level;
-        level.info.mode = &LevelMode::Tasks;
-        level.info.limit = 10;
-        level.info.colors().reset();
-        level.info.colors().setFromCount(variant == 2 ? 4 : 6);
-        const int32_t size = 6;
-        for (int32_t r = 0; r < size; ++r) {
-            for (int32_t c = 0; c < size; ++c) {
-                Cell& cell = level.field.cells.getCell(r, c);
-                const ChipType* kind = &ChipRegistry::Regulars().Normal(Color::Colorless);
-                if (r == 5 && c < 4)
-                    kind = &ChipRegistry::Regulars().Normal(Color::Red);
-                else if (variant == 1 && r == 0 && c == 0)
-                    kind = &ChipRegistry::Regulars().LineHorizontal(Color::Blue);
-                else if (variant == 1 && r == 0 && c == 1)
-                    kind = &ChipRegistry::Regulars().Omni();
-                cell.setChip(ChipTemplate::Make(*kind, nullptr));
-            }
-            level.field.generators.add(Generator::Make(0, r, Side::Top));
-        }
-        if (variant > 0) {
-            level.field.cells.getCell(2, 2).covers.put(CoverTemplate::Make(CoverRegistry::Honey(1)));
-            level.field.cells.getCell(3, 3).tiles.put(TileTemplate::Make(TileRegistry::Ice(1)));
-            level.field.borders.getBorder(1, 1, Side::Bottom)
-                .setPlate(PlateTemplate::Make(PlateRegistry::TripleBlocker(1)));
-        }
+        const std::unique_ptr<Level> level = playableLevel(variant);
         ByteArray packed;
-        LevelWriter().saveBinary(level, packed);
+        LevelWriter().saveBinary(*level, packed);
         put("level_play", "play-" + std::to_string(variant) + ".match3", packed.view());
         ByteArray text;
-        LevelWriter().saveText(level, text);
+        LevelWriter().saveText(*level, text);
         put("level_play", "play-" + std::to_string(variant) + ".json", text.view());
     }
+}
+
+// The header of an engine_play input (see fuzz_engine_play.cpp): the seed, the preset, the
+// environment and the moves, each a kind byte and a cell byte.
+struct PlayHeader {
+    static constexpr uint8_t Finish = 1;
+    static constexpr uint8_t Splash = 2;
+    static constexpr uint8_t SwapRight = 1;
+    static constexpr uint8_t Tap = 4;
+    static constexpr uint8_t Finder = 5;
+    // Queued during the turn in progress, `step` times 500 ticks after the clock.
+    static constexpr uint8_t Queued(uint8_t kind, uint8_t step) { return kind | 8 | step << 4; }
+
+    int32_t seed = 1;
+    uint8_t preset = 0;
+    uint8_t environment = Finish | Splash;
+    std::vector<std::pair<uint8_t, uint8_t>> moves;
+
+    std::string bytes(const ByteArray& level) const {
+        std::string out;
+        for (int shift = 0; shift < 32; shift += 8)
+            out += char(static_cast<uint32_t>(seed) >> shift & 0xFF);
+        out += char(preset);
+        out += char(environment);
+        out += char(0);
+        out += char(moves.size());
+        for (const auto& [kind, cell] : moves) {
+            out += char(kind);
+            out += char(cell);
+        }
+        return out + std::string(level.view());
+    }
+};
+
+void putPlay(const std::string& name, const PlayHeader& header, Level& level) {
+    ByteArray text;
+    LevelWriter().saveText(level, text);
+    put("engine_play", name + ".json", header.bytes(text));
+}
+
+// The playable levels and the level fixtures that read, under both presets, with moves of
+// every kind: swaps and taps named by the input, the finder's moves, and a move queued
+// during the start-up cascade.
+void enginePlaySeeds(const fs::path& levels) {
+    for (int variant = 0; variant < 3; ++variant) {
+        const std::unique_ptr<Level> level = playableLevel(variant);
+        PlayHeader finder;
+        finder.moves = {{PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}};
+        putPlay("finder-" + std::to_string(variant), finder, *level);
+        // The second preset on the board whose bonus chips break up the four.
+        if (variant == 1) {
+            finder.preset = 1;
+            putPlay("finder-" + std::to_string(variant) + "-second-preset", finder, *level);
+        }
+        PlayHeader named;
+        named.seed = 5 + variant;
+        named.moves = {{PlayHeader::SwapRight, 32}, {PlayHeader::Tap, 1}, {PlayHeader::Finder, 0}};
+        putPlay("named-" + std::to_string(variant), named, *level);
+    }
+    PlayHeader queued;
+    queued.seed = 3;
+    queued.moves = {{PlayHeader::Queued(PlayHeader::SwapRight, 2), 32}, {PlayHeader::Finder, 0}};
+    putPlay("queued-move", queued, *playableLevel(0));
+
+    for (const auto& entry : fs::directory_iterator(levels)) {
+        if (entry.path().extension() != ".match3")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        PlayHeader finder;
+        finder.moves = {{PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}};
+        put("engine_play", "fixture-" + entry.path().stem().string(),
+            finder.bytes(ByteArray::fromString(text)));
+    }
+}
+
+// A board of bonus chips (bomb, line, tint, mine) among empty cells, fed by two generators:
+// with seed 2 the game is won while chips are still falling in, and the end-of-level splash
+// meets them.
+std::unique_ptr<Level> splashLevel() {
+    auto level = std::make_unique<Level>();
+    level->info.mode = &LevelMode::Tasks;
+    ChipMundaneRegistry& chips = ChipRegistry::Regulars();
+    const std::vector<std::pair<std::pair<int32_t, int32_t>, const ChipType*>> cells = {
+        {{0, 0}, &chips.Bomb(Color::Colorless)},
+        {{0, 1}, &chips.LineHorizontal(Color::Colorless)},
+        {{0, 3}, nullptr},
+        {{1, 4}, &chips.Tint(Color::Colorless)},
+        {{3, 0}, nullptr},
+        {{5, 0}, nullptr},
+        {{2, 5}, nullptr},
+        {{0, 5}, &chips.Mine(Color::Colorless)},
+    };
+    for (const auto& [at, kind] : cells) {
+        Cell& cell = level->field.cells.getCell(at.first, at.second);
+        if (kind)
+            cell.setChip(ChipTemplate::Make(*kind, nullptr));
+    }
+    for (const int32_t column : {0, 5}) {
+        Generator* generator = Generator::Make(0, column, Side::Top);
+        generator->new_sequence = false;
+        level->field.generators.add(generator);
+    }
+    return level;
+}
+
+// Two chips 16,000 rows and columns apart: the frame spanning them has 256 million cells.
+std::unique_ptr<Level> farApartLevel() {
+    auto level = std::make_unique<Level>();
+    level->info.mode = &LevelMode::Tasks;
+    level->info.limit = 5;
+    level->info.colors().reset();
+    level->info.colors().setFromCount(3);
+    for (const int32_t at : {-8000, 8000})
+        level->field.cells.getCell(at, at).setChip(
+            ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
+    return level;
+}
+
+// Inputs that found engine faults.
+void engineFaultSeeds() {
+    PlayHeader finder;
+    finder.moves = {{PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}};
+    // The second preset meets the four of the start-up cascade: bonus generation needs a
+    // kind the engine has not built.
+    PlayHeader secondPreset = finder;
+    secondPreset.preset = 1;
+    putPlay("second-preset-four", secondPreset, *playableLevel(0));
+    PlayHeader splash = finder;
+    splash.seed = 2;
+    splash.moves.resize(8, {PlayHeader::Finder, 0});
+    putPlay("splash-board", splash, *splashLevel());
+    putPlay("far-apart-cells", finder, *farApartLevel());
+}
+
+// The game's configuration with one integer entry set to another value; the entry must be
+// there.
+std::string withEntry(const std::string& configuration, const std::string& key, int32_t value) {
+    const std::string quoted = "\"" + key + "\":";
+    const size_t at = configuration.find(quoted);
+    if (at == std::string::npos)
+        throw std::runtime_error("the engine configuration has no entry " + key);
+    size_t from = at + quoted.size();
+    while (from < configuration.size() && configuration[from] == ' ')
+        ++from;
+    size_t to = from;
+    while (to < configuration.size() && (configuration[to] == '-' || std::isdigit(
+                                             static_cast<unsigned char>(configuration[to]))))
+        ++to;
+    return configuration.substr(0, from) + std::to_string(value) + configuration.substr(to);
+}
+
+// The game's engine configuration, and variants of it that found engine faults.
+void demoConfigSeeds(const fs::path& constants) {
+    std::ifstream in(constants, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (text.empty())
+        throw std::runtime_error(constants.string() + ": no engine configuration");
+    put("demo_config", "game.json", text);
+    // Durations below zero, which found engine faults: a swap taking -1 ticks, and explosions
+    // followed by a delay of -100,000 ticks.
+    put("demo_config", "negative-swap-time.json", withEntry(text, "SwapTime", -1));
+    put("demo_config", "negative-post-explode-delay.json",
+        withEntry(text, "PostExplodeDelay", -100000));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <level fixtures folder>\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr,
+                     "usage: %s <output folder> <level fixtures folder> <engine configuration>\n",
+                     argv[0]);
         return 2;
     }
     gOut = argv[1];
@@ -383,6 +560,9 @@ int main(int argc, char** argv) {
         environmentSeeds();
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
+        enginePlaySeeds(argv[2]);
+        engineFaultSeeds();
+        demoConfigSeeds(argv[3]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;
