@@ -1,9 +1,9 @@
 // The demo level played under an engine configuration read from the input: a configuration
 // the parser takes is given to the headless player, which plays the demo with the finder's
-// best moves, with the demo's score goal, until the game is decided (and the end-of-level
-// splash has run) or the turn and tick caps stop it. A configuration the parser refuses, and an engine error it
-// leads to, fail cleanly; a crash, a sanitizer report, a leak, a hang or a broken engine
-// invariant is a fault.
+// best moves until the demo's goal tasks decide the game (and the end-of-level splash has
+// run) or the turn and tick caps stop it. A configuration the parser refuses, and an engine
+// error it leads to, fail cleanly; a crash, a sanitizer report, a leak, a hang or a broken
+// engine invariant is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +21,6 @@ namespace {
 // Under the game's configuration the demo's tasks are completed in five turns with seed 1.
 // One input must stay well inside the fuzzer's time limit: at most six turns of 1,000,000
 // ticks each.
-constexpr int32_t ScoreGoal = match3::SampleLevels::DemoScoreGoal;
 constexpr int32_t MaxTurns = 6;
 constexpr int32_t MaxTicksPerTurn = 1000000;
 
@@ -37,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     match3::HeadlessPlayer player(constants);
     player.setLevel(match3::SampleLevels::Demo());
     match3::PlayOptions options;
-    options.scoreGoal = ScoreGoal;
     options.maxTurns = MaxTurns;
     options.maxTicksPerTurn = MaxTicksPerTurn;
     kestrel::fuzz::readsCleanly([&] { player.play(options); });
