@@ -166,6 +166,7 @@ TEST(MissileDistanceTest, AKeptFieldAnswersAsAFreshOneAfterEveryChangeOfItsInput
     EXPECT_NE(check("generator cell covered"), covered);
     Cover* top = board.cell(0, 1)->covers.top;
     board.cell(0, 1)->covers.extract(board.field, top);
+    top->dispose();
     EXPECT_EQ(check("uncovered"), covered);
 }
 
