@@ -29,13 +29,26 @@ int32_t MaskOf(const EngineColor* color) {
 }  // namespace
 
 void SingularityLauncher::constructTrigger(SingularityTrigger* trigger, SingularityConfig& config) {
+    // A chip given an explosion time is held in the cell it lies in (the super-colour tint
+    // itself gives none). No matches are held on a fused cell and a fused cell is released
+    // with the centre: the super-colour tint has no fused partner, so these two only matter to
+    // a config that names one.
+    buildSchedule(*trigger, config,
+                  {.explodingChipCell = Locks::ExplodingChipCell::Current,
+                   .holdFusedMatches = false,
+                   .releaseFusedAtUnlock = false});
+}
+
+SingularityLauncher::Times SingularityLauncher::buildSchedule(SingularityTrigger& trigger,
+                                                              SingularityConfig& config,
+                                                              const Locks& locks) {
     Field& field = field_;
     const EngineConstants& constants = field.constants();
     using Action = SingularityActionInstance;
 
     field.clearCollectedChips();
     if (config.colors_count == SingularityConfig::COLORS_ALL) {
-        trigger->colorMask = 0;
+        trigger.colorMask = 0;
         field.collectAllColoredChips(config.restricted_colors, config.color);
     } else {
         const EngineColor* first = field.getMostCommonColorForCapture(
@@ -43,7 +56,7 @@ void SingularityLauncher::constructTrigger(SingularityTrigger* trigger, Singular
         if (!first)
             first = config.color;
         field.collectChipsWithColor(first, config.color);
-        trigger->colorMask = MaskOf(first);
+        trigger.colorMask = MaskOf(first);
         if (config.colors_count == SingularityConfig::COLORS_2) {
             const EngineColor* second = field.getMostCommonColorForCapture(
                 config.color_mask | MaskOf(config.color), MaskOf(first) | config.restricted_colors,
@@ -51,12 +64,12 @@ void SingularityLauncher::constructTrigger(SingularityTrigger* trigger, Singular
             if (!second)
                 second = config.color;
             field.collectChipsWithColor(second, config.color);
-            trigger->colorMask |= MaskOf(second);
+            trigger.colorMask |= MaskOf(second);
         }
     }
     std::vector<Chip*>& chips = field.getCollectChipsResult();
     field.sortChipsScanline(chips, nullptr, nullptr);
-    field.onColorMaskUsedForTintExplosion(trigger->colorMask);
+    field.onColorMaskUsedForTintExplosion(trigger.colorMask);
 
     const auto n = static_cast<int32_t>(chips.size());
     const int32_t link = constants.TintLinkTime;
@@ -67,7 +80,7 @@ void SingularityLauncher::constructTrigger(SingularityTrigger* trigger, Singular
         activation[static_cast<size_t>(k)] = t;
     }
     const int32_t span = n > 0 ? activation[static_cast<size_t>(n - 1)] : 0;
-    trigger->tag = field.makeNextTag();
+    trigger.tag = field.makeNextTag();
 
     const bool exploding = config.explosion_seq != nullptr;
     SingularityHelper& helper = SingularityHelper::Instance;
@@ -92,35 +105,45 @@ void SingularityLauncher::constructTrigger(SingularityTrigger* trigger, Singular
         Chip* chip = chips[static_cast<size_t>(k)];
         const int32_t linked = activation[static_cast<size_t>(k)];
         const int32_t acting = linked + link;
-        trigger->addAction(field, chip, linked, Action::ACTION_TINT_LINK, link);
-        trigger->addAction(field, chip, acting, Action::ACTION_SPREAD_JAM,
-                           unlock - acting + constants.TintEnergycubeLockTime);
+        trigger.addAction(field, chip, linked, Action::ACTION_TINT_LINK, link);
+        trigger.addAction(field, chip, acting, Action::ACTION_SPREAD_JAM,
+                          unlock - acting + constants.TintEnergycubeLockTime);
         if (exploding) {
             const int32_t slot = helper.index[static_cast<size_t>(k)];
-            trigger->addAction(field, chip, acting, config.action,
-                               helper.timings[static_cast<size_t>(slot)] - acting);
-            if (chip->currentCell)
-                field.lockCell(*chip->currentCell, unlock);
+            trigger.addAction(field, chip, acting, config.action,
+                              helper.timings[static_cast<size_t>(slot)] - acting);
+            EngineCell* held = locks.explodingChipCell == Locks::ExplodingChipCell::Target
+                                   ? chip->targetCell
+                                   : chip->currentCell;
+            if (held)
+                field.lockCell(*held, unlock);
         } else {
-            trigger->addAction(field, chip, acting, config.action, 0);
+            trigger.addAction(field, chip, acting, config.action, 0);
         }
     }
 
-    const int32_t activationMask = MaskOf(trigger->activationColor);
+    const int32_t activationMask = MaskOf(config.color);
     field.lockMatchesForColor(activationMask, unlock);
-    field.lockSelectionForColor(trigger->colorMask, unlock);
+    field.lockSelectionForColor(trigger.colorMask, unlock);
     field.lockSelectionForColor(activationMask, unlock);
     config.unlock_time = unlock + constants.TintDecayTime;
     if (config.colors_count == SingularityConfig::COLORS_ALL)
         field.lockUltimate(unlock + constants.TintTintUltimateUnlockDelay);
+    if (locks.holdFusedMatches && config.fused_cell) {
+        if (config.cell)
+            field.lockCellMatch(*config.cell, unlock);
+        field.lockCellMatch(*config.fused_cell, unlock);
+    }
 
     const int32_t selfExplosion = span + constants.TintEndDelay + constants.TintSelfExplosionDelay;
+    const int32_t decayed = selfExplosion + constants.TintDecayTime;
     if (config.cell)
-        field.lockCell(*config.cell, selfExplosion + constants.TintDecayTime);
+        field.lockCell(*config.cell, decayed);
     if (config.fused_cell)
-        field.lockCell(*config.fused_cell, selfExplosion + constants.TintDecayTime);
-    trigger->addAction(field, nullptr, span + constants.TintPreEndDelay, Action::ACTION_PRE_END, 0);
-    trigger->addAction(field, nullptr, span + constants.TintEndDelay, Action::ACTION_END, 0);
+        field.lockCell(*config.fused_cell, locks.releaseFusedAtUnlock ? unlock : decayed);
+    trigger.addAction(field, nullptr, span + constants.TintPreEndDelay, Action::ACTION_PRE_END, 0);
+    trigger.addAction(field, nullptr, span + constants.TintEndDelay, Action::ACTION_END, 0);
+    return {.span = span, .finalTick = last, .unlock = unlock, .selfExplosion = selfExplosion};
 }
 
 }  // namespace match3

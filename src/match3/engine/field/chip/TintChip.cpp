@@ -1,7 +1,5 @@
 #include "match3/engine/field/chip/TintChip.h"
 
-#include <vector>
-
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
@@ -14,17 +12,17 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
-#include "match3/engine/field/chip/SingularityHelper.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
-#include "match3/engine/math/Sequence.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
+#include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/engine/trigger/SingularityActionInstance.h"
-#include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/SingularityConfig.h"
+#include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "utils/FreeList.h"
 
@@ -217,123 +215,58 @@ void TintChip::constructTrigger(Field& field) {
 
 void TintChip::buildSchedule(Field& field, SingularityTrigger& singularity) {
     using Action = SingularityActionInstance;
+    using Locks = SingularityLauncher::Locks;
     const EngineConstants& constants = field.constants();
     const EngineColor* own = getColor();
     const bool converting = type_ == TYPE_PUT_LINE || type_ == TYPE_PUT_BOMB;
-    const int32_t forbidden =
+
+    SingularityConfig config;
+    config.restricted_colors =
         converting ? field.colorSet().getSuperColor()->colorMask : MaskOf(own);
-
-    field.clearCollectedChips();
-    if (type_ == TYPE_COLOR_ALL) {
-        singularity.colorMask = 0;
-        field.collectAllColoredChips(forbidden, own);
-    } else {
-        const EngineColor* first = field.getMostCommonColorForCapture(colorMask_, forbidden, own);
-        if (!first)
-            first = own;
-        field.collectChipsWithColor(first, own);
-        singularity.colorMask = MaskOf(first);
-        if (converting) {
-            const EngineColor* second = field.getMostCommonColorForCapture(
-                colorMask_ | MaskOf(own), MaskOf(first) | forbidden, own);
-            if (!second)
-                second = own;
-            field.collectChipsWithColor(second, own);
-            singularity.colorMask |= MaskOf(second);
-        }
-    }
-    std::vector<Chip*>& chips = field.getCollectChipsResult();
-    field.sortChipsScanline(chips, nullptr, nullptr);
-    field.onColorMaskUsedForTintExplosion(singularity.colorMask);
-
-    const auto n = static_cast<int32_t>(chips.size());
-    const int32_t link = constants.TintLinkTime;
-    const Sequence& activation =
-        type_ == TYPE_COLOR_ALL ? constants.TintTintActivationSeq : constants.TintActivationSeq;
-    const Sequence* explosion = nullptr;
-    int32_t actionBits = Action::ACTION_PAINT_TO_SINGULARITY_COLOR_BIT;
+    config.colors_count = type_ == TYPE_COLOR_ALL ? SingularityConfig::COLORS_ALL
+                          : converting            ? SingularityConfig::COLORS_2
+                                                  : SingularityConfig::COLORS_1;
+    config.color_mask = colorMask_;
+    config.color = own;
+    config.activation_seq =
+        type_ == TYPE_COLOR_ALL ? &constants.TintTintActivationSeq : &constants.TintActivationSeq;
+    config.action = Action::ACTION_PAINT_TO_SINGULARITY_COLOR_BIT;
     if (type_ == TYPE_PUT_LINE) {
-        explosion = &constants.TintLineExplosionSeq;
-        actionBits |= Action::ACTION_CONVERT_TO_LINE | Action::ACTION_CHARGE | Action::ACTION_LOCK;
+        config.explosion_seq = &constants.TintLineExplosionSeq;
+        config.action |=
+            Action::ACTION_CONVERT_TO_LINE | Action::ACTION_CHARGE | Action::ACTION_LOCK;
     } else if (type_ == TYPE_PUT_BOMB) {
-        explosion = &constants.TintBombExplosionSeq;
-        actionBits |= Action::ACTION_CONVERT_TO_BOMB | Action::ACTION_CHARGE | Action::ACTION_LOCK;
+        config.explosion_seq = &constants.TintBombExplosionSeq;
+        config.action |=
+            Action::ACTION_CONVERT_TO_BOMB | Action::ACTION_CHARGE | Action::ACTION_LOCK;
     }
-    singularity.tag = field.makeNextTag();
+    config.cell = currentCell;
+    config.fused_cell = fusedCell_;
+    const SingularityLauncher::Times times = field.singularityLauncher.buildSchedule(
+        singularity, config,
+        {// A captured chip may still be on its way into its cell: the cell it is bound for,
+         // where it lies when it fires, is held.
+         .explodingChipCell = Locks::ExplodingChipCell::Target,
+         // The tint and its partner have held their cells and their chips' matching since
+         // the activation: the hold lasts until the colour locks end.
+         .holdFusedMatches = true,
+         // The self-explosion hits the fused cell only for a fused bonus, not for a plain
+         // partner, so a plain partner's cell is released with the colour locks.
+         .releaseFusedAtUnlock = type_ == TYPE_NORMAL});
 
-    SingularityHelper& helper = SingularityHelper::Instance;
-    helper.begin();
-    int32_t span = 0;
-    for (int32_t i = 1; i < n; ++i)
-        span += activation.getSample(i - 1);
-    const int32_t base = span + link + constants.TintDelayAfterActivationBeforeExplosion;
-    int32_t finalTick = base + link;
-    if (explosion) {
-        helper.reserveTimings(n);
-        int32_t x = base;
-        for (int32_t j = 0; j < n; ++j) {
-            x += explosion->getSample(j - 1);
-            helper.timings[static_cast<size_t>(j)] = x;
-        }
-        if (n > 0)
-            finalTick = helper.timings[static_cast<size_t>(n - 1)] + link;
-    }
-    helper.sort(field.engine().rng(), chips, n, currentCell, fusedCell_);
-    const int32_t unlock =
-        explosion ? finalTick + constants.TintComboUnlockDelay : span + constants.TintUnlockDelay;
-
-    int32_t linkTime = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        Chip* chip = chips[static_cast<size_t>(i)];
-        linkTime += activation.getSample(i - 1);
-        const int32_t acting = linkTime + link;
-        singularity.addAction(field, chip, linkTime, Action::ACTION_TINT_LINK, link);
-        singularity.addAction(field, chip, acting, Action::ACTION_SPREAD_JAM,
-                              unlock - acting + constants.TintEnergycubeLockTime);
-        if (explosion) {
-            const int32_t slot = helper.index[static_cast<size_t>(i)];
-            singularity.addAction(field, chip, acting, actionBits,
-                                  helper.timings[static_cast<size_t>(slot)] - acting);
-            if (chip->targetCell)
-                field.lockCell(*chip->targetCell, unlock);
-        } else {
-            singularity.addAction(field, chip, acting, actionBits, 0);
-        }
-    }
-
-    field.lockMatchesForColor(MaskOf(own), unlock);
-    field.lockSelectionForColor(singularity.colorMask, unlock);
-    field.lockSelectionForColor(MaskOf(own), unlock);
-    if (type_ == TYPE_COLOR_ALL)
-        field.lockUltimate(unlock + constants.TintTintUltimateUnlockDelay);
-    if (fusedCell_) {
-        if (currentCell)
-            field.lockCellMatch(*currentCell, unlock);
-        field.lockCellMatch(*fusedCell_, unlock);
-    }
-
-    singularity.addAction(field, nullptr, span + constants.TintPreEndDelay, Action::ACTION_PRE_END,
-                          0);
-    singularity.addAction(field, nullptr, span + constants.TintEndDelay, Action::ACTION_END, 0);
-    const int32_t selfTime = span + constants.TintEndDelay + constants.TintSelfExplosionDelay;
+    const int32_t selfTime = times.selfExplosion;
     if (type_ == TYPE_PUT_MINE)
         singularity.addAction(field, this, selfTime, Action::ACTION_FIRE_MISSILES, 0);
     singularity.addAction(field, this, selfTime, Action::ACTION_DESTROY, constants.TintDecayTime);
 
-    if (currentCell)
-        field.lockCell(*currentCell, selfTime + constants.TintDecayTime);
-    if (fusedCell_)
-        field.lockCell(*fusedCell_,
-                       type_ == TYPE_NORMAL ? unlock : selfTime + constants.TintDecayTime);
-
     if (!isMelded())
         return;
-    int32_t clamDelay = unlock;
+    int32_t clamDelay = times.unlock;
     if (type_ == TYPE_PUT_LINE)
-        clamDelay =
-            finalTick + ArrowTrigger::ComputeMaxFlightTime(field) + constants.ClamLineExtraLockTime;
+        clamDelay = times.finalTick + ArrowTrigger::ComputeMaxFlightTime(field) +
+                    constants.ClamLineExtraLockTime;
     else if (type_ == TYPE_PUT_BOMB)
-        clamDelay = finalTick + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
+        clamDelay = times.finalTick + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
     field.clamManager.delayToggleUntil(field.engine().timestamp() + clamDelay);

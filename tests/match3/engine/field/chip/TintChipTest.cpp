@@ -276,6 +276,43 @@ TEST(TintChipTest, WithALineTwoColoursArePaintedTurnedIntoLinesAndFiredInDealtSl
     EXPECT_EQ(spy.count("onChipMorphs"), 4);
 }
 
+// Melded with a line: the tint and its partner's cell are held with their chips' matching
+// until the unlock time, which outlasts the self-explosion's decay here; a chip still falling
+// when it is captured is held in the cell it falls into.
+TEST(TintChipTest, WithALineTheMeldedCellsAndTheCellAFallingChipLandsInAreHeldUntilTheUnlock) {
+    ChipRig rig(3, 4);
+    rig.engine.rng().initialize(0, kSeed);
+    TintChip* tint = tintAt(rig, 0, 0, 0);
+    LineChip* line = LineChip::Make(rig.field, Direction::Horizontal);
+    line->withColor(rig.engine.colors().atIndex(2));
+    rig.cell(0, 1)->putChip(rig.field, line);
+    tint->meldWithLine(*line);
+    rig.cell(0, 1)->extractChip(rig.field)->dispose();
+    for (const Cell& at : std::vector<Cell>{{2, 0, 2}, {2, 1, 4}, {2, 2, 2}})
+        plainAt(rig, at);
+    Chip* falling = plainAt(rig, {1, 3, 4});
+    const int32_t start = constructTick(rig);
+    rig.at(kHitTick, [&] { EXPECT_TRUE(tint->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
+    rig.at(start - 500, [&] { falling->startFall(rig.field, *rig.cell(2, 3)); });
+    rig.at(start + 1, [&] {
+        ASSERT_NE(tint->trigger(), nullptr);
+        const std::vector<SingularityActionInstance*>& actions = tint->trigger()->actions;
+        ASSERT_GT(actions.size(), 1u);
+        ASSERT_EQ(actions[1]->actionType, SingularityActionInstance::ACTION_SPREAD_JAM);
+        const int32_t unlock =
+            start + actions[1]->time + actions[1]->timeDelay - rig.constants.TintEnergycubeLockTime;
+        EXPECT_GT(unlock, start + actions.back()->time + rig.constants.TintDecayTime);
+        EXPECT_EQ(rig.cell(0, 0)->releaseTimestamp, unlock);
+        EXPECT_EQ(tint->matchLockEndTimestamp, unlock);
+        EXPECT_EQ(rig.cell(0, 1)->releaseTimestamp, unlock);
+        ASSERT_EQ(falling->currentCell, rig.cell(1, 3)) << "still on its way";
+        ASSERT_EQ(falling->targetCell, rig.cell(2, 3));
+        EXPECT_EQ(rig.cell(2, 3)->releaseTimestamp, unlock);
+        EXPECT_LT(rig.cell(1, 3)->releaseTimestamp, unlock);
+    });
+    rig.finish();
+}
+
 TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
     ChipRig rig(2, 4);
     SingularitySpy spy(rig.engine);
