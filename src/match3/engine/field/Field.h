@@ -22,6 +22,7 @@
 #include "match3/engine/field/BloopletManager.h"
 #include "match3/engine/field/CellFlowQueue.h"
 #include "match3/engine/field/ClamManager.h"
+#include "match3/engine/field/ColorLocks.h"
 #include "match3/engine/field/DigMarker.h"
 #include "match3/engine/field/DrillManager.h"
 #include "match3/engine/field/EngineBorderSet.h"
@@ -315,6 +316,8 @@ public:
     int32_t getLockedMatchMask() const;
     int32_t getLockedSelectionMask() const;
     int32_t getLockedGeneratorMask() const;
+    // Whether generation of the colour in the slot is locked.
+    bool isColorGenerationLocked(size_t slot) const { return lockedGeneratorColors.isLocked(slot); }
     bool willAcceptSwap() const;
 
     // Moves. swap and useMove carry out a move the caller has evaluated as valid; they do not
@@ -403,9 +406,6 @@ public:
     int32_t wavesSpawnedCount = 0;
     bool usesBubblesOverride = false;
     bool hasAnyPlate = false;
-    std::array<int32_t, 8> lockedMatchColors{};
-    std::array<int32_t, 8> lockedGeneratorColors{};
-    std::array<int32_t, 8> lockedSelectionColors{};
     std::vector<PseudoGenerator*> pseudoGenerators;
 
     DecorSet decor;
@@ -452,11 +452,8 @@ private:
     // columns.
     static void checkFrameSize(int64_t minRow, int64_t minColumn, int64_t maxRow,
                                int64_t maxColumn);
-    void lockColors(std::array<int32_t, 8>& counters, int32_t colorMask, int32_t time,
-                    int32_t type);
-    // Subtracts one per colour of the mask; whether any counter reached 0.
-    static bool unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask);
-    static int32_t maskOf(const std::array<int32_t, 8>& counters);
+    // Queues the lock's end (the engine gives the counts back then) and counts the lock.
+    void lockColors(ColorLocks& locks, int32_t colorMask, int32_t time, int32_t type);
     // One more colour step when the current splash phase gives one.
     void adjustColorsToPhase();
     // Every generator node re-derives its colour weights, then every pseudo generator.
@@ -481,6 +478,10 @@ private:
     bool isCollectable(const EngineCell& cell, const EngineColor* test_color);
     // Board weights of the colour rounds: one per active cell whose current chip has a colour.
     void fillColorCounts();
+
+    ColorLocks lockedMatchColors;
+    ColorLocks lockedGeneratorColors;
+    ColorLocks lockedSelectionColors;
 
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;

@@ -151,35 +151,9 @@ void Field::unlockThroughCell(EngineCell& cell) {
     }
 }
 
-void Field::lockColors(std::array<int32_t, 8>& counters, int32_t colorMask, int32_t time,
-                       int32_t type) {
+void Field::lockColors(ColorLocks& locks, int32_t colorMask, int32_t time, int32_t type) {
     engine_.queueEvent(engine_.timestamp() + time, EventColorUnlock::Make(colorMask, type));
-    uint32_t mask = static_cast<uint32_t>(colorMask);
-    for (size_t i = 0; mask != 0 && i < counters.size(); ++i, mask >>= 1) {
-        if (mask & 1u)
-            ++counters[i];
-    }
-}
-
-bool Field::unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask) {
-    bool reachedZero = false;
-    uint32_t mask = static_cast<uint32_t>(colorMask);
-    for (size_t i = 0; mask != 0 && i < counters.size(); ++i, mask >>= 1) {
-        if (mask & 1u) {
-            --counters[i];
-            reachedZero = reachedZero || counters[i] == 0;
-        }
-    }
-    return reachedZero;
-}
-
-int32_t Field::maskOf(const std::array<int32_t, 8>& counters) {
-    int32_t mask = 0;
-    for (size_t i = 0; i < counters.size(); ++i) {
-        if (counters[i] != 0)
-            mask |= 1 << i;
-    }
-    return mask;
+    locks.lock(colorMask);
 }
 
 void Field::lockMatchesForColor(int32_t colorMask, int32_t time) {
@@ -195,30 +169,30 @@ void Field::lockSelectionForColor(int32_t colorMask, int32_t time) {
 }
 
 void Field::unlockColorMatch(int32_t colorMask, bool rescan) {
-    if (unlockColors(lockedMatchColors, colorMask) && rescan) {
+    if (lockedMatchColors.unlock(colorMask) && rescan) {
         for (EngineCell* cell : activeCells)
             touchCell(*cell);
     }
 }
 
 void Field::unlockColorGenerator(int32_t colorMask) {
-    unlockColors(lockedGeneratorColors, colorMask);
+    lockedGeneratorColors.unlock(colorMask);
 }
 
 void Field::unlockColorSelection(int32_t colorMask) {
-    unlockColors(lockedSelectionColors, colorMask);
+    lockedSelectionColors.unlock(colorMask);
 }
 
 int32_t Field::getLockedMatchMask() const {
-    return fastComplete ? -1 : maskOf(lockedMatchColors);
+    return fastComplete ? -1 : lockedMatchColors.mask();
 }
 
 int32_t Field::getLockedSelectionMask() const {
-    return maskOf(lockedSelectionColors);
+    return lockedSelectionColors.mask();
 }
 
 int32_t Field::getLockedGeneratorMask() const {
-    return maskOf(lockedGeneratorColors);
+    return lockedGeneratorColors.mask();
 }
 
 void Field::lockHitChains(int32_t delay) {
