@@ -168,8 +168,9 @@ public:
     int32_t reshufflesThisTurnCount() const override { return reshufflesThisTurn; }
     void doReshuffle() override {
         reshuffle();
-        ++reshufflesThisTurn;
+        countReshuffle();
     }
+    void countReshuffle() { ++reshufflesThisTurn; }
     // Also the shuffle booster's reshuffle: not counted against the turn's reshuffles.
     void reshuffle() { reshuffler.reshuffle(); }
     bool hasAvailableMoves() { return reshuffler.hasAvailableMoves(); }
@@ -379,34 +380,55 @@ public:
     static constexpr std::array<int32_t, 14> ValeSplashIncreases{0, 0, 0, 1, 0, 1, 0,
                                                                  1, 0, 1, 0, 1, 0, 1};
 
+    // Whether a plate was put on a border since the reset: until one is, the gravity graph
+    // skips the plate checks.
+    bool anyPlateAdded() const { return hasAnyPlate; }
     void onPlateAdded() { hasAnyPlate = true; }
+    void forgetAddedPlates() { hasAnyPlate = false; }
+    // Hit tags: fresh per hit, from 1 at every turn start.
     int32_t makeNextTag() { return nextTag++; }
+    int32_t peekNextTag() const { return nextTag; }
+    void setNextTag(int32_t tag) { nextTag = tag; }
 
+    // The time until which a submitted move is refused (the swap's move lock), -1 at a turn
+    // start.
+    int32_t getSwapSubmitLock() const { return swapSubmitLock; }
+    void lockSwapSubmitUntil(int32_t timestamp) { swapSubmitLock = timestamp; }
+    // A script's fast-forward of the turn: every colour's matching is locked and the next
+    // post-turn pass is skipped.
+    bool isFastComplete() const { return fastComplete; }
+    void setFastComplete(bool on) { fastComplete = on; }
+    // Growth of chocolate, hot lava, grass and gum: none on turn zero, all allowed again
+    // before a move, and stopped for the turn when a piece of the kind is hit.
+    bool canChocolateGrow() const { return chocolateCanGrow; }
+    bool canHotlavaGrow() const { return hotlavaCanGrow; }
+    bool canGrassGrow() const { return grassCanGrow; }
+    bool canGumGrow() const { return gumCanGrow; }
+    void allowGrowth() { chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = true; }
+    void stopChocolateGrowth() { chocolateCanGrow = false; }
+    void stopHotlavaGrowth() { hotlavaCanGrow = false; }
+    void stopGumGrowth() { gumCanGrow = false; }
+    int32_t getUltimateUnlockTime() const { return ultimateUnlockTime; }
+    int32_t getHitchainsUnlockTime() const { return hitchainsUnlockTime; }
+    // The colour steps every generator adds to its weights (splash phases and fast finish).
+    int32_t getColorIncrease() const { return colorIncrease; }
+    // 0 outside the vale splash, then the splash phase.
+    int32_t getValeSplashPhase() const { return valeSplashPhase; }
+    void setValeSplashPhase(int32_t phase) { valeSplashPhase = phase; }
+    int32_t getWavesSpawnedCount() const { return wavesSpawnedCount; }
+    void countWaveSpawned() { ++wavesSpawnedCount; }
+    // The level's bubbles override: a fishy chip's proc then raises the liquid.
+    bool hasBubblesOverride() const { return usesBubblesOverride; }
+    void setBubblesOverride(bool on) { usesBubblesOverride = on; }
+
+    // The field's parts, public: the pieces, managers and scanners reach one another through
+    // the field, and each part keeps its own state behind its own interface.
     EngineCellSet cellSet;
     EngineBorderSet borderSet;
     FieldFrame activeFrame;
     std::vector<EngineCell*> activeCells;
     std::vector<EngineCell*> activeGrid;
     FieldFrame startingFrame;
-
-    int32_t reshufflesThisTurn = 0;
-    int32_t swapSubmitLock = -1;
-    bool fastComplete = false;
-    bool chocolateCanGrow = false;
-    bool hotlavaCanGrow = false;
-    bool grassCanGrow = false;
-    bool gumCanGrow = false;
-    int32_t nextTag = 0;
-    int32_t omniUsedColorMask = 0;
-    int32_t ultimateUnlockTime = 0;
-    int32_t hitchainsUnlockTime = 0;
-
-    int32_t colorIncrease = 0;
-    int32_t valeSplashPhase = 0;
-    int32_t wavesSpawnedCount = 0;
-    bool usesBubblesOverride = false;
-    bool hasAnyPlate = false;
-    std::vector<PseudoGenerator*> pseudoGenerators;
 
     DecorSet decor;
     GeneratorContext generator_context;
@@ -479,6 +501,25 @@ private:
     // Board weights of the colour rounds: one per active cell whose current chip has a colour.
     void fillColorCounts();
 
+    // The field's counters and flags: set by the turn hooks and reset, changed elsewhere only
+    // through the named mutators above.
+    int32_t reshufflesThisTurn = 0;
+    int32_t swapSubmitLock = -1;
+    bool fastComplete = false;
+    bool chocolateCanGrow = false;
+    bool hotlavaCanGrow = false;
+    bool grassCanGrow = false;
+    bool gumCanGrow = false;
+    int32_t nextTag = 0;
+    int32_t omniUsedColorMask = 0;
+    int32_t ultimateUnlockTime = 0;
+    int32_t hitchainsUnlockTime = 0;
+    int32_t colorIncrease = 0;
+    int32_t valeSplashPhase = 0;
+    int32_t wavesSpawnedCount = 0;
+    bool usesBubblesOverride = false;
+    bool hasAnyPlate = false;
+    std::vector<PseudoGenerator*> pseudoGenerators;
     ColorLocks lockedMatchColors;
     ColorLocks lockedGeneratorColors;
     ColorLocks lockedSelectionColors;

@@ -53,7 +53,7 @@ void Field::finalizeTurnPreSwap(int32_t turn) {
     }
     clamManager.initializeTurnPreSwap(turn);
     jewelManager.initializeTurnPreSwap(turn);
-    chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = true;
+    allowGrowth();
     birdManager.wakeUp();
     bloopletManager.sleep();
     for (EngineCell* cell : activeCells) {

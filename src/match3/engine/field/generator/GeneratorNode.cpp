@@ -47,7 +47,7 @@ Chip* GeneratorNode::generate(Field& field, CellEdge& edge, Chip*) {
         return nullptr;
     const bool active = edge.target->active;
     if (Chip* special = generateSpecial(field, edge, *edge.target, active)) {
-        if (field.valeSplashPhase == 0 || special->isAllowedToGenerateOnValeSplash())
+        if (field.getValeSplashPhase() == 0 || special->isAllowedToGenerateOnValeSplash())
             return special;
         special->dispose();
     }
@@ -134,7 +134,7 @@ void GeneratorNode::initializeTurn(Field& field) {
 }
 
 void GeneratorNode::adjust(Field& field) {
-    field.colorAdjust.adjust(weights, field.colorIncrease, adjustedWeights);
+    field.colorAdjust.adjust(weights, field.getColorIncrease(), adjustedWeights);
 }
 
 void GeneratorNode::setLevelWeight(size_t slot, int64_t weight) {
