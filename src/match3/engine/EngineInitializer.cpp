@@ -117,7 +117,7 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
 
     fallthrough_.clear();
     field().initialize();
-    field().usesBubblesOverride = info.bubbles_override;
+    field().setBubblesOverride(info.bubbles_override);
     // The cells' per-turn random orders come from their own generator, seeded from the
     // level seed itself and then from two of its own draws; a third seeds the adjuster.
     field().randomOrderRng.initialize(0, instance.seed);

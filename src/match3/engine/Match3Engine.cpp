@@ -392,7 +392,7 @@ void Match3Engine::dispose() {
 void Match3Engine::initailizeAfterLoad() {
     field_->liquidManager.initialize();
     if (level_)
-        field_->usesBubblesOverride = level_->info.bubbles_override;
+        field_->setBubblesOverride(level_->info.bubbles_override);
     state_ = &EngineState::ReadyForMove;
 }
 

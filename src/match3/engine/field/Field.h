@@ -22,6 +22,7 @@
 #include "match3/engine/field/BloopletManager.h"
 #include "match3/engine/field/CellFlowQueue.h"
 #include "match3/engine/field/ClamManager.h"
+#include "match3/engine/field/ColorLocks.h"
 #include "match3/engine/field/DigMarker.h"
 #include "match3/engine/field/DrillManager.h"
 #include "match3/engine/field/EngineBorderSet.h"
@@ -167,8 +168,9 @@ public:
     int32_t reshufflesThisTurnCount() const override { return reshufflesThisTurn; }
     void doReshuffle() override {
         reshuffle();
-        ++reshufflesThisTurn;
+        countReshuffle();
     }
+    void countReshuffle() { ++reshufflesThisTurn; }
     // Also the shuffle booster's reshuffle: not counted against the turn's reshuffles.
     void reshuffle() { reshuffler.reshuffle(); }
     bool hasAvailableMoves() { return reshuffler.hasAvailableMoves(); }
@@ -315,6 +317,8 @@ public:
     int32_t getLockedMatchMask() const;
     int32_t getLockedSelectionMask() const;
     int32_t getLockedGeneratorMask() const;
+    // Whether generation of the colour in the slot is locked.
+    bool isColorGenerationLocked(size_t slot) const { return lockedGeneratorColors.isLocked(slot); }
     bool willAcceptSwap() const;
 
     // Moves. swap and useMove carry out a move the caller has evaluated as valid; they do not
@@ -376,37 +380,55 @@ public:
     static constexpr std::array<int32_t, 14> ValeSplashIncreases{0, 0, 0, 1, 0, 1, 0,
                                                                  1, 0, 1, 0, 1, 0, 1};
 
+    // Whether a plate was put on a border since the reset: until one is, the gravity graph
+    // skips the plate checks.
+    bool anyPlateAdded() const { return hasAnyPlate; }
     void onPlateAdded() { hasAnyPlate = true; }
+    void forgetAddedPlates() { hasAnyPlate = false; }
+    // Hit tags: fresh per hit, from 1 at every turn start.
     int32_t makeNextTag() { return nextTag++; }
+    int32_t peekNextTag() const { return nextTag; }
+    void setNextTag(int32_t tag) { nextTag = tag; }
 
+    // The time until which a submitted move is refused (the swap's move lock), -1 at a turn
+    // start.
+    int32_t getSwapSubmitLock() const { return swapSubmitLock; }
+    void lockSwapSubmitUntil(int32_t timestamp) { swapSubmitLock = timestamp; }
+    // A script's fast-forward of the turn: every colour's matching is locked and the next
+    // post-turn pass is skipped.
+    bool isFastComplete() const { return fastComplete; }
+    void setFastComplete(bool on) { fastComplete = on; }
+    // Growth of chocolate, hot lava, grass and gum: none on turn zero, all allowed again
+    // before a move, and stopped for the turn when a piece of the kind is hit.
+    bool canChocolateGrow() const { return chocolateCanGrow; }
+    bool canHotlavaGrow() const { return hotlavaCanGrow; }
+    bool canGrassGrow() const { return grassCanGrow; }
+    bool canGumGrow() const { return gumCanGrow; }
+    void allowGrowth() { chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = true; }
+    void stopChocolateGrowth() { chocolateCanGrow = false; }
+    void stopHotlavaGrowth() { hotlavaCanGrow = false; }
+    void stopGumGrowth() { gumCanGrow = false; }
+    int32_t getUltimateUnlockTime() const { return ultimateUnlockTime; }
+    int32_t getHitchainsUnlockTime() const { return hitchainsUnlockTime; }
+    // The colour steps every generator adds to its weights (splash phases and fast finish).
+    int32_t getColorIncrease() const { return colorIncrease; }
+    // 0 outside the vale splash, then the splash phase.
+    int32_t getValeSplashPhase() const { return valeSplashPhase; }
+    void setValeSplashPhase(int32_t phase) { valeSplashPhase = phase; }
+    int32_t getWavesSpawnedCount() const { return wavesSpawnedCount; }
+    void countWaveSpawned() { ++wavesSpawnedCount; }
+    // The level's bubbles override: a fishy chip's proc then raises the liquid.
+    bool hasBubblesOverride() const { return usesBubblesOverride; }
+    void setBubblesOverride(bool on) { usesBubblesOverride = on; }
+
+    // The field's parts, public: the pieces, managers and scanners reach one another through
+    // the field, and each part keeps its own state behind its own interface.
     EngineCellSet cellSet;
     EngineBorderSet borderSet;
     FieldFrame activeFrame;
     std::vector<EngineCell*> activeCells;
     std::vector<EngineCell*> activeGrid;
     FieldFrame startingFrame;
-
-    int32_t reshufflesThisTurn = 0;
-    int32_t swapSubmitLock = -1;
-    bool fastComplete = false;
-    bool chocolateCanGrow = false;
-    bool hotlavaCanGrow = false;
-    bool grassCanGrow = false;
-    bool gumCanGrow = false;
-    int32_t nextTag = 0;
-    int32_t omniUsedColorMask = 0;
-    int32_t ultimateUnlockTime = 0;
-    int32_t hitchainsUnlockTime = 0;
-
-    int32_t colorIncrease = 0;
-    int32_t valeSplashPhase = 0;
-    int32_t wavesSpawnedCount = 0;
-    bool usesBubblesOverride = false;
-    bool hasAnyPlate = false;
-    std::array<int32_t, 8> lockedMatchColors{};
-    std::array<int32_t, 8> lockedGeneratorColors{};
-    std::array<int32_t, 8> lockedSelectionColors{};
-    std::vector<PseudoGenerator*> pseudoGenerators;
 
     DecorSet decor;
     GeneratorContext generator_context;
@@ -452,11 +474,8 @@ private:
     // columns.
     static void checkFrameSize(int64_t minRow, int64_t minColumn, int64_t maxRow,
                                int64_t maxColumn);
-    void lockColors(std::array<int32_t, 8>& counters, int32_t colorMask, int32_t time,
-                    int32_t type);
-    // Subtracts one per colour of the mask; whether any counter reached 0.
-    static bool unlockColors(std::array<int32_t, 8>& counters, int32_t colorMask);
-    static int32_t maskOf(const std::array<int32_t, 8>& counters);
+    // Queues the lock's end (the engine gives the counts back then) and counts the lock.
+    void lockColors(ColorLocks& locks, int32_t colorMask, int32_t time, int32_t type);
     // One more colour step when the current splash phase gives one.
     void adjustColorsToPhase();
     // Every generator node re-derives its colour weights, then every pseudo generator.
@@ -481,6 +500,29 @@ private:
     bool isCollectable(const EngineCell& cell, const EngineColor* test_color);
     // Board weights of the colour rounds: one per active cell whose current chip has a colour.
     void fillColorCounts();
+
+    // The field's counters and flags: set by the turn hooks and reset, changed elsewhere only
+    // through the named mutators above.
+    int32_t reshufflesThisTurn = 0;
+    int32_t swapSubmitLock = -1;
+    bool fastComplete = false;
+    bool chocolateCanGrow = false;
+    bool hotlavaCanGrow = false;
+    bool grassCanGrow = false;
+    bool gumCanGrow = false;
+    int32_t nextTag = 0;
+    int32_t omniUsedColorMask = 0;
+    int32_t ultimateUnlockTime = 0;
+    int32_t hitchainsUnlockTime = 0;
+    int32_t colorIncrease = 0;
+    int32_t valeSplashPhase = 0;
+    int32_t wavesSpawnedCount = 0;
+    bool usesBubblesOverride = false;
+    bool hasAnyPlate = false;
+    std::vector<PseudoGenerator*> pseudoGenerators;
+    ColorLocks lockedMatchColors;
+    ColorLocks lockedGeneratorColors;
+    ColorLocks lockedSelectionColors;
 
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;

@@ -224,6 +224,13 @@ void Field::doFall(Chip& chip, CellEdge& edge) {
         lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
 }
 
+void Field::touchCell(EngineCell& cell) {
+    if (cell.touched)
+        return;
+    cell.touched = true;
+    touched_.push_back(&cell);
+}
+
 void Field::tryTouchNeighbour(int32_t row, int32_t column) {
     EngineCell* cell = getActiveCell(row, column);
     if (!cell || cell->touchedNeighbour)

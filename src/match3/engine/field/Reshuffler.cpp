@@ -74,7 +74,7 @@ bool Reshuffler::hasAvailableMovesInZone(const EngineZone& zone) {
 int32_t Reshuffler::checkForReshuffle() {
     if (!canEvaluateMoves() || hasAvailableMoves())
         return Field::ReshuffleNotNeeded;
-    if (field_.reshufflesThisTurn >= field_.constants().ReshuffleVisualAttempts)
+    if (field_.reshufflesThisTurnCount() >= field_.constants().ReshuffleVisualAttempts)
         return Field::ReshuffleNotAvailable;
     return Field::ReshuffleRequired;
 }

@@ -261,7 +261,7 @@ TEST(EventQueueTest, PoolRefForgetsARecycledEvent) {
 TEST(EventQueueTest, PostTurnStepperHandsOutDelaysAndOneTag) {
     KernelRig rig;
     rig.start();
-    rig.engine.field().nextTag = 1;
+    rig.engine.field().setNextTag(1);
     PostTurnQueue stepper(rig.engine.field());
     stepper.reset(150);
     EXPECT_TRUE(stepper.isEmpty());

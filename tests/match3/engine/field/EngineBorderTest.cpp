@@ -84,11 +84,11 @@ TEST(EngineBorderTest, PutPlateKeepsReplacesAndRefusesAForeignPlate) {
     auto* a = new FakePlate(&disposed);
     auto* b = new FakePlate(&disposed);
     border->putPlate(field, a);
-    EXPECT_TRUE(field.hasAnyPlate);
+    EXPECT_TRUE(field.anyPlateAdded());
     EXPECT_EQ(a->border, border);
-    field.hasAnyPlate = false;
+    field.forgetAddedPlates();
     border->putPlate(field, a);
-    EXPECT_FALSE(field.hasAnyPlate) << "the held plate again tells the field nothing";
+    EXPECT_FALSE(field.anyPlateAdded()) << "the held plate again tells the field nothing";
     border->putPlate(field, b);
     EXPECT_EQ(border->plate(), b);
     EXPECT_EQ(a->border, nullptr);

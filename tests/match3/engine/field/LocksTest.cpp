@@ -121,9 +121,9 @@ TEST(LocksTest, ColourMatchLocksCountAndTheLastUnlockTouchesTheBoard) {
     EXPECT_EQ(f.getLockedMatchMask(), 0);
     for (EngineCell* cell : f.activeCells)
         EXPECT_TRUE(cell->touched) << "every active cell is scanned again";
-    f.fastComplete = true;
+    f.setFastComplete(true);
     EXPECT_EQ(f.getLockedMatchMask(), -1);
-    f.fastComplete = false;
+    f.setFastComplete(false);
 
     f.lockSelectionForColor(0b101, 50);
     EXPECT_EQ(f.getLockedSelectionMask(), 0b101);
@@ -136,7 +136,7 @@ TEST(LocksTest, UltimateAndHitChainLocksOnlyGrow) {
     Field& f = rig.field;
     f.lockUltimate(300);
     f.lockUltimate(100);
-    EXPECT_EQ(f.ultimateUnlockTime, 300);
+    EXPECT_EQ(f.getUltimateUnlockTime(), 300);
     EXPECT_TRUE(f.isUltimateLocked());
     EXPECT_EQ(f.adjustUltimateExplodeTime(50), 300);
     EXPECT_EQ(f.adjustUltimateExplodeTime(400), 400);

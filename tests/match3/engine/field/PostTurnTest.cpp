@@ -49,9 +49,9 @@ std::vector<std::string> preExplosions(const RecordingListener& listener) {
 TEST(PostTurnTest, AFastForwardedTurnSkipsOnePostTurnWithoutDrawing) {
     ChipRig rig(1, 5);
     const std::string before = rig.engine.rng().stateToString();
-    rig.field.fastComplete = true;
+    rig.field.setFastComplete(true);
     rig.field.postTurn();
-    EXPECT_FALSE(rig.field.fastComplete);
+    EXPECT_FALSE(rig.field.isFastComplete());
     EXPECT_EQ(rig.engine.rng().stateToString(), before) << "not even the shuffle is drawn";
     rig.field.postTurn();
     EXPECT_NE(rig.engine.rng().stateToString(), before);
@@ -61,17 +61,17 @@ TEST(PostTurnTest, SplashPhasesRaiseTheColourIncreaseOnTheOddPhasesFromThreeToTh
     ChipRig rig(1, 2);
     // The increase after each pass, by the phase that pass reaches.
     const int32_t expected[] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 6, 6};
-    EXPECT_EQ(rig.field.valeSplashPhase, 0);
+    EXPECT_EQ(rig.field.getValeSplashPhase(), 0);
     for (int32_t phase = 1; phase < 18; ++phase) {
         rig.field.valeSplash();
-        EXPECT_EQ(rig.field.valeSplashPhase, phase);
-        EXPECT_EQ(rig.field.colorIncrease, expected[phase]) << phase;
+        EXPECT_EQ(rig.field.getValeSplashPhase(), phase);
+        EXPECT_EQ(rig.field.getColorIncrease(), expected[phase]) << phase;
     }
     rig.field.enableFastFinishMode();
-    EXPECT_EQ(rig.field.colorIncrease, 12) << "six steps on top of the splash's";
+    EXPECT_EQ(rig.field.getColorIncrease(), 12) << "six steps on top of the splash's";
     rig.field.reset();
-    EXPECT_EQ(rig.field.valeSplashPhase, 0);
-    EXPECT_EQ(rig.field.colorIncrease, 0);
+    EXPECT_EQ(rig.field.getValeSplashPhase(), 0);
+    EXPECT_EQ(rig.field.getColorIncrease(), 0);
 }
 
 TEST(PostTurnTest, TheSplashFiresUncoveredBonusesInShuffledOrderWithStaggeredDelays) {
@@ -89,8 +89,8 @@ TEST(PostTurnTest, TheSplashFiresUncoveredBonusesInShuffledOrderWithStaggeredDel
     EXPECT_TRUE(rig.field.needValeSplash());
 
     rig.field.valeSplash();
-    EXPECT_EQ(rig.field.valeSplashPhase, 1);
-    EXPECT_EQ(rig.field.colorIncrease, 0) << "the first pass adds no colour";
+    EXPECT_EQ(rig.field.getValeSplashPhase(), 1);
+    EXPECT_EQ(rig.field.getColorIncrease(), 0) << "the first pass adds no colour";
     EXPECT_EQ(covered->state(), LineChip::STATE_NORMAL) << "a covered chip does not fire";
     EXPECT_EQ(plain->state(), LineChip::STATE_ACTIVATED);
     EXPECT_FALSE(plain->hardLock()) << "the splash is no swap";
@@ -132,14 +132,14 @@ TEST(PostTurnTest, APostTurnThatSetsOffABombDuringTheSplashCountsAsAPhase) {
     ChipRig rig(1, 3);
     bombIn(rig, 1, 0);
     rig.field.postTurn();
-    EXPECT_EQ(rig.field.valeSplashPhase, 0) << "before the splash a post-turn raises nothing";
+    EXPECT_EQ(rig.field.getValeSplashPhase(), 0) << "before the splash a post-turn raises nothing";
     rig.engine.movesLeft = 0;
     rig.finish();
     EXPECT_EQ(rig.cell(0, 1)->incomingChip, nullptr);
     EXPECT_EQ(rig.count("89 onValeSplashBegin(true)"), 1);
     EXPECT_EQ(rig.count("onChipSpawnsExplosion"), 2);
-    EXPECT_EQ(rig.field.valeSplashPhase, 3);
-    EXPECT_EQ(rig.field.colorIncrease, 1);
+    EXPECT_EQ(rig.field.getValeSplashPhase(), 3);
+    EXPECT_EQ(rig.field.getColorIncrease(), 1);
     EXPECT_TRUE(rig.heard("onGameOverOutOfMoves"));
 }
 
@@ -163,9 +163,9 @@ TEST(PostTurnTest, TheSameSplashRunTwiceGivesTheSameTranscriptAndGeneratorState)
 TEST(PostTurnTest, ASplashPostTurnWithoutActivityLeavesThePhase) {
     ChipRig rig(1, 3);
     rig.field.valeSplash();
-    ASSERT_EQ(rig.field.valeSplashPhase, 1);
+    ASSERT_EQ(rig.field.getValeSplashPhase(), 1);
     rig.field.postTurn();
-    EXPECT_EQ(rig.field.valeSplashPhase, 1);
+    EXPECT_EQ(rig.field.getValeSplashPhase(), 1);
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST(ReshufflerTest, ReshuffleDrawsExchangesAndRecordsMatchTheGoldenRun) {
         }
         EXPECT_EQ(row, c.finalRow);
         EXPECT_EQ(board.engine.rng().stateToString(), c.state);
-        EXPECT_EQ(board.field.reshufflesThisTurn, 0) << "the booster's reshuffle is not counted";
+        EXPECT_EQ(board.field.reshufflesThisTurnCount(), 0)
+            << "the booster's reshuffle is not counted";
         board.engine.setListener(&board.listener);
     }
 }
@@ -131,7 +132,7 @@ TEST(ReshufflerTest, TheCheckAsksForReshufflesUntilTheTurnsAreSpent) {
         EXPECT_EQ(board.field.checkForReshuffle(), Field::ReshuffleRequired) << i;
         board.field.doReshuffle();
     }
-    EXPECT_EQ(board.field.reshufflesThisTurn, allowed);
+    EXPECT_EQ(board.field.reshufflesThisTurnCount(), allowed);
     EXPECT_EQ(board.field.checkForReshuffle(), Field::ReshuffleNotAvailable);
     // A tap-only move is a move: nothing needed, whatever the count.
     useValid = true;

@@ -480,7 +480,7 @@ TEST(SwapEvaluationTest, AUseTellsTheChipItWasSwappedInPlace) {
     board.field.useMove(1, 1);
     EXPECT_TRUE(chip->swapped);
     EXPECT_TRUE(chip->started) << "from-cell and to-cell the same, no other chip, at once";
-    EXPECT_EQ(board.field.swapSubmitLock,
+    EXPECT_EQ(board.field.getSwapSubmitLock(),
               board.engine.timestamp() + board.engine.constants().SwapMoveLock);
     EXPECT_EQ(swapLockedCells(board), "");
 }

@@ -443,7 +443,7 @@ TEST(HitQueueTest, ADestroyedSuperchargeCarrierSplashesWithAFreshTag) {
     HitRig rig;
     Log log;
     Field& f = rig.field;
-    f.nextTag = 20;
+    f.setNextTag(20);
     RecordingChip* carrier = RecordingChip::Make(log, "C");
     carrier->superchargeCarrier = true;
     rig.at(1, 1).putChip(f, carrier);

@@ -42,7 +42,7 @@ TEST(MatchGroupHitTest, CellsTakeTheGroupTagAndNearMatchNeighboursTheirSubmatchT
     Log log, hits;
     HitRig rig;
     Field& f = rig.field;
-    rig.field.nextTag = 1;
+    rig.field.setNextTag(1);
     // An L of (0,0), (1,0), (1,1); the neighbour (0,1) touches (0,0) and (1,1).
     for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {1, 1}})
         chipAt(rig, log, hits, r, c);
@@ -61,7 +61,7 @@ TEST(MatchGroupHitTest, CellsTakeTheGroupTagAndNearMatchNeighboursTheirSubmatchT
         << "one near-match hit, from the first matched cell in sorted order";
     EXPECT_EQ(std::count(log.begin(), log.end(), "plate:matchover"), 2)
         << "offered from both cells of the group beside it";
-    EXPECT_EQ(f.nextTag, 3);
+    EXPECT_EQ(f.peekNextTag(), 3);
     EXPECT_EQ(rig.events.front(), "onMatchGroupActivateBegin(obj)");
     EXPECT_EQ(rig.events.back(), "onMatchGroupActivateEnd()");
     for (EngineCell* cell : f.activeCells)
@@ -71,7 +71,7 @@ TEST(MatchGroupHitTest, CellsTakeTheGroupTagAndNearMatchNeighboursTheirSubmatchT
 TEST(MatchGroupHitTest, ASwappedChipMakesEveryHitASwapMatch) {
     Log log, hits;
     HitRig rig;
-    rig.field.nextTag = 1;
+    rig.field.setNextTag(1);
     for (auto [r, c] : {std::pair{1, 0}, {1, 1}, {1, 2}})
         chipAt(rig, log, hits, r, c);
     rig.at(1, 2).currentChip->swapped = true;

@@ -145,7 +145,7 @@ TEST(MatchScannerTest, ProtectedChipBreaksARun) {
 
 TEST(MatchScannerTest, FastCompleteLocksEveryColour) {
     AsciiBoard board("aaab");
-    board.field.fastComplete = true;
+    board.field.setFastComplete(true);
     EXPECT_EQ(scanAt(board, 0, 0).cells, "");
     EXPECT_EQ(scanAt(board, 0, 0, true).cells, "0,0 0,1 0,2");
 }

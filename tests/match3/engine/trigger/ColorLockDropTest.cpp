@@ -22,9 +22,10 @@ TEST(ColorLockDropTest, ADroppedMatchUnlockGivesBackItsCountAndTouchesNoCell) {
 
 TEST(ColorLockDropTest, TheResetClearsTheCountOfSpawnedWaves) {
     ChipRig rig(1, 1);
-    rig.field.wavesSpawnedCount = 4;
+    for (int32_t i = 0; i < 4; ++i)
+        rig.field.countWaveSpawned();
     rig.field.reset();
-    EXPECT_EQ(rig.field.wavesSpawnedCount, 0);
+    EXPECT_EQ(rig.field.getWavesSpawnedCount(), 0);
 }
 
 }  // namespace

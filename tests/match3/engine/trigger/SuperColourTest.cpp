@@ -143,9 +143,9 @@ TEST_P(SuperOmniTest, TheSuperOmniSetsOffTheLeftNukeAndHoldsTheUltimates) {
               HitSource::FLAG_ENERGYCUBE |
                   (alternate ? HitSource::FLAG_NUCLEAR : HitSource::FLAG_SEPARATE_MULTIHIT));
     EXPECT_EQ(nuke->hitSourceId, HitSource::ID_NUKE);
-    EXPECT_EQ(rig.field.ultimateUnlockTime, explodeAt + constants.OmniOmniPropagationTime +
-                                                constants.OmniOmniUnlockDelay +
-                                                constants.OmniOmniUltimateUnlockDelay);
+    EXPECT_EQ(rig.field.getUltimateUnlockTime(), explodeAt + constants.OmniOmniPropagationTime +
+                                                     constants.OmniOmniUnlockDelay +
+                                                     constants.OmniOmniUltimateUnlockDelay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SuperOmniTest, ::testing::Bool());

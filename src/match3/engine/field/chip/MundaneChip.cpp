@@ -22,7 +22,7 @@ void MundaneChip::initialize(Field& field) {
 }
 
 void MundaneChip::onProc(Field& field) {
-    if (fishy && !spreadLiquid && field.usesBubblesOverride) {
+    if (fishy && !spreadLiquid && field.hasBubblesOverride()) {
         spreadLiquid = true;
         field.listener().onBubbleIncreasesLiquid(this);
         Match3Engine& engine = field.engine();

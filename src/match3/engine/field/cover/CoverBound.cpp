@@ -225,11 +225,11 @@ bool CoverBound::applyHit(HitQueue& hitQueue, EngineCell& hitCell, HitSource& hi
     field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (level > 0 && !hitSource.isDestroy()) {
         if (type == TYPE_CHOCOLATE)
-            field.chocolateCanGrow = false;
+            field.stopChocolateGrowth();
         else if (type == TYPE_HOTLAVA)
-            field.hotlavaCanGrow = false;
+            field.stopHotlavaGrowth();
         else if (type == TYPE_GUM)
-            field.gumCanGrow = false;
+            field.stopGumGrowth();
         field.listener().onCoverBoundLevelDestroyed(this);
         --level;
     } else {
@@ -256,14 +256,14 @@ void CoverBound::takeLastLayer(HitQueue& hitQueue, EngineCell& hitCell, HitSourc
             destroy(field, k.HoneyDestroyTime);
             break;
         case TYPE_CHOCOLATE:
-            field.chocolateCanGrow = false;
+            field.stopChocolateGrowth();
             destroy(field, k.ChocolateDestroyTime);
             break;
         case TYPE_STONE:
             destroy(field, k.StoneDestroyTime);
             break;
         case TYPE_HOTLAVA:
-            field.hotlavaCanGrow = false;
+            field.stopHotlavaGrowth();
             destroy(field, k.HotlavaDestroyTime);
             break;
         case TYPE_FROZEN:
@@ -289,7 +289,7 @@ void CoverBound::takeLastLayer(HitQueue& hitQueue, EngineCell& hitCell, HitSourc
             break;
         }
         case TYPE_GUM:
-            field.gumCanGrow = false;
+            field.stopGumGrowth();
             destroy(field, k.CoverGumDestroyTime);
             break;
         case TYPE_STATUE:

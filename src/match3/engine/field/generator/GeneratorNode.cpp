@@ -47,7 +47,7 @@ Chip* GeneratorNode::generate(Field& field, CellEdge& edge, Chip*) {
         return nullptr;
     const bool active = edge.target->active;
     if (Chip* special = generateSpecial(field, edge, *edge.target, active)) {
-        if (field.valeSplashPhase == 0 || special->isAllowedToGenerateOnValeSplash())
+        if (field.getValeSplashPhase() == 0 || special->isAllowedToGenerateOnValeSplash())
             return special;
         special->dispose();
     }
@@ -69,7 +69,7 @@ EngineColor* GeneratorNode::generateColor(Field& field, bool active, const Color
     ColorSet& colors = field.colorSet();
     if (color) {
         EngineColor* slot = colors.translate(*color);
-        const bool locked = slot && field.lockedGeneratorColors[static_cast<size_t>(slot->index)];
+        const bool locked = slot && field.isColorGenerationLocked(static_cast<size_t>(slot->index));
         if (!(locked && active))
             return slot;
     }
@@ -84,7 +84,7 @@ int32_t GeneratorNode::drawSlot(Field& field, bool active) {
     int32_t weighted = 0;
     for (size_t i = 0; i < SlotCount; ++i) {
         total += adjustedWeights[i];
-        if (field.lockedGeneratorColors[i] == 0) {
+        if (!field.isColorGenerationLocked(i)) {
             unlocked += adjustedWeights[i];
             if (adjustedWeights[i] > 0)
                 ++weighted;
@@ -109,7 +109,7 @@ int32_t GeneratorNode::drawSlot(Field& field, bool active) {
     }
     int32_t r = rng.nextInt(static_cast<int32_t>(unlocked));
     for (size_t i = 0; i < SlotCount; ++i) {
-        if (field.lockedGeneratorColors[i] != 0)
+        if (field.isColorGenerationLocked(i))
             continue;
         if (adjustedWeights[i] > r)
             return static_cast<int32_t>(i);
@@ -134,7 +134,7 @@ void GeneratorNode::initializeTurn(Field& field) {
 }
 
 void GeneratorNode::adjust(Field& field) {
-    field.colorAdjust.adjust(weights, field.colorIncrease, adjustedWeights);
+    field.colorAdjust.adjust(weights, field.getColorIncrease(), adjustedWeights);
 }
 
 void GeneratorNode::setLevelWeight(size_t slot, int64_t weight) {

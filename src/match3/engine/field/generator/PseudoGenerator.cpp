@@ -56,7 +56,7 @@ void PseudoGenerator::countGenerator(const GeneratorNode& node) {
 }
 
 void PseudoGenerator::adjust(Field& field) {
-    field.colorAdjust.adjust(colorWeights, field.colorIncrease, adjustedWeights);
+    field.colorAdjust.adjust(colorWeights, field.getColorIncrease(), adjustedWeights);
 }
 
 Chip* PseudoGenerator::generate(Field&, CellEdge&, Chip*) {

@@ -65,7 +65,7 @@ bool TileEngineGum::applyHit(HitQueue& hitQueue, EngineCell&, HitSource&) {
     field.goalWatcher.raiseTileEvent(GoalEventType::TileDestroyed, this);
     destroyed = true;
     field.listener().onTileDestroyed(this);
-    field.gumCanGrow = false;
+    field.stopGumGrowth();
     destroy();
     return true;
 }

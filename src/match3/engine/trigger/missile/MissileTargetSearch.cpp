@@ -277,9 +277,9 @@ const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& h
                                                               int32_t type,
                                                               EngineCell* prevTarget) {
     const Match3EnginePreset* preset = field_.engine().preset();
-    builder_.setMode(field_.valeSplashPhase != 0 ? EvalScoreBuilder::ModeValeSplash
-                     : preset                    ? preset->scoreBuilderMode()
-                                                 : EvalScoreBuilder::ModeAmbermoor);
+    builder_.setMode(field_.getValeSplashPhase() != 0 ? EvalScoreBuilder::ModeValeSplash
+                     : preset                         ? preset->scoreBuilderMode()
+                                                      : EvalScoreBuilder::ModeAmbermoor);
     builder_.setUsesNeighbourhood(type == TYPE_NORMAL || type == TYPE_ALT_NORMAL);
     scanTargetForSource(hitSource, builder_);
 

@@ -164,7 +164,7 @@ TEST(ChipTimersTest, SuperchargeHitsWithTheSourceOfItsReasonAndItsTag) {
         EXPECT_TRUE(chip->superchargeCarrier);
         EXPECT_FALSE(chip->isReactive());
         EXPECT_FALSE(chip->canLeaveActiveFrame());
-        const int32_t freshTag = rig.field.nextTag;
+        const int32_t freshTag = rig.field.peekNextTag();
         rig.at(400, [&] { EXPECT_TRUE(chip->supercharged) << "the hit comes after the layer"; });
         rig.runUntil(401);
         EXPECT_TRUE(Tagged::ContainsTag(chip->tagged, freshTag))

@@ -154,7 +154,7 @@ TEST(MineChipTest, ASuperchargedMineDoesNotFallAndLeavingTheFrameDisarmsIt) {
 TEST(MineChipTest, AFishyChipRaisesTheLiquidOnceAndOnlyWithTheBubblesOverride) {
     for (bool bubbles : {true, false}) {
         ChipRig rig;
-        rig.field.usesBubblesOverride = bubbles;
+        rig.field.setBubblesOverride(bubbles);
         MineChip* mine = mineIn(rig, 0, 0);
         mine->makeFishy();
         NormalChip* plain = NormalChip::Make(rig.field);

@@ -434,9 +434,9 @@ TEST(OmniChipTest, OmniWithOmniWindsUpFiresOneNukeFromTheFusedSideAndDestroysIts
         const int32_t locked =
             k.OmniOmniWindupTime + k.OmniOmniPropagationTime + k.OmniOmniUnlockDelay;
         rig.at(explode + 1, [&] {
-            EXPECT_EQ(rig.field.ultimateUnlockTime,
+            EXPECT_EQ(rig.field.getUltimateUnlockTime(),
                       explode + locked + k.OmniOmniUltimateUnlockDelay);
-            EXPECT_EQ(rig.field.hitchainsUnlockTime,
+            EXPECT_EQ(rig.field.getHitchainsUnlockTime(),
                       explode + k.OmniOmniWindupTime + k.OmniOmniPropagationTime);
             EXPECT_EQ(rig.cell(0, 0)->releaseTimestamp, explode + locked) << "every cell locked";
             EXPECT_EQ(rig.field.clamManager.delayedUntil(),
@@ -496,9 +496,9 @@ TEST(OmniChipTest, OmniWithTintFiresTwoEqualNukesApartAndDiesAsATint) {
     EXPECT_EQ(spy.count("(chipevent:tintOmniWindup)"), 1);
     EXPECT_EQ(spy.count("(chipevent:tintOmniSecondWave)"), 1);
     EXPECT_EQ(spy.count("44 onChipDestroyed(Chip#1, tint)"), 1);
-    EXPECT_EQ(rig.field.ultimateUnlockTime, explode + k.TintOmniWindupTime +
-                                                k.TintOmniPropagationTime + k.TintOmniUnlockDelay +
-                                                k.TintOmniUltimateUnlockDelay);
+    EXPECT_EQ(rig.field.getUltimateUnlockTime(),
+              explode + k.TintOmniWindupTime + k.TintOmniPropagationTime + k.TintOmniUnlockDelay +
+                  k.TintOmniUltimateUnlockDelay);
 }
 
 TEST(OmniChipTest, SingularityHelperDealsWithExactlyNDraws) {

@@ -358,7 +358,8 @@ TEST(TintChipTest, TintWithTintPaintsEveryOtherColourAndHoldsLaterTintsUntilTheU
     const int32_t start = constructTick(rig);
     rig.at(start + 1, [&] {
         EXPECT_EQ(tint->trigger()->colorMask, 0);
-        EXPECT_GT(rig.field.ultimateUnlockTime, start + rig.constants.TintTintUltimateUnlockDelay);
+        EXPECT_GT(rig.field.getUltimateUnlockTime(),
+                  start + rig.constants.TintTintUltimateUnlockDelay);
         hitWith(rig, rig.cell(1, 3), 0);
         EXPECT_EQ(later->state(), TintChip::STATE_ACTIVATED);
     });

@@ -75,28 +75,28 @@ TEST(CoverBoundTest, EachKindLeavesWithItsDecayTimeAndStopsItsGrowth) {
     struct Case {
         int32_t type;
         int32_t decay;
-        bool Field::*growth;
+        bool (Field::*growth)() const;
     };
     const Case cases[] = {
         {CoverBound::TYPE_BOUND, k.BoundDestroyTime, nullptr},
         {CoverBound::TYPE_HONEY, k.HoneyDestroyTime, nullptr},
-        {CoverBound::TYPE_CHOCOLATE, k.ChocolateDestroyTime, &Field::chocolateCanGrow},
+        {CoverBound::TYPE_CHOCOLATE, k.ChocolateDestroyTime, &Field::canChocolateGrow},
         {CoverBound::TYPE_STONE, k.StoneDestroyTime, nullptr},
-        {CoverBound::TYPE_HOTLAVA, k.HotlavaDestroyTime, &Field::hotlavaCanGrow},
+        {CoverBound::TYPE_HOTLAVA, k.HotlavaDestroyTime, &Field::canHotlavaGrow},
         {CoverBound::TYPE_FROZEN, k.FrozenDestroyTime, nullptr},
-        {CoverBound::TYPE_GUM, k.CoverGumDestroyTime, &Field::gumCanGrow},
+        {CoverBound::TYPE_GUM, k.CoverGumDestroyTime, &Field::canGumGrow},
         {CoverBound::TYPE_STATUE, k.StatueDestroyTime, nullptr},
         {CoverBound::TYPE_LEAF, k.LeafDestroyTime, nullptr},
     };
     for (const Case& c : cases) {
-        rig.field.chocolateCanGrow = rig.field.hotlavaCanGrow = rig.field.gumCanGrow = true;
+        rig.field.allowGrowth();
         CoverBound* cover = coverIn(rig, 0, c.type, 0);
         rig.clear();
         rig.hit(0, 0);
         EXPECT_EQ(cover->decayTimestamp, c.decay) << cover->getDescription();
-        for (bool Field::*flag :
-             {&Field::chocolateCanGrow, &Field::hotlavaCanGrow, &Field::gumCanGrow})
-            EXPECT_EQ(rig.field.*flag, flag != c.growth) << cover->getDescription();
+        for (bool (Field::*flag)() const :
+             {&Field::canChocolateGrow, &Field::canHotlavaGrow, &Field::canGumGrow})
+            EXPECT_EQ((rig.field.*flag)(), flag != c.growth) << cover->getDescription();
         EXPECT_EQ(rig.goals.texts(), (Lines{"goal cover_layer_destroyed " + cover->getDescription(),
                                             "goal cover_destroyed " + cover->getDescription()}));
         cover->destroyInstantly(rig.field);
@@ -107,13 +107,13 @@ TEST(CoverBoundTest, ALayerLostStopsGrowthOfChocolateHotLavaAndGumOnly) {
     PieceRig rig;
     for (int32_t type : {CoverBound::TYPE_CHOCOLATE, CoverBound::TYPE_HOTLAVA, CoverBound::TYPE_GUM,
                          CoverBound::TYPE_STONE}) {
-        rig.field.chocolateCanGrow = rig.field.hotlavaCanGrow = rig.field.gumCanGrow = true;
+        rig.field.allowGrowth();
         CoverBound* cover = coverIn(rig, 0, type, 1);
         rig.hit(0, 0);
         EXPECT_EQ(cover->level, 0);
-        EXPECT_EQ(rig.field.chocolateCanGrow, type != CoverBound::TYPE_CHOCOLATE);
-        EXPECT_EQ(rig.field.hotlavaCanGrow, type != CoverBound::TYPE_HOTLAVA);
-        EXPECT_EQ(rig.field.gumCanGrow, type != CoverBound::TYPE_GUM);
+        EXPECT_EQ(rig.field.canChocolateGrow(), type != CoverBound::TYPE_CHOCOLATE);
+        EXPECT_EQ(rig.field.canHotlavaGrow(), type != CoverBound::TYPE_HOTLAVA);
+        EXPECT_EQ(rig.field.canGumGrow(), type != CoverBound::TYPE_GUM);
         cover->destroyInstantly(rig.field);
     }
 }

@@ -81,9 +81,10 @@ TEST(GeneratorNodeTest, LockAwareWeightedDrawsTakeTheGoldenSlotsAndWords) {
     GeneratorNode& node = *board.field.generators.find(0, 0, Side::Top);
     for (const DrawCase& c : kDraws) {
         SCOPED_TRACE(c.name);
-        board.field.lockedGeneratorColors.fill(0);
+        int32_t lockedMask = 0;
         for (size_t slot : c.locked)
-            board.field.lockedGeneratorColors[slot] = 1;
+            lockedMask |= 1 << slot;
+        board.field.lockGenerationForColor(lockedMask, 1);
         node.adjustedWeights = c.weights;
         node.rng.initialize(12345, 678);
         kestrel::JavaLCG reference(12345, 678);
@@ -93,6 +94,7 @@ TEST(GeneratorNodeTest, LockAwareWeightedDrawsTakeTheGoldenSlotsAndWords) {
                 reference.generate();
             EXPECT_EQ(peek(node.rng), peek(reference)) << "words of draw " << i;
         }
+        board.engine.queue().drop(board.engine);
     }
 }
 
@@ -103,7 +105,7 @@ TEST(GeneratorNodeTest, AGivenColourIsKeptUnlessLockedForAnActiveTarget) {
     node.adjustedWeights = {0, 0, 0, 100, 0, 0, 0, 0};
     EngineColor* given = field.colorSet().translate(Color::Exact(0));
     ASSERT_NE(given, nullptr);
-    field.lockedGeneratorColors[static_cast<size_t>(given->index)] = 1;
+    field.lockGenerationForColor(given->colorMask, 1);
     EXPECT_EQ(node.generateColor(field, false, &Color::Exact(0)), given);
     EXPECT_EQ(node.generateColor(field, true, &Color::Exact(0)), field.colorSet().atIndex(3));
 }

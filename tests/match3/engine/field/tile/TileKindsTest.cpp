@@ -118,11 +118,11 @@ TEST(TileKindsTest, GumGoesAtItsFirstHitMarkedDestroyedBeforeTheReportAndStopsGu
     PieceRig rig;
     LevelProbe probe;
     rig.engine.setListener(&probe);
-    rig.field.gumCanGrow = true;
+    rig.field.allowGrowth();
     tileIn(rig, 0, TileEngineGum::Make(rig.field));
     rig.hit(0, 0, HitSource::ID_MATCH, 1);
     EXPECT_EQ(probe.gumDestroyed, std::vector<bool>{true});
-    EXPECT_FALSE(rig.field.gumCanGrow);
+    EXPECT_FALSE(rig.field.canGumGrow());
     EXPECT_EQ(rig.cell(0, 0).tiles.top, nullptr);
     EXPECT_EQ(rig.goals.texts(),
               (Lines{"goal tile_layer_destroyed gum", "goal tile_destroyed gum"}));

@@ -141,11 +141,11 @@ TEST(MissileTargetSearchTest, TheModeFollowsThePresetAndTheSplashAndTheTypeSetsT
     for (const Row& r : rows) {
         MissileScanRig rig(1, 2, *r.preset);
         fillChips(rig, 1, 2);
-        rig.field.valeSplashPhase = r.splash;
+        rig.field.setValeSplashPhase(r.splash);
         rig.search().findTargetForSource(*rig.hit, r.type, nullptr);
         EXPECT_EQ(rig.search().scoreBuilder().getMode(), r.mode) << r.type;
         EXPECT_EQ(rig.search().scoreBuilder().usesNeighbourhood(), r.neighbourhood) << r.type;
-        rig.field.valeSplashPhase = 0;
+        rig.field.setValeSplashPhase(0);
     }
 }
 

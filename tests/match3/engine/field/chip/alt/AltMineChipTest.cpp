@@ -142,7 +142,7 @@ TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCe
     mine->onStartSwap(rig.field, rig.cell(0, 1), rig.cell(0, 0), nullptr, false, 0);
     EXPECT_EQ(mine->state(), AltMineChip::STATE_NORMAL) << "a walk swaps without firing";
     rig.at(100, [&] {
-        const int32_t next = rig.field.nextTag;
+        const int32_t next = rig.field.peekNextTag();
         mine->onStartSwap(rig.field, rig.cell(0, 1), rig.cell(0, 0), nullptr, true, 0);
         EXPECT_EQ(mine->explosionTag(), next);
         EXPECT_EQ(mine->extraHitFlags, HitSource::FLAG_JAM);

@@ -1,0 +1,155 @@
+// The turn hooks of the field, in the order the engine calls them, with the vale splash and
+// the colour steps of its phases.
+
+#include <cstdint>
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/field/generator/PseudoGenerator.h"
+#include "match3/engine/field/tile/TileSet.h"
+
+namespace match3 {
+
+void Field::initializeTurn(int32_t turn) {
+    toposort();
+    rescanGenerators();
+    flowQueue_.clear();
+    reshufflesThisTurn = 0;
+    ultimateUnlockTime = 0;
+    hitchainsUnlockTime = 0;
+    omniUsedColorMask = 0;
+    swapSubmitLock = -1;
+    const bool canGrow = turn != 0;
+    chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = canGrow;
+    belt_mover.initializeTurn(turn);
+    clamManager.initializeTurn(turn);
+    jewelManager.initialzeTurn(turn);
+    missileLauncher.initializeTurn();
+    startingFrame.copyFrom(activeFrame);
+    nextTag = 1;
+    fastComplete = false;
+    subchipFlow.rebind();
+    for (EngineCell* cell : cellSet.allCells()) {
+        cell->initializeTurn(*this);
+        cell->randomOrder = randomOrderRng.nextInt(65536);
+        cell->queueIndex = -1;
+        cell->reachType = EngineCell::REACH_NONE;
+        cell->touched = false;
+        invalidateCell(*cell);
+    }
+    for (EngineBorder* border : borderSet.allBorders())
+        border->initializeTurn(*this);
+    validateQueuedCells();
+    fossils.initializeTurn();
+    generators.initializeTurn();
+}
+
+void Field::finalizeTurnPreSwap(int32_t turn) {
+    while (growables.grow()) {
+    }
+    clamManager.initializeTurnPreSwap(turn);
+    jewelManager.initializeTurnPreSwap(turn);
+    allowGrowth();
+    birdManager.wakeUp();
+    bloopletManager.sleep();
+    for (EngineCell* cell : activeCells) {
+        if (cell->incomingChip)
+            cell->incomingChip->onPreMove(*this);
+        cell->tiles.onPreMove(*this);
+        cell->covers.onPreMove(*this);
+    }
+}
+
+void Field::fullscan() {
+    toposort();
+    rescanEdgeGenerators();
+    rescanGenerators();
+    generators.adjust();
+    for (PseudoGenerator* generator : pseudoGenerators)
+        generator->adjust(*this);
+    for (EngineCell* cell : activeCells) {
+        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
+            character->decideDirection(*this);
+    }
+    for (EngineCell* cell : cellSet.allCells()) {
+        if (cell->incomingChip)
+            cell->incomingChip->onPostFullscan(*this);
+    }
+    subchipFlow.fullscan();
+    flowQueue_.clear();
+    for (EngineCell* cell : cellSet.allCells()) {
+        cell->queueIndex = -1;
+        cell->reachType = EngineCell::REACH_NONE;
+        invalidateCell(*cell);
+    }
+    processTick();
+}
+
+void Field::postTurn() {
+    // A script's fast-forward skips the pass, shuffle included, for this turn only.
+    if (fastComplete) {
+        fastComplete = false;
+        return;
+    }
+    postTurnQueue.reset(constants().PostExplodeDelay);
+    std::vector<EngineCell*>& cells = getShuffledActiveCells();
+    for (EngineCell* cell : cells)
+        cell->postTurn(*this, postTurnQueue);
+    cells.clear();
+    // During the splash, a post-turn that set off a chip counts as one more splash phase.
+    if (valeSplashPhase != 0 && !postTurnQueue.isEmpty()) {
+        ++valeSplashPhase;
+        adjustColorsToPhase();
+    }
+}
+
+void Field::turnCleanup() {
+    if (engine_.turn() == 0)
+        return;
+    birdManager.wakeUp();
+    bloopletManager.sleep();
+}
+
+bool Field::needValeSplash() {
+    for (EngineCell* cell : activeCells) {
+        if (cell->needValeSplash(*this))
+            return true;
+    }
+    return false;
+}
+
+void Field::valeSplash() {
+    ++valeSplashPhase;
+    adjustColorsToPhase();
+    std::vector<EngineCell*>& cells = getShuffledActiveCells();
+    postTurnQueue.reset(constants().ValeSplashDelay);
+    for (EngineCell* cell : cells)
+        cell->valeSplash(*this, postTurnQueue);
+    cells.clear();
+}
+
+void Field::adjustColorsToPhase() {
+    if (valeSplashPhase < 0 || valeSplashPhase >= static_cast<int32_t>(ValeSplashIncreases.size()))
+        return;
+    if (ValeSplashIncreases[static_cast<size_t>(valeSplashPhase)] == 0)
+        return;
+    ++colorIncrease;
+    adjustGenerators();
+}
+
+void Field::adjustGenerators() {
+    generators.adjust();
+    for (PseudoGenerator* generator : pseudoGenerators)
+        generator->adjust(*this);
+}
+
+void Field::finalizeTurn() {
+    for (EngineCell* cell : cellSet.allCells())
+        cell->finalizeTurn(*this);
+}
+
+}  // namespace match3
