@@ -107,10 +107,10 @@ bool BestMoveFinder::evaluateSwap(const EngineCell& cell, const EngineCell& neig
         static_cast<size_t>(back) < invalidSwaps_.size() &&
         (invalidSwaps_[static_cast<size_t>(back)] >> kReverse[k] & 1))
         return false;
-    const bool valid = field_->swapManager
-                           .evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column,
-                                         scratch())
-                           .valid;
+    const bool valid =
+        field_->swapManager
+            .evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column, scratch())
+            .valid;
     if (!valid && cellIndex_ < invalidSwaps_.size())
         invalidSwaps_[cellIndex_] |= static_cast<uint8_t>(1u << k);
     return valid;

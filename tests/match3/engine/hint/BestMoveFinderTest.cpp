@@ -285,7 +285,8 @@ TEST(BestMoveFinderTest, KnownInvalidPairsGiveTheListOfAFreshEvaluation) {
         std::string text;
         for (int32_t row = 0; row < 6; ++row) {
             for (int32_t column = 0; column < 7; ++column)
-                text += pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+                text +=
+                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
             text += '\n';
         }
         if (round % 2)
@@ -302,10 +303,11 @@ TEST(BestMoveFinderTest, KnownInvalidPairsGiveTheListOfAFreshEvaluation) {
                     continue;
                 const int32_t kind = draw.nextInt(3);
                 replace(board, cell->row, cell->column,
-                        kind == 0   ? static_cast<Chip*>(mine(board, draw.nextInt(3)))
-                        : kind == 1 ? static_cast<Chip*>(FiringChip::Make(board.field))
-                                    : NormalChip::Make(board.field)->withColor(
-                                          board.engine.colors().atIndex(draw.nextInt(3))));
+                        kind == 0 ? static_cast<Chip*>(mine(board, draw.nextInt(3)))
+                        : kind == 1
+                            ? static_cast<Chip*>(FiringChip::Make(board.field))
+                            : NormalChip::Make(board.field)
+                                  ->withColor(board.engine.colors().atIndex(draw.nextInt(3))));
             }
         }
     }
