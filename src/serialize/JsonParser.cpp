@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -49,10 +50,15 @@ public:
     }
 
 private:
+    // A record of this many members or more finds a key through a map of its keys; a
+    // smaller one walks its members, which costs less than building the map.
+    static constexpr size_t MapFrom = 16;
+
     struct Open {
         Value container;
         std::string key;  // of the member being read, in a record
-        // A record's keys and their places, so a wide record parses in linear time.
+        // A wide record's keys and their places, so that it parses in linear time; filled once
+        // the record holds MapFrom members.
         std::unordered_map<std::string, size_t> places;
     };
 
@@ -72,15 +78,39 @@ private:
         } else if (open_.back().container.isArray()) {
             open_.back().container.asArray()->push_back(std::move(v));
         } else {
+            // A repeated key keeps its first place and takes the last value.
             Open& top = open_.back();
             Record& record = *top.container.asRecord();
-            const auto [place, fresh] = top.places.try_emplace(top.key, record.size());
-            if (fresh)
-                record.append(std::move(top.key), std::move(v));
-            else
-                (record.begin() + static_cast<std::ptrdiff_t>(place->second))->second =
-                    std::move(v);
+            const size_t place = placeOf(top, record);
+            if (place < record.size()) {
+                (record.begin() + static_cast<std::ptrdiff_t>(place))->second = std::move(v);
+                return;
+            }
+            if (record.size() >= MapFrom)
+                top.places.emplace(top.key, record.size());
+            record.append(std::move(top.key), std::move(v));
         }
+    }
+
+    // The place of the open record's current key among its members, or its size when the key
+    // is new.
+    static size_t placeOf(Open& top, const Record& record) {
+        if (record.size() < MapFrom) {
+            size_t place = 0;
+            for (const auto& member : record) {
+                if (member.first == top.key)
+                    break;
+                ++place;
+            }
+            return place;
+        }
+        if (top.places.empty()) {
+            size_t place = 0;
+            for (const auto& member : record)
+                top.places.emplace(member.first, place++);
+        }
+        const auto found = top.places.find(top.key);
+        return found == top.places.end() ? record.size() : found->second;
     }
 
     // Reads a member's key and its colon; the position is at the key's quote.
@@ -168,23 +198,37 @@ private:
     // magnitude beyond the double range reads as an infinity.
     double number() {
         const size_t start = p_;
-        if (t_[p_] == '-')
+        const bool negative = t_[p_] == '-';
+        if (negative)
             ++p_;
         if (p_ >= t_.size() || !isDigit(t_[p_]))
             fail(p_, "invalid number");
+        const size_t integerStart = p_;
         if (t_[p_] == '0')
             ++p_;
         else
             digits();
+        bool integer = true;
         if (p_ < t_.size() && t_[p_] == '.') {
+            integer = false;
             ++p_;
             requireDigits();
         }
         if (p_ < t_.size() && (t_[p_] == 'e' || t_[p_] == 'E')) {
+            integer = false;
             ++p_;
             if (p_ < t_.size() && (t_[p_] == '+' || t_[p_] == '-'))
                 ++p_;
             requireDigits();
+        }
+        // An integer of up to 15 digits is below 2^53, so the double holds it exactly: that is
+        // the nearest double strtod would give, and the sign makes "-0" negative.
+        if (integer && p_ - integerStart <= 15) {
+            int64_t magnitude = 0;
+            for (size_t i = integerStart; i < p_; ++i)
+                magnitude = magnitude * 10 + (t_[i] - '0');
+            const double value = static_cast<double>(magnitude);
+            return negative ? -value : value;
         }
         // strtod reads the decimal point of the current locale.
         std::string token(t_.substr(start, p_ - start));

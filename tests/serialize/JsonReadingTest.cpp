@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -60,6 +61,52 @@ TEST(JsonParser, WideRecordsKeepFirstPlacesAndLastValues) {
         EXPECT_EQ(key, "k" + std::to_string(i));
         EXPECT_EQ(value.asNumber(), n + i);
         ++i;
+    }
+}
+
+// Records below and above the size from which keys are looked up in a map, with keys
+// repeated on both sides of it: each key keeps its first place and its last value.
+TEST(JsonParser, RepeatedKeysAroundTheMapSizeKeepFirstPlacesAndLastValues) {
+    for (const int distinct : {3, 15, 16, 17, 40}) {
+        std::vector<int> order;
+        for (int i = 0; i < distinct; ++i)
+            order.push_back(i);
+        for (int i = 0; i < distinct; i += 3)
+            order.push_back(i);
+        order.push_back(distinct - 1);
+        std::string text = "{";
+        std::vector<int> last(static_cast<size_t>(distinct));
+        for (size_t n = 0; n < order.size(); ++n) {
+            text += (n ? ",\"k" : "\"k") + std::to_string(order[n]) + "\":" + std::to_string(n);
+            last[static_cast<size_t>(order[n])] = static_cast<int>(n);
+        }
+        text += "}";
+        const Value v = JsonParser::parse(text);
+        ASSERT_EQ(v.asRecord()->size(), static_cast<size_t>(distinct)) << text;
+        int i = 0;
+        for (const auto& [key, value] : *v.asRecord()) {
+            EXPECT_EQ(key, "k" + std::to_string(i)) << text;
+            EXPECT_EQ(value.asNumber(), last[static_cast<size_t>(i)]) << text;
+            ++i;
+        }
+    }
+}
+
+// Integers are read without strtod up to 15 digits; every length must give strtod's double.
+TEST(JsonParser, IntegersOfEveryLengthAreStrtodsDouble) {
+    std::string digits;
+    for (int length = 1; length <= 20; ++length) {
+        digits += static_cast<char>('0' + (length * 7) % 10);
+        const std::string trimmed = digits[0] == '0' ? "9" + digits.substr(1) : digits;
+        for (const std::string& text : {trimmed, "-" + trimmed}) {
+            const double expected = std::strtod(text.c_str(), nullptr);
+            const double got = JsonParser::parse("[" + text + "]").asArray()->at(0).asNumber();
+            uint64_t a;
+            uint64_t b;
+            std::memcpy(&a, &expected, sizeof a);
+            std::memcpy(&b, &got, sizeof b);
+            EXPECT_EQ(b, a) << text;
+        }
     }
 }
 

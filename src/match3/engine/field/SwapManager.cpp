@@ -199,10 +199,21 @@ InteractEvaluation& SwapManager::evaluateUse(int32_t row, int32_t column, Intera
 
 bool SwapManager::evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                        int32_t toColumn) {
+    // Only the answer is wanted, so the cheapest sure refusal comes first: every failing check
+    // refuses alike, and two cells without a chip, or a position without an active cell, fail
+    // one of them whatever the others say.
+    const EngineCell* from = field_.getActiveCell(fromRow, fromColumn);
+    const EngineCell* to = field_.getActiveCell(toRow, toColumn);
+    if (!from || !to || (!from->currentChip && !to->currentChip))
+        return false;
     return evaluateSwap(fromRow, fromColumn, toRow, toColumn).valid;
 }
 
 bool SwapManager::evaluateUseValidity(int32_t row, int32_t column) {
+    // As for swaps: a tap of a position without an active cell or without a chip fails.
+    const EngineCell* cell = field_.getActiveCell(row, column);
+    if (!cell || !cell->currentChip)
+        return false;
     return evaluateUse(row, column).valid;
 }
 

@@ -75,7 +75,8 @@ public:
     InteractEvaluation& evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                      int32_t toColumn, InteractEvaluation* out = nullptr);
     InteractEvaluation& evaluateUse(int32_t row, int32_t column, InteractEvaluation* out = nullptr);
-    // Only whether the move is valid, through the temporary record.
+    // Only whether the move is valid, through the temporary record (left as it was when a
+    // position has no active cell or the move has no chip).
     bool evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn);
     bool evaluateUseValidity(int32_t row, int32_t column);
 

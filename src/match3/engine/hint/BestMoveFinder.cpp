@@ -28,6 +28,9 @@ struct Offset {
     int32_t column;
 };
 constexpr Offset kNeighbours[] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
+// The offset that leads back from the neighbour at each offset: the swaps toward the left and
+// the upper neighbour were made from those cells toward the right and below.
+constexpr size_t kReverse[] = {3, 2, 1, 0};
 
 }  // namespace
 
@@ -54,6 +57,7 @@ void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&
     ties_ = 0;
     bestInArea_ = false;
     clearMoves();
+    invalidSwaps_.assign(field.activeCells.size(), 0);
 }
 
 EngineMove* BestMoveFinder::getBestMove() const {
@@ -73,12 +77,11 @@ bool BestMoveFinder::process() {
     const FieldFrame& area = engine_->hint().hintRequestArea;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
-    for (const Offset& o : kNeighbours) {
-        const int32_t nr = r + o.row;
-        const int32_t nc = c + o.column;
-        if (!field_->getActiveCell(nr, nc))
-            continue;
-        if (!field_->swapManager.evaluateSwap(r, c, nr, nc, scratch()).valid)
+    for (size_t k = 0; k < 4; ++k) {
+        const int32_t nr = r + kNeighbours[k].row;
+        const int32_t nc = c + kNeighbours[k].column;
+        const EngineCell* neighbour = field_->getActiveCell(nr, nc);
+        if (!neighbour || !evaluateSwap(cell, *neighbour, k))
             continue;
         all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
         rank(area.contains(r, c) && area.contains(nr, nc));
@@ -89,6 +92,28 @@ bool BestMoveFinder::process() {
     }
     ++cellIndex_;
     return false;
+}
+
+bool BestMoveFinder::evaluateSwap(const EngineCell& cell, const EngineCell& neighbour, size_t k) {
+    // The active cells are listed row by row, so the left and the upper neighbour were visited
+    // before this cell and evaluated the same pair from their side. Whether a swap is valid does
+    // not depend on the side it is made from: every check reads both cells alike (positions,
+    // restriction, locks, chips, plate, the combo table holds both orders of each pair, and the
+    // match scans run around both cells of the same exchanged board), and a search reads one
+    // unchanged board. So a pair found invalid there is invalid here; a valid pair is evaluated
+    // again from this side, whose record the ranking reads.
+    const int32_t back = neighbour.activeIndex;
+    if (back >= 0 && static_cast<size_t>(back) < cellIndex_ &&
+        static_cast<size_t>(back) < invalidSwaps_.size() &&
+        (invalidSwaps_[static_cast<size_t>(back)] >> kReverse[k] & 1))
+        return false;
+    const bool valid =
+        field_->swapManager
+            .evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column, scratch())
+            .valid;
+    if (!valid && cellIndex_ < invalidSwaps_.size())
+        invalidSwaps_[cellIndex_] |= static_cast<uint8_t>(1u << k);
+    return valid;
 }
 
 void BestMoveFinder::rank(bool inArea) {

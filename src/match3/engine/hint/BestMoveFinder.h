@@ -13,6 +13,7 @@
 
 namespace match3 {
 
+class EngineCell;
 class InteractEvaluation;
 class Match3Engine;
 
@@ -34,6 +35,9 @@ public:
     const InteractEvaluation& bestEvaluation() const { return *best_; }
 
 private:
+    // Whether the swap from the cell to its neighbour at offset k is valid: evaluated into the
+    // scratch record, or known invalid from the neighbour's own step.
+    bool evaluateSwap(const EngineCell& cell, const EngineCell& neighbour, size_t k);
     // Ranks the last move of all_, whose evaluation is in the scratch record.
     void rank(bool inArea);
     void clearMoves();
@@ -43,6 +47,9 @@ private:
     kestrel::JavaLCG* rng_ = nullptr;
     IMoveComparator* comparator_ = nullptr;
     std::vector<EngineMove*> all_;
+    // Per visited cell of this search (by active index): bit k set when its swap toward the
+    // neighbour at offset k was invalid.
+    std::vector<uint8_t> invalidSwaps_;
     size_t cellIndex_ = 0;
     bool found_ = false;
     size_t bestIndex_ = 0;

@@ -64,13 +64,10 @@ int32_t MatchScanner::arm(const EngineCell& cell, int32_t dRow, int32_t dColumn)
     return n;
 }
 
-bool MatchScanner::isMiddleOfFive(int32_t row, int32_t column, int32_t axis) const {
-    const EngineCell* middle = matchingAt(row, column);
-    if (!middle)
-        return false;
+bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const {
     if (axis == ENCLAVE_HORIZONTAL)
-        return arm(*middle, 0, -1) >= 2 && arm(*middle, 0, 1) >= 2;
-    return arm(*middle, -1, 0) >= 2 && arm(*middle, 1, 0) >= 2;
+        return arm(middle, 0, -1) >= 2 && arm(middle, 0, 1) >= 2;
+    return arm(middle, -1, 0) >= 2 && arm(middle, 1, 0) >= 2;
 }
 
 void MatchScanner::visit(int32_t row, int32_t column) {
@@ -124,7 +121,10 @@ void MatchScanner::block(int32_t row, int32_t column) {
 }
 
 void MatchScanner::scanMatchesAround(EngineCell& cell) {
-    if (!usableAt(cell.row, cell.column))
+    // The arms come before the cell's own test: most cells have no neighbour of their colour,
+    // and then nothing matches through the cell whatever its covers say. A cell without a
+    // coloured chip never matches.
+    if (!cell.currentChip || !cell.currentChip->getColor())
         return;
     scanColor_ = cell.currentChip->getColor();
     const int32_t r = cell.row;
@@ -133,10 +133,17 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     const int32_t R = arm(cell, 0, 1);
     const int32_t U = arm(cell, -1, 0);
     const int32_t D = arm(cell, 1, 0);
+    if (L + R + U + D == 0 || !usableAt(r, c))
+        return;
     const int32_t H = L + R + 1;
     const int32_t V = U + D + 1;
     has_tint_ = false;
     const bool enclaves = engine_.getBonusMode() == BonusMode::Default;
+    // A neighbour on an arm matches, so it is the middle of a line of five when its own arms
+    // across reach two cells each way.
+    const auto middleOfFive = [&](int32_t row, int32_t column, int32_t axis) {
+        return enclaves && isMiddleOfFive(*field_.getActiveCell(row, column), axis);
+    };
 
     if (H >= 3) {
         straight(r, c - L, 1, H);
@@ -163,7 +170,7 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     if (H >= 3 && V >= 3)
         cross(L, U, R, D);
     if (L > 0) {
-        if (enclaves && isMiddleOfFive(r, c - 1, ENCLAVE_VERTICAL))
+        if (middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
             enclave(r, c - 1, ENCLAVE_RIGHT);
         if (U > 0 && matchingAt(r - 1, c - 1))
             block(r - 1, c - 1);
@@ -171,16 +178,16 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
             block(r, c - 1);
     }
     if (R > 0) {
-        if (enclaves && isMiddleOfFive(r, c + 1, ENCLAVE_VERTICAL))
+        if (middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
             enclave(r, c + 1, ENCLAVE_LEFT);
         if (U > 0 && matchingAt(r - 1, c + 1))
             block(r - 1, c);
         if (D > 0 && matchingAt(r + 1, c + 1))
             block(r, c);
     }
-    if (enclaves && U > 0 && isMiddleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
+    if (U > 0 && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
         enclave(r - 1, c, ENCLAVE_BOTTOM);
-    if (enclaves && D > 0 && isMiddleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
+    if (D > 0 && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
         enclave(r + 1, c, ENCLAVE_TOP);
 }
 

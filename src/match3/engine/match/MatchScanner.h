@@ -95,7 +95,9 @@ private:
     // scan asks about from has that colour, which the scan reads once).
     EngineCell* matchingAt(int32_t row, int32_t column) const;
     int32_t arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const;
-    bool isMiddleOfFive(int32_t row, int32_t column, int32_t axis) const;
+    // Whether the cell, which matches the scanned colour, has two matching cells on each side
+    // along the axis.
+    bool isMiddleOfFive(const EngineCell& middle, int32_t axis) const;
     void visit(int32_t row, int32_t column);
     void report(const Bonus* shape);
     void straight(int32_t row, int32_t column, int32_t rows, int32_t columns);

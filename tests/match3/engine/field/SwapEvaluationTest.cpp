@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match3/engine/EngineColor.h"
@@ -23,6 +24,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/CellTag.h"
+#include "random/JavaLCG.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "utils/ByteArray.h"
@@ -512,4 +514,40 @@ TEST(SwapEvaluationTest, ASwapIsAcceptedWhileACascadeRunsAndItsAreaIsLeftAlone) 
     settle(board);
     EXPECT_EQ(board.dumpChips(), "....\na...\nde.f\n")
         << "the a has landed, both runs are gone and the near-match neighbour took its hit";
+}
+
+// The validity questions refuse a move without a chip or an active cell before the full
+// evaluation; their answer must be the full evaluation's for every swap and tap of boards
+// with empty, blocked and colourless cells, holes and firing chips.
+TEST(SwapEvaluationTest, TheValidityQuestionsAnswerAsTheFullEvaluation) {
+    kestrel::JavaLCG draw(0, 77);
+    const std::string pieces = "abc...#x-";
+    InteractEvaluation record;
+    for (int32_t round = 0; round < 30; ++round) {
+        std::string text;
+        for (int32_t row = 0; row < 5; ++row) {
+            for (int32_t column = 0; column < 5; ++column)
+                text +=
+                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+            text += '\n';
+        }
+        AsciiBoard board(text);
+        Field& field = board.field;
+        const int32_t fr = draw.nextInt(5);
+        const int32_t fc = draw.nextInt(5);
+        if (EngineCell* cell = board.cell(fr, fc); cell && cell->currentChip)
+            replace(board, fr, fc, firing(board, 0, ChipKind::AltLine));
+        for (int32_t r = -1; r <= 5; ++r) {
+            for (int32_t c = -1; c <= 5; ++c) {
+                for (const auto& [nr, nc] : {std::pair{r + 1, c}, std::pair{r, c + 1}}) {
+                    EXPECT_EQ(field.swapManager.evaluateSwapValidity(r, c, nr, nc),
+                              field.swapManager.evaluateSwap(r, c, nr, nc, &record).valid)
+                        << text << r << "," << c << ">" << nr << "," << nc;
+                }
+                EXPECT_EQ(field.swapManager.evaluateUseValidity(r, c),
+                          field.swapManager.evaluateUse(r, c, &record).valid)
+                    << text << r << "," << c;
+            }
+        }
+    }
 }

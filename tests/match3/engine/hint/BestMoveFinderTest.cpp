@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/ColorChip.h"
 #include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintSuggestion.h"
 #include "match3/engine/move/InteractEvaluation.h"
@@ -240,4 +241,75 @@ TEST(BestMoveFinderTest, TheComparatorRanksTapsCombosAndSlots) {
     EXPECT_FALSE(compare.isGoalInfoRequired());
     hint.preferGoals = true;
     EXPECT_TRUE(compare.isGoalInfoRequired());
+}
+
+namespace {
+
+// Every valid move of the board in the finder's order, each swap evaluated afresh from both of
+// its sides.
+std::string freshMoves(AsciiBoard& board) {
+    Field& field = board.field;
+    InteractEvaluation evaluation;
+    std::string out;
+    const auto add = [&](const std::string& move) { out += (out.empty() ? "" : "; ") + move; };
+    constexpr int32_t offsets[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
+    for (const EngineCell* cell : field.activeCells) {
+        const int32_t r = cell->row;
+        const int32_t c = cell->column;
+        for (const auto& o : offsets) {
+            const int32_t nr = r + o[0];
+            const int32_t nc = c + o[1];
+            if (field.getActiveCell(nr, nc) &&
+                field.swapManager.evaluateSwap(r, c, nr, nc, &evaluation).valid) {
+                add("swap " + std::to_string(r) + "," + std::to_string(c) + ">" +
+                    std::to_string(nr) + "," + std::to_string(nc));
+            }
+        }
+        if (field.swapManager.evaluateUse(r, c, &evaluation).valid)
+            add("use " + std::to_string(r) + "," + std::to_string(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The finder skips the second side of a pair it found invalid from the first; its list must be
+// the one of evaluating every swap from both sides, on boards with holes, blocked and
+// colourless cells, plates, mines (combos) and firing chips, and again after the board changed.
+TEST(BestMoveFinderTest, KnownInvalidPairsGiveTheListOfAFreshEvaluation) {
+    kestrel::JavaLCG draw(0, 2024);
+    const std::string pieces = "aaabbbcccd#x.-";
+    BestMoveFinder finder;
+    int32_t moves = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        std::string text;
+        for (int32_t row = 0; row < 6; ++row) {
+            for (int32_t column = 0; column < 7; ++column)
+                text +=
+                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+            text += '\n';
+        }
+        if (round % 2)
+            text += "plate 2,3 bottom\nplate 3,1 right\nplate 0,0 right\n";
+        AsciiBoard board(text);
+        for (int32_t change = 0; change < 3; ++change) {
+            kestrel::JavaLCG rng(0, round);
+            search(finder, board, rng);
+            ASSERT_EQ(allMoves(finder), freshMoves(board)) << text << "change " << change;
+            moves += static_cast<int32_t>(finder.getMoves().size());
+            for (int32_t i = 0; i < 3; ++i) {
+                EngineCell* cell = board.cell(draw.nextInt(6), draw.nextInt(7));
+                if (!cell || !cell->incomingChip)
+                    continue;
+                const int32_t kind = draw.nextInt(3);
+                replace(board, cell->row, cell->column,
+                        kind == 0 ? static_cast<Chip*>(mine(board, draw.nextInt(3)))
+                        : kind == 1
+                            ? static_cast<Chip*>(FiringChip::Make(board.field))
+                            : NormalChip::Make(board.field)
+                                  ->withColor(board.engine.colors().atIndex(draw.nextInt(3))));
+            }
+        }
+    }
+    EXPECT_GT(moves, 200) << "the boards have moves to list";
 }

@@ -26,32 +26,31 @@ int32_t MissileDistance::queryCell(const EngineCell& cell) const {
     return query(cell.row, cell.column);
 }
 
-int32_t MissileDistance::computeCost(int32_t row, int32_t column) const {
+void MissileDistance::readPosition(int32_t row, int32_t column, int32_t& cost,
+                                   int32_t& entryScore) const {
     const EngineCell* cell = field_.getActiveCell(row, column);
-    if (!cell)
-        return NoCell;
-    if (cell->covers.hasAny())
-        return 2;
-    if (!cell->incomingChip)
-        return 0;
-    return cell->incomingChip->isBadGuy() ? 2 : 0;
-}
-
-int32_t MissileDistance::computeEntryScore(int32_t row, int32_t column) const {
-    const EngineCell* cell = field_.getActiveCell(row, column);
-    if (!cell)
-        return -1;
+    if (!cell) {
+        cost = NoCell;
+        entryScore = -1;
+        return;
+    }
+    // Covered cells and hostile chips cost 2 to enter and make a generator or rim entry closed.
     const bool open =
         !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
+    cost = open ? 0 : 2;
     for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
-        if (e->generator())
-            return open ? GeneratorOpen : GeneratorClosed;
+        if (e->generator()) {
+            entryScore = open ? GeneratorOpen : GeneratorClosed;
+            return;
+        }
     }
     for (const Side* side : Side::PrimaryCW) {
-        if (!field_.getActiveCell(row + side->offsetRow, column + side->offsetColumn))
-            return open ? EdgeOpen : EdgeClosed;
+        if (!field_.getActiveCell(row + side->offsetRow, column + side->offsetColumn)) {
+            entryScore = open ? EdgeOpen : EdgeClosed;
+            return;
+        }
     }
-    return -1;
+    entryScore = -1;
 }
 
 void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
@@ -64,14 +63,15 @@ void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
     size_t at = FrameEntries;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
-            out[at] = computeCost(r, c);
-            out[at + 1] = computeEntryScore(r, c);
+            readPosition(r, c, out[at], out[at + 1]);
+            // Without a plate on the board every side reads 0, as hasPlateBetween answers.
             int32_t plates = 0;
             for (const Side* side : Side::PrimaryCW) {
-                plates =
-                    plates * 2 +
-                    (field_.hasPlateBetween(r, c, r + side->offsetRow, c + side->offsetColumn) ? 1
-                                                                                               : 0);
+                plates = plates * 2 +
+                         (field_.hasAnyPlate && field_.hasPlateBetween(r, c, r + side->offsetRow,
+                                                                       c + side->offsetColumn)
+                              ? 1
+                              : 0);
             }
             out[at + 2] = plates;
             at += PerPosition;

@@ -49,8 +49,8 @@ private:
 
     void readInputs(size_t area, std::vector<int32_t>& out) const;
     void compute(size_t area);
-    int32_t computeCost(int32_t row, int32_t column) const;
-    int32_t computeEntryScore(int32_t row, int32_t column) const;
+    // The cost of entering the position and the score that starts there.
+    void readPosition(int32_t row, int32_t column, int32_t& cost, int32_t& entryScore) const;
     void enqueue(int32_t index, int32_t value);
     void expand(int32_t index, int32_t value);
     void portalStep(const EngineCell& to, int32_t value);

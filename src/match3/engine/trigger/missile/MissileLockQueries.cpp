@@ -16,12 +16,42 @@ bool MissileLockQueries::listed(const std::vector<EngineCell*>& cells, const Eng
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
 
+MissileLockQueries::CountedLocks::CountedLocks(MissileLockQueries& queries) : queries_(queries) {
+    const std::vector<EngineCell*>& active = queries.field_.activeCells;
+    queries.lockCounts_.assign(active.size(), 0);
+    queries.counted_ = true;
+    for (const EngineCell* cell : queries.locks_.targetedCells) {
+        const int32_t slot = queries.slotOf(cell);
+        if (slot >= 0)
+            ++queries.lockCounts_[static_cast<size_t>(slot)];
+    }
+}
+
+MissileLockQueries::CountedLocks::~CountedLocks() {
+    queries_.counted_ = false;
+}
+
+int32_t MissileLockQueries::slotOf(const EngineCell* cell) const {
+    if (!counted_ || !cell || cell->activeIndex < 0)
+        return -1;
+    const size_t index = static_cast<size_t>(cell->activeIndex);
+    if (index >= lockCounts_.size() || field_.activeCells[index] != cell)
+        return -1;
+    return cell->activeIndex;
+}
+
 int32_t MissileLockQueries::estimateTargeted(const EngineCell* cell) const {
+    const int32_t slot = slotOf(cell);
+    if (slot >= 0)
+        return lockCounts_[static_cast<size_t>(slot)];
     return static_cast<int32_t>(
         std::count(locks_.targetedCells.begin(), locks_.targetedCells.end(), cell));
 }
 
 bool MissileLockQueries::isTargeted(const EngineCell* cell) const {
+    const int32_t slot = slotOf(cell);
+    if (slot >= 0)
+        return lockCounts_[static_cast<size_t>(slot)] > 0;
     return listed(locks_.targetedCells, cell);
 }
 

@@ -23,6 +23,20 @@ public:
     MissileLockQueries(const MissileLockQueries&) = delete;
     MissileLockQueries& operator=(const MissileLockQueries&) = delete;
 
+    // Keeps the number of locks on each active cell in a table for its scope, which the lock
+    // questions then read instead of walking the list of locks. The scope is a target scan,
+    // which books and releases no lock, so the table holds the counts the list would give.
+    class CountedLocks {
+    public:
+        explicit CountedLocks(MissileLockQueries& queries);
+        ~CountedLocks();
+        CountedLocks(const CountedLocks&) = delete;
+        CountedLocks& operator=(const CountedLocks&) = delete;
+
+    private:
+        MissileLockQueries& queries_;
+    };
+
     int32_t estimateTargeted(const EngineCell* cell) const;
     bool isTargeted(const EngineCell* cell) const;
     bool isOvertargeted(EngineCell& cell);
@@ -41,10 +55,15 @@ public:
 
 private:
     static bool listed(const std::vector<EngineCell*>& cells, const EngineCell* cell);
+    // The cell's slot in the table while there is one: its place in the active cells while it
+    // stands there, else -1 (a cell outside the frame is counted over the list).
+    int32_t slotOf(const EngineCell* cell) const;
 
     Field& field_;
     const MissileLockState& locks_;
     std::vector<Cover*> pieces_;
+    bool counted_ = false;
+    std::vector<int32_t> lockCounts_;
 };
 
 }  // namespace match3

@@ -54,6 +54,7 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     // A scan left open (a bot that did not clear it) would leave old layers behind.
     if (!x.evaluations.empty())
         clearScan();
+    const MissileLockQueries::CountedLocks counted(queries_);
     hitSource_ = &hitSource;
     x.hitSource = &hitSource;
     x.goalCounter = &field_.taskManager.counterAll();

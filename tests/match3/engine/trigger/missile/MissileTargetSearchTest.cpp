@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,3 +229,44 @@ TEST(MissileTargetSearchTest, HitAreasCompareBySumsOfHitScoresThenNeighbourhoodT
 }
 
 }  // namespace
+
+// A scan counts the locks per cell once; each scan must see the counts of the list as it is
+// then, and the questions asked after the scan read the list again.
+TEST(MissileTargetSearchTest, AScanSeesTheLockCountsOfTheListAsItIsThen) {
+    MissileScanRig rig(3, 4);
+    fillChips(rig, 3, 4);
+    rig.bound(0, 0, CoverBound::TYPE_HONEY, 2);
+    rig.bound(1, 2, CoverBound::TYPE_HONEY, 1);
+    const auto listCount = [&rig](const EngineCell& cell) {
+        const std::vector<EngineCell*>& list = rig.locks().targetedCells;
+        return static_cast<int32_t>(std::count(list.begin(), list.end(), &cell));
+    };
+    const auto expectCounts = [&](const char* stage) {
+        rig.scan();
+        for (int32_t r = 0; r < 3; ++r) {
+            for (int32_t c = 0; c < 4; ++c) {
+                const CellEvaluation& e = rig.evaluation(r, c);
+                EXPECT_EQ(e.targetedCount, listCount(rig.cell(r, c))) << stage << " " << r << c;
+                if (rig.cell(r, c).covers.top) {
+                    EXPECT_EQ(
+                        e.topStack && e.topStack->content == EvaluationStack::ContentUnbreakable,
+                        listCount(rig.cell(r, c)) >=
+                            rig.cell(r, c).covers.top->getLevels(rig.field))
+                        << stage << " overtargeted " << r << c;
+                }
+            }
+        }
+    };
+    rig.lock(0, 0, 2);
+    rig.lock(1, 2);
+    rig.lock(2, 3, 3);
+    expectCounts("first");
+    auto& list = rig.locks().targetedCells;
+    list.erase(std::find(list.begin(), list.end(), &rig.cell(0, 0)));
+    rig.lock(1, 2);
+    rig.lock(0, 3);
+    expectCounts("changed");
+    rig.lock(2, 0, 2);
+    EXPECT_EQ(rig.search().estimateTargeted(&rig.cell(2, 0)), 2) << "after the scan, the list";
+    EXPECT_EQ(rig.search().estimateTargeted(&rig.cell(0, 0)), 1);
+}
