@@ -68,7 +68,7 @@ void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
             int32_t plates = 0;
             for (const Side* side : Side::PrimaryCW) {
                 plates = plates * 2 +
-                         (field_.hasAnyPlate && field_.hasPlateBetween(r, c, r + side->offsetRow,
+                         (field_.anyPlateAdded() && field_.hasPlateBetween(r, c, r + side->offsetRow,
                                                                        c + side->offsetColumn)
                               ? 1
                               : 0);
