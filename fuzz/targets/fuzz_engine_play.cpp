@@ -24,9 +24,7 @@
 //     second   the cell: an index into the field's cells, modulo their number
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "match3/engine/EngineConstants.h"
@@ -43,26 +41,13 @@
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelInstance.h"
 #include "random/JavaLCG.h"
-#include "serialize/JsonParser.h"
 #include "support/FuzzCheck.h"
-#include "utils/ObjectUtil.h"
+#include "support/GameConstants.h"
 
 namespace {
 
 using match3::EngineState;
 using match3::Match3Engine;
-
-const match3::EngineConstants& gameConstants() {
-    static const match3::EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_SOURCE_DIR) + "/data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* parsed = new match3::EngineConstants();
-        parsed->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return parsed;
-    }();
-    return *constants;
-}
 
 constexpr size_t HeaderSize = 8;
 constexpr int MaxMoves = 8;
@@ -181,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     match3::NullListener listener;
     Match3Engine engine;
     engine.setListener(&listener);
-    engine.setConstants(&gameConstants());
+    engine.setConstants(&kestrel::fuzz::gameConstants());
     std::string broken;
     kestrel::fuzz::readsCleanly([&] {
         try {

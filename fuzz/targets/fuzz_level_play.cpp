@@ -5,9 +5,7 @@
 // broken engine invariant is a fault.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "match3/engine/EngineConstants.h"
@@ -18,23 +16,10 @@
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelInstance.h"
-#include "serialize/JsonParser.h"
 #include "support/FuzzCheck.h"
-#include "utils/ObjectUtil.h"
+#include "support/GameConstants.h"
 
 namespace {
-
-const match3::EngineConstants& gameConstants() {
-    static const match3::EngineConstants* constants = [] {
-        std::ifstream in(std::string(GEMVALE_SOURCE_DIR) + "/data/engine_constants.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto* parsed = new match3::EngineConstants();
-        parsed->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text.str())));
-        return parsed;
-    }();
-    return *constants;
-}
 
 // The start-up cascade gets 400,000 ticks (40 seconds of play) at most, and only boards of
 // up to 256 cells are played: a level whose generators have no weight drops chips of slot 0
@@ -55,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     match3::NullListener listener;
     match3::Match3Engine engine;
     engine.setListener(&listener);
-    engine.setConstants(&gameConstants());
+    engine.setConstants(&kestrel::fuzz::gameConstants());
     kestrel::fuzz::readsCleanly([&] {
         engine.initializeFromLevel(instance, match3::EnginePresetRegistry::Default(), nullptr);
         if (engine.field().allCells().size() > MaxPlayedCells)

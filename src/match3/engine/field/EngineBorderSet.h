@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <map>
-#include <memory_resource>
+#include <utility>
 #include <vector>
+
+#include "utils/NodePool.h"
 
 namespace match3 {
 
@@ -35,8 +37,10 @@ public:
 private:
     // The map's nodes come from a pool that keeps them when the set is reset, so that a
     // field rebuilt for the next game makes no heap allocations for them.
-    std::pmr::unsynchronized_pool_resource nodes_;
-    std::pmr::map<int64_t, EngineBorder*> borders_{&nodes_};
+    using Entry = std::pair<const int64_t, EngineBorder*>;
+    kestrel::NodePool nodes_;
+    std::map<int64_t, EngineBorder*, std::less<int64_t>, kestrel::NodePoolAllocator<Entry>> borders_{
+        kestrel::NodePoolAllocator<Entry>(nodes_)};
     std::vector<EngineBorder*> allBorders_;
 };
 

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <map>
-#include <memory_resource>
+#include <utility>
 #include <vector>
+
+#include "utils/NodePool.h"
 
 namespace match3 {
 
@@ -28,8 +30,10 @@ public:
 private:
     // The map's nodes come from a pool that keeps them when the set is reset, so that a
     // field rebuilt for the next game makes no heap allocations for them.
-    std::pmr::unsynchronized_pool_resource nodes_;
-    std::pmr::map<int32_t, EngineCell*> cells_{&nodes_};
+    using Entry = std::pair<const int32_t, EngineCell*>;
+    kestrel::NodePool nodes_;
+    std::map<int32_t, EngineCell*, std::less<int32_t>, kestrel::NodePoolAllocator<Entry>> cells_{
+        kestrel::NodePoolAllocator<Entry>(nodes_)};
     std::vector<EngineCell*> allCells_;
 };
 

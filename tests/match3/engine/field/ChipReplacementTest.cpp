@@ -19,21 +19,12 @@
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayOptions.h"
 #include "utils/ByteArray.h"
+#include "match3/engine/support/CellSlots.h"
 
 using namespace match3;
 using namespace match3::testing;
 
 namespace {
-
-struct Slots {
-    Chip* incoming;
-    Chip* current;
-    Chip* outgoing;
-    bool operator==(const Slots&) const = default;
-};
-Slots slots(EngineCell* c) {
-    return {c->incomingChip, c->currentChip, c->outgoingChip()};
-}
 
 NormalChip* chipIn(ChipRig& rig, int32_t row, int32_t colorSlot) {
     NormalChip* chip = NormalChip::Make(rig.field);

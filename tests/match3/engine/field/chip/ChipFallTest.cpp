@@ -8,6 +8,7 @@
 #include "match3/engine/field/chip/IChipCapture.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/level/cover/CoverLayer.h"
+#include "match3/engine/support/CellSlots.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -25,16 +26,6 @@ NormalChip* chipIn(ChipRig& rig, int32_t row, int32_t column) {
     chip->withColor(rig.engine.colors().atIndex(1));
     rig.cell(row, column)->putChip(rig.field, chip);
     return chip;
-}
-
-struct Slots {
-    Chip* incoming;
-    Chip* current;
-    Chip* outgoing;
-    bool operator==(const Slots&) const = default;
-};
-Slots slots(EngineCell* c) {
-    return {c->incomingChip, c->currentChip, c->outgoingChip()};
 }
 
 TEST(ChipFallTest, AFallChangesCellHalfWayAndEndsWithTheArrivalVelocity) {
