@@ -3,13 +3,23 @@
 // idle object (or a new one); Give() takes it back without destroying it (the next Take sets
 // its fields again).
 //
-// Each object lives in a slot whose header holds a generation that grows on every Give, so a
-// holder that kept (object, generation) can tell that the object went back to the pool and
-// may have been handed out again. In sanitizer builds an idle object's memory is poisoned
-// (the header is not), so a stale holder touching the object itself is reported at once.
+// Each object lives in a slot whose header holds a generation that grows on every Take and
+// every Give (odd while the object is handed out, even while it is idle), so a holder that kept
+// (object, generation) can tell that the object went back to the pool and may have been handed
+// out again, and a holder that kept only the pointer can still ask whether the object is live.
+// In sanitizer builds an idle object's memory is poisoned (the header is not), so a stale
+// holder touching the object itself is reported at once.
+//
+// The header also holds the program-wide take count at the object's last Take, so that a
+// command that failed half-way can find what it took and left unowned (takenSince), and every
+// slot is filed by its address (FreeListSlots), so that an object known only by a base class
+// can be asked whether it is idle. Both cost nothing on the Take of an idle object beyond two
+// counter steps; a slot is filed once, when the pool grows.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -32,6 +42,52 @@
 #endif
 
 namespace kestrel {
+
+// Every pool slot of the program, by the address range of its storage. The addresses are kept
+// disguised (complemented), so that a slot nobody holds any more still shows as a leak to the
+// leak checker.
+class FreeListSlots {
+public:
+    // Whether the object lies in a pool slot that is idle now; an object outside every pool
+    // (made with new, on the stack) is never idle. Reads only slot headers.
+    static bool isIdle(const void* object) {
+        const uintptr_t key = Disguise(object);
+        const auto& slots = map();
+        // The keys of lower addresses are higher: the first key not below the object's is the
+        // slot starting at or before it.
+        auto it = slots.lower_bound(key);
+        if (it == slots.end())
+            return false;
+        const auto* start = static_cast<const unsigned char*>(Reveal(it->first));
+        const auto* p = static_cast<const unsigned char*>(object);
+        if (p >= start + it->second.size)
+            return false;
+        const auto* generation =
+            reinterpret_cast<const uint32_t*>(start + it->second.generationOffset);
+        return (*generation & 1u) == 0;
+    }
+    // The take count of the program: how many Takes all pools made so far.
+    static uint64_t takeCount() { return clock(); }
+
+private:
+    template <class T>
+    friend class FreeList;
+    struct Entry {
+        size_t size;
+        ptrdiff_t generationOffset;  // from the storage to the slot's generation
+    };
+    static uintptr_t Disguise(const void* p) { return ~reinterpret_cast<uintptr_t>(p); }
+    static void* Reveal(uintptr_t key) { return reinterpret_cast<void*>(~key); }
+    // Never destroyed: pools destroyed at exit still unfile their slots.
+    static std::map<uintptr_t, Entry>& map() {
+        static auto* slots = new std::map<uintptr_t, Entry>();
+        return *slots;
+    }
+    static uint64_t& clock() {
+        static uint64_t count = 0;
+        return count;
+    }
+};
 
 template <class T>
 class FreeList {
@@ -57,6 +113,7 @@ public:
         for (Slot* s : idle_) {
             GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
             object(s)->~T();
+            FreeListSlots::map().erase(FreeListSlots::Disguise(s->storage));
             delete s;
         }
     }
@@ -64,10 +121,18 @@ public:
     T* Take() {
         if (idle_.empty()) {
             Slot* s = new Slot();
+            constexpr ptrdiff_t generationOffset =
+                static_cast<ptrdiff_t>(offsetof(Slot, generation)) -
+                static_cast<ptrdiff_t>(offsetof(Slot, storage));
+            FreeListSlots::map().emplace(FreeListSlots::Disguise(s->storage),
+                                         FreeListSlots::Entry{sizeof(s->storage), generationOffset});
+            all_.push_back(FreeListSlots::Disguise(s));
+            stamp(s);
             return new (s->storage) T();
         }
         Slot* s = idle_.back();
         idle_.pop_back();
+        stamp(s);
         GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
         return object(s);
     }
@@ -79,9 +144,22 @@ public:
         GEMVALE_POISON(s->storage, sizeof(s->storage));
     }
 
-    // How often the object went back to its pool; readable even while it is idle.
+    // How often the object was handed out and went back; readable even while it is idle.
     static uint32_t generationOf(const T* p) { return slotOf(p)->generation; }
+    // Whether the object is handed out now; readable even while it is idle.
+    static bool isLive(const T* p) { return (slotOf(p)->generation & 1u) != 0; }
     size_t idleCount() const { return idle_.size(); }
+    // Calls f with each object of this pool that is handed out now and was taken after the
+    // program's take count was `mark` (FreeListSlots::takeCount). For failure paths only: it
+    // visits every slot of the pool.
+    template <class F>
+    void takenSince(uint64_t mark, F&& f) const {
+        for (uintptr_t key : all_) {
+            Slot* s = static_cast<Slot*>(FreeListSlots::Reveal(key));
+            if ((s->generation & 1u) != 0 && s->taken > mark)
+                f(object(s));
+        }
+    }
 
 private:
     static constexpr size_t kAlign = alignof(std::max_align_t) > alignof(T)
@@ -89,6 +167,7 @@ private:
                                          : alignof(T);
     struct Slot {
         uint32_t generation = 0;
+        uint64_t taken = 0;
         // Whole alignment units, so the sanitizer's granules lie wholly inside the storage and
         // poisoning covers every byte of the object (a granule whose tail stays addressable
         // cannot be poisoned at all).
@@ -100,7 +179,14 @@ private:
             reinterpret_cast<const unsigned char*>(p) - offsetof(Slot, storage)));
     }
 
+    static void stamp(Slot* s) {
+        ++s->generation;
+        s->taken = ++FreeListSlots::clock();
+    }
+
     std::vector<Slot*> idle_;
+    // Every slot this pool made, live or idle, disguised as in FreeListSlots.
+    std::vector<uintptr_t> all_;
 };
 
 }  // namespace kestrel

@@ -93,8 +93,10 @@ int32_t Match3Engine::simulate(int32_t targetTimestamp) {
 }
 
 void Match3Engine::stop(const char* reason) {
-    if (failure_.empty())
+    if (failure_.empty()) {
         failure_ = reason;
+        recovery_.capture();
+    }
     state_ = &EngineState::Error;
 }
 
@@ -365,6 +367,9 @@ void Match3Engine::reset() {
     failure_.clear();
     env_.reset();
     queue_->clear();
+    // The queue released the groups its hits owned; a group a failed command cut off is
+    // released while its cells are still live.
+    recovery_.releaseGroups();
     field_->reset();
     colors_->reset();
     zones_->reset();
@@ -381,6 +386,7 @@ void Match3Engine::reset() {
     roomTurn = 0;
     cheated = false;
     mode = nullptr;
+    recovery_.release();
 }
 
 void Match3Engine::dispose() {

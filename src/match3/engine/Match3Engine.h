@@ -8,7 +8,8 @@
 // An exception that escapes simulate or a turn command (a submitted move, a booster, a
 // special action, a developer command) leaves the engine in its error state with the reason
 // in failure(); every later simulate or turn command then fails with "engine_failed" until
-// reset or a new initializeFromLevel.
+// reset or a new initializeFromLevel. What the failed command held in flight is released by
+// then: match groups as the failure unwinds or at the reset, the rest at the reset.
 
 #include <cstdint>
 #include <exception>
@@ -23,6 +24,7 @@
 #include "match3/engine/Match3EnginePreset.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/event/EventQueue.h"
+#include "match3/engine/event/FailureRecovery.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/hint/HintConfig.h"
@@ -120,9 +122,16 @@ public:
     void requireUsable() const;
     // Runs a command that changes the turn: an exception leaving it stops the engine (state
     // Error, the reason kept in failure()) and is passed on. Commands nest; the first reason
-    // is kept.
+    // is kept, and what the outermost command took and still held is released at the reset.
     template <class Command>
     decltype(auto) guarded(Command&& command) {
+        if (commands_ == 0)
+            recovery_.begin();
+        struct Nesting {
+            int32_t& depth;
+            explicit Nesting(int32_t& d) : depth(d) { ++depth; }
+            ~Nesting() { --depth; }
+        } nesting(commands_);
         try {
             return command();
         } catch (const std::exception& e) {
@@ -235,6 +244,7 @@ private:
     std::unique_ptr<PrelevelBoosterManager> prelevelBoost_;
     std::unique_ptr<MoveProcessor> moveProcessor_;
     Match3Environment env_;
+    FailureRecovery recovery_;
 
     FieldTurnHooks* hooks_ = nullptr;
     IMatch3EngineListener* listener_ = nullptr;
@@ -247,6 +257,8 @@ private:
     int32_t score_ = 0;
     int32_t asyncState_ = StateEventLoop;
     int32_t timestamp_ = 0;
+    // How deep guarded commands nest now.
+    int32_t commands_ = 0;
     bool yielding_ = false;
     bool hadTickEvents_ = false;
     bool needRescan_ = false;

@@ -77,17 +77,20 @@ void EngineCell::dispose() {
     covers.reset();
     setColorWeight(nullptr);
     tags.clear();
+    // A failed command may leave a cell pointing at a piece that is back in its pool already,
+    // or at a chip that another cell disposed first: only live pieces are released.
     if (Subchip* s = subchip) {
         subchip = nullptr;
-        s->dispose();
+        if (!kestrel::FreeListSlots::isIdle(s))
+            s->dispose();
     }
     if (Chip* chip = incomingChip) {
         incomingChip = nullptr;
-        if (currentChip == chip)
-            currentChip = nullptr;
-        chip->currentCell = chip->currentCell == this ? nullptr : chip->currentCell;
-        chip->targetCell = nullptr;
-        chip->dispose();
+        if (!kestrel::FreeListSlots::isIdle(chip)) {
+            chip->currentCell = chip->currentCell == this ? nullptr : chip->currentCell;
+            chip->targetCell = nullptr;
+            chip->dispose();
+        }
     }
     outgoingChip_ = nullptr;
     currentChip = nullptr;

@@ -4,7 +4,9 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/match/MatchGroup.h"
 #include "math/MathExt.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 
@@ -26,6 +28,14 @@ EngineCell* EngineCellSet::makeCell(int32_t row, int32_t column) {
 }
 
 void EngineCellSet::reset() {
+    // A group still marked on a cell is released first, while its cells are live (a failure
+    // may have cut it off from its hit). A cell may still point at a group already back in its
+    // pool: that one is left alone.
+    for (EngineCell* cell : allCells_) {
+        MatchGroup* group = cell->match;
+        if (group && kestrel::FreeList<MatchGroup>::isLive(group))
+            group->discard();
+    }
     // Through the creation list, so a cell displaced from the map by a second makeCell at
     // its position is released too.
     for (EngineCell* cell : allCells_)

@@ -1,6 +1,7 @@
 #include "match3/engine/match/EventHitMatchGroup.h"
 
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/event/PoolRef.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/match/MatchGroup.h"
 #include "utils/FreeList.h"
@@ -22,8 +23,19 @@ MatchGroup* EventHitMatchGroup::takeGroup() {
 }
 
 void EventHitMatchGroup::process(Match3Engine& engine, int32_t) {
-    if (MatchGroup* g = takeGroup())
+    MatchGroup* g = takeGroup();
+    if (!g)
+        return;
+    const PoolRef<MatchGroup> held(g);
+    try {
         engine.field().hitMatchGroup(g);
+    } catch (...) {
+        // The hit releases the group when it ends; one that fails half-way leaves it here,
+        // while its cells are live, unless the group went back to its pool meanwhile.
+        if (MatchGroup* left = held.get())
+            left->dispose();
+        throw;
+    }
 }
 
 void EventHitMatchGroup::dispose() {

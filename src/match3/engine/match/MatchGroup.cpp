@@ -1,6 +1,7 @@
 #include "match3/engine/match/MatchGroup.h"
 
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchCell.h"
 #include "utils/FreeList.h"
 
@@ -39,6 +40,14 @@ MatchCell* MatchGroup::addCell(EngineCell* cell) {
     cell->match = this;
     cell->matchCell = entry;
     return entry;
+}
+
+void MatchGroup::discard() {
+    if (EventHitMatchGroup* hit = hitEvent) {
+        hit->takeGroup();
+        hit->removeFromQueue();
+    }
+    dispose();
 }
 
 void MatchGroup::dispose() {

@@ -19,6 +19,9 @@ public:
     MatchCell* addCell(EngineCell* cell);
     // Releases the group and its cells; the cells that still point at it forget it.
     void dispose();
+    // The same for a group that may still own a queued hit: the hit leaves the queue without
+    // the group.
+    void discard();
 
     MatchCell* firstCell = nullptr;
     MatchCell* lastCell = nullptr;
