@@ -137,7 +137,8 @@ TEST(RBTreeTest, NodesCycleThroughThePool) {
     EXPECT_EQ(payload.use_count(), 2);  // the disposed node let go of its value
     tree.put(3, payload);
     EXPECT_EQ(tree.find(3), node);
-    EXPECT_EQ(node->generation(), generation + 1);
+    // Giving the node back and taking it again each step its generation.
+    EXPECT_EQ(node->generation(), generation + 2);
     tree.clear();
     EXPECT_EQ(payload.use_count(), 1);
     EXPECT_EQ(tree.getFirst(), nullptr);
