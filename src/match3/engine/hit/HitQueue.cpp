@@ -37,6 +37,33 @@ SpreadBuffers& spreadBuffers() {
     return buffers;
 }
 
+// One level of a spread: takes the next depth's list and marks the piece as spreading, and
+// gives both back when the level ends, also when a hit in it throws, so that the buffers of
+// a failed batch do not block the spreads of the next game.
+class SpreadLevel {
+public:
+    SpreadLevel(SpreadBuffers& buffers, Cover& piece) : buffers_(buffers) {
+        buffers_.spreading.push_back(&piece);
+        if (buffers_.lists.size() <= buffers_.depth)
+            buffers_.lists.push_back(std::make_unique<std::vector<Cover*>>());
+        pieces_ = buffers_.lists[buffers_.depth].get();
+        ++buffers_.depth;
+        pieces_->clear();
+    }
+    SpreadLevel(const SpreadLevel&) = delete;
+    SpreadLevel& operator=(const SpreadLevel&) = delete;
+    ~SpreadLevel() {
+        pieces_->clear();
+        --buffers_.depth;
+        buffers_.spreading.pop_back();
+    }
+    std::vector<Cover*>& pieces() { return *pieces_; }
+
+private:
+    SpreadBuffers& buffers_;
+    std::vector<Cover*>* pieces_;
+};
+
 int32_t distance(const EngineCell& a, const EngineCell& b) {
     const int32_t dr = a.row - b.row;
     const int32_t dc = a.column - b.column;
@@ -247,12 +274,8 @@ bool HitQueue::spreadMultipiece(Cover& piece, HitSource& hit) {
         if (outer == &piece)
             return false;
     }
-    buffers.spreading.push_back(&piece);
-    if (buffers.lists.size() <= buffers.depth)
-        buffers.lists.push_back(std::make_unique<std::vector<Cover*>>());
-    std::vector<Cover*>& pieces = *buffers.lists[buffers.depth];
-    ++buffers.depth;
-    pieces.clear();
+    SpreadLevel level(buffers, piece);
+    std::vector<Cover*>& pieces = level.pieces();
     piece.enumerate_pieces(*field_, pieces);
     if (const EngineCell* centre = piece.cell) {
         kestrel::VectorSort::Sort(pieces, [centre](const Cover* a, const Cover* b) -> int32_t {
@@ -267,11 +290,7 @@ bool HitQueue::spreadMultipiece(Cover& piece, HitSource& hit) {
             return a->cell->compareSemirandom(*b->cell);
         });
     }
-    const bool spread = spreadPass(pieces, hit, false) || spreadPass(pieces, hit, true);
-    pieces.clear();
-    --buffers.depth;
-    buffers.spreading.pop_back();
-    return spread;
+    return spreadPass(pieces, hit, false) || spreadPass(pieces, hit, true);
 }
 
 bool HitQueue::spreadPass(const std::vector<Cover*>& pieces, HitSource& hit, bool second) {
