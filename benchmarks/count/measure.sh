@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Instructions per game and per turn under callgrind, and heap allocations per move:
-#   benchmarks/count/measure.sh [PROGRAM]   (default: build-cc/gemvale_play_count)
+#   benchmarks/count/measure.sh [PROGRAM]   (default: build/gemvale_play_count)
 # Each row plays its seeds in one process and subtracts the same process playing none.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-program=${1:-build-cc/gemvale_play_count}
+program=${1:-build/gemvale_play_count}
 constants=data/engine_constants.json
 
 instructions() {
