@@ -17,11 +17,11 @@ TEST(NodePoolTest, AGivenNodeIsTakenAgainAndOtherSizesGoToTheHeap) {
     // Last given, first taken.
     EXPECT_EQ(pool.take(32), b);
     EXPECT_EQ(pool.take(32), a);
-    void* other = pool.take(64);
-    pool.give(other, 64);
-    void* again = pool.take(32);
-    EXPECT_NE(again, other);
-    pool.give(again, 32);
+    // A node of another size goes back to the heap, not to the pool: the next node taken is
+    // the one given before it.
+    pool.give(a, 32);
+    pool.give(pool.take(64), 64);
+    EXPECT_EQ(pool.take(32), a);
     pool.give(a, 32);
     pool.give(b, 32);
 }
