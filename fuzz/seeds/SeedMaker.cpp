@@ -35,7 +35,9 @@
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/LevelWriter.h"
 #include "match3/level/Side.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipLine.h"
@@ -50,8 +52,6 @@
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
-#include "match3/level/LevelGenericParser.h"
-#include "match3/level/LevelWriter.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
@@ -522,8 +522,9 @@ std::string withEntry(const std::string& configuration, const std::string& key, 
     while (from < configuration.size() && configuration[from] == ' ')
         ++from;
     size_t to = from;
-    while (to < configuration.size() && (configuration[to] == '-' || std::isdigit(
-                                             static_cast<unsigned char>(configuration[to]))))
+    while (
+        to < configuration.size() &&
+        (configuration[to] == '-' || std::isdigit(static_cast<unsigned char>(configuration[to]))))
         ++to;
     return configuration.substr(0, from) + std::to_string(value) + configuration.substr(to);
 }

@@ -119,9 +119,8 @@ private:
         const match3::EngineCell& cell = *cells[spec.cell % cells.size()];
         if (spec.op() == 4)
             return match3::EngineMovePtr(match3::InteractMoveUse::Make(cell.row, cell.column));
-        return match3::EngineMovePtr(
-            match3::InteractMoveSwap::Make(cell.row, cell.column, cell.row + Rows[spec.op()],
-                                           cell.column + Columns[spec.op()]));
+        return match3::EngineMovePtr(match3::InteractMoveSwap::Make(
+            cell.row, cell.column, cell.row + Rows[spec.op()], cell.column + Columns[spec.op()]));
     }
 
     match3::EngineMove* findMove() {

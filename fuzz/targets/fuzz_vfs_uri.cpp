@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::to_string(params.size()) + " and " + std::to_string(again.vars.size()));
     for (size_t i = 0; i < params.size(); ++i) {
         fuzz::expectSame("a rebuilt key", params[i].first, again.vars[i].key);
-        fuzz::expectSame("a rebuilt value", params[i].second, again.vars[i].value.value_or("<none>"));
+        fuzz::expectSame("a rebuilt value", params[i].second,
+                         again.vars[i].value.value_or("<none>"));
     }
 
     URI appended;

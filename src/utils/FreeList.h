@@ -124,8 +124,9 @@ public:
             constexpr ptrdiff_t generationOffset =
                 static_cast<ptrdiff_t>(offsetof(Slot, generation)) -
                 static_cast<ptrdiff_t>(offsetof(Slot, storage));
-            FreeListSlots::map().emplace(FreeListSlots::Disguise(s->storage),
-                                         FreeListSlots::Entry{sizeof(s->storage), generationOffset});
+            FreeListSlots::map().emplace(
+                FreeListSlots::Disguise(s->storage),
+                FreeListSlots::Entry{sizeof(s->storage), generationOffset});
             all_.push_back(FreeListSlots::Disguise(s));
             stamp(s);
             return new (s->storage) T();

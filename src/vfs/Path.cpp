@@ -50,8 +50,7 @@ Path Path::FromString(std::string_view text) {
         std::string_view part = text.substr(partStart, i - partStart);
         if (part.empty()) {
             throw PathParseError("path_empty_part", "Path contains an empty part around $(pos)",
-                                 std::make_shared<Record>(
-                                     Record{{"pos", static_cast<double>(i)}}));
+                                 std::make_shared<Record>(Record{{"pos", static_cast<double>(i)}}));
         }
         if (part == "..") {
             if (last)
@@ -92,8 +91,8 @@ Path Path::resolve(const Path& path, int sandbox) const {
     if (sandbox == SANDBOXED && path.relativity_ != RELATIVE) {
         throw PathParseError("path_escape_sandbox",
                              "Path $(offender) attempts to escape sandbox $(sandbox)",
-                             std::make_shared<Record>(Record{
-                                 {"offender", path.toString()}, {"sandbox", toString()}}));
+                             std::make_shared<Record>(
+                                 Record{{"offender", path.toString()}, {"sandbox", toString()}}));
     }
     if (path.isAbsolute())
         return path;

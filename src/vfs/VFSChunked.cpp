@@ -10,7 +10,8 @@ VFSChunked::VFSChunked(std::shared_ptr<IVirtualFileSystem> defaultVFS)
 
 void VFSChunked::add(const Path& path, std::shared_ptr<IVirtualFileSystem> vfs) {
     if (path.isRelative())
-        throw KestrelError("chunnkedvfs_rel_path", "relative path for chunked file system registered");
+        throw KestrelError("chunnkedvfs_rel_path",
+                           "relative path for chunked file system registered");
     if (!vfs)
         throw TypeError("VFSChunked: no file system to mount at " + path.toString());
     chunks_.push_back({path, std::move(vfs)});

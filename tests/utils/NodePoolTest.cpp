@@ -29,7 +29,8 @@ TEST(NodePoolTest, AGivenNodeIsTakenAgainAndOtherSizesGoToTheHeap) {
 TEST(NodePoolTest, AMapRefilledAfterAClearReusesItsNodes) {
     using Entry = std::pair<const int, int>;
     NodePool pool;
-    std::map<int, int, std::less<int>, NodePoolAllocator<Entry>> map{NodePoolAllocator<Entry>(pool)};
+    std::map<int, int, std::less<int>, NodePoolAllocator<Entry>> map{
+        NodePoolAllocator<Entry>(pool)};
     for (int i = 0; i < 100; ++i)
         map[i] = i;
     std::set<const void*> first;

@@ -71,7 +71,8 @@ TEST(VFSChunked, RelativePaths) {
         vfs.add(Path::FromString("levels"), base);
         FAIL() << "a relative mount was accepted";
     } catch (const kestrel::KestrelError& e) {
-        EXPECT_EQ(e.toString(), "chunnkedvfs_rel_path: relative path for chunked file system registered");
+        EXPECT_EQ(e.toString(),
+                  "chunnkedvfs_rel_path: relative path for chunked file system registered");
     }
     // Without mounts a relative path goes to the default file system as it is.
     EXPECT_EQ(vfs.resolveURI(Path::FromString("x")), "default:./x");

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "match3/engine/ColorSet.h"
-#include "match3/engine/Match3Engine.h"
 #include "match3/engine/EngineRNG.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/Color.h"
 #include "match3/level/LevelColors.h"

@@ -191,9 +191,8 @@ std::map<char, std::vector<const CellOffset*>> parseNukeGroups(std::string_view 
 // Integer entries that are not durations: counts and the two physical inputs of the fall.
 bool isDuration(std::string_view name) {
     static const std::string_view others[] = {
-        "ReshuffleSelections", "ReshuffleAttempts",    "ReshuffleVisualAttempts",
-        "MaxRolls",            "MaxConsistentRepairTiles", "ChipFallAcceleration",
-        "ChipFallTerminalVelocity"};
+        "ReshuffleSelections",      "ReshuffleAttempts",    "ReshuffleVisualAttempts", "MaxRolls",
+        "MaxConsistentRepairTiles", "ChipFallAcceleration", "ChipFallTerminalVelocity"};
     for (std::string_view other : others)
         if (other == name)
             return false;

@@ -10,12 +10,12 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
-#include "match3/engine/field/Field.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/goal/task/GoalTaskSetup.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/init/GoalSetup.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/init/ModeGoal.h"
 #include "match3/engine/zone/EngineZone.h"
@@ -33,13 +33,13 @@
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTask.h"
 #include "match3/level/LevelTaskType.h"
+#include "match3/level/LiquidCell.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
-#include "match3/level/generator/Generator.h"
-#include "match3/level/generator/SpecialGeneratorType.h"
-#include "match3/level/LiquidCell.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverType.h"
+#include "match3/level/generator/Generator.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/level/subchip/SubchipID.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/subchip/SubchipType.h"
@@ -60,11 +60,11 @@ constexpr std::string_view CoversThatGrow[] = {CoverType::ID_CHOCOLATE, CoverTyp
                                                CoverType::ID_GUM};
 
 [[noreturn]] void refuseKind(std::string_view piece, std::string_view id, int32_t row,
-                                int32_t column, std::string_view missing) {
-    throw EngineExternalError(std::string(LevelImporter::UnsupportedContent),
-                              std::string(piece) + " kind '" + std::string(id) + "' at " +
-                                  at(row, column) + " is not supported yet: " +
-                                  std::string(missing) + " is not built");
+                             int32_t column, std::string_view missing) {
+    throw EngineExternalError(
+        std::string(LevelImporter::UnsupportedContent),
+        std::string(piece) + " kind '" + std::string(id) + "' at " + at(row, column) +
+            " is not supported yet: " + std::string(missing) + " is not built");
 }
 
 }  // namespace
@@ -94,10 +94,11 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     Level& level = *instance.level;
     const LevelInfo& info = level.info;
     refuseUnbuilt(level);
-    if (const Match3EnginePreset* preset = engine_.preset(); preset && !preset->notBuilt().empty()) {
-        throw EngineExternalError("preset_not_implemented", "Preset '" + preset->id() +
-                                                                "' is not supported yet: " +
-                                                                preset->notBuilt());
+    if (const Match3EnginePreset* preset = engine_.preset();
+        preset && !preset->notBuilt().empty()) {
+        throw EngineExternalError(
+            "preset_not_implemented",
+            "Preset '" + preset->id() + "' is not supported yet: " + preset->notBuilt());
     }
     level_ = &level;
     // The level and the scratch lists are held only while the run lasts, also when it fails.
@@ -298,11 +299,11 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
     if (minRow <= maxRow &&
         (maxRow - minRow >= Field::MaxFrameSide || maxColumn - minColumn >= Field::MaxFrameSide)) {
         throw EngineExternalError(
-            "level_too_large",
-            "Level cells span rows " + std::to_string(minRow) + " to " + std::to_string(maxRow) +
-                ", columns " + std::to_string(minColumn) + " to " + std::to_string(maxColumn) +
-                "; a level spans at most " + std::to_string(Field::MaxFrameSide) +
-                " rows and columns");
+            "level_too_large", "Level cells span rows " + std::to_string(minRow) + " to " +
+                                   std::to_string(maxRow) + ", columns " +
+                                   std::to_string(minColumn) + " to " + std::to_string(maxColumn) +
+                                   "; a level spans at most " +
+                                   std::to_string(Field::MaxFrameSide) + " rows and columns");
     }
     struct Liquids : ILiquidCellVisitor {
         void visitLiquidCell(int32_t row, int32_t column, LiquidCell&) override {

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,9 +42,9 @@ public:
     // Raises EngineExternalError, before anything is allocated, "level_too_large" for cells
     // (blocked ones aside) spanning more than the active frame's side limit,
     // "preset_not_implemented" for a preset that needs what is not built, and
-    // "level_content_unsupported" for liquids, covers or tiles that grow and energy cubes; later "active_frame_empty" for
-    // an empty start frame, "level_content_unsupported" for a start frame that chips enter
-    // from cells outside it, "generator_sequence_unsupported" /
+    // "level_content_unsupported" for liquids, covers or tiles that grow and energy cubes; later
+    // "active_frame_empty" for an empty start frame, "level_content_unsupported" for a start frame
+    // that chips enter from cells outside it, "generator_sequence_unsupported" /
     // "special_generation_unsupported" for level parts this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
     // not implemented") for a mode without a goal, "level_task_negative_count" for a level task

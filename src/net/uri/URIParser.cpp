@@ -31,8 +31,8 @@ bool IsSubDelim(unsigned char c) {
 
 // Characters of a query key or value stored as themselves.
 bool IsQueryLiteral(unsigned char c) {
-    return IsAlnum(c) ||
-           std::string_view("-._~!$&'()*,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+    return IsAlnum(c) || std::string_view("-._~!$&'()*,;=:@").find(static_cast<char>(c)) !=
+                             std::string_view::npos;
 }
 
 // Unreserved, sub-delims and percent escapes, plus ":" when allowed; at least `min` of them.

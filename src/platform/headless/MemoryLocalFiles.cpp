@@ -161,8 +161,7 @@ private:
 
 class MemoryListing : public IPendingListing {
 public:
-    MemoryListing(MemoryLocalFiles& owner, std::vector<std::string> entries,
-                  IListingEvents& events)
+    MemoryListing(MemoryLocalFiles& owner, std::vector<std::string> entries, IListingEvents& events)
         : owner_(owner), entries_(std::move(entries)), events_(events) {
         owner_.opened();
         timers_.after(0, [this] { events_.onListing(entries_); });

@@ -52,14 +52,16 @@ VFSDevelFS::VFSDevelFS(std::string root) : root_(std::move(root)) {}
 
 std::string VFSDevelFS::resolveFile(const Path& path) const {
     if (path.isRelative()) {
-        throw KestrelError("relative_path_in_fs", "Virtual file system query with relative path $(path)",
+        throw KestrelError("relative_path_in_fs",
+                           "Virtual file system query with relative path $(path)",
                            std::make_shared<Record>(Record{{"path", path.toString()}}));
     }
     std::string file = root_;
     for (const std::string& part : path.components()) {
         if (part.find('/') != std::string::npos || part.find('\0') != std::string::npos ||
             part == "." || part == "..") {
-            throw KestrelError("path_invalid_part", "Path $(path) has a part that names no single entry",
+            throw KestrelError("path_invalid_part",
+                               "Path $(path) has a part that names no single entry",
                                std::make_shared<Record>(Record{{"path", path.toString()}}));
         }
         file = platform::LocalFiles::Join(file, part);

@@ -11,8 +11,7 @@
 
 namespace kestrel {
 
-class FileOperation : public IResourceConsumer,
-                      public std::enable_shared_from_this<FileOperation> {
+class FileOperation : public IResourceConsumer, public std::enable_shared_from_this<FileOperation> {
 public:
     bool completed() const { return completed_; }
 

@@ -4,7 +4,8 @@ namespace kestrel {
 
 namespace {
 SharedResourcePtr& Instance() {
-    static SharedResourcePtr resource = SharedResource::Create("FileSystem", FileSystemResource::SLOTS);
+    static SharedResourcePtr resource =
+        SharedResource::Create("FileSystem", FileSystemResource::SLOTS);
     return resource;
 }
 }  // namespace

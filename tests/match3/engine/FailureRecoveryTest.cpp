@@ -19,8 +19,8 @@
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
-#include "match3/level/Direction.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/level/Direction.h"
 #include "utils/FreeList.h"
 
 using namespace match3;
@@ -85,8 +85,8 @@ struct LiveCounts {
 };
 
 void PrintTo(const LiveCounts& c, std::ostream* out) {
-    *out << "hits " << c.hits << ", queues " << c.queues << ", groups " << c.groups
-         << ", members " << c.members << ", chips " << c.chips << ", lines " << c.lines;
+    *out << "hits " << c.hits << ", queues " << c.queues << ", groups " << c.groups << ", members "
+         << c.members << ", chips " << c.chips << ", lines " << c.lines;
 }
 
 std::string play(AsciiBoard& board) {
@@ -187,7 +187,8 @@ TEST(FailureRecoveryTest, WhatAFailedCommandMadeAndHeldIsReleasedByTheReset) {
         EXPECT_THROW(board.engine.guarded([&] {
             LineChip::Make(field, Direction::Horizontal);
             HitQueue* queue = HitQueue::Begin(field);
-            queue->addCell(board.cell(1, 0), HitSource::Make(HitSource::ID_MATCH, 1, 0, 0, nullptr));
+            queue->addCell(board.cell(1, 0),
+                           HitSource::Make(HitSource::ID_MATCH, 1, 0, 0, nullptr));
             throw std::runtime_error("command broke");
         }),
                      std::runtime_error);

@@ -64,7 +64,9 @@ public:
     void onError(const std::string& c, const kestrel::Value& e) override {
         t_->lines.push_back("error " + c + " " + DetailOf(e));
     }
-    void onDirectoryItem(const std::string& entry) override { t_->lines.push_back("item " + entry); }
+    void onDirectoryItem(const std::string& entry) override {
+        t_->lines.push_back("item " + entry);
+    }
 
 private:
     std::shared_ptr<Transcript> t_;

@@ -25,9 +25,10 @@ protected:
     PosixFileOpsTest() {
         kestrel::FileSystemResource::ResetForTesting();
         previous_ = kestrel::platform::LocalFiles::install(&posix_);
-        dir = fs::temp_directory_path() /
-              ("gemvale-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::temp_directory_path() /
+            ("gemvale-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -23,8 +23,8 @@ void DumpTree(const IndexDirectoryRecord& dir, std::string& out) {
             out += " " + entry.directory->path() + "/";
             DumpTree(*entry.directory, out);
         } else {
-            out += " " + dir.path() + (dir.path() == "/" ? "" : "/") + "[" + name + "]:" +
-                   entry.file->hash.substr(0, 2);
+            out += " " + dir.path() + (dir.path() == "/" ? "" : "/") + "[" + name +
+                   "]:" + entry.file->hash.substr(0, 2);
         }
     }
 }

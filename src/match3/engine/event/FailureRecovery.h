@@ -1,10 +1,10 @@
 #pragma once
 // What a turn command that fails half-way leaves owned by nobody: the hit descriptors, hit
 // queues and match groups that the unwound calls had made and would have given back before
-// returning, and the chips they had made and not yet put on the board. The engine marks the program's take count when an outermost command begins
-// (no cost beyond reading a counter), notes at the failure which objects of those kinds were
-// taken since and are still handed out, and at the next reset gives back those that no owner
-// released meanwhile, each once.
+// returning, and the chips they had made and not yet put on the board. The engine marks the
+// program's take count when an outermost command begins (no cost beyond reading a counter), notes
+// at the failure which objects of those kinds were taken since and are still handed out, and at the
+// next reset gives back those that no owner released meanwhile, each once.
 
 #include <cstdint>
 #include <vector>

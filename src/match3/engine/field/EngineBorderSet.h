@@ -39,8 +39,8 @@ private:
     // field rebuilt for the next game makes no heap allocations for them.
     using Entry = std::pair<const int64_t, EngineBorder*>;
     kestrel::NodePool nodes_;
-    std::map<int64_t, EngineBorder*, std::less<int64_t>, kestrel::NodePoolAllocator<Entry>> borders_{
-        kestrel::NodePoolAllocator<Entry>(nodes_)};
+    std::map<int64_t, EngineBorder*, std::less<int64_t>, kestrel::NodePoolAllocator<Entry>>
+        borders_{kestrel::NodePoolAllocator<Entry>(nodes_)};
     std::vector<EngineBorder*> allBorders_;
 };
 

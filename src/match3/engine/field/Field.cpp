@@ -57,7 +57,9 @@ void Field::attachMoveEvaluation() {
         [this](EngineCell& cell, int32_t row, int32_t column) {
             return swapManager.evaluateSwapValidity(cell.row, cell.column, row, column);
         },
-        [this](EngineCell& cell) { return swapManager.evaluateUseValidity(cell.row, cell.column); });
+        [this](EngineCell& cell) {
+            return swapManager.evaluateUseValidity(cell.row, cell.column);
+        });
 }
 
 Field::~Field() {

@@ -13,13 +13,13 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/BombChip.h"
-#include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
@@ -61,11 +61,11 @@ namespace {
 
 // The chip ids of the level model the engine knows but has no piece for yet.
 constexpr std::string_view NotBuilt[] = {
-    ChipID::ID_DIAMOND, ChipID::ID_CHARACTER, ChipID::ID_FOOD,      ChipID::ID_FROG,
-    ChipID::ID_WAFER,   ChipID::ID_WATERFISH, ChipID::ID_EGG,       ChipID::ID_SNAIL,
-    ChipID::ID_BIRD,    ChipID::ID_CLAM,      ChipID::ID_GRASSBALL,
-    ChipID::ID_ALTBOMB, ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE,   ChipID::ID_COIN,
-    ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
+    ChipID::ID_DIAMOND,   ChipID::ID_CHARACTER, ChipID::ID_FOOD,      ChipID::ID_FROG,
+    ChipID::ID_WAFER,     ChipID::ID_WATERFISH, ChipID::ID_EGG,       ChipID::ID_SNAIL,
+    ChipID::ID_BIRD,      ChipID::ID_CLAM,      ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB,
+    ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE,   ChipID::ID_COIN,      ChipID::ID_COOKIE,
+    ChipID::ID_MAGICCHIP,
 };
 
 // The covers the level model knows but the engine has no piece for yet.

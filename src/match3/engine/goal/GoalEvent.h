@@ -45,9 +45,7 @@ public:
     // The target and the extra piece as the observer's untyped goal values: their identity
     // only, never read through.
     const EngineObject* source() const;
-    const EngineObject* extraObject() const {
-        return reinterpret_cast<const EngineObject*>(extra);
-    }
+    const EngineObject* extraObject() const { return reinterpret_cast<const EngineObject*>(extra); }
 
     const GoalEventType* type = nullptr;
     GoalTarget target;

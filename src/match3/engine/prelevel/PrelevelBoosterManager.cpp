@@ -52,8 +52,8 @@ void PrelevelBoosterManager::add(const PrelevelBoost* boost) {
             throw EngineExternalError("prelevel_boost_not_implemented",
                                       "Pre-level boost '" + boost->id() +
                                           "' is not supported yet in the alternate bonus set: "
-                                          "its chip kind '" + std::string(kind) +
-                                          "' is not built");
+                                          "its chip kind '" +
+                                          std::string(kind) + "' is not built");
         }
     }
     activeBoosters_.push_back(boost);

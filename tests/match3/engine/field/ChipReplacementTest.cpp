@@ -13,13 +13,13 @@
 
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/support/CellSlots.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayOptions.h"
 #include "utils/ByteArray.h"
-#include "match3/engine/support/CellSlots.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -169,8 +169,8 @@ std::unique_ptr<Level> board(const std::vector<std::string_view>& rows,
     text << "]}}";
     const std::string json = text.str();
     auto level = std::make_unique<Level>();
-    LevelGenericParser().parseData(*level, kestrel::ByteArray(std::vector<uint8_t>(json.begin(),
-                                                                                  json.end())));
+    LevelGenericParser().parseData(
+        *level, kestrel::ByteArray(std::vector<uint8_t>(json.begin(), json.end())));
     return level;
 }
 
@@ -192,12 +192,8 @@ TEST(ChipReplacementTest, BoardsWhoseColourExplosionsPaintFallingChipsPlayToThei
         // Won at once: the end-of-level splash paints a chip leaving a cell another chip is
         // already falling into.
         {"splash",
-         {"B  Lh -  .  -  M",
-          "-  -  -  -  T  -",
-          "-  -  -  -  -  .",
-          ".  -  -  -  -  -",
-          "-  -  -  -  -  -",
-          ".  -  -  -  -  -"},
+         {"B  Lh -  .  -  M", "-  -  -  -  T  -", "-  -  -  -  -  .", ".  -  -  -  -  -",
+          "-  -  -  -  -  -", ".  -  -  -  -  -"},
          {"0,0", "0,5"},
          0,
          false,
@@ -205,27 +201,17 @@ TEST(ChipReplacementTest, BoardsWhoseColourExplosionsPaintFallingChipsPlayToThei
          "won (goal_reached)"},
         // Bonus chips cascade without end; the turn stops at the tick cap.
         {"bonus board",
-         {"B0  L2h L3v O  T4 M2",
-          "M3  L3h L6v O  -  -",
-          "B3  L1h L5v O  T3 M6",
-          "L3h -   L3v O  T0 M5",
-          ".   L2v -   O  T5 M2",
-          "B2  L3h L6v O  T1 M3",
-          "-   -   -   -  -  -",
-          "-   -   -   -  -  -",
-          "-   -   L2v -  -  -"},
+         {"B0  L2h L3v O  T4 M2", "M3  L3h L6v O  -  -", "B3  L1h L5v O  T3 M6",
+          "L3h -   L3v O  T0 M5", ".   L2v -   O  T5 M2", "B2  L3h L6v O  T1 M3",
+          "-   -   -   -  -  -", "-   -   -   -  -  -", "-   -   L2v -  -  -"},
          {"1,0", "+0,1", "+0,4", "+0,3", "+0,4", "0,5"},
          5,
          true,
          {1, 2, 3, 4, 5},
          "stopped (tick_cap)"},
         {"bonus board with a generator inside",
-         {".   .   .   O  T4 M2",
-          ".   .   L6v O  -  -",
-          "B3  .   L5v O  .  -",
-          "L3h -   L3v O  T0 M5",
-          ".   -   -   O  T5 M2",
-          "B2  L3h L6v O  T1 ."},
+         {".   .   .   O  T4 M2", ".   .   L6v O  -  -", "B3  .   L5v O  .  -",
+          "L3h -   L3v O  T0 M5", ".   -   -   O  T5 M2", "B2  L3h L6v O  T1 ."},
          {"1,0", "+0,3", "+0,4", "0,5"},
          5,
          true,

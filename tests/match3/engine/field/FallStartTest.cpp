@@ -56,7 +56,7 @@ TEST(FallStartTest, AFallThatBreaksASlotRuleChangesNothing) {
         EngineCell* from = rig.cell(c.from, 0);
         EngineCell* to = rig.cell(c.to, 0);
         Chip* const before[] = {from->incomingChip, from->currentChip, from->outgoingChip(),
-                                to->incomingChip, to->currentChip, to->outgoingChip()};
+                                to->incomingChip,   to->currentChip,   to->outgoingChip()};
         try {
             chip->startFall(rig.field, *to);
             ADD_FAILURE() << "no error for " << c.message;
@@ -64,7 +64,7 @@ TEST(FallStartTest, AFallThatBreaksASlotRuleChangesNothing) {
             EXPECT_STREQ(e.what(), c.message);
         }
         Chip* const after[] = {from->incomingChip, from->currentChip, from->outgoingChip(),
-                               to->incomingChip, to->currentChip, to->outgoingChip()};
+                               to->incomingChip,   to->currentChip,   to->outgoingChip()};
         for (size_t i = 0; i < std::size(before); ++i)
             EXPECT_EQ(after[i], before[i]) << c.message << ": slot " << i;
         EXPECT_EQ(chip->targetCell, from) << c.message;

@@ -360,7 +360,8 @@ TEST(FieldTest, RegionWiderThanTheFieldCountsOnlyWhatTheFieldHolds) {
     FieldFrame outside;
     outside.setFrom(1000000, 1000000, INT32_MAX, INT32_MAX);
     PlateCounter counter;
-    EXPECT_EQ(f.countGoalsInRegion(counter, all, all), 4) << "every plate, walked only where cells are";
+    EXPECT_EQ(f.countGoalsInRegion(counter, all, all), 4)
+        << "every plate, walked only where cells are";
     EXPECT_EQ(f.countGoalsInRegion(counter, outside, all), 0);
 }
 

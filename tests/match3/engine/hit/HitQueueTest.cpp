@@ -456,7 +456,6 @@ TEST(HitQueueTest, ADestroyedSuperchargeCarrierSplashesWithAFreshTag) {
     EXPECT_EQ(carrier->ownTag, 20);
 }
 
-
 int countOf(const std::vector<std::string>& events, const std::string& part) {
     int n = 0;
     for (const std::string& e : events)

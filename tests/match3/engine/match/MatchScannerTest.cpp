@@ -120,8 +120,7 @@ TEST(MatchScannerTest, TheAlternateBonusSetSeeksNoEnclave) {
         {0, 2, "none", ""},
     };
     for (const Case& c : cases) {
-        AsciiBoard board("bbabb\naaaaa", 7, AsciiBoard::RegularChips(),
-                         &alternatePiecesPreset());
+        AsciiBoard board("bbabb\naaaaa", 7, AsciiBoard::RegularChips(), &alternatePiecesPreset());
         const Scan scan = scanAt(board, c.row, c.column);
         EXPECT_EQ(scan.shape, c.shape) << c.row << "," << c.column;
         EXPECT_EQ(scan.cells, c.cells) << c.row << "," << c.column;

@@ -67,8 +67,8 @@ TEST(ObserverOrderTest, DestroyReportsTheDestructionThenTheProcRaisesTheGoalBefo
     std::vector<std::string> seen;
     for (const std::string& line : rig.linesWith({"onChipDestroyed", "goal ", "onChipProcs"}))
         seen.push_back(line.substr(line.find(' ') + 1));
-    const std::vector<std::string> expected{"onChipDestroyed(Chip#1, match)",
-                                            "goal chip_destroy", "onChipProcs(Chip#1)"};
+    const std::vector<std::string> expected{"onChipDestroyed(Chip#1, match)", "goal chip_destroy",
+                                            "onChipProcs(Chip#1)"};
     EXPECT_EQ(seen, expected);
 
     rig.clear();

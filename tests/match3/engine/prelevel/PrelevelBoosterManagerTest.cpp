@@ -487,16 +487,20 @@ TEST(PrelevelBoosterManagerTest, ChipBoostsInTheAlternateModeAreRefusedAtStart) 
         const char* failure;
     } cases[] = {
         {&PrelevelBoost::AddBomb,
-         "Pre-level boost 'prelevel.add_bomb' is not supported yet in the alternate bonus set: its chip "
+         "Pre-level boost 'prelevel.add_bomb' is not supported yet in the alternate bonus set: its "
+         "chip "
          "kind 'altbomb' is not built"},
         {&PrelevelBoost::AddLine,
-         "Pre-level boost 'prelevel.add_line' is not supported yet in the alternate bonus set: its chip "
+         "Pre-level boost 'prelevel.add_line' is not supported yet in the alternate bonus set: its "
+         "chip "
          "kind 'altline' is not built"},
         {&PrelevelBoost::AddOmni,
-         "Pre-level boost 'prelevel.add_omni' is not supported yet in the alternate bonus set: its chip "
+         "Pre-level boost 'prelevel.add_omni' is not supported yet in the alternate bonus set: its "
+         "chip "
          "kind 'altomni' is not built"},
         {&PrelevelBoost::AddTint,
-         "Pre-level boost 'prelevel.add_tint' is not supported yet in the alternate bonus set: its chip "
+         "Pre-level boost 'prelevel.add_tint' is not supported yet in the alternate bonus set: its "
+         "chip "
          "kind 'altomni' is not built"},
         {&PrelevelBoost::DoubleFly, ""},
     };

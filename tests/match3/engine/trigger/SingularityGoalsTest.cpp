@@ -93,8 +93,8 @@ TEST(SingularityGoalsTest, TheJamActionSpreadsOnlyIntoCellsThatTakeJam) {
         if (c.ice)
             cell.putTile(TileEngineIce::Make(rig.field, 1));
         if (c.cover)
-            cell.putCover(rig.field, CoverBound::Make(rig.field, CoverBound::TYPE_CHOCOLATE, 0,
-                                                      false));
+            cell.putCover(rig.field,
+                          CoverBound::Make(rig.field, CoverBound::TYPE_CHOCOLATE, 0, false));
         act(rig, {chip}, Action::ACTION_SPREAD_JAM, HitSource::FLAG_JAM);
         EXPECT_EQ(cell.tiles.find(Tile::LayerJam) != nullptr, c.jammed) << c.name;
         EXPECT_EQ(rig.count("onJamFlows"), c.jammed ? 1 : 0) << c.name;

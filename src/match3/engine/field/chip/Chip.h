@@ -173,9 +173,7 @@ public:
     void putInto(Field& field, EngineCell& cell);
     // Whether the chip lies in more than the incoming and current slots of one cell: it falls
     // between two cells, or into a cell it is not shown in yet.
-    bool isBetweenCells() const {
-        return sourceCell || fallingChange || currentCell != targetCell;
-    }
+    bool isBetweenCells() const { return sourceCell || fallingChange || currentCell != targetCell; }
     // The chip hands its place to an unbound chip: the slots it holds in its cells, its cells
     // and its fall with the fall events, still queued in their places so that the fall keeps
     // its order among the falls of its ticks. This chip is left unbound.

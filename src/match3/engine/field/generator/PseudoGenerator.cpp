@@ -49,7 +49,8 @@ void PseudoGenerator::countGenerator(const GeneratorNode& node) {
     if (sum <= 0)
         return;
     for (size_t slot = 0; slot < SlotCount; ++slot) {
-        const int32_t part = static_cast<int32_t>(int64_t{node.weights[slot]} * GEN_NORMALIZE / sum);
+        const int32_t part =
+            static_cast<int32_t>(int64_t{node.weights[slot]} * GEN_NORMALIZE / sum);
         colorWeights[slot] += part;
         totalWeight += part;
     }

@@ -152,8 +152,7 @@ void MissileCellEvaluator::computeDiamondPaths() {
     bool anyDiamond = false;
     for (EngineCell* cell : field().activeCells) {
         cell->diamondReachType = 0;
-        anyDiamond =
-            anyDiamond || (cell->currentChip && cell->currentChip->isDiamond());
+        anyDiamond = anyDiamond || (cell->currentChip && cell->currentChip->isDiamond());
     }
     // Every source of the upward search is a diamond in an active cell: without one, no cell
     // is reached and the walk from every cell can be skipped.

@@ -67,11 +67,11 @@ void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
             // Without a plate on the board every side reads 0, as hasPlateBetween answers.
             int32_t plates = 0;
             for (const Side* side : Side::PrimaryCW) {
-                plates = plates * 2 +
-                         (field_.anyPlateAdded() && field_.hasPlateBetween(r, c, r + side->offsetRow,
-                                                                       c + side->offsetColumn)
-                              ? 1
-                              : 0);
+                plates = plates * 2 + (field_.anyPlateAdded() &&
+                                               field_.hasPlateBetween(r, c, r + side->offsetRow,
+                                                                      c + side->offsetColumn)
+                                           ? 1
+                                           : 0);
             }
             out[at + 2] = plates;
             at += PerPosition;

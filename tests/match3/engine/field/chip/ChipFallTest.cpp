@@ -7,8 +7,8 @@
 #include "match3/engine/field/chip/EventChipFall.h"
 #include "match3/engine/field/chip/IChipCapture.h"
 #include "match3/engine/field/chip/NormalChip.h"
-#include "match3/level/cover/CoverLayer.h"
 #include "match3/engine/support/CellSlots.h"
+#include "match3/level/cover/CoverLayer.h"
 
 using namespace match3;
 using namespace match3::testing;

@@ -9,7 +9,9 @@ using namespace match3;
 namespace {
 
 // Stand-ins for the pieces and cells a list names: the list only carries them.
-Cover* coverAt(int i) { return reinterpret_cast<Cover*>(static_cast<uintptr_t>(16 * (i + 1))); }
+Cover* coverAt(int i) {
+    return reinterpret_cast<Cover*>(static_cast<uintptr_t>(16 * (i + 1)));
+}
 EngineCell* cellAt(int i) {
     return reinterpret_cast<EngineCell*>(static_cast<uintptr_t>(16 * (i + 11)));
 }

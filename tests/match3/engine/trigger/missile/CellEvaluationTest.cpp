@@ -207,9 +207,9 @@ TEST(CellEvaluationTest, EveryPieceAnswersTheSearchsKindQuestionsForItself) {
         MissileScanRig rig;
         rig.cell(0, 0).putChip(rig.field, new KindChip(rig.field, kind));
         rig.scan();
-        EXPECT_EQ(rig.layers(0, 0),
-                  std::vector<std::string>{"1 c" + std::to_string(L::ContentChip | kind) +
-                                           " b4 pass"})
+        EXPECT_EQ(
+            rig.layers(0, 0),
+            std::vector<std::string>{"1 c" + std::to_string(L::ContentChip | kind) + " b4 pass"})
             << kind;
     }
     MissileScanRig timed;
@@ -222,8 +222,8 @@ TEST(CellEvaluationTest, EveryPieceAnswersTheSearchsKindQuestionsForItself) {
     receiver.cell(0, 0).putCover(receiver.field, new KindCover(Cover::ReceiverJam, false));
     receiver.scan();
     ASSERT_EQ(receiver.layers(0, 0).size(), 1u);
-    EXPECT_NE(receiver.layers(0, 0)[0].find(" c" + std::to_string(L::ContentUnbreakable |
-                                                                  L::ContentJamReceiver)),
+    EXPECT_NE(receiver.layers(0, 0)[0].find(
+                  " c" + std::to_string(L::ContentUnbreakable | L::ContentJamReceiver)),
               std::string::npos)
         << receiver.layers(0, 0)[0];
 }

@@ -132,10 +132,9 @@ TEST(MissileTargetSearchTest, TheModeFollowsThePresetAndTheSplashAndTheTypeSetsT
     const std::vector<Row> rows{
         {&EnginePresetRegistry::Ambermoor, 0, Search::TYPE_NORMAL, EvalScoreBuilder::ModeAmbermoor,
          true},
-        {&alternatePiecesPreset(), 0, Search::TYPE_ALT_NORMAL, EvalScoreBuilder::ModeAlt,
-         true},
-        {&alternatePiecesPreset(), 2, Search::TYPE_ALT_BOMB,
-         EvalScoreBuilder::ModeValeSplash, false},
+        {&alternatePiecesPreset(), 0, Search::TYPE_ALT_NORMAL, EvalScoreBuilder::ModeAlt, true},
+        {&alternatePiecesPreset(), 2, Search::TYPE_ALT_BOMB, EvalScoreBuilder::ModeValeSplash,
+         false},
         {&EnginePresetRegistry::Ambermoor, 0, Search::TYPE_ALT_LINE_H,
          EvalScoreBuilder::ModeAmbermoor, false},
     };

@@ -58,11 +58,10 @@ struct ExplosionSpy : MissileSpy {
     std::vector<std::string> spawned;
     void onChipSpawnsExplosion(Chip* chip, EngineCell* cell, BombTrigger* explosion) override {
         RecordingListener::onChipSpawnsExplosion(chip, cell, explosion);
-        spawned.push_back(explosion->pattern->id() + " id " +
-                          std::to_string(explosion->hitSourceId) + " cell " +
-                          std::to_string(explosion->cell->column) + " mask " +
-                          std::to_string(explosion->colorMask) + " tag " +
-                          std::to_string(explosion->tag));
+        spawned.push_back(
+            explosion->pattern->id() + " id " + std::to_string(explosion->hitSourceId) + " cell " +
+            std::to_string(explosion->cell->column) + " mask " +
+            std::to_string(explosion->colorMask) + " tag " + std::to_string(explosion->tag));
     }
 };
 
