@@ -3,22 +3,21 @@
 // through its nodes and pooled nodes. It is a plain binary search tree: no colours, no
 // rotations, its shape follows the insertion order. Walks are loops, never recursion, so a
 // degenerate (list-shaped) tree is safe. A caller that changes the tree while iterating stops
-// that iteration; a node is valid until it is removed or the tree is cleared.
+// that iteration; a node is valid until it is removed or the tree is cleared. The comparator
+// is a type of the tree, so a caller that names its own comparator type gets it inlined.
 
 #include <cstdint>
-#include <functional>
 
 #include "utils/RBNode.h"
 
 namespace kestrel {
 
-template <class K, class V>
+template <class K, class V, class Comparator = int (*)(const K&, const K&)>
 class RBTree {
 public:
     using Node = RBNode<K, V>;
-    using Comparator = std::function<int(const K&, const K&)>;
 
-    explicit RBTree(Comparator comparator) : comparator_(std::move(comparator)) {}
+    explicit RBTree(Comparator comparator) : comparator_(comparator) {}
     ~RBTree() { clear(); }
     RBTree(const RBTree&) = delete;
     RBTree& operator=(const RBTree&) = delete;

@@ -93,6 +93,15 @@ public:
     // huge one from exhausting memory or overflowing the slot index.
     static constexpr int32_t MaxFrameSide = 256;
 
+    // The ready-edge tree's order, compareEdges, as a type the tree can inline.
+    struct EdgeOrder {
+        Field* field;
+        int operator()(CellEdge* const& a, CellEdge* const& b) const {
+            return field->compareEdges(a, b);
+        }
+    };
+    using ReadyEdgeTree = kestrel::RBTree<CellEdge*, bool, EdgeOrder>;
+
     explicit Field(Match3Engine& engine);
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
@@ -156,7 +165,7 @@ public:
     void postProcessLayer() override { validateFlow(); }
     bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
     // The candidate falls of the current pass.
-    kestrel::RBTree<CellEdge*, bool>& readyEdges() { return strongEdges_; }
+    ReadyEdgeTree& readyEdges() { return strongEdges_; }
     void postTurn() override;
     bool move_belts() override { return belt_mover.move(); }
     bool grow() override { return growables.grow(); }
@@ -533,8 +542,7 @@ private:
     // removal: an edge whose keys change in the tree keeps its place, so a later removal may
     // miss it and a re-insertion may add it a second time. The order of falls follows from
     // exactly this structure.
-    kestrel::RBTree<CellEdge*, bool> strongEdges_{
-        [this](CellEdge* const& a, CellEdge* const& b) { return compareEdges(a, b); }};
+    ReadyEdgeTree strongEdges_{EdgeOrder{this}};
     std::vector<CellEdge*> usedEdges_;
 };
 

@@ -34,7 +34,7 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return false;
 }
 
-void clearReadyEdges(kestrel::RBTree<CellEdge*, bool>& tree) {
+void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     for (auto* node = tree.getFirst(); node; node = node->getNext())
         node->key->readyNodes = 0;
     tree.clear();
