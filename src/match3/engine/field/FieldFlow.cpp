@@ -113,7 +113,7 @@ void Field::validateCellFlow(EngineCell& cell) {
                 throw EngineInternalError("invalid toposort");
             if (!e->isActive(*this))
                 continue;
-            if (e->isReadyToFall(*this))
+            if (e->isReadyToFallWhenActive(*this))
                 addStrongEdge(*e);
             reach = e->order > reach ? e->order : reach;
         }
