@@ -29,9 +29,10 @@ public:
             root_ = Node::Make(nullptr, key, value);
             return true;
         }
+        auto compare = keyOrder(key);
         Node* node = root_;
         for (;;) {
-            const int r = comparator_(key, node->key);
+            const int r = compare(node->key);
             if (r == 0) {
                 node->value = value;
                 return false;
@@ -82,9 +83,10 @@ public:
     }
 
     Node* find(const K& key) const {
+        auto compare = keyOrder(key);
         Node* node = root_;
         while (node) {
-            const int r = comparator_(key, node->key);
+            const int r = compare(node->key);
             if (r == 0)
                 return node;
             node = r < 0 ? node->left : node->right;
@@ -123,6 +125,15 @@ public:
     }
 
 private:
+    // The comparison of one key with the nodes of a descent. A comparator that offers
+    // bind(key) gives its own, which may keep what it learns about the key for the descent.
+    auto keyOrder(const K& key) const {
+        if constexpr (requires { comparator_.bind(key); })
+            return comparator_.bind(key);
+        else
+            return [this, &key](const K& other) { return comparator_(key, other); };
+    }
+
     // Puts child where node was in its parent (or as the root).
     void replace(Node* node, Node* child) {
         Node* up = node->parent;

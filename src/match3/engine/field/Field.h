@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "match3/engine/ColorGenerator.h"
@@ -93,12 +94,21 @@ public:
     // huge one from exhausting memory or overflowing the slot index.
     static constexpr int32_t MaxFrameSide = 256;
 
-    // The ready-edge tree's order, compareEdges, as a type the tree can inline.
+    // The ready-edge tree's order, compareEdges, as a type the tree can inline. A descent
+    // compares one edge with many nodes; bind keeps that edge's outgoing velocity from its
+    // first comparison for the rest of the descent (see compareEdges).
     struct EdgeOrder {
+        struct KeyOrder {
+            Field* field;
+            CellEdge* key;
+            std::optional<int32_t> keyVelocity;
+            int operator()(CellEdge* const& b) { return field->compareEdges(key, b, keyVelocity); }
+        };
         Field* field;
         int operator()(CellEdge* const& a, CellEdge* const& b) const {
             return field->compareEdges(a, b);
         }
+        KeyOrder bind(CellEdge* const& key) const { return KeyOrder{field, key, std::nullopt}; }
     };
     using ReadyEdgeTree = kestrel::RBTree<CellEdge*, bool, EdgeOrder>;
 
@@ -205,6 +215,9 @@ public:
     void rescanEdgeGenerators();
     // Candidate order of the ready-edge tree: negative when a comes first.
     int32_t compareEdges(CellEdge* a, CellEdge* b);
+    // The same, with a's outgoing velocity read into aVelocity when it is still empty and taken
+    // from it otherwise.
+    int32_t compareEdges(CellEdge* a, CellEdge* b, std::optional<int32_t>& aVelocity);
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
     void rebuildGravity();

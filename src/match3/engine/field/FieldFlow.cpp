@@ -54,9 +54,22 @@ void Field::invalidateCell(EngineCell& cell) {
 }
 
 int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
+    std::optional<int32_t> aVelocity;
+    return compareEdges(a, b, aVelocity);
+}
+
+// A kept velocity of a equals a fresh one while only comparisons run in between (one descent
+// of the tree): a producer's velocity changes only when a chip falls, and the one thing a
+// comparison changes is the reset of a source chip's velocity to 0 once its fall ended before
+// the current tick, which a second reset repeats and no comparison undoes; the chips, their
+// fall ends and the tick stay. So a is read (and its chip reset) at its first comparison, as
+// before, and the later comparisons of the descent read only b.
+int32_t Field::compareEdges(CellEdge* a, CellEdge* b, std::optional<int32_t>& aVelocity) {
     if (a == b)
         return 0;
-    const int32_t va = a->getOutgoingVelocity(*this);
+    if (!aVelocity)
+        aVelocity = a->getOutgoingVelocity(*this);
+    const int32_t va = *aVelocity;
     const int32_t vb = b->getOutgoingVelocity(*this);
     if (va != vb)
         return va > vb ? -1 : 1;
