@@ -94,21 +94,27 @@ public:
     // huge one from exhausting memory or overflowing the slot index.
     static constexpr int32_t MaxFrameSide = 256;
 
+    // What compareEdges has read of the edge it compares with others: its outgoing velocity
+    // and priority, each read at the first comparison that needs it.
+    struct EdgeKeys {
+        std::optional<int32_t> velocity;
+        std::optional<int32_t> priority;
+    };
     // The ready-edge tree's order, compareEdges, as a type the tree can inline. A descent
-    // compares one edge with many nodes; bind keeps that edge's outgoing velocity from its
-    // first comparison for the rest of the descent (see compareEdges).
+    // compares one edge with many nodes; bind keeps that edge's keys from its first comparison
+    // for the rest of the descent (see compareEdges).
     struct EdgeOrder {
         struct KeyOrder {
             Field* field;
             CellEdge* key;
-            std::optional<int32_t> keyVelocity;
-            int operator()(CellEdge* const& b) { return field->compareEdges(key, b, keyVelocity); }
+            EdgeKeys keys;
+            int operator()(CellEdge* const& b) { return field->compareEdges(key, b, keys); }
         };
         Field* field;
         int operator()(CellEdge* const& a, CellEdge* const& b) const {
             return field->compareEdges(a, b);
         }
-        KeyOrder bind(CellEdge* const& key) const { return KeyOrder{field, key, std::nullopt}; }
+        KeyOrder bind(CellEdge* const& key) const { return KeyOrder{field, key, {}}; }
     };
     using ReadyEdgeTree = kestrel::RBTree<CellEdge*, bool, EdgeOrder>;
 
@@ -215,9 +221,9 @@ public:
     void rescanEdgeGenerators();
     // Candidate order of the ready-edge tree: negative when a comes first.
     int32_t compareEdges(CellEdge* a, CellEdge* b);
-    // The same, with a's outgoing velocity read into aVelocity when it is still empty and taken
-    // from it otherwise.
-    int32_t compareEdges(CellEdge* a, CellEdge* b, std::optional<int32_t>& aVelocity);
+    // The same, with a's keys read into aKeys when they are still empty and taken from it
+    // otherwise.
+    int32_t compareEdges(CellEdge* a, CellEdge* b, EdgeKeys& aKeys);
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
     void rebuildGravity();
