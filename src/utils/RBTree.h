@@ -3,22 +3,21 @@
 // through its nodes and pooled nodes. It is a plain binary search tree: no colours, no
 // rotations, its shape follows the insertion order. Walks are loops, never recursion, so a
 // degenerate (list-shaped) tree is safe. A caller that changes the tree while iterating stops
-// that iteration; a node is valid until it is removed or the tree is cleared.
+// that iteration; a node is valid until it is removed or the tree is cleared. The comparator
+// is a type of the tree, so a caller that names its own comparator type gets it inlined.
 
 #include <cstdint>
-#include <functional>
 
 #include "utils/RBNode.h"
 
 namespace kestrel {
 
-template <class K, class V>
+template <class K, class V, class Comparator = int (*)(const K&, const K&)>
 class RBTree {
 public:
     using Node = RBNode<K, V>;
-    using Comparator = std::function<int(const K&, const K&)>;
 
-    explicit RBTree(Comparator comparator) : comparator_(std::move(comparator)) {}
+    explicit RBTree(Comparator comparator) : comparator_(comparator) {}
     ~RBTree() { clear(); }
     RBTree(const RBTree&) = delete;
     RBTree& operator=(const RBTree&) = delete;
@@ -30,9 +29,10 @@ public:
             root_ = Node::Make(nullptr, key, value);
             return true;
         }
+        auto compare = keyOrder(key);
         Node* node = root_;
         for (;;) {
-            const int r = comparator_(key, node->key);
+            const int r = compare(node->key);
             if (r == 0) {
                 node->value = value;
                 return false;
@@ -83,9 +83,10 @@ public:
     }
 
     Node* find(const K& key) const {
+        auto compare = keyOrder(key);
         Node* node = root_;
         while (node) {
-            const int r = comparator_(key, node->key);
+            const int r = compare(node->key);
             if (r == 0)
                 return node;
             node = r < 0 ? node->left : node->right;
@@ -124,6 +125,15 @@ public:
     }
 
 private:
+    // The comparison of one key with the nodes of a descent. A comparator that offers
+    // bind(key) gives its own, which may keep what it learns about the key for the descent.
+    auto keyOrder(const K& key) const {
+        if constexpr (requires { comparator_.bind(key); })
+            return comparator_.bind(key);
+        else
+            return [this, &key](const K& other) { return comparator_(key, other); };
+    }
+
     // Puts child where node was in its parent (or as the root).
     void replace(Node* node, Node* child) {
         Node* up = node->parent;

@@ -131,9 +131,16 @@ bool CellEdge::isActive(Field& field) const {
     return !waterdisabled;
 }
 
+// Every test here is a query without side effects, so their order does not change the answer:
+// the target's two plain fields, which turn most candidates down, are read before the rest.
 bool CellEdge::isReadyToFall(Field& field) const {
-    if (!target || !isActive(field) || !isSourceChipReady(field) ||
-        !target->isReadyToAcceptChip(field))
+    if (!target || target->incomingChip || target->releaseTimestamp > 0)
+        return false;
+    return isActive(field) && isReadyToFallWhenActive(field);
+}
+
+bool CellEdge::isReadyToFallWhenActive(Field& field) const {
+    if (!target || !isSourceChipReady(field) || !target->isReadyToAcceptChip(field))
         return false;
     if (source && source->active && !target->active)
         return source->currentChip && source->currentChip->canLeaveActiveFrame();

@@ -47,6 +47,8 @@ public:
     void sendOutgoingVelocity(Field& field, int32_t velocity, int32_t timestamp) const;
     bool isActive(Field& field) const;
     bool isReadyToFall(Field& field) const;
+    // isReadyToFall of an edge known to be active (isActive true, nothing changed since).
+    bool isReadyToFallWhenActive(Field& field) const;
 
     const CellEdgeType* type = &CellEdgeType::Weak;
     int32_t portal = PORTAL_NONE;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "match3/engine/ColorGenerator.h"
@@ -93,6 +94,30 @@ public:
     // huge one from exhausting memory or overflowing the slot index.
     static constexpr int32_t MaxFrameSide = 256;
 
+    // What compareEdges has read of the edge it compares with others: its outgoing velocity
+    // and priority, each read at the first comparison that needs it.
+    struct EdgeKeys {
+        std::optional<int32_t> velocity;
+        std::optional<int32_t> priority;
+    };
+    // The ready-edge tree's order, compareEdges, as a type the tree can inline. A descent
+    // compares one edge with many nodes; bind keeps that edge's keys from its first comparison
+    // for the rest of the descent (see compareEdges).
+    struct EdgeOrder {
+        struct KeyOrder {
+            Field* field;
+            CellEdge* key;
+            EdgeKeys keys;
+            int operator()(CellEdge* const& b) { return field->compareEdges(key, b, keys); }
+        };
+        Field* field;
+        int operator()(CellEdge* const& a, CellEdge* const& b) const {
+            return field->compareEdges(a, b);
+        }
+        KeyOrder bind(CellEdge* const& key) const { return KeyOrder{field, key, {}}; }
+    };
+    using ReadyEdgeTree = kestrel::RBTree<CellEdge*, bool, EdgeOrder>;
+
     explicit Field(Match3Engine& engine);
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
@@ -156,7 +181,7 @@ public:
     void postProcessLayer() override { validateFlow(); }
     bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
     // The candidate falls of the current pass.
-    kestrel::RBTree<CellEdge*, bool>& readyEdges() { return strongEdges_; }
+    ReadyEdgeTree& readyEdges() { return strongEdges_; }
     void postTurn() override;
     bool move_belts() override { return belt_mover.move(); }
     bool grow() override { return growables.grow(); }
@@ -196,6 +221,9 @@ public:
     void rescanEdgeGenerators();
     // Candidate order of the ready-edge tree: negative when a comes first.
     int32_t compareEdges(CellEdge* a, CellEdge* b);
+    // The same, with a's keys read into aKeys when they are still empty and taken from it
+    // otherwise.
+    int32_t compareEdges(CellEdge* a, CellEdge* b, EdgeKeys& aKeys);
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
     void rebuildGravity();
@@ -533,8 +561,7 @@ private:
     // removal: an edge whose keys change in the tree keeps its place, so a later removal may
     // miss it and a re-insertion may add it a second time. The order of falls follows from
     // exactly this structure.
-    kestrel::RBTree<CellEdge*, bool> strongEdges_{
-        [this](CellEdge* const& a, CellEdge* const& b) { return compareEdges(a, b); }};
+    ReadyEdgeTree strongEdges_{EdgeOrder{this}};
     std::vector<CellEdge*> usedEdges_;
 };
 

@@ -34,7 +34,7 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return false;
 }
 
-void clearReadyEdges(kestrel::RBTree<CellEdge*, bool>& tree) {
+void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     for (auto* node = tree.getFirst(); node; node = node->getNext())
         node->key->readyNodes = 0;
     tree.clear();
@@ -54,15 +54,31 @@ void Field::invalidateCell(EngineCell& cell) {
 }
 
 int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
+    EdgeKeys aKeys;
+    return compareEdges(a, b, aKeys);
+}
+
+// A kept velocity of a equals a fresh one while only comparisons run in between (one descent
+// of the tree): a producer's velocity changes only when a chip falls, and the one thing a
+// comparison changes is the reset of a source chip's velocity to 0 once its fall ended before
+// the current tick, which a second reset repeats and no comparison undoes; the chips, their
+// fall ends and the tick stay. So a is read (and its chip reset) at its first comparison, as
+// before, and the later comparisons of the descent read only b. The outgoing priority is the
+// source chip's fall priority, a plain query of a chip that no comparison moves.
+int32_t Field::compareEdges(CellEdge* a, CellEdge* b, EdgeKeys& aKeys) {
     if (a == b)
         return 0;
-    const int32_t va = a->getOutgoingVelocity(*this);
+    if (!aKeys.velocity)
+        aKeys.velocity = a->getOutgoingVelocity(*this);
+    const int32_t va = *aKeys.velocity;
     const int32_t vb = b->getOutgoingVelocity(*this);
     if (va != vb)
         return va > vb ? -1 : 1;
     if (a->blockTime != b->blockTime)
         return a->blockTime < b->blockTime ? -1 : 1;
-    const int32_t pa = a->getOutgoingPriority(*this);
+    if (!aKeys.priority)
+        aKeys.priority = a->getOutgoingPriority(*this);
+    const int32_t pa = *aKeys.priority;
     const int32_t pb = b->getOutgoingPriority(*this);
     if (pa != pb)
         return pa > pb ? -1 : 1;
@@ -113,7 +129,7 @@ void Field::validateCellFlow(EngineCell& cell) {
                 throw EngineInternalError("invalid toposort");
             if (!e->isActive(*this))
                 continue;
-            if (e->isReadyToFall(*this))
+            if (e->isReadyToFallWhenActive(*this))
                 addStrongEdge(*e);
             reach = e->order > reach ? e->order : reach;
         }

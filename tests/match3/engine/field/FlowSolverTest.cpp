@@ -247,7 +247,7 @@ TEST(FlowSolverTest, AnEdgeWhoseKeyChangesInTheTreeIsMissedAndAddedTwice) {
         edges.push_back(board.cell(0, c)->ingoingFirst);
     std::sort(edges.begin(), edges.end(),
               [&](CellEdge* a, CellEdge* b) { return field.compareEdges(a, b) < 0; });
-    kestrel::RBTree<CellEdge*, bool>& tree = field.readyEdges();
+    Field::ReadyEdgeTree& tree = field.readyEdges();
     tree.clear();
     // Inserted in ascending order, the tree is a chain to the right.
     for (CellEdge* e : edges)
