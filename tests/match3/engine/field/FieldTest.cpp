@@ -333,14 +333,20 @@ public:
     void dispose() override { delete this; }
 };
 
-TEST(FieldTest, RegionCountsThePlatesOnItsLeftAndTopEdgesOnly) {
-    FieldRig rig;
+// A row of three cells with a plate on each outer side: left, right, top and bottom.
+void putPlatesAroundRow(FieldRig& rig) {
     Field& f = rig.field;
     rig.row(3);
     f.borderSet.getOrCreateBorder(0, 0, Side::Left)->putPlate(f, new CountedPlate());
     f.borderSet.getOrCreateBorder(0, 2, Side::Right)->putPlate(f, new CountedPlate());
     f.borderSet.getOrCreateBorder(0, 1, Side::Top)->putPlate(f, new CountedPlate());
     f.borderSet.getOrCreateBorder(0, 1, Side::Bottom)->putPlate(f, new CountedPlate());
+}
+
+TEST(FieldTest, RegionCountsThePlatesOnItsLeftAndTopEdgesOnly) {
+    FieldRig rig;
+    Field& f = rig.field;
+    putPlatesAroundRow(rig);
     FieldFrame region;
     region.setFrom(0, 0, 0, 2);
     PlateCounter counter;
@@ -350,11 +356,7 @@ TEST(FieldTest, RegionCountsThePlatesOnItsLeftAndTopEdgesOnly) {
 TEST(FieldTest, RegionWiderThanTheFieldCountsOnlyWhatTheFieldHolds) {
     FieldRig rig;
     Field& f = rig.field;
-    rig.row(3);
-    f.borderSet.getOrCreateBorder(0, 0, Side::Left)->putPlate(f, new CountedPlate());
-    f.borderSet.getOrCreateBorder(0, 2, Side::Right)->putPlate(f, new CountedPlate());
-    f.borderSet.getOrCreateBorder(0, 1, Side::Top)->putPlate(f, new CountedPlate());
-    f.borderSet.getOrCreateBorder(0, 1, Side::Bottom)->putPlate(f, new CountedPlate());
+    putPlatesAroundRow(rig);
     FieldFrame all;
     all.setFrom(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
     FieldFrame outside;
