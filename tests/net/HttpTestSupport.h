@@ -84,7 +84,8 @@ protected:
         kestrel::platform::Http::settings() = saved_;
     }
 
-    // Frames until done() holds: without fake time while a transfer runs, else `stepMs` of it.
+    // Frames until done() holds: without fake time while a transfer runs; else the work due
+    // now, then a jump of the fake clock to the next timer (or `stepMs` when none is set).
     // Fails the test after `realLimitMs` of real time.
     bool runUntil(const std::function<bool()>& done, int64_t stepMs = 100,
                   int64_t realLimitMs = 10000) {
@@ -97,9 +98,15 @@ protected:
             if (client.active() > 0) {
                 frame(0);
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
-            } else {
-                frame(stepMs);
+                continue;
             }
+            // Work due now first; then the fake clock jumps to the next timer.
+            frame(0);
+            if (done() || client.active() > 0)
+                continue;
+            const int64_t due = host.timers().nextDue();
+            const int64_t now = host.clock().nowMs();
+            frame(due > now ? due - now : stepMs);
         }
         return true;
     }
