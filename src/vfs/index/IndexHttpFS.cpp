@@ -1,49 +1,12 @@
 #include "vfs/index/IndexHttpFS.h"
 
-#include <map>
-
-#include "crypto/SHA1.h"
-#include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "net/http/HttpLoadData.h"
-#include "utils/ByteArray.h"
 #include "utils/StringUtils.h"
-#include "vfs/OperationToken.h"
 
 namespace kestrel {
 
-struct IndexHttpFS::State {
-    std::string baseUrl;
-    std::string indexUrl;
-    bool cacheFileContents = false;
-    PromisePtr indexFilePromise = Promise::Create();
-    IndexMap index;
-    IndexDirectoryRecord tree;
-    std::map<std::string, PromisePtr, std::less<>> contentsCache;
-    double totalBytes = 0;
-    std::function<void(double)> onProgress;
-};
-
 namespace {
-
-using StatePtr = std::shared_ptr<IndexHttpFS::State>;
-
-// Turns whatever a step raised into the error a receiver is given.
-KestrelError AsKestrelError(const Value& reason) {
-    if (const auto* e = reason.errorAs<KestrelError>())
-        return *e;
-    return KestrelError("unknown_error", DebugFormat::Format(reason));
-}
-
-KestrelError CurrentAsKestrelError() {
-    try {
-        throw;
-    } catch (const KestrelError& e) {
-        return e;
-    } catch (...) {
-        return AsKestrelError(Value(std::current_exception()));
-    }
-}
 
 bool IsNotFound(const Value& reason) {
     const auto* e = reason.errorAs<KestrelError>();
@@ -59,35 +22,29 @@ void Attempt(const std::string& url, const std::string& hash,
     if (progress)
         listener->setProgressListener(progress);
     HttpLoadData::Make(HttpRequest::URL(url), listener, HttpLoadData::Format::Binary)->load();
-    listener->getPromise()->then(
-        [url, hash, progress, retries, result](const Value& data) {
-            if (!hash.empty()) {
-                const std::string actual = SHA1::hexDigest(data.asBytes()->view());
-                if (actual != hash) {
-                    auto params = std::make_shared<Record>(
-                        Record{{"url", url}, {"hash", hash}, {"actual", actual}});
-                    throw KestrelError("content_hash_mismatch",
-                                       "Content of $(url) has hash $(actual), not $(hash)",
-                                       params);
-                }
-            }
-            result->resolve(data);
-            return Value();
+    listener->getPromise()
+        ->then([url, hash](const Value& data) {
+            return hash.empty() ? data : IndexedContentFS::Verified(data, hash, url);
         })
-        ->then(nullptr, [url, hash, progress, retries, result](const Value& reason) {
-            Log.warning("httpfs", "Failed to load $(url): $(reason)",
-                        Record{{"url", url}, {"reason", reason}});
-            if (IsNotFound(reason) || retries >= IndexHttpFS::RetryDelay.size()) {
-                result->reject(reason);
+        ->then(
+            [result](const Value& data) {
+                result->resolve(data);
                 return Value();
-            }
-            Promise::WallClockDelay(IndexHttpFS::RetryDelay[retries])
-                ->then([url, hash, progress, retries, result](const Value&) {
-                    Attempt(url, hash, progress, retries + 1, result);
+            },
+            [url, hash, progress, retries, result](const Value& reason) {
+                Log.warning("httpfs", "Failed to load $(url): $(reason)",
+                            Record{{"url", url}, {"reason", reason}});
+                if (IsNotFound(reason) || retries >= IndexHttpFS::RetryDelay.size()) {
+                    result->reject(reason);
                     return Value();
-                });
-            return Value();
-        });
+                }
+                Promise::WallClockDelay(IndexHttpFS::RetryDelay[retries])
+                    ->then([url, hash, progress, retries, result](const Value&) {
+                        Attempt(url, hash, progress, retries + 1, result);
+                        return Value();
+                    });
+                return Value();
+            });
 }
 
 PromisePtr LoadWithRetry(const std::string& url, const std::string& hash,
@@ -98,221 +55,40 @@ PromisePtr LoadWithRetry(const std::string& url, const std::string& hash,
     return result;
 }
 
-PromisePtr LoadHashedFile(const StatePtr& s, const std::string& hash) {
-    auto last = std::make_shared<double>(0);
-    std::weak_ptr<IndexHttpFS::State> weak = s;
-    auto progress = [weak, last](double amount, double) {
-        auto st = weak.lock();
-        if (!st)
-            return;
-        st->totalBytes += amount - *last;
-        *last = amount;
-        if (st->onProgress)
-            st->onProgress(st->totalBytes);
-    };
-    return LoadWithRetry(StringUtils::JoinWith(s->baseUrl, "/", IndexHttpFS::ContentPath(hash)),
-                         hash, progress);
-}
+class HttpContentSource : public IContentSource {
+public:
+    HttpContentSource(std::string baseUrl, std::string indexUrl)
+        : baseUrl_(std::move(baseUrl)), indexUrl_(std::move(indexUrl)) {}
 
-std::string KeyOf(const Path& path) { return path.asNormalizedString().substr(1); }
-
-const IndexFileRecord* FindFile(const StatePtr& s, const Path& path) {
-    auto it = s->index.find(KeyOf(path));
-    return it == s->index.end() ? nullptr : it->second.get();
-}
-
-const IndexDirectoryRecord* FindDirectory(const StatePtr& s, const Path& path) {
-    std::vector<const PathNode*> nodes;
-    for (const PathNode* n = path.lastNode().get(); n; n = n->parent().get())
-        nodes.push_back(n);
-    const IndexDirectoryRecord* dir = &s->tree;
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        const auto* entry = dir->find((*it)->name());
-        if (!entry || !entry->directory)
-            return nullptr;
-        dir = entry->directory.get();
+    PromisePtr loadIndex() override { return LoadWithRetry(indexUrl_, "", nullptr); }
+    void parseIndex(const ByteArray& bytes, IndexMap& index, IndexDirectoryRecord& root) override {
+        IndexFileParser::Parse(bytes, index, root);
     }
-    return dir;
-}
+    // The file's total follows its latest attempt: each report adds what it moved since the
+    // last report of any attempt, so a retry that starts over takes the count back.
+    PromisePtr loadContent(const std::string& relativePath, const std::string& hash,
+                           std::function<void(double)> addBytes) override {
+        auto last = std::make_shared<double>(0);
+        auto progress = [addBytes, last](double amount, double) {
+            const double delta = amount - *last;
+            *last = amount;
+            addBytes(delta);
+        };
+        return LoadWithRetry(*addressOf(relativePath), hash, progress);
+    }
+    std::optional<std::string> addressOf(const std::string& relativePath) override {
+        return StringUtils::JoinWith(baseUrl_, "/", relativePath);
+    }
+
+private:
+    std::string baseUrl_;
+    std::string indexUrl_;
+};
 
 }  // namespace
 
 IndexHttpFS::IndexHttpFS(std::string baseUrl, std::string indexUrl, bool cacheFileContents)
-    : s_(std::make_shared<State>()) {
-    s_->baseUrl = std::move(baseUrl);
-    s_->indexUrl = std::move(indexUrl);
-    s_->cacheFileContents = cacheFileContents;
-    StatePtr s = s_;
-    Promise::Resolve(nullptr)->then([s](const Value&) {
-        LoadWithRetry(s->indexUrl, "", nullptr)
-            ->then(
-                [s](const Value& data) {
-                    bool ok = true;
-                    try {
-                        IndexFileParser::Parse(*data.asBytes(), s->index, s->tree);
-                    } catch (const std::exception&) {
-                        Log.error("index-fs", "Can't prepare index: $(reason)",
-                                  Record{{"reason", Value(std::current_exception())}});
-                        ok = false;
-                    }
-                    return Value(ok);
-                },
-                [s](const Value& reason) {
-                    Log.error("index-fs", "Can't prepare index: $(reason)",
-                              Record{{"reason", reason}});
-                    return Value(false);
-                })
-            ->then([s](const Value& ok) {
-                Log.trace("index-fs", "Index file ready");
-                s->indexFilePromise->resolve(ok);
-                return Value();
-            });
-        return Value();
-    });
-}
-
-const PromisePtr& IndexHttpFS::indexReady() const { return s_->indexFilePromise; }
-
-void IndexHttpFS::setProgressCallback(std::function<void(double)> fn) {
-    s_->onProgress = std::move(fn);
-}
-
-double IndexHttpFS::getTotalLoadedBytes() const { return s_->totalBytes; }
-
-std::string IndexHttpFS::ContentPath(std::string_view hash) {
-    const std::string_view head = hash.substr(0, 2);
-    const std::string_view rest = hash.size() > 2 ? hash.substr(2) : std::string_view();
-    return "index/" + std::string(head) + "/" + std::string(rest);
-}
-
-void IndexHttpFS::readFile(const Path& path, IVFSReadFileCallback& callback) {
-    StatePtr s = s_;
-    IVFSReadFileCallback* cb = &callback;
-    s->indexFilePromise->then([s, path, cb](const Value&) {
-        OperationToken* token = OperationToken::Make();
-        auto end = [cb, token] {
-            cb->onReadFileEnd(*token);
-            token->dispose();
-        };
-        cb->onReadFileBegin(*token);
-        try {
-            const std::string key = KeyOf(path);
-            const IndexFileRecord* file = FindFile(s, path);
-            if (!file) {
-                cb->onReadFileNotFound(*token);
-                end();
-                return Value();
-            }
-            PromisePtr load;
-            if (auto it = s->contentsCache.find(key); it != s->contentsCache.end()) {
-                load = it->second;
-            } else {
-                load = LoadHashedFile(s, file->hash);
-                s->contentsCache.emplace(key, load);
-                if (!s->cacheFileContents) {
-                    auto forget = [s, key, load](const Value&) {
-                        if (auto it = s->contentsCache.find(key);
-                            it != s->contentsCache.end() && it->second == load)
-                            s->contentsCache.erase(it);
-                        return Value();
-                    };
-                    load->then(forget, forget);
-                }
-            }
-            load->then(
-                [cb, token, end](const Value& data) {
-                    try {
-                        cb->onReadFileReady(*token, *data.asBytes());
-                    } catch (...) {
-                        cb->onReadFileError(*token, CurrentAsKestrelError());
-                    }
-                    end();
-                    return Value();
-                },
-                [s, key, load, cb, token, end](const Value& reason) {
-                    if (auto it = s->contentsCache.find(key);
-                        it != s->contentsCache.end() && it->second == load)
-                        s->contentsCache.erase(it);
-                    if (IsNotFound(reason))
-                        cb->onReadFileNotFound(*token);
-                    else
-                        cb->onReadFileError(*token, AsKestrelError(reason));
-                    end();
-                    return Value();
-                });
-        } catch (...) {
-            cb->onReadFileError(*token, CurrentAsKestrelError());
-            end();
-        }
-        return Value();
-    });
-}
-
-void IndexHttpFS::readDirectory(const Path& path, IVFSReadDirectoryCallback& callback) {
-    StatePtr s = s_;
-    IVFSReadDirectoryCallback* cb = &callback;
-    s->indexFilePromise->then([s, path, cb](const Value&) {
-        OperationToken* token = OperationToken::Make();
-        cb->onReadDirectoryBegin(*token);
-        try {
-            if (const IndexDirectoryRecord* dir = FindDirectory(s, path)) {
-                VFSFileStats stats;
-                for (const auto& [name, entry] : dir->entries()) {
-                    stats.name = name;
-                    stats.kind = entry.directory ? VFSFileStats::KIND_DIRECTORY
-                                                 : VFSFileStats::KIND_FILE;
-                    stats.modificationTime = 0;
-                    cb->onReadDirectoryCursor(*token, stats);
-                }
-            } else {
-                cb->onReadDirectoryNotFound(*token);
-            }
-        } catch (...) {
-            cb->onReadDirectoryError(*token, CurrentAsKestrelError());
-        }
-        cb->onReadDirectoryEnd(*token);
-        token->dispose();
-        return Value();
-    });
-}
-
-void IndexHttpFS::queryFileStats(const Path& path, IVFSQueryFileStatsCallback& callback) {
-    StatePtr s = s_;
-    IVFSQueryFileStatsCallback* cb = &callback;
-    s->indexFilePromise->then([s, path, cb](const Value&) {
-        OperationToken* token = OperationToken::Make();
-        cb->onQueryFileStatsBegin(*token);
-        try {
-            VFSFileStats stats;
-            if (const IndexFileRecord* file = FindFile(s, path)) {
-                stats.kind = VFSFileStats::KIND_FILE;
-                stats.name = file->path;
-            } else if (const IndexDirectoryRecord* dir = FindDirectory(s, path)) {
-                stats.kind = VFSFileStats::KIND_DIRECTORY;
-                stats.name = dir->name();
-            }
-            cb->onQueryFileStatsReady(*token, stats);
-        } catch (...) {
-            cb->onQueryFileStatsError(*token, CurrentAsKestrelError());
-        }
-        cb->onQueryFileStatsEnd(*token);
-        token->dispose();
-        return Value();
-    });
-}
-
-std::optional<std::string> IndexHttpFS::resolveURI(const Path& path) {
-    const IndexFileRecord* file = FindFile(s_, path);
-    if (!file)
-        return std::nullopt;
-    return StringUtils::JoinWith(s_->baseUrl, "/", ContentPath(file->hash));
-}
-
-std::optional<std::string> IndexHttpFS::resolveNativePath(const Path& path) {
-    const IndexFileRecord* file = FindFile(s_, path);
-    if (!file)
-        return std::nullopt;
-    return ContentPath(file->hash);
-}
+    : IndexedContentFS(std::make_unique<HttpContentSource>(std::move(baseUrl), std::move(indexUrl)),
+                       cacheFileContents) {}
 
 }  // namespace kestrel
