@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }))
         return 0;
     const std::string tail(fuzz::textOf(data, size).substr(size > 6 ? size - 6 : 0));
-    for (const std::string id : {"", "0", "1", "5", "9", "10", "99", "a", "m", "zzzz", tail.c_str()}) {
+    for (const std::string id :
+         {"", "0", "1", "5", "9", "10", "99", "a", "m", "zzzz", tail.c_str()}) {
         std::optional<std::string> first, second;
         if (!fuzz::readsCleanly([&] { first = manifest->resolveChunkID(id); }))
             continue;

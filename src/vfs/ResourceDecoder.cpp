@@ -11,8 +11,12 @@ ByteArray& HeldKey() {
 
 }  // namespace
 
-void ResourceDecoder::SetKey(std::string_view) { HeldKey().clear(); }
+void ResourceDecoder::SetKey(std::string_view) {
+    HeldKey().clear();
+}
 
-const ByteArray& ResourceDecoder::Key() { return HeldKey(); }
+const ByteArray& ResourceDecoder::Key() {
+    return HeldKey();
+}
 
 }  // namespace kestrel

@@ -40,7 +40,8 @@ TEST_F(HttpTest, TextAndBinaryBodiesArriveWithProgress) {
 
 TEST_F(HttpTest, QueryValuesReachTheServerAsTheyWereGiven) {
     server->serve("/q?v=1%2B2%20%26&k=%C3%A9", "ok");
-    Load l = Start(HttpRequest::URL(server->base() + "/q").withParam("v", "1+2 &").withParam("k", "é"));
+    Load l =
+        Start(HttpRequest::URL(server->base() + "/q").withParam("v", "1+2 &").withParam("k", "é"));
     runUntil([&] { return Done(l); });
     EXPECT_EQ(l.t->joined(), "text 'ok' | completed ok");
 }

@@ -68,7 +68,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     ::close(listenFd_);
 }
 
-std::string LoopbackHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackHttpServer::base() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void LoopbackHttpServer::serve(const std::string& path, Response response) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -159,9 +161,9 @@ void LoopbackHttpServer::handle(int fd) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return;
     }
-    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " +
-                      Reason(response.status) + "\r\nContent-Length: " +
-                      std::to_string(response.body.size()) + "\r\nConnection: close\r\n";
+    std::string out =
+        "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +
+        "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : response.headers)
         out += name + ": " + value + "\r\n";
     out += "\r\n";

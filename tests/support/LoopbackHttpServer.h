@@ -32,7 +32,9 @@ public:
     int port() const { return port_; }
 
     void serve(const std::string& path, Response response);
-    void serve(const std::string& path, std::string body) { serve(path, Response{200, std::move(body), {}}); }
+    void serve(const std::string& path, std::string body) {
+        serve(path, Response{200, std::move(body), {}});
+    }
     // The next `count` requests of the path answer with `status` and a short error page.
     void failFirst(const std::string& path, int count, int status = 500);
     // The next request of the path announces the whole body and sends only `bytes` of it.

@@ -65,10 +65,9 @@ void HttpLoadData::onHttpResponse(int32_t status, std::vector<uint8_t> body) {
 void HttpLoadData::onHttpFailure(const std::string& kind, const std::string& text) {
     if (completed_)
         return;
-    auto params =
-        std::make_shared<Record>(Record{{"kind", kind}, {"reason", text}, {"url", url_}});
-    fail("io_error", Value::error(KestrelError("io_error", "$(reason) ($(kind)) for $(url)", params)),
-         "error");
+    auto params = std::make_shared<Record>(Record{{"kind", kind}, {"reason", text}, {"url", url_}});
+    fail("io_error",
+         Value::error(KestrelError("io_error", "$(reason) ($(kind)) for $(url)", params)), "error");
     finish();
 }
 
@@ -93,7 +92,8 @@ void HttpLoadDataPromiseListener::onError(const std::string& code, const Value& 
     if (own && own->code() == code)
         promise_->reject(error);
     else
-        promise_->reject(Value::error(KestrelError(code, error.isNull() ? code : DebugFormat::Format(error))));
+        promise_->reject(
+            Value::error(KestrelError(code, error.isNull() ? code : DebugFormat::Format(error))));
 }
 
 void HttpLoadDataPromiseListener::onProgress(double amount, double total) {
@@ -101,6 +101,8 @@ void HttpLoadDataPromiseListener::onProgress(double amount, double total) {
         progress_(amount, total);
 }
 
-void HttpLoadDataPromiseListener::onDataReady(const Value& data) { promise_->resolve(data); }
+void HttpLoadDataPromiseListener::onDataReady(const Value& data) {
+    promise_->resolve(data);
+}
 
 }  // namespace kestrel

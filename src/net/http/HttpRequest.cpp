@@ -2,7 +2,9 @@
 
 namespace kestrel {
 
-HttpRequest HttpRequest::URL(std::string url) { return HttpRequest(std::move(url)); }
+HttpRequest HttpRequest::URL(std::string url) {
+    return HttpRequest(std::move(url));
+}
 
 HttpRequest& HttpRequest::withMethod(HttpMethod method) {
     method_ = method;

@@ -135,8 +135,6 @@ public:
                 release(t);
                 break;
             }
-        if (active() == 0)
-            armedOn_ = nullptr;
     }
 
 private:
@@ -147,16 +145,17 @@ private:
         delete t;
     }
 
-    // One pump per timer round while transfers run; a new host's timers are armed afresh.
+    // One pump per timer round while transfers run. Every start begins a new chain of pump
+    // timers on the timers installed now (an older chain stops at its next round), so a
+    // transfer is pumped even when the host that armed the previous chain has gone.
     void arm() {
-        ITimers& timers = Platform::timers();
-        if (armedOn_ == &timers)
-            return;
-        armedOn_ = &timers;
-        timers.setTimeout(0, [this, &timers] {
-            if (armedOn_ == &timers)
-                armedOn_ = nullptr;
+        const uint64_t chain = ++chain_;
+        Platform::timers().setTimeout(0, [this, chain] {
+            if (chain != chain_)
+                return;
             pump();
+            if (chain == chain_ && active() > 0)
+                arm();
         });
     }
 
@@ -204,8 +203,6 @@ private:
                 events->onHttpFailure(FailureKind(d.result), text);
             }
         }
-        if (active() > 0)
-            arm();
     }
 
     // The transfer of that id while it has not been reported.
@@ -225,15 +222,19 @@ private:
 
     CURLM* multi_ = nullptr;
     std::vector<Transfer*> transfers_;
-    ITimers* armedOn_ = nullptr;
+    uint64_t chain_ = 0;
     uint64_t lastId_ = 0;
     Silent silent_;
 };
 
-CurlTransferHandle::~CurlTransferHandle() { transfer_->client->drop(transfer_); }
+CurlTransferHandle::~CurlTransferHandle() {
+    transfer_->client->drop(transfer_);
+}
 
 }  // namespace
 
-std::unique_ptr<IHttpClient> MakeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<IHttpClient> MakeCurlHttpClient() {
+    return std::make_unique<CurlHttpClient>();
+}
 
 }  // namespace kestrel::platform

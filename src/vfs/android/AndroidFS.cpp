@@ -14,7 +14,9 @@ class PackageContentSource : public IContentSource {
 public:
     PackageContentSource(std::shared_ptr<IPackageReader> reader, std::string baseUrl,
                          std::string indexPath)
-        : reader_(std::move(reader)), baseUrl_(std::move(baseUrl)), indexPath_(std::move(indexPath)) {}
+        : reader_(std::move(reader)),
+          baseUrl_(std::move(baseUrl)),
+          indexPath_(std::move(indexPath)) {}
 
     PromisePtr loadIndex() override { return load(indexPath_); }
     void parseIndex(const ByteArray& bytes, IndexMap& index, IndexDirectoryRecord& root) override {
@@ -53,9 +55,8 @@ std::string Refusal(std::string_view hash, std::string_view path) {
     size_t start = 0;
     while (true) {
         const size_t slash = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                               : slash - start);
+        const std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..")
             return "a path with an empty, '.' or '..' part";
         if (slash == std::string_view::npos)
@@ -91,13 +92,14 @@ void AndroidFS::ParseIndex(const ByteArray& bytes, IndexMap& index, IndexDirecto
             continue;
         const size_t blank = line.find(' ');
         if (blank == std::string::npos) {
-            Log.error("index-fs", "Index file format error at line $(line)", Record{{"line", line}});
+            Log.error("index-fs", "Index file format error at line $(line)",
+                      Record{{"line", line}});
             continue;
         }
         const std::string hash = line.substr(0, blank);
         const size_t next = line.find(' ', blank + 1);
-        const std::string path =
-            line.substr(blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1);
+        const std::string path = line.substr(
+            blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1);
         if (const std::string why = Refusal(hash, path); !why.empty()) {
             Log.error("index-fs", "Index file entry refused at line $(line): $(reason)",
                       Record{{"line", line}, {"reason", why}});

@@ -14,8 +14,8 @@ bool StaysInside(const std::string& path) {
     size_t start = 0;
     while (true) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                               : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..")
             return false;
         if (slash == std::string::npos)

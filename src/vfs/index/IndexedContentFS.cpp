@@ -60,7 +60,9 @@ PromisePtr LoadHashedFile(const StatePtr& s, const std::string& hash) {
     });
 }
 
-std::string KeyOf(const Path& path) { return path.asNormalizedString().substr(1); }
+std::string KeyOf(const Path& path) {
+    return path.asNormalizedString().substr(1);
+}
 
 const IndexFileRecord* FindFile(const StatePtr& s, const Path& path) {
     auto it = s->index.find(KeyOf(path));
@@ -127,18 +129,23 @@ Value IndexedContentFS::Verified(const Value& bytes, const std::string& hash,
     const std::string actual = SHA1::hexDigest(bytes.asBytes()->view());
     if (actual == hash)
         return bytes;
-    auto params = std::make_shared<Record>(Record{{"url", from}, {"hash", hash}, {"actual", actual}});
+    auto params =
+        std::make_shared<Record>(Record{{"url", from}, {"hash", hash}, {"actual", actual}});
     return Value(Promise::Reject(Value::error(KestrelError(
         "content_hash_mismatch", "Content of $(url) has hash $(actual), not $(hash)", params))));
 }
 
-const PromisePtr& IndexedContentFS::indexReady() const { return s_->indexFilePromise; }
+const PromisePtr& IndexedContentFS::indexReady() const {
+    return s_->indexFilePromise;
+}
 
 void IndexedContentFS::setProgressCallback(std::function<void(double)> fn) {
     s_->onProgress = std::move(fn);
 }
 
-double IndexedContentFS::getTotalLoadedBytes() const { return s_->totalBytes; }
+double IndexedContentFS::getTotalLoadedBytes() const {
+    return s_->totalBytes;
+}
 
 void IndexedContentFS::readFile(const Path& path, IVFSReadFileCallback& callback) {
     StatePtr s = s_;
@@ -214,8 +221,8 @@ void IndexedContentFS::readDirectory(const Path& path, IVFSReadDirectoryCallback
                 VFSFileStats stats;
                 for (const auto& [name, entry] : dir->entries()) {
                     stats.name = name;
-                    stats.kind = entry.directory ? VFSFileStats::KIND_DIRECTORY
-                                                 : VFSFileStats::KIND_FILE;
+                    stats.kind =
+                        entry.directory ? VFSFileStats::KIND_DIRECTORY : VFSFileStats::KIND_FILE;
                     stats.modificationTime = 0;
                     cb->onReadDirectoryCursor(*token, stats);
                 }

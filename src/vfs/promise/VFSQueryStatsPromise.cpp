@@ -16,9 +16,8 @@ std::shared_ptr<VFSQueryStatsPromise> VFSQueryStatsPromise::Make() {
 }
 
 Value VFSQueryStatsPromise::ToValue(const VFSFileStats& stats) {
-    return Record{{"name", stats.name},
-                  {"modificationTime", stats.modificationTime},
-                  {"kind", stats.kind}};
+    return Record{
+        {"name", stats.name}, {"modificationTime", stats.modificationTime}, {"kind", stats.kind}};
 }
 
 VFSFileStats VFSQueryStatsPromise::FromValue(const Value& value) {

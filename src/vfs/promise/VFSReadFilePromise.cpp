@@ -21,7 +21,9 @@ void VFSReadFilePromise::onReadFileNotFound(IVFSReadFileOperation&) {
     promise_->reject("not_found");
 }
 
-void VFSReadFilePromise::onReadFileCanceled(IVFSReadFileOperation&) { promise_->reject("cancel"); }
+void VFSReadFilePromise::onReadFileCanceled(IVFSReadFileOperation&) {
+    promise_->reject("cancel");
+}
 
 void VFSReadFilePromise::onReadFileError(IVFSReadFileOperation&, const KestrelError& error) {
     promise_->reject(Value::error(error));

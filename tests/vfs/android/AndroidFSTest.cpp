@@ -48,11 +48,11 @@ protected:
 
 TEST_F(AndroidFSTest, LenientIndexLinesParse) {
     const std::string a = stored("sound a"), b = stored("script b"), c = stored("c");
-    auto fs = make("\t" + a + " sounds/a b.mp3  \n\r" +  // LF CR is one break; the blank cuts
-                   "\r\n   \n" + b + " scripts/b.lua\r" +     // blank lines skipped
-                   "abc\n" +                                   // no blank: logged, skipped
-                   "xyz scripts/bad.lua\n" +                   // malformed hash: refused
-                   c + " scripts/../c.lua\n" +                 // a ".." part: refused
+    auto fs = make("\t" + a + " sounds/a b.mp3  \n\r" +    // LF CR is one break; the blank cuts
+                   "\r\n   \n" + b + " scripts/b.lua\r" +  // blank lines skipped
+                   "abc\n" +                               // no blank: logged, skipped
+                   "xyz scripts/bad.lua\n" +               // malformed hash: refused
+                   c + " scripts/../c.lua\n" +             // a ".." part: refused
                    c + " c.txt");
     EXPECT_EQ(read(*fs, "/sounds/a"), "begin | ready 'sound a' | end");
     EXPECT_EQ(read(*fs, "/sounds/a b.mp3"), "begin | not found | end");

@@ -65,8 +65,9 @@ TEST_F(IndexHttpFSTest, ReadsListsAndDescribesTheStore) {
     EXPECT_EQ(file.joined(), "begin | ready 'print('hi')' | end");
     EXPECT_EQ(missing.joined(), "begin | not found | end");
     EXPECT_EQ(dir.joined(), "begin | not found | end");
-    EXPECT_EQ(list.joined(),
-              "begin | cursor directory scripts | cursor directory sounds | cursor file top.txt | end");
+    EXPECT_EQ(
+        list.joined(),
+        "begin | cursor directory scripts | cursor directory sounds | cursor file top.txt | end");
     EXPECT_EQ(rootStats.joined(), "begin | stats directory '' 0 | end");
     EXPECT_EQ(fileStats.joined(), "begin | stats file 'scripts/startup.lua' 0 | end");
     EXPECT_EQ(dirStats.joined(), "begin | stats not_exists '' 0 | end");

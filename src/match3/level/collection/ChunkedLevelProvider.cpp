@@ -18,7 +18,9 @@ struct LevelEntry : kestrel::Object {
     std::string className() const override { return "match3::LevelEntry"; }
 };
 
-Value NoSuchLevel() { return Value::error(kestrel::Error("no_such_level")); }
+Value NoSuchLevel() {
+    return Value::error(kestrel::Error("no_such_level"));
+}
 
 }  // namespace
 
@@ -77,35 +79,36 @@ struct ChunkedLevelProvider::State : std::enable_shared_from_this<State> {
         levels.emplace(id, p);
         forgetIfTransient(levels, id, p);
         auto self = shared_from_this();
-        getManifest()->then(
-            [self, id, p](const Value& m) {
-                const auto manifest = m.objectAs<LevelCollectionManifest>();
-                const std::optional<std::string> chunkID = manifest->resolveChunkID(id);
-                if (!chunkID) {
-                    p->resolve(nullptr);
+        getManifest()
+            ->then(
+                [self, id, p](const Value& m) {
+                    const auto manifest = m.objectAs<LevelCollectionManifest>();
+                    const std::optional<std::string> chunkID = manifest->resolveChunkID(id);
+                    if (!chunkID) {
+                        p->resolve(nullptr);
+                        return Value();
+                    }
+                    self->getChunk(*chunkID)->then(
+                        [id, p](const Value& c) {
+                            auto entry = std::make_shared<LevelEntry>();
+                            entry->chunk = c.objectAs<LevelChunk>();
+                            entry->level = entry->chunk->getLevel(id);
+                            if (entry->level)
+                                p->resolve(Value(entry));
+                            else
+                                p->reject(NoSuchLevel());
+                            return Value();
+                        },
+                        [p](const Value& reason) {
+                            p->reject(reason);
+                            return Value();
+                        });
                     return Value();
-                }
-                self->getChunk(*chunkID)->then(
-                    [id, p](const Value& c) {
-                        auto entry = std::make_shared<LevelEntry>();
-                        entry->chunk = c.objectAs<LevelChunk>();
-                        entry->level = entry->chunk->getLevel(id);
-                        if (entry->level)
-                            p->resolve(Value(entry));
-                        else
-                            p->reject(NoSuchLevel());
-                        return Value();
-                    },
-                    [p](const Value& reason) {
-                        p->reject(reason);
-                        return Value();
-                    });
-                return Value();
-            },
-            [p](const Value& reason) {
-                p->reject(reason);
-                return Value();
-            })
+                },
+                [p](const Value& reason) {
+                    p->reject(reason);
+                    return Value();
+                })
             // A damaged manifest or chunk raises inside the steps above.
             ->then(nullptr, [p](const Value& reason) {
                 p->reject(reason);

@@ -42,7 +42,8 @@ public:
     }
     void onCompilationFailed(LevelCompileTask&, const std::string& reason,
                              const std::vector<std::string>& diagnostics) override {
-        kestrel::Log.error("level-provider", "Fatal error preparing level $(level): $(error)\n$(errors)",
+        kestrel::Log.error("level-provider",
+                           "Fatal error preparing level $(level): $(error)\n$(errors)",
                            Record{{"error", reason},
                                   {"level", reference_.id.value_or("")},
                                   {"errors", Joined(diagnostics)}});
@@ -110,21 +111,22 @@ void DevLevelProvider::resolveLevel(const LevelReference& reference, Callback ca
     auto compiler = builder_.buildLevelCompiler();
     // The compiler lives until its task has answered.
     compiler->compile(it->second,
-                      std::make_shared<Answer>(reference, [compiler, callback](
-                                                              std::shared_ptr<kestrel::ByteArray> b,
-                                                              const LevelReference& r) {
-                          callback(std::move(b), r);
-                      }));
+                      std::make_shared<Answer>(
+                          reference, [compiler, callback](std::shared_ptr<kestrel::ByteArray> b,
+                                                          const LevelReference& r) {
+                              callback(std::move(b), r);
+                          }));
 }
 
 kestrel::PromisePtr DevLevelProvider::resolveLevelHash(const std::string& id) {
     kestrel::PromisePtr p = kestrel::Promise::Create();
-    resolveLevel({id, std::nullopt}, [p](std::shared_ptr<kestrel::ByteArray>, const LevelReference& r) {
-        if (r.hash)
-            p->resolve(*r.hash);
-        else
-            p->reject("no_such_level");
-    });
+    resolveLevel({id, std::nullopt},
+                 [p](std::shared_ptr<kestrel::ByteArray>, const LevelReference& r) {
+                     if (r.hash)
+                         p->resolve(*r.hash);
+                     else
+                         p->reject("no_such_level");
+                 });
     return p;
 }
 

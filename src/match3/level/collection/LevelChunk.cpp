@@ -38,9 +38,10 @@ int64_t LevelChunk::findHashOffset(std::string_view levelID) const {
     const uint32_t h2 = CollectionFormat::ComputeHash(levelID, c2_);
     const uint32_t start = h1 % size_;
     const uint32_t step = size_ > 1 ? 1 + h2 % (size_ - 1) : 1;
-    kestrel::Log.info("LevelChunk",
-                      "Finding level ID $(level) in hash table with index $(index) and step $(step).",
-                      Record{{"level", levelID}, {"index", start}, {"step", step}});
+    kestrel::Log.info(
+        "LevelChunk",
+        "Finding level ID $(level) in hash table with index $(index) and step $(step).",
+        Record{{"level", levelID}, {"index", start}, {"step", step}});
     uint32_t i = start;
     do {
         kestrel::Log.info("LevelChunk", "Checking index $(index) for level ID $(level).",
@@ -72,8 +73,9 @@ std::shared_ptr<const ParsedLevel> LevelChunk::getLevel(std::string_view levelID
         int64_t at = 0;
         std::string id = CollectionFormat::StringAt(bytes_, entry, &at);
         if (id != levelID)
-            throw kestrel::KestrelError("level_id_mismatch", "Level ID mismatch: expected " +
-                                                                 std::string(levelID) + ", got " + id);
+            throw kestrel::KestrelError(
+                "level_id_mismatch",
+                "Level ID mismatch: expected " + std::string(levelID) + ", got " + id);
         std::string hash = CollectionFormat::StringAt(bytes_, at, &at);
         const uint32_t length = CollectionFormat::UintAt(bytes_, at);
         at += 4;
@@ -93,7 +95,8 @@ std::shared_ptr<const ParsedLevel> LevelChunk::getLevel(std::string_view levelID
     return found;
 }
 
-kestrel::ByteArray LevelChunk::getLevelData(const ParsedLevel* level, kestrel::ByteArray* out) const {
+kestrel::ByteArray LevelChunk::getLevelData(const ParsedLevel* level,
+                                            kestrel::ByteArray* out) const {
     if (!level)
         throw kestrel::Error("Parsed level is null");
     kestrel::ByteArray data(std::vector<uint8_t>(

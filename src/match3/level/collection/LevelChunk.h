@@ -44,7 +44,8 @@ public:
     // The entry of the id, or null when the chunk lacks it.
     std::shared_ptr<const ParsedLevel> getLevel(std::string_view levelID);
     // The entry's bytes, written into out from its offset 0 (a new buffer when none is given).
-    kestrel::ByteArray getLevelData(const ParsedLevel* level, kestrel::ByteArray* out = nullptr) const;
+    kestrel::ByteArray getLevelData(const ParsedLevel* level,
+                                    kestrel::ByteArray* out = nullptr) const;
 
     uint32_t hashTableSize() const { return size_; }
     std::string className() const override { return "match3::LevelChunk"; }

@@ -67,12 +67,15 @@ void LevelCompiler::pass() {
 }
 
 LevelCompileTask::LevelCompileTask(std::weak_ptr<LevelCompiler> compiler,
-                                   std::shared_ptr<ILevelCompileCallback> callback, std::string path)
+                                   std::shared_ptr<ILevelCompileCallback> callback,
+                                   std::string path)
     : compiler_(std::move(compiler)), callback_(std::move(callback)), path_(std::move(path)) {}
 
 LevelCompileTask::~LevelCompileTask() = default;
 
-void LevelCompileTask::cancel() { fail("User canceled"); }
+void LevelCompileTask::cancel() {
+    fail("User canceled");
+}
 
 void LevelCompileTask::start() {
     auto self = shared_from_this();
@@ -183,8 +186,9 @@ void LevelCompileTask::publish(const std::shared_ptr<ScriptNodeDependency>& main
         names.pop_back();
         onStack.erase(node);
         published.insert(node);
-        ScriptChunk* chunk = ScriptChunk::Make(
-            node->global ? ScriptChunk::TYPE_GLOBAL : ScriptChunk::TYPE_LOCAL, node->getReadableName());
+        ScriptChunk* chunk =
+            ScriptChunk::Make(node->global ? ScriptChunk::TYPE_GLOBAL : ScriptChunk::TYPE_LOCAL,
+                              node->getReadableName());
         chunk->copyData(node->sourceCode);
         chunks.push_back(chunk);
     }

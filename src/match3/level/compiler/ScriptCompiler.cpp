@@ -61,8 +61,8 @@ bool MatchDirective(std::string_view line, std::string& type, std::string& modul
         return false;
     blanks();
     const size_t start = i;
-    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) ||
-                               line[i] == '/' || line[i] == '.'))
+    while (i < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '/' || line[i] == '.'))
         ++i;
     module = std::string(line.substr(start, i - start));
     blanks();
@@ -125,7 +125,8 @@ void ScriptCompiler::Scan(ScriptNode& node) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = kestrel::StringUtils::Trim(std::string_view(text).substr(pos, end - pos));
+        const std::string line =
+            kestrel::StringUtils::Trim(std::string_view(text).substr(pos, end - pos));
         pos = end + 1;
         if (line.empty())
             continue;
@@ -198,31 +199,34 @@ struct ScriptCompiler::State : std::enable_shared_from_this<State> {
         std::vector<std::string> candidates;
         if (dep->type == ScriptNodeDependency::TypeLocal) {
             const auto info = kestrel::platform::LocalFiles::current().info(dep->currentPath);
-            const std::string folder = info.directory ? dep->currentPath : ParentOf(dep->currentPath);
+            const std::string folder =
+                info.directory ? dep->currentPath : ParentOf(dep->currentPath);
             candidates.push_back(CandidatePath(folder, dep->module));
         }
         candidates.push_back(CandidatePath(globalFolder, dep->module));
         kestrel::ValueArray outcomes;
         for (const std::string& c : candidates)
-            outcomes.push_back(request(c)->then([](const Value& v) { return v; },
-                                                [](const Value& reason) {
-                                                    return Value(kestrel::Record{{"reason", reason}});
-                                                }));
-        return kestrel::Promise::All(std::move(outcomes))->then([dep, candidates](const Value& all) {
-            std::string error = "can't resolve dependency, candidates:";
-            for (size_t i = 0; i < candidates.size(); ++i) {
-                const Value& v = (*all.asArray())[i];
-                if (auto n = v.objectAs<NodeValue>()) {
-                    dep->node = n->node;
-                    return Value(true);
+            outcomes.push_back(
+                request(c)->then([](const Value& v) { return v; },
+                                 [](const Value& reason) {
+                                     return Value(kestrel::Record{{"reason", reason}});
+                                 }));
+        return kestrel::Promise::All(std::move(outcomes))
+            ->then([dep, candidates](const Value& all) {
+                std::string error = "can't resolve dependency, candidates:";
+                for (size_t i = 0; i < candidates.size(); ++i) {
+                    const Value& v = (*all.asArray())[i];
+                    if (auto n = v.objectAs<NodeValue>()) {
+                        dep->node = n->node;
+                        return Value(true);
+                    }
+                    const Value* reason = v.isRecord() ? v.asRecord()->find("reason") : nullptr;
+                    error += "\n\t" + candidates[i] + " - " +
+                             (reason && reason->isString() ? reason->asString() : "");
                 }
-                const Value* reason = v.isRecord() ? v.asRecord()->find("reason") : nullptr;
-                error += "\n\t" + candidates[i] + " - " +
-                         (reason && reason->isString() ? reason->asString() : "");
-            }
-            dep->error = error;
-            return Value(true);
-        });
+                dep->error = error;
+                return Value(true);
+            });
     }
 };
 

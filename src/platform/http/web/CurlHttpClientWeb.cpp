@@ -19,6 +19,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IHttpClient> MakeCurlHttpClient() { return std::make_unique<RefusingHttpClient>(); }
+std::unique_ptr<IHttpClient> MakeCurlHttpClient() {
+    return std::make_unique<RefusingHttpClient>();
+}
 
 }  // namespace kestrel::platform

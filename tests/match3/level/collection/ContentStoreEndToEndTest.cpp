@@ -57,17 +57,19 @@ TEST_F(ContentStoreEndToEndTest, LevelFromTheContentStorePlaysLikeTheFile) {
     const std::string levelHash = kestrel::SHA1::hexDigest(levelBytes);
 
     ContentStoreBuilder store;
-    store.add("level-manifest",
-              LevelCollectionWriter::Manifest({{"1", "9", "early"}, {"10", "99", "later"}}).toString());
-    store.add("chunks/early", LevelCollectionWriter::Chunk({{"3", "hash-3", "not this one"},
-                                                             {"7", levelHash, levelBytes}},
-                                                            11, 31, 37)
-                                  .toString());
+    store.add(
+        "level-manifest",
+        LevelCollectionWriter::Manifest({{"1", "9", "early"}, {"10", "99", "later"}}).toString());
+    store.add("chunks/early",
+              LevelCollectionWriter::Chunk(
+                  {{"3", "hash-3", "not this one"}, {"7", levelHash, levelBytes}}, 11, 31, 37)
+                  .toString());
     store.serveOn(*server, "/store");
 
     auto levels = std::make_shared<kestrel::IndexHttpFS>(server->base() + "/store/",
                                                          server->base() + "/store/index/list");
-    auto root = std::make_shared<kestrel::VFSChunked>(std::make_shared<vfs_testing::NotingVfs>("app"));
+    auto root =
+        std::make_shared<kestrel::VFSChunked>(std::make_shared<vfs_testing::NotingVfs>("app"));
     root->add(kestrel::Path::FromString("/levels"), levels);
     ChunkedLevelProvider provider(std::make_shared<kestrel::DataRegistry>(root));
 

@@ -42,10 +42,9 @@ TEST(LevelCollectionManifestTest, FindsTheRangeOfAnIdInLengthFirstOrder) {
         {"100", "999", "c6"},
     }));
     const std::pair<std::string, std::string> cases[] = {
-        {"1", "c1"},   {"3", "c1"},   {"5", "c1"},   {"6", "c2"},   {"9", "c2"},
-        {"a", "c3"},   {"m", "c3"},   {"z", "-"},    {"10", "c4"},  {"19", "c4"},
-        {"1a", "-"},   {"20", "c5"},  {"21", "-"},   {"100", "c6"}, {"0", "-"},
-        {"", "-"},     {"9999", "-"}, {"555", "c6"},
+        {"1", "c1"}, {"3", "c1"},   {"5", "c1"},  {"6", "c2"},  {"9", "c2"},   {"a", "c3"},
+        {"m", "c3"}, {"z", "-"},    {"10", "c4"}, {"19", "c4"}, {"1a", "-"},   {"20", "c5"},
+        {"21", "-"}, {"100", "c6"}, {"0", "-"},   {"", "-"},    {"9999", "-"}, {"555", "c6"},
     };
     for (const auto& [id, chunk] : cases)
         EXPECT_EQ(Lookup(m, id), chunk) << id;
@@ -67,8 +66,9 @@ TEST(LevelCollectionManifestTest, EmptyDamagedAndCyclicManifests) {
     cyclic.putInt(12 + 8, 12, kestrel::Endian::LittleEndian);
     const LevelCollectionManifest m(cyclic);
     EXPECT_EQ(Lookup(m, "1"), "c");
-    EXPECT_EQ(ErrorOf([&] { m.resolveChunkID("3"); }),
-              "level_manifest_cycle: Level manifest child links come back to the node at offset 12");
+    EXPECT_EQ(
+        ErrorOf([&] { m.resolveChunkID("3"); }),
+        "level_manifest_cycle: Level manifest child links come back to the node at offset 12");
 
     // A bound offset outside the file is refused by the bounds check, naming it.
     ByteArray outside = LevelCollectionWriter::Manifest({{"1", "2", "c"}});
@@ -86,9 +86,17 @@ TEST(LevelChunkTest, FindsEntriesThroughTheirProbeSequence) {
     const Case cases[] = {
         {"one slot", 1, 31, 37, {{"only", "h-only", "ONLY"}}},
         // Multipliers 0 make both hashes the last byte: a1 and b1 share slot and hashes.
-        {"colliding hashes", 7, 0, 0, {{"a1", "h-a1", "A1"}, {"b1", "h-b1", "B1"}, {"c2", "h-c2", "C2"}}},
+        {"colliding hashes",
+         7,
+         0,
+         0,
+         {{"a1", "h-a1", "A1"}, {"b1", "h-b1", "B1"}, {"c2", "h-c2", "C2"}}},
         {"full table", 3, 31, 37, {{"x", "h-x", "X"}, {"y", "h-y", "Y"}, {"z", "h-z", "Z"}}},
-        {"spread", 13, 2654435761u, 40503, {{"1", "h1", "L1"}, {"2", "h2", "L2"}, {"10", "h10", "L10"}}},
+        {"spread",
+         13,
+         2654435761u,
+         40503,
+         {{"1", "h1", "L1"}, {"2", "h2", "L2"}, {"10", "h10", "L10"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,9 +176,10 @@ public:
         cb.onReadFileBegin(*t);
         if (transientFailures[key] > 0) {
             --transientFailures[key];
-            cb.onReadFileError(*t, KestrelError("io_error", "HTTP status $(status)",
-                                                std::make_shared<kestrel::Record>(
-                                                    kestrel::Record{{"status", 503}})));
+            cb.onReadFileError(
+                *t,
+                KestrelError("io_error", "HTTP status $(status)",
+                             std::make_shared<kestrel::Record>(kestrel::Record{{"status", 503}})));
         } else if (auto it = files.find(key); it != files.end()) {
             cb.onReadFileReady(*t, ByteArray::fromString(it->second));
         } else {
@@ -193,8 +202,8 @@ protected:
         vfs->files["/levels/level-manifest"] =
             LevelCollectionWriter::Manifest({{"1", "9", "low"}, {"10", "99", "high"}}).toString();
         vfs->files["/levels/chunks/low"] =
-            LevelCollectionWriter::Chunk({{"1", "hash-1", "LEVEL ONE"}, {"2", "hash-2", "LEVEL TWO"}},
-                                         5, 31, 37)
+            LevelCollectionWriter::Chunk(
+                {{"1", "hash-1", "LEVEL ONE"}, {"2", "hash-2", "LEVEL TWO"}}, 5, 31, 37)
                 .toString();
     }
 

@@ -57,8 +57,9 @@ class LevelCompilerTest : public promise_testing::PromiseTest {
 protected:
     LevelCompilerTest() {
         root = fs::temp_directory_path() /
-               ("gemvale-compiler-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("gemvale-compiler-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "data/levels");
         fs::create_directories(root / "data/levels-script");
@@ -110,7 +111,8 @@ TEST_F(LevelCompilerTest, LevelWithoutMainScriptCompilesAsItIs) {
     EXPECT_EQ(r->calls, 1);
     EXPECT_EQ(Chunks(r->bytes), Lines{});
     Level fromFile, compiled;
-    LevelGenericParser::Instance().parseData(fromFile, kestrel::ByteArray::fromString(ReadAll(Fixture)));
+    LevelGenericParser::Instance().parseData(fromFile,
+                                             kestrel::ByteArray::fromString(ReadAll(Fixture)));
     LevelGenericParser::Instance().parseData(compiled, r->bytes);
     EXPECT_EQ(compiled.info.limit, fromFile.info.limit);
 }
@@ -124,8 +126,9 @@ TEST_F(LevelCompilerTest, LocalBeforeGlobalAndGlobalOnlyWithAt) {
     put("data/levels-script/common.lua", "return 'global common'\r\n");
     auto a = compile("w1/a.match3");
     ASSERT_TRUE(a->ok) << a->reason;
-    EXPECT_EQ(Chunks(a->bytes), (Lines{"2 @common.lua: return 'global common'\n",
-                                       "1 w1/quest.lua: -- use global common\nreturn 'local quest'\n"}));
+    EXPECT_EQ(Chunks(a->bytes),
+              (Lines{"2 @common.lua: return 'global common'\n",
+                     "1 w1/quest.lua: -- use global common\nreturn 'local quest'\n"}));
     auto b = compile((root / "data/levels/w1/b.match3").string());
     ASSERT_TRUE(b->ok) << b->reason;
     EXPECT_EQ(Chunks(b->bytes), (Lines{"2 @common.lua: return 'global common'\n"}));
@@ -163,8 +166,8 @@ TEST_F(LevelCompilerTest, MissingScriptIsADiagnosticAndTheLevelStillCompiles) {
     ASSERT_EQ(r->diagnostics.size(), 1u);
     const std::string levels = (root / "data/levels").string();
     EXPECT_EQ(r->diagnostics[0],
-              "main script>main.lua (local gone)can't resolve dependency, candidates:\n\t" + levels +
-                  "/gone.lua - no such file\n\t" + (root / "data/levels-script").string() +
+              "main script>main.lua (local gone)can't resolve dependency, candidates:\n\t" +
+                  levels + "/gone.lua - no such file\n\t" + (root / "data/levels-script").string() +
                   "/gone.lua - no such file");
     EXPECT_EQ(Chunks(r->bytes).size(), 1u);
 }
