@@ -205,3 +205,21 @@ TEST_F(IndexHttpFSTest, ReceiverThatRaisesInReadyGetsError) {
     EXPECT_EQ(r.joined(),
               "begin | ready 'print('hi')' | error receiver_failed: cannot take it | end");
 }
+
+TEST_F(IndexHttpFSTest, CachedContentsAreLoadedOnceAndFailuresAreNotKept) {
+    store.serveOn(*server);
+    IndexHttpFS fs(server->base(), server->base() + "/index/list", true);
+    const std::string content = ContentStoreBuilder::ContentPath(startupHash);
+    server->failFirst(content, 6);
+    VfsRecorder failed, first, second;
+    fs.readFile(Path::FromString("/scripts/startup.lua"), failed);
+    runUntil([&] { return Ended(failed); });
+    EXPECT_EQ(failed.lines.size(), 3u);
+    fs.readFile(Path::FromString("/scripts/startup.lua"), first);
+    runUntil([&] { return Ended(first); });
+    fs.readFile(Path::FromString("/scripts/startup.lua"), second);
+    runUntil([&] { return Ended(second); });
+    EXPECT_EQ(first.joined(), "begin | ready 'print('hi')' | end");
+    EXPECT_EQ(second.joined(), first.joined());
+    EXPECT_EQ(server->requestCount(content), 7u) << "six failed attempts, then one load kept";
+}
