@@ -125,7 +125,8 @@ void LevelCompileTask::compileScripts(const std::shared_ptr<ScriptNodeDependency
         return;
     }
     auto self = shared_from_this();
-    compiler->getScriptCompiler().resolveAll(main)->then([self, main](const Value&) {
+    // The compiler, and with it the scripts found, lives until the scripts are ordered.
+    compiler->getScriptCompiler().resolveAll(main)->then([self, compiler, main](const Value&) {
         if (self->completed_)
             return Value();
         try {
@@ -158,7 +159,8 @@ void LevelCompileTask::publish(const std::shared_ptr<ScriptNodeDependency>& main
     auto enter = [&](const std::shared_ptr<ScriptNodeDependency>& dep) {
         if (!dep->error.empty())
             diagnostics_.push_back(join() + " (" + dep->getReadableName() + ")" + dep->error);
-        const ScriptNode* node = dep->node.get();
+        const std::shared_ptr<ScriptNode> held = dep->node.lock();
+        const ScriptNode* node = held.get();
         if (!node || published.count(node))
             return;
         if (onStack.count(node)) {

@@ -251,8 +251,9 @@ PromisePtr ScriptCompiler::resolveAll(const std::shared_ptr<ScriptNodeDependency
         auto w = weak.lock();
         ++w->pending;
         w->s->resolve(dep)->then([w, dep](const Value&) {
-            if (dep->node && w->seen.insert(dep->node.get()).second)
-                for (const auto& d : dep->node->dependencies)
+            const auto node = dep->node.lock();
+            if (node && w->seen.insert(node.get()).second)
+                for (const auto& d : node->dependencies)
                     w->visit(d);
             if (--w->pending == 0)
                 w->done->resolve(true);

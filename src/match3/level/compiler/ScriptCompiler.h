@@ -31,8 +31,9 @@ struct ScriptNodeDependency {
     std::string module;
     // The file that holds the reference.
     std::string currentPath;
-    // Set once resolved: the script found, or the error that says why none was.
-    std::shared_ptr<ScriptNode> node;
+    // Set once resolved: the script found, or the error that says why none was. The script
+    // compiler owns its nodes (scripts may use each other in a cycle).
+    std::weak_ptr<ScriptNode> node;
     std::string error;
 
     // "module" or "@module", with an optional call "(...)" after it; raises kestrel::Error
