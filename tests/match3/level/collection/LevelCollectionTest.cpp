@@ -4,6 +4,7 @@
 #include "match3/level/collection/ChunkedLevelProvider.h"
 #include "match3/level/collection/LevelChunk.h"
 #include "match3/level/collection/LevelCollectionManifest.h"
+#include "match3/level/collection/LevelProviders.h"
 #include "promise/PromiseTestFixture.h"
 #include "support/LevelCollectionWriter.h"
 #include "vfs/OperationToken.h"
@@ -298,4 +299,19 @@ TEST_F(ChunkedLevelProviderTest, DamagedChunkStaysRefused) {
     EXPECT_EQ(a->bytes, "<none>");
     EXPECT_EQ(b->bytes, "<none>");
     EXPECT_EQ(vfs->reads["/levels/chunks/low"], 1);
+}
+
+TEST_F(ChunkedLevelProviderTest, ProviderChoiceFollowsTheProjectFolderAndTheBuild) {
+    auto chunked = LevelProviders::Make(std::nullopt, registry);
+    EXPECT_NE(dynamic_cast<ChunkedLevelProvider*>(chunked.get()), nullptr);
+#ifdef GEMVALE_DEVELOPER
+    auto dev = LevelProviders::Make("/project", registry);
+    EXPECT_EQ(dynamic_cast<ChunkedLevelProvider*>(dev.get()), nullptr);
+    ASSERT_FALSE(log.at("info").empty());
+    EXPECT_EQ(log.at("info").back().text, "Developer level provider: /project");
+#else
+    EXPECT_EQ(ErrorOf([&] { LevelProviders::Make("/project", registry); }),
+              "developer_build_only: Levels from the project folder /project need a developer "
+              "build");
+#endif
 }
