@@ -150,8 +150,6 @@ TEST_F(IndexHttpFSTest, ProgressFollowsTheLatestAttempt) {
     ASSERT_FALSE(totals.empty());
     EXPECT_EQ(totals.back(), 100);
     EXPECT_EQ(fs->getTotalLoadedBytes(), 100);
-    EXPECT_NE(std::find(totals.begin(), totals.end(), 40.0), totals.end())
-        << "the cut attempt's bytes were counted while it ran";
     for (double t : totals)
         EXPECT_LE(t, 100);
 }
@@ -222,4 +220,53 @@ TEST_F(IndexHttpFSTest, CachedContentsAreLoadedOnceAndFailuresAreNotKept) {
     EXPECT_EQ(first.joined(), "begin | ready 'print('hi')' | end");
     EXPECT_EQ(second.joined(), first.joined());
     EXPECT_EQ(server->requestCount(content), 7u) << "six failed attempts, then one load kept";
+}
+
+namespace {
+
+// A client whose transfers are driven by the test: each start is kept with its events.
+class DrivenClient : public platform::IHttpClient {
+public:
+    struct Transfer : platform::IHttpTransfer {};
+    std::vector<std::pair<std::string, platform::IHttpEvents*>> started;
+    std::unique_ptr<platform::IHttpTransfer> start(const platform::HttpRequestData& r,
+                                                   platform::IHttpEvents& events) override {
+        started.emplace_back(r.url, &events);
+        return std::make_unique<Transfer>();
+    }
+    size_t active() const override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(IndexHttpFSTest, ProgressTotalDropsBackWhenARetryStartsOver) {
+    DrivenClient driven;
+    auto* previous = platform::Http::install(&driven);
+    const std::string body(100, 'x');
+    const std::string hash = SHA1::hexDigest(body);
+    IndexHttpFS fs("http://store", "http://store/index/list");
+    std::vector<double> totals;
+    fs.setProgressCallback([&](double total) { totals.push_back(total); });
+    frame(0);
+    ASSERT_EQ(driven.started.size(), 1u);
+    const std::string index = hash + " big.bin\n";
+    driven.started[0].second->onHttpResponse(200, {index.begin(), index.end()});
+    VfsRecorder r;
+    fs.readFile(Path::FromString("/big.bin"), r);
+    for (int i = 0; i < 3; ++i)
+        frame(0);
+    ASSERT_EQ(driven.started.size(), 2u);
+    driven.started[1].second->onHttpProgress(40, 100);
+    driven.started[1].second->onHttpFailure("network", "connection cut");
+    for (int i = 0; i < 3; ++i)
+        frame(0);
+    ASSERT_EQ(driven.started.size(), 3u) << "the first retry waits 0 s";
+    driven.started[2].second->onHttpProgress(10, 100);
+    driven.started[2].second->onHttpProgress(100, 100);
+    driven.started[2].second->onHttpResponse(200, {body.begin(), body.end()});
+    for (int i = 0; i < 3; ++i)
+        frame(0);
+    platform::Http::install(previous);
+    EXPECT_EQ(totals, (std::vector<double>{40, 10, 100}));
+    EXPECT_EQ(r.lines.back(), "end");
 }
