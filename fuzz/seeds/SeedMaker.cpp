@@ -56,6 +56,7 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
 #include "serialize/CSVWriter.h"
+#include "support/LevelCollectionWriter.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
 #include "support/RecordCopy.h"
@@ -543,6 +544,21 @@ void demoConfigSeeds(const fs::path& constants) {
         withEntry(text, "PostExplodeDelay", -100000));
 }
 
+// Manifests and chunks written by the collection writer of the tests: an empty tree, a few
+// ranges, a one-slot table, colliding hashes and a full table.
+void collectionSeeds() {
+    using W = testing_support::LevelCollectionWriter;
+    put("level_manifest", "empty", W::Manifest({}).view());
+    put("level_manifest", "ranges",
+        W::Manifest({{"1", "5", "c1"}, {"6", "9", "c2"}, {"a", "m", "c3"}, {"10", "99", "c4"}})
+            .view());
+    put("level_chunk", "one-slot", W::Chunk({{"1", "h1", "L1"}}, 1, 31, 37).view());
+    put("level_chunk", "colliding",
+        W::Chunk({{"a1", "ha", "A"}, {"b1", "hb", "B"}, {"x", "hx", "X"}}, 7, 0, 0).view());
+    put("level_chunk", "full",
+        W::Chunk({{"1", "h1", "L1"}, {"2", "h2", "L2"}, {"10", "h10", "L10"}}, 3, 31, 37).view());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -564,6 +580,7 @@ int main(int argc, char** argv) {
         enginePlaySeeds(argv[2]);
         engineFaultSeeds();
         demoConfigSeeds(argv[3]);
+        collectionSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

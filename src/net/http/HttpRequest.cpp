@@ -1,0 +1,57 @@
+#include "net/http/HttpRequest.h"
+
+namespace kestrel {
+
+HttpRequest HttpRequest::URL(std::string url) {
+    return HttpRequest(std::move(url));
+}
+
+HttpRequest& HttpRequest::withMethod(HttpMethod method) {
+    method_ = method;
+    return *this;
+}
+
+HttpRequest& HttpRequest::withParam(std::string key, std::string value) {
+    params_.emplace_back(std::move(key), std::move(value));
+    return *this;
+}
+
+HttpRequest& HttpRequest::withHeader(std::string name, std::string value) {
+    headers_.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+HttpRequest& HttpRequest::withData(std::vector<uint8_t> body) {
+    body_ = std::move(body);
+    return *this;
+}
+
+HttpRequest& HttpRequest::withData(std::string_view body) {
+    body_.assign(body.begin(), body.end());
+    return *this;
+}
+
+HttpRequest& HttpRequest::withHash(std::string fragment) {
+    hash_ = std::move(fragment);
+    return *this;
+}
+
+HttpRequest& HttpRequest::withCache(bool allow) {
+    cache_ = allow;
+    return *this;
+}
+
+const char* HttpRequest::MethodText(HttpMethod method) {
+    return method == HttpMethod::POST ? "POST" : "GET";
+}
+
+platform::HttpRequestData HttpRequest::build() const {
+    platform::HttpRequestData out;
+    out.method = MethodText(method_);
+    out.url = UrlBuilding::Build(url_, params_, hash_);
+    out.headers = headers_;
+    out.body = body_;
+    return out;
+}
+
+}  // namespace kestrel
