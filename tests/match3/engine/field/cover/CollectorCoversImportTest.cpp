@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/LevelImporter.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/support/PieceRig.h"
+#include "match3/level/CoverRegistry.h"
+#include "match3/level/Direction.h"
+#include "match3/level/cover/CoverDataBank.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeNest.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+// Imports one template at the cell inside an import bracket and puts its pieces in list
+// order; the template is released afterwards.
+struct Importer {
+    PieceRig& rig;
+    explicit Importer(PieceRig& rig) : rig(rig) { LevelImporter::Instance().beginImport(rig.field); }
+    ~Importer() { LevelImporter::Instance().abortImport(rig.field); }
+    void place(const CoverType& kind, int32_t row, int32_t column, CoverData* data = nullptr) {
+        CoverTemplate* cover = CoverTemplate::Make(kind, data);
+        try {
+            CoverSpawnList* list = LevelImporter::Instance().importCover(*cover, rig.cell(row, column));
+            for (CoverSpawnList* node = list; node; node = node->next)
+                node->cell->putCover(rig.field, node->cover);
+            if (list)
+                list->dispose();
+        } catch (...) {
+            cover->dispose();
+            throw;
+        }
+        cover->dispose();
+    }
+};
+
+TEST(CollectorCoversImportTest, ANestPutsItsFirstHalfAtItsCellAndItsSecondAlongItsDirection) {
+    PieceRig rig(2, 2);
+    Importer import(rig);
+    import.place(CoverTypeNest::Get(Direction::Vertical, 2), 0, 1);
+    auto* first = dynamic_cast<CoverNestPiece*>(rig.cell(0, 1).covers.top);
+    auto* second = dynamic_cast<CoverNestPiece*>(rig.cell(1, 1).covers.top);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->piece, CoverNestPiece::PIECE_FIRST);
+    EXPECT_EQ(first->status, 0) << "bit 0 of the mask";
+    EXPECT_EQ(second->piece, CoverNestPiece::PIECE_SECOND);
+    EXPECT_EQ(second->status, 1) << "bit 1 of the mask";
+    EXPECT_EQ(first->getOtherPiece(rig.field), second);
+    EXPECT_EQ(second->getMainPiece(rig.field), first);
+    EXPECT_NO_THROW(CoverNestPiece::CheckPartners(rig.field));
+}
+
+TEST(CollectorCoversImportTest, ANestWithoutACellForItsSecondHalfIsRefusedNamingBothCells) {
+    PieceRig rig(2, 2);
+    Importer import(rig);
+    try {
+        import.place(CoverTypeNest::Get(Direction::Horizontal, 3), 1, 1);
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "nest_missing_partner");
+        EXPECT_EQ(e.why(),
+                  "Nest at row 1, column 1 has no cell for its second half at row 1, column 2");
+    }
+    EXPECT_EQ(rig.cell(1, 1).covers.top, nullptr);
+}
+
+TEST(CollectorCoversImportTest, ChestsBanksAndJamReceiversBecomeTheirCovers) {
+    PieceRig rig(1, 4);
+    Importer import(rig);
+    import.place(CoverRegistry::Chest(), 0, 0);
+    import.place(CoverRegistry::Bank(), 0, 1, CoverDataBank::Make(4));
+    import.place(CoverRegistry::Bank(), 0, 2);
+    import.place(CoverRegistry::RecieverJam(), 0, 3);
+    EXPECT_NE(dynamic_cast<CoverChest*>(rig.cell(0, 0).covers.top), nullptr);
+    auto* bank = dynamic_cast<CoverBank*>(rig.cell(0, 1).covers.top);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->level, 4);
+    auto* empty = dynamic_cast<CoverBank*>(rig.cell(0, 2).covers.top);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->level, 0) << "a bank without its data record";
+    auto* receiver = dynamic_cast<CoverReciever*>(rig.cell(0, 3).covers.top);
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->type, CoverReciever::TYPE_JAM);
+}
+
+TEST(CollectorCoversImportTest, TheEnergycubeReceiverIsStillRefusedByName) {
+    PieceRig rig;
+    Importer import(rig);
+    try {
+        import.place(CoverRegistry::RecieverEnergycube(), 0, 2);
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), LevelImporter::UnsupportedCover);
+        EXPECT_EQ(e.why(),
+                  "Cover kind 'energy_cube_reciever' at row 0, column 2 is not supported yet");
+    }
+}
+
+}  // namespace
