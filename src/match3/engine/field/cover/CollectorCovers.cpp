@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "match3/engine/error/EngineError.h"
+#include "log/Logger.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/CoverBank.h"
@@ -26,26 +26,27 @@ std::string at(int32_t row, int32_t column) {
 }
 
 // The second half first, then the first, so the list (which grows at its head) places the
-// first half first.
+// first half first. Without a cell for the second half the nest is left out, as every
+// multi-cell cover is, with a warning naming both cells.
 CoverSpawnList* importNest(Field& field, const CoverTypeNest& nest, EngineCell& cell) {
     const Direction& direction = nest.direction();
     const int32_t row = cell.row + direction.offsetRow;
     const int32_t column = cell.column + direction.offsetColumn;
     EngineCell* second = field.getAnyCell(row, column);
     if (!second) {
-        throw EngineExternalError("nest_missing_partner",
-                                  "Nest at " + at(cell.row, cell.column) +
-                                      " has no cell for its second half at " + at(row, column));
+        kestrel::Log.warning(
+            "level-loader", "Nest at $(cell) left out: no cell for its second half at $(second)",
+            kestrel::Record{{"cell", at(cell.row, cell.column)}, {"second", at(row, column)}});
+        return nullptr;
     }
-    CoverSpawnList* list = CoverSpawnList::Create(
-        nullptr,
-        CoverNestPiece::Make(field, &direction, CoverNestPiece::PIECE_SECOND,
-                             nest.getBirdStatus(1)),
-        second);
+    CoverSpawnList* list =
+        CoverSpawnList::Create(nullptr,
+                               CoverNestPiece::Make(field, &direction, CoverNestPiece::PIECE_SECOND,
+                                                    nest.getBirdStatus(1)),
+                               second);
     return CoverSpawnList::Create(
         list,
-        CoverNestPiece::Make(field, &direction, CoverNestPiece::PIECE_FIRST,
-                             nest.getBirdStatus(0)),
+        CoverNestPiece::Make(field, &direction, CoverNestPiece::PIECE_FIRST, nest.getBirdStatus(0)),
         &cell);
 }
 
@@ -75,9 +76,8 @@ void CollectorCovers::AddKinds(PieceFactoryTable<Cover>& kinds) {
     kinds.add(CoverNestPiece::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverNestPiece::Read(field, archive);
     });
-    kinds.add(CoverChest::ID, [](Field& field, kestrel::IRead&) -> Cover* {
-        return CoverChest::Make(field);
-    });
+    kinds.add(CoverChest::ID,
+              [](Field& field, kestrel::IRead&) -> Cover* { return CoverChest::Make(field); });
     kinds.add(CoverBank::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverBank::Read(field, archive);
     });

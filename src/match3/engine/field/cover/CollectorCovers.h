@@ -16,8 +16,8 @@ class CollectorCovers {
 public:
     CollectorCovers() = delete;
 
-    // Whether the template is one of these kinds; then `out` is its spawn list. A nest whose
-    // second cell is missing raises "nest_missing_partner" naming both cells.
+    // Whether the template is one of these kinds; then `out` is its spawn list, none for a
+    // nest whose second cell is missing (left out with a warning naming both cells).
     static bool Import(Field& field, const CoverTemplate& cover, EngineCell& cell,
                        CoverSpawnList*& out);
     // Registers the saved ids "nest", "chest", "bank", "reciever" and "padlock".

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "log/Logger.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/CoverBank.h"
@@ -26,12 +29,15 @@ namespace {
 // order; the template is released afterwards.
 struct Importer {
     PieceRig& rig;
-    explicit Importer(PieceRig& rig) : rig(rig) { LevelImporter::Instance().beginImport(rig.field); }
+    explicit Importer(PieceRig& rig) : rig(rig) {
+        LevelImporter::Instance().beginImport(rig.field);
+    }
     ~Importer() { LevelImporter::Instance().abortImport(rig.field); }
     void place(const CoverType& kind, int32_t row, int32_t column, CoverData* data = nullptr) {
         CoverTemplate* cover = CoverTemplate::Make(kind, data);
         try {
-            CoverSpawnList* list = LevelImporter::Instance().importCover(*cover, rig.cell(row, column));
+            CoverSpawnList* list =
+                LevelImporter::Instance().importCover(*cover, rig.cell(row, column));
             for (CoverSpawnList* node = list; node; node = node->next)
                 node->cell->putCover(rig.field, node->cover);
             if (list)
@@ -61,18 +67,30 @@ TEST(CollectorCoversImportTest, ANestPutsItsFirstHalfAtItsCellAndItsSecondAlongI
     EXPECT_NO_THROW(CoverNestPiece::CheckPartners(rig.field));
 }
 
-TEST(CollectorCoversImportTest, ANestWithoutACellForItsSecondHalfIsRefusedNamingBothCells) {
+// Keeps the templates of the warnings logged while it lives.
+struct Warnings : kestrel::ILogHandler {
+    Warnings() { kestrel::Log.addHandler(this); }
+    ~Warnings() override { kestrel::Log.removeHandler(this); }
+    bool willAccept(const kestrel::LogLevel& level) override {
+        return level == kestrel::LogLevel::WARNING;
+    }
+    void log(const kestrel::LogLevel&, std::string_view sender, std::string_view tmpl,
+             const kestrel::Value&) override {
+        lines.push_back(std::string(sender) + ": " + std::string(tmpl));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(CollectorCoversImportTest, ANestWithoutACellForItsSecondHalfIsLeftOutWithAWarning) {
     PieceRig rig(2, 2);
     Importer import(rig);
-    try {
-        import.place(CoverTypeNest::Get(Direction::Horizontal, 3), 1, 1);
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "nest_missing_partner");
-        EXPECT_EQ(e.why(),
-                  "Nest at row 1, column 1 has no cell for its second half at row 1, column 2");
-    }
-    EXPECT_EQ(rig.cell(1, 1).covers.top, nullptr);
+    Warnings warnings;
+    import.place(CoverTypeNest::Get(Direction::Horizontal, 3), 1, 1);
+    EXPECT_EQ(rig.cell(1, 1).covers.top, nullptr) << "no half without its partner";
+    EXPECT_EQ(warnings.lines,
+              (std::vector<std::string>{
+                  "level-loader: Nest at $(cell) left out: no cell for its second half at "
+                  "$(second)"}));
 }
 
 TEST(CollectorCoversImportTest, ChestsBanksAndJamReceiversBecomeTheirCovers) {
