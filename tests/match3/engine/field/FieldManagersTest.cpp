@@ -112,10 +112,9 @@ TEST(FieldManagersTest, TheDigMarkerReportsItsStepsAndRoundTripsItsKeys) {
     marker.uninstall(rig.field);
     marker.advance(rig.field, first);
     EXPECT_EQ(rig.transcript(),
-              (std::vector<std::string>{"162 onDigMarkerUpdated(DigMarker#1)",
-                                        "163 onDigMarkerAdvanced(DigMarker#1)",
-                                        "162 onDigMarkerUpdated(DigMarker#1)",
-                                        "163 onDigMarkerAdvanced(DigMarker#1)"}));
+              (std::vector<std::string>{
+                  "162 onDigMarkerUpdated(DigMarker#1)", "163 onDigMarkerAdvanced(DigMarker#1)",
+                  "162 onDigMarkerUpdated(DigMarker#1)", "163 onDigMarkerAdvanced(DigMarker#1)"}));
     EXPECT_FALSE(marker.active);
     EXPECT_EQ(marker.zone(), first);
     EXPECT_THROW(marker.install(rig.field, first, Side::LeftTop), EngineExternalError);

@@ -47,10 +47,9 @@ CoverNestPiece* CoverNestPiece::Read(Field& field, kestrel::IRead& archive) {
     const int32_t status = archive.readInt("status", 0);
     const std::optional<std::string> dir = archive.readString("dir", std::nullopt);
     if ((piece != PIECE_FIRST && piece != PIECE_SECOND) || (status != 0 && status != 1)) {
-        throw EngineExternalError("invalid_nest", "Nest half saved with piece " +
-                                                      std::to_string(piece) + " and status " +
-                                                      std::to_string(status) +
-                                                      "; both must be 0 or 1");
+        throw EngineExternalError(
+            "invalid_nest", "Nest half saved with piece " + std::to_string(piece) + " and status " +
+                                std::to_string(status) + "; both must be 0 or 1");
     }
     return Make(field, dir ? Direction::Find(*dir) : nullptr, piece, status);
 }

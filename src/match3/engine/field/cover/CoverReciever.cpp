@@ -25,9 +25,9 @@ CoverReciever* CoverReciever::Make(Field& field, int32_t type) {
                                   "subchip flow is not built");
     }
     if (type != TYPE_JAM) {
-        throw EngineExternalError("invalid_reciever_type",
-                                  "receiver type " + std::to_string(type) +
-                                      " is not 0 (energy cube) or 1 (jam)");
+        throw EngineExternalError(
+            "invalid_reciever_type",
+            "receiver type " + std::to_string(type) + " is not 0 (energy cube) or 1 (jam)");
     }
     CoverReciever* receiver = Take();
     receiver->initializeCover(field);

@@ -14,8 +14,8 @@
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/Coord.h"
-#include "match3/level/Side.h"
 #include "match3/level/LevelTaskType.h"
+#include "match3/level/Side.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "match3/level/padlock/Padlock.h"
 #include "math/MathExt.h"
@@ -38,8 +38,8 @@ EnginePadlock::~EnginePadlock() {
 }
 
 EnginePadlock* EnginePadlock::Read(kestrel::IRead& archive) {
-    auto padlock = std::make_unique<EnginePadlock>(
-        archive.readString("guid", std::nullopt).value_or(""));
+    auto padlock =
+        std::make_unique<EnginePadlock>(archive.readString("guid", std::nullopt).value_or(""));
     if (archive.beginReadList("cells")) {
         while (archive.beginReadListElement()) {
             const int32_t row = archive.readInt("row", 0);
@@ -170,8 +170,8 @@ void EnginePadlock::checkCompletion() {
         return;
     completed_ = true;
     Match3Engine& engine = field_->engine();
-    EventPadlock* unlock = EventPadlock::Make(this, PadlockEventID::Unlock,
-                                              Event::LAYER_PADLOCK_UNLOCK);
+    EventPadlock* unlock =
+        EventPadlock::Make(this, PadlockEventID::Unlock, Event::LAYER_PADLOCK_UNLOCK);
     unlockEvent_ = unlock;
     engine.queueEvent(engine.timestamp() + unlockDelay(field_->constants()), unlock);
     field_->listener().onPadlockUnlocks(this);

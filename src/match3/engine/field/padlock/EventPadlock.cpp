@@ -6,8 +6,7 @@
 
 namespace match3 {
 
-EventPadlock* EventPadlock::Make(EnginePadlock* padlock, const PadlockEventID& id,
-                                 int32_t layer) {
+EventPadlock* EventPadlock::Make(EnginePadlock* padlock, const PadlockEventID& id, int32_t layer) {
     EventPadlock* event = kestrel::FreeList<EventPadlock>::Immortal().Take();
     event->padlock_ = padlock;
     event->incarnation_ = padlock->incarnation();

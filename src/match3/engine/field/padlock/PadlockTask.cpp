@@ -32,9 +32,9 @@ PadlockTask* PadlockTask::Make(EnginePadlock* padlock, TaskType* type, int32_t c
 TaskType* PadlockTask::TypeFor(const EnginePadlock& padlock, std::string_view id) {
     const TaskTypeRegistry::Entry* entry = TaskTypeRegistry::Find(id);
     if (!entry) {
-        throw EngineExternalError("unknown_padlock_task_type",
-                                  "Padlock '" + padlock.guid + "' has a task of unknown type '" +
-                                      std::string(id) + "'");
+        throw EngineExternalError(
+            "unknown_padlock_task_type",
+            "Padlock '" + padlock.guid + "' has a task of unknown type '" + std::string(id) + "'");
     }
     if (!entry->type) {
         throw EngineExternalError(std::string(LevelImporter::UnsupportedContent),

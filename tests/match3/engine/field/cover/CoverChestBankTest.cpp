@@ -43,15 +43,14 @@ TEST(CoverChestBankTest, AChestHitSendsACoinThatTheBankConsumesUntilItIsDestroye
     const int32_t consume = 100 + k.BankCoinConsumeTime;
     const int32_t destroy = consume + k.BankDestroyDelay;
     rig.runUntil(destroy + 1);
-    EXPECT_EQ(rig.transcript(),
-              (Lines{"199 onCoverChestHit(CoverChest#1)",
-                     "197 onCoverBankEats(CoverBank#1, CoverChest#1, " + std::to_string(consume) +
-                         ")",
-                     "198 onCoverBankLevelDecreases(CoverBank#1)", "goal cover_destroyed bank",
-                     "58 onCoverDestroyed(Cover#1, " + std::to_string(destroy + k.BankDestroyTime) +
-                         ")",
-                     "58 onCoverDestroyed(Cover#2, " + std::to_string(destroy + k.BankDestroyTime) +
-                         ")"}))
+    EXPECT_EQ(
+        rig.transcript(),
+        (Lines{
+            "199 onCoverChestHit(CoverChest#1)",
+            "197 onCoverBankEats(CoverBank#1, CoverChest#1, " + std::to_string(consume) + ")",
+            "198 onCoverBankLevelDecreases(CoverBank#1)", "goal cover_destroyed bank",
+            "58 onCoverDestroyed(Cover#1, " + std::to_string(destroy + k.BankDestroyTime) + ")",
+            "58 onCoverDestroyed(Cover#2, " + std::to_string(destroy + k.BankDestroyTime) + ")"}))
         << "the last bank gone, the chest goes at once (offset 0)";
     EXPECT_EQ(bank->level, 0);
     TaskType* goal = TaskTypeRegistry::Get("bank");
@@ -92,8 +91,8 @@ TEST(CoverChestBankTest, AFullBankIsSkippedAndWithoutABankTheHitIsNotTaken) {
     rig.clear();
     rig.hit(0, 0, HitSource::ID_MATCH, 4);
     rig.hit(0, 0, HitSource::ID_MATCH, 4);
-    EXPECT_EQ(rig.transcript(), (Lines{"199 onCoverChestHit(CoverChest#1)",
-                                       "199 onCoverChestHit(CoverChest#1)"}))
+    EXPECT_EQ(rig.transcript(),
+              (Lines{"199 onCoverChestHit(CoverChest#1)", "199 onCoverChestHit(CoverChest#1)"}))
         << "no bank takes it: the hit is not taken, so the same tag reaches the chest again";
     EXPECT_FALSE(chest->isDestroyed());
 }

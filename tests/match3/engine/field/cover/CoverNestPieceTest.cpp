@@ -31,9 +31,9 @@ struct Nest {
 Nest nestIn(PieceRig& rig, int32_t firstBird, int32_t secondBird, int32_t column = 0,
             const Direction& direction = Direction::Horizontal) {
     const int32_t row = direction.offsetRow, col = column + direction.offsetColumn;
-    Nest nest{CoverNestPiece::Make(rig.field, &direction, CoverNestPiece::PIECE_FIRST, firstBird),
-              CoverNestPiece::Make(rig.field, &direction, CoverNestPiece::PIECE_SECOND,
-                                   secondBird)};
+    Nest nest{
+        CoverNestPiece::Make(rig.field, &direction, CoverNestPiece::PIECE_FIRST, firstBird),
+        CoverNestPiece::Make(rig.field, &direction, CoverNestPiece::PIECE_SECOND, secondBird)};
     rig.cell(0, column).putCover(rig.field, nest.first);
     rig.cell(row, col).putCover(rig.field, nest.second);
     return nest;
@@ -60,9 +60,8 @@ TEST(CoverNestPieceTest, EachHitTakesABirdOwnFirstThenTheEmptyNestBreaksBothHalv
     }
     EXPECT_EQ(rig.transcript(),
               (Lines{"179 onCoverNestLevelDestroyed(CoverNestPiece#1)",
-                     "179 onCoverNestLevelDestroyed(CoverNestPiece#2)",
-                     "goal cover_destroyed nest", "goal cover_destroyed nest",
-                     "58 onCoverDestroyed(Cover#1, " + decay + ")",
+                     "179 onCoverNestLevelDestroyed(CoverNestPiece#2)", "goal cover_destroyed nest",
+                     "goal cover_destroyed nest", "58 onCoverDestroyed(Cover#1, " + decay + ")",
                      "58 onCoverDestroyed(Cover#2, " + decay + ")"}))
         << "the empty nest breaks the hit half first";
     EXPECT_TRUE(nest.first->isDestroyed());

@@ -75,19 +75,20 @@ TEST(PadlockTest, APadlockLocksItsCellsUntilItsTaskIsDoneThenUnlocksAfterItsDela
     const int32_t unlock = 100 + padlock->unlockDelay(rig.constants);
     rig.runUntil(unlock + 1);
     const Lines lines = rig.transcript();
-    const Lines expected{"goal cover_layer_destroyed stone",
-                         "182 onPadlockScore(PadlockTask#1, GoalEvent#1, 1)",
-                         "184 onPadlockUnlocks(EnginePadlock#1)",
-                         "goal cover_destroyed stone",
-                         "58 onCoverDestroyed(Cover#1, " +
-                             std::to_string(100 + k.StoneDestroyTime) + ")",
-                         "185 onPadlockRemoved(EnginePadlock#1)",
-                         "58 onCoverDestroyed(Cover#2, 0)",
-                         "60 onCoverDecays(Cover#2)",
-                         "58 onCoverDestroyed(Cover#3, 0)",
-                         "60 onCoverDecays(Cover#3)"};
+    const Lines expected{
+        "goal cover_layer_destroyed stone",
+        "182 onPadlockScore(PadlockTask#1, GoalEvent#1, 1)",
+        "184 onPadlockUnlocks(EnginePadlock#1)",
+        "goal cover_destroyed stone",
+        "58 onCoverDestroyed(Cover#1, " + std::to_string(100 + k.StoneDestroyTime) + ")",
+        "185 onPadlockRemoved(EnginePadlock#1)",
+        "58 onCoverDestroyed(Cover#2, 0)",
+        "60 onCoverDecays(Cover#2)",
+        "58 onCoverDestroyed(Cover#3, 0)",
+        "60 onCoverDecays(Cover#3)"};
     ASSERT_GE(lines.size(), expected.size());
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5), Lines(expected.begin(), expected.begin() + 5));
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
+              Lines(expected.begin(), expected.begin() + 5));
     EXPECT_EQ(Lines(lines.end() - 5, lines.end()), Lines(expected.begin() + 5, expected.end()));
     EXPECT_EQ(coverAt(rig, 0, 0), nullptr);
     EXPECT_EQ(coverAt(rig, 0, 1), nullptr);
