@@ -156,7 +156,7 @@ private:
         combo(ID::TintOmni, Combo::TintOmni);
         combo(ID::TintTint, Combo::TintTint);
         cover(ID::Duck, "CoverDucksPiece");
-        later(ID::EnergycubeReceiver, "TaskTypeReceiver", "the energy-cube receiver");
+        later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
         add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
         later(ID::FossilFull, "TaskTypeFossil", "FossilType");
         later(ID::FossilPiece, "TaskTypeFossil", "FossilType");

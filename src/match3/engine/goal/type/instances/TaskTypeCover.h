@@ -1,6 +1,7 @@
 #pragma once
-// Goals of one cover class: each goal event of the instance's kind on such a cover is one
-// unit, and every cover of the class on the board is one goal item.
+// Goals of one cover class: each goal event of the instance's kind on a cover of the class is
+// one unit, and every cover of the class on the board is one remaining item (a cover spread
+// over several cells counts once in each of them).
 
 #include "match3/engine/goal/type/TaskType.h"
 
