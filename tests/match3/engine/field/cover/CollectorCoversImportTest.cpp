@@ -12,13 +12,19 @@
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverReciever.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/support/PieceRig.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellType.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Direction.h"
+#include "match3/level/Level.h"
 #include "match3/level/cover/CoverDataBank.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
 #include "match3/level/cover/CoverTypeNest.h"
+#include "match3/level/padlock/Padlock.h"
+#include "match3/play/PlayFiles.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -122,6 +128,49 @@ TEST(CollectorCoversImportTest, TheEnergycubeReceiverIsStillRefusedByName) {
         EXPECT_EQ(e.code(), LevelImporter::UnsupportedCover);
         EXPECT_EQ(e.why(),
                   "Cover kind 'energy_cube_reciever' at row 0, column 2 is not supported yet");
+    }
+}
+
+// The all-kinds level's nests, chests, banks and jam receiver import on a board of its cells;
+// its first padlock asks for the jam flow goal, which is not built, and is refused by name.
+TEST(CollectorCoversImportTest, TheAllKindsLevelsPiecesOfTheseKindsImport) {
+    std::unique_ptr<Level> level =
+        PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/all-kinds.match3");
+    PieceRig rig(1, 1);
+    level->field.cells.visit([&](int32_t row, int32_t column, Cell& cell) {
+        if (cell.type != &CellType::Blocked && !rig.field.getAnyCell(row, column))
+            rig.field.makeCell(row, column);
+    });
+    Importer import(rig);
+    int32_t placed = 0;
+    level->field.cells.visit([&](int32_t row, int32_t column, Cell& cell) {
+        for (const CoverTemplate* cover = cell.covers.top; cover; cover = cover->next) {
+            const std::string& id = cover->type->id();
+            if (id != "nest" && id != "chest" && id != "bank" && id != "jam_reciever")
+                continue;
+            CoverSpawnList* list =
+                LevelImporter::Instance().importCover(*cover, rig.cell(row, column));
+            for (CoverSpawnList* node = list; node; node = node->next) {
+                node->cover->dispose();
+                ++placed;
+            }
+            if (list)
+                list->dispose();
+        }
+    });
+    EXPECT_EQ(placed, 5) << "one nest of two halves (the other lacks its cell), a chest, a bank "
+                            "and a jam receiver";
+    const std::vector<Padlock*>& padlocks = level->field.padlocks.padlocks;
+    ASSERT_EQ(padlocks.size(), 2u);
+    delete EnginePadlock::FromLevel(*padlocks[1]);
+    try {
+        delete EnginePadlock::FromLevel(*padlocks[0]);
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), LevelImporter::UnsupportedContent);
+        EXPECT_EQ(e.why(), "Padlock '" + padlocks[0]->guid +
+                               "' has a task of type 'jam', which is not supported yet "
+                               "(TaskTypeJamFlow: the jam flow goals)");
     }
 }
 
