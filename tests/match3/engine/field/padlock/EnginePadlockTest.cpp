@@ -56,7 +56,7 @@ CoverPadlock* coverAt(PieceRig& rig, int32_t row, int32_t column) {
     return static_cast<CoverPadlock*>(rig.cell(row, column).covers.find(CoverLayer::Padlock));
 }
 
-TEST(PadlockTest, APadlockLocksItsCellsUntilItsTaskIsDoneThenUnlocksAfterItsDelay) {
+TEST(EnginePadlockTest, APadlockLocksItsCellsUntilItsTaskIsDoneThenUnlocksAfterItsDelay) {
     PieceRig rig(1, 3);
     const EngineConstants& k = rig.constants;
     NormalChip* chip = NormalChip::Make(rig.field);
@@ -96,7 +96,7 @@ TEST(PadlockTest, APadlockLocksItsCellsUntilItsTaskIsDoneThenUnlocksAfterItsDela
     EXPECT_FALSE(rig.field.taskManager.watcherPadlocks().hasTask("stone"));
 }
 
-TEST(PadlockTest, TheUnlockDelayOfANineCellPadlockIsBothDelaysAndNineSamples) {
+TEST(EnginePadlockTest, TheUnlockDelayOfANineCellPadlockIsBothDelaysAndNineSamples) {
     PieceRig rig(3, 3);
     std::vector<std::pair<int32_t, int32_t>> cells;
     for (int32_t r = 0; r < 3; ++r)
@@ -110,10 +110,14 @@ TEST(PadlockTest, TheUnlockDelayOfANineCellPadlockIsBothDelaysAndNineSamples) {
     EXPECT_EQ(one->unlockDelay(rig.constants), 3000);
 }
 
-TEST(PadlockTest, ALaterPadlockCoversAnEarlierOneUntilItUnlocks) {
+TEST(EnginePadlockTest, ALaterPadlockCoversAnEarlierOneUntilItUnlocks) {
     PieceRig rig(1, 4);
     EnginePadlock* under = padlockOver(rig, "under", {{0, 0}, {0, 1}}, {{"stone", 1}});
+    rig.clear();
     EnginePadlock* over = padlockOver(rig, "over", {{0, 1}}, {{"stone", 1}});
+    EXPECT_EQ(rig.transcript(), (Lines{"187 onPadlockCovered(EnginePadlock#1, true)",
+                                       "186 onPadlockActive(EnginePadlock#1, false)",
+                                       "186 onPadlockActive(EnginePadlock#2, true)"}));
     EXPECT_TRUE(under->isCovered());
     EXPECT_FALSE(under->active());
     EXPECT_TRUE(over->active());
@@ -134,7 +138,7 @@ TEST(PadlockTest, ALaterPadlockCoversAnEarlierOneUntilItUnlocks) {
     EXPECT_EQ(under->tasks[0]->getCurrent(), 1);
 }
 
-TEST(PadlockTest, AnEventGoesToTheFirstActivePadlockThatCountsItAndNoFurther) {
+TEST(EnginePadlockTest, AnEventGoesToTheFirstActivePadlockThatCountsItAndNoFurther) {
     PieceRig rig(2, 4);
     rig.field.setActiveFrame(0, 0, 0, 3);
     EnginePadlock* outside = padlockOver(rig, "outside", {{0, 0}, {1, 0}}, {{"stone", 5}});
@@ -154,7 +158,7 @@ TEST(PadlockTest, AnEventGoesToTheFirstActivePadlockThatCountsItAndNoFurther) {
     EXPECT_TRUE(outside->active()) << "the frame moved over it";
 }
 
-TEST(PadlockTest, APadlockKeepsHitsOffThePlatesOfItsInnerBorders) {
+TEST(EnginePadlockTest, APadlockKeepsHitsOffThePlatesOfItsInnerBorders) {
     PieceRig rig(1, 3);
     EngineBorder* inner = rig.field.borderSet.getOrCreateBorder(0, 0, Side::Right);
     EngineBorder* outer = rig.field.borderSet.getOrCreateBorder(0, 1, Side::Right);
@@ -170,7 +174,7 @@ TEST(PadlockTest, APadlockKeepsHitsOffThePlatesOfItsInnerBorders) {
     EXPECT_EQ(rig.goals.texts(), (Lines{"goal plate_destroy blocker"}));
 }
 
-TEST(PadlockTest, AWaveRemovingAPadlockWithAQueuedUnlockWithdrawsIt) {
+TEST(EnginePadlockTest, AWaveRemovingAPadlockWithAQueuedUnlockWithdrawsIt) {
     PieceRig rig(1, 3);
     EnginePadlock* padlock = padlockOver(rig, "p", {{0, 0}}, {{"stone", 1}});
     stoneAt(rig, 0, 2);
@@ -188,7 +192,7 @@ TEST(PadlockTest, AWaveRemovingAPadlockWithAQueuedUnlockWithdrawsIt) {
     EXPECT_NE(coverAt(rig, 0, 0), nullptr);
 }
 
-TEST(PadlockTest, TaskTypesTheEngineDoesNotHaveAreRefusedNamingThePadlock) {
+TEST(EnginePadlockTest, TaskTypesTheEngineDoesNotHaveAreRefusedNamingThePadlock) {
     Padlock* level = Padlock::Make();
     level->guid = "g7";
     level->add(0, 0);
@@ -224,7 +228,7 @@ TEST(PadlockTest, TaskTypesTheEngineDoesNotHaveAreRefusedNamingThePadlock) {
     }
 }
 
-TEST(PadlockTest, ALevelPadlockKeepsItsCellsTasksAndGuid) {
+TEST(EnginePadlockTest, ALevelPadlockKeepsItsCellsTasksAndGuid) {
     Padlock* level = Padlock::Make();
     level->guid = "lvl";
     level->add(1, 0);
@@ -245,7 +249,7 @@ TEST(PadlockTest, ALevelPadlockKeepsItsCellsTasksAndGuid) {
     delete padlock;
 }
 
-TEST(PadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused) {
+TEST(EnginePadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused) {
     PieceRig rig(1, 3);
     padlockOver(rig, "a", {{0, 0}, {0, 1}}, {{"stone", 2}, {"red", 4}});
     padlockOver(rig, "b", {{0, 1}}, {});
@@ -296,6 +300,25 @@ TEST(PadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused) {
         EXPECT_EQ(e.code(), "invalid-padlock-guid");
         EXPECT_EQ(e.why(), "Cannot find matching padlock to load padlock cover");
     }
+}
+
+TEST(EnginePadlockTest, AGrownTargetIsCountedOnAndTasksDoneFromTheStartNeverUnlock) {
+    PieceRig rig(1, 3);
+    EnginePadlock* padlock = padlockOver(rig, "grows", {{0, 0}}, {{"stone", 1}});
+    EnginePadlock* done = padlockOver(rig, "done", {{0, 1}}, {{"stone", 0}});
+    EnginePadlock* empty = padlockOver(rig, "empty", {{0, 1}}, {});
+    CoverBound* stone = CoverBound::Make(rig.field, CoverBound::TYPE_STONE, 1, false);
+    rig.cell(0, 2).putCover(rig.field, stone);
+    rig.clear();
+    rig.field.taskManager.onCoverGrowsForTask(stone);
+    EXPECT_EQ(padlock->tasks[0]->getTarget(), 2);
+    EXPECT_EQ(rig.transcript(), (Lines{"183 onPadlockTaskIncrease(PadlockTask#1, 1)"}));
+    rig.hit(0, 2, HitSource::ID_MATCH, 1);
+    rig.hit(0, 2, HitSource::ID_MATCH, 2);
+    EXPECT_EQ(padlock->tasks[0]->getCurrent(), 2) << "both layers of the stone";
+    EXPECT_TRUE(padlock->isUnlockQueued());
+    EXPECT_FALSE(done->isUnlockQueued()) << "completion is looked at only when a task fills";
+    EXPECT_FALSE(empty->isUnlockQueued());
 }
 
 }  // namespace
