@@ -140,6 +140,10 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-blockers.match3", false, false, Blockers},
         {"play-tiles.match3", false, false, Tiles},
         {"play-plates.match3", false, false, Plates},
+        {"play-nests.match3", false, false, Nests},
+        {"play-banks.match3", false, false, Banks},
+        {"play-receivers.match3", false, false, Receivers},
+        {"play-padlocks.match3", false, false, Padlocks},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
         {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
     };

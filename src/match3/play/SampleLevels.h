@@ -31,6 +31,12 @@ public:
     // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from
     // the top, new bonuses keep firing for minutes of engine time.
     static std::unique_ptr<Level> Square(int32_t size, int32_t moves, bool generators = true);
+    // 9 x 9 with bird nests, chests and banks, jam receivers, and padlocks (one of nine
+    // cells), each family with its tasks (SampleCollectorLevels.cpp).
+    static std::unique_ptr<Level> Nests();
+    static std::unique_ptr<Level> Banks();
+    static std::unique_ptr<Level> Receivers();
+    static std::unique_ptr<Level> Padlocks();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

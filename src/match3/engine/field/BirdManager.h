@@ -1,5 +1,6 @@
 #pragma once
-// Wakes the bird chips and nest covers of the active cells.
+// Wakes the nest halves of the active cells at the end of a turn and before a move made
+// during a running turn; swap-locked cells (those the move is about to act on) are skipped.
 
 namespace match3 {
 
@@ -10,7 +11,7 @@ public:
     explicit BirdManager(Field& field) : field_(field) {}
     BirdManager(const BirdManager&) = delete;
     BirdManager& operator=(const BirdManager&) = delete;
-    void wakeUp() {}
+    void wakeUp();
     Field& field() const { return field_; }
 
 private:

@@ -1,33 +1,22 @@
 #pragma once
-// Toggles the clams; keeps at most one pending toggle.
+// Toggles the clams once a turn; keeps at most one pending toggle, which bonus effects push
+// later. The engine has no clam chip yet (a level's clams are refused at import), so no
+// toggle is ever planned; the requests of the effects are still kept (delayedUntil).
 
 #include <cstdint>
 
+#include "match3/engine/field/ToggleScheduler.h"
+
 namespace match3 {
 
-class Field;
-
-class ClamManager {
+class ClamManager : public ToggleScheduler {
 public:
-    explicit ClamManager(Field& field) : field_(field) {}
-    ClamManager(const ClamManager&) = delete;
-    ClamManager& operator=(const ClamManager&) = delete;
-    void initializeTurn(int32_t) {}
-    void initializeTurnPreSwap(int32_t) {}
-    void toggle() {}
-    // Moves a planned toggle to the tick when that is later. Until the clams exist the
-    // manager only keeps the latest tick asked for.
-    void delayToggleUntil(int32_t timestamp) {
-        if (timestamp > delayedUntil_)
-            delayedUntil_ = timestamp;
-    }
-    int32_t delayedUntil() const { return delayedUntil_; }
-    void reset() { delayedUntil_ = 0; }
-    Field& field() const { return field_; }
+    explicit ClamManager(Field& field) : ToggleScheduler(field, EventField::ClamToggle) {}
 
-private:
-    Field& field_;
-    int32_t delayedUntil_ = 0;
+protected:
+    bool hasPieces() const override { return false; }
+    void togglePieces() override {}
+    int32_t defaultTime() const override;
 };
 
 }  // namespace match3

@@ -1,25 +1,24 @@
 #pragma once
-// Toggles the jewel box colours; keeps at most one pending toggle.
+// Changes the colour of the jewel boxes once a turn; keeps at most one pending toggle, which
+// the tint and omni chips push later. A toggle is planned when an active cell holds a cover
+// on the jewel layer; it asks every such cover to change colour (each box acts through its
+// main piece).
 
 #include <cstdint>
 
+#include "match3/engine/field/ToggleScheduler.h"
+
 namespace match3 {
 
-class Field;
-
-class JewelManager {
+class JewelManager : public ToggleScheduler {
 public:
-    explicit JewelManager(Field& field) : field_(field) {}
-    JewelManager(const JewelManager&) = delete;
-    JewelManager& operator=(const JewelManager&) = delete;
-    void initialzeTurn(int32_t) {}
-    void initializeTurnPreSwap(int32_t) {}
-    void toggle() {}
-    void reset() {}
-    Field& field() const { return field_; }
+    explicit JewelManager(Field& field) : ToggleScheduler(field, EventField::JewelToggle) {}
+    void initialzeTurn(int32_t turn) { initializeTurn(turn); }
 
-private:
-    Field& field_;
+protected:
+    bool hasPieces() const override;
+    void togglePieces() override;
+    int32_t defaultTime() const override;
 };
 
 }  // namespace match3

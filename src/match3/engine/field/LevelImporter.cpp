@@ -20,8 +20,10 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -75,12 +77,9 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_SNAKE,
     CoverType::ID_CATSBUSKET,
     CoverType::ID_RECIEVER_ENERGYCUBE,
-    CoverType::ID_RECIEVER_JAM,
     CoverType::ID_GARDEN,
     CoverType::ID_DOG,
     CoverType::ID_SAUSAGE,
-    CoverType::ID_CHEST,
-    CoverType::ID_BANK,
     CoverType::ID_MAGNET,
     CoverType::ID_TRACK,
     CoverType::ID_MAGICBOX,
@@ -92,7 +91,6 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_BOOKSHELF,
     CoverType::ID_CAGE,
     CoverType::ID_DRILL,
-    CoverType::ID_NEST,
     CoverType::ID_JEWEL,
     CoverType::ID_JEWELSMALL,
     CoverType::ID_ICECREAM,
@@ -206,6 +204,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return CoverSpawnList::Create(nullptr, CoverBound::Make(field, kind.type, level, kind.bee),
                                       &cell);
     }
+    if (CoverSpawnList* list = nullptr; CollectorCovers::Import(field, cover, cell, list))
+        return list;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);
@@ -269,9 +269,8 @@ void LevelImporter::abortImport(Field&) {
     field_ = nullptr;
 }
 
-void LevelImporter::importPadlock(Field&, Padlock&) {
-    throw EngineExternalError(std::string(UnsupportedContent),
-                              "Level padlocks are not supported yet");
+void LevelImporter::importPadlock(Field& field, Padlock& padlock) {
+    field.padlockManager.add(EnginePadlock::FromLevel(padlock));
 }
 
 Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& cell) {

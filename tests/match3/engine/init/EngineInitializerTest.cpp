@@ -570,7 +570,8 @@ TEST(EngineInitializerTest, ContentsAreImportedOnceEveryCellExistsInTheFixedOrde
                                                     "plate 0,0 (3 cells)", "end (3 cells)",
                                                     "padlock (3 cells)"}));
     rig.engine.initializer().setContentImport(nullptr);
-    EXPECT_EQ(rig.failure(), "level_content_unsupported: Level padlocks are not supported yet");
+    EXPECT_EQ(rig.failure(), "") << "the level importer puts the padlock on the board";
+    EXPECT_EQ(rig.engine.field().padlockManager.padlocks().size(), 1u);
 }
 
 }  // namespace

@@ -143,8 +143,10 @@ bool OmniChip::activate(Field& field, int32_t delay, int32_t, int32_t) {
     if (fusedCell_)
         field.lockCellMatch(*fusedCell_, constants.OmniDelayTime);
     EventChipTick* explosion = field.queueChipEventAfterFall(this, ExplodeID, explodeTime + delay);
-    if (fusedCell_)
+    if (fusedCell_) {
         field.clamManager.delayToggleUntil(explosion->getTimestamp());
+        field.jewelManager.delayToggleUntil(explosion->getTimestamp());
+    }
     return true;
 }
 
@@ -341,6 +343,7 @@ void OmniChip::buildSingularity(Field& field, SingularityTrigger& singularity) {
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
     field.clamManager.delayToggleUntil(now + clamDelay);
+    field.jewelManager.delayToggleUntil(now + clamDelay);
 }
 
 // The nukes of types 4 and 5

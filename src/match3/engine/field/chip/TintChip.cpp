@@ -132,8 +132,10 @@ void TintChip::queueExplosion(Field& field, int32_t delay) {
     EventChipTick* explosion =
         field.queueChipEventAfterFall(this, ExplosionID, field.constants().TintExplodeTime + delay);
     const int32_t until = explosion->getTimestamp();
-    if (isMelded())
+    if (isMelded()) {
         field.clamManager.delayToggleUntil(until);
+        field.jewelManager.delayToggleUntil(until);
+    }
     const int32_t lockTime = until - field.engine().timestamp();
     if (currentCell)
         field.lockCellMatch(*currentCell, lockTime);
@@ -202,8 +204,10 @@ void TintChip::explode(Field& field) {
         field.lockCellMatch(*fusedCell_, delayTime);
     field.addTrigger(trigger_);
     listener.onChipTriggersEventEnd();
-    if (isMelded())
-        field.clamManager.delayToggleUntil(field.engine().timestamp() + delayTime);
+    if (isMelded()) {
+        field.clamManager.delayToggleFor(delayTime);
+        field.jewelManager.delayToggleFor(delayTime);
+    }
 }
 
 void TintChip::constructTrigger(Field& field) {
@@ -269,7 +273,8 @@ void TintChip::buildSchedule(Field& field, SingularityTrigger& singularity) {
         clamDelay = times.finalTick + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
-    field.clamManager.delayToggleUntil(field.engine().timestamp() + clamDelay);
+    field.clamManager.delayToggleFor(clamDelay);
+    field.jewelManager.delayToggleFor(clamDelay);
 }
 
 }  // namespace match3

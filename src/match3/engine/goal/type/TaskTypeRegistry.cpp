@@ -10,7 +10,9 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverReciever.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
@@ -19,14 +21,17 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/instances/TaskTypeAnyBonus.h"
+#include "match3/engine/goal/type/instances/TaskTypeBird.h"
 #include "match3/engine/goal/type/instances/TaskTypeBound.h"
 #include "match3/engine/goal/type/instances/TaskTypeChip.h"
 #include "match3/engine/goal/type/instances/TaskTypeColor.h"
 #include "match3/engine/goal/type/instances/TaskTypeCombo.h"
+#include "match3/engine/goal/type/instances/TaskTypeCover.h"
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
 #include "match3/engine/goal/type/instances/TaskTypePlate.h"
+#include "match3/engine/goal/type/instances/TaskTypeReceiver.h"
 #include "match3/engine/goal/type/instances/TaskTypeTile.h"
 #include "match3/level/Color.h"
 
@@ -116,7 +121,7 @@ private:
         chip(ID::Omni, E::ChipDestroy, IsA<OmniChip, Chip>);
         chip(ID::Tint, E::ChipDestroy, IsA<TintChip, Chip>);
         later(ID::Frog, "TaskTypeChip", "FrogChip");
-        later(ID::Bird, "TaskTypeBird", "EngineChipBird, CoverNestPiece");
+        add<TaskTypeBird>(ID::Bird, "TaskTypeBird");
         later(ID::Snail, "TaskTypeChip", "SnailChip");
         color(ID::Red, Color::Red);
         color(ID::Green, Color::Green);
@@ -159,7 +164,8 @@ private:
         add<TaskTypeHoneyBee>(ID::HoneyBee, "TaskTypeHoneyBee");
         later(ID::EnergyCube, "TaskTypeEnergycubeFlow", "the energy cube flow goals");
         later(ID::Jam, "TaskTypeJamFlow", "the jam flow goals");
-        later(ID::JamReceiver, "TaskTypeReceiver", "CoverReciever");
+        add<TaskTypeReceiver>(ID::JamReceiver, "TaskTypeReceiver", E::CoverDestroyed,
+                              CoverReciever::TYPE_JAM);
         chip(ID::MakeMine, E::MakeBonus, IsA<MineChip, Chip>, false);
         chip(ID::MakeLine, E::MakeBonus, IsA<LineChip, Chip>, false);
         chip(ID::MakeBomb, E::MakeBonus, IsA<BombChip, Chip>, false);
@@ -178,7 +184,7 @@ private:
         cover(ID::Flower, "CoverGarden");
         later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
         bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
-        cover(ID::Bank, "CoverBank");
+        add<TaskTypeCover>(ID::Bank, "TaskTypeCover", E::CoverDestroyed, IsA<CoverBank, Cover>);
         cover(ID::BoomBerry, "CoverBoomberryPiece");
         cover(ID::Drill, "CoverDrillCore");
         cover(ID::Jewel, "CoverJewelBoxPiece");

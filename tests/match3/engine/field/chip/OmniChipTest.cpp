@@ -386,6 +386,8 @@ TEST(OmniChipTest, WithAPlainChipItPrefersItsColourAndScansTheFusedCellForBonuse
     rig.finish();
     spy.expectCaptures(rowsOf(kOmniRegular), {regular, other}, omni);
     EXPECT_EQ(rig.field.clamManager.delayedUntil(), start + 5300) << "until the last explosion";
+    EXPECT_EQ(rig.field.jewelManager.delayedUntil(), start + 5300)
+        << "the jewel boxes wait as long as the clams";
 }
 
 TEST(OmniChipTest, AHitDuringAnUltimateLockWaitsAndThenRunsThePlainTimings) {

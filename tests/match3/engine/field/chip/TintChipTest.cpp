@@ -337,6 +337,8 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
                   "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
               }));
     EXPECT_EQ(beforeTheMissiles, constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
+    EXPECT_EQ(rig.field.jewelManager.delayedUntil(), beforeTheMissiles)
+        << "the jewel boxes wait for the tint, not for its missiles";
     expectSalvoTimeline(spy, rig.constants, constructTick(rig) + 4500, *rig.cell(0, 0), 2);
     // The missiles come from a match: the clams wait for their hits.
     ASSERT_EQ(spy.arrivals.size(), 2u);

@@ -1,0 +1,19 @@
+#include "match3/engine/field/BirdManager.h"
+
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/level/cover/CoverLayer.h"
+
+namespace match3 {
+
+void BirdManager::wakeUp() {
+    for (EngineCell* cell : field_.activeCells) {
+        if (cell->swapLocked)
+            continue;
+        if (auto* half = static_cast<CoverNestPiece*>(cell->covers.find(CoverLayer::Nest)))
+            half->wakeUp(field_);
+    }
+}
+
+}  // namespace match3
