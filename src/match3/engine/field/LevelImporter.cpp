@@ -22,6 +22,7 @@
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -77,13 +78,8 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_RECIEVER_ENERGYCUBE,
     CoverType::ID_RECIEVER_JAM,
     CoverType::ID_GARDEN,
-    CoverType::ID_DOG,
-    CoverType::ID_SAUSAGE,
     CoverType::ID_CHEST,
     CoverType::ID_BANK,
-    CoverType::ID_MAGNET,
-    CoverType::ID_TRACK,
-    CoverType::ID_MAGICBOX,
     CoverType::ID_COLOREDSTONE,
     CoverType::ID_DUCKS,
     CoverType::ID_BOOMBERRY,
@@ -91,7 +87,6 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_BLOOPLET,
     CoverType::ID_BOOKSHELF,
     CoverType::ID_CAGE,
-    CoverType::ID_DRILL,
     CoverType::ID_NEST,
     CoverType::ID_JEWEL,
     CoverType::ID_JEWELSMALL,
@@ -206,6 +201,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return CoverSpawnList::Create(nullptr, CoverBound::Make(field, kind.type, level, kind.bee),
                                       &cell);
     }
+    if (CoverSpawnList* made = nullptr; ImportMechanismCover(field, cover, cell, made))
+        return made;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);
