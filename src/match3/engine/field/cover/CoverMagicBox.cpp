@@ -35,9 +35,7 @@ CoverMagicBox* CoverMagicBox::Read(Field& field, kestrel::IRead& archive) {
 
 void CoverMagicBox::read(Match3Engine& engine, kestrel::IRead& archive) {
     Cover::read(engine, archive);
-    const int32_t hits = archive.readInt("hits", 0);
-    // A count outside 0 to 2 would never reach the third hit that fires.
-    hitCount = hits < 0 ? 0 : (hits > HitsToActivate - 1 ? HitsToActivate - 1 : hits);
+    hitCount = archive.readInt("hits", 0);
 }
 
 void CoverMagicBox::dispose() {

@@ -11,11 +11,13 @@
 #include "match3/engine/field/DrillManager.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverMagicBox.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Side.h"
+#include "match3/level/cover/CoverLayer.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -101,6 +103,35 @@ TEST(CoverDrillTest, AtZeroItActivatesFiresTwoArrowsAndBothPiecesGo) {
     EXPECT_TRUE(bit->isDestroyed());
     EXPECT_EQ(core->decayTimestamp, k.DrillActivateDelay + k.DrillDestroyTime);
     EXPECT_TRUE(core->isTransparentForJam());
+}
+
+TEST(CoverDrillTest, TheFiredDrillHitsTheChipsBeneathItAndItsSecondArrowPassesAMagicBox) {
+    PieceRig rig(1, 4);
+    drill(rig, 0, 0, 2, 1, 0);
+    for (int32_t c = 0; c < 2; ++c) {
+        NormalChip* chip = NormalChip::Make(rig.field);
+        chip->withColor(rig.engine.colors().atIndex(0));
+        rig.cell(0, c).putChip(rig.field, chip);
+    }
+    CoverMagicBox* box = CoverMagicBox::Make(rig.field, 10);
+    rig.cell(0, 3).putCover(rig.field, box);
+    rig.field.drillManager.validate();
+    rig.field.magicBoxManager.validate();
+    ASSERT_TRUE(box->isActive());
+    destroyChip(rig, 2);
+    rig.clear();
+    rig.runUntil(rig.constants.DrillActivateDelay + 20000);
+    EXPECT_EQ(rig.cell(0, 0).covers.find(CoverLayer::Drill), nullptr) << "fired and decayed";
+    EXPECT_EQ(rig.cell(0, 1).covers.find(CoverLayer::Drill), nullptr);
+    int32_t volleys = 0;
+    int32_t destroyed = 0;
+    for (const std::string& line : rig.listener.lines()) {
+        volleys += line.find("onMagicBoxTriggerBegin") != std::string::npos;
+        destroyed += line.find("onChipDestroyed") != std::string::npos;
+    }
+    EXPECT_EQ(volleys, 1)
+        << "the first arrow destroys and counts three hits, the second is refused";
+    EXPECT_EQ(destroyed, 2) << "the passes reach the chips under the core and the bit";
 }
 
 TEST(CoverDrillTest, ACountOfZeroFromTheStartNeverRegisters) {
