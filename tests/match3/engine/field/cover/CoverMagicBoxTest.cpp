@@ -30,11 +30,13 @@ void plainChip(PieceRig& rig, int32_t row, int32_t column) {
     rig.cell(row, column).putChip(rig.field, chip);
 }
 
-// The slot names of the listener's lines, in order.
+// The slot names of the listener's lines, in order, without tick reports.
 Lines slots(const PieceRig& rig) {
     Lines out;
-    for (const std::string& line : rig.listener.lines())
-        out.push_back(line.substr(line.find(' ') + 1, line.find('(') - line.find(' ') - 1));
+    for (const std::string& line : rig.transcript()) {
+        if (line.rfind("goal ", 0) != 0)
+            out.push_back(line.substr(line.find(' ') + 1, line.find('(') - line.find(' ') - 1));
+    }
     return out;
 }
 
@@ -128,6 +130,33 @@ TEST(CoverMagicBoxTest, AnInactiveBoxAndTheSecondDrillArrowCountNothing) {
     EXPECT_EQ(full->hitCount, 0);
     rig.hit(0, 1, HitSource::ID_LINE_ARROW, 2);
     EXPECT_EQ(full->hitCount, 1);
+}
+
+TEST(CoverMagicBoxTest, HitsThatWouldFireDuringAnUltimateLockAreHeldBackAndReplayedAtItsEnd) {
+    PieceRig rig(1, 3);
+    CoverMagicBox* b = box(rig, 0, 0, 5);
+    plainChip(rig, 0, 1);
+    plainChip(rig, 0, 2);
+    rig.field.magicBoxManager.validate();
+    rig.at(10, [&] {
+        rig.field.lockUltimate(1000);
+        for (int32_t tag = 1; tag <= 4; ++tag)
+            rig.hit(0, 0, HitSource::ID_MATCH, tag);
+    });
+    rig.clear();
+    rig.runUntil(1009);
+    EXPECT_EQ(slots(rig), (Lines{"onMagicBoxIncreaseHitCount", "onMagicBoxIncreaseHitCount",
+                                 "onMagicBoxIncreaseHitCount", "onMagicBoxIncreaseHitCount"}))
+        << "the two that bring it to 2 count, the next two are held back";
+    EXPECT_EQ(b->hitCount, 2);
+    EXPECT_EQ(b->extraHits(), 2);
+    rig.clear();
+    rig.runUntil(1011);
+    EXPECT_EQ(slots(rig),
+              (Lines{"onMagicBoxTriggerBegin", "onMagicBoxSpawnsTrigger", "onMagicBoxSpawnsTrigger",
+                     "onMagicBoxTriggerEnd", "onMagicBoxIncreaseHitCount"}));
+    EXPECT_EQ(b->hitCount, 1);
+    EXPECT_EQ(b->extraHits(), 0);
 }
 
 }  // namespace

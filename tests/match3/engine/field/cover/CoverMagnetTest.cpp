@@ -105,6 +105,10 @@ TEST(CoverMagnetTest, TwoMagnetsFacingAcrossOneTrackMeetAndAreCollectedTogether)
     rig.runUntil(11 + 2 * rig.constants.MagnetMoveTime);
     EXPECT_TRUE(a->isDestroyed());
     EXPECT_TRUE(b->isDestroyed());
+    EXPECT_EQ(a->decayTimestamp,
+              11 + rig.constants.MagnetMoveTime + rig.constants.MagnetDestroyTime)
+        << "collected once the moved magnet stopped";
+    EXPECT_EQ(b->decayTimestamp, a->decayTimestamp);
     EXPECT_EQ(rig.goals.texts(), (Lines{"goal magnet_moves magnet", "goal cover_destroyed magnet",
                                         "goal cover_destroyed magnet"}));
 }

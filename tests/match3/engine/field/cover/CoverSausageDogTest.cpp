@@ -133,6 +133,34 @@ TEST(CoverSausageDogTest, AFollowingFeedingUsesTheShorterFeedTime) {
         << "both links eaten, the last gone before the feeding ended";
 }
 
+TEST(CoverSausageDogTest, OneFeedingEatsALinkFromEverySideWithBitesWithOneFeedTime) {
+    PieceRig rig(3, 3);
+    link(rig, 1, 0, Side::Right);
+    link(rig, 0, 1, Side::Bottom);
+    link(rig, 1, 2, Side::Left);
+    CoverDog* theDog = dog(rig, 1, 1);
+    rig.at(10, [&] {
+        rig.hit(1, 0, HitSource::ID_MATCH, 1);
+        rig.hit(0, 1, HitSource::ID_MATCH, 2);
+    });
+    const EngineConstants& k = rig.constants;
+    rig.runUntil(11 + k.DogFeedTimeFirst + 1);
+    Lines feeds;
+    for (const std::string& line : rig.listener.lines()) {
+        if (line.find("onCoverDogEatsSausageChain") != std::string::npos)
+            feeds.push_back(line);
+    }
+    const std::string feed = std::to_string(k.DogFeedTimeFirst);
+    EXPECT_EQ(
+        feeds,
+        (Lines{"195 onCoverDogEatsSausageChain(CoverDog#1, [CoverSausage#1], true, " + feed + ")",
+               "195 onCoverDogEatsSausageChain(CoverDog#1, [CoverSausage#2], true, " + feed + ")"}))
+        << "the right chain, then the bottom one, in one feeding";
+    EXPECT_EQ(rig.goals.texts(),
+              (Lines{"goal dog_eats_sausage sausage_dog", "goal dog_eats_sausage sausage_dog"}));
+    EXPECT_FALSE(theDog->isDestroyed()) << "the left link still lies next to it";
+}
+
 TEST(CoverSausageDogTest, OneBlastOverTheDogAndALinkGivesOneBiteInEitherOrder) {
     for (bool dogFirst : {false, true}) {
         SCOPED_TRACE(dogFirst);
