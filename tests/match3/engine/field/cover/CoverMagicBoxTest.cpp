@@ -7,9 +7,13 @@
 
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/field/MagicBoxManager.h"
+#include "match3/engine/field/chip/ChipRegistry.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/support/PieceRig.h"
+#include "serialize/ReadBinaryArchive.h"
+#include "serialize/StoreBinaryArchive.h"
+#include "utils/ByteArray.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -157,6 +161,27 @@ TEST(CoverMagicBoxTest, HitsThatWouldFireDuringAnUltimateLockAreHeldBackAndRepla
                      "onMagicBoxTriggerEnd", "onMagicBoxIncreaseHitCount"}));
     EXPECT_EQ(b->hitCount, 1);
     EXPECT_EQ(b->extraHits(), 0);
+}
+
+TEST(CoverMagicBoxTest, AMagicChipKeepsItsColourThroughTheChipRegistry) {
+    PieceRig rig;
+    MagicChip* chip = MagicChip::Make(rig.field, rig.engine.colors().getMagicColor());
+    kestrel::ByteArray buffer;
+    kestrel::StoreBinaryArchive store;
+    store.setData(buffer);
+    chip->save(store);
+    store.finalize();
+    buffer.setPosition(0);
+    kestrel::ReadBinaryArchive reader;
+    reader.setData(buffer);
+    Chip* back = engine::ChipRegistry::Make(rig.engine, chip->getID(), reader);
+    reader.finalize();
+    auto* magic = dynamic_cast<MagicChip*>(back);
+    ASSERT_NE(magic, nullptr);
+    EXPECT_EQ(magic->getColor(), chip->getColor());
+    EXPECT_TRUE(magic->canReshuffle(false));
+    chip->dispose();
+    back->dispose();
 }
 
 }  // namespace
