@@ -113,6 +113,23 @@ TEST(CoverMagnetTest, TwoMagnetsFacingAcrossOneTrackMeetAndAreCollectedTogether)
                                         "goal cover_destroyed magnet"}));
 }
 
+TEST(CoverMagnetTest, OfTwoMagnetsSteppingIntoOneTrackInOneTickTheSecondFindsItEaten) {
+    PieceRig rig(1, 3);
+    CoverMagnet* a = magnet(rig, 0, 0, Side::Right);
+    track(rig, 0, 1, Side::Left, Side::Right);
+    CoverMagnet* b = magnet(rig, 0, 2, Side::Left);
+    rig.at(10, [&] {
+        rig.hit(0, 0, HitSource::ID_MATCH, 1);
+        rig.hit(0, 2, HitSource::ID_MATCH, 2);
+    });
+    rig.runUntil(12);
+    EXPECT_EQ(b->fuel, 0) << "the track it wanted is already destroyed";
+    EXPECT_FALSE(b->isMoving());
+    rig.runUntil(11 + rig.constants.MagnetMoveTime + 1);
+    EXPECT_EQ(a->cell, &rig.cell(0, 1));
+    EXPECT_TRUE(a->isDestroyed() && b->isDestroyed()) << "then they meet";
+}
+
 TEST(CoverMagnetTest, AHitWithoutATrackAheadIsAcceptedAndSpendsItsFuelAtOnce) {
     PieceRig rig(1, 2);
     CoverMagnet* m = magnet(rig, 0, 0, Side::Right);
