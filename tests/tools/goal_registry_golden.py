@@ -2,7 +2,7 @@
 """Golden rows of the task type registry, written from the goal rules alone: every task type
 id in registration order with the family that serves it, its count mask and the goal event
 kinds it observes (in the order it appends them), and the two aliases. Families whose rules
-live with the flow, mechanism and support goals carry mask -1 and no events here.
+live with the flow and support goals carry mask -1 and no events here.
 
 Run: python3 tests/tools/goal_registry_golden.py > tests/match3/engine/goal/TaskTypeGolden.h"""
 
@@ -103,7 +103,7 @@ ROWS = [
     ("pearl", chip("chip_destroy")),
     ("waterfish", chip("chip_destroy")),
     ("flower", cover(LAYER)),
-    ("sausage", later("TaskTypeSausage")),
+    ("sausage", ("TaskTypeSausage", COVER, ["dog_eats_sausage"])),
     ("leaf", bound(LAYER)),
     ("bank", cover(WHOLE)),
     ("boomberry", cover("boomberry_activated")),
@@ -114,7 +114,7 @@ ROWS = [
     ("grassball", later("TaskTypeGrassBall")),
     ("grassball_double", later("TaskTypeGrassBall")),
     ("grassball_pink", later("TaskTypeGrassBall")),
-    ("magnet", later("TaskTypeMagnet")),
+    ("magnet", ("TaskTypeMagnet", COVER, ["magnet_moves"])),
     ("book", later("TaskTypeBook")),
     ("cage", later("TaskTypeCage")),
     ("icecream", later("TaskTypeIceCream")),
@@ -135,7 +135,7 @@ ROWS = [
     ("magicchip", ("TaskTypeMagicChip", CHIP | COVER, ["chip_destroy"])),
     ("coloredstone", cover(WHOLE)),
     ("bush", later("TaskTypeBush")),
-    ("dog", later("TaskTypeSausageDog")),
+    ("dog", ("TaskTypeSausageDog", COVER, [WHOLE])),
 ]
 
 ALIASES = [("frog", "frog_any"), ("clam", "pearl")]

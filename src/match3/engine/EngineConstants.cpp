@@ -1,5 +1,6 @@
 #include "match3/engine/EngineConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -334,10 +335,43 @@ void EngineConstants::parseData(const Value& data) {
         throw Error(
             "Invalid value for 'ArrowMinTravelTime': the arrow needs a minimum time of 1 to 9999 "
             "ticks");
+    checkMechanismTimelines();
     ChipFallDragEq.unsafeSolve(ChipFallAcceleration / 10000.0, ChipFallTerminalVelocity / 10000.0,
                                1, MoveSamples, TicksPerSec, VelocityDivisor);
     LineArrowDragEq.unsafeSolve(ArrowMaxTravelTime / 10000.0, ArrowMinTravelTime / 10000.0,
                                 TimedSamples, TicksPerSec);
+}
+
+// The dogs' and magnets' timelines queue their later steps from these values: an eaten link
+// must have left its cell by the end of its feeding and not be destroyed before the feeding's
+// middle, a bite is counted inside its feeding, a bump's next try follows its hit, and a
+// step's change of cell comes before the next step.
+void EngineConstants::checkMechanismTimelines() const {
+    const auto range = [](int32_t low, int32_t high) {
+        return " (" + std::to_string(low) + " to " + std::to_string(high) + " ticks)";
+    };
+    const int32_t shortestFeed = std::min(DogFeedTime, DogFeedTimeFirst);
+    const int32_t halfFeed = std::max(DogFeedTime / 2, DogFeedTimeFirst / 2);
+    if (DogSausageDestroyTime < halfFeed || DogSausageDestroyTime >= shortestFeed)
+        throw Error(
+            "Invalid value for 'DogSausageDestroyTime': an eaten sausage must decay "
+            "between the middle and the end of every feeding" +
+            range(halfFeed, shortestFeed - 1));
+    if (DogScoreToFeedEndTime > shortestFeed)
+        throw Error(
+            "Invalid value for 'DogScoreToFeedEndTime': a bite must be counted within "
+            "its feeding" +
+            range(0, shortestFeed));
+    if (MagnetBumpTime < MagnetBumpDelay)
+        throw Error(
+            "Invalid value for 'MagnetBumpTime': the next try must follow the bump's hit "
+            "(at least 'MagnetBumpDelay', " +
+            std::to_string(MagnetBumpDelay) + " ticks)");
+    if (MagnetChangeCellTime >= MagnetMoveTime)
+        throw Error(
+            "Invalid value for 'MagnetChangeCellTime': a step must change cell before the "
+            "next step (below 'MagnetMoveTime', " +
+            std::to_string(MagnetMoveTime) + " ticks)");
 }
 
 }  // namespace match3

@@ -326,6 +326,10 @@ public:
     // violation. Called once per record; after an error the record is not to be used.
     void parseData(const kestrel::Value& data);
 
+private:
+    void checkMechanismTimelines() const;
+
+public:
 #define MATCH3_CONSTANT_INT_FIELD(name) int32_t name = Unparsed;
     MATCH3_ENGINE_INT_CONSTANTS(MATCH3_CONSTANT_INT_FIELD)
 #undef MATCH3_CONSTANT_INT_FIELD

@@ -16,8 +16,15 @@
 #include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/cover/CoverDataDrill.h"
+#include "match3/level/cover/CoverDataMagicBox.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeDrill.h"
+#include "match3/level/cover/CoverTypeMagnet.h"
+#include "match3/level/cover/CoverTypeSausage.h"
+#include "match3/level/cover/CoverTypeSimple.h"
+#include "match3/level/cover/CoverTypeTrack.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/plate/PlateRegistry.h"
 #include "match3/level/plate/PlateTemplate.h"
@@ -126,6 +133,49 @@ std::unique_ptr<Level> SampleLevels::Plates() {
     return level;
 }
 
+std::unique_ptr<Level> SampleLevels::Sausages() {
+    auto level = board(9, 5, 30);
+    cover(*level, 8, 4, CoverRegistry::Dog());
+    for (int32_t c = 0; c < 4; ++c)
+        cover(*level, 8, c, CoverRegistry::Sausage(Side::Right));
+    for (int32_t c = 5; c < 9; ++c)
+        cover(*level, 8, c, CoverRegistry::Sausage(Side::Left));
+    task(*level, "sausage", 8);
+    task(*level, "dog", 1);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::Magnets() {
+    auto level = board(9, 5, 30);
+    cover(*level, 8, 0, CoverTypeMagnet::Get(Side::Right));
+    for (int32_t c = 1; c < 8; ++c)
+        cover(*level, 8, c, CoverTypeTrack::Get(Side::Left, Side::Right));
+    cover(*level, 8, 8, CoverTypeMagnet::Get(Side::Left));
+    task(*level, "magnet", 7);
+    task(*level, "magnet_x", 2);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::Drills() {
+    auto level = board(9, 5, 30);
+    level->field.cells.getCell(8, 0).covers.put(CoverTemplate::Make(
+        CoverTypeDrill::Get(Side::Top, Color::Red), CoverDataDrill::Make(12, 0)));
+    level->field.cells.getCell(8, 8).covers.put(CoverTemplate::Make(
+        CoverTypeDrill::Get(Side::Top, Color::Blue), CoverDataDrill::Make(12, 1)));
+    task(*level, "drill", 2);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::MagicBoxes() {
+    auto level = board(9, 5, 30);
+    level->field.cells.getCell(4, 4).covers.put(
+        CoverTemplate::Make(CoverRegistry::MagicBox(), CoverDataMagicBox::Make(6)));
+    level->field.cells.getCell(8, 0).covers.put(
+        CoverTemplate::Make(CoverRegistry::MagicBox(), CoverDataMagicBox::Make(3)));
+    task(*level, "green", 25);
+    return level;
+}
+
 std::unique_ptr<Level> SampleLevels::Square(int32_t size, int32_t moves, bool generators) {
     auto level = board(size, 6, moves, generators);
     level->appendZone(Zone::Make("Start", 0, 0, size - 1, size - 1));
@@ -144,6 +194,10 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-banks.match3", false, false, Banks},
         {"play-receivers.match3", false, false, Receivers},
         {"play-padlocks.match3", false, false, Padlocks},
+        {"play-sausages.match3", false, false, Sausages},
+        {"play-magnets.match3", false, false, Magnets},
+        {"play-drills.match3", false, false, Drills},
+        {"play-magicboxes.match3", false, false, MagicBoxes},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
         {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
     };

@@ -26,6 +26,17 @@ public:
     static std::unique_ptr<Level> Tiles();
     // 9 x 9 with blocker, triple blocker and solid plates on borders and their tasks.
     static std::unique_ptr<Level> Plates();
+    // 9 x 9 with a dog on the bottom row between two chains of four sausage links, and the
+    // tasks "sausage" and "dog".
+    static std::unique_ptr<Level> Sausages();
+    // 9 x 9 with two magnets facing each other across seven tracks on the bottom row, and the
+    // tasks "magnet" and "magnet_x".
+    static std::unique_ptr<Level> Magnets();
+    // 9 x 9 with a red and a blue drill in the bottom corners pointing up, and the task
+    // "drill".
+    static std::unique_ptr<Level> Drills();
+    // 9 x 9 with two magic boxes of 6 and 3 chips, and the task "green".
+    static std::unique_ptr<Level> MagicBoxes();
     // size x size plain chips, six colours, with a "Start" zone over the whole board (the
     // default start frame is 9 x 9) and the task "red" size * size / 2. Without generators
     // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from

@@ -287,6 +287,27 @@ TEST(EngineConstantsTest, ParserRejectsWithTheExactMessages) {
              (*nuke.find("waves")->asArray())[1].asRecord()->set("time", -800);
          },
          "Invalid value for 'time' of 'Boomberry': a duration must be 0 or more ticks, not -800"},
+        // The dogs' and magnets' later steps are queued from these values.
+        {"eaten sausage outlives a feeding",
+         [](Value& v) { member(v, "params").set("DogSausageDestroyTime", 2500); },
+         "Invalid value for 'DogSausageDestroyTime': an eaten sausage must decay between the "
+         "middle and the end of every feeding (2000 to 2499 ticks)"},
+        {"eaten sausage destroyed before the middle",
+         [](Value& v) { member(v, "params").set("DogSausageDestroyTime", 1999); },
+         "Invalid value for 'DogSausageDestroyTime': an eaten sausage must decay between the "
+         "middle and the end of every feeding (2000 to 2499 ticks)"},
+        {"bite counted before its feeding",
+         [](Value& v) { member(v, "params").set("DogScoreToFeedEndTime", 2501); },
+         "Invalid value for 'DogScoreToFeedEndTime': a bite must be counted within its feeding "
+         "(0 to 2500 ticks)"},
+        {"bump try before its hit",
+         [](Value& v) { member(v, "params").set("MagnetBumpTime", 999); },
+         "Invalid value for 'MagnetBumpTime': the next try must follow the bump's hit (at least "
+         "'MagnetBumpDelay', 1000 ticks)"},
+        {"change of cell after the next step",
+         [](Value& v) { member(v, "params").set("MagnetChangeCellTime", 2500); },
+         "Invalid value for 'MagnetChangeCellTime': a step must change cell before the next step "
+         "(below 'MagnetMoveTime', 2500 ticks)"},
         {"negative sequence end",
          [](Value& v) {
              member(v, "sequences").find("GardenDestroySeq")->asRecord()->set("finish", -1);

@@ -2,6 +2,7 @@
 
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
@@ -45,6 +46,7 @@ void FailureRecovery::capture() {
     noteChips<OmniChip>(mark_, chips_);
     noteChips<TintChip>(mark_, chips_);
     noteChips<AltMineChip>(mark_, chips_);
+    noteChips<MagicChip>(mark_, chips_);
 }
 
 void FailureRecovery::releaseGroups() {

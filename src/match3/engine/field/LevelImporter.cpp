@@ -23,6 +23,7 @@
 #include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
@@ -78,11 +79,6 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_CATSBUSKET,
     CoverType::ID_RECIEVER_ENERGYCUBE,
     CoverType::ID_GARDEN,
-    CoverType::ID_DOG,
-    CoverType::ID_SAUSAGE,
-    CoverType::ID_MAGNET,
-    CoverType::ID_TRACK,
-    CoverType::ID_MAGICBOX,
     CoverType::ID_COLOREDSTONE,
     CoverType::ID_DUCKS,
     CoverType::ID_BOOMBERRY,
@@ -90,7 +86,6 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_BLOOPLET,
     CoverType::ID_BOOKSHELF,
     CoverType::ID_CAGE,
-    CoverType::ID_DRILL,
     CoverType::ID_JEWEL,
     CoverType::ID_JEWELSMALL,
     CoverType::ID_ICECREAM,
@@ -206,6 +201,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
     }
     if (CoverSpawnList* list = nullptr; CollectorCovers::Import(field, cover, cell, list))
         return list;
+    if (CoverSpawnList* made = nullptr; ImportMechanismCover(field, cover, cell, made))
+        return made;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);

@@ -101,7 +101,7 @@ inline constexpr std::array<TaskTypeGoldenRow, 119> TaskTypeGolden{{
     {"pearl", "TaskTypeChip", 1, "chip_destroy"},
     {"waterfish", "TaskTypeChip", 1, "chip_destroy"},
     {"flower", "TaskTypeCover", 4, "cover_layer_destroyed"},
-    {"sausage", "TaskTypeSausage", -1, ""},
+    {"sausage", "TaskTypeSausage", 4, "dog_eats_sausage"},
     {"leaf", "TaskTypeBound", 4, "cover_layer_destroyed"},
     {"bank", "TaskTypeCover", 4, "cover_destroyed"},
     {"boomberry", "TaskTypeCover", 4, "boomberry_activated"},
@@ -112,7 +112,7 @@ inline constexpr std::array<TaskTypeGoldenRow, 119> TaskTypeGolden{{
     {"grassball", "TaskTypeGrassBall", -1, ""},
     {"grassball_double", "TaskTypeGrassBall", -1, ""},
     {"grassball_pink", "TaskTypeGrassBall", -1, ""},
-    {"magnet", "TaskTypeMagnet", -1, ""},
+    {"magnet", "TaskTypeMagnet", 4, "magnet_moves"},
     {"book", "TaskTypeBook", -1, ""},
     {"cage", "TaskTypeCage", -1, ""},
     {"icecream", "TaskTypeIceCream", -1, ""},
@@ -133,7 +133,7 @@ inline constexpr std::array<TaskTypeGoldenRow, 119> TaskTypeGolden{{
     {"magicchip", "TaskTypeMagicChip", 5, "chip_destroy"},
     {"coloredstone", "TaskTypeCover", 4, "cover_destroyed"},
     {"bush", "TaskTypeBush", -1, ""},
-    {"dog", "TaskTypeSausageDog", -1, ""},
+    {"dog", "TaskTypeSausageDog", 4, "cover_destroyed"},
 }};
 
 inline constexpr std::array<std::array<std::string_view, 2>, 2> TaskTypeAliasGolden{{

@@ -62,11 +62,11 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
     }
     EXPECT_EQ(unbuilt,
               "butterfly cats wafer food diamond frog_any snail duck energy_cube_reciever "
-              "fossil_full fossil energycube jam road_walk snake grass egg pearl "
-              "waterfish flower sausage boomberry drill jewel blooplet blooplet_box "
-              "grassball grassball_double grassball_pink magnet book cage icecream coin cookie "
-              "magnet_x wafer_x magicchip coloredstone bush dog ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 41u);
+              "fossil_full fossil energycube jam road_walk snake grass egg pearl waterfish "
+              "flower boomberry jewel blooplet blooplet_box grassball grassball_double "
+              "grassball_pink book cage icecream coin cookie wafer_x magicchip coloredstone"
+              " bush ");
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 36u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

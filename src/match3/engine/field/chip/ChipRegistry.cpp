@@ -3,6 +3,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
@@ -32,6 +33,8 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead&) -> Chip* { return TintChip::Make(field); }},
     {engine::ChipRegistry::ID_ALTMINE,
      [](Field& field, kestrel::IRead&) -> Chip* { return AltMineChip::Make(field); }},
+    {engine::ChipRegistry::ID_MAGICCHIP,
+     [](Field& field, kestrel::IRead&) -> Chip* { return MagicChip::Make(field, nullptr); }},
 };
 }  // namespace
 

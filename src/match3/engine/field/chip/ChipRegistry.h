@@ -24,6 +24,7 @@ public:
     static constexpr std::string_view ID_OMNI = "omni";
     static constexpr std::string_view ID_TINT = "tint";
     static constexpr std::string_view ID_ALTMINE = "altmine";
+    static constexpr std::string_view ID_MAGICCHIP = "magicchip";
 
     // The chip of that id on the engine's field, after it read its keys from the current
     // record; none for an id not in the table (nothing is read then).

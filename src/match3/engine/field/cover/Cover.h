@@ -8,6 +8,7 @@
 // queues hold it by pool generation and never reach a disposed or reused cover.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,13 @@ public:
     virtual bool isMultipieceCoveredBy(const Cover*) const { return true; }
     virtual bool isOvertargeted(Field& field, int32_t countTargeted) const {
         return getLevels(field) <= countTargeted;
+    }
+    // The missiles already aimed at a cell, as the missile search counts them.
+    using TargetCount = std::function<int32_t(const EngineCell*)>;
+    // The search's question with its counting function: kinds whose levels lie in other cells
+    // than their own answer here; the others answer for the count of their own cell.
+    virtual bool isOvertargetedBy(Field& field, const TargetCount& countTargeted) const {
+        return isOvertargeted(field, countTargeted(cell));
     }
     virtual void onSpreadHitMultipiece(Field&, HitSource&) {}
     virtual void onAfterAddedToField(Field&) {}

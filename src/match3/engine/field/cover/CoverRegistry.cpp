@@ -3,6 +3,7 @@
 #include "match3/engine/field/PieceFactoryTable.h"
 #include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/MechanismCovers.h"
 
 namespace match3::engine {
 
@@ -14,6 +15,7 @@ PieceFactoryTable<Cover> withBuiltInKinds() {
         return CoverBound::Read(field, archive);
     });
     CollectorCovers::AddKinds(kinds);
+    AddMechanismCoverKinds(kinds);
     return kinds;
 }
 

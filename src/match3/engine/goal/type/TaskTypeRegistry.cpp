@@ -30,6 +30,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
+#include "match3/engine/goal/type/instances/TaskTypeMechanism.h"
 #include "match3/engine/goal/type/instances/TaskTypePlate.h"
 #include "match3/engine/goal/type/instances/TaskTypeReceiver.h"
 #include "match3/engine/goal/type/instances/TaskTypeTile.h"
@@ -51,6 +52,7 @@ class Registry {
 public:
     Registry() {
         build();
+        provide(MakeMechanismTaskTypes());
         for (TaskTypeRegistry::Entry& entry : entries)
             byId.emplace(entry.id, &entry);
         for (const TaskTypeID::AltName& alt : TaskTypeID::AltNames)
@@ -67,6 +69,18 @@ public:
     std::vector<TaskType*> all;
 
 private:
+    // Gives the entries of these ids (registered without a type so far) their types.
+    void provide(std::vector<std::unique_ptr<TaskType>> types) {
+        for (std::unique_ptr<TaskType>& type : types) {
+            for (TaskTypeRegistry::Entry& entry : entries) {
+                if (entry.id == type->id() && !entry.type) {
+                    entry = {type->id(), type->className(), type.get(), {}};
+                    break;
+                }
+            }
+            owned.push_back(std::move(type));
+        }
+    }
     template <class Family, class... Args>
     void add(std::string_view id, std::string_view family, Args&&... args) {
         owned.push_back(std::make_unique<Family>(id, std::forward<Args>(args)...));

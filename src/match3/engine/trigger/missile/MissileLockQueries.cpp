@@ -68,7 +68,8 @@ bool MissileLockQueries::isOvertargeted(EngineCell& cell) {
     if (!top)
         return false;
     if (!top->is_multipiece())
-        return top->isOvertargeted(field_, estimateTargeted(&cell));
+        return top->isOvertargetedBy(field_,
+                                     [this](const EngineCell* at) { return estimateTargeted(at); });
     pieces_.clear();
     top->enumerate_pieces(field_, pieces_);
     int32_t count = 0;

@@ -1,0 +1,31 @@
+#pragma once
+// The magic chip that magic box shots leave on the board: a chip of one colour, the engine's
+// magic colour, that matches, swaps and reshuffles like a plain chip of that colour and is
+// counted by the "magicchip" goal when destroyed. Pooled.
+
+#include "match3/engine/field/chip/Chip.h"
+
+namespace match3 {
+
+class MagicChip final : public Chip {
+public:
+    static MagicChip* Make(Field& field, const EngineColor* color);
+
+    void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<MagicChip>;
+    }
+    std::string getDescription() const override { return "magicchip"; }
+    std::string getID() const override { return "magicchip"; }
+    const ChipKind* getKind() const override;
+    const EngineColor* getColor() const override { return color; }
+    bool canReshuffle(bool) const override { return true; }
+    // "color": the slot index of its colour.
+    void save(kestrel::IStore& store) const override;
+    // Raises EngineExternalError "invalid_chip_color" for an index outside 0 to 7.
+    void read(Match3Engine& engine, kestrel::IRead& read) override;
+
+    const EngineColor* color = nullptr;
+};
+
+}  // namespace match3
