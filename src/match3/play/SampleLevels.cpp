@@ -21,6 +21,7 @@
 #include "match3/level/generator/Generator.h"
 #include "match3/level/plate/PlateRegistry.h"
 #include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/tile/TileGrass.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
 
@@ -126,6 +127,21 @@ std::unique_ptr<Level> SampleLevels::Plates() {
     return level;
 }
 
+std::unique_ptr<Level> SampleLevels::Growth() {
+    auto level = board(9, 5, 30);
+    for (int32_t c = 0; c < 3; ++c) {
+        cover(*level, 8, c, CoverRegistry::Chocolate(0));
+        tile(*level, 0, c, TileGrass::Instance());
+        tile(*level, 8, c + 6, TileRegistry::Gum());
+    }
+    cover(*level, 8, 4, CoverRegistry::Volcano(0));
+    cover(*level, 4, 8, CoverRegistry::HotLava(0));
+    task(*level, "chocolate", 6);
+    task(*level, "grass", 4);
+    task(*level, "gum", 3);
+    return level;
+}
+
 std::unique_ptr<Level> SampleLevels::Square(int32_t size, int32_t moves, bool generators) {
     auto level = board(size, 6, moves, generators);
     level->appendZone(Zone::Make("Start", 0, 0, size - 1, size - 1));
@@ -140,6 +156,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-blockers.match3", false, false, Blockers},
         {"play-tiles.match3", false, false, Tiles},
         {"play-plates.match3", false, false, Plates},
+        {"play-growth.match3", false, false, Growth},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
         {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
     };

@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<Level> Tiles();
     // 9 x 9 with blocker, triple blocker and solid plates on borders and their tasks.
     static std::unique_ptr<Level> Plates();
+    // Chocolate with a volcano, hot lava, grass and gum tiles that grow between turns.
+    static std::unique_ptr<Level> Growth();
     // size x size plain chips, six colours, with a "Start" zone over the whole board (the
     // default start frame is 9 x 9) and the task "red" size * size / 2. Without generators
     // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from

@@ -26,7 +26,9 @@
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
@@ -52,6 +54,7 @@
 #include "match3/level/subchip/SubchipType.h"
 #include "match3/level/tile/TileGolden.h"
 #include "match3/level/tile/TileIce.h"
+#include "match3/level/tile/TileRoad.h"
 #include "match3/level/tile/TileTemplate.h"
 #include "match3/level/tile/TileType.h"
 
@@ -183,7 +186,16 @@ Tile* LevelImporter::importTile(const TileType* tile, EngineCell* cell) {
         return TileEngineJam::Make(field);
     if (id == TileType::ID_GUM)
         return TileEngineGum::Make(field);
-    if (id == TileType::ID_GRASS || id == TileType::ID_ROAD || id == TileType::ID_BELT)
+    if (id == TileType::ID_GRASS)
+        return TileEngineGrass::Make(field);
+    if (id == TileType::ID_ROAD) {
+        const auto& road = static_cast<const TileRoad&>(*tile);
+        RoadTile* made = RoadTile::Make(field, road.mask());
+        made->built = road.built();
+        return made;
+    }
+    // A belt only moves chips through the belt mover, which is not built.
+    if (id == TileType::ID_BELT)
         refuseUnsupported(UnsupportedTile, "Tile", id, cell);
     return nullptr;
 }

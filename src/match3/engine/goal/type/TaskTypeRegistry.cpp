@@ -14,6 +14,7 @@
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/goal/GoalEventType.h"
@@ -170,7 +171,7 @@ private:
         later(ID::Walk, "TaskTypeWalk", "FoodChip");
         cover(ID::Snake, "CoverSnakePiece");
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
-        later(ID::Grass, "TaskTypeTile", "TileEngineGrass");
+        tile(ID::Grass, E::TileLayerDestroyed, IsA<TileEngineGrass, Tile>);
         tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
         later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
         later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
