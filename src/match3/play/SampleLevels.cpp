@@ -18,6 +18,15 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeBlooplet.h"
+#include "match3/level/cover/CoverTypeBookshelf.h"
+#include "match3/level/cover/CoverTypeBoomberry.h"
+#include "match3/level/cover/CoverTypeBush.h"
+#include "match3/level/cover/CoverTypeCage.h"
+#include "match3/level/cover/CoverTypeDucks.h"
+#include "match3/level/cover/CoverTypeIceCream.h"
+#include "match3/level/cover/CoverTypeJewel.h"
+#include "match3/level/cover/CoverTypeJewelSmall.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/plate/PlateRegistry.h"
 #include "match3/level/plate/PlateTemplate.h"
@@ -142,6 +151,38 @@ std::unique_ptr<Level> SampleLevels::Growth() {
     return level;
 }
 
+std::unique_ptr<Level> SampleLevels::TwoByTwo() {
+    auto level = board(9, 5, 30);
+    cover(*level, 7, 0, CoverTypeDucks::Get(3));
+    cover(*level, 7, 3, CoverTypeCage::Get(2));
+    cover(*level, 7, 6, CoverTypeBush::Get(1));
+    cover(*level, 4, 3, CoverTypeBlooplet::Get(2));
+    task(*level, "duck", 3);
+    task(*level, "cage", 1);
+    task(*level, "bush", 1);
+    task(*level, "blooplet_box", 1);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::Collectors() {
+    auto level = board(9, 5, 30);
+    cover(*level, 7, 0, CoverTypeBoomberry::Get(6));
+    cover(*level, 7, 3, CoverTypeBookshelf::Get(2, true));
+    cover(*level, 7, 6, CoverTypeIceCream::Get());
+    task(*level, "boomberry", 2);
+    task(*level, "book", 2);
+    task(*level, "icecream", 4);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::Jewels() {
+    auto level = board(9, 5, 30);
+    cover(*level, 7, 0, CoverRegistry::JewelSmall(Color::Red, 3));
+    cover(*level, 6, 5, CoverRegistry::Jewel(Color::Blue, 4));
+    task(*level, "jewel", 7);
+    return level;
+}
+
 std::unique_ptr<Level> SampleLevels::Square(int32_t size, int32_t moves, bool generators) {
     auto level = board(size, 6, moves, generators);
     level->appendZone(Zone::Make("Start", 0, 0, size - 1, size - 1));
@@ -157,6 +198,9 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-tiles.match3", false, false, Tiles},
         {"play-plates.match3", false, false, Plates},
         {"play-growth.match3", false, false, Growth},
+        {"play-two-by-two.match3", false, false, TwoByTwo},
+        {"play-collectors.match3", false, false, Collectors},
+        {"play-jewels.match3", false, false, Jewels},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
         {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
     };

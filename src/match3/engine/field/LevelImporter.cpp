@@ -20,6 +20,7 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
@@ -88,17 +89,8 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_TRACK,
     CoverType::ID_MAGICBOX,
     CoverType::ID_COLOREDSTONE,
-    CoverType::ID_DUCKS,
-    CoverType::ID_BOOMBERRY,
-    CoverType::ID_BUSH,
-    CoverType::ID_BLOOPLET,
-    CoverType::ID_BOOKSHELF,
-    CoverType::ID_CAGE,
     CoverType::ID_DRILL,
     CoverType::ID_NEST,
-    CoverType::ID_JEWEL,
-    CoverType::ID_JEWELSMALL,
-    CoverType::ID_ICECREAM,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -218,6 +210,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return CoverSpawnList::Create(nullptr, CoverBound::Make(field, kind.type, level, kind.bee),
                                       &cell);
     }
+    if (CoverSpawnList* list = nullptr; ImportBlockCover(field, cover, cell, list))
+        return list;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);

@@ -127,6 +127,10 @@ public:
     virtual bool willFeed(Field&) const { return false; }
     // The garden cover and the padlock cover keep what lies below them out of reach.
     virtual bool isIndestructibleOnTop() const { return false; }
+    // The field's once-a-turn steps: the jewel manager asks the covers on the jewel layer to
+    // change colour, the blooplet manager asks those on the blooplet layer to grow back.
+    virtual void toggleColor(Field&) {}
+    virtual void sleep(Field&) {}
 
     EngineCell* cell = nullptr;
     int32_t destroyTimestamp = -1;

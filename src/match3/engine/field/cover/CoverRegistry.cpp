@@ -1,6 +1,7 @@
 #include "match3/engine/field/cover/CoverRegistry.h"
 
 #include "match3/engine/field/PieceFactoryTable.h"
+#include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CoverBound.h"
 
 namespace match3::engine {
@@ -12,6 +13,7 @@ PieceFactoryTable<Cover> withBuiltInKinds() {
     kinds.add(CoverBound::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverBound::Read(field, archive);
     });
+    AddBlockCoverKinds(kinds);
     return kinds;
 }
 

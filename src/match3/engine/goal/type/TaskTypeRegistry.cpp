@@ -11,6 +11,9 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
@@ -19,11 +22,13 @@
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/TaskTypeID.h"
+#include "match3/engine/goal/type/instances/BlockCoverTaskTypes.h"
 #include "match3/engine/goal/type/instances/TaskTypeAnyBonus.h"
 #include "match3/engine/goal/type/instances/TaskTypeBound.h"
 #include "match3/engine/goal/type/instances/TaskTypeChip.h"
 #include "match3/engine/goal/type/instances/TaskTypeColor.h"
 #include "match3/engine/goal/type/instances/TaskTypeCombo.h"
+#include "match3/engine/goal/type/instances/TaskTypeCover.h"
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
@@ -151,7 +156,8 @@ private:
         combo(ID::TintBomb, Combo::TintBomb);
         combo(ID::TintOmni, Combo::TintOmni);
         combo(ID::TintTint, Combo::TintTint);
-        cover(ID::Duck, "CoverDucksPiece");
+        add<TaskTypeCover>(ID::Duck, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverDucksPiece, Cover>);
         later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
         add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
         later(ID::FossilFull, "TaskTypeFossil", "FossilType");
@@ -180,18 +186,21 @@ private:
         later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
         bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
         cover(ID::Bank, "CoverBank");
-        cover(ID::BoomBerry, "CoverBoomberryPiece");
+        add<TaskTypeCover>(ID::BoomBerry, "TaskTypeCover", E::BoomberryActivated,
+                           IsA<CoverBoomberryPiece, Cover>);
         cover(ID::Drill, "CoverDrillCore");
-        cover(ID::Jewel, "CoverJewelBoxPiece");
-        cover(ID::Blooplet, "CoverBloopletPiece");
-        later(ID::BloopletBox, "TaskTypeBloopletBox", "the blooplet box goals");
+        add<TaskTypeCover>(ID::Jewel, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverJewelBoxPiece, Cover>);
+        add<TaskTypeCover>(ID::Blooplet, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverBloopletPiece, Cover>);
+        add<TaskTypeBloopletBox>(ID::BloopletBox, "TaskTypeBloopletBox");
         later(ID::GrassBall, "TaskTypeGrassBall", "the grass ball goals");
         later(ID::GrassBallDouble, "TaskTypeGrassBall", "the grass ball goals");
         later(ID::GrassBallPink, "TaskTypeGrassBall", "the grass ball goals");
         later(ID::Magnet, "TaskTypeMagnet", "the magnet goals");
-        later(ID::Book, "TaskTypeBook", "the bookshelf goals");
-        later(ID::Cage, "TaskTypeCage", "the cage goals");
-        later(ID::IceCream, "TaskTypeIceCream", "the ice cream goals");
+        add<TaskTypeBook>(ID::Book, "TaskTypeBook");
+        add<TaskTypeCage>(ID::Cage, "TaskTypeCage");
+        add<TaskTypeIceCream>(ID::IceCream, "TaskTypeIceCream");
         later(ID::Coin, "TaskTypeChip", "CoinChip");
         later(ID::Cookie, "TaskTypeChip", "CookieChip");
         bound(ID::BoundX, E::CoverDestroyed, CoverBound::TYPE_BOUND);
@@ -208,7 +217,7 @@ private:
         later(ID::WaferX, "TaskTypeChip", "WaferChip");
         later(ID::MagicChip, "TaskTypeMagicChip", "MagicChip, CoverMagicBox");
         cover(ID::ColoredStone, "CoverColoredStone");
-        later(ID::Bush, "TaskTypeBush", "the bush goals");
+        add<TaskTypeBush>(ID::Bush, "TaskTypeBush");
         later(ID::Dog, "TaskTypeSausageDog", "the sausage dog goals");
     }
 };
