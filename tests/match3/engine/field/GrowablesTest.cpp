@@ -13,6 +13,8 @@
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/level/cover/CoverLayer.h"
@@ -213,6 +215,27 @@ TEST(GrowablesTest, HotLavaLevelsOneCoverAndSpreadsInOneCallWithOneDrawPerStage)
                              "43 onChipProcs(Chip#1)", "67 onHotlavaGrowEnd(EngineCell#2)"}));
         }
     }
+}
+
+TEST(GrowablesTest, GrownPiecesRaiseTheTargetsOfTheGoalsThatCountThem) {
+    GrowRig rig("a b c\nd e f\nb c a");
+    rig.bound(0, 0, CoverBound::TYPE_CHOCOLATE);
+    rig.bound(0, 2, CoverBound::TYPE_HOTLAVA);
+    rig.tile(2, 0, TileEngineGrass::Make(rig.field));
+    std::vector<GoalTask*> goals;
+    for (const char* id : {"chocolate", "hotlava", "hotlava_x", "grass", "stone"}) {
+        goals.push_back(GoalTask::Make(TaskTypeRegistry::Get(id), 5, 0, false));
+        rig.field.engine().taskList().addTask(goals.back());
+    }
+    rig.startTurn();
+    EXPECT_TRUE(rig.field.growables.growChocolate());
+    EXPECT_TRUE(rig.field.growables.growHotlava());
+    EXPECT_TRUE(rig.field.growables.growGrass());
+    std::vector<int32_t> targets;
+    for (GoalTask* task : goals)
+        targets.push_back(task->target);
+    EXPECT_EQ(targets, (std::vector<int32_t>{6, 7, 6, 6, 5}))
+        << "hot lava levelled (a layer) and spread (a layer and a cover)";
 }
 
 TEST(GrowablesTest, HotLavaLevellingPrefersACoverBesideRaisedHotLava) {
