@@ -127,6 +127,26 @@ constexpr BoundKind BoundKinds[] = {
                                                      "'" + where + " is not supported yet");
 }
 
+// A block cover laid over another cover of its layer: none of its pieces is placed, and the
+// level is refused naming both cells.
+void refuseOverlap(const CoverTemplate& cover, const EngineCell& cell, CoverSpawnList* list) {
+    for (CoverSpawnList* node = list; node; node = node->next) {
+        if (!node->cell->covers.find(node->cover->getLayer()))
+            continue;
+        const int32_t row = node->cell->row;
+        const int32_t column = node->cell->column;
+        for (CoverSpawnList* made = list; made; made = made->next)
+            made->cover->dispose();
+        list->dispose();
+        throw EngineExternalError("overlapping_cover",
+                                  "Cover '" + cover.type->id() + "' at row " +
+                                      std::to_string(cell.row) + ", column " +
+                                      std::to_string(cell.column) +
+                                      " overlaps another cover of its layer at row " +
+                                      std::to_string(row) + ", column " + std::to_string(column));
+    }
+}
+
 }  // namespace
 
 LevelImporter::LevelImporter() = default;
@@ -246,6 +266,7 @@ void LevelImporter::importCellContents(Field& field, EngineCell& cell, Cell& lev
         CoverSpawnList* list = importCover(*cover, cell);
         if (!list)
             continue;
+        refuseOverlap(*cover, cell, list);
         for (CoverSpawnList* node = list; node; node = node->next)
             node->cell->putCover(field, node->cover);
         list->dispose();

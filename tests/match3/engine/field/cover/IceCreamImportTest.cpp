@@ -25,6 +25,8 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/cover/CoverDataIceCream.h"
 #include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/CoverRegistry.h"
+#include "match3/level/cover/CoverTypeJewelSmall.h"
 #include "match3/level/cover/CoverTypeIceCream.h"
 
 using namespace match3;
@@ -107,6 +109,42 @@ TEST(IceCreamImportTest, ARolledBallOnAMissingCellIsRefusedNamingTheCell) {
         << "no roll needed: the cut block is dropped";
     importer.endImport();
     explicitBalls->dispose();
+}
+
+// Two block covers of one layer that overlap in a level: the second is refused naming its
+// cell, and none of its pieces is left behind.
+TEST(IceCreamImportTest, ABlockOverlappingAnotherOnItsLayerIsRefusedNamingTheCell) {
+    RecordingListener listener;
+    Match3Engine engine;
+    engine.setListener(&listener);
+    engine.setConstants(&gameConstants());
+    LevelInstance instance;
+    instance.level = std::make_unique<Level>();
+    instance.seed = 3;
+    Level& level = *instance.level;
+    level.info.mode = &LevelMode::Tasks;
+    level.info.limit = 5;
+    level.info.colors().reset();
+    level.info.colors().setFromCount(6);
+    for (int32_t r = 0; r < 2; ++r) {
+        for (int32_t c = 0; c < 3; ++c) {
+            level.field.cells.getCell(r, c).setChip(
+                ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
+        }
+    }
+    level.field.cells.getCell(0, 0).covers.put(
+        CoverTemplate::Make(CoverRegistry::JewelSmall(Color::Red, 2)));
+    level.field.cells.getCell(0, 1).covers.put(
+        CoverTemplate::Make(CoverRegistry::JewelSmall(Color::Blue, 2)));
+    try {
+        engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
+        ADD_FAILURE();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "overlapping_cover");
+        EXPECT_STREQ(e.what(),
+                     "Cover 'jewelsmall' at row 0, column 1 overlaps another cover of its layer "
+                     "at row 1, column 1");
+    }
 }
 
 }  // namespace
