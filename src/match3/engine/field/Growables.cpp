@@ -102,7 +102,8 @@ EngineCell* Growables::choose(const CellTest& preferred) {
     }
     EngineRNG& rng = field_.engine().rng();
     if (count == 0)
-        return candidates_[static_cast<size_t>(rng.nextInt(static_cast<int32_t>(candidates_.size())))];
+        return candidates_[static_cast<size_t>(
+            rng.nextInt(static_cast<int32_t>(candidates_.size())))];
     int32_t r = rng.nextInt(count);
     for (EngineCell* cell : candidates_) {
         if (preferred(*cell) && r-- == 0)
@@ -140,9 +141,9 @@ void Growables::spreadBound(EngineCell& cell, int32_t type) {
         old->destroyInstantly(field_);
     cell.putCover(field_, cover);
     if (IsDestroyedByChocolate(cell.currentChip)) {
-        cell.currentChip->destroy(field_, 0,
-                                  chocolate ? &ChipDestroyReason::EatenByChocolate
-                                            : &ChipDestroyReason::EatenByHotlava);
+        cell.currentChip->destroy(
+            field_, 0,
+            chocolate ? &ChipDestroyReason::EatenByChocolate : &ChipDestroyReason::EatenByHotlava);
     }
     field_.taskManager.onCoverGrowsForTask(cover);
     if (chocolate) {
@@ -181,7 +182,8 @@ bool Growables::growHotlava() {
     for (EngineCell* cell : field_.activeCells) {
         if (!hasGrowableCover(*cell, CoverBound::TYPE_HOTLAVA, CoverBound::TYPE_HOTLAVA))
             continue;
-        const auto* lava = dynamic_cast<const CoverBound*>(cell->covers.find(CoverLayer::Chocolate));
+        const auto* lava =
+            dynamic_cast<const CoverBound*>(cell->covers.find(CoverLayer::Chocolate));
         if (lava && lava->level == 0)
             candidates_.push_back(cell);
     }

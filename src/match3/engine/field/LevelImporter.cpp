@@ -138,12 +138,11 @@ void refuseOverlap(const CoverTemplate& cover, const EngineCell& cell, CoverSpaw
         for (CoverSpawnList* made = list; made; made = made->next)
             made->cover->dispose();
         list->dispose();
-        throw EngineExternalError("overlapping_cover",
-                                  "Cover '" + cover.type->id() + "' at row " +
-                                      std::to_string(cell.row) + ", column " +
-                                      std::to_string(cell.column) +
-                                      " overlaps another cover of its layer at row " +
-                                      std::to_string(row) + ", column " + std::to_string(column));
+        throw EngineExternalError(
+            "overlapping_cover",
+            "Cover '" + cover.type->id() + "' at row " + std::to_string(cell.row) + ", column " +
+                std::to_string(cell.column) + " overlaps another cover of its layer at row " +
+                std::to_string(row) + ", column " + std::to_string(column));
     }
 }
 

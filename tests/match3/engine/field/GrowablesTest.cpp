@@ -157,8 +157,7 @@ TEST(GrowablesTest, ChocolateNeverCrossesAPlateNorEntersALockedCoveredOrLateCell
     } cases[] = {
         {"plate", "a b\nplate 0,0 right", [](GrowRig&) {}},
         {"swap-locked", "a b", [](GrowRig& rig) { rig.board.cell(0, 1)->swapLocked = true; }},
-        {"covered", "a b",
-         [](GrowRig& rig) { rig.bound(0, 1, CoverBound::TYPE_HONEY); }},
+        {"covered", "a b", [](GrowRig& rig) { rig.bound(0, 1, CoverBound::TYPE_HONEY); }},
         {"empty cell", "a .", [](GrowRig&) {}},
         {"unmarked source", "a b",
          [](GrowRig& rig) {

@@ -48,21 +48,18 @@ TEST(BlockCoverTaskTypesTest, EachGoalCountsItsObjectsEventsOnceAndItsPiecesOnTh
     const auto ducks = block(rig, 0, [&](int32_t p) {
         return CoverDucksPiece::Make(rig.field, p, p ? 0 : 2, p ? 0 : 2);
     });
-    const auto cage = block(rig, 2, [&](int32_t p) {
-        return CoverCagePiece::Make(rig.field, p, p ? 0 : 1);
-    });
-    const auto box = block(rig, 4, [&](int32_t p) {
-        return CoverBloopletPiece::Make(rig.field, p, p ? 0 : 1);
-    });
+    const auto cage =
+        block(rig, 2, [&](int32_t p) { return CoverCagePiece::Make(rig.field, p, p ? 0 : 1); });
+    const auto box =
+        block(rig, 4, [&](int32_t p) { return CoverBloopletPiece::Make(rig.field, p, p ? 0 : 1); });
     const auto shelf = block(rig, 6, [&](int32_t p) {
         return CoverBookshelfPiece::Make(rig.field, p, p ? 0 : 2, false);
     });
     const auto cream = block(rig, 8, [&](int32_t p) {
         return CoverIceCreamPiece::Make(rig.field, p % 2, p / 2, p == 3 ? nullptr : red, false);
     });
-    const auto berry = block(rig, 10, [&](int32_t p) {
-        return CoverBoomberryPiece::Make(rig.field, p, 0);
-    });
+    const auto berry =
+        block(rig, 10, [&](int32_t p) { return CoverBoomberryPiece::Make(rig.field, p, 0); });
     const auto jewel = block(rig, 12, [&](int32_t p) {
         return CoverJewelBoxPiece::Make(rig.field, CoverJewelBoxPiece::SMALL, p % 2, p / 2, 2, red);
     });
@@ -75,8 +72,8 @@ TEST(BlockCoverTaskTypesTest, EachGoalCountsItsObjectsEventsOnceAndItsPiecesOnTh
     EXPECT_EQ(type("duck").countGoalsCover(ducks[2]), 1);
     EXPECT_EQ(type("cage").countGoalsCover(ducks[0]), 0);
 
-    const char* ids[] = {"duck", "cage", "blooplet", "blooplet_box", "book",
-                         "icecream", "boomberry", "jewel"};
+    const char* ids[] = {"duck", "cage",     "blooplet",  "blooplet_box",
+                         "book", "icecream", "boomberry", "jewel"};
     std::vector<GoalTask*> goals;
     for (const char* id : ids)
         goals.push_back(goal(rig, id));
@@ -94,9 +91,8 @@ TEST(BlockCoverTaskTypesTest, EachGoalCountsItsObjectsEventsOnceAndItsPiecesOnTh
 
 TEST(BlockCoverTaskTypesTest, ABloopletBoxRefillingRaisesTheLayerGoalButNotTheBoxGoal) {
     PieceRig rig(2, 2);
-    const auto box = block(rig, 0, [&](int32_t p) {
-        return CoverBloopletPiece::Make(rig.field, p, p ? 0 : 2);
-    });
+    const auto box =
+        block(rig, 0, [&](int32_t p) { return CoverBloopletPiece::Make(rig.field, p, p ? 0 : 2); });
     GoalTask* layers = goal(rig, "blooplet");
     GoalTask* boxes = goal(rig, "blooplet_box");
     for (int32_t p = 0; p < 4; ++p)

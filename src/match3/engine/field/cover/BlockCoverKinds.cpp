@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "match3/engine/field/EngineCell.h"
-#include "match3/engine/field/Field.h"
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/Colorizer.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
@@ -136,9 +136,9 @@ bool ImportBlockCover(Field& field, const CoverTemplate& cover, EngineCell& cell
         others(placer, [&](int32_t piece) { return CoverBushPiece::Make(field, piece, 0); });
     } else if (id == CoverType::ID_CAGE) {
         others(placer, [&](int32_t piece) { return CoverCagePiece::Make(field, piece, 0); });
-        placer.insert(0, 0,
-                      CoverCagePiece::Make(
-                          field, 0, static_cast<const CoverTypeCage&>(*cover.type).level()));
+        placer.insert(
+            0, 0,
+            CoverCagePiece::Make(field, 0, static_cast<const CoverTypeCage&>(*cover.type).level()));
     } else if (id == CoverType::ID_BLOOPLET) {
         others(placer, [&](int32_t piece) { return CoverBloopletPiece::Make(field, piece, 0); });
         placer.insert(0, 0,
@@ -158,10 +158,11 @@ bool ImportBlockCover(Field& field, const CoverTemplate& cover, EngineCell& cell
         iceCreamBalls(field, cover, cell, mapping);
         for (int32_t row = 0; row <= 1; ++row) {
             for (int32_t column = 0; column <= 1; ++column) {
-                placer.insert(row, column,
-                              CoverIceCreamPiece::Make(field, row, column,
-                                                       mapping[static_cast<size_t>(row * 2 + column)],
-                                                       row == 0 && column == 0));
+                placer.insert(
+                    row, column,
+                    CoverIceCreamPiece::Make(field, row, column,
+                                             mapping[static_cast<size_t>(row * 2 + column)],
+                                             row == 0 && column == 0));
             }
         }
     } else if (id == CoverType::ID_JEWEL || id == CoverType::ID_JEWELSMALL) {

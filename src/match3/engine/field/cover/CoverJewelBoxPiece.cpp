@@ -18,8 +18,8 @@
 
 namespace match3 {
 
-CoverJewelBoxPiece* CoverJewelBoxPiece::Make(Field& field, int32_t type, int32_t drow,
-                                             int32_t dcol, int32_t count, EngineColor* color) {
+CoverJewelBoxPiece* CoverJewelBoxPiece::Make(Field& field, int32_t type, int32_t drow, int32_t dcol,
+                                             int32_t count, EngineColor* color) {
     CoverJewelBoxPiece* cover = Take();
     cover->initializeCover(field);
     cover->type = type;
@@ -60,7 +60,8 @@ void CoverJewelBoxPiece::save(kestrel::IStore& store) const {
 }
 
 CoverJewelBoxPiece* CoverJewelBoxPiece::mainPiece(Field& field) const {
-    return dynamic_cast<CoverJewelBoxPiece*>(MultiPieceBlock::Main(field, *this, pieceRow, pieceCol));
+    return dynamic_cast<CoverJewelBoxPiece*>(
+        MultiPieceBlock::Main(field, *this, pieceRow, pieceCol));
 }
 
 int32_t CoverJewelBoxPiece::getLevels(Field& field) const {

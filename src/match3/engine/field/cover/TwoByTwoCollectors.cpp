@@ -162,8 +162,8 @@ CoverIceCreamPiece* CoverIceCreamPiece::Read(Field& field, kestrel::IRead& archi
     const int32_t piece = archive.readInt("piece", 0);
     const bool closed = archive.readBoolean("closed", false);
     const int32_t color = archive.readInt("color", -1);
-    return Make(field, piece % 2, piece / 2,
-                color < 0 ? nullptr : field.colorSet().atIndex(color), closed);
+    return Make(field, piece % 2, piece / 2, color < 0 ? nullptr : field.colorSet().atIndex(color),
+                closed);
 }
 
 void CoverIceCreamPiece::save(kestrel::IStore& store) const {
@@ -191,7 +191,8 @@ const EngineColor* CoverIceCreamPiece::getBallColor(Field& field, int32_t row,
     if (!main || !main->cell)
         return nullptr;
     EngineCell* at = field.getAnyCell(main->cell->row + row, main->cell->column + column);
-    const auto* piece = at ? dynamic_cast<const CoverIceCreamPiece*>(at->covers.find(Layer)) : nullptr;
+    const auto* piece =
+        at ? dynamic_cast<const CoverIceCreamPiece*>(at->covers.find(Layer)) : nullptr;
     return piece ? piece->color : nullptr;
 }
 

@@ -58,7 +58,8 @@ public:
         return main ? main->levelsLeft(field) : 0;
     }
     Kind* mainPiece(Field& field) const {
-        return dynamic_cast<Kind*>(MultiPieceBlock::Main(field, *this, offsetRow(), offsetColumn()));
+        return dynamic_cast<Kind*>(
+            MultiPieceBlock::Main(field, *this, offsetRow(), offsetColumn()));
     }
 
     int32_t piece = 0;

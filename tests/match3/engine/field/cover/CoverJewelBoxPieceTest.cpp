@@ -73,10 +73,9 @@ TEST(CoverJewelBoxPieceTest, TheColoursGoRoundAToBToCToAOnceAToggle) {
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{2, 4, 0}));
     EXPECT_EQ(main->nextColor(), slot(rig, 2));
-    EXPECT_EQ(rig.transcript(),
-              (Lines{"211 onCoverJewelRecolor(CoverJewelBoxPiece#1, color:2)",
-                     "211 onCoverJewelRecolor(CoverJewelBoxPiece#1, color:4)",
-                     "211 onCoverJewelRecolor(CoverJewelBoxPiece#1, color:0)"}));
+    EXPECT_EQ(rig.transcript(), (Lines{"211 onCoverJewelRecolor(CoverJewelBoxPiece#1, color:2)",
+                                       "211 onCoverJewelRecolor(CoverJewelBoxPiece#1, color:4)",
+                                       "211 onCoverJewelRecolor(CoverJewelBoxPiece#1, color:0)"}));
     rig.cell(1, 1).covers.top->toggleColor(rig.field);
     EXPECT_EQ(main->color->index, 0) << "only the main piece toggles";
 }

@@ -16,6 +16,7 @@
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Cell.h"
 #include "match3/level/Color.h"
+#include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
@@ -25,9 +26,8 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/cover/CoverDataIceCream.h"
 #include "match3/level/cover/CoverTemplate.h"
-#include "match3/level/CoverRegistry.h"
-#include "match3/level/cover/CoverTypeJewelSmall.h"
 #include "match3/level/cover/CoverTypeIceCream.h"
+#include "match3/level/cover/CoverTypeJewelSmall.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -101,9 +101,9 @@ TEST(IceCreamImportTest, ARolledBallOnAMissingCellIsRefusedNamingTheCell) {
     }
     importer.abortImport(rig.field);
     cover->dispose();
-    CoverTemplate* explicitBalls = CoverTemplate::Make(
-        CoverTypeIceCream::Get(),
-        CoverDataIceCream::Make({&Color::Red, nullptr, &Color::Blue, nullptr}));
+    CoverTemplate* explicitBalls =
+        CoverTemplate::Make(CoverTypeIceCream::Get(),
+                            CoverDataIceCream::Make({&Color::Red, nullptr, &Color::Blue, nullptr}));
     importer.beginImport(rig.field);
     EXPECT_EQ(importer.importCover(*explicitBalls, rig.cell(0, 0)), nullptr)
         << "no roll needed: the cut block is dropped";

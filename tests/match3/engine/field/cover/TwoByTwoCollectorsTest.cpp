@@ -80,8 +80,8 @@ TEST(TwoByTwoCollectorsTest, TheEighthBerryStartsTheExplosionAndTheBoomberryGoes
         CoverBoomberryPiece* main = berries(rig, 7, 1, 1);
         EXPECT_EQ(main->getLevels(rig.field), 1);
         rig.hit(2, 2, HitSource::ID_DEBUG, 1);
-        EXPECT_EQ(rig.goals.texts(),
-                  (Lines{"goal boomberry_activated boomberry", "goal cover_layer_destroyed boomberry"}));
+        EXPECT_EQ(rig.goals.texts(), (Lines{"goal boomberry_activated boomberry",
+                                            "goal cover_layer_destroyed boomberry"}));
         EXPECT_EQ(probe.lines(),
                   (Lines{"200 onCoverBoomberryLevelDestroyed(CoverBoomberryPiece#1)",
                          "203 onBoomberryLastBerryActivated(CoverBoomberryPiece#1)"}));
@@ -141,16 +141,15 @@ TEST(TwoByTwoCollectorsTest, ABookshelfOpensItsDoorThenLosesABookPerHitAndGoesWi
     rig.at(open, [&] { rig.hit(1, 0, HitSource::ID_DEBUG, 4); });
     rig.runUntil(open + 1);
     const std::string decay = std::to_string(open + k.BookshelfDestroyTime);
-    EXPECT_EQ(rig.transcript(),
-              (Lines{"221 onCoverBookshelfDoorDestroyed(CoverBookshelfPiece#1)",
-                     "222 onCoverBookshelfLevelDestroyed(CoverBookshelfPiece#1)",
-                     "goal cover_layer_destroyed bookshelf",
-                     "222 onCoverBookshelfLevelDestroyed(CoverBookshelfPiece#1)",
-                     "goal cover_layer_destroyed bookshelf",
-                     "58 onCoverDestroyed(Cover#1, " + decay + ")",
-                     "58 onCoverDestroyed(Cover#2, " + decay + ")",
-                     "58 onCoverDestroyed(Cover#3, " + decay + ")",
-                     "58 onCoverDestroyed(Cover#4, " + decay + ")"}));
+    EXPECT_EQ(rig.transcript(), (Lines{"221 onCoverBookshelfDoorDestroyed(CoverBookshelfPiece#1)",
+                                       "222 onCoverBookshelfLevelDestroyed(CoverBookshelfPiece#1)",
+                                       "goal cover_layer_destroyed bookshelf",
+                                       "222 onCoverBookshelfLevelDestroyed(CoverBookshelfPiece#1)",
+                                       "goal cover_layer_destroyed bookshelf",
+                                       "58 onCoverDestroyed(Cover#1, " + decay + ")",
+                                       "58 onCoverDestroyed(Cover#2, " + decay + ")",
+                                       "58 onCoverDestroyed(Cover#3, " + decay + ")",
+                                       "58 onCoverDestroyed(Cover#4, " + decay + ")"}));
 }
 
 TEST(TwoByTwoCollectorsTest, AnIceCreamDoorTakesAnyHitThenAMatchTakesTheNearestBallOfItsColour) {
@@ -176,12 +175,11 @@ TEST(TwoByTwoCollectorsTest, AnIceCreamDoorTakesAnyHitThenAMatchTakesTheNearestB
     EXPECT_EQ(main->color, slot(rig, 4)) << "the red ball nearer the match went";
     EXPECT_EQ(main->getBallColor(rig.field, 0, 1), nullptr);
     EXPECT_EQ(main->getBallColor(rig.field, 1, 0), slot(rig, 1));
-    EXPECT_EQ(rig.transcript(),
-              (Lines{"227 onCoverIceCreamDoorDestroyed(CoverIceCreamPiece#1)",
-                     "goal cover_layer_destroyed icecream",
-                     "226 onCoverIceCreamBallDestroyed(CoverIceCreamPiece#2)",
-                     "goal cover_layer_destroyed icecream",
-                     "goal icecream_ball_collected icecream"}))
+    EXPECT_EQ(rig.transcript(), (Lines{"227 onCoverIceCreamDoorDestroyed(CoverIceCreamPiece#1)",
+                                       "goal cover_layer_destroyed icecream",
+                                       "226 onCoverIceCreamBallDestroyed(CoverIceCreamPiece#2)",
+                                       "goal cover_layer_destroyed icecream",
+                                       "goal icecream_ball_collected icecream"}))
         << "a green match finds no ball";
 }
 
@@ -190,8 +188,8 @@ TEST(TwoByTwoCollectorsTest, TwoFittingBallsAtOneDistanceDrawOnceWithBoundTwo) {
     CoverIceCreamPiece* main = iceCream(rig, {-1, 4, -1, 4}, false);
     EngineRNG expected = rig.engine.rng();
     const int32_t r = expected.nextInt(2);
-    HitSource* h = HitSource::Make(HitSource::ID_MATCH, slot(rig, 4)->colorMask, 1, 0,
-                                   &rig.cell(0, 0));
+    HitSource* h =
+        HitSource::Make(HitSource::ID_MATCH, slot(rig, 4)->colorMask, 1, 0, &rig.cell(0, 0));
     rig.field.doSingleCellHit(&rig.cell(0, 0), h);
     h->dispose();
     EXPECT_EQ(rig.engine.rng().stateToString(), expected.stateToString());

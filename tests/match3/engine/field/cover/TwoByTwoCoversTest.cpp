@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
@@ -13,12 +14,11 @@
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/PieceRig.h"
-#include "match3/engine/field/LevelImporter.h"
+#include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlooplet.h"
 #include "match3/level/cover/CoverTypeBush.h"
 #include "match3/level/cover/CoverTypeCage.h"
 #include "match3/level/cover/CoverTypeDucks.h"
-#include "match3/level/cover/CoverTemplate.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
@@ -59,8 +59,7 @@ CoverBushPiece* bush(PieceRig& rig, int32_t level, int32_t row = 0, int32_t colu
         return CoverBushPiece::Make(rig.field, p, p == 0 ? level : 0);
     });
 }
-CoverBloopletPiece* blooplets(PieceRig& rig, int32_t count, int32_t row = 0,
-                              int32_t column = 0) {
+CoverBloopletPiece* blooplets(PieceRig& rig, int32_t count, int32_t row = 0, int32_t column = 0) {
     return block<CoverBloopletPiece>(rig, row, column, [&](int32_t p) {
         return CoverBloopletPiece::Make(rig.field, p, p == 0 ? count : 0);
     });
@@ -93,8 +92,8 @@ TEST(TwoByTwoCoversTest, EachKindTakesItsLevelsThroughTheMainPieceAndGoesAsOne) 
         int32_t decay;
     } cases[] = {
         {"ducks", [](PieceRig& rig) { return ducks(rig, 2); },
-         "161 onCoverDucksLevelDestroyed(CoverDucksPiece#1);goal cover_layer_destroyed ducks;",
-         "", k.DucksDestroyTime},
+         "161 onCoverDucksLevelDestroyed(CoverDucksPiece#1);goal cover_layer_destroyed ducks;", "",
+         k.DucksDestroyTime},
         {"cage", [](PieceRig& rig) { return cage(rig, 2); },
          "225 onCoverCageLevelDestroyed(CoverCagePiece#1);goal cover_layer_destroyed cage;",
          "goal cover_destroyed cage;", k.CageDestroyTime},
@@ -170,8 +169,8 @@ TEST(TwoByTwoCoversTest, ABushConvertsATickAfterItsLastLevelIntoGoldenTilesAroun
         EXPECT_TRUE(main->converting);
         EXPECT_FALSE(main->willAcceptHit(rig.field, EngineCell::NeutralMatchHit()))
             << "refused while converting";
-        EXPECT_TRUE(rig.cell(2, 1).covers.top->willAcceptHit(rig.field,
-                                                             EngineCell::NeutralMatchHit()))
+        EXPECT_TRUE(
+            rig.cell(2, 1).covers.top->willAcceptHit(rig.field, EngineCell::NeutralMatchHit()))
             << "only the converting main piece refuses; its doHit refuses for the others";
         rig.hit(2, 1, HitSource::ID_DEBUG, 4);
     });

@@ -116,8 +116,7 @@ std::string savedKeys(const Tile& tile) {
 }
 
 // Writes the tile as the snapshot does and reads it back through the registry and `read`.
-Tile* roundTrip(PieceRig& rig, const Tile& tile,
-                Tile* (*make)(Field&, kestrel::IRead&) = nullptr) {
+Tile* roundTrip(PieceRig& rig, const Tile& tile, Tile* (*make)(Field&, kestrel::IRead&) = nullptr) {
     kestrel::ByteArray buffer;
     kestrel::StoreBinaryArchive store;
     store.setData(buffer);
@@ -140,7 +139,8 @@ TEST(TileWayKindsTest, RoadSnapshotsWriteBuiltOnlyWhenBroken) {
     for (bool built : {true, false}) {
         RoadTile* road = RoadTile::Make(rig.field, 9);
         road->built = built;
-        EXPECT_EQ(savedKeys(*road), built ? "{\n\t\"mask\":9\n}" : "{\n\t\"mask\":9,\n\t\"built\":false\n}");
+        EXPECT_EQ(savedKeys(*road),
+                  built ? "{\n\t\"mask\":9\n}" : "{\n\t\"mask\":9,\n\t\"built\":false\n}");
         auto* back = dynamic_cast<RoadTile*>(roundTrip(rig, *road));
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->mask, 9);
@@ -154,15 +154,13 @@ TEST(TileWayKindsTest, BeltAndGrassSnapshotsRoundTrip) {
     PieceRig rig;
     BeltTile* belt = BeltTile::Make(rig.field, 2, 0);
     EXPECT_EQ(savedKeys(*belt), "{\n\t\"dir_from\":2,\n\t\"dir_to\":0\n}");
-    auto* back = dynamic_cast<BeltTile*>(roundTrip(rig, *belt, [](Field& f, kestrel::IRead& r) -> Tile* {
-        return BeltTile::Read(f, r);
-    }));
+    auto* back = dynamic_cast<BeltTile*>(roundTrip(
+        rig, *belt, [](Field& f, kestrel::IRead& r) -> Tile* { return BeltTile::Read(f, r); }));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->dir_from, 2);
     EXPECT_EQ(back->dir_to, 0);
     back->dispose();
-    EXPECT_EQ(roundTrip(rig, *belt), nullptr)
-        << "belts load only once the belt mover moves them";
+    EXPECT_EQ(roundTrip(rig, *belt), nullptr) << "belts load only once the belt mover moves them";
     belt->dispose();
     TileEngineGrass* grass = TileEngineGrass::Make(rig.field);
     EXPECT_EQ(savedKeys(*grass), "{\n}");

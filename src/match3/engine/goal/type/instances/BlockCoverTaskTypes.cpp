@@ -63,8 +63,8 @@ int32_t TaskTypeCage::countGoalsCover(const Cover* cover) {
 }
 
 int32_t TaskTypeCage::onCoverGoalEvent(Field&, const GoalEventType& kind, const Cover* cover) {
-    return &kind == &GoalEventType::CoverDestroyed &&
-                   dynamic_cast<const CoverCagePiece*>(cover) && cover->isMainPiece()
+    return &kind == &GoalEventType::CoverDestroyed && dynamic_cast<const CoverCagePiece*>(cover) &&
+                   cover->isMainPiece()
                ? 1
                : 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Goals of the block covers: books taken from bookshelves, ice cream balls collected, cages
-// and blooplet boxes cleared, and bushes converted. A bush goal keeps a golden tile goal (its support task) from completing
-// while the bush goal is open, since a converting bush lays golden tiles that must be
-// cleared too.
+// and blooplet boxes cleared, and bushes converted. A bush goal keeps a golden tile goal (its
+// support task) from completing while the bush goal is open, since a converting bush lays golden
+// tiles that must be cleared too.
 
 #include "match3/engine/goal/type/TaskType.h"
 
