@@ -36,15 +36,11 @@
 #include "match3/level/LiquidCell.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
-#include "match3/level/cover/CoverTemplate.h"
-#include "match3/level/cover/CoverType.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/level/subchip/SubchipID.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/subchip/SubchipType.h"
-#include "match3/level/tile/TileTemplate.h"
-#include "match3/level/tile/TileType.h"
 
 namespace match3 {
 
@@ -53,11 +49,6 @@ namespace {
 std::string at(int32_t row, int32_t column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
 }
-
-// The kinds whose growth is not built: playing them would leave them still.
-constexpr std::string_view CoversThatGrow[] = {CoverType::ID_CHOCOLATE, CoverType::ID_HOTLAVA,
-                                               CoverType::ID_VOLCANO, CoverType::ID_HOTVOLCANO,
-                                               CoverType::ID_GUM};
 
 [[noreturn]] void refuseKind(std::string_view piece, std::string_view id, int32_t row,
                              int32_t column, std::string_view missing) {
@@ -316,18 +307,6 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
     level.field.cells.visit([](int32_t row, int32_t column, Cell& cell) {
         if (cell.type == &CellType::Blocked)
             return;
-        for (const CoverTemplate* cover = cell.covers.top; cover; cover = cover->next) {
-            if (!cover->type)
-                continue;
-            for (std::string_view id : CoversThatGrow) {
-                if (cover->type->id() == id)
-                    refuseKind("Cover", id, row, column, "its growth");
-            }
-        }
-        for (const TileTemplate* tile = cell.tiles.top; tile; tile = tile->next) {
-            if (tile->type && tile->type->id() == TileType::ID_GUM)
-                refuseKind("Tile", TileType::ID_GUM, row, column, "its growth");
-        }
         const SubchipTemplate* subchip = cell.subchip();
         if (subchip && subchip->type() && subchip->type()->id() == SubchipID::ID_ENERGYCUBE)
             refuseKind("Subchip", SubchipID::ID_ENERGYCUBE, row, column, "the subchip flow");

@@ -25,9 +25,19 @@
 #include "match3/level/cover/CoverTypeSausage.h"
 #include "match3/level/cover/CoverTypeSimple.h"
 #include "match3/level/cover/CoverTypeTrack.h"
+#include "match3/level/cover/CoverTypeBlooplet.h"
+#include "match3/level/cover/CoverTypeBookshelf.h"
+#include "match3/level/cover/CoverTypeBoomberry.h"
+#include "match3/level/cover/CoverTypeBush.h"
+#include "match3/level/cover/CoverTypeCage.h"
+#include "match3/level/cover/CoverTypeDucks.h"
+#include "match3/level/cover/CoverTypeIceCream.h"
+#include "match3/level/cover/CoverTypeJewel.h"
+#include "match3/level/cover/CoverTypeJewelSmall.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/plate/PlateRegistry.h"
 #include "match3/level/plate/PlateTemplate.h"
+#include "match3/level/tile/TileGrass.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
 
@@ -173,6 +183,50 @@ std::unique_ptr<Level> SampleLevels::MagicBoxes() {
     level->field.cells.getCell(8, 0).covers.put(
         CoverTemplate::Make(CoverRegistry::MagicBox(), CoverDataMagicBox::Make(3)));
     task(*level, "green", 25);
+std::unique_ptr<Level> SampleLevels::Growth() {
+    auto level = board(9, 5, 30);
+    for (int32_t c = 0; c < 3; ++c) {
+        cover(*level, 8, c, CoverRegistry::Chocolate(0));
+        tile(*level, 0, c, TileGrass::Instance());
+        tile(*level, 8, c + 6, TileRegistry::Gum());
+    }
+    cover(*level, 8, 4, CoverRegistry::Volcano(0));
+    cover(*level, 4, 8, CoverRegistry::HotLava(0));
+    task(*level, "chocolate", 6);
+    task(*level, "grass", 4);
+    task(*level, "gum", 3);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::TwoByTwo() {
+    auto level = board(9, 5, 30);
+    cover(*level, 7, 0, CoverTypeDucks::Get(3));
+    cover(*level, 7, 3, CoverTypeCage::Get(2));
+    cover(*level, 7, 6, CoverTypeBush::Get(1));
+    cover(*level, 4, 3, CoverTypeBlooplet::Get(2));
+    task(*level, "duck", 3);
+    task(*level, "cage", 1);
+    task(*level, "bush", 1);
+    task(*level, "blooplet_box", 1);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::Collectors() {
+    auto level = board(9, 5, 30);
+    cover(*level, 7, 0, CoverTypeBoomberry::Get(6));
+    cover(*level, 7, 3, CoverTypeBookshelf::Get(2, true));
+    cover(*level, 7, 6, CoverTypeIceCream::Get());
+    task(*level, "boomberry", 2);
+    task(*level, "book", 2);
+    task(*level, "icecream", 4);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::Jewels() {
+    auto level = board(9, 5, 30);
+    cover(*level, 7, 0, CoverRegistry::JewelSmall(Color::Red, 3));
+    cover(*level, 6, 5, CoverRegistry::Jewel(Color::Blue, 4));
+    task(*level, "jewel", 7);
     return level;
 }
 
@@ -198,6 +252,10 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-magnets.match3", false, false, Magnets},
         {"play-drills.match3", false, false, Drills},
         {"play-magicboxes.match3", false, false, MagicBoxes},
+        {"play-growth.match3", false, false, Growth},
+        {"play-two-by-two.match3", false, false, TwoByTwo},
+        {"play-collectors.match3", false, false, Collectors},
+        {"play-jewels.match3", false, false, Jewels},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
         {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
     };

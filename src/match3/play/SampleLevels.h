@@ -37,6 +37,14 @@ public:
     static std::unique_ptr<Level> Drills();
     // 9 x 9 with two magic boxes of 6 and 3 chips, and the task "green".
     static std::unique_ptr<Level> MagicBoxes();
+    // Chocolate with a volcano, hot lava, grass and gum tiles that grow between turns.
+    static std::unique_ptr<Level> Growth();
+    // A duck pond, a cage, a bush and a blooplet box.
+    static std::unique_ptr<Level> TwoByTwo();
+    // A boomberry, a bookshelf and an ice cream.
+    static std::unique_ptr<Level> Collectors();
+    // A small and a large jewel box.
+    static std::unique_ptr<Level> Jewels();
     // size x size plain chips, six colours, with a "Start" zone over the whole board (the
     // default start frame is 9 x 9) and the task "red" size * size / 2. Without generators
     // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from

@@ -436,6 +436,7 @@ public:
     void stopChocolateGrowth() { chocolateCanGrow = false; }
     void stopHotlavaGrowth() { hotlavaCanGrow = false; }
     void stopGumGrowth() { gumCanGrow = false; }
+    void stopGrassGrowth() { grassCanGrow = false; }
     int32_t getUltimateUnlockTime() const { return ultimateUnlockTime; }
     int32_t getHitchainsUnlockTime() const { return hitchainsUnlockTime; }
     // The colour steps every generator adds to its weights (splash phases and fast finish).

@@ -21,6 +21,7 @@
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CollectorCovers.h"
+#include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/cover/MechanismCovers.h"
@@ -29,7 +30,9 @@
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
@@ -55,6 +58,7 @@
 #include "match3/level/subchip/SubchipType.h"
 #include "match3/level/tile/TileGolden.h"
 #include "match3/level/tile/TileIce.h"
+#include "match3/level/tile/TileRoad.h"
 #include "match3/level/tile/TileTemplate.h"
 #include "match3/level/tile/TileType.h"
 
@@ -80,15 +84,6 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_RECIEVER_ENERGYCUBE,
     CoverType::ID_GARDEN,
     CoverType::ID_COLOREDSTONE,
-    CoverType::ID_DUCKS,
-    CoverType::ID_BOOMBERRY,
-    CoverType::ID_BUSH,
-    CoverType::ID_BLOOPLET,
-    CoverType::ID_BOOKSHELF,
-    CoverType::ID_CAGE,
-    CoverType::ID_JEWEL,
-    CoverType::ID_JEWELSMALL,
-    CoverType::ID_ICECREAM,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -123,6 +118,25 @@ constexpr BoundKind BoundKinds[] = {
         where = " at row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column);
     throw EngineExternalError(std::string(code), std::string(piece) + " kind '" + std::string(id) +
                                                      "'" + where + " is not supported yet");
+}
+
+// A block cover laid over another cover of its layer: none of its pieces is placed, and the
+// level is refused naming both cells.
+void refuseOverlap(const CoverTemplate& cover, const EngineCell& cell, CoverSpawnList* list) {
+    for (CoverSpawnList* node = list; node; node = node->next) {
+        if (!node->cell->covers.find(node->cover->getLayer()))
+            continue;
+        const int32_t row = node->cell->row;
+        const int32_t column = node->cell->column;
+        for (CoverSpawnList* made = list; made; made = made->next)
+            made->cover->dispose();
+        list->dispose();
+        throw EngineExternalError(
+            "overlapping_cover",
+            "Cover '" + cover.type->id() + "' at row " + std::to_string(cell.row) + ", column " +
+                std::to_string(cell.column) + " overlaps another cover of its layer at row " +
+                std::to_string(row) + ", column " + std::to_string(column));
+    }
 }
 
 }  // namespace
@@ -176,7 +190,16 @@ Tile* LevelImporter::importTile(const TileType* tile, EngineCell* cell) {
         return TileEngineJam::Make(field);
     if (id == TileType::ID_GUM)
         return TileEngineGum::Make(field);
-    if (id == TileType::ID_GRASS || id == TileType::ID_ROAD || id == TileType::ID_BELT)
+    if (id == TileType::ID_GRASS)
+        return TileEngineGrass::Make(field);
+    if (id == TileType::ID_ROAD) {
+        const auto& road = static_cast<const TileRoad&>(*tile);
+        RoadTile* made = RoadTile::Make(field, road.mask());
+        made->built = road.built();
+        return made;
+    }
+    // A belt only moves chips through the belt mover, which is not built.
+    if (id == TileType::ID_BELT)
         refuseUnsupported(UnsupportedTile, "Tile", id, cell);
     return nullptr;
 }
@@ -203,6 +226,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return list;
     if (CoverSpawnList* made = nullptr; ImportMechanismCover(field, cover, cell, made))
         return made;
+    if (CoverSpawnList* list = nullptr; ImportBlockCover(field, cover, cell, list))
+        return list;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);
@@ -237,6 +262,7 @@ void LevelImporter::importCellContents(Field& field, EngineCell& cell, Cell& lev
         CoverSpawnList* list = importCover(*cover, cell);
         if (!list)
             continue;
+        refuseOverlap(*cover, cell, list);
         for (CoverSpawnList* node = list; node; node = node->next)
             node->cell->putCover(field, node->cover);
         list->dispose();

@@ -20,7 +20,9 @@
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -48,6 +50,8 @@
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/plate/PlateType.h"
 #include "match3/level/subchip/SubchipRegistry.h"
+#include "match3/level/tile/TileBelt.h"
+#include "match3/level/tile/TileGrass.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
 #include "match3/level/tile/TileType.h"
@@ -324,11 +328,27 @@ TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
     }
     cover->dispose();
     try {
-        LevelImporter::Instance().importTile(&TileRegistry::Road(3, true), rig.cell(0, 0));
+        LevelImporter::Instance().importTile(&TileBelt::Get(2, 0), rig.cell(0, 0));
         ADD_FAILURE();
     } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "unsupported_tile_kind");
-        EXPECT_EQ(e.why(), "Tile kind 'road' at row 0, column 0 is not supported yet");
+        EXPECT_EQ(e.why(), "Tile kind 'belt' at row 0, column 0 is not supported yet");
+    }
+}
+
+TEST(LevelImporterTest, GrassAndRoadTilesBecomeTheirEngineKinds) {
+    ChipRig rig;
+    Import import(rig);
+    Tile* grass = LevelImporter::Instance().importTile(&TileGrass::Instance(), rig.cell(0, 0));
+    ASSERT_NE(dynamic_cast<TileEngineGrass*>(grass), nullptr);
+    grass->dispose();
+    for (bool built : {true, false}) {
+        auto* road = dynamic_cast<RoadTile*>(
+            LevelImporter::Instance().importTile(&TileRegistry::Road(5, built), rig.cell(0, 0)));
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->mask, 5);
+        EXPECT_EQ(road->built, built);
+        road->dispose();
     }
 }
 

@@ -61,12 +61,11 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
             unbuilt += std::string(entry.id) + " ";
     }
     EXPECT_EQ(unbuilt,
-              "butterfly cats wafer food diamond frog_any snail duck energy_cube_reciever "
-              "fossil_full fossil energycube jam road_walk snake grass egg pearl waterfish "
-              "flower boomberry jewel blooplet blooplet_box grassball grassball_double "
-              "grassball_pink book cage icecream coin cookie wafer_x magicchip coloredstone"
-              " bush ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 36u);
+              "butterfly cats wafer food diamond frog_any snail energy_cube_reciever "
+              "fossil_full fossil energycube jam road_walk snake egg pearl waterfish "
+              "flower grassball grassball_double grassball_pink coin cookie wafer_x "
+              "magicchip coloredstone ");
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 26u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

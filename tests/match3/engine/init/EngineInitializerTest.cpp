@@ -42,6 +42,8 @@
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/subchip/SubchipRegistry.h"
 #include "match3/level/subchip/SubchipTemplate.h"
+#include "match3/level/tile/TileBelt.h"
+#include "match3/level/tile/TileGrass.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
 #include "support/LogCapture.h"
@@ -347,28 +349,29 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
                  ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
          },
          "unsupported_chip_kind: Chip kind 'diamond' at row 0, column 1 is not supported yet"},
-        {"chocolate", cover(CoverRegistry::Chocolate(0)),
-         "level_content_unsupported: Cover kind 'chocolate' at row 0, column 1 is not supported "
-         "yet: its growth is not built"},
-        {"hot lava", cover(CoverRegistry::HotLava(0)),
-         "level_content_unsupported: Cover kind 'hotlava' at row 0, column 1 is not supported "
-         "yet: its growth is not built"},
-        {"volcano", cover(CoverRegistry::Volcano(0)),
-         "level_content_unsupported: Cover kind 'volcano' at row 0, column 1 is not supported "
-         "yet: its growth is not built"},
-        {"hot volcano", cover(CoverRegistry::HotVolcano(0)),
-         "level_content_unsupported: Cover kind 'hotvolcano' at row 0, column 1 is not "
-         "supported yet: its growth is not built"},
-        {"gum cover", cover(CoverRegistry::Gum()),
-         "level_content_unsupported: Cover kind 'gum' at row 0, column 1 is not supported yet: "
-         "its growth is not built"},
+        {"chocolate", cover(CoverRegistry::Chocolate(0)), ""},
+        {"hot lava", cover(CoverRegistry::HotLava(0)), ""},
+        {"volcano", cover(CoverRegistry::Volcano(0)), ""},
+        {"hot volcano", cover(CoverRegistry::HotVolcano(0)), ""},
+        {"gum cover", cover(CoverRegistry::Gum()), ""},
         {"gum tile",
          [](InitRig& rig) {
              rig.level().field.cells.getCell(0, 1).tiles.put(
                  TileTemplate::Make(TileRegistry::Gum()));
          },
-         "level_content_unsupported: Tile kind 'gum' at row 0, column 1 is not supported yet: "
-         "its growth is not built"},
+         ""},
+        {"grass tile",
+         [](InitRig& rig) {
+             rig.level().field.cells.getCell(0, 1).tiles.put(
+                 TileTemplate::Make(TileGrass::Instance()));
+         },
+         ""},
+        {"belt tile",
+         [](InitRig& rig) {
+             rig.level().field.cells.getCell(0, 1).tiles.put(
+                 TileTemplate::Make(TileBelt::Get(2, 0)));
+         },
+         "unsupported_tile_kind: Tile kind 'belt' at row 0, column 1 is not supported yet"},
         {"energy cube",
          [](InitRig& rig) {
              rig.level().field.cells.getCell(0, 1).setSubchip(

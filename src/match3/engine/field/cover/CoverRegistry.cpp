@@ -2,6 +2,7 @@
 
 #include "match3/engine/field/PieceFactoryTable.h"
 #include "match3/engine/field/cover/CollectorCovers.h"
+#include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/MechanismCovers.h"
 
@@ -16,6 +17,7 @@ PieceFactoryTable<Cover> withBuiltInKinds() {
     });
     CollectorCovers::AddKinds(kinds);
     AddMechanismCoverKinds(kinds);
+    AddBlockCoverKinds(kinds);
     return kinds;
 }
 

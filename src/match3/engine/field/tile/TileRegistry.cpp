@@ -1,7 +1,9 @@
 #include "match3/engine/field/tile/TileRegistry.h"
 
 #include "match3/engine/field/PieceFactoryTable.h"
+#include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
@@ -22,6 +24,12 @@ PieceFactoryTable<Tile> withBuiltInKinds() {
               [](Field& field, kestrel::IRead&) -> Tile* { return TileEngineJam::Make(field); });
     kinds.add(TileRegistry::GumID, [](Field& field, kestrel::IRead& archive) -> Tile* {
         return TileEngineGum::Read(field, archive);
+    });
+    kinds.add(TileRegistry::GrassID, [](Field& field, kestrel::IRead& archive) -> Tile* {
+        return TileEngineGrass::Read(field, archive);
+    });
+    kinds.add(TileRegistry::RoadID, [](Field& field, kestrel::IRead& archive) -> Tile* {
+        return RoadTile::Read(field, archive);
     });
     return kinds;
 }

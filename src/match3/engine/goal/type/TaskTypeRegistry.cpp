@@ -13,13 +13,18 @@
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/TaskTypeID.h"
+#include "match3/engine/goal/type/instances/BlockCoverTaskTypes.h"
 #include "match3/engine/goal/type/instances/TaskTypeAnyBonus.h"
 #include "match3/engine/goal/type/instances/TaskTypeBird.h"
 #include "match3/engine/goal/type/instances/TaskTypeBound.h"
@@ -169,7 +174,8 @@ private:
         combo(ID::TintBomb, Combo::TintBomb);
         combo(ID::TintOmni, Combo::TintOmni);
         combo(ID::TintTint, Combo::TintTint);
-        cover(ID::Duck, "CoverDucksPiece");
+        add<TaskTypeCover>(ID::Duck, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverDucksPiece, Cover>);
         later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
         add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
         later(ID::FossilFull, "TaskTypeFossil", "FossilType");
@@ -190,7 +196,7 @@ private:
         later(ID::Walk, "TaskTypeWalk", "FoodChip");
         cover(ID::Snake, "CoverSnakePiece");
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
-        later(ID::Grass, "TaskTypeTile", "TileEngineGrass");
+        tile(ID::Grass, E::TileLayerDestroyed, IsA<TileEngineGrass, Tile>);
         tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
         later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
         later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
@@ -199,18 +205,21 @@ private:
         later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
         bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
         add<TaskTypeCover>(ID::Bank, "TaskTypeCover", E::CoverDestroyed, IsA<CoverBank, Cover>);
-        cover(ID::BoomBerry, "CoverBoomberryPiece");
+        add<TaskTypeCover>(ID::BoomBerry, "TaskTypeCover", E::BoomberryActivated,
+                           IsA<CoverBoomberryPiece, Cover>);
         cover(ID::Drill, "CoverDrillCore");
-        cover(ID::Jewel, "CoverJewelBoxPiece");
-        cover(ID::Blooplet, "CoverBloopletPiece");
-        later(ID::BloopletBox, "TaskTypeBloopletBox", "the blooplet box goals");
+        add<TaskTypeCover>(ID::Jewel, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverJewelBoxPiece, Cover>);
+        add<TaskTypeCover>(ID::Blooplet, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverBloopletPiece, Cover>);
+        add<TaskTypeBloopletBox>(ID::BloopletBox, "TaskTypeBloopletBox");
         later(ID::GrassBall, "TaskTypeGrassBall", "the grass ball goals");
         later(ID::GrassBallDouble, "TaskTypeGrassBall", "the grass ball goals");
         later(ID::GrassBallPink, "TaskTypeGrassBall", "the grass ball goals");
         later(ID::Magnet, "TaskTypeMagnet", "the magnet goals");
-        later(ID::Book, "TaskTypeBook", "the bookshelf goals");
-        later(ID::Cage, "TaskTypeCage", "the cage goals");
-        later(ID::IceCream, "TaskTypeIceCream", "the ice cream goals");
+        add<TaskTypeBook>(ID::Book, "TaskTypeBook");
+        add<TaskTypeCage>(ID::Cage, "TaskTypeCage");
+        add<TaskTypeIceCream>(ID::IceCream, "TaskTypeIceCream");
         later(ID::Coin, "TaskTypeChip", "CoinChip");
         later(ID::Cookie, "TaskTypeChip", "CookieChip");
         bound(ID::BoundX, E::CoverDestroyed, CoverBound::TYPE_BOUND);
@@ -227,7 +236,7 @@ private:
         later(ID::WaferX, "TaskTypeChip", "WaferChip");
         later(ID::MagicChip, "TaskTypeMagicChip", "MagicChip, CoverMagicBox");
         cover(ID::ColoredStone, "CoverColoredStone");
-        later(ID::Bush, "TaskTypeBush", "the bush goals");
+        add<TaskTypeBush>(ID::Bush, "TaskTypeBush");
         later(ID::Dog, "TaskTypeSausageDog", "the sausage dog goals");
     }
 };
