@@ -22,6 +22,7 @@
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -73,10 +74,8 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_REDBUTTERFLY,
     CoverType::ID_VIOLETBUTTERFLY,
     CoverType::ID_SNAKE,
-    CoverType::ID_CATSBUSKET,
     CoverType::ID_RECIEVER_ENERGYCUBE,
     CoverType::ID_RECIEVER_JAM,
-    CoverType::ID_GARDEN,
     CoverType::ID_DOG,
     CoverType::ID_SAUSAGE,
     CoverType::ID_CHEST,
@@ -206,6 +205,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return CoverSpawnList::Create(nullptr, CoverBound::Make(field, kind.type, level, kind.bee),
                                       &cell);
     }
+    if (CoverSpawnList* list = nullptr; GardenStoneSnakeKinds::Import(field, cover, cell, list))
+        return list;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);

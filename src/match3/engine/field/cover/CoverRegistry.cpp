@@ -2,6 +2,7 @@
 
 #include "match3/engine/field/PieceFactoryTable.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
 
 namespace match3::engine {
 
@@ -12,6 +13,7 @@ PieceFactoryTable<Cover> withBuiltInKinds() {
     kinds.add(CoverBound::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverBound::Read(field, archive);
     });
+    GardenStoneSnakeKinds::AddSnapshotKinds(kinds);
     return kinds;
 }
 

@@ -11,6 +11,8 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
@@ -23,6 +25,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeChip.h"
 #include "match3/engine/goal/type/instances/TaskTypeColor.h"
 #include "match3/engine/goal/type/instances/TaskTypeCombo.h"
+#include "match3/engine/goal/type/instances/TaskTypeCover.h"
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
@@ -106,7 +109,8 @@ private:
         bound(ID::Statue, E::CoverDestroyed, CoverBound::TYPE_STATUE);
         add<TaskTypeFishy>(ID::Bubble, "TaskTypeFishy");
         cover(ID::Butterfly, "CoverButterfly");
-        cover(ID::Cats, "CoverCatsBusket");
+        add<TaskTypeCover>(ID::Cats, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverCatsBusket, Cover>);
         later(ID::Wafer, "TaskTypeChip", "WaferChip");
         later(ID::Food, "TaskTypeChip", "FoodChip");
         later(ID::Diamond, "TaskTypeChip", "DiamondChip");
@@ -175,7 +179,8 @@ private:
         later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
         later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
         later(ID::WaterFish, "TaskTypeChip", "EngineChipWaterFish");
-        cover(ID::Flower, "CoverGarden");
+        add<TaskTypeCover>(ID::Flower, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverGarden, Cover>);
         later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
         bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
         cover(ID::Bank, "CoverBank");
