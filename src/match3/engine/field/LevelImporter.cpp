@@ -71,8 +71,6 @@ constexpr std::string_view NotBuilt[] = {
 
 // The covers the level model knows but the engine has no piece for yet.
 constexpr std::string_view CoversNotBuilt[] = {
-    CoverType::ID_REDBUTTERFLY,
-    CoverType::ID_VIOLETBUTTERFLY,
     CoverType::ID_SNAKE,
     CoverType::ID_RECIEVER_ENERGYCUBE,
     CoverType::ID_RECIEVER_JAM,
@@ -83,7 +81,6 @@ constexpr std::string_view CoversNotBuilt[] = {
     CoverType::ID_MAGNET,
     CoverType::ID_TRACK,
     CoverType::ID_MAGICBOX,
-    CoverType::ID_COLOREDSTONE,
     CoverType::ID_DUCKS,
     CoverType::ID_BOOMBERRY,
     CoverType::ID_BUSH,

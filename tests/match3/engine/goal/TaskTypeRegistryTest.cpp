@@ -61,12 +61,12 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
             unbuilt += std::string(entry.id) + " ";
     }
     EXPECT_EQ(unbuilt,
-              "butterfly wafer food diamond frog_any bird snail duck energy_cube_reciever "
+              "wafer food diamond frog_any bird snail duck energy_cube_reciever "
               "fossil_full fossil energycube jam jam_reciever road_walk snake grass egg pearl "
               "waterfish sausage bank boomberry drill jewel blooplet blooplet_box "
               "grassball grassball_double grassball_pink magnet book cage icecream coin cookie "
-              "magnet_x wafer_x magicchip coloredstone bush dog ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 42u);
+              "magnet_x wafer_x magicchip bush dog ");
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 40u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -7,13 +7,17 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
 #include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/level/Color.h"
 #include "match3/level/cover/CoverDataCatsBusket.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverType.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeColoredStone.h"
 #include "match3/level/cover/CoverTypeGarden.h"
 #include "utils/VectorSort.h"
 
@@ -80,6 +84,16 @@ bool GardenStoneSnakeKinds::Import(Field& field, const CoverTemplate& cover, Eng
         made = CoverGarden::Make(field, garden.color(), garden.flower());
     } else if (id == CoverType::ID_CATSBUSKET) {
         made = importBasket(field, cover, cell);
+    } else if (id == CoverType::ID_REDBUTTERFLY || id == CoverType::ID_VIOLETBUTTERFLY) {
+        const int32_t type = id == CoverType::ID_REDBUTTERFLY
+                                 ? CoverButterfly::TYPE_REDBUTTERFLY
+                                 : CoverButterfly::TYPE_VIOLETBUTTERFLY;
+        made = CoverButterfly::Make(field, type,
+                                    static_cast<const CoverTypeBlocker&>(*cover.type).level());
+    } else if (id == CoverType::ID_COLOREDSTONE) {
+        const auto& stone = static_cast<const CoverTypeColoredStone&>(*cover.type);
+        made = CoverColoredStone::Make(field, field.engine().colors().translate(stone.color()),
+                                       stone.level());
     } else {
         return false;
     }
@@ -90,6 +104,12 @@ bool GardenStoneSnakeKinds::Import(Field& field, const CoverTemplate& cover, Eng
 void GardenStoneSnakeKinds::AddSnapshotKinds(PieceFactoryTable<Cover>& kinds) {
     kinds.add(CoverGarden::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverGarden::Read(field, archive);
+    });
+    kinds.add(CoverColoredStone::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
+        return CoverColoredStone::Read(field, archive);
+    });
+    kinds.add(CoverButterfly::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
+        return CoverButterfly::Read(field, archive);
     });
     kinds.add(CoverCatsBusket::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverCatsBusket::Read(field, archive);

@@ -11,7 +11,9 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
 #include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -108,7 +110,8 @@ private:
         bound(ID::Aquarium, E::CoverLayerDestroyed, CoverBound::TYPE_AQUARIUM);
         bound(ID::Statue, E::CoverDestroyed, CoverBound::TYPE_STATUE);
         add<TaskTypeFishy>(ID::Bubble, "TaskTypeFishy");
-        cover(ID::Butterfly, "CoverButterfly");
+        add<TaskTypeCover>(ID::Butterfly, "TaskTypeCover", E::CoverDestroyed,
+                           IsA<CoverButterfly, Cover>);
         add<TaskTypeCover>(ID::Cats, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverCatsBusket, Cover>);
         later(ID::Wafer, "TaskTypeChip", "WaferChip");
@@ -211,7 +214,8 @@ private:
         cover(ID::MagnetX, "CoverMagnet");
         later(ID::WaferX, "TaskTypeChip", "WaferChip");
         later(ID::MagicChip, "TaskTypeMagicChip", "MagicChip, CoverMagicBox");
-        cover(ID::ColoredStone, "CoverColoredStone");
+        add<TaskTypeCover>(ID::ColoredStone, "TaskTypeCover", E::CoverDestroyed,
+                           IsA<CoverColoredStone, Cover>);
         later(ID::Bush, "TaskTypeBush", "the bush goals");
         later(ID::Dog, "TaskTypeSausageDog", "the sausage dog goals");
     }
