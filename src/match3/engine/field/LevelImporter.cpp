@@ -23,6 +23,7 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
+#include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -249,11 +250,9 @@ void LevelImporter::importPlate(Field& field, EngineBorder& border, CellBorder& 
         border.putPlate(field, plate);
 }
 
-void LevelImporter::importFossil(Field&, FossilTemplate& fossil) {
-    throw EngineExternalError(std::string(UnsupportedContent),
-                              "Level fossil at row " + std::to_string(fossil.cellRow) +
-                                  ", column " + std::to_string(fossil.cellColumn) +
-                                  " is not supported yet");
+void LevelImporter::importFossil(Field& field, FossilTemplate& fossil) {
+    field.fossils.add(field, Fossil::Make(*fossil.type, fossil.cellRow, fossil.cellColumn,
+                                          *fossil.rotation));
 }
 
 void LevelImporter::endImport(Field&) {

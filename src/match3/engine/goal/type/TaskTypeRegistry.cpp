@@ -29,6 +29,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeCombo.h"
 #include "match3/engine/goal/type/instances/TaskTypeCover.h"
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
+#include "match3/engine/goal/type/instances/TaskTypeFossil.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
 #include "match3/engine/goal/type/instances/TaskTypePlate.h"
@@ -160,8 +161,8 @@ private:
         cover(ID::Duck, "CoverDucksPiece");
         later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
         add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
-        later(ID::FossilFull, "TaskTypeFossil", "FossilType");
-        later(ID::FossilPiece, "TaskTypeFossil", "FossilType");
+        add<TaskTypeFossil>(ID::FossilFull, "TaskTypeFossil", TaskTypeFossil::COUNT_INSTANCES);
+        add<TaskTypeFossil>(ID::FossilPiece, "TaskTypeFossil", TaskTypeFossil::COUNT_CELLS);
         add<TaskTypeGum>(ID::Gum, "TaskTypeGum");
         add<TaskTypeHoneyBee>(ID::HoneyBee, "TaskTypeHoneyBee");
         later(ID::EnergyCube, "TaskTypeEnergycubeFlow", "the energy cube flow goals");
