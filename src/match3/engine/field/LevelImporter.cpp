@@ -72,7 +72,6 @@ constexpr std::string_view NotBuilt[] = {
 
 // The covers the level model knows but the engine has no piece for yet.
 constexpr std::string_view CoversNotBuilt[] = {
-    CoverType::ID_SNAKE,
     CoverType::ID_RECIEVER_ENERGYCUBE,
     CoverType::ID_RECIEVER_JAM,
     CoverType::ID_DOG,

@@ -62,11 +62,11 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
     }
     EXPECT_EQ(unbuilt,
               "wafer food diamond frog_any bird snail duck energy_cube_reciever "
-              "energycube jam jam_reciever road_walk snake grass egg pearl "
+              "energycube jam jam_reciever road_walk grass egg pearl "
               "waterfish sausage bank boomberry drill jewel blooplet blooplet_box "
               "grassball grassball_double grassball_pink magnet book cage icecream coin cookie "
               "magnet_x wafer_x magicchip bush dog ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 38u);
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 37u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -1,5 +1,9 @@
 #include "match3/engine/field/cover/CoverRegistry.h"
 
+#include <string>
+
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/PieceFactoryTable.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
@@ -25,6 +29,17 @@ PieceFactoryTable<Cover>& table() {
 
 Cover* CoverRegistry::Make(Field& field, std::string_view id, kestrel::IRead& archive) {
     return table().make(field, id, archive);
+}
+
+Cover* CoverRegistry::Make(Field& field, std::string_view id, kestrel::IRead& archive,
+                           const EngineCell& cell) {
+    try {
+        return table().make(field, id, archive);
+    } catch (const EngineExternalError& e) {
+        throw EngineExternalError(e.code(), std::string(e.what()) + " at row " +
+                                                std::to_string(cell.row) + ", column " +
+                                                std::to_string(cell.column));
+    }
 }
 
 void CoverRegistry::Register(std::string_view id, Factory factory) {

@@ -11,6 +11,7 @@
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverColoredStone.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/level/Color.h"
 #include "match3/level/cover/CoverDataCatsBusket.h"
@@ -19,6 +20,7 @@
 #include "match3/level/cover/CoverTypeBlocker.h"
 #include "match3/level/cover/CoverTypeColoredStone.h"
 #include "match3/level/cover/CoverTypeGarden.h"
+#include "match3/level/cover/CoverTypeSnake.h"
 #include "utils/VectorSort.h"
 
 namespace match3 {
@@ -90,6 +92,10 @@ bool GardenStoneSnakeKinds::Import(Field& field, const CoverTemplate& cover, Eng
                                  : CoverButterfly::TYPE_VIOLETBUTTERFLY;
         made = CoverButterfly::Make(field, type,
                                     static_cast<const CoverTypeBlocker&>(*cover.type).level());
+    } else if (id == CoverType::ID_SNAKE) {
+        const auto& snake = static_cast<const CoverTypeSnake&>(*cover.type);
+        made = CoverSnakePiece::Make(field, snake.type(), snake.mirror(), snake.flip(),
+                                     snake.direction(), snake.stripes());
     } else if (id == CoverType::ID_COLOREDSTONE) {
         const auto& stone = static_cast<const CoverTypeColoredStone&>(*cover.type);
         made = CoverColoredStone::Make(field, field.engine().colors().translate(stone.color()),
@@ -110,6 +116,9 @@ void GardenStoneSnakeKinds::AddSnapshotKinds(PieceFactoryTable<Cover>& kinds) {
     });
     kinds.add(CoverButterfly::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverButterfly::Read(field, archive);
+    });
+    kinds.add(CoverSnakePiece::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
+        return CoverSnakePiece::Read(field, archive);
     });
     kinds.add(CoverCatsBusket::ID, [](Field& field, kestrel::IRead& archive) -> Cover* {
         return CoverCatsBusket::Read(field, archive);

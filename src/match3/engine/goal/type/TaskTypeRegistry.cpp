@@ -15,6 +15,7 @@
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverColoredStone.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
@@ -176,7 +177,8 @@ private:
         plate(ID::PlateBlocker, IsA<PlateBlocker, Plate>);
         plate(ID::PlateTripleBlocker, IsA<TripleBlocker, Plate>);
         later(ID::Walk, "TaskTypeWalk", "FoodChip");
-        cover(ID::Snake, "CoverSnakePiece");
+        add<TaskTypeCover>(ID::Snake, "TaskTypeCover", E::SnakeActivated,
+                           IsA<CoverSnakePiece, Cover>);
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
         later(ID::Grass, "TaskTypeTile", "TileEngineGrass");
         tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
