@@ -403,7 +403,7 @@ def build_all_kinds():
         ("corners", sorted_list(corners)),
         ("generators", generators),
         ("fossils", fossils_obj([("2x1", "base", 0, 0), ("4x2", "left", 3, 0),
-                                 ("6x3", "right", -1, 4), ("2x1", "r180", 2, 2)])),
+                                 ("6x3", "right", 6, 4), ("2x1", "r180", 1, 2)])),
         ("padlocks", Obj([("padlocks", Lst([
             padlock("3f786850e387550fdab836ed7e6dc881de23001b", [(1, 0), (0, 1), (1, 1)],
                     [("stone", 3), ("jam", 1)]),
