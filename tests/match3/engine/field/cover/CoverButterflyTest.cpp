@@ -154,12 +154,21 @@ TEST(CoverButterflyTest, ALineOfFiveWakesAtTPlusAToTPlusFourAAndTheOtherTypeStop
         EXPECT_FALSE(line[0]->isOvertargeted(rig.field, 0)) << "waking now";
         EXPECT_TRUE(line[4]->isOvertargeted(rig.field, 0)) << "about to wake";
     });
-    rig.runUntil(t + 4 * a + 1);
-    for (int32_t d = 0; d < 5; ++d) {
-        EXPECT_TRUE(line[d]->isDestroyed()) << d;
-        EXPECT_EQ(line[d]->getDestroyTimestamp(), t + d * a) << d;
-        EXPECT_EQ(line[d]->decayTimestamp, t + d * a + k.CoverButterflyDestroyTime) << d;
+    rig.at(t + 4 * a + 1, [&] {
+        EXPECT_TRUE(line[4]->isDestroyed());
+        EXPECT_EQ(line[4]->decayTimestamp, t + 4 * a + k.CoverButterflyDestroyTime);
+    });
+    rig.runUntil(t + 4 * a + 2);
+    Lines destroyed;
+    for (const std::string& line : rig.listener.lines()) {
+        if (line.find("onCoverDestroyed") != std::string::npos)
+            destroyed.push_back(line);
     }
+    Lines expected;
+    for (int32_t d = 0; d < 5; ++d)
+        expected.push_back("58 onCoverDestroyed(Cover#" + std::to_string(d + 1) + ", " +
+                           std::to_string(t + d * a + k.CoverButterflyDestroyTime) + ")");
+    EXPECT_EQ(destroyed, expected) << "one wave per activate time along the line";
     EXPECT_FALSE(violet->isDestroyed());
     EXPECT_FALSE(beyond->isDestroyed());
     EXPECT_EQ(rig.goals.texts(), Lines(5, "goal cover_destroyed redbutterfly"));
