@@ -403,7 +403,7 @@ def build_all_kinds():
         ("corners", sorted_list(corners)),
         ("generators", generators),
         ("fossils", fossils_obj([("2x1", "base", 0, 0), ("4x2", "left", 3, 0),
-                                 ("6x3", "right", -1, 4), ("2x1", "r180", 2, 2)])),
+                                 ("6x3", "right", 6, 4), ("2x1", "r180", 1, 2)])),
         ("padlocks", Obj([("padlocks", Lst([
             padlock("3f786850e387550fdab836ed7e6dc881de23001b", [(1, 0), (0, 1), (1, 1)],
                     [("stone", 3), ("jam", 1)]),
@@ -895,6 +895,9 @@ ERRORS = [
      "LevelParseError", "invalid_cover_data", IN_CELL + "invalid cover data id 'box'"),
     ("invalid_snake_dir", cover_cell([("id", "snake"), ("type", 1), ("mirror", False), ("flip", False),
                                       ("dir", "diagonal"), ("stripes", 0)]),
+     "LevelParseError", "invalid_snake_dir", IN_CELL + "invalid snake direction"),
+    ("invalid_snake_dir-missing", cover_cell([("id", "snake"), ("type", 1), ("mirror", False),
+                                              ("flip", False), ("stripes", 0)]),
      "LevelParseError", "invalid_snake_dir", IN_CELL + "invalid snake direction"),
     ("invalid_sausage_side", cover_cell([("id", "sausage"), ("side", "righttop")]), "LevelParseError",
      "invalid_sausage_side", IN_CELL + "invalid sausage side 'righttop'"),

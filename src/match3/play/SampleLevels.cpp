@@ -258,6 +258,10 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-jewels.match3", false, false, Jewels},
         {"play-20x20.match3", false, true, [] { return Square(20, 20); }},
         {"play-40x40.match3", false, true, [] { return Square(40, 10, false); }},
+        {"play-gardens.match3", false, false, Gardens},
+        {"play-butterflies.match3", false, false, Butterflies},
+        {"play-fossils.match3", false, false, Fossils},
+        {"play-snakes.match3", false, false, Snakes},
     };
     return entries;
 }

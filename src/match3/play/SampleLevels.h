@@ -45,6 +45,13 @@ public:
     static std::unique_ptr<Level> Collectors();
     // A small and a large jewel box.
     static std::unique_ptr<Level> Jewels();
+    // 9 x 9, five colours, 30 moves, with a row of garden patches over three cats baskets;
+    // with red and violet butterflies and three coloured stones; with three fossils under
+    // honey; with a horizontal and a mirrored vertical snake; each with its tasks.
+    static std::unique_ptr<Level> Gardens();
+    static std::unique_ptr<Level> Butterflies();
+    static std::unique_ptr<Level> Fossils();
+    static std::unique_ptr<Level> Snakes();
     // size x size plain chips, six colours, with a "Start" zone over the whole board (the
     // default start frame is 9 x 9) and the task "red" size * size / 2. Without generators
     // nothing refills the board, so every cascade dies out: on a board of 40 x 40 fed from

@@ -132,6 +132,7 @@ void Field::reset() {
     cellSet.reset();
     borderSet.reset();
     fossils.reset();
+    tappedFossils_.clear();
     swapManager.reset();
     activeFrame.clear();
     colorizer.reset();

@@ -215,6 +215,10 @@ public:
     void validateQueuedCells();
     void tryTouchNeighbour(int32_t row, int32_t column);
     void resetTouchedNeighbours();
+    // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
+    // taken from the last to the first and each one uncovered is collected.
+    void tapFossil(const EngineCell& cell);
+    void collectTappedFossils();
     bool findIfCellIsProbablyLastGeneration(const EngineCell& cell) const;
     // Enables edge-only generators at the rim of the active frame and marks the cells that
     // feed active cells straight.
@@ -558,6 +562,7 @@ private:
     std::vector<EngineCell*> cellList_;
     CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
+    std::vector<Fossil*> tappedFossils_;
     // An unbalanced search tree ordered by compareEdges at the moment of each insertion and
     // removal: an edge whose keys change in the tree keeps its place, so a later removal may
     // miss it and a re-insertion may add it a second time. The order of falls follows from

@@ -118,6 +118,7 @@ void Field::addStrongEdge(CellEdge& edge) {
 
 void Field::validateCellFlow(EngineCell& cell) {
     const int32_t old = cell.reachType;
+    tapFossil(cell);
     int32_t reach = EngineCell::REACH_NONE;
     if (cell.isBlocked(*this)) {
         reach = EngineCell::REACH_NONE;
@@ -192,8 +193,10 @@ void Field::validateFlow() {
         tryTouchNeighbour(r, c + 1);
         tryTouchNeighbour(r - 1, c);
         tryTouchNeighbour(r, c - 1);
+        tapFossil(*cell);
     }
     resetTouchedNeighbours();
+    collectTappedFossils();
     clearReadyEdges(strongEdges_);
     touched_.clear();
     drillManager.validate();

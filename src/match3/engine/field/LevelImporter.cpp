@@ -26,6 +26,8 @@
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
+#include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -77,13 +79,7 @@ constexpr std::string_view NotBuilt[] = {
 
 // The covers the level model knows but the engine has no piece for yet.
 constexpr std::string_view CoversNotBuilt[] = {
-    CoverType::ID_REDBUTTERFLY,
-    CoverType::ID_VIOLETBUTTERFLY,
-    CoverType::ID_SNAKE,
-    CoverType::ID_CATSBUSKET,
     CoverType::ID_RECIEVER_ENERGYCUBE,
-    CoverType::ID_GARDEN,
-    CoverType::ID_COLOREDSTONE,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -228,6 +224,8 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return made;
     if (CoverSpawnList* list = nullptr; ImportBlockCover(field, cover, cell, list))
         return list;
+    if (CoverSpawnList* list = nullptr; GardenStoneSnakeKinds::Import(field, cover, cell, list))
+        return list;
     for (std::string_view notBuilt : CoversNotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedCover, "Cover", id, &cell);
@@ -274,11 +272,9 @@ void LevelImporter::importPlate(Field& field, EngineBorder& border, CellBorder& 
         border.putPlate(field, plate);
 }
 
-void LevelImporter::importFossil(Field&, FossilTemplate& fossil) {
-    throw EngineExternalError(std::string(UnsupportedContent),
-                              "Level fossil at row " + std::to_string(fossil.cellRow) +
-                                  ", column " + std::to_string(fossil.cellColumn) +
-                                  " is not supported yet");
+void LevelImporter::importFossil(Field& field, FossilTemplate& fossil) {
+    field.fossils.add(field, Fossil::Make(*fossil.type, fossil.cellRow, fossil.cellColumn,
+                                          *fossil.rotation));
 }
 
 void LevelImporter::endImport(Field&) {

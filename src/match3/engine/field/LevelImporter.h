@@ -31,8 +31,8 @@ class TileType;
 
 class LevelImporter final : public LevelContentImport {
 public:
-    // Raised for a chip, cover or tile kind the engine has no piece for yet, for level
-    // fossils, and for padlock tasks of a type not built yet.
+    // Raised for a chip, cover or tile kind the engine has no piece for yet, and for padlock
+    // tasks of a type not built yet.
     static constexpr std::string_view UnsupportedChip = "unsupported_chip_kind";
     static constexpr std::string_view UnsupportedCover = "unsupported_cover_kind";
     static constexpr std::string_view UnsupportedTile = "unsupported_tile_kind";

@@ -61,11 +61,10 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
             unbuilt += std::string(entry.id) + " ";
     }
     EXPECT_EQ(unbuilt,
-              "butterfly cats wafer food diamond frog_any snail energy_cube_reciever "
-              "fossil_full fossil energycube jam road_walk snake egg pearl waterfish "
-              "flower grassball grassball_double grassball_pink coin cookie wafer_x "
-              "magicchip coloredstone ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 26u);
+              "wafer food diamond frog_any snail energy_cube_reciever energycube jam "
+              "road_walk egg pearl waterfish grassball grassball_double grassball_pink "
+              "coin cookie wafer_x magicchip ");
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 19u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -16,6 +16,11 @@
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
@@ -33,6 +38,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeCombo.h"
 #include "match3/engine/goal/type/instances/TaskTypeCover.h"
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
+#include "match3/engine/goal/type/instances/TaskTypeFossil.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
 #include "match3/engine/goal/type/instances/TaskTypeMechanism.h"
@@ -129,8 +135,10 @@ private:
         bound(ID::Aquarium, E::CoverLayerDestroyed, CoverBound::TYPE_AQUARIUM);
         bound(ID::Statue, E::CoverDestroyed, CoverBound::TYPE_STATUE);
         add<TaskTypeFishy>(ID::Bubble, "TaskTypeFishy");
-        cover(ID::Butterfly, "CoverButterfly");
-        cover(ID::Cats, "CoverCatsBusket");
+        add<TaskTypeCover>(ID::Butterfly, "TaskTypeCover", E::CoverDestroyed,
+                           IsA<CoverButterfly, Cover>);
+        add<TaskTypeCover>(ID::Cats, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverCatsBusket, Cover>);
         later(ID::Wafer, "TaskTypeChip", "WaferChip");
         later(ID::Food, "TaskTypeChip", "FoodChip");
         later(ID::Diamond, "TaskTypeChip", "DiamondChip");
@@ -178,8 +186,8 @@ private:
                            IsA<CoverDucksPiece, Cover>);
         later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
         add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
-        later(ID::FossilFull, "TaskTypeFossil", "FossilType");
-        later(ID::FossilPiece, "TaskTypeFossil", "FossilType");
+        add<TaskTypeFossil>(ID::FossilFull, "TaskTypeFossil", TaskTypeFossil::COUNT_INSTANCES);
+        add<TaskTypeFossil>(ID::FossilPiece, "TaskTypeFossil", TaskTypeFossil::COUNT_CELLS);
         add<TaskTypeGum>(ID::Gum, "TaskTypeGum");
         add<TaskTypeHoneyBee>(ID::HoneyBee, "TaskTypeHoneyBee");
         later(ID::EnergyCube, "TaskTypeEnergycubeFlow", "the energy cube flow goals");
@@ -194,14 +202,16 @@ private:
         plate(ID::PlateBlocker, IsA<PlateBlocker, Plate>);
         plate(ID::PlateTripleBlocker, IsA<TripleBlocker, Plate>);
         later(ID::Walk, "TaskTypeWalk", "FoodChip");
-        cover(ID::Snake, "CoverSnakePiece");
+        add<TaskTypeCover>(ID::Snake, "TaskTypeCover", E::SnakeActivated,
+                           IsA<CoverSnakePiece, Cover>);
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
         tile(ID::Grass, E::TileLayerDestroyed, IsA<TileEngineGrass, Tile>);
         tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
         later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
         later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
         later(ID::WaterFish, "TaskTypeChip", "EngineChipWaterFish");
-        cover(ID::Flower, "CoverGarden");
+        add<TaskTypeCover>(ID::Flower, "TaskTypeCover", E::CoverLayerDestroyed,
+                           IsA<CoverGarden, Cover>);
         later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
         bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
         add<TaskTypeCover>(ID::Bank, "TaskTypeCover", E::CoverDestroyed, IsA<CoverBank, Cover>);
@@ -235,7 +245,8 @@ private:
         cover(ID::MagnetX, "CoverMagnet");
         later(ID::WaferX, "TaskTypeChip", "WaferChip");
         later(ID::MagicChip, "TaskTypeMagicChip", "MagicChip, CoverMagicBox");
-        cover(ID::ColoredStone, "CoverColoredStone");
+        add<TaskTypeCover>(ID::ColoredStone, "TaskTypeCover", E::CoverDestroyed,
+                           IsA<CoverColoredStone, Cover>);
         add<TaskTypeBush>(ID::Bush, "TaskTypeBush");
         later(ID::Dog, "TaskTypeSausageDog", "the sausage dog goals");
     }

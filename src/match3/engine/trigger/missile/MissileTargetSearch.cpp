@@ -9,8 +9,10 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/trigger/missile/ButterflyRedirect.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvalScore.h"
 #include "match3/engine/trigger/missile/TargetKinds.h"
@@ -262,9 +264,12 @@ MissileTargetSearch::Found MissileTargetSearch::findDirectTarget() {
     EngineCell* chosen = findBestTarget(Shape::Single);
     if (!chosen)
         return found;
-    // The redirect from a butterfly to a weaker one of its kind belongs here; butterflies
-    // are not in the engine yet.
     found.cell = chosen;
+    if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(chosen->covers.top)) {
+        found.cover = ButterflyRedirect::Find(field_, queries_, *chosen, *butterfly);
+        if (found.cover)
+            return found;
+    }
     const CellEvaluation* self = best_ ? best_->selfScore : nullptr;
     if (self && self->score.targetsChip) {
         found.chip = chosen->incomingChip;
