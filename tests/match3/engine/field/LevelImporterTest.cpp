@@ -318,13 +318,14 @@ TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
 TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
     ChipRig rig;
     Import import(rig);
-    CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::Chest());
+    CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::RecieverEnergycube());
     try {
         LevelImporter::Instance().importCover(*cover, *rig.cell(0, 0));
         ADD_FAILURE();
     } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "unsupported_cover_kind");
-        EXPECT_EQ(e.why(), "Cover kind 'chest' at row 0, column 0 is not supported yet");
+        EXPECT_EQ(e.why(),
+                  "Cover kind 'energy_cube_reciever' at row 0, column 0 is not supported yet");
     }
     cover->dispose();
     try {
