@@ -5,6 +5,7 @@
 #include <string>
 
 #include "async/Async.h"
+#include "async/GreenThreadScheduler.h"
 #include "lua/LuaContext.h"
 #include "platform/headless/HeadlessHost.h"
 #include "promise/Promise.h"
@@ -35,9 +36,11 @@ inline std::string ErrorOf(LuaState& lua, const std::string& source) {
     return "no error";
 }
 
-// Drains the asynchronous queue with promise processing, as a frame does.
+// Runs frames of green threads and drains of the asynchronous queue with promise
+// processing, as the application's frames do.
 inline void Drain() {
     for (int i = 0; i < 20; ++i) {
+        GreenThreadScheduler::Instance().processFrame();
         Promise::ProcessAll();
         Async::Instance().process();
     }
