@@ -105,6 +105,7 @@ void LuaState::getField(int idx, const std::string& name) { lua_getfield(L_, idx
 void LuaState::setField(int idx, const std::string& name) { lua_setfield(L_, idx, name.c_str()); }
 bool LuaState::next(int idx) { return lua_next(L_, idx) != 0; }
 void LuaState::setMetatable(int idx) { lua_setmetatable(L_, idx); }
+void LuaState::rawSetIndex(int idx, int64_t n) { lua_rawseti(L_, idx, static_cast<lua_Integer>(n)); }
 void LuaState::setGlobal(const std::string& name) { lua_setglobal(L_, name.c_str()); }
 void LuaState::getGlobal(const std::string& name) { lua_getglobal(L_, name.c_str()); }
 int LuaState::putRegistry() { return luaL_ref(L_, LUA_REGISTRYINDEX); }

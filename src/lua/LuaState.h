@@ -76,6 +76,8 @@ public:
     void setField(int idx, const std::string& name);
     bool next(int idx);
     void setMetatable(int idx);
+    // table[n] = the value on top (popped), without metamethods.
+    void rawSetIndex(int idx, int64_t n);
     void setGlobal(const std::string& name);
     void getGlobal(const std::string& name);
     int putRegistry();

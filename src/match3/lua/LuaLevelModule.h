@@ -1,0 +1,36 @@
+#pragma once
+// The Lua module "core.game.level": read access to level documents for the application
+// context's scripts, through userdata types of the level model's classes.
+//
+// Scripts never hold a level part itself: each userdata is a view that names its part and
+// the owner it is reached from (a level or level instance held in shared ownership by
+// whoever handed it over). A view whose owner is gone, or whose part left the level (a wave
+// removed, the level reset), reads as nil, so a method called on it fails with the
+// self-check error instead of reaching freed memory.
+//
+// Not built yet, and refused by name when called: Level:getField, Level:getPadlocks, the
+// generator, colour weight and snail chip data types.
+
+#include <memory>
+
+#include "lua/LuaInterfaces.h"
+
+namespace match3 {
+class Level;
+class LevelInstance;
+}  // namespace match3
+
+namespace kestrel {
+
+class LuaLevelModule : public ILuaCModule {
+public:
+    static constexpr const char* Name = "core.game.level";
+    int load(LuaState& lua) override;
+
+    // Pushes a view of the level (or of the instance); the module must be loaded in the
+    // state's context.
+    static void PushLevel(LuaState& lua, const std::shared_ptr<match3::Level>& level);
+    static void PushInstance(LuaState& lua, const std::shared_ptr<match3::LevelInstance>& instance);
+};
+
+}  // namespace kestrel

@@ -1,0 +1,124 @@
+#include "match3/lua/LuaLevelModule.h"
+
+#include <gtest/gtest.h>
+
+#include "lua/LuaPreload.h"
+#include "lua/LuaTestSupport.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/Color.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/level/LevelMode.h"
+#include "match3/level/LevelTaskType.h"
+#include "match3/level/Wave.h"
+#include "match3/level/Zone.h"
+#include "match3/level/generator/SpecialGenerator.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
+
+namespace kestrel {
+namespace {
+
+using luatest::Eval;
+
+class LuaLevelModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lua.openLibs();
+        auto preload = std::make_shared<LuaPreload>();
+        preload->registerModule("core.game.level", std::make_shared<LuaLevelModule>());
+        lua.addProvider(preload);
+        Eval(lua, "levels = require('core.game.level')");
+
+        level->info.limit = 20;
+        level->info.prelevelDelay = 3;
+        level->info.mode = &match3::LevelMode::Tiles;
+        level->info.excludedSeeds = "1-5";
+        level->info.tasks().push_back(match3::LevelTask::Make(*match3::LevelTaskType::All()[0], 5));
+        level->info.restrictedBoosters().push_back("hammer");
+        level->info.colors().clear();
+        level->info.colors().add(match3::Color::Purple);
+        level->appendWave(match3::Wave::Create("first"));
+        level->appendWave(match3::Wave::Create("second"));
+        level->appendZone(match3::Zone::Make("zone", 0, 0, 1, 1));
+        level->tags.add(match3::CellTag::Make("tag"));
+        level->getSpecialGenerator(match3::SpecialGeneratorType::Fish).max = 4;
+        level->script.main = "main.lua";
+        LuaLevelModule::PushLevel(lua, level);
+        lua.setGlobal("level");
+    }
+    std::string error(const std::string& source) {
+        return Eval(lua, "return select(2, pcall(function() " + source + " end))").asString();
+    }
+
+    LuaContext lua{"application"};
+    std::shared_ptr<match3::Level> level = std::make_shared<match3::Level>();
+};
+
+TEST_F(LuaLevelModuleTest, ReadsTheDocument) {
+    struct Case {
+        const char* expr;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"level:getInfo():getLimit()", 20},
+        {"level:getInfo():getPrelevelDelay()", 3},
+        {"level:getInfo():getMode():getID()", "tiles"},
+        {"level:getInfo():getExcludedSeeds()", "1-5"},
+        {"level:getInfo():getTask(1):getCount()", 5},
+        {"level:getInfo():getTask(1):getType()", std::string(match3::LevelTaskType::All()[0]->id)},
+        {"level:getInfo():getTask(2) == nil and level:getInfo():getTask(0) == nil", true},
+        {"level:getInfo():isBoosterAllowed('hammer')", false},
+        {"level:getInfo():isBoosterAllowed('wand')", true},
+        {"level:getInfo():getHintGravity()", "auto"},
+        {"level:getInfo():getColors():has(1)", true},
+        {"level:getInfo():getColors():has(2)", false},
+        {"#level:getWaves() .. level:getWaves()[2]:getName()", "2second"},
+        {"level:getWaves()[1]:getRepeat()", true},
+        {"level:getZones()[1]:getName()", "zone"},
+        {"level:getTags()[1]:getName()", "tag"},
+        {"level:getScript():getMain()", "main.lua"},
+        {"level:getSpecialGenerator(levels.GetSpecialGenerator('fish')):getMax()", 4},
+        {"level:getSpecialGenerator(levels.GetSpecialGenerator('stone')) == nil", true},
+        {"level:getSpecialGenerators()[1]:getType():getID()", "fish"},
+        {"levels.GetLevelMode('jam'):getID()", "jam"},
+        {"levels.GetLevelMode('nothing') == nil", true},
+        {"class(level)", "match3::Level"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(lua, std::string("return ") + c.expr), c.expected) << c.expr;
+    EXPECT_EQ(error("level.getInfo()"), "expected self to be Level (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level:getInfo().getLimit(level)"),
+              "expected self to be LevelInfo (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level:getField()"), "Level:getField is not available to scripts yet");
+}
+
+TEST_F(LuaLevelModuleTest, PartsReadAsNilOnceGoneFromTheLevel) {
+    Eval(lua, "info = level:getInfo() wave = level:getWaves()[1] zone = level:getZones()[1]");
+    match3::Wave* first = level->getWaves()[0];
+    level->removeWave(first);
+    first->dispose();
+    EXPECT_EQ(error("wave:getName()"), "expected self to be Wave (method call with '.' instead of ':'?)");
+    EXPECT_EQ(Eval(lua, "return info:getLimit()"), Value(20));
+    level.reset();  // the last owner lets the level go
+    EXPECT_EQ(error("info:getLimit()"), "expected self to be LevelInfo (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("zone:getName()"), "expected self to be Zone (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level:getWaves()"), "expected self to be Level (method call with '.' instead of ':'?)");
+}
+
+TEST_F(LuaLevelModuleTest, InstanceSeedAndItsLevel) {
+    auto instance = std::make_shared<match3::LevelInstance>();
+    instance->level = std::make_unique<match3::Level>();
+    instance->level->info.limit = 9;
+    LuaLevelModule::PushInstance(lua, instance);
+    lua.setGlobal("instance");
+    EXPECT_EQ(Eval(lua, "instance:setSeed(2^32 + 7) return instance:getLevel():getInfo():getLimit()"), Value(9));
+    EXPECT_EQ(instance->seed, 7);
+    Eval(lua, "kept = instance:getLevel():getInfo()");
+    instance->level = std::make_unique<match3::Level>();  // the instance's level is replaced
+    EXPECT_EQ(error("kept:getLimit()"), "expected self to be LevelInfo (method call with '.' instead of ':'?)");
+    Eval(lua, "instance:randomizeSeed()");
+    EXPECT_GE(instance->seed, 0);
+}
+
+}  // namespace
+}  // namespace kestrel
