@@ -156,7 +156,7 @@ TEST_F(LuaScriptsTest, PreloadRequiresInOrderOnePerStepAndLaterPacksWin) {
 
 TEST_F(LuaScriptsTest, PreloadFromAWaitingCoroutineRunsOnTheMainState) {
     files.files["/scripts/p"] =
-        PackWriter().preload({"m"}).data().script("m.lua", "loaded_on_main = coroutine.isyieldable() == false return 1").file();
+        PackWriter().preload({"m"}).data().script("m.lua", "loaded_on_main = select(2, coroutine.running()) return 1").file();
     lua->pushCFunction([this](LuaState& l) {
         auto loader = LuaScriptPackLoader::Start(files, registry, l, "/scripts/" + l.toString(1).value_or(""));
         return l.yieldWithResumer(PromiseLuaResumer::Make(loader->completed()));
