@@ -7,14 +7,29 @@
 namespace kestrel {
 
 LuaReference::LuaReference(LuaState& bound, int ref)
-    : bound_(&bound), contextAlive_(bound.getContext().aliveToken()), ref_(ref) {}
+    : bound_(&bound), context_(&bound.getContext()), contextAlive_(bound.getContext().aliveToken()), ref_(ref) {
+    if (!bound.isMain())
+        bind(bound);
+}
+
+void LuaReference::bind(LuaState& lua) {
+    bound_ = &lua;
+    coroutineBound_ = !lua.isMain();
+    boundCoroutine_ = coroutineBound_ ? lua.weakSelf() : std::weak_ptr<LuaState>();
+}
 
 LuaReference::~LuaReference() {
     dispose();
 }
 
 bool LuaReference::isValid() const {
-    return !contextAlive_.expired() && bound_->isValid();
+    if (contextAlive_.expired())
+        return false;
+    if (coroutineBound_) {
+        std::shared_ptr<LuaState> state = boundCoroutine_.lock();
+        return state && state->isValid();
+    }
+    return bound_->isValid();
 }
 
 void LuaReference::push(LuaState& lua) const {
@@ -24,9 +39,9 @@ void LuaReference::push(LuaState& lua) const {
 }
 
 void LuaReference::dispose() {
-    if (ref_ == 0 || !isValid())
+    if (ref_ == 0 || contextAlive_.expired())
         return;
-    bound_->getContext().removeRegistry(ref_);
+    context_->removeRegistry(ref_);
     ref_ = 0;
 }
 

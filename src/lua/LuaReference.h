@@ -29,11 +29,16 @@ public:
     // Calls the referenced function with the arguments; its first result converted, or null
     // (also when the call failed, which is logged, or the context is gone).
     Value invoke(const std::vector<Value>& args = {});
-    void bind(LuaState& lua) { bound_ = &lua; }
+    // Binds to another state of the same context; a coroutine is watched, so a reference
+    // bound to a disposed coroutine is invalid.
+    void bind(LuaState& lua);
 
 private:
     LuaState* bound_;
+    LuaContext* context_;
     std::weak_ptr<bool> contextAlive_;
+    std::weak_ptr<LuaState> boundCoroutine_;
+    bool coroutineBound_ = false;
     int ref_;
 };
 

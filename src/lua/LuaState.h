@@ -159,6 +159,8 @@ public:
     int yieldWithResumer(const std::shared_ptr<ILuaResumer>& resumer);
     int yield(int n);
     bool isScheduled() const { return scheduled_; }
+    // The coroutine's own owner handle; empty for a main or foreign state.
+    std::weak_ptr<LuaState> weakSelf() const { return self_; }
     const std::shared_ptr<ILuaResumer>& resumer() const { return resumer_; }
 
     // Raises a Lua error with the text; does not return.

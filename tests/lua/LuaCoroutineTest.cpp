@@ -222,5 +222,21 @@ TEST_F(LuaCoroutineTest, ReferencesInvokeAndDispose) {
     EXPECT_EQ(lua->getTop(), 0);
 }
 
+TEST_F(LuaCoroutineTest, AReferenceBoundToADisposedCoroutineIsInvalid) {
+    lua->loadString("return function() return 3 end");
+    lua->call(0, 1);
+    auto ref = lua->toReference(-1);
+    lua->setTop(0);
+    std::shared_ptr<LuaState> co = lua->newThread("bound");
+    lua->pop();
+    ref->bind(*co);
+    EXPECT_EQ(ref->invoke(), Value(3));
+    co->disposeThread();
+    co.reset();
+    EXPECT_FALSE(ref->isValid());
+    EXPECT_EQ(ref->invoke(), Value(nullptr));
+    ref->dispose();
+}
+
 }  // namespace
 }  // namespace kestrel
