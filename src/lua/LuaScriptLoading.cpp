@@ -206,6 +206,10 @@ public:
         if (done)
             return;
         done = true;
+        if (!thread->isValid()) {  // the context was disposed while the file was read
+            onError("lua_run", Value("terminated"));
+            return;
+        }
         try {
             thread->loadNamedBuffer("@" + path, data.data(), data.length());
         } catch (const LuaError& e) {

@@ -210,5 +210,18 @@ TEST_F(LuaScriptsTest, RunScriptFromFile) {
     EXPECT_EQ(outcomes[3], "lua_run /scripts/fails.lua:1: no\nstack traceback");
 }
 
+TEST_F(LuaScriptsTest, AScriptWhoseContextIsDisposedDuringTheReadReportsTermination) {
+    files.files["/scripts/late.lua"] = ByteArray::fromString("ran = true");
+    files.deferred = true;
+    std::vector<std::string> outcomes;
+    LuaRunScript::FromFile(
+        *lua, files, Path::FromString("/scripts/late.lua"), [&](LuaState&) { outcomes.push_back("ok"); },
+        [&](const std::string& what, const Value& why) { outcomes.push_back(what + " " + why.asString()); });
+    lua->disposeContext();
+    files.deliver();
+    Drain();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"lua_run terminated"}));
+}
+
 }  // namespace
 }  // namespace kestrel

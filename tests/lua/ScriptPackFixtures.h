@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers that write script packs, and an in-memory file system to read them from.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,10 +47,20 @@ private:
     ByteArray bytes_;
 };
 
-// Files by normalised path; a missing path reads as not found. Calls back inside readFile.
+// Files by normalised path; a missing path reads as not found. Calls back inside readFile,
+// or, with `deferred` set, when deliver() is called.
 class MemoryFileSystem : public IVirtualFileSystem {
 public:
     std::map<std::string, ByteArray> files;
+    bool deferred = false;
+    std::vector<std::function<void()>> pending;
+
+    void deliver() {
+        auto calls = std::move(pending);
+        pending.clear();
+        for (auto& call : calls)
+            call();
+    }
 
     class Operation : public IVFSReadFileOperation {
     public:
@@ -57,6 +68,14 @@ public:
     };
 
     void readFile(const Path& path, IVFSReadFileCallback& callback) override {
+        if (deferred) {
+            pending.push_back([this, path, &callback] {
+                deferred = false;
+                readFile(path, callback);
+                deferred = true;
+            });
+            return;
+        }
         Operation op;
         callback.onReadFileBegin(op);
         auto found = files.find(path.asNormalizedString());
