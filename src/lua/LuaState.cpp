@@ -21,9 +21,6 @@ using luanative::HandleBlock;
 namespace {
 
 constexpr int kMaxDumpDepth = 100;
-// A list is written as a table of its positions only while its length stays near the number
-// of its entries; a longer sparse list would cost memory out of proportion to the table.
-constexpr double kMaxListLength = 16777216;
 
 void CheckStack(lua_State* L, int n) {
     if (!lua_checkstack(L, n))
@@ -483,13 +480,23 @@ Value LuaState::toArrayAt(int idx, int depth, std::vector<const void*>& path) {
         throw LuaError(LuaError::Runtime, "not a table");
     CheckStack(L_, 4);
     PathEntry entry(path, lua_topointer(L_, idx), depth);
+    // The list's length follows its highest position; a length far beyond the number of
+    // entries would cost memory out of proportion to the table.
+    double count = 0, highest = 0;
+    lua_pushnil(L_);
+    while (lua_next(L_, idx)) {
+        count += 1;
+        highest = std::max(highest, std::trunc(lua_tonumberx(L_, -2, nullptr)));
+        lua_pop(L_, 1);
+    }
+    if (highest > 2 * count + 16)
+        throw Error("can't convert a sparse list: position " + NumberText::format(highest) + " among " +
+                    NumberText::format(count) + " entries");
     auto list = std::make_shared<ValueArray>();
     lua_pushnil(L_);
     while (lua_next(L_, idx)) {
         double position = std::trunc(lua_tonumberx(L_, -2, nullptr)) - 1;
         if (position >= 0) {
-            if (position >= kMaxListLength)
-                throw Error("can't convert a list with position " + NumberText::format(position + 1));
             size_t p = static_cast<size_t>(position);
             Value v = toValueAt(lua_absindex(L_, -1), depth + 1, path);
             if (p >= list->size())

@@ -59,6 +59,15 @@ TEST(LuaStateTest, TablesToValues) {
     EXPECT_EQ(JsonText::compact(lua.toArray(1)), "[\"a\"]");
     EXPECT_EQ(JsonText::compact(lua.toArray(2)), "[\"b\"]");
     lua.setTop(0);
+    lua.loadString("return {[1e9] = 1}");
+    lua.call(0, 1);
+    try {
+        lua.toArray(1);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "can't convert a sparse list: position 1000000000 among 1 entries");
+    }
+    lua.setTop(0);
 }
 
 TEST(LuaStateTest, ConversionErrors) {
