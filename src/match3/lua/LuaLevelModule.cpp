@@ -14,6 +14,7 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
+#include "match3/level/padlock/Padlock.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
@@ -74,6 +75,7 @@ constexpr const char* kZone = "match3::Zone";
 constexpr const char* kTag = "match3::CellTag";
 constexpr const char* kWave = "match3::Wave";
 constexpr const char* kSpecial = "match3::SpecialGenerator";
+constexpr const char* kPadlock = "match3::Padlock";
 
 template <class T>
 std::shared_ptr<LevelPart<T>> Self(LuaState& lua, const char* selfName) {
@@ -134,7 +136,26 @@ void RegisterTypes(LuaContext& context) {
                     return 1;
                 })},
                {"getField", NotBuilt("Level:getField")},
-               {"getPadlocks", NotBuilt("Level:getPadlocks")},
+               {"getPadlocks", Fn([](LuaState& l) {
+                    auto self = Self<Level>(l, "Level");
+                    Level* level = self->get();
+                    auto waveView = l.toUserdataObjectAs<LevelPart<match3::Wave>>(2, kWave);
+                    match3::Wave* wave = waveView ? waveView->get() : nullptr;
+                    match3::PadlockSet& set = wave ? wave->padlocks : level->field.padlocks;
+                    std::vector<match3::Padlock*> padlocks = set.padlocks;
+                    l.createTable(static_cast<int>(padlocks.size()), 0);
+                    for (size_t i = 0; i < padlocks.size(); ++i) {
+                        match3::Padlock* padlock = padlocks[i];
+                        PushPart(l, self, padlock, kPadlock, [level, wave, padlock] {
+                            if (wave && level->getWaveIndex(wave) < 0)
+                                return false;
+                            const auto& all = (wave ? wave->padlocks : level->field.padlocks).padlocks;
+                            return std::find(all.begin(), all.end(), padlock) != all.end();
+                        });
+                        l.rawSetIndex(-2, static_cast<int64_t>(i + 1));
+                    }
+                    return 1;
+                })},
                {"getWaves", Fn([](LuaState& l) {
                     auto self = Self<Level>(l, "Level");
                     Level* level = self->get();
@@ -338,6 +359,11 @@ void RegisterTypes(LuaContext& context) {
                                                      l.pushBoolean(Self<match3::Wave>(l, "Wave")->get()->startup);
                                                      return 1;
                                                  })}});
+    context.registerTypeMetatable(kPadlock, Record{{"getTask", Fn([](LuaState& l) {
+                                                       auto self = Self<match3::Padlock>(l, "Padlock");
+                                                       PushTask(l, self->get()->tasks, l.toNumber(2));
+                                                       return 1;
+                                                   })}});
     auto special = [](LuaState& l) { return Self<match3::SpecialGenerator>(l, "SpecialGenerator")->get(); };
     context.registerTypeMetatable(
         kSpecial,

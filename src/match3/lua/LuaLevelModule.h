@@ -8,8 +8,8 @@
 // removed, the level reset), reads as nil, so a method called on it fails with the
 // self-check error instead of reaching freed memory.
 //
-// Not built yet, and refused by name when called: Level:getField, Level:getPadlocks, the
-// generator, colour weight and snail chip data types.
+// Not built yet, and refused by name when called: Level:getField; the generator, colour
+// weight and snail chip data types are not registered (no module hands them over yet).
 
 #include <memory>
 

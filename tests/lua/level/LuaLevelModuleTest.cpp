@@ -12,6 +12,7 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
+#include "match3/level/padlock/Padlock.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
 
@@ -43,6 +44,10 @@ protected:
         level->tags.add(match3::CellTag::Make("tag"));
         level->getSpecialGenerator(match3::SpecialGeneratorType::Fish).max = 4;
         level->script.main = "main.lua";
+        match3::Padlock* padlock = match3::Padlock::Make();
+        padlock->addTask(match3::LevelTask::Make(*match3::LevelTaskType::All()[0], 2));
+        level->field.padlocks.add(padlock);
+        level->getWaves()[1]->padlocks.add(match3::Padlock::Make());
         LuaLevelModule::PushLevel(lua, level);
         lua.setGlobal("level");
     }
@@ -83,6 +88,9 @@ TEST_F(LuaLevelModuleTest, ReadsTheDocument) {
         {"levels.GetLevelMode('jam'):getID()", "jam"},
         {"levels.GetLevelMode('nothing') == nil", true},
         {"class(level)", "match3::Level"},
+        {"#level:getPadlocks() .. ':' .. level:getPadlocks()[1]:getTask(1):getCount()", "1:2"},
+        {"level:getPadlocks()[1]:getTask(2) == nil", true},
+        {"#level:getPadlocks(level:getWaves()[2]) .. ':' .. #level:getPadlocks(level:getWaves()[1])", "1:0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Eval(lua, std::string("return ") + c.expr), c.expected) << c.expr;
@@ -90,14 +98,22 @@ TEST_F(LuaLevelModuleTest, ReadsTheDocument) {
     EXPECT_EQ(error("level:getInfo().getLimit(level)"),
               "expected self to be LevelInfo (method call with '.' instead of ':'?)");
     EXPECT_EQ(error("level:getField()"), "Level:getField is not available to scripts yet");
+    EXPECT_EQ(error("level:getPadlocks(level:getInfo())"),
+              "expected value of type match3::Wave but got match3::LevelInfo");
 }
 
 TEST_F(LuaLevelModuleTest, PartsReadAsNilOnceGoneFromTheLevel) {
-    Eval(lua, "info = level:getInfo() wave = level:getWaves()[1] zone = level:getZones()[1]");
+    Eval(lua, "info = level:getInfo() wave = level:getWaves()[1] zone = level:getZones()[1] "
+              "padlock = level:getPadlocks(level:getWaves()[2])[1]");
     match3::Wave* first = level->getWaves()[0];
     level->removeWave(first);
     first->dispose();
     EXPECT_EQ(error("wave:getName()"), "expected self to be Wave (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level:getPadlocks(wave)"), "expected value of type match3::Wave but got userdata");
+    match3::Wave* second = level->getWaves()[0];
+    level->removeWave(second);
+    EXPECT_EQ(error("padlock:getTask(1)"), "expected self to be Padlock (method call with '.' instead of ':'?)");
+    second->dispose();
     EXPECT_EQ(Eval(lua, "return info:getLimit()"), Value(20));
     level.reset();  // the last owner lets the level go
     EXPECT_EQ(error("info:getLimit()"), "expected self to be LevelInfo (method call with '.' instead of ':'?)");
