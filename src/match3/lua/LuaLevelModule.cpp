@@ -14,6 +14,8 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
+#include "match3/level/CellColorWeight.h"
+#include "match3/level/generator/Generator.h"
 #include "match3/level/padlock/Padlock.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
@@ -76,6 +78,45 @@ constexpr const char* kTag = "match3::CellTag";
 constexpr const char* kWave = "match3::Wave";
 constexpr const char* kSpecial = "match3::SpecialGenerator";
 constexpr const char* kPadlock = "match3::Padlock";
+constexpr const char* kWeights = "match3::GeneratorWeights";
+constexpr const char* kGenerator = "match3::level/generator/Generator";
+constexpr const char* kCellWeight = "match3::CellColorWeight";
+
+// A colour weight record in shared ownership: the view holds one reference for as long as
+// Lua holds the view.
+class CellWeightView : public Object {
+public:
+    explicit CellWeightView(match3::CellColorWeight* weight) : weight(weight) { weight->addRef(); }
+    ~CellWeightView() override { weight->removeRef(); }
+    std::string className() const override { return kCellWeight; }
+    match3::CellColorWeight* weight;
+};
+
+// The colour of a colour id argument; a Lua error for an id that names none.
+const match3::Color& ColorArg(LuaState& lua, int idx) {
+    const match3::Color* color = match3::Color::ByID(ToInt32(lua.toNumber(idx)));
+    if (!color)
+        lua.error("invalid colour id " + std::to_string(ToInt32(lua.toNumber(idx))));
+    return *color;
+}
+
+// A weight argument: an integer from 0 to the weight bound.
+int32_t WeightArg(LuaState& lua, int idx) {
+    int32_t weight = ToInt32(lua.toNumber(idx));
+    if (weight < 0 || weight > match3::CellColorWeight::MaxWeight)
+        lua.error("weight " + std::to_string(weight) + " is outside 0 to " +
+                  std::to_string(match3::CellColorWeight::MaxWeight));
+    return weight;
+}
+
+match3::GeneratorWeights* WeightsSelf(LuaState& lua) {
+    std::shared_ptr<Object> o = lua.toUserdataObject(1);
+    if (auto g = std::dynamic_pointer_cast<LevelPart<match3::Generator>>(o))
+        return g->get();
+    if (auto w = std::dynamic_pointer_cast<LevelPart<match3::GeneratorWeights>>(o))
+        return w->get();
+    lua.errorInvalidSelf("Generator");
+}
 
 template <class T>
 std::shared_ptr<LevelPart<T>> Self(LuaState& lua, const char* selfName) {
@@ -364,6 +405,85 @@ void RegisterTypes(LuaContext& context) {
                                                        PushTask(l, self->get()->tasks, l.toNumber(2));
                                                        return 1;
                                                    })}});
+    context.registerTypeMetatable(
+        kWeights, Record{{"getColorWeight", Fn([](LuaState& l) {
+                              match3::GeneratorWeights* w = WeightsSelf(l);
+                              const match3::Color& color = ColorArg(l, 2);
+                              l.pushNumber(&color == &match3::Color::Colorless ? 0 : w->getWeightForColor(color));
+                              return 1;
+                          })},
+                         {"setColorWeight", Fn([](LuaState& l) {
+                              match3::GeneratorWeights* w = WeightsSelf(l);
+                              const match3::Color& color = ColorArg(l, 2);
+                              int32_t weight = WeightArg(l, 3);
+                              bool changed = w->getWeightForColor(color) != weight;
+                              if (changed)
+                                  w->setWeightForColor(color, weight);
+                              l.pushBoolean(changed);
+                              return 1;
+                          })},
+                         {"isDefault", Fn([](LuaState& l) {
+                              l.pushBoolean(WeightsSelf(l)->useDefaults());
+                              return 1;
+                          })},
+                         {"setDefault", Fn([](LuaState& l) {
+                              WeightsSelf(l)->setUseDefaults(l.toBoolean(2));
+                              return 0;
+                          })}});
+    auto generator = [](LuaState& l) { return Self<match3::Generator>(l, "Generator")->get(); };
+    context.registerTypeMetatable(
+        kGenerator,
+        Record{{"getSequence", Fn([generator](LuaState& l) {
+                    PushOptional(l, generator(l)->sequence);
+                    return 1;
+                })},
+               {"setSequence", Fn([generator](LuaState& l) {
+                    match3::Generator* g = generator(l);
+                    g->sequence = l.toStringOrNull(2);
+                    return 0;
+                })},
+               {"getValve", Fn([generator](LuaState& l) {
+                    PushOptional(l, generator(l)->valve);
+                    return 1;
+                })},
+               {"isEdgeOnly", Fn([generator](LuaState& l) {
+                    l.pushBoolean(generator(l)->edgeOnly);
+                    return 1;
+                })},
+               {"isLiquidOnly", Fn([generator](LuaState& l) {
+                    l.pushBoolean(generator(l)->liquidOnly);
+                    return 1;
+                })},
+               {"isNewSequence", Fn([generator](LuaState& l) {
+                    l.pushBoolean(generator(l)->new_sequence);
+                    return 1;
+                })},
+               {"isValveFinite", Fn([generator](LuaState& l) {
+                    l.pushBoolean(generator(l)->valve_finite);
+                    return 1;
+                })}},
+        kWeights);
+    auto cellWeight = [](LuaState& l) {
+        auto view = std::dynamic_pointer_cast<CellWeightView>(l.toUserdataObject(1));
+        if (!view)
+            l.errorInvalidSelf("CellColorWeight");
+        return view->weight;
+    };
+    context.registerTypeMetatable(
+        kCellWeight, Record{{"getColorWeight", Fn([cellWeight](LuaState& l) {
+                                 match3::CellColorWeight* w = cellWeight(l);
+                                 l.pushNumber(w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())]);
+                                 return 1;
+                             })},
+                            {"setColorWeight", Fn([cellWeight](LuaState& l) {
+                                 match3::CellColorWeight* w = cellWeight(l);
+                                 int32_t& slot = w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())];
+                                 int32_t weight = WeightArg(l, 3);
+                                 bool changed = slot != weight;
+                                 slot = weight;
+                                 l.pushBoolean(changed);
+                                 return 1;
+                             })}});
     auto special = [](LuaState& l) { return Self<match3::SpecialGenerator>(l, "SpecialGenerator")->get(); };
     context.registerTypeMetatable(
         kSpecial,
@@ -435,6 +555,33 @@ void LuaLevelModule::PushLevel(LuaState& lua, const std::shared_ptr<Level>& leve
         return;
     }
     lua.pushObject(std::make_shared<LevelPart<Level>>(std::weak_ptr<void>(level), nullptr, level.get(), kLevel));
+}
+
+void LuaLevelModule::PushGenerator(LuaState& lua, const std::shared_ptr<Level>& level,
+                                   match3::Generator* generator) {
+    if (!level || !generator) {
+        lua.pushNil();
+        return;
+    }
+    Level* owner = level.get();
+    lua.pushObject(std::make_shared<LevelPart<match3::Generator>>(
+        std::weak_ptr<void>(level),
+        [owner, generator] {
+            const match3::GeneratorSet& set = owner->field.generators;
+            for (size_t i = 0; i < set.count(); ++i)
+                if (set.at(i) == generator)
+                    return true;
+            return false;
+        },
+        generator, kGenerator));
+}
+
+void LuaLevelModule::PushCellColorWeight(LuaState& lua, match3::CellColorWeight* weight) {
+    if (!weight) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObject(std::make_shared<CellWeightView>(weight));
 }
 
 void LuaLevelModule::PushInstance(LuaState& lua, const std::shared_ptr<LevelInstance>& instance) {

@@ -8,14 +8,16 @@
 // removed, the level reset), reads as nil, so a method called on it fails with the
 // self-check error instead of reaching freed memory.
 //
-// Not built yet, and refused by name when called: Level:getField; the generator, colour
-// weight and snail chip data types are not registered (no module hands them over yet).
+// Not built yet, and refused by name when called: Level:getField. The snail chip data type
+// is not registered (no module hands one over yet).
 
 #include <memory>
 
 #include "lua/LuaInterfaces.h"
 
 namespace match3 {
+class CellColorWeight;
+class Generator;
 class Level;
 class LevelInstance;
 }  // namespace match3
@@ -31,6 +33,11 @@ public:
     // state's context.
     static void PushLevel(LuaState& lua, const std::shared_ptr<match3::Level>& level);
     static void PushInstance(LuaState& lua, const std::shared_ptr<match3::LevelInstance>& instance);
+    // A generator of the level's field; its view reads as nil once the generator left it.
+    static void PushGenerator(LuaState& lua, const std::shared_ptr<match3::Level>& level,
+                              match3::Generator* generator);
+    // A colour weight record; the userdata holds one reference of it while Lua holds it.
+    static void PushCellColorWeight(LuaState& lua, match3::CellColorWeight* weight);
 };
 
 }  // namespace kestrel

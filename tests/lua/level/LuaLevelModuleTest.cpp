@@ -12,6 +12,9 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
+#include "match3/level/CellColorWeight.h"
+#include "match3/level/Side.h"
+#include "match3/level/generator/Generator.h"
 #include "match3/level/padlock/Padlock.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
@@ -134,6 +137,38 @@ TEST_F(LuaLevelModuleTest, InstanceSeedAndItsLevel) {
     EXPECT_EQ(error("kept:getLimit()"), "expected self to be LevelInfo (method call with '.' instead of ':'?)");
     Eval(lua, "instance:randomizeSeed()");
     EXPECT_GE(instance->seed, 0);
+}
+
+TEST_F(LuaLevelModuleTest, GeneratorsAndColourWeights) {
+    match3::Generator* generator = match3::Generator::Make(0, 0, match3::Side::Top);
+    generator->sequence = "abc";
+    level->field.generators.add(generator);
+    LuaLevelModule::PushGenerator(lua, level, generator);
+    lua.setGlobal("generator");
+    EXPECT_EQ(Eval(lua, "return generator:getSequence()"), Value("abc"));
+    EXPECT_EQ(Eval(lua, "return tostring(generator:setColorWeight(1, 7)) .. tostring(generator:setColorWeight(1, 7))"),
+              Value("truefalse"));
+    EXPECT_EQ(Eval(lua, "return generator:getColorWeight(1) + generator:getColorWeight(0)"), Value(7));
+    EXPECT_EQ(Eval(lua, "return select(2, pcall(generator.setColorWeight, generator, 1, -1))"),
+              Value("weight -1 is outside 0 to 1000000"));
+    EXPECT_EQ(Eval(lua, "return select(2, pcall(generator.getColorWeight, generator, 9))"), Value("invalid colour id 9"));
+    EXPECT_EQ(Eval(lua, "generator:setSequence(nil) return generator:getSequence() == nil and generator:isNewSequence()"),
+              Value(true));
+    level->field.generators.remove(generator);
+    generator->dispose();
+    EXPECT_EQ(error("generator:isEdgeOnly()"), "expected self to be Generator (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("generator:getColorWeight(1)"),
+              "expected self to be Generator (method call with '.' instead of ':'?)");
+
+    match3::CellColorWeight* weight = match3::CellColorWeight::Make();
+    weight->addRef();
+    LuaLevelModule::PushCellColorWeight(lua, weight);
+    lua.setGlobal("weight");
+    EXPECT_EQ(weight->refs(), 2);  // ours and the userdata's
+    EXPECT_EQ(Eval(lua, "weight:setColorWeight(2, 30) return weight:getColorWeight(2)"), Value(30));
+    Eval(lua, "weight = nil collectgarbage()");
+    EXPECT_EQ(weight->refs(), 1);
+    weight->removeRef();
 }
 
 }  // namespace
