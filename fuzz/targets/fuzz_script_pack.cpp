@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Scripts scripts;
     LuaScriptPack::Result result;
     const bool complete = fuzz::readsCleanly([&] {
-        result = LuaScriptPack::ReadContent(input, [&](const LuaScriptPack::Script& s) { scripts.push_back(s); });
+        result = LuaScriptPack::ReadContent(
+            input, [&](const LuaScriptPack::Script& s) { scripts.push_back(s); });
     });
     size_t total = 0;
     for (const auto& s : scripts)
@@ -66,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Scripts again;
         LuaScriptPack::Result reread;
         fuzz::mustSucceed("reading a pack written from what was read", [&] {
-            reread = LuaScriptPack::ReadContent(writePack(result, scripts),
-                                                [&](const LuaScriptPack::Script& s) { again.push_back(s); });
+            reread = LuaScriptPack::ReadContent(
+                writePack(result, scripts),
+                [&](const LuaScriptPack::Script& s) { again.push_back(s); });
         });
         fuzz::expectSame("a pack written from what was read reads back differently",
                          describe(result, scripts), describe(reread, again));
@@ -88,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    fuzz::readsCleanly([&] { LuaScriptPack::Read(input, [](const LuaScriptPack::Script&) {}, 1u << 20); });
+    fuzz::readsCleanly([&] {
+        LuaScriptPack::Read(
+            input, [](const LuaScriptPack::Script&) {}, 1u << 20);
+    });
     return 0;
 }

@@ -19,7 +19,8 @@ DeveloperData::DeveloperData(platform::LocalRecords& records) : records_(records
     try {
         stored = records_.read(RECORD_NAME, LOCAL_PATH);
     } catch (const Error& e) {
-        Log.warning("developer", "Developer flags unavailable: $(error)", Record{{"error", e.message()}});
+        Log.warning("developer", "Developer flags unavailable: $(error)",
+                    Record{{"error", e.message()}});
         return;
     }
     for (auto& [key, text] : stored) {
@@ -95,7 +96,8 @@ double DeveloperData::GetNumberOrDefault(const std::string& name, double fallbac
     return v && v->isNumber() ? v->asNumber() : fallback;
 }
 
-std::string DeveloperData::GetStringOrDefault(const std::string& name, const std::string& fallback) {
+std::string DeveloperData::GetStringOrDefault(const std::string& name,
+                                              const std::string& fallback) {
     std::optional<Value> v = Instance().read(name);
     return v ? DebugFormat::Format(*v) : fallback;
 }

@@ -29,7 +29,9 @@ public:
     void preventSleep(bool inWebPage);
     void preventSleep();
     // Receives true to keep the device awake and false to let it idle.
-    void setKeepAwakeSwitch(std::function<void(bool)> keepAwake) { keepAwake_ = std::move(keepAwake); }
+    void setKeepAwakeSwitch(std::function<void(bool)> keepAwake) {
+        keepAwake_ = std::move(keepAwake);
+    }
 
     bool sleepPrevented() const { return prevented_; }
 

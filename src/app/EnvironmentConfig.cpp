@@ -162,16 +162,17 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     const Value interstitial = Unit(get("yandex_interstitial_block"));
     const Value rewarded = Unit(get("yandex_rewarded_block"));
     c.put("YANDEX_MOBILE",
-          Record{{"ads", Record{{"interstitial", Record{{"main", interstitial}, {"lite", interstitial}}},
-                                {"rewarded", Record{{"main", rewarded}, {"lite", rewarded}}}}},
+          Record{{"ads",
+                  Record{{"interstitial", Record{{"main", interstitial}, {"lite", interstitial}}},
+                         {"rewarded", Record{{"main", rewarded}, {"lite", rewarded}}}}},
                  {"metrica_id", get("yandex_metrica_id")}});
     c.put("ADMOB_CONFIG",
-          Record{{"countries", Texts({"us", "de", "gb", "fr", "it", "es", "ca", "pl",
-                                      "au", "nl", "be", "se", "cz", "pt", "at", "ch",
-                                      "dk", "fi", "no", "ie", "nz", "si", "is", "ge"})},
-                 {"ads", Record{{"interstitial",
-                                 Record{{"main", Unit(get("admob_interstitial_unit"))}}},
-                                {"rewarded", Record{{"main", Unit(get("admob_rewarded_unit"))}}}}}});
+          Record{{"countries",
+                  Texts({"us", "de", "gb", "fr", "it", "es", "ca", "pl", "au", "nl", "be", "se",
+                         "cz", "pt", "at", "ch", "dk", "fi", "no", "ie", "nz", "si", "is", "ge"})},
+                 {"ads",
+                  Record{{"interstitial", Record{{"main", Unit(get("admob_interstitial_unit"))}}},
+                         {"rewarded", Record{{"main", Unit(get("admob_rewarded_unit"))}}}}}});
     c.put("IRONSOURCE_ANDROID", Record{{"app-id", get("ironsource_app_key")}});
     c.put("SPECIAL_UIDS", Value(ValueArray{}));
     return c;

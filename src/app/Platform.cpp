@@ -17,8 +17,9 @@ Platform Platform::Detect(const platform::SystemInfo& info) {
     if (info.playerType == "Pellucid-Em")
         return Platform(Runtime::Pellucid, "unknown", "web", false, true);
     if (info.playerType == "Pellucid-Desktop")
-        return StartsWith(os, "Windows") ? Platform(Runtime::Pellucid, "win", "desktop", false, false)
-                                         : Platform(Runtime::Pellucid, "unknown", "desktop", false, false);
+        return StartsWith(os, "Windows")
+                   ? Platform(Runtime::Pellucid, "win", "desktop", false, false)
+                   : Platform(Runtime::Pellucid, "unknown", "desktop", false, false);
     bool desktop = info.playerType == "Desktop";
     if (StartsWith(os, "Windows"))
         return desktop ? Platform(Runtime::DesktopApp, "win", "desktop", false, false)

@@ -40,8 +40,11 @@ public:
 
 private:
     Platform(Runtime runtime, std::string os, std::string platform, bool mobile, bool plugin)
-        : runtime_(runtime), os_(std::move(os)), platform_(std::move(platform)),
-          mobile_(mobile), plugin_(plugin) {}
+        : runtime_(runtime),
+          os_(std::move(os)),
+          platform_(std::move(platform)),
+          mobile_(mobile),
+          plugin_(plugin) {}
 
     Runtime runtime_;
     std::string os_;

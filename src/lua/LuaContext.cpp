@@ -410,9 +410,9 @@ void LuaContext::openLuaLibs() {
 
 void LuaContext::openLib(const std::string& name) {
     static const std::pair<const char*, lua_CFunction> libraries[] = {
-        {"_G", luaopen_base},       {"string", luaopen_string}, {"table", luaopen_table},
-        {"math", luaopen_math},     {"utf8", luaopen_utf8},     {"coroutine", luaopen_coroutine},
-        {"os", luaopen_os},         {"io", luaopen_io},         {"package", luaopen_package},
+        {"_G", luaopen_base},     {"string", luaopen_string}, {"table", luaopen_table},
+        {"math", luaopen_math},   {"utf8", luaopen_utf8},     {"coroutine", luaopen_coroutine},
+        {"os", luaopen_os},       {"io", luaopen_io},         {"package", luaopen_package},
         {"debug", luaopen_debug},
     };
     for (const auto& [libName, open] : libraries) {
@@ -517,12 +517,13 @@ void LuaContext::openGlobals() {
         std::shared_ptr<LuaState> co = lua.newThread("async");
         lua.pop();
         lua.xmove(*co, n);
-        co->setCompletionCallback([](LuaState& s) { s.disposeThread(); },
-                                  [](LuaState& s, const LuaError& e) {
-                                      Log.error("lua", "Error while executing lua thread: $(what):\n$(why)",
-                                                Record{{"what", e.getWhat()}, {"why", std::string(e.what())}});
-                                      s.disposeThread();
-                                  });
+        co->setCompletionCallback(
+            [](LuaState& s) { s.disposeThread(); },
+            [](LuaState& s, const LuaError& e) {
+                Log.error("lua", "Error while executing lua thread: $(what):\n$(why)",
+                          Record{{"what", e.getWhat()}, {"why", std::string(e.what())}});
+                s.disposeThread();
+            });
         co->scheduleResume(n - 1);
         return 0;
     });

@@ -69,8 +69,12 @@ public:
     int registerObject(const std::shared_ptr<Object>& object);
     void unregisterObject(const Object* object);
     std::shared_ptr<Object> getHandleObject(int handle) const;
-    int liveCount() const { return live_; }
-    int limit() const { return limit_; }
+    int liveCount() const {
+        return live_;
+    }
+    int limit() const {
+        return limit_;
+    }
     // Registrations held by the object; 0 when it holds no handle.
     int registrationCount(const Object* object) const;
     int handleOf(const Object* object) const;
@@ -86,18 +90,30 @@ public:
     std::string getFunctionName(int idx);
     std::string dumpContextState();
     void disposeContext();
-    bool disposed() const { return disposed_; }
+    bool disposed() const {
+        return disposed_;
+    }
     // Expires when the context is disposed.
-    std::weak_ptr<bool> aliveToken() const { return alive_; }
+    std::weak_ptr<bool> aliveToken() const {
+        return alive_;
+    }
 
     void onPreGC();
     void onPostGC() {}
 
     // Whether the metatable at the top of the main or any state's stack is one of ours.
-    bool isOwnMetatable(const void* metatable) const { return ownMetatables_.count(metatable) > 0; }
-    int defaultMetatableRef() const { return defaultMetatableRef_; }
-    int plainMetatableRef() const { return plainMetatableRef_; }
-    int rawUnregisterObjectRef() const { return rawUnregisterObjectRef_; }
+    bool isOwnMetatable(const void* metatable) const {
+        return ownMetatables_.count(metatable) > 0;
+    }
+    int defaultMetatableRef() const {
+        return defaultMetatableRef_;
+    }
+    int plainMetatableRef() const {
+        return plainMetatableRef_;
+    }
+    int rawUnregisterObjectRef() const {
+        return rawUnregisterObjectRef_;
+    }
 
     static std::string GetAllStacks();
     static void DumpAll();

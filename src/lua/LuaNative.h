@@ -25,12 +25,18 @@ inline int BlockHandle(lua_State* L, int idx) {
 // Interpreter status to the binding's error code.
 inline int ErrorCode(int status) {
     switch (status) {
-    case LUA_ERRMEM: return 1;
-    case LUA_ERRSYNTAX: return 2;
-    case LUA_ERRRUN: return 3;
-    case LUA_ERRERR: return 4;
-    case LUA_ERRGCMM: return 5;
-    default: return status;
+        case LUA_ERRMEM:
+            return 1;
+        case LUA_ERRSYNTAX:
+            return 2;
+        case LUA_ERRRUN:
+            return 3;
+        case LUA_ERRERR:
+            return 4;
+        case LUA_ERRGCMM:
+            return 5;
+        default:
+            return status;
     }
 }
 

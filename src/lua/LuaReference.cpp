@@ -7,7 +7,10 @@
 namespace kestrel {
 
 LuaReference::LuaReference(LuaState& bound, int ref)
-    : bound_(&bound), context_(&bound.getContext()), contextAlive_(bound.getContext().aliveToken()), ref_(ref) {
+    : bound_(&bound),
+      context_(&bound.getContext()),
+      contextAlive_(bound.getContext().aliveToken()),
+      ref_(ref) {
     if (!bound.isMain())
         bind(bound);
 }

@@ -11,7 +11,8 @@ namespace {
 
 class FileReadCallback : public IVFSReadFileCallback {
 public:
-    explicit FileReadCallback(std::function<void(bool, const Value&)> done) : done_(std::move(done)) {}
+    explicit FileReadCallback(std::function<void(bool, const Value&)> done)
+        : done_(std::move(done)) {}
     std::shared_ptr<FileReadCallback> self;
 
     void onReadFileBegin(IVFSReadFileOperation&) override {}
@@ -41,7 +42,8 @@ private:
     std::function<void(bool, const Value&)> done_;
 };
 
-void ReadFile(IVirtualFileSystem& vfs, const Path& path, std::function<void(bool, const Value&)> done) {
+void ReadFile(IVirtualFileSystem& vfs, const Path& path,
+              std::function<void(bool, const Value&)> done) {
     auto callback = std::make_shared<FileReadCallback>(std::move(done));
     callback->self = callback;
     std::shared_ptr<FileReadCallback> keep = callback;
@@ -51,7 +53,9 @@ void ReadFile(IVirtualFileSystem& vfs, const Path& path, std::function<void(bool
 class PreloadStep : public IRunnable {
 public:
     PreloadStep(ValueArray list, LuaContext& context, PromisePtr promise)
-        : list_(std::move(list)), context_(&context), alive_(context.aliveToken()),
+        : list_(std::move(list)),
+          context_(&context),
+          alive_(context.aliveToken()),
           promise_(std::move(promise)) {}
 
     int run() override {
@@ -65,8 +69,8 @@ public:
         }
         const Value& name = list_[next_++];
         if (!name.isString()) {
-            promise_->reject(Value::error(Error("preload list entry " + std::to_string(next_) +
-                                                " is not a module name")));
+            promise_->reject(Value::error(
+                Error("preload list entry " + std::to_string(next_) + " is not a module name")));
             return GreenThread::FINISH;
         }
         const std::string& module = name.asString();
@@ -115,9 +119,9 @@ PromisePtr LuaScriptPreloader::Preload(const ValueArray& list, LuaState& lua) {
     return promise;
 }
 
-std::shared_ptr<LuaScriptPackLoader> LuaScriptPackLoader::Start(IVirtualFileSystem& vfs,
-                                                                std::shared_ptr<LuaScriptRegistry> registry,
-                                                                LuaState& lua, const std::string& path) {
+std::shared_ptr<LuaScriptPackLoader> LuaScriptPackLoader::Start(
+    IVirtualFileSystem& vfs, std::shared_ptr<LuaScriptRegistry> registry, LuaState& lua,
+    const std::string& path) {
     std::shared_ptr<LuaScriptPackLoader> loader(new LuaScriptPackLoader());
     loader->registry_ = std::move(registry);
     loader->lua_ = &lua.getMainThread();
@@ -154,7 +158,8 @@ void LuaScriptPackLoader::onBytes(const Value& bytes) {
     LuaScriptPack::Result result;
     try {
         result = LuaScriptPack::Read(*bytes.asBytes(), [this](const LuaScriptPack::Script& script) {
-            registry_->put(LuaScriptRegistry::ModuleName(script.path), "@" + script.path, script.chunk);
+            registry_->put(LuaScriptRegistry::ModuleName(script.path), "@" + script.path,
+                           script.chunk);
         });
     } catch (const std::exception&) {
         fail("Failed to parse bundle: " + DebugFormat::Format(Value(std::current_exception())));
@@ -162,22 +167,24 @@ void LuaScriptPackLoader::onBytes(const Value& bytes) {
         return;
     }
     if (!result.unknownChunk.empty())
-        Log.warning("LuaScriptPackLoader", "Unknown chunk ID: $(id)", Record{{"id", result.unknownChunk}});
+        Log.warning("LuaScriptPackLoader", "Unknown chunk ID: $(id)",
+                    Record{{"id", result.unknownChunk}});
     if (!result.preload || contextAlive_.expired()) {
         finish();
         return;
     }
     std::shared_ptr<LuaScriptPackLoader> self = shared_from_this();
-    LuaScriptPreloader::Preload(*result.preload, *lua_)->then(
-        [self](const Value&) {
-            self->finish();
-            return Value();
-        },
-        [self](const Value& reason) {
-            self->fail("Failed to parse bundle: " + DebugFormat::Format(reason));
-            self->finish();
-            return Value();
-        });
+    LuaScriptPreloader::Preload(*result.preload, *lua_)
+        ->then(
+            [self](const Value&) {
+                self->finish();
+                return Value();
+            },
+            [self](const Value& reason) {
+                self->fail("Failed to parse bundle: " + DebugFormat::Format(reason));
+                self->finish();
+                return Value();
+            });
 }
 
 namespace {
@@ -192,7 +199,9 @@ public:
     bool done = false;
 
     void onReadFileBegin(IVFSReadFileOperation&) override {}
-    void onReadFileEnd(IVFSReadFileOperation&) override { std::shared_ptr<RunScriptRead> keep = std::move(self); }
+    void onReadFileEnd(IVFSReadFileOperation&) override {
+        std::shared_ptr<RunScriptRead> keep = std::move(self);
+    }
     void onReadFileNotFound(IVFSReadFileOperation&) override {
         fail("no_file", Value("File '" + path + "' not found"));
     }

@@ -15,7 +15,8 @@ void Need(const ByteArray& data, size_t count, const char* what) {
 
 }  // namespace
 
-LuaScriptPack::Result LuaScriptPack::Read(const ByteArray& file, const ScriptSink& sink, size_t inflateCap) {
+LuaScriptPack::Result LuaScriptPack::Read(const ByteArray& file, const ScriptSink& sink,
+                                          size_t inflateCap) {
     ByteArray content = Zlib::uncompress(file, inflateCap);
     return ReadContent(content, sink);
 }
@@ -37,7 +38,8 @@ LuaScriptPack::Result LuaScriptPack::ReadContent(const ByteArray& input, const S
                 throw Error("script pack preload list has a negative length at byte " +
                             std::to_string(data.position() - 4));
             Need(data, static_cast<size_t>(length), "a preload list");
-            std::string_view text = data.view().substr(data.position(), static_cast<size_t>(length));
+            std::string_view text =
+                data.view().substr(data.position(), static_cast<size_t>(length));
             data.setPosition(data.position() + static_cast<size_t>(length));
             Value list = JsonParser::parse(text);
             if (list.isArray())

@@ -35,7 +35,8 @@ struct LuaScriptPack {
     // Inflates and reads the pack file; raises kestrel::Error for a bad header, a stream that
     // does not inflate or inflates beyond the cap, content that ends inside a record or a
     // preload list that is not JSON.
-    static Result Read(const ByteArray& file, const ScriptSink& sink, size_t inflateCap = InflateCap);
+    static Result Read(const ByteArray& file, const ScriptSink& sink,
+                       size_t inflateCap = InflateCap);
     // The same over content already inflated.
     static Result ReadContent(const ByteArray& content, const ScriptSink& sink);
 };

@@ -63,26 +63,45 @@ bool LuaState::isMain() const {
     return static_cast<const LuaState*>(context_) == this;
 }
 
-int LuaState::getTop() const { return lua_gettop(L_); }
-void LuaState::setTop(int idx) { lua_settop(L_, idx); }
-void LuaState::pop(int n) { lua_pop(L_, n); }
-void LuaState::insert(int idx) { lua_insert(L_, idx); }
-void LuaState::remove(int idx) { lua_remove(L_, idx); }
-void LuaState::pushValue(int idx) { lua_pushvalue(L_, idx); }
-int LuaState::getAbsIndex(int idx) const { return lua_absindex(L_, idx); }
+int LuaState::getTop() const {
+    return lua_gettop(L_);
+}
+void LuaState::setTop(int idx) {
+    lua_settop(L_, idx);
+}
+void LuaState::pop(int n) {
+    lua_pop(L_, n);
+}
+void LuaState::insert(int idx) {
+    lua_insert(L_, idx);
+}
+void LuaState::remove(int idx) {
+    lua_remove(L_, idx);
+}
+void LuaState::pushValue(int idx) {
+    lua_pushvalue(L_, idx);
+}
+int LuaState::getAbsIndex(int idx) const {
+    return lua_absindex(L_, idx);
+}
 void LuaState::xmove(LuaState& to, int n) {
     CheckStack(to.L_, n);
     lua_xmove(L_, to.L_, n);
 }
-void LuaState::pushNil() { lua_pushnil(L_); }
+void LuaState::pushNil() {
+    lua_pushnil(L_);
+}
 void LuaState::pushNumber(double n) {
     // Integral numbers cross as Lua integers, so that their text has no fraction part.
-    if (std::floor(n) == n && !(n == 0 && std::signbit(n)) && n >= -9007199254740992.0 && n <= 9007199254740992.0)
+    if (std::floor(n) == n && !(n == 0 && std::signbit(n)) && n >= -9007199254740992.0 &&
+        n <= 9007199254740992.0)
         lua_pushinteger(L_, static_cast<lua_Integer>(n));
     else
         lua_pushnumber(L_, n);
 }
-void LuaState::pushBoolean(bool b) { lua_pushboolean(L_, b ? 1 : 0); }
+void LuaState::pushBoolean(bool b) {
+    lua_pushboolean(L_, b ? 1 : 0);
+}
 void LuaState::pushString(const std::optional<std::string>& s) {
     if (s)
         lua_pushlstring(L_, s->data(), s->size());
@@ -95,31 +114,81 @@ void LuaState::pushString(const char* s) {
     else
         lua_pushnil(L_);
 }
-void LuaState::createTable(int narr, int nrec) { lua_createtable(L_, narr, nrec); }
-void LuaState::setTable(int idx) { lua_settable(L_, idx); }
-void LuaState::getTable(int idx) { lua_gettable(L_, idx); }
-void LuaState::getField(int idx, const std::string& name) { lua_getfield(L_, idx, name.c_str()); }
-void LuaState::setField(int idx, const std::string& name) { lua_setfield(L_, idx, name.c_str()); }
-bool LuaState::next(int idx) { return lua_next(L_, idx) != 0; }
-void LuaState::setMetatable(int idx) { lua_setmetatable(L_, idx); }
-void LuaState::rawSetIndex(int idx, int64_t n) { lua_rawseti(L_, idx, static_cast<lua_Integer>(n)); }
-void LuaState::setGlobal(const std::string& name) { lua_setglobal(L_, name.c_str()); }
-void LuaState::getGlobal(const std::string& name) { lua_getglobal(L_, name.c_str()); }
-int LuaState::putRegistry() { return luaL_ref(L_, LUA_REGISTRYINDEX); }
-void LuaState::getRegistry(int ref) { lua_rawgeti(L_, LUA_REGISTRYINDEX, ref); }
-void LuaState::removeRegistry(int ref) { luaL_unref(L_, LUA_REGISTRYINDEX, ref); }
-int LuaState::getType(int idx) const { return lua_type(L_, idx); }
-std::string LuaState::getTypeName(int idx) const { return lua_typename(L_, lua_type(L_, idx)); }
-int LuaState::getStatus() const { return lua_status(L_); }
-bool LuaState::isString(int idx) const { return lua_isstring(L_, idx) != 0; }
-bool LuaState::isNumber(int idx) const { return lua_isnumber(L_, idx) != 0; }
-bool LuaState::isCFunction(int idx) const { return lua_iscfunction(L_, idx) != 0; }
-bool LuaState::isBoolean(int idx) const { return lua_type(L_, idx) == LUA_TBOOLEAN; }
-bool LuaState::isFunction(int idx) const { return lua_type(L_, idx) == LUA_TFUNCTION; }
-bool LuaState::isTable(int idx) const { return lua_type(L_, idx) == LUA_TTABLE; }
-bool LuaState::isNil(int idx) const { return lua_type(L_, idx) <= LUA_TNIL; }
-double LuaState::toNumber(int idx) const { return lua_tonumberx(L_, idx, nullptr); }
-bool LuaState::toBoolean(int idx) const { return lua_toboolean(L_, idx) != 0; }
+void LuaState::createTable(int narr, int nrec) {
+    lua_createtable(L_, narr, nrec);
+}
+void LuaState::setTable(int idx) {
+    lua_settable(L_, idx);
+}
+void LuaState::getTable(int idx) {
+    lua_gettable(L_, idx);
+}
+void LuaState::getField(int idx, const std::string& name) {
+    lua_getfield(L_, idx, name.c_str());
+}
+void LuaState::setField(int idx, const std::string& name) {
+    lua_setfield(L_, idx, name.c_str());
+}
+bool LuaState::next(int idx) {
+    return lua_next(L_, idx) != 0;
+}
+void LuaState::setMetatable(int idx) {
+    lua_setmetatable(L_, idx);
+}
+void LuaState::rawSetIndex(int idx, int64_t n) {
+    lua_rawseti(L_, idx, static_cast<lua_Integer>(n));
+}
+void LuaState::setGlobal(const std::string& name) {
+    lua_setglobal(L_, name.c_str());
+}
+void LuaState::getGlobal(const std::string& name) {
+    lua_getglobal(L_, name.c_str());
+}
+int LuaState::putRegistry() {
+    return luaL_ref(L_, LUA_REGISTRYINDEX);
+}
+void LuaState::getRegistry(int ref) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, ref);
+}
+void LuaState::removeRegistry(int ref) {
+    luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+}
+int LuaState::getType(int idx) const {
+    return lua_type(L_, idx);
+}
+std::string LuaState::getTypeName(int idx) const {
+    return lua_typename(L_, lua_type(L_, idx));
+}
+int LuaState::getStatus() const {
+    return lua_status(L_);
+}
+bool LuaState::isString(int idx) const {
+    return lua_isstring(L_, idx) != 0;
+}
+bool LuaState::isNumber(int idx) const {
+    return lua_isnumber(L_, idx) != 0;
+}
+bool LuaState::isCFunction(int idx) const {
+    return lua_iscfunction(L_, idx) != 0;
+}
+bool LuaState::isBoolean(int idx) const {
+    return lua_type(L_, idx) == LUA_TBOOLEAN;
+}
+bool LuaState::isFunction(int idx) const {
+    return lua_type(L_, idx) == LUA_TFUNCTION;
+}
+bool LuaState::isTable(int idx) const {
+    return lua_type(L_, idx) == LUA_TTABLE;
+}
+bool LuaState::isNil(int idx) const {
+    return lua_type(L_, idx) <= LUA_TNIL;
+}
+double LuaState::toNumber(int idx) const {
+    return lua_tonumberx(L_, idx, nullptr);
+}
+bool LuaState::toBoolean(int idx) const {
+    return lua_toboolean(L_, idx) != 0;
+}
 uintptr_t LuaState::toPointer(int idx) const {
     return reinterpret_cast<uintptr_t>(lua_topointer(L_, idx));
 }
@@ -145,7 +214,9 @@ bool LuaState::setUpValue(int funcIdx, int n) {
     return lua_setupvalue(L_, funcIdx, n) != nullptr;
 }
 
-void LuaState::gc() { lua_gc(L_, LUA_GCCOLLECT, 0); }
+void LuaState::gc() {
+    lua_gc(L_, LUA_GCCOLLECT, 0);
+}
 
 std::shared_ptr<LuaState> LuaState::newThread(const std::string& name) {
     CheckStack(L_, 2);
@@ -211,7 +282,9 @@ void LuaState::pushCFunction(LuaFunction::Body body) {
     pushCFunction(LuaFunction::Make(std::move(body)));
 }
 
-void LuaState::push(const Value& value) { pushAt(value, 0); }
+void LuaState::push(const Value& value) {
+    pushAt(value, 0);
+}
 
 void LuaState::pushAt(const Value& value, int depth) {
     if (depth > MaxConversionDepth)
@@ -219,48 +292,55 @@ void LuaState::pushAt(const Value& value, int depth) {
                     " levels");
     CheckStack(L_, 3);
     switch (value.type()) {
-    case Value::Type::Undefined:
-    case Value::Type::Null: lua_pushnil(L_); return;
-    case Value::Type::Boolean: lua_pushboolean(L_, value.asBool()); return;
-    case Value::Type::Number: pushNumber(value.asNumber()); return;
-    case Value::Type::String:
-        lua_pushlstring(L_, value.asString().data(), value.asString().size());
-        return;
-    case Value::Type::Array: {
-        const ValueArray& a = *value.asArray();
-        lua_createtable(L_, static_cast<int>(a.size()), 0);
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i].isNullish())
-                continue;
-            pushAt(a[i], depth + 1);
-            lua_rawseti(L_, -2, static_cast<lua_Integer>(i + 1));
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            lua_pushnil(L_);
+            return;
+        case Value::Type::Boolean:
+            lua_pushboolean(L_, value.asBool());
+            return;
+        case Value::Type::Number:
+            pushNumber(value.asNumber());
+            return;
+        case Value::Type::String:
+            lua_pushlstring(L_, value.asString().data(), value.asString().size());
+            return;
+        case Value::Type::Array: {
+            const ValueArray& a = *value.asArray();
+            lua_createtable(L_, static_cast<int>(a.size()), 0);
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (a[i].isNullish())
+                    continue;
+                pushAt(a[i], depth + 1);
+                lua_rawseti(L_, -2, static_cast<lua_Integer>(i + 1));
+            }
+            return;
         }
-        return;
-    }
-    case Value::Type::Record: {
-        const Record& r = *value.asRecord();
-        lua_createtable(L_, 0, static_cast<int>(r.size()));
-        for (const auto& [key, v] : r) {
-            if (v.isNullish())
-                continue;
-            lua_pushlstring(L_, key.data(), key.size());
-            pushAt(v, depth + 1);
-            lua_rawset(L_, -3);
+        case Value::Type::Record: {
+            const Record& r = *value.asRecord();
+            lua_createtable(L_, 0, static_cast<int>(r.size()));
+            for (const auto& [key, v] : r) {
+                if (v.isNullish())
+                    continue;
+                lua_pushlstring(L_, key.data(), key.size());
+                pushAt(v, depth + 1);
+                lua_rawset(L_, -3);
+            }
+            return;
         }
-        return;
-    }
-    case Value::Type::Error: {
-        std::string text = DebugFormat::Format(value);
-        lua_pushlstring(L_, text.data(), text.size());
-        return;
-    }
-    case Value::Type::Bytes: throw Error("unregistered type 'kestrel::ByteArray'");
-    case Value::Type::Object:
-        if (auto fn = std::dynamic_pointer_cast<LuaFunction>(value.asObject()))
-            pushCFunction(fn);
-        else
-            pushObject(value.asObject());
-        return;
+        case Value::Type::Error: {
+            std::string text = DebugFormat::Format(value);
+            lua_pushlstring(L_, text.data(), text.size());
+            return;
+        }
+        case Value::Type::Bytes:
+            throw Error("unregistered type 'kestrel::ByteArray'");
+        case Value::Type::Object:
+            if (auto fn = std::dynamic_pointer_cast<LuaFunction>(value.asObject()))
+                pushCFunction(fn);
+            else
+                pushObject(value.asObject());
+            return;
     }
 }
 
@@ -357,7 +437,8 @@ std::shared_ptr<Object> LuaState::toUserdataObject(int idx) const {
     if (isNil(idx))
         return nullptr;
     std::shared_ptr<Object> object = context_->getHandleObject(toUserData(idx));
-    if (auto borrowed = std::dynamic_pointer_cast<LuaBorrowed>(object); borrowed && !borrowed->alive())
+    if (auto borrowed = std::dynamic_pointer_cast<LuaBorrowed>(object);
+        borrowed && !borrowed->alive())
         return nullptr;
     return object;
 }
@@ -385,21 +466,30 @@ Value LuaState::toArray(int idx) {
 
 Value LuaState::toValueAt(int idx, int depth, std::vector<const void*>& path) {
     switch (lua_type(L_, idx)) {
-    case LUA_TNONE:
-    case LUA_TNIL: return Value(nullptr);
-    case LUA_TNUMBER: return Value(lua_tonumber(L_, idx));
-    case LUA_TBOOLEAN: return Value(lua_toboolean(L_, idx) != 0);
-    case LUA_TSTRING: {
-        size_t len = 0;
-        const char* s = lua_tolstring(L_, idx, &len);
-        return Value(std::string(s, len));
-    }
-    case LUA_TLIGHTUSERDATA: return Value(0);
-    case LUA_TUSERDATA: return Value(toUserdataObject(idx));
-    case LUA_TTABLE: return toObjectAt(idx, depth, path);
-    case LUA_TFUNCTION: throw Error("can't convert function");
-    case LUA_TTHREAD: throw Error("can't convert thread");
-    default: throw Error("can't convert unknown type");
+        case LUA_TNONE:
+        case LUA_TNIL:
+            return Value(nullptr);
+        case LUA_TNUMBER:
+            return Value(lua_tonumber(L_, idx));
+        case LUA_TBOOLEAN:
+            return Value(lua_toboolean(L_, idx) != 0);
+        case LUA_TSTRING: {
+            size_t len = 0;
+            const char* s = lua_tolstring(L_, idx, &len);
+            return Value(std::string(s, len));
+        }
+        case LUA_TLIGHTUSERDATA:
+            return Value(0);
+        case LUA_TUSERDATA:
+            return Value(toUserdataObject(idx));
+        case LUA_TTABLE:
+            return toObjectAt(idx, depth, path);
+        case LUA_TFUNCTION:
+            throw Error("can't convert function");
+        case LUA_TTHREAD:
+            throw Error("can't convert thread");
+        default:
+            throw Error("can't convert unknown type");
     }
 }
 
@@ -421,7 +511,8 @@ struct PathEntry {
 };
 
 bool IsListKey(lua_State* L, int idx, double& position) {
-    if (lua_type(L, idx) != LUA_TNUMBER && !(lua_type(L, idx) == LUA_TSTRING && lua_isnumber(L, idx)))
+    if (lua_type(L, idx) != LUA_TNUMBER &&
+        !(lua_type(L, idx) == LUA_TSTRING && lua_isnumber(L, idx)))
         return false;
     double d = lua_tonumber(L, idx);
     position = d;
@@ -457,15 +548,21 @@ Value LuaState::toObjectAt(int idx, int depth, std::vector<const void*>& path) {
     while (lua_next(L_, idx)) {
         std::string key;
         switch (lua_type(L_, -2)) {
-        case LUA_TSTRING: {
-            size_t len = 0;
-            const char* s = lua_tolstring(L_, -2, &len);
-            key.assign(s, len);
-            break;
-        }
-        case LUA_TNUMBER: key = NumberTextOf(L_, -2); break;
-        case LUA_TBOOLEAN: key = lua_toboolean(L_, -2) ? "true" : "false"; break;
-        default: key = std::string("(") + luaL_typename(L_, -2) + ")"; break;
+            case LUA_TSTRING: {
+                size_t len = 0;
+                const char* s = lua_tolstring(L_, -2, &len);
+                key.assign(s, len);
+                break;
+            }
+            case LUA_TNUMBER:
+                key = NumberTextOf(L_, -2);
+                break;
+            case LUA_TBOOLEAN:
+                key = lua_toboolean(L_, -2) ? "true" : "false";
+                break;
+            default:
+                key = std::string("(") + luaL_typename(L_, -2) + ")";
+                break;
         }
         record->set(std::move(key), toValueAt(lua_absindex(L_, -1), depth + 1, path));
         lua_pop(L_, 1);
@@ -490,8 +587,8 @@ Value LuaState::toArrayAt(int idx, int depth, std::vector<const void*>& path) {
         lua_pop(L_, 1);
     }
     if (highest > 2 * count + 16)
-        throw Error("can't convert a sparse list: position " + NumberText::format(highest) + " among " +
-                    NumberText::format(count) + " entries");
+        throw Error("can't convert a sparse list: position " + NumberText::format(highest) +
+                    " among " + NumberText::format(count) + " entries");
     auto list = std::make_shared<ValueArray>();
     lua_pushnil(L_);
     while (lua_next(L_, idx)) {
@@ -550,12 +647,14 @@ void LuaState::loadNamedBuffer(const std::string& name, const uint8_t* bytes, si
     const char* mode = "t";
     if (length > 0 && bytes[0] == LUA_SIGNATURE[0]) {
         if (!LuaChunk::IsOwnDump(bytes, length))
-            throw LuaError(LuaError::Syntax,
-                           name + ": precompiled chunks are only loaded when this process made them");
+            throw LuaError(
+                LuaError::Syntax,
+                name + ": precompiled chunks are only loaded when this process made them");
         mode = "b";
     }
     CheckStack(L_, 2);
-    int status = luaL_loadbufferx(L_, reinterpret_cast<const char*>(bytes), length, name.c_str(), mode);
+    int status =
+        luaL_loadbufferx(L_, reinterpret_cast<const char*>(bytes), length, name.c_str(), mode);
     raiseStatus(status);
 }
 
@@ -614,8 +713,8 @@ int LuaState::resume(int nargs) {
         return lua_gettop(L_);
     if (status == LUA_OK)
         return ResumeCompleted;
-    if (status == LUA_ERRRUN || status == LUA_ERRMEM || status == LUA_ERRERR || status == LUA_ERRGCMM ||
-        status == LUA_ERRSYNTAX) {
+    if (status == LUA_ERRRUN || status == LUA_ERRMEM || status == LUA_ERRERR ||
+        status == LUA_ERRGCMM || status == LUA_ERRSYNTAX) {
         std::string message = ErrorValueText(L_, -1);
         lua_pop(L_, 1);
         lua_State* main = context_->native();
@@ -684,11 +783,13 @@ void LuaState::setCompletionCallback(CompletionCallback onCompleted, ErrorCallba
 
 int LuaState::yieldWithResumer(const std::shared_ptr<ILuaResumer>& resumer) {
     if (foreign_)
-        error("cannot wait here: this coroutine was made by the coroutine library; wait inside "
-              "async, xasync or a script run");
+        error(
+            "cannot wait here: this coroutine was made by the coroutine library; wait inside "
+            "async, xasync or a script run");
     if (isMain() || !lua_isyieldable(L_))
-        error("cannot wait here: the calling code cannot yield (a main state or a call from "
-              "application code)");
+        error(
+            "cannot wait here: the calling code cannot yield (a main state or a call from "
+            "application code)");
     resumer->attach(*this);
     resumer_ = resumer;
     return lua_yield(L_, 0);
@@ -763,24 +864,34 @@ std::string LuaState::functionText(int idx) {
 std::string LuaState::toShortName(int idx) {
     idx = getAbsIndex(idx);
     switch (lua_type(L_, idx)) {
-    case LUA_TNONE: return "none";
-    case LUA_TNIL: return "nil";
-    case LUA_TBOOLEAN: return lua_toboolean(L_, idx) ? "true" : "false";
-    case LUA_TNUMBER: return NumberTextOf(L_, idx);
-    case LUA_TSTRING: {
-        std::string out;
-        size_t len = 0;
-        const char* s = lua_tolstring(L_, idx, &len);
-        JsonText::appendQuoted(out, std::string_view(s, len));
-        return out;
-    }
-    case LUA_TFUNCTION: return functionText(idx);
-    case LUA_TLIGHTUSERDATA: return "(lightuserdata)0";
-    case LUA_TUSERDATA:
-        return "(userdata of " + getExtendedTypeName(idx) + ")" + std::to_string(toUserData(idx));
-    case LUA_TTABLE: return "(table)" + std::to_string(toPointer(idx));
-    case LUA_TTHREAD: return "(thread)" + std::to_string(toPointer(idx));
-    default: return "?";
+        case LUA_TNONE:
+            return "none";
+        case LUA_TNIL:
+            return "nil";
+        case LUA_TBOOLEAN:
+            return lua_toboolean(L_, idx) ? "true" : "false";
+        case LUA_TNUMBER:
+            return NumberTextOf(L_, idx);
+        case LUA_TSTRING: {
+            std::string out;
+            size_t len = 0;
+            const char* s = lua_tolstring(L_, idx, &len);
+            JsonText::appendQuoted(out, std::string_view(s, len));
+            return out;
+        }
+        case LUA_TFUNCTION:
+            return functionText(idx);
+        case LUA_TLIGHTUSERDATA:
+            return "(lightuserdata)0";
+        case LUA_TUSERDATA:
+            return "(userdata of " + getExtendedTypeName(idx) + ")" +
+                   std::to_string(toUserData(idx));
+        case LUA_TTABLE:
+            return "(table)" + std::to_string(toPointer(idx));
+        case LUA_TTHREAD:
+            return "(thread)" + std::to_string(toPointer(idx));
+        default:
+            return "?";
     }
 }
 

@@ -130,8 +130,8 @@ public:
             return nullptr;
         auto t = std::dynamic_pointer_cast<T>(o);
         if (!t)
-            throw LuaError(LuaError::Runtime, "expected value of type " + className +
-                                                  " but got " + getExtendedTypeName(idx));
+            throw LuaError(LuaError::Runtime, "expected value of type " + className + " but got " +
+                                                  getExtendedTypeName(idx));
         return t;
     }
     Value toValue(int idx);

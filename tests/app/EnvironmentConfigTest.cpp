@@ -60,7 +60,8 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
         {"server_base", "http://game.example.test",
          "environment setting 'server_base' must be a secure web address without path or "
          "trailing '/'"},
-        {"encryption_key", "short", "environment setting 'encryption_key' must be 28 letters and digits"},
+        {"encryption_key", "short",
+         "environment setting 'encryption_key' must be 28 letters and digits"},
         {"vk_app_id", 1000000, "environment setting 'vk_app_id' must be 7 digits"},
         {"extra_key", "x", "unknown environment setting 'extra_key'"},
     };

@@ -43,7 +43,8 @@ const Classes classes;
 
 class Provider : public ILuaModuleProvider {
 public:
-    Provider(Value answer, std::string source = "") : answer_(std::move(answer)), source_(std::move(source)) {}
+    Provider(Value answer, std::string source = "")
+        : answer_(std::move(answer)), source_(std::move(source)) {}
     Value canLoadModule(const std::string&) override { return answer_; }
     int loadModule(LuaState& lua, const std::string& name) override {
         ++loads;
@@ -175,17 +176,16 @@ TEST(LuaContextTest, MethodsInheritAndFinalisersRunDerivedFirst) {
     LuaContext lua("test");
     lua.openLibs();
     std::vector<std::string> order;
-    lua.registerTypeMetatable(
-        "test::Base",
-        Record{{"hello", LuaFunction::Make([](LuaState& l) {
-                    l.pushString("base hello");
-                    return 1;
-                })}},
-        "", LuaFunction::Make([&](LuaState&) {
-            order.push_back("F");
-            return 0;
-        }));
-    lua.registerTypeMetatable("test::Derived", Record(), "test::Base", LuaFunction::Make([&](LuaState& l) {
+    lua.registerTypeMetatable("test::Base", Record{{"hello", LuaFunction::Make([](LuaState& l) {
+                                                        l.pushString("base hello");
+                                                        return 1;
+                                                    })}},
+                              "", LuaFunction::Make([&](LuaState&) {
+                                  order.push_back("F");
+                                  return 0;
+                              }));
+    lua.registerTypeMetatable("test::Derived", Record(), "test::Base",
+                              LuaFunction::Make([&](LuaState& l) {
                                   order.push_back(l.toUserdataObject(1) ? "G" : "G without self");
                                   return 0;
                               }));
@@ -196,9 +196,13 @@ TEST(LuaContextTest, MethodsInheritAndFinalisersRunDerivedFirst) {
     lua.setGlobal("b");
     EXPECT_EQ(Eval(lua, "return d:hello()"), Value("base hello"));
     EXPECT_EQ(Eval(lua, "return class(d)"), Value("test::Derived"));
-    EXPECT_EQ(Eval(lua, "gettypetable('test::Base').added = function() return 7 end return d:added() + b:added()"),
+    EXPECT_EQ(Eval(lua,
+                   "gettypetable('test::Base').added = function() return 7 end return d:added() + "
+                   "b:added()"),
               Value(14));
-    EXPECT_EQ(Eval(lua, "return gettypetable('nothing') == nil and select('#', class({})) == 0 and class('s') == nil"),
+    EXPECT_EQ(Eval(lua,
+                   "return gettypetable('nothing') == nil and select('#', class({})) == 0 and "
+                   "class('s') == nil"),
               Value(true));
     Eval(lua, "d = nil b = nil collectgarbage()");
     // d's chain: G, then F, then the registration is dropped; b's: F. The two objects are
@@ -214,14 +218,14 @@ TEST(LuaContextTest, MethodsInheritAndFinalisersRunDerivedFirst) {
 TEST(LuaContextTest, SelfCheckMessage) {
     LuaContext lua("test");
     lua.openLibs();
-    lua.registerTypeMetatable("test::Thing", Record{{"id", LuaFunction::Make([](LuaState& l) {
-                                                         auto t = std::dynamic_pointer_cast<Thing>(
-                                                             l.toUserdataObject(1));
-                                                         if (!t)
-                                                             l.errorInvalidSelf("Thing");
-                                                         l.pushNumber(t->id);
-                                                         return 1;
-                                                     })}});
+    lua.registerTypeMetatable(
+        "test::Thing", Record{{"id", LuaFunction::Make([](LuaState& l) {
+                                   auto t = std::dynamic_pointer_cast<Thing>(l.toUserdataObject(1));
+                                   if (!t)
+                                       l.errorInvalidSelf("Thing");
+                                   l.pushNumber(t->id);
+                                   return 1;
+                               })}});
     lua.pushObject(std::make_shared<Thing>(3));
     lua.setGlobal("t");
     EXPECT_EQ(Eval(lua, "return t:id()"), Value(3));
@@ -249,7 +253,8 @@ TEST(LuaContextTest, RequireAndDofileThroughTheProviders) {
 
     LuaContext counting("test");
     counting.openLibs();
-    auto module = std::make_shared<Provider>(Value(true), "runs = (runs or 0) + 1 return {n = runs}");
+    auto module =
+        std::make_shared<Provider>(Value(true), "runs = (runs or 0) + 1 return {n = runs}");
     counting.addProvider(module);
     EXPECT_EQ(Eval(counting, "return dofile('m').n + dofile('m').n"), Value(3));
     EXPECT_EQ(Eval(counting, "return require('m').n"), Value(3));
@@ -277,7 +282,9 @@ TEST(LuaContextTest, ScriptsCannotDropRegistrationsTheyDidNotMake) {
     auto thing = std::make_shared<Thing>();
     lua.pushObject(thing);
     lua.setGlobal("t");
-    EXPECT_EQ(Eval(lua, "cmodule.registerObject(t) cmodule.unregisterObject(t) return select(2, pcall(cmodule.unregisterObject, t))"),
+    EXPECT_EQ(Eval(lua,
+                   "cmodule.registerObject(t) cmodule.unregisterObject(t) return select(2, "
+                   "pcall(cmodule.unregisterObject, t))"),
               Value("Error: Unbalanced register/unregister"));
     EXPECT_EQ(lua.registrationCount(thing.get()), 1);
 }
@@ -289,7 +296,7 @@ TEST(LuaContextTest, ReleaseBuildsLeaveOutProcessFileAndNativeAccess) {
     std::unique_ptr<LuaChunk> chunk = lua.toChunk(-1);
     lua.setTop(0);
     const char* probes[] = {
-        "return os.execute ~= nil", "return io.popen ~= nil", "return package.loadlib ~= nil",
+        "return os.execute ~= nil", "return io.popen ~= nil",  "return package.loadlib ~= nil",
         "return io.open ~= nil",    "return os.getenv ~= nil", "return debug.setmetatable ~= nil",
         "return loadfile ~= nil",
     };
@@ -298,7 +305,9 @@ TEST(LuaContextTest, ReleaseBuildsLeaveOutProcessFileAndNativeAccess) {
     EXPECT_EQ(Eval(lua, "return debug.traceback ~= nil and os.time ~= nil"), Value(true));
     EXPECT_EQ(Eval(lua, "return (load('return 5'))()"), Value(5));
     // A binary chunk, even one this process made, is refused to scripts.
-    EXPECT_EQ(Eval(lua, "local ok, e = load(string.dump(function() return 1 end)) return ok == nil and e ~= nil"),
+    EXPECT_EQ(Eval(lua,
+                   "local ok, e = load(string.dump(function() return 1 end)) return ok == nil and "
+                   "e ~= nil"),
               Value(!LuaContext::DeveloperLibraries));
 }
 

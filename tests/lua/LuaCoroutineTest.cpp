@@ -22,7 +22,8 @@ protected:
         lua = std::make_unique<LuaContext>("test");
         lua->openLibs();
         // wait_promise(): waits on the test's current promise.
-        lua->pushCFunction([this](LuaState& l) { return l.yieldWithResumer(PromiseLuaResumer::Make(promise)); });
+        lua->pushCFunction(
+            [this](LuaState& l) { return l.yieldWithResumer(PromiseLuaResumer::Make(promise)); });
         lua->setGlobal("wait_promise");
         lua->pushCFunction([this](LuaState& l) { return l.yieldWithResumer(condvar); });
         lua->setGlobal("wait_condvar");
@@ -42,7 +43,9 @@ protected:
 };
 
 TEST_F(LuaCoroutineTest, AsyncRunsAtTheNextDrain) {
-    Eval(*lua, "async(function(a, b) log[#log + 1] = 'ran ' .. a .. b end, 1, 2) log[#log + 1] = 'after'");
+    Eval(
+        *lua,
+        "async(function(a, b) log[#log + 1] = 'ran ' .. a .. b end, 1, 2) log[#log + 1] = 'after'");
     EXPECT_EQ(logText(), "after");
     Drain();
     EXPECT_EQ(logText(), "after ran 12");
@@ -65,7 +68,10 @@ TEST_F(LuaCoroutineTest, APromiseResumerGivesTrueAndTheValueOrFalseAndTheText) {
         const char* expected;
     };
     const Case cases[] = {
-        {[](PromisePtr& p) { p->resolve(Value(Record{{"a", 1}})); }, "true a=1"},
+        {[](PromisePtr& p) {
+             p->resolve(Value(Record{{"a", 1}}));
+         },
+         "true a=1"},
         {[](PromisePtr& p) { p->resolve(Value(nullptr)); }, "true nil"},
         {[](PromisePtr& p) { p->reject(Value("timeout")); }, "false timeout"},
     };
@@ -84,7 +90,9 @@ TEST_F(LuaCoroutineTest, APromiseResumerGivesTrueAndTheValueOrFalseAndTheText) {
         EXPECT_EQ(logText(), c.expected);
     }
     promise = Promise::Create();
-    Eval(*lua, "log = {} async(function() local ok, v = wait_promise() log[1] = tostring(ok) log[2] = v end)");
+    Eval(*lua,
+         "log = {} async(function() local ok, v = wait_promise() log[1] = tostring(ok) log[2] = v "
+         "end)");
     Drain();
     promise->reject(Value::error(KestrelError("net_down", "no network")));
     Drain();
@@ -120,7 +128,9 @@ TEST_F(LuaCoroutineTest, DisposalTerminatesWaitingCoroutines) {
 }
 
 TEST_F(LuaCoroutineTest, XasyncCallbackGetsTerminated) {
-    Eval(*lua, R"(xasync(function(ok, e) seen = tostring(ok) .. ':' .. e end, function() wait_promise() end))");
+    Eval(
+        *lua,
+        R"(xasync(function(ok, e) seen = tostring(ok) .. ':' .. e end, function() wait_promise() end))");
     Drain();
     std::vector<std::shared_ptr<LuaState>> keep;
     std::string seen;
@@ -150,10 +160,15 @@ TEST_F(LuaCoroutineTest, CoroutinesOfTheCoroutineLibraryCallFunctionsButCannotWa
         return 1;
     });
     lua->setGlobal("where");
-    EXPECT_EQ(Eval(*lua, "return select(2, coroutine.resume(coroutine.create(function() return where() end)))"),
-              Value("called on a library coroutine"));
-    Value e = Eval(*lua, "return select(2, coroutine.resume(coroutine.create(function() return wait_promise() end)))");
-    EXPECT_NE(e.asString().find("made by the coroutine library"), std::string::npos) << e.asString();
+    EXPECT_EQ(
+        Eval(*lua,
+             "return select(2, coroutine.resume(coroutine.create(function() return where() end)))"),
+        Value("called on a library coroutine"));
+    Value e = Eval(*lua,
+                   "return select(2, coroutine.resume(coroutine.create(function() return "
+                   "wait_promise() end)))");
+    EXPECT_NE(e.asString().find("made by the coroutine library"), std::string::npos)
+        << e.asString();
 }
 
 TEST_F(LuaCoroutineTest, ASuspendWhereLuaCannotYieldLeavesNoResumerAttached) {

@@ -73,20 +73,23 @@ TEST_F(LuaDevAndStorageTest, DeveloperFlagsFromScripts) {
     EXPECT_EQ(error("dev.get(nil)"), "expected variable name");
     EXPECT_EQ(error("dev.set('reload-script', '/tmp/x.sh')"),
               "developer flag 'reload-script' cannot be set from scripts");
-    EXPECT_EQ(Eval(lua, "dev.set('window_width', {w = 50}) return dev.get('window_width').w"), Value(50));
-    EXPECT_EQ(Eval(lua, "dev.set('window_width', nil) return dev.get('window_width')"), Value(nullptr));
+    EXPECT_EQ(Eval(lua, "dev.set('window_width', {w = 50}) return dev.get('window_width').w"),
+              Value(50));
+    EXPECT_EQ(Eval(lua, "dev.set('window_width', nil) return dev.get('window_width')"),
+              Value(nullptr));
     if constexpr (DeveloperData::DeveloperBuild) {
         EXPECT_EQ(Eval(lua, "dev.set('developer', true) return dev.get('developer')"), Value(true));
     } else {
         EXPECT_EQ(error("dev.set('developer', true)"),
                   "Error: developer flag 'developer' exists only in developer builds");
-        EXPECT_EQ(error("dev.get('infinite-moves')"), "developer flag 'infinite-moves' exists only in developer builds");
+        EXPECT_EQ(error("dev.get('infinite-moves')"),
+                  "developer flag 'infinite-moves' exists only in developer builds");
     }
 }
 
 TEST_F(LuaDevAndStorageTest, ReleaseBuildsIgnoreDeveloperPowersInTheRecord) {
-    records.records["developer@/"] = {{"developer", "true"}, {"reload-script", "\"/tmp/x; rm -rf /\""},
-                                      {"window_x", "12"}};
+    records.records["developer@/"] = {
+        {"developer", "true"}, {"reload-script", "\"/tmp/x; rm -rf /\""}, {"window_x", "12"}};
     DeveloperData fromDisk(records);
     EXPECT_EQ(fromDisk.read("window_x"), Value(12));
     if constexpr (DeveloperData::DeveloperBuild) {
@@ -101,7 +104,8 @@ TEST_F(LuaDevAndStorageTest, ReleaseBuildsIgnoreDeveloperPowersInTheRecord) {
 
 TEST_F(LuaDevAndStorageTest, CallbacksRunOnWriteClearAndInitialize) {
     std::vector<std::string> seen;
-    dev.registerVariable({"window_height", [&](const Value& v) { seen.push_back(JsonText::compact(v)); }});
+    dev.registerVariable(
+        {"window_height", [&](const Value& v) { seen.push_back(JsonText::compact(v)); }});
     EXPECT_TRUE(seen.empty());
     dev.write("window_height", 30);
     dev.initialize();

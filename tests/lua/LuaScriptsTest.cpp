@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(LuaScriptsTest, PreloadTable) {
-    EXPECT_EQ(preload->canLoadModule("core.game.editor"), Value("no builtin module \"core.game.editor\""));
+    EXPECT_EQ(preload->canLoadModule("core.game.editor"),
+              Value("no builtin module \"core.game.editor\""));
     auto first = std::make_shared<TableModule>("first");
     auto second = std::make_shared<TableModule>("second");
     preload->registerModule("core.m", first);
@@ -82,7 +83,9 @@ TEST_F(LuaScriptsTest, PreloadTable) {
     EXPECT_EQ(second->loads, 1);
     EXPECT_EQ(first->loads, 0);
     std::string miss = ErrorOf(*lua, "require('x')");
-    EXPECT_NE(miss.find("module 'x' not found:no builtin module \"x\", no module 'x'"), std::string::npos) << miss;
+    EXPECT_NE(miss.find("module 'x' not found:no builtin module \"x\", no module 'x'"),
+              std::string::npos)
+        << miss;
 }
 
 TEST_F(LuaScriptsTest, ModuleNames) {
@@ -104,9 +107,10 @@ TEST_F(LuaScriptsTest, PackFixtures) {
     cases.push_back({"names only", PackWriter().preload({"main", "startup", "custom"}), "ok", 0});
     cases.push_back({"one script", PackWriter().data().script("ui/main.lua", "return 1"), "ok", 1});
     cases.push_back({"trailing bytes", PackWriter().preload({}).raw("abc"), "ok", 0});
-    cases.push_back({"truncated record",
-                     PackWriter().preload({"a"}).data().script("a.lua", "return 1").raw("\x05\x00ab"),
-                     "Failed to parse bundle: ", 1});
+    cases.push_back(
+        {"truncated record",
+         PackWriter().preload({"a"}).data().script("a.lua", "return 1").raw("\x05\x00ab"),
+         "Failed to parse bundle: ", 1});
     for (Case& c : cases) {
         registry->reset();
         files.files["/scripts/p"] = c.pack.file();
@@ -115,7 +119,8 @@ TEST_F(LuaScriptsTest, PackFixtures) {
         EXPECT_EQ(registry->size(), c.registered) << c.name;
     }
     files.files["/scripts/p"] = Zlib::compress(ByteArray::fromString("LUAX"));
-    EXPECT_NE(load("p").find("Failed to parse bundle: Error: bad lua pack header"), std::string::npos);
+    EXPECT_NE(load("p").find("Failed to parse bundle: Error: bad lua pack header"),
+              std::string::npos);
     files.files["/scripts/p"] = ByteArray::fromString("not zlib");
     EXPECT_EQ(load("p").substr(0, 24), "Failed to parse bundle: ");
 }
@@ -156,24 +161,33 @@ TEST_F(LuaScriptsTest, PreloadRequiresInOrderOnePerStepAndLaterPacksWin) {
 
 TEST_F(LuaScriptsTest, PreloadFromAWaitingCoroutineRunsOnTheMainState) {
     files.files["/scripts/p"] =
-        PackWriter().preload({"m"}).data().script("m.lua", "loaded_on_main = select(2, coroutine.running()) return 1").file();
+        PackWriter()
+            .preload({"m"})
+            .data()
+            .script("m.lua", "loaded_on_main = select(2, coroutine.running()) return 1")
+            .file();
     lua->pushCFunction([this](LuaState& l) {
-        auto loader = LuaScriptPackLoader::Start(files, registry, l, "/scripts/" + l.toString(1).value_or(""));
+        auto loader = LuaScriptPackLoader::Start(files, registry, l,
+                                                 "/scripts/" + l.toString(1).value_or(""));
         return l.yieldWithResumer(PromiseLuaResumer::Make(loader->completed()));
     });
     lua->setGlobal("load_scripts");
-    Eval(*lua, "async(function() local ok, v = load_scripts('p') result = tostring(ok) .. ' ' .. tostring(v) end)");
+    Eval(*lua,
+         "async(function() local ok, v = load_scripts('p') result = tostring(ok) .. ' ' .. "
+         "tostring(v) end)");
     Drain();
     EXPECT_EQ(Eval(*lua, "return result"), Value("true true"));
     EXPECT_EQ(Eval(*lua, "return loaded_on_main"), Value(true));
 }
 
 TEST_F(LuaScriptsTest, PacksLoadTextChunksOnly) {
-    files.files["/scripts/b"] = PackWriter().data().script("bin.lua", std::string("\x1bLua\x53junk", 9)).file();
+    files.files["/scripts/b"] =
+        PackWriter().data().script("bin.lua", std::string("\x1bLua\x53junk", 9)).file();
     EXPECT_EQ(load("b"), "ok");
     std::string error = ErrorOf(*lua, "require('bin')");
-    EXPECT_NE(error.find("@bin.lua: precompiled chunks are only loaded when this process made them"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("@bin.lua: precompiled chunks are only loaded when this process made them"),
+        std::string::npos)
         << error;
 }
 
@@ -182,17 +196,22 @@ TEST_F(LuaScriptsTest, InflateIsCapped) {
     zeros.writeUTFBytes("LUAP");
     zeros.setLength(4096);
     ByteArray file = Zlib::compress(zeros);
-    EXPECT_THROW(LuaScriptPack::Read(file, [](const LuaScriptPack::Script&) {}, 1024), ZlibLimitError);
-    EXPECT_NO_THROW(LuaScriptPack::Read(file, [](const LuaScriptPack::Script&) {}, 4096));
+    EXPECT_THROW(LuaScriptPack::Read(
+                     file, [](const LuaScriptPack::Script&) {}, 1024),
+                 ZlibLimitError);
+    EXPECT_NO_THROW(LuaScriptPack::Read(
+        file, [](const LuaScriptPack::Script&) {}, 4096));
 }
 
 TEST_F(LuaScriptsTest, RunScriptFromFile) {
     std::vector<std::string> outcomes;
     auto run = [&](const std::string& path) {
         LuaRunScript::FromFile(
-            *lua, files, Path::FromString(path), [&](LuaState& t) { outcomes.push_back("ok " + t.getName()); },
+            *lua, files, Path::FromString(path),
+            [&](LuaState& t) { outcomes.push_back("ok " + t.getName()); },
             [&](const std::string& what, const Value& why) {
-                outcomes.push_back(what + " " + (why.isString() ? why.asString().substr(0, 40) : "?"));
+                outcomes.push_back(what + " " +
+                                   (why.isString() ? why.asString().substr(0, 40) : "?"));
             });
         Drain();
     };
@@ -215,8 +234,11 @@ TEST_F(LuaScriptsTest, AScriptWhoseContextIsDisposedDuringTheReadReportsTerminat
     files.deferred = true;
     std::vector<std::string> outcomes;
     LuaRunScript::FromFile(
-        *lua, files, Path::FromString("/scripts/late.lua"), [&](LuaState&) { outcomes.push_back("ok"); },
-        [&](const std::string& what, const Value& why) { outcomes.push_back(what + " " + why.asString()); });
+        *lua, files, Path::FromString("/scripts/late.lua"),
+        [&](LuaState&) { outcomes.push_back("ok"); },
+        [&](const std::string& what, const Value& why) {
+            outcomes.push_back(what + " " + why.asString());
+        });
     lua->disposeContext();
     files.deliver();
     Drain();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "lua/LuaContext.h"
 #include "data/JsonText.h"
 #include "error/KestrelError.h"
 #include "lua/LuaChunk.h"
+#include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -135,7 +135,8 @@ TEST(LuaStateTest, ValuesToTables) {
     lua.setGlobal("r");
     lua.push(Value(ValueArray{1, nullptr, 3}));
     lua.setGlobal("l");
-    EXPECT_EQ(Eval(lua, "return r.a == nil and r.b == 1 and r['1'] == 'one' and r[1] == nil"), Value(true));
+    EXPECT_EQ(Eval(lua, "return r.a == nil and r.b == 1 and r['1'] == 'one' and r[1] == nil"),
+              Value(true));
     EXPECT_EQ(Eval(lua, "return l[1] == 1 and l[2] == nil and l[3] == 3"), Value(true));
 }
 
@@ -294,7 +295,8 @@ TEST(LuaStateTest, PrecompiledChunksLoadOnlyWhenThisProcessMadeThem) {
         ADD_FAILURE();
     } catch (const LuaError& e) {
         EXPECT_EQ(e.code(), LuaError::Syntax);
-        EXPECT_STREQ(e.what(), "forged: precompiled chunks are only loaded when this process made them");
+        EXPECT_STREQ(e.what(),
+                     "forged: precompiled chunks are only loaded when this process made them");
     }
 }
 

@@ -34,7 +34,8 @@ protected:
     }
     std::string draws(const std::string& make) {
         return Eval(*lua, "local g = " + make +
-                              " local t = {} for i = 1, 8 do t[i] = g:nextInt(1000) end return table.concat(t, ',')")
+                              " local t = {} for i = 1, 8 do t[i] = g:nextInt(1000) end return "
+                              "table.concat(t, ',')")
             .asString();
     }
 
@@ -53,7 +54,9 @@ TEST_F(LuaUtilsTest, HashGuidAndUtf16) {
     }
     EXPECT_EQ(Eval(*lua, "return utils.hash(7)"), Value("902ba3cd"));
     EXPECT_EQ(Eval(*lua, "return utils.hash(nil)"), Value("da39a3ee"));
-    EXPECT_NE(Eval(*lua, "return select(2, pcall(utils.hash, {}))").asString().find("expected text at argument 1"),
+    EXPECT_NE(Eval(*lua, "return select(2, pcall(utils.hash, {}))")
+                  .asString()
+                  .find("expected text at argument 1"),
               std::string::npos);
     Value guid = Eval(*lua, "return utils.guid()");
     ASSERT_EQ(guid.asString().size(), 32u);
@@ -64,7 +67,8 @@ TEST_F(LuaUtilsTest, HashGuidAndUtf16) {
     EXPECT_EQ(Eval(*lua, "return utils.unicode_sub('hello', 2, 4)"), Value("el"));
     EXPECT_EQ(Eval(*lua, "return utils.unicode_sub('hello', 1, 6)"), Value("hello"));
     EXPECT_EQ(Eval(*lua, "return utils.unicode_sub('hello', 2)"), Value("h"));
-    EXPECT_EQ(Eval(*lua, "return utils.unicode_sub('a\\u{1F600}b', 2, 4)"), Value("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(Eval(*lua, "return utils.unicode_sub('a\\u{1F600}b', 2, 4)"),
+              Value("\xF0\x9F\x98\x80"));
 }
 
 TEST_F(LuaUtilsTest, TimeToDate) {
@@ -106,13 +110,15 @@ TEST_F(LuaUtilsTest, SeededGeneratorsEqualTheEnginesGenerator) {
     EXPECT_EQ(draws("(function() local g = utils.CreateRNG(0, 5) g:seed(5) return g end)()"),
               "887,639,308,775,528,869,512,366");
     // The same generator as the engine's: CRC-32 of the text, then scrambled from itself.
-    JavaLCG engine(0, static_cast<int32_t>(CRC32::hash(reinterpret_cast<const uint8_t*>("abc"), 3)));
+    JavaLCG engine(0,
+                   static_cast<int32_t>(CRC32::hash(reinterpret_cast<const uint8_t*>("abc"), 3)));
     engine.scrambleFrom(engine);
     std::string expected;
     for (int i = 0; i < 8; ++i)
         expected += (i ? "," : "") + std::to_string(engine.nextInt(1000));
     EXPECT_EQ(draws("utils.CreateRNG('abc')"), expected);
-    EXPECT_EQ(Eval(*lua, "local g = utils.CreateRNG(1) return g:nextInt(1) + g:nextInt(0)"), Value(0));
+    EXPECT_EQ(Eval(*lua, "local g = utils.CreateRNG(1) return g:nextInt(1) + g:nextInt(0)"),
+              Value(0));
     Value f = Eval(*lua, "return utils.CreateRNG(3):nextFloat()");
     EXPECT_GE(f.asNumber(), 0);
     EXPECT_LT(f.asNumber(), 1);
@@ -121,7 +127,9 @@ TEST_F(LuaUtilsTest, SeededGeneratorsEqualTheEnginesGenerator) {
 TEST_F(LuaUtilsTest, MethodSelfChecks) {
     EXPECT_EQ(Eval(*lua, "local g = utils.CreateRNG(1) return select(2, pcall(g.nextInt, nil, 3))"),
               Value("expected self to be JavaLCG (method call with '.' instead of ':'?)"));
-    EXPECT_EQ(Eval(*lua, "local g = utils.CreateRNG(1) return select(2, pcall(g.nextInt, utils.CreateCondVar(), 3))"),
+    EXPECT_EQ(Eval(*lua,
+                   "local g = utils.CreateRNG(1) return select(2, pcall(g.nextInt, "
+                   "utils.CreateCondVar(), 3))"),
               Value("expected value of type kestrel::JavaLCG but got kestrel::LuaCondVar"));
     EXPECT_EQ(Eval(*lua, "local c = utils.CreateCondVar() return select(2, pcall(c.signal, 5))"),
               Value("expected self to be LuaCondVar (method call with '.' instead of ':'?)"));

@@ -45,12 +45,14 @@ void CrashDebug::onCrash(const std::string& error) {
 }
 
 size_t CrashDebug::listenerCount() const {
-    return static_cast<size_t>(std::count_if(registrations_.begin(), registrations_.end(),
-                                             [](const Registration& r) { return !r.listener.expired(); }));
+    return static_cast<size_t>(
+        std::count_if(registrations_.begin(), registrations_.end(),
+                      [](const Registration& r) { return !r.listener.expired(); }));
 }
 
-std::shared_ptr<ExternalImage> ExternalImage::Load(std::string url, std::function<void()> onSuccess,
-                                                   std::function<void(const std::string&)> onError) {
+std::shared_ptr<ExternalImage> ExternalImage::Load(
+    std::string url, std::function<void()> onSuccess,
+    std::function<void(const std::string&)> onError) {
     std::shared_ptr<ExternalImage> image(new ExternalImage());
     image->url_ = std::move(url);
     image->onSuccess_ = std::move(onSuccess);

@@ -66,7 +66,8 @@ private:
 
 // Embedded fonts of the alternative runtime; both calls fail here.
 struct Fonts {
-    static constexpr const char* NotPellucid = "attempting to embed a font in a non-pellucid environment";
+    static constexpr const char* NotPellucid =
+        "attempting to embed a font in a non-pellucid environment";
     [[noreturn]] static void Embed(const std::string& name, const std::vector<uint8_t>& data);
     [[noreturn]] static void SetAlias(const std::string& alias, const std::string& name);
 };

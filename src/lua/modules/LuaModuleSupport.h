@@ -28,7 +28,8 @@ inline std::string TextArg(LuaState& lua, int idx) {
     std::optional<std::string> text = lua.toString(-1);
     lua.pop();
     if (!text)
-        lua.error("expected text at argument " + std::to_string(idx) + ", got " + lua.getTypeName(idx));
+        lua.error("expected text at argument " + std::to_string(idx) + ", got " +
+                  lua.getTypeName(idx));
     return *text;
 }
 

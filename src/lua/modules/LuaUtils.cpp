@@ -4,10 +4,10 @@
 
 #include "app/GC.h"
 #include "crypto/SHA1.h"
-#include "math/CRC32.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaResumer.h"
 #include "lua/modules/LuaModuleSupport.h"
+#include "math/CRC32.h"
 #include "platform/Platform.h"
 #include "utils/Utf16.h"
 
@@ -53,13 +53,14 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int LuaUtils::load(LuaState& lua) {
     LuaContext& context = lua.getContext();
-    context.registerTypeMetatable(
-        "kestrel::LuaCondVar",
-        Record{{"signal", LuaFunction::Make([](LuaState& l) {
-                    SelfCondVar(l)->signal();
-                    return 0;
-                })},
-               {"wait", LuaFunction::Make([](LuaState& l) { return l.yieldWithResumer(SelfCondVar(l)); })}});
+    context.registerTypeMetatable("kestrel::LuaCondVar",
+                                  Record{{"signal", LuaFunction::Make([](LuaState& l) {
+                                              SelfCondVar(l)->signal();
+                                              return 0;
+                                          })},
+                                         {"wait", LuaFunction::Make([](LuaState& l) {
+                                              return l.yieldWithResumer(SelfCondVar(l));
+                                          })}});
     context.registerTypeMetatable(
         "kestrel::JavaLCG",
         Record{{"seed", LuaFunction::Make([](LuaState& l) {
@@ -137,7 +138,8 @@ int LuaUtils::load(LuaState& lua) {
              } else {
                  int32_t seed;
                  if (l.isNil(1)) {
-                     seed = static_cast<int32_t>(2147483647.0 * platform::Platform::random().uniform());
+                     seed = static_cast<int32_t>(2147483647.0 *
+                                                 platform::Platform::random().uniform());
                  } else if (l.isString(1)) {
                      std::string text = TextArg(l, 1);
                      seed = static_cast<int32_t>(

@@ -5,6 +5,7 @@
 
 #include "lua/LuaContext.h"
 #include "lua/modules/LuaModuleSupport.h"
+#include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/Color.h"
 #include "match3/level/GravityHintMode.h"
@@ -14,12 +15,11 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
-#include "match3/level/CellColorWeight.h"
 #include "match3/level/generator/Generator.h"
-#include "match3/level/padlock/Padlock.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
+#include "match3/level/padlock/Padlock.h"
 #include "platform/Platform.h"
 
 namespace kestrel {
@@ -136,14 +136,16 @@ std::shared_ptr<LevelValue<T>> SelfValue(LuaState& lua, const char* selfName) {
 
 // A part reached from the parent view: alive while the parent is and `reach` holds.
 template <class T, class P>
-void PushPart(LuaState& lua, const std::shared_ptr<LevelPart<P>>& parent, T* part, const char* className,
-              std::function<bool()> reach = nullptr) {
+void PushPart(LuaState& lua, const std::shared_ptr<LevelPart<P>>& parent, T* part,
+              const char* className, std::function<bool()> reach = nullptr) {
     if (!part) {
         lua.pushNil();
         return;
     }
     Reach parentReach = parent->reach();
-    Reach combined = [parentReach, reach] { return (!parentReach || parentReach()) && (!reach || reach()); };
+    Reach combined = [parentReach, reach] {
+        return (!parentReach || parentReach()) && (!reach || reach());
+    };
     lua.pushObject(std::make_shared<LevelPart<T>>(parent->owner(), combined, part, className));
 }
 
@@ -153,7 +155,8 @@ void PushTask(LuaState& lua, const std::vector<match3::LevelTask>& tasks, double
         lua.pushNil();
         return;
     }
-    lua.pushObject(std::make_shared<LevelValue<match3::LevelTask>>(tasks[static_cast<size_t>(index)], kTask));
+    lua.pushObject(
+        std::make_shared<LevelValue<match3::LevelTask>>(tasks[static_cast<size_t>(index)], kTask));
 }
 
 void PushOptional(LuaState& lua, const std::optional<std::string>& text) {
@@ -190,7 +193,8 @@ void RegisterTypes(LuaContext& context) {
                         PushPart(l, self, padlock, kPadlock, [level, wave, padlock] {
                             if (wave && level->getWaveIndex(wave) < 0)
                                 return false;
-                            const auto& all = (wave ? wave->padlocks : level->field.padlocks).padlocks;
+                            const auto& all =
+                                (wave ? wave->padlocks : level->field.padlocks).padlocks;
                             return std::find(all.begin(), all.end(), padlock) != all.end();
                         });
                         l.rawSetIndex(-2, static_cast<int64_t>(i + 1));
@@ -204,7 +208,8 @@ void RegisterTypes(LuaContext& context) {
                     l.createTable(static_cast<int>(waves.size()), 0);
                     for (size_t i = 0; i < waves.size(); ++i) {
                         match3::Wave* wave = waves[i];
-                        PushPart(l, self, wave, kWave, [level, wave] { return level->getWaveIndex(wave) >= 0; });
+                        PushPart(l, self, wave, kWave,
+                                 [level, wave] { return level->getWaveIndex(wave) >= 0; });
                         l.rawSetIndex(-2, static_cast<int64_t>(i + 1));
                     }
                     return 1;
@@ -246,12 +251,16 @@ void RegisterTypes(LuaContext& context) {
                 })},
                {"getSpecialGenerator", Fn([](LuaState& l) {
                     auto self = Self<Level>(l, "Level");
-                    auto type = l.toUserdataObjectAs<LevelValue<const match3::SpecialGeneratorType*>>(2, kSpecialType);
+                    auto type =
+                        l.toUserdataObjectAs<LevelValue<const match3::SpecialGeneratorType*>>(
+                            2, kSpecialType);
                     Level* level = self->get();
-                    match3::SpecialGenerator* special = type ? level->findSpecialGenerator(*type->value) : nullptr;
+                    match3::SpecialGenerator* special =
+                        type ? level->findSpecialGenerator(*type->value) : nullptr;
                     const match3::SpecialGeneratorType* t = type ? type->value : nullptr;
-                    PushPart(l, self, special, kSpecial,
-                             [level, special, t] { return level->findSpecialGenerator(*t) == special; });
+                    PushPart(l, self, special, kSpecial, [level, special, t] {
+                        return level->findSpecialGenerator(*t) == special;
+                    });
                     return 1;
                 })},
                {"getSpecialGenerators", Fn([](LuaState& l) {
@@ -263,8 +272,9 @@ void RegisterTypes(LuaContext& context) {
                     for (size_t i = 0; i < types.size(); ++i) {
                         const match3::SpecialGeneratorType* t = types[i];
                         match3::SpecialGenerator* special = level->findSpecialGenerator(*t);
-                        PushPart(l, self, special, kSpecial,
-                                 [level, special, t] { return level->findSpecialGenerator(*t) == special; });
+                        PushPart(l, self, special, kSpecial, [level, special, t] {
+                            return level->findSpecialGenerator(*t) == special;
+                        });
                         l.rawSetIndex(-2, static_cast<int64_t>(i + 1));
                     }
                     return 1;
@@ -286,16 +296,19 @@ void RegisterTypes(LuaContext& context) {
                     auto self = Self<LevelInstance>(l, "LevelInstance");
                     LevelInstance* instance = self->get();
                     Level* level = instance->level.get();
-                    PushPart(l, self, level, kLevel, [instance, level] { return instance->level.get() == level; });
+                    PushPart(l, self, level, kLevel,
+                             [instance, level] { return instance->level.get() == level; });
                     return 1;
                 })}});
 
     context.registerTypeMetatable(
         kInfo,
         Record{{"getMode", Fn([](LuaState& l) {
-                    const match3::LevelMode* mode = Self<match3::LevelInfo>(l, "LevelInfo")->get()->mode;
+                    const match3::LevelMode* mode =
+                        Self<match3::LevelInfo>(l, "LevelInfo")->get()->mode;
                     if (mode)
-                        l.pushObject(std::make_shared<LevelValue<const match3::LevelMode*>>(mode, kMode));
+                        l.pushObject(
+                            std::make_shared<LevelValue<const match3::LevelMode*>>(mode, kMode));
                     else
                         l.pushNil();
                     return 1;
@@ -314,7 +327,8 @@ void RegisterTypes(LuaContext& context) {
                     return 1;
                 })},
                {"getHintGravity", Fn([](LuaState& l) {
-                    const match3::GravityHintMode* mode = Self<match3::LevelInfo>(l, "LevelInfo")->get()->hintGravity;
+                    const match3::GravityHintMode* mode =
+                        Self<match3::LevelInfo>(l, "LevelInfo")->get()->hintGravity;
                     l.pushString(std::string(mode ? mode->id : match3::GravityHintMode::Auto.id));
                     return 1;
                 })},
@@ -335,7 +349,8 @@ void RegisterTypes(LuaContext& context) {
                     auto self = Self<match3::LevelInfo>(l, "LevelInfo");
                     std::string id = TextArg(l, 2);
                     const auto& restricted = self->get()->restrictedBoosters();
-                    l.pushBoolean(std::find(restricted.begin(), restricted.end(), id) == restricted.end());
+                    l.pushBoolean(std::find(restricted.begin(), restricted.end(), id) ==
+                                  restricted.end());
                     return 1;
                 })},
                {"getPrelevelDelay", Fn([](LuaState& l) {
@@ -343,15 +358,17 @@ void RegisterTypes(LuaContext& context) {
                     return 1;
                 })}});
 
-    context.registerTypeMetatable(kMode, Record{{"getID", Fn([](LuaState& l) {
-                                                    auto self = SelfValue<const match3::LevelMode*>(l, "LevelMode");
-                                                    l.pushString(std::string(self->value->id));
-                                                    return 1;
-                                                })}});
+    context.registerTypeMetatable(
+        kMode, Record{{"getID", Fn([](LuaState& l) {
+                           auto self = SelfValue<const match3::LevelMode*>(l, "LevelMode");
+                           l.pushString(std::string(self->value->id));
+                           return 1;
+                       })}});
     context.registerTypeMetatable(
         kTask, Record{{"getType", Fn([](LuaState& l) {
                            auto self = SelfValue<match3::LevelTask>(l, "LevelTask");
-                           l.pushString(self->value.type ? std::optional<std::string>(std::string(self->value.type->id))
+                           l.pushString(self->value.type ? std::optional<std::string>(
+                                                               std::string(self->value.type->id))
                                                          : std::nullopt);
                            return 1;
                        })},
@@ -360,109 +377,118 @@ void RegisterTypes(LuaContext& context) {
                            return 1;
                        })}});
     context.registerTypeMetatable(
-        kColors, Record{{"has", Fn([](LuaState& l) {
-                             auto self = Self<match3::LevelColors>(l, "LevelColors");
-                             const match3::Color* color = match3::Color::ByID(ToInt32(l.toNumber(2)));
-                             l.pushBoolean(color && self->get()->has(*color));
-                             return 1;
-                         })},
-                        {"hasVisualLock", Fn([](LuaState& l) {
-                             l.pushBoolean(Self<match3::LevelColors>(l, "LevelColors")->get()->lockVisual());
+        kColors,
+        Record{{"has", Fn([](LuaState& l) {
+                    auto self = Self<match3::LevelColors>(l, "LevelColors");
+                    const match3::Color* color = match3::Color::ByID(ToInt32(l.toNumber(2)));
+                    l.pushBoolean(color && self->get()->has(*color));
+                    return 1;
+                })},
+               {"hasVisualLock", Fn([](LuaState& l) {
+                    l.pushBoolean(Self<match3::LevelColors>(l, "LevelColors")->get()->lockVisual());
+                    return 1;
+                })}});
+    context.registerTypeMetatable(
+        kScript, Record{{"getMain", Fn([](LuaState& l) {
+                             PushOptional(l,
+                                          Self<match3::LevelScript>(l, "LevelScript")->get()->main);
                              return 1;
                          })}});
-    context.registerTypeMetatable(kScript, Record{{"getMain", Fn([](LuaState& l) {
-                                                      PushOptional(l, Self<match3::LevelScript>(l, "LevelScript")->get()->main);
-                                                      return 1;
-                                                  })}});
     context.registerTypeMetatable(
         kSpecialType, Record{{"getID", Fn([](LuaState& l) {
-                                  auto self = SelfValue<const match3::SpecialGeneratorType*>(l, "SpecialGeneratorType");
+                                  auto self = SelfValue<const match3::SpecialGeneratorType*>(
+                                      l, "SpecialGeneratorType");
                                   l.pushString(std::string(self->value->id));
                                   return 1;
                               })}});
-    context.registerTypeMetatable(kZone, Record{{"getName", Fn([](LuaState& l) {
-                                                    PushOptional(l, Self<match3::Zone>(l, "Zone")->get()->name);
-                                                    return 1;
-                                                })}});
-    context.registerTypeMetatable(kTag, Record{{"getName", Fn([](LuaState& l) {
-                                                   PushOptional(l, Self<match3::CellTag>(l, "Tag")->get()->name);
-                                                   return 1;
-                                               })}});
-    context.registerTypeMetatable(kWave, Record{{"getName", Fn([](LuaState& l) {
-                                                    l.pushString(Self<match3::Wave>(l, "Wave")->get()->name);
-                                                    return 1;
-                                                })},
-                                                {"getRepeat", Fn([](LuaState& l) {
-                                                     l.pushBoolean(Self<match3::Wave>(l, "Wave")->get()->repeat);
-                                                     return 1;
-                                                 })},
-                                                {"getStartup", Fn([](LuaState& l) {
-                                                     l.pushBoolean(Self<match3::Wave>(l, "Wave")->get()->startup);
-                                                     return 1;
-                                                 })}});
-    context.registerTypeMetatable(kPadlock, Record{{"getTask", Fn([](LuaState& l) {
-                                                       auto self = Self<match3::Padlock>(l, "Padlock");
-                                                       PushTask(l, self->get()->tasks, l.toNumber(2));
-                                                       return 1;
-                                                   })}});
     context.registerTypeMetatable(
-        kWeights, Record{{"getColorWeight", Fn([](LuaState& l) {
-                              match3::GeneratorWeights* w = WeightsSelf(l);
-                              const match3::Color& color = ColorArg(l, 2);
-                              l.pushNumber(&color == &match3::Color::Colorless ? 0 : w->getWeightForColor(color));
-                              return 1;
-                          })},
-                         {"setColorWeight", Fn([](LuaState& l) {
-                              match3::GeneratorWeights* w = WeightsSelf(l);
-                              const match3::Color& color = ColorArg(l, 2);
-                              int32_t weight = WeightArg(l, 3);
-                              bool changed = w->getWeightForColor(color) != weight;
-                              if (changed)
-                                  w->setWeightForColor(color, weight);
-                              l.pushBoolean(changed);
-                              return 1;
-                          })},
-                         {"isDefault", Fn([](LuaState& l) {
-                              l.pushBoolean(WeightsSelf(l)->useDefaults());
-                              return 1;
-                          })},
-                         {"setDefault", Fn([](LuaState& l) {
-                              WeightsSelf(l)->setUseDefaults(l.toBoolean(2));
-                              return 0;
-                          })}});
+        kZone, Record{{"getName", Fn([](LuaState& l) {
+                           PushOptional(l, Self<match3::Zone>(l, "Zone")->get()->name);
+                           return 1;
+                       })}});
+    context.registerTypeMetatable(
+        kTag, Record{{"getName", Fn([](LuaState& l) {
+                          PushOptional(l, Self<match3::CellTag>(l, "Tag")->get()->name);
+                          return 1;
+                      })}});
+    context.registerTypeMetatable(
+        kWave, Record{{"getName", Fn([](LuaState& l) {
+                           l.pushString(Self<match3::Wave>(l, "Wave")->get()->name);
+                           return 1;
+                       })},
+                      {"getRepeat", Fn([](LuaState& l) {
+                           l.pushBoolean(Self<match3::Wave>(l, "Wave")->get()->repeat);
+                           return 1;
+                       })},
+                      {"getStartup", Fn([](LuaState& l) {
+                           l.pushBoolean(Self<match3::Wave>(l, "Wave")->get()->startup);
+                           return 1;
+                       })}});
+    context.registerTypeMetatable(kPadlock,
+                                  Record{{"getTask", Fn([](LuaState& l) {
+                                              auto self = Self<match3::Padlock>(l, "Padlock");
+                                              PushTask(l, self->get()->tasks, l.toNumber(2));
+                                              return 1;
+                                          })}});
+    context.registerTypeMetatable(kWeights,
+                                  Record{{"getColorWeight", Fn([](LuaState& l) {
+                                              match3::GeneratorWeights* w = WeightsSelf(l);
+                                              const match3::Color& color = ColorArg(l, 2);
+                                              l.pushNumber(&color == &match3::Color::Colorless
+                                                               ? 0
+                                                               : w->getWeightForColor(color));
+                                              return 1;
+                                          })},
+                                         {"setColorWeight", Fn([](LuaState& l) {
+                                              match3::GeneratorWeights* w = WeightsSelf(l);
+                                              const match3::Color& color = ColorArg(l, 2);
+                                              int32_t weight = WeightArg(l, 3);
+                                              bool changed = w->getWeightForColor(color) != weight;
+                                              if (changed)
+                                                  w->setWeightForColor(color, weight);
+                                              l.pushBoolean(changed);
+                                              return 1;
+                                          })},
+                                         {"isDefault", Fn([](LuaState& l) {
+                                              l.pushBoolean(WeightsSelf(l)->useDefaults());
+                                              return 1;
+                                          })},
+                                         {"setDefault", Fn([](LuaState& l) {
+                                              WeightsSelf(l)->setUseDefaults(l.toBoolean(2));
+                                              return 0;
+                                          })}});
     auto generator = [](LuaState& l) { return Self<match3::Generator>(l, "Generator")->get(); };
-    context.registerTypeMetatable(
-        kGenerator,
-        Record{{"getSequence", Fn([generator](LuaState& l) {
-                    PushOptional(l, generator(l)->sequence);
-                    return 1;
-                })},
-               {"setSequence", Fn([generator](LuaState& l) {
-                    match3::Generator* g = generator(l);
-                    g->sequence = l.toStringOrNull(2);
-                    return 0;
-                })},
-               {"getValve", Fn([generator](LuaState& l) {
-                    PushOptional(l, generator(l)->valve);
-                    return 1;
-                })},
-               {"isEdgeOnly", Fn([generator](LuaState& l) {
-                    l.pushBoolean(generator(l)->edgeOnly);
-                    return 1;
-                })},
-               {"isLiquidOnly", Fn([generator](LuaState& l) {
-                    l.pushBoolean(generator(l)->liquidOnly);
-                    return 1;
-                })},
-               {"isNewSequence", Fn([generator](LuaState& l) {
-                    l.pushBoolean(generator(l)->new_sequence);
-                    return 1;
-                })},
-               {"isValveFinite", Fn([generator](LuaState& l) {
-                    l.pushBoolean(generator(l)->valve_finite);
-                    return 1;
-                })}},
-        kWeights);
+    context.registerTypeMetatable(kGenerator,
+                                  Record{{"getSequence", Fn([generator](LuaState& l) {
+                                              PushOptional(l, generator(l)->sequence);
+                                              return 1;
+                                          })},
+                                         {"setSequence", Fn([generator](LuaState& l) {
+                                              match3::Generator* g = generator(l);
+                                              g->sequence = l.toStringOrNull(2);
+                                              return 0;
+                                          })},
+                                         {"getValve", Fn([generator](LuaState& l) {
+                                              PushOptional(l, generator(l)->valve);
+                                              return 1;
+                                          })},
+                                         {"isEdgeOnly", Fn([generator](LuaState& l) {
+                                              l.pushBoolean(generator(l)->edgeOnly);
+                                              return 1;
+                                          })},
+                                         {"isLiquidOnly", Fn([generator](LuaState& l) {
+                                              l.pushBoolean(generator(l)->liquidOnly);
+                                              return 1;
+                                          })},
+                                         {"isNewSequence", Fn([generator](LuaState& l) {
+                                              l.pushBoolean(generator(l)->new_sequence);
+                                              return 1;
+                                          })},
+                                         {"isValveFinite", Fn([generator](LuaState& l) {
+                                              l.pushBoolean(generator(l)->valve_finite);
+                                              return 1;
+                                          })}},
+                                  kWeights);
     auto cellWeight = [](LuaState& l) {
         auto view = std::dynamic_pointer_cast<CellWeightView>(l.toUserdataObject(1));
         if (!view)
@@ -470,26 +496,29 @@ void RegisterTypes(LuaContext& context) {
         return view->weight;
     };
     context.registerTypeMetatable(
-        kCellWeight, Record{{"getColorWeight", Fn([cellWeight](LuaState& l) {
-                                 match3::CellColorWeight* w = cellWeight(l);
-                                 l.pushNumber(w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())]);
-                                 return 1;
-                             })},
-                            {"setColorWeight", Fn([cellWeight](LuaState& l) {
-                                 match3::CellColorWeight* w = cellWeight(l);
-                                 int32_t& slot = w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())];
-                                 int32_t weight = WeightArg(l, 3);
-                                 bool changed = slot != weight;
-                                 slot = weight;
-                                 l.pushBoolean(changed);
-                                 return 1;
-                             })}});
-    auto special = [](LuaState& l) { return Self<match3::SpecialGenerator>(l, "SpecialGenerator")->get(); };
+        kCellWeight,
+        Record{{"getColorWeight", Fn([cellWeight](LuaState& l) {
+                    match3::CellColorWeight* w = cellWeight(l);
+                    l.pushNumber(w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())]);
+                    return 1;
+                })},
+               {"setColorWeight", Fn([cellWeight](LuaState& l) {
+                    match3::CellColorWeight* w = cellWeight(l);
+                    int32_t& slot = w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())];
+                    int32_t weight = WeightArg(l, 3);
+                    bool changed = slot != weight;
+                    slot = weight;
+                    l.pushBoolean(changed);
+                    return 1;
+                })}});
+    auto special = [](LuaState& l) {
+        return Self<match3::SpecialGenerator>(l, "SpecialGenerator")->get();
+    };
     context.registerTypeMetatable(
         kSpecial,
         Record{{"getType", Fn([special](LuaState& l) {
-                    l.pushObject(std::make_shared<LevelValue<const match3::SpecialGeneratorType*>>(&special(l)->type(),
-                                                                                                    kSpecialType));
+                    l.pushObject(std::make_shared<LevelValue<const match3::SpecialGeneratorType*>>(
+                        &special(l)->type(), kSpecialType));
                     return 1;
                 })},
                {"getMax", Fn([special](LuaState& l) {
@@ -497,7 +526,8 @@ void RegisterTypes(LuaContext& context) {
                     return 1;
                 })},
                {"getPercent", Fn([special](LuaState& l) {
-                    l.pushNumber(special(l)->percent / static_cast<double>(match3::SpecialGenerator::FullCount));
+                    l.pushNumber(special(l)->percent /
+                                 static_cast<double>(match3::SpecialGenerator::FullCount));
                     return 1;
                 })},
                {"getCount", Fn([special](LuaState& l) {
@@ -506,7 +536,8 @@ void RegisterTypes(LuaContext& context) {
                 })},
                {"getMode", Fn([special](LuaState& l) {
                     const match3::SpecialGeneratorMode* mode = special(l)->mode;
-                    l.pushString(mode ? std::optional<std::string>(std::string(mode->id)) : std::nullopt);
+                    l.pushString(mode ? std::optional<std::string>(std::string(mode->id))
+                                      : std::nullopt);
                     return 1;
                 })},
                {"getTag", Fn([special](LuaState& l) {
@@ -537,9 +568,11 @@ int LuaLevelModule::load(LuaState& lua) {
              return 1;
          })},
         {"GetSpecialGenerator", Fn([](LuaState& l) {
-             const match3::SpecialGeneratorType* type = match3::SpecialGeneratorType::Find(TextArg(l, 1));
+             const match3::SpecialGeneratorType* type =
+                 match3::SpecialGeneratorType::Find(TextArg(l, 1));
              if (type)
-                 l.pushObject(std::make_shared<LevelValue<const match3::SpecialGeneratorType*>>(type, kSpecialType));
+                 l.pushObject(std::make_shared<LevelValue<const match3::SpecialGeneratorType*>>(
+                     type, kSpecialType));
              else
                  l.pushNil();
              return 1;
@@ -554,7 +587,8 @@ void LuaLevelModule::PushLevel(LuaState& lua, const std::shared_ptr<Level>& leve
         lua.pushNil();
         return;
     }
-    lua.pushObject(std::make_shared<LevelPart<Level>>(std::weak_ptr<void>(level), nullptr, level.get(), kLevel));
+    lua.pushObject(std::make_shared<LevelPart<Level>>(std::weak_ptr<void>(level), nullptr,
+                                                      level.get(), kLevel));
 }
 
 void LuaLevelModule::PushGenerator(LuaState& lua, const std::shared_ptr<Level>& level,
@@ -589,8 +623,8 @@ void LuaLevelModule::PushInstance(LuaState& lua, const std::shared_ptr<LevelInst
         lua.pushNil();
         return;
     }
-    lua.pushObject(std::make_shared<LevelPart<LevelInstance>>(std::weak_ptr<void>(instance), nullptr,
-                                                              instance.get(), kInstance));
+    lua.pushObject(std::make_shared<LevelPart<LevelInstance>>(std::weak_ptr<void>(instance),
+                                                              nullptr, instance.get(), kInstance));
 }
 
 }  // namespace kestrel

@@ -32,15 +32,16 @@ TEST(ShimsTest, ExternalImageFailsOnlyAfterLoadReturnedAndNotAfterDispose) {
     platform::HeadlessHost host;
     std::vector<std::string> errors;
     bool succeeded = false;
-    auto image = ExternalImage::Load("a.png", [&] { succeeded = true; },
-                                     [&](const std::string& e) { errors.push_back(e); });
+    auto image = ExternalImage::Load(
+        "a.png", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); });
     EXPECT_TRUE(errors.empty());
     host.tick(0);
     EXPECT_EQ(errors, (std::vector<std::string>{ExternalImage::Unsupported}));
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(image->width(), 0);
 
-    auto disposed = ExternalImage::Load("b.png", nullptr, [&](const std::string& e) { errors.push_back(e); });
+    auto disposed =
+        ExternalImage::Load("b.png", nullptr, [&](const std::string& e) { errors.push_back(e); });
     disposed->dispose();
     host.tick(0);
     EXPECT_EQ(errors.size(), 1u);

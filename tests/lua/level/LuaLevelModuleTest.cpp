@@ -4,20 +4,20 @@
 
 #include "lua/LuaPreload.h"
 #include "lua/LuaTestSupport.h"
+#include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/Color.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTaskType.h"
+#include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
-#include "match3/level/CellColorWeight.h"
-#include "match3/level/Side.h"
 #include "match3/level/generator/Generator.h"
-#include "match3/level/padlock/Padlock.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
+#include "match3/level/padlock/Padlock.h"
 
 namespace kestrel {
 namespace {
@@ -93,11 +93,14 @@ TEST_F(LuaLevelModuleTest, ReadsTheDocument) {
         {"class(level)", "match3::Level"},
         {"#level:getPadlocks() .. ':' .. level:getPadlocks()[1]:getTask(1):getCount()", "1:2"},
         {"level:getPadlocks()[1]:getTask(2) == nil", true},
-        {"#level:getPadlocks(level:getWaves()[2]) .. ':' .. #level:getPadlocks(level:getWaves()[1])", "1:0"},
+        {"#level:getPadlocks(level:getWaves()[2]) .. ':' .. "
+         "#level:getPadlocks(level:getWaves()[1])",
+         "1:0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Eval(lua, std::string("return ") + c.expr), c.expected) << c.expr;
-    EXPECT_EQ(error("level.getInfo()"), "expected self to be Level (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level.getInfo()"),
+              "expected self to be Level (method call with '.' instead of ':'?)");
     EXPECT_EQ(error("level:getInfo().getLimit(level)"),
               "expected self to be LevelInfo (method call with '.' instead of ':'?)");
     EXPECT_EQ(error("level:getField()"), "Level:getField is not available to scripts yet");
@@ -106,22 +109,29 @@ TEST_F(LuaLevelModuleTest, ReadsTheDocument) {
 }
 
 TEST_F(LuaLevelModuleTest, PartsReadAsNilOnceGoneFromTheLevel) {
-    Eval(lua, "info = level:getInfo() wave = level:getWaves()[1] zone = level:getZones()[1] "
-              "padlock = level:getPadlocks(level:getWaves()[2])[1]");
+    Eval(lua,
+         "info = level:getInfo() wave = level:getWaves()[1] zone = level:getZones()[1] "
+         "padlock = level:getPadlocks(level:getWaves()[2])[1]");
     match3::Wave* first = level->getWaves()[0];
     level->removeWave(first);
     first->dispose();
-    EXPECT_EQ(error("wave:getName()"), "expected self to be Wave (method call with '.' instead of ':'?)");
-    EXPECT_EQ(error("level:getPadlocks(wave)"), "expected value of type match3::Wave but got userdata");
+    EXPECT_EQ(error("wave:getName()"),
+              "expected self to be Wave (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level:getPadlocks(wave)"),
+              "expected value of type match3::Wave but got userdata");
     match3::Wave* second = level->getWaves()[0];
     level->removeWave(second);
-    EXPECT_EQ(error("padlock:getTask(1)"), "expected self to be Padlock (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("padlock:getTask(1)"),
+              "expected self to be Padlock (method call with '.' instead of ':'?)");
     second->dispose();
     EXPECT_EQ(Eval(lua, "return info:getLimit()"), Value(20));
     level.reset();  // the last owner lets the level go
-    EXPECT_EQ(error("info:getLimit()"), "expected self to be LevelInfo (method call with '.' instead of ':'?)");
-    EXPECT_EQ(error("zone:getName()"), "expected self to be Zone (method call with '.' instead of ':'?)");
-    EXPECT_EQ(error("level:getWaves()"), "expected self to be Level (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("info:getLimit()"),
+              "expected self to be LevelInfo (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("zone:getName()"),
+              "expected self to be Zone (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("level:getWaves()"),
+              "expected self to be Level (method call with '.' instead of ':'?)");
 }
 
 TEST_F(LuaLevelModuleTest, InstanceSeedAndItsLevel) {
@@ -130,11 +140,14 @@ TEST_F(LuaLevelModuleTest, InstanceSeedAndItsLevel) {
     instance->level->info.limit = 9;
     LuaLevelModule::PushInstance(lua, instance);
     lua.setGlobal("instance");
-    EXPECT_EQ(Eval(lua, "instance:setSeed(2^32 + 7) return instance:getLevel():getInfo():getLimit()"), Value(9));
+    EXPECT_EQ(
+        Eval(lua, "instance:setSeed(2^32 + 7) return instance:getLevel():getInfo():getLimit()"),
+        Value(9));
     EXPECT_EQ(instance->seed, 7);
     Eval(lua, "kept = instance:getLevel():getInfo()");
     instance->level = std::make_unique<match3::Level>();  // the instance's level is replaced
-    EXPECT_EQ(error("kept:getLimit()"), "expected self to be LevelInfo (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("kept:getLimit()"),
+              "expected self to be LevelInfo (method call with '.' instead of ':'?)");
     Eval(lua, "instance:randomizeSeed()");
     EXPECT_GE(instance->seed, 0);
 }
@@ -146,17 +159,24 @@ TEST_F(LuaLevelModuleTest, GeneratorsAndColourWeights) {
     LuaLevelModule::PushGenerator(lua, level, generator);
     lua.setGlobal("generator");
     EXPECT_EQ(Eval(lua, "return generator:getSequence()"), Value("abc"));
-    EXPECT_EQ(Eval(lua, "return tostring(generator:setColorWeight(1, 7)) .. tostring(generator:setColorWeight(1, 7))"),
+    EXPECT_EQ(Eval(lua,
+                   "return tostring(generator:setColorWeight(1, 7)) .. "
+                   "tostring(generator:setColorWeight(1, 7))"),
               Value("truefalse"));
-    EXPECT_EQ(Eval(lua, "return generator:getColorWeight(1) + generator:getColorWeight(0)"), Value(7));
+    EXPECT_EQ(Eval(lua, "return generator:getColorWeight(1) + generator:getColorWeight(0)"),
+              Value(7));
     EXPECT_EQ(Eval(lua, "return select(2, pcall(generator.setColorWeight, generator, 1, -1))"),
               Value("weight -1 is outside 0 to 1000000"));
-    EXPECT_EQ(Eval(lua, "return select(2, pcall(generator.getColorWeight, generator, 9))"), Value("invalid colour id 9"));
-    EXPECT_EQ(Eval(lua, "generator:setSequence(nil) return generator:getSequence() == nil and generator:isNewSequence()"),
+    EXPECT_EQ(Eval(lua, "return select(2, pcall(generator.getColorWeight, generator, 9))"),
+              Value("invalid colour id 9"));
+    EXPECT_EQ(Eval(lua,
+                   "generator:setSequence(nil) return generator:getSequence() == nil and "
+                   "generator:isNewSequence()"),
               Value(true));
     level->field.generators.remove(generator);
     generator->dispose();
-    EXPECT_EQ(error("generator:isEdgeOnly()"), "expected self to be Generator (method call with '.' instead of ':'?)");
+    EXPECT_EQ(error("generator:isEdgeOnly()"),
+              "expected self to be Generator (method call with '.' instead of ':'?)");
     EXPECT_EQ(error("generator:getColorWeight(1)"),
               "expected self to be Generator (method call with '.' instead of ':'?)");
 
