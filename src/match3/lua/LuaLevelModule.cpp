@@ -15,6 +15,7 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
+#include "match3/level/chip/ChipDataContainer.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
@@ -81,6 +82,7 @@ constexpr const char* kPadlock = "match3::Padlock";
 constexpr const char* kWeights = "match3::GeneratorWeights";
 constexpr const char* kGenerator = "match3::level/generator/Generator";
 constexpr const char* kCellWeight = "match3::CellColorWeight";
+constexpr const char* kChipData = "match3::ChipDataContainer";
 
 // A colour weight record in shared ownership: the view holds one reference for as long as
 // Lua holds the view.
@@ -123,6 +125,20 @@ std::shared_ptr<LevelPart<T>> Self(LuaState& lua, const char* selfName) {
     auto part = std::dynamic_pointer_cast<LevelPart<T>>(lua.toUserdataObject(1));
     if (!part)
         lua.errorInvalidSelf(selfName);
+    return part;
+}
+
+// As Self, but a value of another type raises the binding's type error.
+template <class T>
+std::shared_ptr<LevelPart<T>> SelfOrTypeError(LuaState& lua, const char* selfName,
+                                              const char* className) {
+    std::shared_ptr<Object> o = lua.toUserdataObject(1);
+    if (!o)
+        lua.errorInvalidSelf(selfName);
+    auto part = std::dynamic_pointer_cast<LevelPart<T>>(o);
+    if (!part)
+        lua.error(std::string("expected value of type ") + className + " but got " +
+                  o->className());
     return part;
 }
 
@@ -424,12 +440,12 @@ void RegisterTypes(LuaContext& context) {
                            l.pushBoolean(Self<match3::Wave>(l, "Wave")->get()->startup);
                            return 1;
                        })}});
-    context.registerTypeMetatable(kPadlock,
-                                  Record{{"getTask", Fn([](LuaState& l) {
-                                              auto self = Self<match3::Padlock>(l, "Padlock");
-                                              PushTask(l, self->get()->tasks, l.toNumber(2));
-                                              return 1;
-                                          })}});
+    context.registerTypeMetatable(
+        kPadlock, Record{{"getTask", Fn([](LuaState& l) {
+                              auto self = SelfOrTypeError<match3::Padlock>(l, "Padlock", kPadlock);
+                              PushTask(l, self->get()->tasks, l.toNumber(2));
+                              return 1;
+                          })}});
     context.registerTypeMetatable(kWeights,
                                   Record{{"getColorWeight", Fn([](LuaState& l) {
                                               match3::GeneratorWeights* w = WeightsSelf(l);
@@ -506,11 +522,31 @@ void RegisterTypes(LuaContext& context) {
                     match3::CellColorWeight* w = cellWeight(l);
                     int32_t& slot = w->weights[static_cast<size_t>(ColorArg(l, 2).get_index())];
                     int32_t weight = WeightArg(l, 3);
-                    bool changed = slot != weight;
                     slot = weight;
-                    l.pushBoolean(changed);
-                    return 1;
+                    return 0;
                 })}});
+    auto chipData = [](LuaState& l) {
+        return SelfOrTypeError<match3::ChipDataContainer>(l, "ChipDataSnail", kChipData)->get();
+    };
+    context.registerTypeMetatable(kChipData,
+                                  Record{{"getTag", Fn([chipData](LuaState& l) {
+                                              PushOptional(l, chipData(l)->tag);
+                                              return 1;
+                                          })},
+                                         {"getType", Fn([chipData](LuaState& l) {
+                                              l.pushNumber(chipData(l)->type);
+                                              return 1;
+                                          })},
+                                         {"setTag", Fn([chipData](LuaState& l) {
+                                              match3::ChipDataContainer* data = chipData(l);
+                                              data->tag = TextArg(l, 2);
+                                              return 0;
+                                          })},
+                                         {"setType", Fn([chipData](LuaState& l) {
+                                              match3::ChipDataContainer* data = chipData(l);
+                                              data->type = ToInt32(l.toNumber(2));
+                                              return 0;
+                                          })}});
     auto special = [](LuaState& l) {
         return Self<match3::SpecialGenerator>(l, "SpecialGenerator")->get();
     };
@@ -616,6 +652,16 @@ void LuaLevelModule::PushCellColorWeight(LuaState& lua, match3::CellColorWeight*
         return;
     }
     lua.pushObject(std::make_shared<CellWeightView>(weight));
+}
+
+void LuaLevelModule::PushChipData(LuaState& lua, std::weak_ptr<void> owner,
+                                  std::function<bool()> reach, match3::ChipDataContainer* data) {
+    if (!data) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObject(std::make_shared<LevelPart<match3::ChipDataContainer>>(
+        std::move(owner), std::move(reach), data, kChipData));
 }
 
 void LuaLevelModule::PushInstance(LuaState& lua, const std::shared_ptr<LevelInstance>& instance) {

@@ -8,15 +8,16 @@
 // removed, the level reset), reads as nil, so a method called on it fails with the
 // self-check error instead of reaching freed memory.
 //
-// Not built yet, and refused by name when called: Level:getField. The snail chip data type
-// is not registered (no module hands one over yet).
+// Not built yet, and refused by name when called: Level:getField.
 
+#include <functional>
 #include <memory>
 
 #include "lua/LuaInterfaces.h"
 
 namespace match3 {
 class CellColorWeight;
+class ChipDataContainer;
 class Generator;
 class Level;
 class LevelInstance;
@@ -38,6 +39,10 @@ public:
                               match3::Generator* generator);
     // A colour weight record; the userdata holds one reference of it while Lua holds it.
     static void PushCellColorWeight(LuaState& lua, match3::CellColorWeight* weight);
+    // A snail's or egg's chip data, alive while the owner lives and reach() holds (the
+    // caller says where the data is reached from).
+    static void PushChipData(LuaState& lua, std::weak_ptr<void> owner, std::function<bool()> reach,
+                             match3::ChipDataContainer* data);
 };
 
 }  // namespace kestrel

@@ -14,6 +14,7 @@
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
+#include "match3/level/chip/ChipDataContainer.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
@@ -185,10 +186,34 @@ TEST_F(LuaLevelModuleTest, GeneratorsAndColourWeights) {
     LuaLevelModule::PushCellColorWeight(lua, weight);
     lua.setGlobal("weight");
     EXPECT_EQ(weight->refs(), 2);  // ours and the userdata's
-    EXPECT_EQ(Eval(lua, "weight:setColorWeight(2, 30) return weight:getColorWeight(2)"), Value(30));
+    EXPECT_EQ(
+        Eval(lua,
+             "return select('#', weight:setColorWeight(2, 30)) .. ':' .. weight:getColorWeight(2)"),
+        Value("0:30"));
     Eval(lua, "weight = nil collectgarbage()");
     EXPECT_EQ(weight->refs(), 1);
     weight->removeRef();
+
+    auto holder = std::make_shared<int>(0);
+    bool present = true;
+    match3::ChipDataContainer* data =
+        match3::ChipDataContainer::Make(match3::ChipDataContainer::TYPE_LUT, "egg");
+    LuaLevelModule::PushChipData(
+        lua, holder, [&present] { return present; }, data);
+    lua.setGlobal("data");
+    EXPECT_EQ(
+        Eval(lua, "data:setTag('snail') data:setType(1) return data:getTag() .. data:getType()"),
+        Value("snail1"));
+    EXPECT_EQ(data->type, 1);
+    EXPECT_EQ(error("data.getTag(level)"),
+              "expected value of type match3::ChipDataContainer but got match3::Level");
+    EXPECT_EQ(error("data.getTag()"),
+              "expected self to be ChipDataSnail (method call with '.' instead of ':'?)");
+    present = false;
+    EXPECT_EQ(error("data:getTag()"),
+              "expected self to be ChipDataSnail (method call with '.' instead of ':'?)");
+    holder.reset();
+    data->dispose();
 }
 
 }  // namespace
