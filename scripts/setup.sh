@@ -4,9 +4,9 @@
 #   scripts/setup.sh [normal|sanitize|clang|web|fuzz] [TARGET...]
 #   (GEMVALE_JOBS=n limits parallel jobs)
 # The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
-# The web configuration builds with Debian's emscripten into build-web: zlib and SQLite from
-# Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
-# build-web/deps; its tests run under node.
+# The web configuration builds with Debian's emscripten into build-web: zlib, SQLite and Lua
+# (as C++, like Debian's lua5.3-c++) from Debian's source packages and GoogleTest from
+# /usr/src/googletest, all for wasm, under build-web/deps; its tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
@@ -59,15 +59,15 @@ ensure_deb_src() {
   $SUDO apt-get update -qq
 }
 
-# zlib, SQLite and GoogleTest built for wasm into $dir/deps (a prefix CMake searches), with
+# zlib, SQLite, Lua and GoogleTest built for wasm into $dir/deps (a prefix CMake searches), with
 # Done once per build dir.
 build_web_deps() {
   local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
-  [ -f "$deps/.complete" ] && return
+  [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && return
   ensure_deb_src
   rm -rf "$deps" "$src"
   mkdir -p "$deps/include" "$deps/lib" "$src"
-  (cd "$src" && apt-get source -qq zlib sqlite3 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$src" && apt-get source -qq zlib sqlite3 lua5.3 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
 
   local zlib
   zlib=$(find "$src" -maxdepth 1 -type d -name 'zlib-*' | head -n1)
@@ -86,6 +86,20 @@ build_web_deps() {
     emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
     emar rcs "$deps/lib/libsqlite3.a" sqlite3.o &&
     cp sqlite3.h "$deps/include/")
+
+  # Lua compiled as C++ (errors are C++ exceptions, as in Debian's lua5.3-c++), without the
+  # interpreter and compiler programs; Debian's luaconf.h asks for its multiarch header.
+  local lua
+  lua=$(find "$src" -maxdepth 1 -type d -name 'lua5.3-*' | head -n1)
+  printf '#ifndef _LUA_DEB_MULTIARCH_\n#define _LUA_DEB_MULTIARCH_\n#define DEB_HOST_MULTIARCH "wasm32-emscripten"\n#endif\n' \
+    >"$lua/src/lua5.3-deb-multiarch.h"
+  (cd "$lua/src" &&
+    ls ./*.c | grep -v -E '/(lua|luac)\.c$' | sed 's/\.c$//' |
+      xargs -P "$jobs" -I{} em++ -x c++ -O2 -fwasm-exceptions -DLUA_COMPAT_5_2 -c {}.c -o {}.o &&
+    emar rcs "$deps/lib/liblua5.3-c++.a" ./*.o)
+  mkdir -p "$deps/include/lua5.3"
+  cp "$lua/src/lua.h" "$lua/src/luaconf.h" "$lua/src/lualib.h" "$lua/src/lauxlib.h" \
+    "$lua/src/lua5.3-deb-multiarch.h" "$deps/include/lua5.3/"
 
   emcmake cmake -S /usr/src/googletest -B "$src/googletest-build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -Dgtest_disable_pthreads=ON \

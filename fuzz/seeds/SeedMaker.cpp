@@ -561,6 +561,38 @@ void collectionSeeds() {
 
 }  // namespace
 
+// Script packs as the reader sees them after inflating: "LUAP", a preload list and scripts.
+void scriptPackSeeds() {
+    auto pack = [](bool preload, const std::vector<std::pair<std::string, std::string>>& scripts) {
+        ByteArray out;
+        out.writeUTFBytes("LUAP");
+        if (preload) {
+            const std::string json = "[\"ui.main\",\"main\",\"game.app\"]";
+            out.writeUTFBytes("GRPH");
+            out.writeInt(static_cast<int32_t>(json.size()), Endian::LittleEndian);
+            out.writeUTFBytes(json);
+        }
+        if (!scripts.empty()) {
+            out.writeUTFBytes("DATA");
+            for (const auto& [path, chunk] : scripts) {
+                out.writeUnsignedShort(static_cast<uint16_t>(path.size()), Endian::LittleEndian);
+                out.writeUTFBytes(path);
+                out.writeInt(static_cast<int32_t>(chunk.size()), Endian::LittleEndian);
+                out.writeUTFBytes(chunk);
+            }
+        }
+        return out;
+    };
+    put("script_pack", "header", "LUAP");
+    put("script_pack", "preload", pack(true, {}).view());
+    const ByteArray full = pack(true, {{"ui/main.lua", "return {x = 1}"},
+                                       {"game/app.lua", "local m = require('ui.main') return m"},
+                                       {"empty.lua", ""}});
+    put("script_pack", "full", full.view());
+    put("script_pack", "full-zlib", Zlib::compress(full).view());
+    put("script_pack", "unknown", "LUAPXTRA\x01\x02\x03\x04");
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -581,6 +613,7 @@ int main(int argc, char** argv) {
         engineFaultSeeds();
         demoConfigSeeds(argv[3]);
         collectionSeeds();
+        scriptPackSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

@@ -1,0 +1,240 @@
+#include "app/EnvironmentConfig.h"
+
+#include <regex>
+
+#include "error/Error.h"
+#include "serialize/JsonParser.h"
+
+namespace kestrel {
+namespace {
+
+struct SettingForm {
+    const char* name;
+    const char* pattern;
+    const char* description;
+};
+
+// Secure web address: scheme, host and optional port, no path and no trailing "/".
+constexpr const char* kBase = "https://[A-Za-z0-9.-]+(:[0-9]{1,5})?";
+constexpr const char* kLink = "https://[^\\s]+";
+
+const std::vector<SettingForm>& Forms() {
+    static const std::vector<SettingForm> forms = {
+        {"server_base", kBase, "a secure web address without path or trailing '/'"},
+        {"legal_site_base", kBase, "a secure web address without path or trailing '/'"},
+        {"source_tag", "[A-Za-z0-9_.-]+", "letters, digits, '_', '.' or '-'"},
+        {"test_device_hash", "[0-9A-F]{32}", "32 upper-case hexadecimal digits"},
+        {"amplitude_api_key", "[0-9a-f]{32}", "32 lower-case hexadecimal digits"},
+        {"telegram_channel_url", kLink, "a secure web address"},
+        {"telegram_support_url", kLink, "a secure web address"},
+        {"vk_group_link", kLink, "a secure web address"},
+        {"encryption_key", "[A-Za-z0-9]{28}", "28 letters and digits"},
+        {"client_key", ".+", "a non-empty text"},
+        {"updates_android_key", "[A-Za-z0-9_]{44}", "44 letters, digits and underscores"},
+        {"facebook_app_id", "[0-9]{15}", "15 digits"},
+        {"facebook_client_token", "[0-9a-f]{32}", "32 lower-case hexadecimal digits"},
+        {"vk_app_id", "[0-9]{7}", "7 digits"},
+        {"ok_app_id", "[0-9]{12}", "12 digits"},
+        {"ok_public_key", "[A-Z]{17}", "17 capital letters"},
+        {"yandex_interstitial_block", "[A-Z](-[A-Z])*-[0-9]+-[0-9]+",
+         "a letter prefix, the account number and the block number joined by '-'"},
+        {"yandex_rewarded_block", "[A-Z](-[A-Z])*-[0-9]+-[0-9]+",
+         "a letter prefix, the account number and the block number joined by '-'"},
+        {"yandex_metrica_id", "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}",
+         "a lower-case hexadecimal UUID"},
+        {"admob_interstitial_unit", "ca-app-pub-[0-9]{16}/[0-9]{10}",
+         "a publisher id of 16 digits, '/' and a 10-digit unit number"},
+        {"admob_rewarded_unit", "ca-app-pub-[0-9]{16}/[0-9]{10}",
+         "a publisher id of 16 digits, '/' and a 10-digit unit number"},
+        {"ironsource_app_key", "[0-9a-f]{8}", "8 lower-case hexadecimal digits"},
+    };
+    return forms;
+}
+
+constexpr const char* kPackage = "com.zandol.gemvale";
+
+Value Texts(std::initializer_list<const char*> items) {
+    ValueArray out;
+    for (const char* s : items)
+        out.emplace_back(s);
+    return Value(std::move(out));
+}
+
+Value Unit(const std::string& id) {
+    return Value(Record{{"block-id", id}});
+}
+
+}  // namespace
+
+const std::vector<std::string>& EnvironmentConfig::RequiredSettings() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const SettingForm& f : Forms())
+            out.emplace_back(f.name);
+        return out;
+    }();
+    return names;
+}
+
+EnvironmentConfig EnvironmentConfig::FromJson(std::string_view json) {
+    return FromSettings(JsonParser::parse(json));
+}
+
+void EnvironmentConfig::put(std::string name, Value value) {
+    constants_.append(std::move(name), std::move(value));
+}
+
+EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
+    if (!settings.isRecord())
+        throw Error("environment settings must be a JSON object");
+    Record s;
+    for (const SettingForm& f : Forms()) {
+        const Value* v = settings.asRecord()->find(f.name);
+        if (!v)
+            throw Error(std::string("environment setting '") + f.name + "' is missing");
+        if (!v->isString() || !std::regex_match(v->asString(), std::regex(f.pattern)))
+            throw Error(std::string("environment setting '") + f.name + "' must be " +
+                        f.description);
+        s.set(f.name, *v);
+    }
+    for (const auto& [key, value] : *settings.asRecord()) {
+        (void)value;
+        if (!s.has(key))
+            throw Error("unknown environment setting '" + key + "'");
+    }
+    auto get = [&](const char* name) { return s.find(name)->asString(); };
+    const std::string server = get("server_base");
+    const std::string legal = get("legal_site_base");
+    const std::string store =
+        std::string("https://play.google.com/store/apps/details?id=") + kPackage;
+
+    EnvironmentConfig c;
+    c.put("IS_DEBUG", false);
+    c.put("STAGE", "release");
+    c.put("FULL_APP_PACKAGE", kPackage);
+    c.put("TEST_DEVICE_HASH", get("test_device_hash"));
+    c.put("MATCHMAKING_URL", server + "/api/matchmaking");
+    c.put("REPLAYHOST_URL", server + "/api/replayhost");
+    c.put("AUTH_URL", server + "/api/auth");
+    c.put("SAVE_URL", server + "/api/save");
+    c.put("DEBUG_URL", server + "/api/debug");
+    c.put("DAILY_URL", server + "/api/daily");
+    c.put("IAP_URL", server + "/api/iap");
+    c.put("PUSH_URL", server + "/api/push");
+    c.put("USERCONTENT_URL", server + "/api/usercontent");
+    c.put("API_URL", server + "/api");
+    c.put("AVATAR_URL", server + "/api/usercontent/avatars/");
+    c.put("AMPLITUDE_API_KEY", get("amplitude_api_key"));
+    c.put("ANALYTICS_ENABLED", true);
+    c.put("EXTERNAL_ANALYTICS_RATE", 100);
+    c.put("ANDROID_ANALYTICS_RATE", 20);
+    c.put("COLOR_CODE", "ff3a7f");
+    c.put("PRIVACY_POLICY_URL", legal + "/%LANG%/privacy");
+    c.put("EULA_URL", legal + "/%LANG%/terms");
+    c.put("TELEGRAM_CHANNEL_URL", get("telegram_channel_url"));
+    c.put("TELEGRAM_SUPPORT_URL", get("telegram_support_url"));
+    c.put("ANDROID_RELEASE_URL", store + "&referrer=utm_source%3D" + get("source_tag"));
+    c.put("ANDROID_EMBED", "googleplay");
+    c.put("ENCRYPTION_KEY", get("encryption_key"));
+    c.put("REVIEW_PACKAGE", kPackage);
+    c.put("SUPPORT_LINK_ID", "link.support");
+    c.put("VK_GROUP_LINK", get("vk_group_link"));
+    c.put("ALLOW_NATIVE_LOGS", false);
+    c.put("CLIENT_KEY", get("client_key"));
+    c.put("FILE_PROVIDER_AUTHORITY", std::string(kPackage) + ".file_provider");
+    c.put("RUNTIME_CONFIG_URL", server + "/runtime-config.json");
+    c.put("UPDATES_CONFIG",
+          Record{{"android_app", Record{{"key", get("updates_android_key")},
+                                        {"sheet", "android"},
+                                        {"install", store},
+                                        {"type", "version-googledrive"}}},
+                 {"ios_app", Record{{"base-url", server},
+                                    {"url", server + "/install/dist/build.id"},
+                                    {"install", server + "/install/install-ios.html"},
+                                    {"manifest", server + "/install/get-ios-app.manifest"},
+                                    {"ipa", server + "/install/dist/gemvale.ipa"},
+                                    {"type", "version-id"}}}});
+    c.put("FACEBOOK_APP", Record{{"app-id", get("facebook_app_id")},
+                                 {"client-token", get("facebook_client_token")},
+                                 {"approved-permissions", Texts({"user_friends"})}});
+    c.put("VK_APP", Record{{"app-id", get("vk_app_id")}, {"test-mode", false}});
+    c.put("OK_APP", Record{{"app-id", get("ok_app_id")}, {"public-key", get("ok_public_key")}});
+    const Value interstitial = Unit(get("yandex_interstitial_block"));
+    const Value rewarded = Unit(get("yandex_rewarded_block"));
+    c.put("YANDEX_MOBILE",
+          Record{{"ads",
+                  Record{{"interstitial", Record{{"main", interstitial}, {"lite", interstitial}}},
+                         {"rewarded", Record{{"main", rewarded}, {"lite", rewarded}}}}},
+                 {"metrica_id", get("yandex_metrica_id")}});
+    c.put("ADMOB_CONFIG",
+          Record{{"countries",
+                  Texts({"us", "de", "gb", "fr", "it", "es", "ca", "pl", "au", "nl", "be", "se",
+                         "cz", "pt", "at", "ch", "dk", "fi", "no", "ie", "nz", "si", "is", "ge"})},
+                 {"ads",
+                  Record{{"interstitial", Record{{"main", Unit(get("admob_interstitial_unit"))}}},
+                         {"rewarded", Record{{"main", Unit(get("admob_rewarded_unit"))}}}}}});
+    c.put("IRONSOURCE_ANDROID", Record{{"app-id", get("ironsource_app_key")}});
+    c.put("SPECIAL_UIDS", Value(ValueArray{}));
+    return c;
+}
+
+Value EnvironmentConfig::get(std::string_view name) const {
+    const Value* v = constants_.find(name);
+    return v ? *v : Value();
+}
+
+std::string EnvironmentConfig::text(std::string_view name) const {
+    const Value* v = constants_.find(name);
+    if (!v || !v->isString())
+        throw Error("environment constant '" + std::string(name) + "' is not a text");
+    return v->asString();
+}
+
+std::vector<std::string> EnvironmentConfig::names() const {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : constants_) {
+        (void)value;
+        out.push_back(key);
+    }
+    return out;
+}
+
+std::string EnvironmentConfig::LanguageOf(std::string_view locale) {
+    if (locale == "ru-RU")
+        return "ru";
+    if (locale == "de-DE")
+        return "de";
+    return "en";
+}
+
+namespace {
+std::string WithLanguage(std::string link, std::string_view locale) {
+    const std::string marker = "%LANG%";
+    size_t at = link.find(marker);
+    if (at != std::string::npos)
+        link.replace(at, marker.size(), EnvironmentConfig::LanguageOf(locale));
+    return link;
+}
+}  // namespace
+
+std::string EnvironmentConfig::privacyPolicyUrl(std::string_view locale) const {
+    return WithLanguage(text("PRIVACY_POLICY_URL"), locale);
+}
+
+std::string EnvironmentConfig::eulaUrl(std::string_view locale) const {
+    return WithLanguage(text("EULA_URL"), locale);
+}
+
+std::string EnvironmentConfig::avatarUrl(std::string_view reference) const {
+    return text("AVATAR_URL") + std::string(reference);
+}
+
+bool EnvironmentConfig::admobServes(std::string_view country) const {
+    const Value admob = get("ADMOB_CONFIG");
+    for (const Value& c : *admob.asRecord()->find("countries")->asArray())
+        if (c.asString() == country)
+            return true;
+    return false;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,55 @@
+#pragma once
+// The build's constants: build stage, package ids, the game server's service addresses, the
+// analytics switch and rates, the legal, community and store links, the update sources of the
+// app builds and the settings of the social and advertisement networks. Nothing writes them
+// at run time.
+//
+// Addresses, account ids and every key come from the build's settings record (a JSON object
+// the build supplies, never literals in this source); the fixed texts of the system are
+// constants here. Reading the settings checks the form of each value and names the setting
+// that is missing or malformed. The constant names are those the readers use.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Value.h"
+
+namespace kestrel {
+
+class EnvironmentConfig {
+public:
+    // The settings that must be present, each a text.
+    static const std::vector<std::string>& RequiredSettings();
+
+    // Reads the settings record; raises kestrel::Error "environment setting '<name>' ..." for
+    // a missing or malformed value.
+    static EnvironmentConfig FromSettings(const Value& settings);
+    // The same from JSON text.
+    static EnvironmentConfig FromJson(std::string_view json);
+
+    // A constant by name: texts, flags, numbers, lists and records; undefined for an unknown
+    // name.
+    Value get(std::string_view name) const;
+    std::string text(std::string_view name) const;
+    // Every constant name, in the order of the table of constants.
+    std::vector<std::string> names() const;
+
+    // The legal links with %LANG% replaced by the language of the locale ("ru" for "ru-RU",
+    // "de" for "de-DE", "en" otherwise).
+    std::string privacyPolicyUrl(std::string_view locale) const;
+    std::string eulaUrl(std::string_view locale) const;
+    static std::string LanguageOf(std::string_view locale);
+    // AVATAR_URL followed by the reference, no separator added.
+    std::string avatarUrl(std::string_view reference) const;
+    // Whether the AdMob provider serves a player of this two-letter country code.
+    bool admobServes(std::string_view country) const;
+
+private:
+    EnvironmentConfig() = default;
+    void put(std::string name, Value value);
+
+    Record constants_;
+};
+
+}  // namespace kestrel

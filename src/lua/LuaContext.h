@@ -1,0 +1,165 @@
+#pragma once
+// One Lua interpreter instance: its main state, the handle table that lends integer handles
+// to the application objects Lua holds (and keeps them alive while registered), the type map
+// of userdata types with their method tables, metatables and finaliser chains, the call
+// wrapper of application functions, the thread table, the module providers behind `require`,
+// and the globals of the binding.
+//
+// openLibs in a release build leaves out process, file and native-library access (see
+// openLuaLibs); a developer build (GEMVALE_DEVELOPER) keeps every standard library.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/IGCListener.h"
+#include "lua/LuaState.h"
+
+namespace kestrel {
+
+struct LuaType {
+    std::string name;
+    int typeTableRef = 0;
+    int inheritMetatableRef = 0;
+    int metatableRef = 0;
+    int gcRef = 0;
+    bool hasSpecialIndex = false;
+};
+
+class LuaContext final : public LuaState {
+public:
+    static constexpr int InitialLimit = 1024;
+#if defined(GEMVALE_DEVELOPER)
+    static constexpr bool DeveloperLibraries = true;
+#else
+    static constexpr bool DeveloperLibraries = false;
+#endif
+
+    explicit LuaContext(const std::string& name);
+    ~LuaContext() override;
+
+    // openTypeLib, openLuaLibs, the globals cmodule, dofile, async and xasync, and the module
+    // searcher.
+    void openLibs();
+    void openTypeLib();
+    // Every standard library, then print replaced. Without DeveloperLibraries these are
+    // removed: os.execute, os.exit, os.remove, os.rename, os.getenv, os.tmpname, io.popen,
+    // io.open, io.lines, io.input, io.output, package.loadlib, loadfile, the debug library
+    // except traceback; and load accepts text chunks only.
+    void openLuaLibs();
+    // "_G" (with print replaced), "string", "table", "math", "utf8", "coroutine", "os", "io",
+    // "package", "debug".
+    void openLib(const std::string& name);
+    void addProvider(const std::shared_ptr<ILuaModuleProvider>& provider);
+
+    void registerTypeMetatable(const std::string& name, const Record& typeTable,
+                               const std::string& baseTypeName = "",
+                               const LuaFunctionPtr& finalizer = nullptr,
+                               const Record& metamethods = Record());
+    int getTypeMetatableRef(const std::string& name) const;
+    int getTypeTableRef(const std::string& name) const;
+    const LuaType& getTypeRecord(const std::string& name) const;
+    const LuaType* findTypeRecordByName(const std::string& name) const;
+    const LuaType* findTypeRecordByClass(const std::string& className);
+
+    int registerObject(const std::shared_ptr<Object>& object);
+    void unregisterObject(const Object* object);
+    std::shared_ptr<Object> getHandleObject(int handle) const;
+    int liveCount() const {
+        return live_;
+    }
+    int limit() const {
+        return limit_;
+    }
+    // Registrations held by the object; 0 when it holds no handle.
+    int registrationCount(const Object* object) const;
+    int handleOf(const Object* object) const;
+
+    void registerState(lua_State* thread, LuaState* state);
+    void unregisterState(lua_State* thread);
+    LuaState* getState(lua_State* thread) const;
+    std::vector<LuaState*> get_states() const;
+    std::vector<const LuaType*> getTypes() const;
+
+    void pushGlobals();
+    bool isUserdata(int idx) const;
+    std::string getFunctionName(int idx);
+    std::string dumpContextState();
+    void disposeContext();
+    bool disposed() const {
+        return disposed_;
+    }
+    // Expires when the context is disposed.
+    std::weak_ptr<bool> aliveToken() const {
+        return alive_;
+    }
+
+    void onPreGC();
+    void onPostGC() {}
+
+    // Whether the metatable at the top of the main or any state's stack is one of ours.
+    bool isOwnMetatable(const void* metatable) const {
+        return ownMetatables_.count(metatable) > 0;
+    }
+    int defaultMetatableRef() const {
+        return defaultMetatableRef_;
+    }
+    int plainMetatableRef() const {
+        return plainMetatableRef_;
+    }
+    int rawUnregisterObjectRef() const {
+        return rawUnregisterObjectRef_;
+    }
+
+    static std::string GetAllStacks();
+    static void DumpAll();
+
+    static LuaContext* FromNative(lua_State* L);
+
+private:
+    struct Entry {
+        std::shared_ptr<Object> object;
+        int count = 0;
+        // Registrations made by scripts through cmodule.registerObject; only these can be
+        // dropped by cmodule.unregisterObject, so a script never frees what a userdata holds.
+        int scriptCount = 0;
+    };
+    static int RawRelease(lua_State* L);
+    static int SafeLoad(lua_State* L);
+    int searchModule(LuaState& lua);
+    class GCListener;
+
+    void openGlobals();
+    void openSearcher();
+    void restrictLibraries();
+    void collectAtLimit();
+
+    std::vector<Entry> handles_{1};
+    std::unordered_map<const Object*, int> handleByObject_;
+    std::vector<int> free_;
+    int next_ = 1;
+    int live_ = 0;
+    int limit_ = InitialLimit;
+    int defaultMetatableRef_ = 0;
+    int plainMetatableRef_ = 0;
+    int rawUnregisterObjectRef_ = 0;
+    std::unordered_set<const void*> ownMetatables_;
+    std::unordered_map<lua_State*, LuaState*> states_;
+    // Coroutines in creation order, owned until they are disposed.
+    std::map<uint64_t, std::shared_ptr<LuaState>> coroutines_;
+    std::unordered_map<const LuaState*, uint64_t> coroutineSeq_;
+    uint64_t nextSeq_ = 0;
+    std::vector<std::shared_ptr<ILuaModuleProvider>> providers_;
+    std::map<std::string, std::shared_ptr<LuaType>> types_;
+    std::shared_ptr<GCListener> gcListener_;
+    bool disposed_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    friend class LuaState;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,43 @@
+#pragma once
+// The interpreter's headers and the block of the binding's userdata; only the binding's own
+// sources include this.
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <cstdint>
+
+namespace kestrel::luanative {
+
+// The block of every userdata the binding makes: the handle of an object in the context's
+// handle table.
+struct HandleBlock {
+    int64_t handle;
+};
+
+inline int BlockHandle(lua_State* L, int idx) {
+    return static_cast<int>(static_cast<HandleBlock*>(lua_touserdata(L, idx))->handle);
+}
+
+// Interpreter status to the binding's error code.
+inline int ErrorCode(int status) {
+    switch (status) {
+        case LUA_ERRMEM:
+            return 1;
+        case LUA_ERRSYNTAX:
+            return 2;
+        case LUA_ERRRUN:
+            return 3;
+        case LUA_ERRERR:
+            return 4;
+        case LUA_ERRGCMM:
+            return 5;
+        default:
+            return status;
+    }
+}
+
+}  // namespace kestrel::luanative

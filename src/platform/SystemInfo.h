@@ -1,0 +1,21 @@
+#pragma once
+// What the host tells about itself for platform detection: the runtime's player type
+// ("Desktop" for the desktop application, "PlugIn" inside a web page), the operating-system
+// text and the runtime's version text, and the screen's dots per inch.
+
+#include <string>
+
+namespace kestrel::platform {
+
+struct SystemInfo {
+    std::string playerType;
+    std::string osText;
+    std::string versionText;
+    double screenDpi = 96;
+
+    // The running host: the desktop application on the build machine's operating system, or
+    // a web page in the web build.
+    static SystemInfo Current();
+};
+
+}  // namespace kestrel::platform
