@@ -183,6 +183,9 @@ std::unique_ptr<Level> SampleLevels::MagicBoxes() {
     level->field.cells.getCell(8, 0).covers.put(
         CoverTemplate::Make(CoverRegistry::MagicBox(), CoverDataMagicBox::Make(3)));
     task(*level, "green", 25);
+    return level;
+}
+
 std::unique_ptr<Level> SampleLevels::Growth() {
     auto level = board(9, 5, 30);
     for (int32_t c = 0; c < 3; ++c) {
