@@ -35,8 +35,11 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 }
 
 void clearReadyEdges(Field::ReadyEdgeTree& tree) {
-    for (auto* node = tree.getFirst(); node; node = node->getNext())
+    for (auto* node = tree.getFirst(); node; node = node->getNext()) {
         node->key->readyNodes = 0;
+        if (EngineCell* source = node->key->source)
+            source->readyOutgoingNodes = 0;
+    }
     tree.clear();
 }
 
@@ -44,12 +47,16 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
 
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
+    if (cell.readyOutgoingNodes == 0)
+        return;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
         if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
             continue;
         CellEdge* removed = nullptr;
-        if (strongEdges_.remove(e, &removed))
+        if (strongEdges_.remove(e, &removed)) {
             --removed->readyNodes;
+            --cell.readyOutgoingNodes;
+        }
     }
 }
 
@@ -112,8 +119,11 @@ void Field::addStrongEdge(CellEdge& edge) {
     edge.blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
                          ? leaving->fallEndTimestamp - edge.targetReachTimestamp
                          : 0;
-    if (strongEdges_.put(&edge, true))
+    if (strongEdges_.put(&edge, true)) {
         ++edge.readyNodes;
+        if (edge.source)
+            ++edge.source->readyOutgoingNodes;
+    }
 }
 
 void Field::validateCellFlow(EngineCell& cell) {
