@@ -74,6 +74,7 @@ class EngineCell;
 class EngineConstants;
 class ExplosionPattern;
 class HitSource;
+class MatchCell;
 class EngineObject;
 class EngineZone;
 class GoalEventType;
@@ -555,6 +556,21 @@ private:
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;
     std::vector<EngineCell*> cellList_;
+    // The search path of toposort, kept between numberings so that they allocate nothing.
+    struct TopoFrame {
+        EngineCell* cell;
+        CellEdge* next;
+    };
+    std::vector<TopoFrame> topoPath_;
+    // The lists of hitMatchGroupCells, kept between calls so that they allocate nothing; a
+    // call made while another is running takes empty ones.
+    struct MatchHitLists {
+        std::vector<MatchCell*> cells;
+        std::vector<HitSource*> submatchHits;
+        std::vector<HitSource*> neighbourHits;
+        std::vector<EngineCell*> collected;
+    };
+    MatchHitLists matchHitLists_;
     CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
     // An unbalanced search tree ordered by compareEdges at the moment of each insertion and
