@@ -128,6 +128,7 @@ void Field::reset() {
     running.clear();
     if (triggers_.empty())
         triggers_.swap(running);
+    endFlowStretch();
     flowQueue_.clear();
     touched_.clear();
     cellList_.clear();
