@@ -75,6 +75,11 @@ public:
     // second one); kept by the flow solver, so that invalidating a cell skips the descent for
     // an edge the tree cannot hold.
     int32_t readyNodes = 0;
+    // The outgoing velocity and priority as the flow solver last read them, valid for the
+    // rest of the stretch of a pass numbered keysStretch (Field::readEdgeKeys).
+    int32_t keptVelocity = 0;
+    int32_t keptPriority = 0;
+    uint64_t keysStretch = 0;
 
 protected:
     void dispose() override;

@@ -41,6 +41,7 @@ EngineCell* EngineCell::Make(int32_t row, int32_t column) {
     cell->type = &CellType::Normal;
     cell->randomOrder = 0;
     cell->queueIndex = -1;
+    cell->readyOutgoingNodes = 0;
     cell->matched = cell->touched = cell->touchedNeighbour = false;
     cell->active = cell->disabled = cell->strongEdge = cell->waterlogged = false;
     cell->swapLocked = false;
@@ -172,7 +173,7 @@ void EngineCell::validate(Field& field) {
         c->validate(field);
 }
 
-void EngineCell::validateNeighbours(Field& field) {
+void EngineCell::validateCoverNeighbours(Field& field) {
     for (Cover* c = covers.top; c; c = c->next)
         c->validateNeighbours(field);
 }

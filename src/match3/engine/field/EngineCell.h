@@ -78,7 +78,11 @@ public:
     bool needValeSplash(Field& field) const;
     void updateChipState(Field& field);
     void validate(Field& field);
-    void validateNeighbours(Field& field);
+    // Inline for a cell without covers, the usual neighbour the flow solver touches.
+    void validateNeighbours(Field& field) {
+        if (covers.hasAny())
+            validateCoverNeighbours(field);
+    }
 
     // Chip slots; broken preconditions raise "assertion_failed" and change nothing.
     void putChip(Field& field, Chip* chip);
@@ -182,6 +186,9 @@ public:
     int32_t topoOrder = 0;
     bool topoVisiting = false;
     int32_t queueIndex = -1;
+    // Nodes of the field's ready-edge tree keyed by the cell's outgoing edges (the sum of their
+    // readyNodes), so that invalidating a cell none of whose edges is a candidate skips them.
+    int32_t readyOutgoingNodes = 0;
     bool active = false;
     int32_t activeIndex = -1;
     bool strongEdge = false;
@@ -194,6 +201,8 @@ public:
     std::vector<const CellTag*> tags;
 
 private:
+    void validateCoverNeighbours(Field& field);
+
     Chip* outgoingChip_ = nullptr;
     CellColorWeight* colorWeight_ = nullptr;
 };

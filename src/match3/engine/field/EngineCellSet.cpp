@@ -1,5 +1,6 @@
 #include "match3/engine/field/EngineCellSet.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "match3/engine/Match3Engine.h"
@@ -10,21 +11,78 @@
 
 namespace match3 {
 
-EngineCell* EngineCellSet::getCell(int32_t row, int32_t column) const {
+namespace {
+
+// Rows or columns added beyond a cell that grows the grid.
+constexpr int64_t GridSlack = 8;
+
+}  // namespace
+
+EngineCell* EngineCellSet::farCell(int32_t row, int32_t column) const {
     const std::optional<int32_t> key = kestrel::MathExt::SpiralIndexIfInRange(row, column);
     if (!key)
         return nullptr;
-    auto it = cells_.find(*key);
-    return it == cells_.end() ? nullptr : it->second;
+    auto it = far_.find(*key);
+    return it == far_.end() ? nullptr : it->second;
 }
 
 EngineCell* EngineCellSet::makeCell(int32_t row, int32_t column) {
     const std::optional<int32_t> key = kestrel::MathExt::SpiralIndexIfInRange(row, column);
     Match3Engine::Assert(key.has_value(), "cell position out of range");
     EngineCell* cell = EngineCell::Make(row, column);
-    cells_[*key] = cell;
+    int64_t index = gridIndex(row, column);
+    if (index < 0 && growGrid(row, column))
+        index = gridIndex(row, column);
+    if (index >= 0)
+        grid_[static_cast<size_t>(index)] = cell;
+    else
+        far_[*key] = cell;
     allCells_.push_back(cell);
     return cell;
+}
+
+bool EngineCellSet::growGrid(int32_t row, int32_t column) {
+    const bool empty = gridRows_ == 0;
+    int64_t top = empty ? row : std::min<int64_t>(gridRow_, row);
+    int64_t left = empty ? column : std::min<int64_t>(gridColumn_, column);
+    int64_t bottom = empty ? row : std::max<int64_t>(gridRow_ + gridRows_ - 1, row);
+    int64_t right = empty ? column : std::max<int64_t>(gridColumn_ + gridColumns_ - 1, column);
+    if (bottom - top + 1 > GridSideLimit || right - left + 1 > GridSideLimit)
+        return false;
+    // The slack, on the sides that grow, as far as the limit allows.
+    const auto widen = [](int64_t& low, int64_t& high, bool growsLow, bool growsHigh) {
+        const int64_t room = GridSideLimit - (high - low + 1);
+        if (growsHigh)
+            high += std::min(GridSlack, room);
+        else if (growsLow)
+            low -= std::min(GridSlack, room);
+    };
+    widen(top, bottom, !empty && row < gridRow_, empty || row >= gridRow_ + gridRows_);
+    widen(left, right, !empty && column < gridColumn_,
+          empty || column >= gridColumn_ + gridColumns_);
+    std::vector<EngineCell*> grid(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
+    const int64_t columns = right - left + 1;
+    for (EngineCell* cell : allCells_) {
+        const int64_t index = gridIndex(cell->row, cell->column);
+        if (index >= 0 && grid_[static_cast<size_t>(index)] == cell)
+            grid[static_cast<size_t>((cell->row - top) * columns + (cell->column - left))] = cell;
+    }
+    grid_.swap(grid);
+    gridRow_ = top;
+    gridColumn_ = left;
+    gridRows_ = bottom - top + 1;
+    gridColumns_ = columns;
+    for (auto it = far_.begin(); it != far_.end();) {
+        EngineCell* cell = it->second;
+        const int64_t index = gridIndex(cell->row, cell->column);
+        if (index >= 0) {
+            grid_[static_cast<size_t>(index)] = cell;
+            it = far_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
 }
 
 void EngineCellSet::reset() {
@@ -36,11 +94,12 @@ void EngineCellSet::reset() {
         if (group && kestrel::FreeList<MatchGroup>::isLive(group))
             group->discard();
     }
-    // Through the creation list, so a cell displaced from the map by a second makeCell at
+    // Through the creation list, so a cell displaced from its place by a second makeCell at
     // its position is released too.
     for (EngineCell* cell : allCells_)
         cell->dispose();
-    cells_.clear();
+    std::fill(grid_.begin(), grid_.end(), nullptr);
+    far_.clear();
     allCells_.clear();
 }
 

@@ -117,13 +117,18 @@ void Field::reset() {
     colorIncrease = 0;
     valeSplashPhase = 0;
     wavesSpawnedCount = 0;
-    // Running triggers still watch cells: they leave them before the cells are released.
+    // Running triggers still watch cells: they leave them before the cells are released. The
+    // list keeps its storage for the next game.
     std::vector<Trigger*> running;
     running.swap(triggers_);
     for (Trigger* trigger : running) {
         trigger->fieldIndex = -1;
         trigger->dispose();
     }
+    running.clear();
+    if (triggers_.empty())
+        triggers_.swap(running);
+    endFlowStretch();
     flowQueue_.clear();
     touched_.clear();
     cellList_.clear();

@@ -74,6 +74,7 @@ class EngineCell;
 class EngineConstants;
 class ExplosionPattern;
 class HitSource;
+class MatchCell;
 class EngineObject;
 class EngineZone;
 class GoalEventType;
@@ -94,27 +95,12 @@ public:
     // huge one from exhausting memory or overflowing the slot index.
     static constexpr int32_t MaxFrameSide = 256;
 
-    // What compareEdges has read of the edge it compares with others: its outgoing velocity
-    // and priority, each read at the first comparison that needs it.
-    struct EdgeKeys {
-        std::optional<int32_t> velocity;
-        std::optional<int32_t> priority;
-    };
-    // The ready-edge tree's order, compareEdges, as a type the tree can inline. A descent
-    // compares one edge with many nodes; bind keeps that edge's keys from its first comparison
-    // for the rest of the descent (see compareEdges).
+    // The ready-edge tree's order, compareEdges, as a type the tree can inline.
     struct EdgeOrder {
-        struct KeyOrder {
-            Field* field;
-            CellEdge* key;
-            EdgeKeys keys;
-            int operator()(CellEdge* const& b) { return field->compareEdges(key, b, keys); }
-        };
         Field* field;
         int operator()(CellEdge* const& a, CellEdge* const& b) const {
             return field->compareEdges(a, b);
         }
-        KeyOrder bind(CellEdge* const& key) const { return KeyOrder{field, key, {}}; }
     };
     using ReadyEdgeTree = kestrel::RBTree<CellEdge*, bool, EdgeOrder>;
 
@@ -225,9 +211,6 @@ public:
     void rescanEdgeGenerators();
     // Candidate order of the ready-edge tree: negative when a comes first.
     int32_t compareEdges(CellEdge* a, CellEdge* b);
-    // The same, with a's keys read into aKeys when they are still empty and taken from it
-    // otherwise.
-    int32_t compareEdges(CellEdge* a, CellEdge* b, EdgeKeys& aKeys);
     // The gravity graph: built once per play, numbered topologically before every flow pass
     // that needs the order.
     void rebuildGravity();
@@ -560,6 +543,21 @@ private:
     Match3Engine& engine_;
     std::vector<Trigger*> triggers_;
     std::vector<EngineCell*> cellList_;
+    // The search path of toposort, kept between numberings so that they allocate nothing.
+    struct TopoFrame {
+        EngineCell* cell;
+        CellEdge* next;
+    };
+    std::vector<TopoFrame> topoPath_;
+    // The lists of hitMatchGroupCells, kept between calls so that they allocate nothing; a
+    // call made while another is running takes empty ones.
+    struct MatchHitLists {
+        std::vector<MatchCell*> cells;
+        std::vector<HitSource*> submatchHits;
+        std::vector<HitSource*> neighbourHits;
+        std::vector<EngineCell*> collected;
+    };
+    MatchHitLists matchHitLists_;
     CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
     std::vector<Fossil*> tappedFossils_;
@@ -569,6 +567,14 @@ private:
     // exactly this structure.
     ReadyEdgeTree strongEdges_{EdgeOrder{this}};
     std::vector<CellEdge*> usedEdges_;
+    // The number of the current stretch of a flow pass (see readEdgeKeys), 0 outside one.
+    uint64_t flowStretch_ = 0;
+    uint64_t lastFlowStretch_ = 0;
+
+    void beginFlowStretch() { flowStretch_ = ++lastFlowStretch_; }
+    void endFlowStretch() { flowStretch_ = 0; }
+    // Reads the edge's outgoing velocity and priority into its kept keys.
+    void readEdgeKeys(CellEdge& edge);
 };
 
 }  // namespace match3

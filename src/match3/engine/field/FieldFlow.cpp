@@ -35,8 +35,11 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 }
 
 void clearReadyEdges(Field::ReadyEdgeTree& tree) {
-    for (auto* node = tree.getFirst(); node; node = node->getNext())
+    for (auto* node = tree.getFirst(); node; node = node->getNext()) {
         node->key->readyNodes = 0;
+        if (EngineCell* source = node->key->source)
+            source->readyOutgoingNodes = 0;
+    }
     tree.clear();
 }
 
@@ -44,44 +47,44 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
 
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
+    if (cell.readyOutgoingNodes == 0)
+        return;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
         if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
             continue;
         CellEdge* removed = nullptr;
-        if (strongEdges_.remove(e, &removed))
+        if (strongEdges_.remove(e, &removed)) {
             --removed->readyNodes;
+            --cell.readyOutgoingNodes;
+        }
     }
 }
 
-int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
-    EdgeKeys aKeys;
-    return compareEdges(a, b, aKeys);
+// A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
+// a stretch no edge's outgoing velocity or priority changes: the tick stays, no chip starts a
+// fall or changes cells and no producer is sent a velocity (those happen in fallOnEdge, between
+// stretches), and the one thing a read changes, the reset of a source chip's velocity to 0 once
+// its fall ended before the current tick, a second read repeats. So an edge is read once per
+// stretch and keeps the values; outside a stretch (a fall, or no pass) it is read every time.
+void Field::readEdgeKeys(CellEdge& edge) {
+    if (flowStretch_ != 0 && edge.keysStretch == flowStretch_)
+        return;
+    edge.keptVelocity = edge.getOutgoingVelocity(*this);
+    edge.keptPriority = edge.getOutgoingPriority(*this);
+    edge.keysStretch = flowStretch_;
 }
 
-// A kept velocity of a equals a fresh one while only comparisons run in between (one descent
-// of the tree): a producer's velocity changes only when a chip falls, and the one thing a
-// comparison changes is the reset of a source chip's velocity to 0 once its fall ended before
-// the current tick, which a second reset repeats and no comparison undoes; the chips, their
-// fall ends and the tick stay. So a is read (and its chip reset) at its first comparison, as
-// before, and the later comparisons of the descent read only b. The outgoing priority is the
-// source chip's fall priority, a plain query of a chip that no comparison moves.
-int32_t Field::compareEdges(CellEdge* a, CellEdge* b, EdgeKeys& aKeys) {
+int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
     if (a == b)
         return 0;
-    if (!aKeys.velocity)
-        aKeys.velocity = a->getOutgoingVelocity(*this);
-    const int32_t va = *aKeys.velocity;
-    const int32_t vb = b->getOutgoingVelocity(*this);
-    if (va != vb)
-        return va > vb ? -1 : 1;
+    readEdgeKeys(*a);
+    readEdgeKeys(*b);
+    if (a->keptVelocity != b->keptVelocity)
+        return a->keptVelocity > b->keptVelocity ? -1 : 1;
     if (a->blockTime != b->blockTime)
         return a->blockTime < b->blockTime ? -1 : 1;
-    if (!aKeys.priority)
-        aKeys.priority = a->getOutgoingPriority(*this);
-    const int32_t pa = *aKeys.priority;
-    const int32_t pb = b->getOutgoingPriority(*this);
-    if (pa != pb)
-        return pa > pb ? -1 : 1;
+    if (a->keptPriority != b->keptPriority)
+        return a->keptPriority > b->keptPriority ? -1 : 1;
     if (a->order != b->order)
         return a->order > b->order ? -1 : 1;
     if (a->priority != b->priority)
@@ -112,8 +115,11 @@ void Field::addStrongEdge(CellEdge& edge) {
     edge.blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
                          ? leaving->fallEndTimestamp - edge.targetReachTimestamp
                          : 0;
-    if (strongEdges_.put(&edge, true))
+    if (strongEdges_.put(&edge, true)) {
         ++edge.readyNodes;
+        if (edge.source)
+            ++edge.source->readyOutgoingNodes;
+    }
 }
 
 void Field::validateCellFlow(EngineCell& cell) {
@@ -151,6 +157,7 @@ void Field::validateFlow() {
     clearReadyEdges(strongEdges_);
     usedEdges_.clear();
     for (;;) {
+        beginFlowStretch();
         while (EngineCell* cell = flowQueue_.removeMin()) {
             touchCell(*cell);
             validateCellFlow(*cell);
@@ -163,6 +170,7 @@ void Field::validateFlow() {
                 break;
             }
         }
+        endFlowStretch();
         if (!chosen)
             break;
         fallOnEdge(*chosen);
@@ -205,8 +213,10 @@ void Field::validateFlow() {
 
 void Field::validateQueuedCells() {
     clearReadyEdges(strongEdges_);
+    beginFlowStretch();
     while (EngineCell* cell = flowQueue_.removeMin())
         validateCellFlow(*cell);
+    endFlowStretch();
     clearReadyEdges(strongEdges_);
 }
 

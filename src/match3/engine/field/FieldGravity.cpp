@@ -145,11 +145,8 @@ void Field::toposort() {
     }
     // The explicit stack holds the search path: each cell with the next of its outgoing
     // edges to look at, exactly as the recursive visit would resume it.
-    struct Frame {
-        EngineCell* cell;
-        CellEdge* next;
-    };
-    std::vector<Frame> path;
+    std::vector<TopoFrame>& path = topoPath_;
+    path.clear();
     int32_t counter = 0;
     for (EngineCell* start : cellList_) {
         if (start->topoOrder >= 0)
@@ -157,7 +154,7 @@ void Field::toposort() {
         start->topoVisiting = true;
         path.push_back({start, start->outgoingFirst});
         while (!path.empty()) {
-            Frame& top = path.back();
+            TopoFrame& top = path.back();
             CellEdge* edge = top.next;
             while (edge && edge->waterdisabled)
                 edge = edge->nextOutgoing;

@@ -2,6 +2,7 @@
 // jam spreading, hit flags, the bank a chest feeds, and the chip replacement of effects.
 
 #include <cstdint>
+#include <utility>
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineBorder.h"
@@ -52,7 +53,9 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
     listener().onMatchGroupActivateBegin(&group);
     bool swapped = false;
     int32_t flags = 0;
-    std::vector<MatchCell*> cells;
+    MatchHitLists lists;
+    std::swap(lists, matchHitLists_);
+    auto& [cells, submatchHits, neighbourHits, collected] = lists;
     for (MatchCell* mc = group.firstCell; mc; mc = mc->nextCell) {
         cells.push_back(mc);
         EngineCell& cell = *mc->cell;
@@ -113,14 +116,11 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
             maxSubmatch = mc->submatch_id;
     }
     queue = HitQueue::Begin(*this);
-    std::vector<HitSource*> submatchHits;
     for (int32_t id = 0; id <= maxSubmatch; ++id) {
         HitSource* copy = groupHit->copy();
         copy->tag = makeNextTag();
         submatchHits.push_back(copy);
     }
-    std::vector<HitSource*> neighbourHits;
-    std::vector<EngineCell*> collected;
     const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (MatchCell* mc : cells) {
         if (!mc->got_hit)
@@ -162,6 +162,11 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
         hit->dispose();
     listener().onMatchGroupActivateEnd();
     groupHit->dispose();
+    cells.clear();
+    submatchHits.clear();
+    neighbourHits.clear();
+    collected.clear();
+    std::swap(lists, matchHitLists_);
 }
 
 void Field::doSingleHit(Chip* chip, HitSource* hitSource) {

@@ -351,4 +351,36 @@ TEST(EngineCellSetTest, LookupsByPositionAndCreationOrder) {
     EXPECT_EQ(set.getCell(0, 0), nullptr);
 }
 
+TEST(EngineCellSetTest, CellsFarApartAndCellsMadeAgainAreFound) {
+    // A board made upward from its bottom row regrows the grid again and again; the cell 400
+    // rows below still fits the grid's side limit, the two farther ones do not.
+    EngineCellSet set;
+    std::vector<EngineCell*> made;
+    for (int32_t r = 0; r > -30; --r)
+        for (int32_t c = 0; c < 30; ++c)
+            made.push_back(set.makeCell(r, c - 15));
+    EngineCell* far = set.makeCell(20000, 20000);
+    EngineCell* below = set.makeCell(400, 0);
+    EngineCell* farBelow = set.makeCell(600, 0);
+    EngineCell* again = set.makeCell(0, 0);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const int32_t r = -static_cast<int32_t>(i / 30);
+        const int32_t c = static_cast<int32_t>(i % 30) - 15;
+        EXPECT_EQ(set.getCell(r, c), r == 0 && c == 0 ? again : made[i]) << r << "," << c;
+    }
+    EXPECT_EQ(set.getCell(20000, 20000), far);
+    EXPECT_EQ(set.getCell(400, 0), below);
+    EXPECT_EQ(set.getCell(600, 0), farBelow);
+    EXPECT_EQ(set.getCell(399, 0), nullptr);
+    EXPECT_EQ(set.getCell(1, 0), nullptr);
+    EXPECT_EQ(set.getCell(-30, 0), nullptr);
+    EXPECT_EQ(set.allCells().size(), made.size() + 4);
+    set.reset();
+    EXPECT_EQ(set.getCell(20000, 20000), nullptr);
+    EXPECT_EQ(set.getCell(-1, -1), nullptr);
+    EngineCell* first = set.makeCell(-1, -1);
+    EXPECT_EQ(set.getCell(-1, -1), first);
+    EXPECT_EQ(set.getCell(0, 0), nullptr);
+}
+
 }  // namespace

@@ -96,7 +96,7 @@ Cover* CoverSet::find(int32_t layer) const {
     return nullptr;
 }
 
-bool CoverSet::isAnyBlocker() const {
+bool CoverSet::stackIsAnyBlocker() const {
     for (Cover* c = top; c; c = c->next) {
         if (c->isBlocker())
             return true;
@@ -112,7 +112,7 @@ bool CoverSet::isHoldingChip() const {
     return false;
 }
 
-bool CoverSet::canAccessThroughAll(Field& field) const {
+bool CoverSet::stackCanAccessThroughAll(Field& field) const {
     for (Cover* c = top; c; c = c->next) {
         if (!c->canActThrough(field))
             return false;
@@ -120,7 +120,7 @@ bool CoverSet::canAccessThroughAll(Field& field) const {
     return true;
 }
 
-bool CoverSet::canMatchThroughAll(Field& field, const HitSource& hit) const {
+bool CoverSet::stackCanMatchThroughAll(Field& field, const HitSource& hit) const {
     for (Cover* c = top; c; c = c->next) {
         if (!c->canActThrough(field) || !c->willAcceptHit(field, hit))
             return false;
@@ -128,7 +128,7 @@ bool CoverSet::canMatchThroughAll(Field& field, const HitSource& hit) const {
     return true;
 }
 
-bool CoverSet::canTakeChip(Field& field) const {
+bool CoverSet::stackCanTakeChip(Field& field) const {
     for (Cover* c = top; c; c = c->next) {
         if (c->isHoldingChip() || !c->canActThrough(field))
             return false;

@@ -28,11 +28,15 @@ public:
     Cover* find(int32_t layer) const;
 
     bool hasAny() const { return top != nullptr; }
-    bool isAnyBlocker() const;
+    // Inline for the empty stack of most cells: the flow solver and the match scan ask these
+    // of every cell they visit.
+    bool isAnyBlocker() const { return top && stackIsAnyBlocker(); }
     bool isHoldingChip() const;
-    bool canAccessThroughAll(Field& field) const;
-    bool canMatchThroughAll(Field& field, const HitSource& hit) const;
-    bool canTakeChip(Field& field) const;
+    bool canAccessThroughAll(Field& field) const { return !top || stackCanAccessThroughAll(field); }
+    bool canMatchThroughAll(Field& field, const HitSource& hit) const {
+        return !top || stackCanMatchThroughAll(field, hit);
+    }
+    bool canTakeChip(Field& field) const { return !top || stackCanTakeChip(field); }
     bool willRespondToNearMatch(Field& field, const EngineColor* color) const;
     bool willRespondToSuperchargeSplash(Field& field) const;
     bool willAcceptHit(Field& field, const HitSource& hit) const;
@@ -53,6 +57,12 @@ public:
     Cover* top = nullptr;
 
 private:
+    // The walks behind the inline answers, for a stack that is not empty.
+    bool stackIsAnyBlocker() const;
+    bool stackCanAccessThroughAll(Field& field) const;
+    bool stackCanMatchThroughAll(Field& field, const HitSource& hit) const;
+    bool stackCanTakeChip(Field& field) const;
+
     EngineCell& cell_;
 };
 
