@@ -8,9 +8,12 @@
 //
 // The field is a pure function of what it reads: the frame, each position's cost and entry
 // score, the plates between neighbours and the diagonal and portal edges of each cell; it
-// makes no draws and no reports. initialize reads those inputs and computes the field again
-// only when one of them differs from the last computation, so every search sees the values a
-// fresh computation would give, without paying for one while the board stands still.
+// makes no draws and no reports. Every target search calls initialize, and its values are
+// those of a computation from the board of that moment; that is all "computed at every
+// search" promises, since nothing else is observable. So initialize reads those inputs in
+// one pass and computes the field again only when one of them differs from the last
+// computation: every search sees the values a fresh computation would give, without paying
+// for one while the board stands still.
 
 #include <cstdint>
 #include <vector>
@@ -47,10 +50,14 @@ private:
     static constexpr size_t PerPosition = 3;
     static constexpr size_t FrameEntries = 4;
 
-    void readInputs(size_t area, std::vector<int32_t>& out) const;
+    // Reads the frame and each position's entries into out, and the diagonal and portal edges
+    // of the active cells, cell by cell, into edges.
+    void readInputs(size_t area, std::vector<int32_t>& out, std::vector<int32_t>& edges) const;
     void compute(size_t area);
-    // The cost of entering the position and the score that starts there.
-    void readPosition(int32_t row, int32_t column, int32_t& cost, int32_t& entryScore) const;
+    // The cost of entering the position, the score that starts there and its plate sides into
+    // entry; the cell's edges onto edges.
+    void readPosition(const EngineCell* cell, int32_t row, int32_t column, int32_t* entry,
+                      std::vector<int32_t>& edges) const;
     void enqueue(int32_t index, int32_t value);
     void expand(int32_t index, int32_t value);
     void portalStep(const EngineCell& to, int32_t value);
@@ -65,7 +72,9 @@ private:
     bool computed_ = false;
     // What the last computation read, and the reading of the current board.
     std::vector<int32_t> inputs_;
+    std::vector<int32_t> edges_;
     std::vector<int32_t> reading_;
+    std::vector<int32_t> readingEdges_;
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;
