@@ -41,8 +41,35 @@ int32_t MissileDistance::queryCell(const EngineCell& cell) const {
     return query(cell.row, cell.column);
 }
 
+void MissileDistance::readEdges(std::vector<int32_t>& edges) {
+    // The edges expand follows: diagonal (weak) and portal edges with a cell at their far end,
+    // as kind and far position, each active cell's list closed by a 0; and for every position
+    // whether a generator feeds it.
+    edges.clear();
+    fedByGenerator_.assign(grid_.area(), 0);
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
+            const EngineCell* cell = field_.getActiveCell(r, c);
+            if (!cell)
+                continue;
+            for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
+                if (const int32_t kind = stepKind(*e); kind != 0 && e->target)
+                    noteEdge(edges, kind * 2, *e->target);
+            }
+            bool generator = false;
+            for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
+                generator = generator || e->generator();
+                if (const int32_t kind = stepKind(*e); kind != 0 && e->source)
+                    noteEdge(edges, kind * 2 + 1, *e->source);
+            }
+            edges.push_back(0);
+            fedByGenerator_[grid_.indexOf(r, c)] = generator;
+        }
+    }
+}
+
 void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t column,
-                                   int32_t* entry, std::vector<int32_t>& edges) const {
+                                   bool generator, int32_t* entry) const {
     if (!cell) {
         entry[0] = NoCell;
         entry[1] = -1;
@@ -53,19 +80,6 @@ void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t 
     const bool open =
         !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
     entry[0] = open ? 0 : 2;
-    // The edges expand follows: diagonal (weak) and portal edges with a cell at their far end,
-    // as kind and far position, each cell's list closed by a 0.
-    for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
-        if (const int32_t kind = stepKind(*e); kind != 0 && e->target)
-            noteEdge(edges, kind * 2, *e->target);
-    }
-    bool generator = false;
-    for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
-        generator = generator || e->generator();
-        if (const int32_t kind = stepKind(*e); kind != 0 && e->source)
-            noteEdge(edges, kind * 2 + 1, *e->source);
-    }
-    edges.push_back(0);
     bool rim = false;
     int32_t plates = 0;
     for (const Side* side : Side::PrimaryCW) {
@@ -81,26 +95,38 @@ void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t 
     entry[2] = plates;
 }
 
-void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out,
-                                 std::vector<int32_t>& edges) const {
-    out.resize(FrameEntries + area * PerPosition);
+void MissileDistance::readPositions(std::vector<int32_t>& out) const {
+    out.resize(FrameEntries + grid_.area() * PerPosition);
     out[0] = grid_.minRow;
     out[1] = grid_.minCol;
     out[2] = grid_.maxRow;
     out[3] = grid_.maxCol;
-    edges.clear();
     int32_t* entry = out.data() + FrameEntries;
+    size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
-            readPosition(field_.getActiveCell(r, c), r, c, entry, edges);
+            const bool generator = index < fedByGenerator_.size() && fedByGenerator_[index] != 0;
+            readPosition(field_.getActiveCell(r, c), r, c, generator, entry);
             entry += PerPosition;
+            ++index;
         }
     }
 }
 
 void MissileDistance::initialize(const FieldFrame& frame) {
     const size_t area = grid_.assign(frame);
-    readInputs(area, reading_, readingEdges_);
+    // While no edge changed since they were last read, the edges of a cell are those read then,
+    // so the positions alone tell whether anything changed: a cell that became active or left
+    // the frame changes its position's entries.
+    const uint64_t revision = CellEdge::Revision();
+    if (computed_ && revision == edgesRevision_) {
+        readPositions(reading_);
+        if (reading_ == inputs_)
+            return;
+    }
+    edgesRevision_ = revision;
+    readEdges(readingEdges_);
+    readPositions(reading_);
     if (computed_ && reading_ == inputs_ && readingEdges_ == edges_)
         return;
     inputs_.swap(reading_);

@@ -10,8 +10,9 @@
 // score, the plates between neighbours and the diagonal and portal edges of each cell; it
 // makes no draws and no reports. Every target search calls initialize, and its values are
 // those of a computation from the board of that moment; that is all "computed at every
-// search" promises, since nothing else is observable. So initialize reads those inputs in
-// one pass and computes the field again only when one of them differs from the last
+// search" promises, since nothing else is observable. So initialize reads those inputs (the
+// edges only when an edge changed since it last read them, which the edges' revision count
+// tells) and computes the field again only when one of them differs from the last
 // computation: every search sees the values a fresh computation would give, without paying
 // for one while the board stands still.
 
@@ -50,9 +51,15 @@ private:
     static constexpr size_t PerPosition = 3;
     static constexpr size_t FrameEntries = 4;
 
-    // Reads the frame and each position's entries into out, and the diagonal and portal edges
-    // of the active cells, cell by cell, into edges.
-    void readInputs(size_t area, std::vector<int32_t>& out, std::vector<int32_t>& edges) const;
+    // The diagonal and portal edges of the active cells, cell by cell, into edges, and which
+    // positions a generator feeds.
+    void readEdges(std::vector<int32_t>& edges);
+    // The frame and each position's entries into out, with the generators of the last edge
+    // reading.
+    void readPositions(std::vector<int32_t>& out) const;
+    // The cost of entering the position, the score that starts there and its plate sides.
+    void readPosition(const EngineCell* cell, int32_t row, int32_t column, bool generator,
+                      int32_t* entry) const;
     void compute(size_t area);
     // The cost of entering the position, the score that starts there and its plate sides into
     // entry; the cell's edges onto edges.
@@ -75,6 +82,9 @@ private:
     std::vector<int32_t> edges_;
     std::vector<int32_t> reading_;
     std::vector<int32_t> readingEdges_;
+    // The edge count (CellEdge::Revision) at the last edge reading, and what it found.
+    uint64_t edgesRevision_ = 0;
+    std::vector<uint8_t> fedByGenerator_;
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;
