@@ -44,9 +44,9 @@ int32_t MissileDistance::queryCell(const EngineCell& cell) const {
 void MissileDistance::readEdges(std::vector<int32_t>& edges) {
     // The edges expand follows: diagonal (weak) and portal edges with a cell at their far end,
     // as kind and far position, each active cell's list closed by a 0; and for every position
-    // whether a generator feeds it.
+    // where its score starts: at a generator, on the rim of the board, or nowhere.
     edges.clear();
-    fedByGenerator_.assign(grid_.area(), 0);
+    entryKind_.assign(grid_.area(), EntryNone);
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
             const EngineCell* cell = field_.getActiveCell(r, c);
@@ -63,13 +63,18 @@ void MissileDistance::readEdges(std::vector<int32_t>& edges) {
                     noteEdge(edges, kind * 2 + 1, *e->source);
             }
             edges.push_back(0);
-            fedByGenerator_[grid_.indexOf(r, c)] = generator;
+            bool rim = false;
+            for (const Side* side : Side::PrimaryCW)
+                rim = rim || !field_.getActiveCell(r + side->offsetRow, c + side->offsetColumn);
+            entryKind_[grid_.indexOf(r, c)] = generator ? EntryGenerator
+                                              : rim     ? EntryRim
+                                                        : EntryNone;
         }
     }
 }
 
 void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t column,
-                                   bool generator, int32_t* entry) const {
+                                   uint8_t entryKind, int32_t* entry) const {
     if (!cell) {
         entry[0] = NoCell;
         entry[1] = -1;
@@ -80,18 +85,17 @@ void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t 
     const bool open =
         !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
     entry[0] = open ? 0 : 2;
-    bool rim = false;
+    entry[1] = entryKind == EntryGenerator ? (open ? GeneratorOpen : GeneratorClosed)
+               : entryKind == EntryRim   ? (open ? EdgeOpen : EdgeClosed)
+                                         : -1;
+    // Without a plate on the board every side reads 0, as hasPlateBetween answers.
     int32_t plates = 0;
-    for (const Side* side : Side::PrimaryCW) {
-        const int32_t r = row + side->offsetRow;
-        const int32_t c = column + side->offsetColumn;
-        rim = rim || !field_.getActiveCell(r, c);
-        // Without a plate on the board every side reads 0, as hasPlateBetween answers.
-        plates = plates * 2 + (field_.anyPlateAdded() && field_.hasPlateBetween(row, column, r, c));
+    if (field_.anyPlateAdded()) {
+        for (const Side* side : Side::PrimaryCW) {
+            plates = plates * 2 + field_.hasPlateBetween(row, column, row + side->offsetRow,
+                                                         column + side->offsetColumn);
+        }
     }
-    entry[1] = generator ? (open ? GeneratorOpen : GeneratorClosed)
-               : rim     ? (open ? EdgeOpen : EdgeClosed)
-                         : -1;
     entry[2] = plates;
 }
 
@@ -105,8 +109,8 @@ void MissileDistance::readPositions(std::vector<int32_t>& out) const {
     size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
-            const bool generator = index < fedByGenerator_.size() && fedByGenerator_[index] != 0;
-            readPosition(field_.getActiveCell(r, c), r, c, generator, entry);
+            const uint8_t kind = index < entryKind_.size() ? entryKind_[index] : EntryNone;
+            readPosition(field_.getActiveCell(r, c), r, c, kind, entry);
             entry += PerPosition;
             ++index;
         }
@@ -117,7 +121,8 @@ void MissileDistance::initialize(const FieldFrame& frame) {
     const size_t area = grid_.assign(frame);
     // While no edge changed since they were last read, the edges of a cell are those read then,
     // so the positions alone tell whether anything changed: a cell that became active or left
-    // the frame changes its position's entries.
+    // the frame changes its position's entries, and with the same active cells the rim is the
+    // same.
     const uint64_t revision = CellEdge::Revision();
     if (computed_ && revision == edgesRevision_) {
         readPositions(reading_);

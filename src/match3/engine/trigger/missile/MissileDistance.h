@@ -51,14 +51,18 @@ private:
     static constexpr size_t PerPosition = 3;
     static constexpr size_t FrameEntries = 4;
 
-    // The diagonal and portal edges of the active cells, cell by cell, into edges, and which
-    // positions a generator feeds.
+    // Where a position's score starts, read with the edges.
+    static constexpr uint8_t EntryNone = 0;
+    static constexpr uint8_t EntryRim = 1;
+    static constexpr uint8_t EntryGenerator = 2;
+
+    // The diagonal and portal edges of the active cells, cell by cell, into edges, and where
+    // each position's score starts.
     void readEdges(std::vector<int32_t>& edges);
-    // The frame and each position's entries into out, with the generators of the last edge
-    // reading.
+    // The frame and each position's entries into out, with the starts of the last edge reading.
     void readPositions(std::vector<int32_t>& out) const;
     // The cost of entering the position, the score that starts there and its plate sides.
-    void readPosition(const EngineCell* cell, int32_t row, int32_t column, bool generator,
+    void readPosition(const EngineCell* cell, int32_t row, int32_t column, uint8_t entryKind,
                       int32_t* entry) const;
     void compute(size_t area);
     // The cost of entering the position, the score that starts there and its plate sides into
@@ -84,7 +88,7 @@ private:
     std::vector<int32_t> readingEdges_;
     // The edge count (CellEdge::Revision) at the last edge reading, and what it found.
     uint64_t edgesRevision_ = 0;
-    std::vector<uint8_t> fedByGenerator_;
+    std::vector<uint8_t> entryKind_;
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;
