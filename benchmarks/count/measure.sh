@@ -32,7 +32,9 @@ row() {
 row demo_null data/levels/demo.match3 20 --score-goal 3000
 row demo_recording data/levels/demo.match3 20 --score-goal 3000 --recording
 row plain_null tests/data/levels/play-plain.match3 5
+row plain_recording tests/data/levels/play-plain.match3 5 --recording
 row blockers_null tests/data/levels/play-blockers.match3 5
+row blockers_recording tests/data/levels/play-blockers.match3 5 --recording
 row fixture20_null tests/data/levels/play-20x20.match3 3
 row fixture20_recording tests/data/levels/play-20x20.match3 3 --recording
 row fixture40_null tests/data/levels/play-40x40.match3 2

@@ -3,7 +3,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "data/Zlib.h"
@@ -62,7 +61,11 @@ std::string PlayFiles::ReadAll(const std::string& path) {
         throw PlayFileError(path + ": cannot open the file");
     // A failed read may be reported by throwing.
     try {
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // In blocks: a character at a time costs more than parsing the level.
+        std::string bytes;
+        char block[16384];
+        while (in.read(block, sizeof block) || in.gcount() > 0)
+            bytes.append(block, static_cast<size_t>(in.gcount()));
         if (!in.bad())
             return bytes;
     } catch (const std::exception&) {

@@ -8,9 +8,20 @@
 
 namespace match3 {
 
+namespace {
+
+uint64_t revision = 0;
+
+}  // namespace
+
+uint64_t CellEdge::Revision() {
+    return revision;
+}
+
 CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeType& type,
                          const Side* outSide, const Side* inSide) {
     CellEdge* edge = kestrel::FreeList<CellEdge>::Immortal().Take();
+    ++revision;
     edge->type = &type;
     edge->portal = PORTAL_NONE;
     edge->source = source;
@@ -48,6 +59,7 @@ CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeT
 void CellEdge::extract() {
     if (!linked_)
         return;
+    ++revision;
     linked_ = false;
     if (source) {
         (prevOutgoing ? prevOutgoing->nextOutgoing : source->outgoingFirst) = nextOutgoing;
@@ -74,6 +86,7 @@ void CellEdge::intiailizeTurn() {
 void CellEdge::setGenerator(IEdgeGenerator* generator) {
     if (generator == generator_)
         return;
+    ++revision;
     IEdgeGenerator* old = generator_;
     generator_ = generator;
     if (old)
@@ -149,6 +162,7 @@ bool CellEdge::isReadyToFallWhenActive(Field& field) const {
 }
 
 void CellEdge::dispose() {
+    ++revision;
     setGenerator(nullptr);
     setWaterLink(nullptr);
     source = target = nullptr;

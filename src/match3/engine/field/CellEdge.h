@@ -27,6 +27,10 @@ public:
 
     static CellEdge* Make(EngineCell* source, EngineCell* target, const CellEdgeType& type,
                           const Side* outSide, const Side* inSide);
+    // Steps whenever an edge of any field is made (with the portal kind its maker sets at
+    // once), leaves its cells' lists, is disposed or changes its generator: a reader that sees
+    // the same count as before sees the same edges in the same lists.
+    static uint64_t Revision();
     // Unlinks the edge from both cells' lists and releases the graph's reference.
     void extract();
     // Per-turn reset of the flow solver's state of the edge.

@@ -8,7 +8,7 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/tile/TileSet.h"
 
@@ -72,8 +72,8 @@ void Field::fullscan() {
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->adjust(*this);
     for (EngineCell* cell : activeCells) {
-        if (auto* character = dynamic_cast<CharacterChip*>(cell->currentChip))
-            character->decideDirection(*this);
+        if (cell->currentChip)
+            cell->currentChip->decideDirection(*this);
     }
     for (EngineCell* cell : cellSet.allCells()) {
         if (cell->incomingChip)

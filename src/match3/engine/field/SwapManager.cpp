@@ -145,7 +145,14 @@ void SwapManager::scanShape(EngineCell& cell, InteractEvaluation& evaluation) {
 
 InteractEvaluation& SwapManager::evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                               int32_t toColumn, InteractEvaluation* out) {
-    InteractEvaluation& e = out ? *out : InteractEvaluation::GetTemp();
+    size_t fromShapes = 0;
+    return evaluateSwapInto(fromRow, fromColumn, toRow, toColumn,
+                            out ? *out : InteractEvaluation::GetTemp(), fromShapes);
+}
+
+InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromColumn,
+                                                  int32_t toRow, int32_t toColumn,
+                                                  InteractEvaluation& e, size_t& fromShapes) {
     e.initialize().setSwap(fromRow, fromColumn, toRow, toColumn);
     // In 64 bits: positions far apart must not wrap into neighbours.
     const int64_t distance =
@@ -175,11 +182,44 @@ InteractEvaluation& SwapManager::evaluateSwap(int32_t fromRow, int32_t fromColum
     {
         TemporarySwap exchanged(from, to);
         scanShape(from, e);
+        fromShapes = e.shapes.size();
         scanShape(to, e);
     }
     if (e.shapes.empty() && !e.combo && e.activates.empty())
         return e.reject(MoveFailReason::NoMatch);
     return e.setValid();
+}
+
+InteractEvaluation& SwapManager::evaluateSwapBothWays(int32_t fromRow, int32_t fromColumn,
+                                                      int32_t toRow, int32_t toColumn,
+                                                      InteractEvaluation& out,
+                                                      InteractEvaluation& reverse) {
+    size_t fromShapes = 0;
+    evaluateSwapInto(fromRow, fromColumn, toRow, toColumn, out, fromShapes);
+    if (!out.valid)
+        return out;
+    // Every check of a valid swap reads both cells alike, and the match scans run around both
+    // cells of the same exchanged board. From the other cell, the combo is asked for with the
+    // chips in the other order, and the activating chips and the shapes come in the other
+    // order; the rest is the same.
+    reverse.initialize().setSwap(toRow, toColumn, fromRow, fromColumn);
+    Chip* fromChip = field_.getActiveCell(fromRow, fromColumn)->currentChip;
+    Chip* toChip = field_.getActiveCell(toRow, toColumn)->currentChip;
+    if (const ComboResponse* response = field_.comboResponder.getCombo(toChip, fromChip))
+        reverse.setCombo(*response);
+    for (auto chip = out.activates.rbegin(); chip != out.activates.rend(); ++chip)
+        reverse.setActivates(*chip);
+    const auto copyShape = [&reverse](const SwapMatchShape& shape) {
+        SwapMatchShape& copy = reverse.addShape();
+        copy.madeBonus = shape.madeBonus;
+        copy.cells = shape.cells;
+    };
+    for (size_t i = fromShapes; i < out.shapes.size(); ++i)
+        copyShape(*out.shapes[i]);
+    for (size_t i = 0; i < fromShapes; ++i)
+        copyShape(*out.shapes[i]);
+    reverse.setValid();
+    return out;
 }
 
 InteractEvaluation& SwapManager::evaluateUse(int32_t row, int32_t column, InteractEvaluation* out) {

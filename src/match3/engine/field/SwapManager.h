@@ -3,6 +3,7 @@
 // confine moves to a zone or to tagged cells. Evaluating never changes the board: the check
 // for matches exchanges the two current chips in place and back.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "match3/level/FieldFrame.h"
@@ -74,6 +75,11 @@ public:
     // failing check gives the reason.
     InteractEvaluation& evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                      int32_t toColumn, InteractEvaluation* out = nullptr);
+    // evaluateSwap into out and, when the swap is valid, the same swap made from the other
+    // cell into reverse, as evaluateSwap would fill it, without a second evaluation.
+    InteractEvaluation& evaluateSwapBothWays(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                                             int32_t toColumn, InteractEvaluation& out,
+                                             InteractEvaluation& reverse);
     InteractEvaluation& evaluateUse(int32_t row, int32_t column, InteractEvaluation* out = nullptr);
     // Only whether the move is valid, through the temporary record (left as it was when a
     // position has no active cell or the move has no chip).
@@ -92,6 +98,11 @@ private:
     const MoveCellFailReason* cellFailReason(int32_t row, int32_t column) const;
     // Adds the shape of the match through the cell, if any.
     void scanShape(EngineCell& cell, InteractEvaluation& evaluation);
+    // evaluateSwap into e; fromShapes is how many of its shapes are the match through the
+    // first cell (they come first).
+    InteractEvaluation& evaluateSwapInto(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                                         int32_t toColumn, InteractEvaluation& e,
+                                         size_t& fromShapes);
 
     Field& field_;
     SwapRestriction restriction_;

@@ -28,9 +28,6 @@ struct Offset {
     int32_t column;
 };
 constexpr Offset kNeighbours[] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
-// The offset that leads back from the neighbour at each offset: the swaps toward the left and
-// the upper neighbour were made from those cells toward the right and below.
-constexpr size_t kReverse[] = {3, 2, 1, 0};
 
 }  // namespace
 
@@ -38,6 +35,8 @@ BestMoveFinder::BestMoveFinder() : best_(new InteractEvaluation()) {}
 
 BestMoveFinder::~BestMoveFinder() {
     clearMoves();
+    for (InteractEvaluation* record : spare_)
+        delete record;
     delete best_;
 }
 
@@ -45,6 +44,24 @@ void BestMoveFinder::clearMoves() {
     for (EngineMove* move : all_)
         move->dispose();
     all_.clear();
+    for (InteractEvaluation*& record : kept_) {
+        if (record)
+            giveRecord(record);
+        record = nullptr;
+    }
+}
+
+InteractEvaluation* BestMoveFinder::takeRecord() {
+    if (spare_.empty())
+        return new InteractEvaluation();
+    InteractEvaluation* record = spare_.back();
+    spare_.pop_back();
+    return record;
+}
+
+void BestMoveFinder::giveRecord(InteractEvaluation* record) {
+    record->reset();
+    spare_.push_back(record);
 }
 
 void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator& comparator) {
@@ -57,7 +74,7 @@ void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&
     ties_ = 0;
     bestInArea_ = false;
     clearMoves();
-    invalidSwaps_.assign(field.activeCells.size(), 0);
+    kept_.assign(field.activeCells.size() * 2, nullptr);
 }
 
 EngineMove* BestMoveFinder::getBestMove() const {
@@ -81,48 +98,69 @@ bool BestMoveFinder::process() {
         const int32_t nr = r + kNeighbours[k].row;
         const int32_t nc = c + kNeighbours[k].column;
         const EngineCell* neighbour = field_->getActiveCell(nr, nc);
-        if (!neighbour || !evaluateSwap(cell, *neighbour, k))
+        if (!neighbour)
+            continue;
+        InteractEvaluation* candidate = evaluateSwap(cell, *neighbour, k);
+        if (!candidate)
             continue;
         all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
-        rank(area.contains(r, c) && area.contains(nr, nc));
+        if (candidate == scratch()) {
+            rank(scratch(), area.contains(r, c) && area.contains(nr, nc));
+        } else {
+            rank(candidate, area.contains(r, c) && area.contains(nr, nc));
+            giveRecord(candidate);
+        }
     }
     if (field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
-        rank(area.contains(r, c));
+        rank(scratch(), area.contains(r, c));
     }
     ++cellIndex_;
     return false;
 }
 
-bool BestMoveFinder::evaluateSwap(const EngineCell& cell, const EngineCell& neighbour, size_t k) {
-    // The active cells are listed row by row, so the left and the upper neighbour were visited
-    // before this cell and evaluated the same pair from their side. Whether a swap is valid does
-    // not depend on the side it is made from: every check reads both cells alike (positions,
-    // restriction, locks, chips, plate, the combo table holds both orders of each pair, and the
-    // match scans run around both cells of the same exchanged board), and a search reads one
-    // unchanged board. So a pair found invalid there is invalid here; a valid pair is evaluated
-    // again from this side, whose record the ranking reads.
-    const int32_t back = neighbour.activeIndex;
-    if (back >= 0 && static_cast<size_t>(back) < cellIndex_ &&
-        static_cast<size_t>(back) < invalidSwaps_.size() &&
-        (invalidSwaps_[static_cast<size_t>(back)] >> kReverse[k] & 1))
-        return false;
-    const bool valid =
-        field_->swapManager
-            .evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column, scratch())
-            .valid;
-    if (!valid && cellIndex_ < invalidSwaps_.size())
-        invalidSwaps_[cellIndex_] |= static_cast<uint8_t>(1u << k);
-    return valid;
+InteractEvaluation* BestMoveFinder::evaluateSwap(const EngineCell& cell,
+                                                 const EngineCell& neighbour, size_t k) {
+    // The active cells are listed row by row, so the left and the upper neighbour are visited
+    // before this cell, and the lower and the right one after it. Whether a swap is valid, and
+    // what it does, does not depend on the side it is made from (the swap manager's both-ways
+    // evaluation), and a search reads one unchanged board. So each pair is evaluated once, from
+    // the earlier cell, and the later cell ranks the record of the swap back kept for it.
+    const int32_t other = neighbour.activeIndex;
+    const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
+    const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
+    SwapManager& swaps = field_->swapManager;
+    if (k >= 2 && otherVisited && cellIndex_ * 2 + 1 < kept_.size()) {
+        InteractEvaluation*& kept = kept_[cellIndex_ * 2 + (k - 2)];
+        InteractEvaluation* record = kept;
+        kept = nullptr;
+        return record;
+    }
+    if (k < 2 && !otherVisited && otherListed) {
+        InteractEvaluation* reverse = takeRecord();
+        if (swaps.evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
+                                       *scratch(), *reverse)
+                .valid) {
+            // The neighbour sees this cell above it (k 0) or on its left (k 1).
+            kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;
+            return scratch();
+        }
+        giveRecord(reverse);
+        return nullptr;
+    }
+    return swaps.evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column, scratch())
+                   .valid
+               ? scratch()
+               : nullptr;
 }
 
-void BestMoveFinder::rank(bool inArea) {
+void BestMoveFinder::rank(InteractEvaluation*& candidate, bool inArea) {
     bool becomesBest = false;
     if (!found_) {
         becomesBest = true;
         ties_ = 1;
     } else {
-        int32_t answer = comparator_->compareSwaps(*engine_, *scratch(), *best_);
+        int32_t answer = comparator_->compareSwaps(*engine_, *candidate, *best_);
         if (bestInArea_ && !inArea)
             answer = -1;
         else if (!bestInArea_ && inArea)
@@ -140,7 +178,7 @@ void BestMoveFinder::rank(bool inArea) {
     found_ = true;
     bestIndex_ = all_.size() - 1;
     bestInArea_ = inArea;
-    std::swap(best_, scratch());
+    std::swap(best_, candidate);
 }
 
 }  // namespace match3

@@ -35,21 +35,30 @@ public:
     const InteractEvaluation& bestEvaluation() const { return *best_; }
 
 private:
-    // Whether the swap from the cell to its neighbour at offset k is valid: evaluated into the
-    // scratch record, or known invalid from the neighbour's own step.
-    bool evaluateSwap(const EngineCell& cell, const EngineCell& neighbour, size_t k);
-    // Ranks the last move of all_, whose evaluation is in the scratch record.
-    void rank(bool inArea);
+    // The record of the swap from the cell to its neighbour at offset k, or null when the swap
+    // is invalid. Toward the lower and the right neighbour it is evaluated both ways, and the
+    // record of the swap back is kept for the neighbour's own step; toward the left and the
+    // upper neighbour the kept record is taken.
+    InteractEvaluation* evaluateSwap(const EngineCell& cell, const EngineCell& neighbour,
+                                     size_t k);
+    // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
+    // the best is exchanged with the best record.
+    void rank(InteractEvaluation*& candidate, bool inArea);
     void clearMoves();
+    // A record for a kept swap back, and its return once ranked.
+    InteractEvaluation* takeRecord();
+    void giveRecord(InteractEvaluation* record);
 
     Field* field_ = nullptr;
     Match3Engine* engine_ = nullptr;
     kestrel::JavaLCG* rng_ = nullptr;
     IMoveComparator* comparator_ = nullptr;
     std::vector<EngineMove*> all_;
-    // Per visited cell of this search (by active index): bit k set when its swap toward the
-    // neighbour at offset k was invalid.
-    std::vector<uint8_t> invalidSwaps_;
+    // Per active cell not yet visited (two entries by active index, for its left and its upper
+    // neighbour): the kept record of the valid swap from that neighbour's side, else null.
+    std::vector<InteractEvaluation*> kept_;
+    // Records not in use, owned by the finder.
+    std::vector<InteractEvaluation*> spare_;
     size_t cellIndex_ = 0;
     bool found_ = false;
     size_t bestIndex_ = 0;

@@ -33,17 +33,19 @@ namespace {
 // of s(t) = x the sign of s(t) - x is certain: the rounding in s(t) is at most `error`, and
 // beyond `reach` of r the exact value is more than that away from x. Inside [low, high] the
 // step is decided by the same evaluation as before, so the result is the same to the bit.
-// r is found by Newton's method from x / vt (below the root; s is convex, so after the first
-// step it converges from above); its exponential is the library's, since only the width of
-// the window depends on it.
+// r is found by Newton's method from a start at or above the root, or from x / vt (below the
+// root); s is convex, so after the first step it converges from above. Its exponential is the
+// library's, since only the width of the window depends on it. The root is also handed back
+// (NaN when Newton's method gave up), as the start for a fall that starts faster.
 struct RootWindow {
     double low = -HUGE_VAL;
     double high = HUGE_VAL;
+    double root = NAN;
 };
 
-RootWindow findRootWindow(double tau, double vt, double x, double v0) {
+RootWindow findRootWindow(double tau, double vt, double x, double v0, double start) {
     const RootWindow everywhere;
-    double r = x / vt;
+    double r = start;
     double slope = 0;
     double last = HUGE_VAL;
     for (int32_t i = 0; i < 60; ++i) {
@@ -61,6 +63,7 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0) {
         if (done)
             break;
     }
+    const double root = r;
     // A fall that takes longer than the bisection's upper end: the window sits at that end.
     if (r > 1) {
         r = 1;
@@ -72,25 +75,34 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0) {
     // The velocity changes by at most |vt - v0| / tau per second: across the window it must
     // keep at least half of the slope at r, or every step is evaluated.
     if (!std::isfinite(reach) || std::fabs(vt - v0) / tau * reach > slope / 2)
-        return everywhere;
-    return {r - reach, r + reach};
+        return {-HUGE_VAL, HUGE_VAL, root};
+    return {r - reach, r + reach, root};
 }
 
-}  // namespace
-
-double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
-    const RootWindow window = findRootWindow(tau, vt, x, v0);
+// The bisection of solve_drag_eq, with Newton's method started at start; the root it found is
+// left in root for the next sample.
+double bisect(double tau, double vt, double x, double v0, double start, double& root) {
+    const RootWindow window = findRootWindow(tau, vt, x, v0, start);
+    root = window.root;
     double lo = x / vt;
     double hi = 1;
     double mid = lo;
     while (hi - lo > 1e-8) {
         mid = (hi + lo) * 0.5;
-        if (mid < window.low || (mid <= window.high && distanceAt(tau, vt, v0, mid) < x))
+        if (mid < window.low ||
+            (mid <= window.high && DragEquation::distanceAt(tau, vt, v0, mid) < x))
             lo = mid;
         else
             hi = mid;
     }
     return mid;
+}
+
+}  // namespace
+
+double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
+    double root = 0;
+    return bisect(tau, vt, x, v0, x / vt, root);
 }
 
 void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double distance,
@@ -104,11 +116,19 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     const double half = distance * 0.5;
     samples.clear();
     samples.reserve(static_cast<size_t>(sampleCount + 1) * 3);
+    // A faster start takes less time, so each sample's roots are starts at or above the roots
+    // of the next one; the window, and so the result, does not depend on the start.
+    double root = distance / vt;
+    double halfRoot = half / vt;
     for (int32_t i = 0; i <= sampleCount; ++i) {
         const double v0 = i * dv;
-        const double t = solve_drag_eq(tau, vt, distance, v0);
+        const double t = bisect(tau, vt, distance, v0, root, root);
         const double v = velocityAt(tau, vt, v0, t);
-        const double th = solve_drag_eq(tau, vt, half, v0);
+        const double th = bisect(tau, vt, half, v0, halfRoot, halfRoot);
+        if (std::isnan(root))
+            root = distance / vt;
+        if (std::isnan(halfRoot))
+            halfRoot = half / vt;
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
         samples.push_back(roundHalfUp(v * divisorV));

@@ -551,3 +551,59 @@ TEST(SwapEvaluationTest, TheValidityQuestionsAnswerAsTheFullEvaluation) {
         }
     }
 }
+
+// The both-ways evaluation fills the record of the swap back without evaluating it: on boards
+// with empty, blocked and colourless cells, holes, mines (combos) and firing chips of two kinds
+// (a combo found in reverse, two chips firing), that record must be the evaluation from the
+// other cell, reason for reason, combo, firing order and shape order included.
+TEST(SwapEvaluationTest, TheSwapBackOfABothWaysEvaluationIsTheEvaluationFromTheOtherCell) {
+    kestrel::JavaLCG draw(0, 91);
+    const std::string pieces = "aabbc..#x-";
+    InteractEvaluation out;
+    InteractEvaluation reverse;
+    InteractEvaluation fresh;
+    int32_t valid = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        std::string text;
+        for (int32_t row = 0; row < 5; ++row) {
+            for (int32_t column = 0; column < 5; ++column)
+                text +=
+                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+            text += '\n';
+        }
+        AsciiBoard board(text);
+        Field& field = board.field;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t r = draw.nextInt(5);
+            const int32_t c = draw.nextInt(5);
+            EngineCell* cell = board.cell(r, c);
+            if (!cell || !cell->currentChip)
+                continue;
+            const int32_t kind = draw.nextInt(3);
+            replace(board, r, c,
+                    kind == 0   ? static_cast<Chip*>(mine(board, draw.nextInt(2)))
+                    : kind == 1 ? firing(board, draw.nextInt(2), ChipKind::AltLine)
+                                : firing(board, draw.nextInt(2), ChipKind::AltBomb));
+        }
+        for (int32_t r = 0; r < 5; ++r) {
+            for (int32_t c = 0; c < 5; ++c) {
+                for (const auto& [nr, nc] : {std::pair{r + 1, c}, std::pair{r, c + 1}}) {
+                    field.swapManager.evaluateSwapBothWays(r, c, nr, nc, out, reverse);
+                    EXPECT_EQ(describe(out),
+                              describe(field.swapManager.evaluateSwap(r, c, nr, nc, &fresh)))
+                        << text << r << "," << c << ">" << nr << "," << nc;
+                    if (!out.valid)
+                        continue;
+                    ++valid;
+                    field.swapManager.evaluateSwap(nr, nc, r, c, &fresh);
+                    EXPECT_EQ(describe(reverse), describe(fresh))
+                        << text << nr << "," << nc << ">" << r << "," << c;
+                    EXPECT_EQ(std::vector({reverse.fromRow, reverse.fromCol, reverse.toRow,
+                                           reverse.toCol}),
+                              std::vector({nr, nc, r, c}));
+                }
+            }
+        }
+    }
+    EXPECT_GT(valid, 100) << "the boards have valid swaps";
+}

@@ -273,8 +273,8 @@ std::string freshMoves(AsciiBoard& board) {
 
 }  // namespace
 
-// The finder skips the second side of a pair it found invalid from the first; its list must be
-// the one of evaluating every swap from both sides, on boards with holes, blocked and
+// The finder evaluates each pair once and lists the swap back from the kept record; its list
+// must be the one of evaluating every swap from both sides, on boards with holes, blocked and
 // colourless cells, plates, mines (combos) and firing chips, and again after the board changed.
 TEST(BestMoveFinderTest, KnownInvalidPairsGiveTheListOfAFreshEvaluation) {
     kestrel::JavaLCG draw(0, 2024);

@@ -10,7 +10,7 @@ class Character;
 class CharacterChip : public Chip {
 public:
     // Chooses where the character walks next; called with every full scan.
-    virtual void decideDirection(Field& field) { (void)field; }
+    void decideDirection(Field& field) override { (void)field; }
 };
 
 }  // namespace match3

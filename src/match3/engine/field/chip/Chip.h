@@ -95,6 +95,9 @@ public:
     virtual void moveFrameFinish(Field& field, EngineCell* cell);
     virtual void startFall(Field& field, EngineCell& target);
     virtual void onPostFullscan(Field& field);
+    // A walking character chooses where it walks next; asked of the current chip of every
+    // active cell with every full scan. Other chips do nothing.
+    virtual void decideDirection(Field&) {}
     virtual void startMoveFrameInplace(Field& field, int32_t time);
     virtual void fallChangeCell(Field& field);
     virtual void extractFromCell(Field& field);
@@ -103,6 +106,8 @@ public:
     virtual bool willBeCapturedByColorExplosion(const EngineColor* color) const;
     virtual bool willAcceptColor(const EngineColor* color) const;
     virtual const ChipKind* getKind() const { return nullptr; }
+    // An alternate bonus chip answers true, also one without a kind of its own.
+    virtual bool isAlternateBonus() const { return false; }
     virtual bool isFalling() const { return static_cast<bool>(fallingEnd); }
     virtual bool isCaptured() const { return captureNode != nullptr; }
     virtual bool willDecayBefore(int32_t timestamp) const {

@@ -132,6 +132,8 @@ public:
     virtual int32_t receiverType() const { return ReceiverNone; }
     virtual const void* gardenGroup() const { return nullptr; }
     virtual bool isTimeSensitive(int32_t) const { return false; }
+    // An aquarium whose fish never run out answers true.
+    virtual bool isInfiniteAquarium() const { return false; }
     virtual bool willFeed(Field&) const { return false; }
     // The garden cover and the padlock cover keep what lies below them out of reach.
     virtual bool isIndestructibleOnTop() const { return false; }

@@ -78,6 +78,8 @@ public:
     bool isExploding() const { return exploding; }
     int32_t getNextAquariumHit() const { return nextAquariumHit; }
 
+    bool isInfiniteAquarium() const override { return type == TYPE_AQUARIUM && infiniteFish; }
+
     int32_t type = TYPE_BOUND;
     int32_t level = 0;
     bool bee = false;

@@ -21,6 +21,11 @@ public:
                                : static_cast<size_t>(maxRow - minRow + 1) *
                                      static_cast<size_t>(maxCol - minCol + 1);
     }
+    size_t area() const {
+        return maxRow < minRow || maxCol < minCol ? 0
+                                                  : static_cast<size_t>(maxRow - minRow + 1) *
+                                                        static_cast<size_t>(maxCol - minCol + 1);
+    }
     bool inside(int32_t row, int32_t column) const {
         return row >= minRow && row <= maxRow && column >= minCol && column <= maxCol;
     }

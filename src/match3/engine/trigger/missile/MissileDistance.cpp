@@ -16,6 +16,21 @@ MissileDistance::MissileDistance(Field& field)
           return da < db ? 1 : (da > db ? -1 : 0);
       }) {}
 
+namespace {
+
+// 1 for a diagonal (weak) edge, 2 for a portal, 0 for an edge that expand does not follow.
+int32_t stepKind(const CellEdge& e) {
+    return e.type == &CellEdgeType::Weak ? 1 : e.portal != CellEdge::PORTAL_NONE ? 2 : 0;
+}
+
+void noteEdge(std::vector<int32_t>& edges, int32_t kind, const EngineCell& to) {
+    edges.push_back(kind);
+    edges.push_back(to.row);
+    edges.push_back(to.column);
+}
+
+}  // namespace
+
 int32_t MissileDistance::query(int32_t row, int32_t column) const {
     if (!grid_.inside(row, column))
         return -1;
@@ -26,91 +41,101 @@ int32_t MissileDistance::queryCell(const EngineCell& cell) const {
     return query(cell.row, cell.column);
 }
 
-void MissileDistance::readPosition(int32_t row, int32_t column, int32_t& cost,
-                                   int32_t& entryScore) const {
-    const EngineCell* cell = field_.getActiveCell(row, column);
-    if (!cell) {
-        cost = NoCell;
-        entryScore = -1;
-        return;
-    }
-    // Covered cells and hostile chips cost 2 to enter and make a generator or rim entry closed.
-    const bool open =
-        !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
-    cost = open ? 0 : 2;
-    for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
-        if (e->generator()) {
-            entryScore = open ? GeneratorOpen : GeneratorClosed;
-            return;
-        }
-    }
-    for (const Side* side : Side::PrimaryCW) {
-        if (!field_.getActiveCell(row + side->offsetRow, column + side->offsetColumn)) {
-            entryScore = open ? EdgeOpen : EdgeClosed;
-            return;
-        }
-    }
-    entryScore = -1;
-}
-
-void MissileDistance::readInputs(size_t area, std::vector<int32_t>& out) const {
-    out.clear();
-    out.push_back(grid_.minRow);
-    out.push_back(grid_.minCol);
-    out.push_back(grid_.maxRow);
-    out.push_back(grid_.maxCol);
-    out.resize(FrameEntries + area * PerPosition);
-    size_t at = FrameEntries;
-    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
-        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
-            readPosition(r, c, out[at], out[at + 1]);
-            // Without a plate on the board every side reads 0, as hasPlateBetween answers.
-            int32_t plates = 0;
-            for (const Side* side : Side::PrimaryCW) {
-                plates = plates * 2 + (field_.anyPlateAdded() &&
-                                               field_.hasPlateBetween(r, c, r + side->offsetRow,
-                                                                      c + side->offsetColumn)
-                                           ? 1
-                                           : 0);
-            }
-            out[at + 2] = plates;
-            at += PerPosition;
-        }
-    }
-    // The edges expand follows: diagonal (weak) and portal edges with a cell at their far
-    // end, as kind and far position, each cell's list closed by a 0.
+void MissileDistance::readEdges(std::vector<int32_t>& edges) {
+    // The edges expand follows: diagonal (weak) and portal edges with a cell at their far end,
+    // as kind and far position, each active cell's list closed by a 0; and for every position
+    // where its score starts: at a generator, on the rim of the board, or nowhere.
+    edges.clear();
+    entryKind_.assign(grid_.area(), EntryNone);
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
             const EngineCell* cell = field_.getActiveCell(r, c);
             if (!cell)
                 continue;
-            const auto note = [&out](const CellEdge& e, const EngineCell* to, int32_t direction) {
-                if (!to)
-                    return;
-                const int32_t kind = e.type == &CellEdgeType::Weak       ? 1
-                                     : e.portal != CellEdge::PORTAL_NONE ? 2
-                                                                         : 0;
-                if (kind == 0)
-                    return;
-                out.push_back(kind * 2 + direction);
-                out.push_back(to->row);
-                out.push_back(to->column);
-            };
-            for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing)
-                note(*e, e->target, 0);
-            for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing)
-                note(*e, e->source, 1);
-            out.push_back(0);
+            for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
+                if (const int32_t kind = stepKind(*e); kind != 0 && e->target)
+                    noteEdge(edges, kind * 2, *e->target);
+            }
+            bool generator = false;
+            for (const CellEdge* e = cell->ingoingFirst; e; e = e->nextIngoing) {
+                generator = generator || e->generator();
+                if (const int32_t kind = stepKind(*e); kind != 0 && e->source)
+                    noteEdge(edges, kind * 2 + 1, *e->source);
+            }
+            edges.push_back(0);
+            bool rim = false;
+            for (const Side* side : Side::PrimaryCW)
+                rim = rim || !field_.getActiveCell(r + side->offsetRow, c + side->offsetColumn);
+            entryKind_[grid_.indexOf(r, c)] = generator ? EntryGenerator
+                                              : rim     ? EntryRim
+                                                        : EntryNone;
+        }
+    }
+}
+
+void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t column,
+                                   uint8_t entryKind, int32_t* entry) const {
+    if (!cell) {
+        entry[0] = NoCell;
+        entry[1] = -1;
+        entry[2] = 0;
+        return;
+    }
+    // Covered cells and hostile chips cost 2 to enter and make a generator or rim entry closed.
+    const bool open =
+        !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
+    entry[0] = open ? 0 : 2;
+    entry[1] = entryKind == EntryGenerator ? (open ? GeneratorOpen : GeneratorClosed)
+               : entryKind == EntryRim   ? (open ? EdgeOpen : EdgeClosed)
+                                         : -1;
+    // Without a plate on the board every side reads 0, as hasPlateBetween answers.
+    int32_t plates = 0;
+    if (field_.anyPlateAdded()) {
+        for (const Side* side : Side::PrimaryCW) {
+            plates = plates * 2 + field_.hasPlateBetween(row, column, row + side->offsetRow,
+                                                         column + side->offsetColumn);
+        }
+    }
+    entry[2] = plates;
+}
+
+void MissileDistance::readPositions(std::vector<int32_t>& out) const {
+    out.resize(FrameEntries + grid_.area() * PerPosition);
+    out[0] = grid_.minRow;
+    out[1] = grid_.minCol;
+    out[2] = grid_.maxRow;
+    out[3] = grid_.maxCol;
+    int32_t* entry = out.data() + FrameEntries;
+    size_t index = 0;
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
+            const uint8_t kind = index < entryKind_.size() ? entryKind_[index] : EntryNone;
+            readPosition(field_.getActiveCell(r, c), r, c, kind, entry);
+            entry += PerPosition;
+            ++index;
         }
     }
 }
 
 void MissileDistance::initialize(const FieldFrame& frame) {
     const size_t area = grid_.assign(frame);
-    readInputs(area, reading_);
-    if (computed_ && reading_ == inputs_)
+    // While no edge changed since they were last read, the edges of a cell are those read then,
+    // so the positions alone tell whether anything changed: a cell that became active or left
+    // the frame changes its position's entries, and with the same active cells the rim is the
+    // same.
+    const uint64_t revision = CellEdge::Revision();
+    if (computed_ && revision == edgesRevision_) {
+        readPositions(reading_);
+        if (reading_ == inputs_)
+            return;
+    }
+    edgesRevision_ = revision;
+    readEdges(readingEdges_);
+    readPositions(reading_);
+    if (computed_ && reading_ == inputs_ && readingEdges_ == edges_)
         return;
     inputs_.swap(reading_);
+    edges_.swap(readingEdges_);
     computed_ = true;
     compute(area);
 }

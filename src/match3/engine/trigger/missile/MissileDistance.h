@@ -8,9 +8,13 @@
 //
 // The field is a pure function of what it reads: the frame, each position's cost and entry
 // score, the plates between neighbours and the diagonal and portal edges of each cell; it
-// makes no draws and no reports. initialize reads those inputs and computes the field again
-// only when one of them differs from the last computation, so every search sees the values a
-// fresh computation would give, without paying for one while the board stands still.
+// makes no draws and no reports. Every target search calls initialize, and its values are
+// those of a computation from the board of that moment; that is all "computed at every
+// search" promises, since nothing else is observable. So initialize reads those inputs (the
+// edges only when an edge changed since it last read them, which the edges' revision count
+// tells) and computes the field again only when one of them differs from the last
+// computation: every search sees the values a fresh computation would give, without paying
+// for one while the board stands still.
 
 #include <cstdint>
 #include <vector>
@@ -47,10 +51,24 @@ private:
     static constexpr size_t PerPosition = 3;
     static constexpr size_t FrameEntries = 4;
 
-    void readInputs(size_t area, std::vector<int32_t>& out) const;
+    // Where a position's score starts, read with the edges.
+    static constexpr uint8_t EntryNone = 0;
+    static constexpr uint8_t EntryRim = 1;
+    static constexpr uint8_t EntryGenerator = 2;
+
+    // The diagonal and portal edges of the active cells, cell by cell, into edges, and where
+    // each position's score starts.
+    void readEdges(std::vector<int32_t>& edges);
+    // The frame and each position's entries into out, with the starts of the last edge reading.
+    void readPositions(std::vector<int32_t>& out) const;
+    // The cost of entering the position, the score that starts there and its plate sides.
+    void readPosition(const EngineCell* cell, int32_t row, int32_t column, uint8_t entryKind,
+                      int32_t* entry) const;
     void compute(size_t area);
-    // The cost of entering the position and the score that starts there.
-    void readPosition(int32_t row, int32_t column, int32_t& cost, int32_t& entryScore) const;
+    // The cost of entering the position, the score that starts there and its plate sides into
+    // entry; the cell's edges onto edges.
+    void readPosition(const EngineCell* cell, int32_t row, int32_t column, int32_t* entry,
+                      std::vector<int32_t>& edges) const;
     void enqueue(int32_t index, int32_t value);
     void expand(int32_t index, int32_t value);
     void portalStep(const EngineCell& to, int32_t value);
@@ -65,7 +83,12 @@ private:
     bool computed_ = false;
     // What the last computation read, and the reading of the current board.
     std::vector<int32_t> inputs_;
+    std::vector<int32_t> edges_;
     std::vector<int32_t> reading_;
+    std::vector<int32_t> readingEdges_;
+    // The edge count (CellEdge::Revision) at the last edge reading, and what it found.
+    uint64_t edgesRevision_ = 0;
+    std::vector<uint8_t> entryKind_;
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;

@@ -183,7 +183,9 @@ void MissileTargetSearch::buildTuple(Shape shape, EngineCell& centre, ScoreTuple
     tuple.reset();
     switch (shape) {
         case Shape::Single:
-            visitAt(tuple, centre.row, centre.column, centre);
+            // The centre itself: the one active cell at its position, when it is one.
+            if (CellEvaluation* e = getCellEvaluation(&centre))
+                tuple.visit(&centre, e, &centre);
             break;
         case Shape::Bomb:
             for (int32_t dr = -2; dr <= 2; ++dr) {

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/level/Side.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/missile/DistanceData.h"
 #include "match3/engine/trigger/missile/PriorityQueue.h"
@@ -168,6 +170,44 @@ TEST(MissileDistanceTest, AKeptFieldAnswersAsAFreshOneAfterEveryChangeOfItsInput
     board.cell(0, 1)->covers.extract(board.field, top);
     top->dispose();
     EXPECT_EQ(check("uncovered"), covered);
+
+    // Edges are read again only when one changed: a generator taken off its edge and put back,
+    // and a diagonal edge made and taken out, each show at the next search.
+    CellEdge* entry = board.cell(0, 1)->ingoingFirst;
+    while (entry && !entry->generator())
+        entry = entry->nextIngoing;
+    ASSERT_NE(entry, nullptr);
+    IEdgeGenerator* generator = entry->generator();
+    entry->setGenerator(nullptr);
+    const Grid unfed = check("generator taken off");
+    EXPECT_NE(unfed, covered);
+    entry->setGenerator(generator);
+    EXPECT_EQ(check("generator back"), covered);
+}
+
+// The same for an edge between cells: a portal across a row of holes, made and taken out.
+TEST(MissileDistanceTest, AKeptFieldSeesAPortalMadeAndTakenOut) {
+    AsciiBoard board(R"(
+        . . .
+        - - -
+        . . .
+        gen 0,1 top
+    )");
+    MissileDistance kept(board.field);
+    const auto check = [&](const char* step) {
+        kept.initialize(board.field.activeFrame);
+        MissileDistance fresh(board.field);
+        fresh.initialize(board.field.activeFrame);
+        EXPECT_EQ(kept.query(2, 1), fresh.query(2, 1)) << step;
+        return fresh.query(2, 1);
+    };
+    EXPECT_EQ(check("apart"), MissileDistance::EdgeOpen);
+    CellEdge* portal = CellEdge::Make(board.cell(0, 1), board.cell(2, 1), CellEdgeType::Strong,
+                                      &Side::Bottom, &Side::Top);
+    portal->portal = CellEdge::PORTAL_HARD;
+    EXPECT_EQ(check("portal made"), MissileDistance::GeneratorOpen - MissileDistance::PortalCost);
+    portal->extract();
+    EXPECT_EQ(check("portal taken out"), MissileDistance::EdgeOpen);
 }
 
 TEST(PriorityQueueTest, TiesLeaveInInsertionOrderAndARescheduledElementKeepsItsNumber) {

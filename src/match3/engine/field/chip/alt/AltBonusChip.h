@@ -19,6 +19,7 @@ public:
     void onStartSwap(Field& field, EngineCell* fromCell, EngineCell* toCell, Chip* otherChip,
                      bool activate, int32_t delay) override;
     bool isBadGuy() const override { return false; }
+    bool isAlternateBonus() const override { return true; }
     void onSyncToField(Field& field) override;
 
     // The tag of every hit of one activation: the given tag for a supercharge or swap source
