@@ -18,7 +18,10 @@ targets=()
 case "$config" in
   normal)   dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_SANITIZE=ON -DGEMVALE_BENCHMARKS=OFF) ;;
+  # The Clang configuration is also the developer build, so the developer-only code (the
+  # level compiler, developer flags and their powers) is built and tested.
   clang)    dir=build-clang; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_BENCHMARKS=OFF
+                                    -DGEMVALE_DEVELOPER=ON
                                     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;
   web)      dir=build-web;  flags=(-DCMAKE_BUILD_TYPE=Release -DGEMVALE_BENCHMARKS=OFF) ;;
   fuzz)     dir=build-fuzz; flags=() ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite in the normal (GCC), the sanitizer
-# (ASan + UBSan), the Clang and the web (emscripten, run under node) configuration, then runs
+# (ASan + UBSan), the Clang (a developer build) and the web (emscripten, run under node) configuration, then runs
 # every fuzz target for 20 seconds (GEMVALE_FUZZ_SECONDS). Every GoogleTest case is its own
 # CTest test; passing cases are not listed, failing ones are named with their output. Exits
 # non-zero when any test fails or a fuzz target finds a fault.

@@ -35,10 +35,14 @@ struct ChunkedLevelProvider::State : std::enable_shared_from_this<State> {
                            const PromisePtr& p) {
         std::weak_ptr<State> weak = weak_from_this();
         auto* target = &map;
-        p->then(nullptr, [weak, target, key, p](const Value& reason) {
+        // The promise's own handler must not own it: a load that never settles would keep
+        // the two alive together. It is compared by address, and is alive when it runs.
+        const kestrel::Promise* settled = p.get();
+        p->then(nullptr, [weak, target, key, settled](const Value& reason) {
             auto self = weak.lock();
             if (self && IsTransient(reason))
-                if (auto it = target->find(key); it != target->end() && it->second == p)
+                if (auto it = target->find(key);
+                    it != target->end() && it->second.get() == settled)
                     target->erase(it);
             return Value();
         });
@@ -51,10 +55,10 @@ struct ChunkedLevelProvider::State : std::enable_shared_from_this<State> {
             return Value(std::make_shared<LevelCollectionManifest>(*bytes.asBytes()));
         });
         std::weak_ptr<State> weak = weak_from_this();
-        PromisePtr p = manifest;
-        p->then(nullptr, [weak, p](const Value& reason) {
+        const kestrel::Promise* settled = manifest.get();
+        manifest->then(nullptr, [weak, settled](const Value& reason) {
             auto self = weak.lock();
-            if (self && IsTransient(reason) && self->manifest == p)
+            if (self && IsTransient(reason) && self->manifest.get() == settled)
                 self->manifest = nullptr;
             return Value();
         });
