@@ -207,8 +207,8 @@ TEST(CoverSausageDogTest, TheDogIsOvertargetedWhenTheMissilesCoverItsLiveLinks) 
     link(rig, 0, 0, Side::Right);
     link(rig, 0, 1, Side::Right);
     CoverDog* theDog = dog(rig, 0, 2);
-    const auto locks = [&rig](int32_t onLinks) {
-        return [&rig, onLinks](const EngineCell* cell) {
+    const auto locks = [](int32_t onLinks) {
+        return [onLinks](const EngineCell* cell) {
             return cell && cell->column < 2 && cell->column < onLinks ? 1 : 0;
         };
     };
