@@ -22,44 +22,15 @@
 #include "match3/level/padlock/Padlock.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
+#include "match3/play/SampleLevelParts.h"
 #include "match3/play/SampleLevels.h"
 
 namespace match3 {
 
-namespace {
-
-// 9 x 9 colourless regular chips, five colours, a generator above every column, mode
-// "tasks", 30 moves.
-std::unique_ptr<Level> board() {
-    auto level = std::make_unique<Level>();
-    level->info.mode = &LevelMode::Tasks;
-    level->info.limit = 30;
-    level->info.colors().reset();
-    level->info.colors().setFromCount(5);
-    for (int32_t r = 0; r < 9; ++r) {
-        for (int32_t c = 0; c < 9; ++c) {
-            level->field.cells.getCell(r, c).setChip(
-                ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
-        }
-    }
-    for (int32_t c = 0; c < 9; ++c)
-        level->field.generators.add(Generator::Make(0, c, Side::Top));
-    return level;
-}
-
-void task(Level& level, std::string_view id, int32_t count) {
-    level.info.tasks().push_back(LevelTask::Make(*LevelTaskType::Find(id), count));
-}
-
-void cover(Level& level, int32_t row, int32_t column, const CoverType& kind,
-           CoverData* data = nullptr) {
-    level.field.cells.getCell(row, column).covers.put(CoverTemplate::Make(kind, data));
-}
-
-}  // namespace
+using namespace sample;
 
 std::unique_ptr<Level> SampleLevels::Nests() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     cover(*level, 8, 0, CoverTypeNest::Get(Direction::Horizontal, 3));
     cover(*level, 8, 4, CoverTypeNest::Get(Direction::Horizontal, 1));
     cover(*level, 7, 8, CoverTypeNest::Get(Direction::Vertical, 3));
@@ -68,7 +39,7 @@ std::unique_ptr<Level> SampleLevels::Nests() {
 }
 
 std::unique_ptr<Level> SampleLevels::Banks() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     for (int32_t c : {0, 4, 8})
         cover(*level, 8, c, CoverRegistry::Chest());
     cover(*level, 8, 2, CoverRegistry::Bank(), CoverDataBank::Make(3));
@@ -78,7 +49,7 @@ std::unique_ptr<Level> SampleLevels::Banks() {
 }
 
 std::unique_ptr<Level> SampleLevels::Receivers() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     for (int32_t c = 2; c < 7; ++c)
         level->field.cells.getCell(5, c).tiles.put(TileTemplate::Make(TileRegistry::Jam()));
     for (int32_t c : {1, 4, 7})
@@ -88,7 +59,7 @@ std::unique_ptr<Level> SampleLevels::Receivers() {
 }
 
 std::unique_ptr<Level> SampleLevels::Padlocks() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     Padlock* block = Padlock::Make();
     block->guid = "padlock-block";
     for (int32_t r = 6; r < 9; ++r)

@@ -1,4 +1,5 @@
 #include "match3/play/SampleLevels.h"
+#include "match3/play/SampleLevelParts.h"
 
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
@@ -20,20 +21,20 @@
 #include "match3/level/cover/CoverDataMagicBox.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
-#include "match3/level/cover/CoverTypeDrill.h"
-#include "match3/level/cover/CoverTypeMagnet.h"
-#include "match3/level/cover/CoverTypeSausage.h"
-#include "match3/level/cover/CoverTypeSimple.h"
-#include "match3/level/cover/CoverTypeTrack.h"
 #include "match3/level/cover/CoverTypeBlooplet.h"
 #include "match3/level/cover/CoverTypeBookshelf.h"
 #include "match3/level/cover/CoverTypeBoomberry.h"
 #include "match3/level/cover/CoverTypeBush.h"
 #include "match3/level/cover/CoverTypeCage.h"
+#include "match3/level/cover/CoverTypeDrill.h"
 #include "match3/level/cover/CoverTypeDucks.h"
 #include "match3/level/cover/CoverTypeIceCream.h"
 #include "match3/level/cover/CoverTypeJewel.h"
 #include "match3/level/cover/CoverTypeJewelSmall.h"
+#include "match3/level/cover/CoverTypeMagnet.h"
+#include "match3/level/cover/CoverTypeSausage.h"
+#include "match3/level/cover/CoverTypeSimple.h"
+#include "match3/level/cover/CoverTypeTrack.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/plate/PlateRegistry.h"
 #include "match3/level/plate/PlateTemplate.h"
@@ -43,48 +44,7 @@
 
 namespace match3 {
 
-namespace {
-
-// size x size cells of colourless regular chips (the import colours them without a ready
-// match), a generator above every column unless told otherwise, mode "tasks".
-std::unique_ptr<Level> board(int32_t size, int32_t colors, int32_t moves, bool generators = true) {
-    auto level = std::make_unique<Level>();
-    level->info.mode = &LevelMode::Tasks;
-    level->info.limit = moves;
-    level->info.colors().reset();
-    level->info.colors().setFromCount(colors);
-    for (int32_t r = 0; r < size; ++r) {
-        for (int32_t c = 0; c < size; ++c) {
-            level->field.cells.getCell(r, c).setChip(
-                ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
-        }
-    }
-    for (int32_t c = 0; generators && c < size; ++c)
-        level->field.generators.add(Generator::Make(0, c, Side::Top));
-    return level;
-}
-
-void task(Level& level, std::string_view id, int32_t count) {
-    level.info.tasks().push_back(LevelTask::Make(*LevelTaskType::Find(id), count));
-}
-
-void chip(Level& level, int32_t row, int32_t column, const ChipType& kind) {
-    level.field.cells.getCell(row, column).setChip(ChipTemplate::Make(kind, nullptr));
-}
-
-void cover(Level& level, int32_t row, int32_t column, const CoverType& kind) {
-    level.field.cells.getCell(row, column).covers.put(CoverTemplate::Make(kind));
-}
-
-void tile(Level& level, int32_t row, int32_t column, const TileType& kind) {
-    level.field.cells.getCell(row, column).tiles.put(TileTemplate::Make(kind));
-}
-
-void plate(Level& level, int32_t row, int32_t column, const Side& side, const PlateType& kind) {
-    level.field.borders.getBorder(row, column, side).setPlate(PlateTemplate::Make(kind));
-}
-
-}  // namespace
+using namespace sample;
 
 std::unique_ptr<Level> SampleLevels::Demo() {
     auto level = board(9, 5, 25);

@@ -20,14 +20,14 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
-#include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
+#include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
-#include "match3/engine/field/cover/MechanismCovers.h"
-#include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
+#include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
@@ -273,8 +273,8 @@ void LevelImporter::importPlate(Field& field, EngineBorder& border, CellBorder& 
 }
 
 void LevelImporter::importFossil(Field& field, FossilTemplate& fossil) {
-    field.fossils.add(field, Fossil::Make(*fossil.type, fossil.cellRow, fossil.cellColumn,
-                                          *fossil.rotation));
+    field.fossils.add(
+        field, Fossil::Make(*fossil.type, fossil.cellRow, fossil.cellColumn, *fossil.rotation));
 }
 
 void LevelImporter::endImport(Field&) {

@@ -138,8 +138,9 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(const EngineCell& cell,
     }
     if (k < 2 && !otherVisited && otherListed) {
         InteractEvaluation* reverse = takeRecord();
-        if (swaps.evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
-                                       *scratch(), *reverse)
+        if (swaps
+                .evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
+                                      *scratch(), *reverse)
                 .valid) {
             // The neighbour sees this cell above it (k 0) or on its left (k 1).
             kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;

@@ -39,8 +39,7 @@ private:
     // is invalid. Toward the lower and the right neighbour it is evaluated both ways, and the
     // record of the swap back is kept for the neighbour's own step; toward the left and the
     // upper neighbour the kept record is taken.
-    InteractEvaluation* evaluateSwap(const EngineCell& cell, const EngineCell& neighbour,
-                                     size_t k);
+    InteractEvaluation* evaluateSwap(const EngineCell& cell, const EngineCell& neighbour, size_t k);
     // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);

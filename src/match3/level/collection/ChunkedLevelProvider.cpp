@@ -41,8 +41,7 @@ struct ChunkedLevelProvider::State : std::enable_shared_from_this<State> {
         p->then(nullptr, [weak, target, key, settled](const Value& reason) {
             auto self = weak.lock();
             if (self && IsTransient(reason))
-                if (auto it = target->find(key);
-                    it != target->end() && it->second.get() == settled)
+                if (auto it = target->find(key); it != target->end() && it->second.get() == settled)
                     target->erase(it);
             return Value();
         });

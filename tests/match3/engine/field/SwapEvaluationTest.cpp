@@ -598,8 +598,8 @@ TEST(SwapEvaluationTest, TheSwapBackOfABothWaysEvaluationIsTheEvaluationFromTheO
                     field.swapManager.evaluateSwap(nr, nc, r, c, &fresh);
                     EXPECT_EQ(describe(reverse), describe(fresh))
                         << text << nr << "," << nc << ">" << r << "," << c;
-                    EXPECT_EQ(std::vector({reverse.fromRow, reverse.fromCol, reverse.toRow,
-                                           reverse.toCol}),
+                    EXPECT_EQ(std::vector(
+                                  {reverse.fromRow, reverse.fromCol, reverse.toRow, reverse.toCol}),
                               std::vector({nr, nc, r, c}));
                 }
             }

@@ -5,11 +5,11 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/PieceFactoryTable.h"
-#include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
+#include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/CoverBound.h"
-#include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
+#include "match3/engine/field/cover/MechanismCovers.h"
 
 namespace match3::engine {
 

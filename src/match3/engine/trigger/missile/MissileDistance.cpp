@@ -86,8 +86,8 @@ void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t 
         !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
     entry[0] = open ? 0 : 2;
     entry[1] = entryKind == EntryGenerator ? (open ? GeneratorOpen : GeneratorClosed)
-               : entryKind == EntryRim   ? (open ? EdgeOpen : EdgeClosed)
-                                         : -1;
+               : entryKind == EntryRim     ? (open ? EdgeOpen : EdgeClosed)
+                                           : -1;
     // Without a plate on the board every side reads 0, as hasPlateBetween answers.
     int32_t plates = 0;
     if (field_.anyPlateAdded()) {

@@ -11,10 +11,10 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
-#include "match3/level/Side.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/missile/DistanceData.h"
 #include "match3/engine/trigger/missile/PriorityQueue.h"
+#include "match3/level/Side.h"
 
 using namespace match3;
 using namespace match3::testing;

@@ -24,43 +24,15 @@
 #include "match3/level/fossil/FossilTemplate.h"
 #include "match3/level/fossil/FossilType.h"
 #include "match3/level/generator/Generator.h"
+#include "match3/play/SampleLevelParts.h"
 #include "match3/play/SampleLevels.h"
 
 namespace match3 {
 
-namespace {
-
-// 9 x 9 colourless regular chips, five colours, a generator above every column, mode "tasks",
-// 30 moves.
-std::unique_ptr<Level> board() {
-    auto level = std::make_unique<Level>();
-    level->info.mode = &LevelMode::Tasks;
-    level->info.limit = 30;
-    level->info.colors().reset();
-    level->info.colors().setFromCount(5);
-    for (int32_t r = 0; r < 9; ++r) {
-        for (int32_t c = 0; c < 9; ++c) {
-            level->field.cells.getCell(r, c).setChip(
-                ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
-        }
-    }
-    for (int32_t c = 0; c < 9; ++c)
-        level->field.generators.add(Generator::Make(0, c, Side::Top));
-    return level;
-}
-
-void task(Level& level, std::string_view id, int32_t count) {
-    level.info.tasks().push_back(LevelTask::Make(*LevelTaskType::Find(id), count));
-}
-
-void cover(Level& level, int32_t row, int32_t column, const CoverType& kind) {
-    level.field.cells.getCell(row, column).covers.put(CoverTemplate::Make(kind));
-}
-
-}  // namespace
+using namespace sample;
 
 std::unique_ptr<Level> SampleLevels::Gardens() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     for (int32_t c = 0; c < 9; ++c)
         cover(*level, 7, c, CoverRegistry::Garden(c < 5 ? 0 : 1, c != 4));
     for (int32_t c = 3; c < 6; ++c)
@@ -71,7 +43,7 @@ std::unique_ptr<Level> SampleLevels::Gardens() {
 }
 
 std::unique_ptr<Level> SampleLevels::Butterflies() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     for (int32_t c = 0; c < 9; ++c) {
         cover(*level, 7, c, CoverRegistry::RedButterfly(c % 2));
         cover(*level, 8, c, CoverRegistry::VioletButterfly(0));
@@ -84,7 +56,7 @@ std::unique_ptr<Level> SampleLevels::Butterflies() {
 }
 
 std::unique_ptr<Level> SampleLevels::Fossils() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     level->field.fossils.add(
         FossilTemplate::Make(FossilType::Fossil_2x1, 7, 1, FossilRotation::Base));
     level->field.fossils.add(
@@ -101,7 +73,7 @@ std::unique_ptr<Level> SampleLevels::Fossils() {
 }
 
 std::unique_ptr<Level> SampleLevels::Snakes() {
-    auto level = board();
+    auto level = board(9, 5, 30);
     cover(*level, 7, 2, CoverRegistry::Snake(0, false, false, Direction::Horizontal, 0));
     for (int32_t c = 3; c < 6; ++c)
         cover(*level, 7, c, CoverRegistry::Snake(1, false, false, Direction::Horizontal, 0));
