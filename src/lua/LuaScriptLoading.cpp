@@ -1,5 +1,7 @@
 #include "lua/LuaScriptLoading.h"
 
+#include "vfs/ResourceDecoder.h"
+
 #include "async/GreenThread.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
@@ -220,7 +222,10 @@ public:
             return;
         }
         try {
-            thread->loadNamedBuffer("@" + path, data.data(), data.length());
+            // Every script file passes the resource decoder before it is loaded.
+            ByteArray bytes = data;
+            const ByteArray& decoded = ResourceDecoder::Decode(bytes);
+            thread->loadNamedBuffer("@" + path, decoded.data(), decoded.length());
         } catch (const LuaError& e) {
             thread->disposeThread();
             onError(e.getWhat(), Value(std::string(e.what())));
