@@ -9,6 +9,7 @@
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/support/CoverRoundTrip.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
@@ -131,37 +132,13 @@ TEST(CoverJewelBoxPieceTest, ASeparateMultihitTakesALevelPerPieceItReachesUntagg
 
 // Writes the cover as the snapshot does, reads it back through the registry, and puts it into
 // the cell the way the loader does.
-Cover* roundTrip(PieceRig& rig, const Cover& cover, std::string* keys) {
-    kestrel::ByteArray json;
-    kestrel::StorePrettyJSON pretty;
-    pretty.begin(json);
-    cover.save(pretty);
-    pretty.finalize();
-    *keys = json.toString();
-    kestrel::ByteArray buffer;
-    kestrel::StoreBinaryArchive store;
-    store.setData(buffer);
-    store.storeStringID("id", cover.getID());
-    cover.save(store);
-    store.finalize();
-    buffer.setPosition(0);
-    kestrel::ReadBinaryArchive reader;
-    reader.setData(buffer);
-    const std::string id = reader.readString("id", std::string()).value_or("");
-    Cover* back = engine::CoverRegistry::Make(rig.field, id, reader);
-    if (back)
-        back->read(rig.engine, reader);
-    reader.finalize();
-    return back;
-}
-
 TEST(CoverJewelBoxPieceTest, SnapshotKeysRoundTripAndAMainPieceReadWithoutNextColourChoosesOne) {
     PieceRig rig(1, 2);
     generate(rig, {0, 3, 5});
     CoverJewelBoxPiece* main = CoverJewelBoxPiece::Make(rig.field, 1, 0, 0, 7, slot(rig, 3));
     rig.cell(0, 0).putCover(rig.field, main);
     std::string keys;
-    auto* back = dynamic_cast<CoverJewelBoxPiece*>(roundTrip(rig, *main, &keys));
+    auto* back = dynamic_cast<CoverJewelBoxPiece*>(CoverRoundTrip(rig, *main, &keys));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(keys,
               "{\n\t\"type\":1,\n\t\"drow\":0,\n\t\"dcol\":0,\n\t\"count\":7,\n\t\"color\":3,\n"
@@ -171,7 +148,7 @@ TEST(CoverJewelBoxPieceTest, SnapshotKeysRoundTripAndAMainPieceReadWithoutNextCo
     EXPECT_EQ(back->count, 7);
     back->dispose();
     CoverJewelBoxPiece* other = CoverJewelBoxPiece::Make(rig.field, 0, 1, 1, 2, slot(rig, 0));
-    auto* otherBack = dynamic_cast<CoverJewelBoxPiece*>(roundTrip(rig, *other, &keys));
+    auto* otherBack = dynamic_cast<CoverJewelBoxPiece*>(CoverRoundTrip(rig, *other, &keys));
     ASSERT_NE(otherBack, nullptr);
     EXPECT_NE(keys.find("\"nextColor\":-1"), std::string::npos);
     EXPECT_EQ(otherBack->nextColor(), nullptr);
@@ -179,7 +156,7 @@ TEST(CoverJewelBoxPieceTest, SnapshotKeysRoundTripAndAMainPieceReadWithoutNextCo
     otherBack->dispose();
     other->dispose();
     CoverJewelBoxPiece* fresh = CoverJewelBoxPiece::Make(rig.field, 0, 0, 0, 2, slot(rig, 0));
-    auto* freshBack = dynamic_cast<CoverJewelBoxPiece*>(roundTrip(rig, *fresh, &keys));
+    auto* freshBack = dynamic_cast<CoverJewelBoxPiece*>(CoverRoundTrip(rig, *fresh, &keys));
     fresh->dispose();
     EXPECT_EQ(freshBack->nextColor(), nullptr);
     rig.cell(0, 1).putCover(rig.field, freshBack);

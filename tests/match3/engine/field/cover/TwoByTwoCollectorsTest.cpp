@@ -10,6 +10,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/support/AlternatePreset.h"
+#include "match3/engine/support/CoverRoundTrip.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/NukePattern.h"
@@ -214,30 +215,6 @@ TEST(TwoByTwoCollectorsTest, TheLastBallRaisesItsEventsWithThePieceThatLostItAnd
                      "58 onCoverDestroyed(Cover#4, " + decay + ")"}));
 }
 
-Cover* roundTrip(PieceRig& rig, const Cover& cover, std::string* keys) {
-    kestrel::ByteArray json;
-    kestrel::StorePrettyJSON pretty;
-    pretty.begin(json);
-    cover.save(pretty);
-    pretty.finalize();
-    *keys = json.toString();
-    kestrel::ByteArray buffer;
-    kestrel::StoreBinaryArchive store;
-    store.setData(buffer);
-    store.storeStringID("id", cover.getID());
-    cover.save(store);
-    store.finalize();
-    buffer.setPosition(0);
-    kestrel::ReadBinaryArchive reader;
-    reader.setData(buffer);
-    const std::string id = reader.readString("id", std::string()).value_or("");
-    Cover* back = engine::CoverRegistry::Make(rig.field, id, reader);
-    if (back)
-        back->read(rig.engine, reader);
-    reader.finalize();
-    return back;
-}
-
 TEST(TwoByTwoCollectorsTest, SnapshotKeysRoundTrip) {
     PieceRig rig;
     const struct {
@@ -253,11 +230,11 @@ TEST(TwoByTwoCollectorsTest, SnapshotKeysRoundTrip) {
     };
     for (const auto& c : cases) {
         std::string keys;
-        Cover* back = roundTrip(rig, *c.cover, &keys);
+        Cover* back = CoverRoundTrip(rig, *c.cover, &keys);
         ASSERT_NE(back, nullptr) << c.keys;
         EXPECT_EQ(keys, c.keys);
         std::string again;
-        Cover* twice = roundTrip(rig, *back, &again);
+        Cover* twice = CoverRoundTrip(rig, *back, &again);
         EXPECT_EQ(again, keys);
         twice->dispose();
         back->dispose();

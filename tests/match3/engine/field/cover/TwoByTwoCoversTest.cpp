@@ -13,6 +13,7 @@
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
+#include "match3/engine/support/CoverRoundTrip.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlooplet.h"
@@ -234,35 +235,11 @@ TEST(TwoByTwoCoversTest, APieceWithoutItsMainPieceTakesNoHitAndHasNoLevels) {
 }
 
 // Writes the cover as the snapshot does and reads it back through the registry.
-Cover* roundTrip(PieceRig& rig, const Cover& cover, std::string* keys) {
-    kestrel::ByteArray json;
-    kestrel::StorePrettyJSON pretty;
-    pretty.begin(json);
-    cover.save(pretty);
-    pretty.finalize();
-    *keys = json.toString();
-    kestrel::ByteArray buffer;
-    kestrel::StoreBinaryArchive store;
-    store.setData(buffer);
-    store.storeStringID("id", cover.getID());
-    cover.save(store);
-    store.finalize();
-    buffer.setPosition(0);
-    kestrel::ReadBinaryArchive reader;
-    reader.setData(buffer);
-    const std::string id = reader.readString("id", std::string()).value_or("");
-    Cover* back = engine::CoverRegistry::Make(rig.field, id, reader);
-    if (back)
-        back->read(rig.engine, reader);
-    reader.finalize();
-    return back;
-}
-
 TEST(TwoByTwoCoversTest, SnapshotKeysRoundTripAndTheDuckPondKeepsItsTwoCountsApart) {
     PieceRig rig;
     std::string keys;
     CoverDucksPiece* pond = CoverDucksPiece::Make(rig.field, 0, 6, 4);
-    auto* pondBack = dynamic_cast<CoverDucksPiece*>(roundTrip(rig, *pond, &keys));
+    auto* pondBack = dynamic_cast<CoverDucksPiece*>(CoverRoundTrip(rig, *pond, &keys));
     ASSERT_NE(pondBack, nullptr);
     EXPECT_EQ(keys, "{\n\t\"piece\":0,\n\t\"ducks\":4,\n\t\"max\":6\n}");
     EXPECT_EQ(pondBack->maxDucks, 6);
@@ -273,12 +250,12 @@ TEST(TwoByTwoCoversTest, SnapshotKeysRoundTripAndTheDuckPondKeepsItsTwoCountsApa
                               "{\n\t\"piece\":1,\n\t\"level\":3\n}",
                               "{\n\t\"piece\":2,\n\t\"count\":4\n}"};
     for (int32_t i = 0; i < 3; ++i) {
-        Cover* back = roundTrip(rig, *others[i], &keys);
+        Cover* back = CoverRoundTrip(rig, *others[i], &keys);
         ASSERT_NE(back, nullptr) << i;
         EXPECT_EQ(keys, expected[i]);
         EXPECT_EQ(back->getID(), others[i]->getID());
         std::string again;
-        Cover* twice = roundTrip(rig, *back, &again);
+        Cover* twice = CoverRoundTrip(rig, *back, &again);
         EXPECT_EQ(again, keys) << "a fixed point";
         twice->dispose();
         back->dispose();
