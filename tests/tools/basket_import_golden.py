@@ -24,58 +24,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from colors_golden import Generator  # noqa: E402
-from random_golden import JavaLCG  # noqa: E402
+from four_slot_import_golden import four_slot_import  # noqa: E402
 
-SEED = 11
 CELLS = 3
-SUPER = 6
-RED = 4  # engine slot of the exact colour id 5
-# Visual order positions of the level colour ids (purple 1, blue 2, green 3, orange 4,
-# red 5, yellow 6).
-VISUAL_POSITION = {2: 0, 3: 1, 5: 2, 6: 3, 1: 4, 4: 5}
-EDITOR_IDS = [1, 2, 3, 4, 5, 6, 31]
-
-
-def roll(rng, group):
-    bag = Generator([1] * 6 + [0, 0])
-    bag.begin()
-    while True:
-        slot = bag.take_next(rng)
-        assert slot != -1, "six colours never run out here"
-        if slot == SUPER or slot in group:
-            continue
-        return slot
 
 
 def main():
-    rng = JavaLCG(0, SEED)
-    visual = list(EDITOR_IDS)
-    for i in range(6):
-        j = rng.next_int(6)
-        visual[i], visual[j] = visual[j], visual[i]
-    for _ in range(CELLS):
-        rng.next_int(65535)
-
-    group = [SUPER]
-    first = []
-    for _ in range(4):
-        got = roll(rng, group)
-        group.append(got)
-        first.append(got)
-    first.sort(key=lambda slot: VISUAL_POSITION[visual[slot]])
-
-    group = [SUPER, RED]
-    second = [RED]
-    got = roll(rng, group)
-    group.append(got)
-    second.append(got)
-    second.append(-1)
-    got = roll(rng, group)
-    second.append(got)
-
-    chip = rng.next_int(6)
-    state = "Xoshiro128{%s}" % ", ".join(str(w) for w in rng.g.signed_state())
+    first, second, chip, state = four_slot_import(CELLS)
     print("// engine colour slots of the cats of the two baskets (-1: no cat)")
     print("constexpr int32_t kBasketCats[2][4] = {{%s}, {%s}};" %
           (", ".join(str(s) for s in first), ", ".join(str(s) for s in second)))
