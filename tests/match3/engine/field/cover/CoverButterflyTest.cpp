@@ -257,9 +257,10 @@ TEST(CoverButterflyTest, ThePredictionHoldsTheEarliestTickOfEveryChainThroughThe
     for (int32_t r = 0; r < Rows; ++r) {
         for (int32_t c = 0; c < Columns; ++c) {
             auto* b = dynamic_cast<CoverButterfly*>(rig.cell(r, c).covers.top);
-            if (b)
+            if (b) {
                 EXPECT_EQ(b->scheduledWakeup(), expected[static_cast<size_t>(r * Columns + c)])
                     << r << "," << c;
+            }
         }
     }
     EXPECT_EQ(dynamic_cast<CoverButterfly*>(rig.cell(0, 3).covers.top)->scheduledWakeup(), -1);
