@@ -85,17 +85,17 @@ const std::vector<Locale>& Locale::Locales() {
     const auto& ltr = TextDirection::LTR;
     const auto& rtl = TextDirection::RTL;
     static const std::vector<Locale> locales{
-        {"ru-RU", "ru", ru, ltr},  {"en-US", "en", en, ltr},   {"de-DE", "de", en, ltr},
-        {"es-ES", "es", en, ltr},  {"fr-FR", "fr", fr, ltr},   {"pt-BR", "pt", pt, ltr},
-        {"pl-PL", "pl", pl, ltr},  {"nl-NL", "nl", en, ltr},   {"tr-TR", "tr", en, ltr},
-        {"ar-SA", "ar", en, rtl},  {"hi-IN", "hi", en, ltr},   {"fil-PH", "fil", nt, ltr},
-        {"da-DK", "da", nt, ltr},  {"sv-SE", "sv", nt, ltr},   {"it-IT", "it", nt, ltr},
-        {"nb-NO", "nb", nt, ltr},  {"fi-FI", "fi", nt, ltr},   {"el-GR", "el", nt, ltr},
-        {"id-ID", "id", nt, ltr},  {"ja-JP", "ja", nt, ltr},   {"zh-CN", "zh", nt, ltr},
-        {"ko-KR", "ko", nt, ltr},  {"bg-BG", "bg", nt, ltr},   {"ca-ES", "ca", nt, ltr},
-        {"hr-HR", "hr", nt, ltr},  {"cs-CZ", "cs", nt, ltr},   {"iw-IL", "iw", nt, rtl},
-        {"hu-HU", "hu", nt, ltr},  {"ms-MY", "ms", nt, ltr},   {"sk-SK", "sk", nt, ltr},
-        {"ro-RO", "ro", nt, ltr},  {"vi-VN", "vi", nt, ltr},   {"ka-GE", "ka", nt, ltr},
+        {"ru-RU", "ru", ru, ltr}, {"en-US", "en", en, ltr}, {"de-DE", "de", en, ltr},
+        {"es-ES", "es", en, ltr}, {"fr-FR", "fr", fr, ltr}, {"pt-BR", "pt", pt, ltr},
+        {"pl-PL", "pl", pl, ltr}, {"nl-NL", "nl", en, ltr}, {"tr-TR", "tr", en, ltr},
+        {"ar-SA", "ar", en, rtl}, {"hi-IN", "hi", en, ltr}, {"fil-PH", "fil", nt, ltr},
+        {"da-DK", "da", nt, ltr}, {"sv-SE", "sv", nt, ltr}, {"it-IT", "it", nt, ltr},
+        {"nb-NO", "nb", nt, ltr}, {"fi-FI", "fi", nt, ltr}, {"el-GR", "el", nt, ltr},
+        {"id-ID", "id", nt, ltr}, {"ja-JP", "ja", nt, ltr}, {"zh-CN", "zh", nt, ltr},
+        {"ko-KR", "ko", nt, ltr}, {"bg-BG", "bg", nt, ltr}, {"ca-ES", "ca", nt, ltr},
+        {"hr-HR", "hr", nt, ltr}, {"cs-CZ", "cs", nt, ltr}, {"iw-IL", "iw", nt, rtl},
+        {"hu-HU", "hu", nt, ltr}, {"ms-MY", "ms", nt, ltr}, {"sk-SK", "sk", nt, ltr},
+        {"ro-RO", "ro", nt, ltr}, {"vi-VN", "vi", nt, ltr}, {"ka-GE", "ka", nt, ltr},
         {"uk-UA", "uk", nt, ltr},
     };
     return locales;

@@ -22,7 +22,8 @@ private:
 };
 
 // An ordered list of tests on the plural variable's value; a family of n tests has n + 1
-// variants: the first test that answers yes picks its own index, none picks the last.
+// variants: the first test that answers yes picks its own index, none picks the last
+// variant (whatever number of variants a template gives).
 class PluralizeRules {
 public:
     using Test = bool (*)(double);
@@ -36,7 +37,7 @@ public:
 
     const std::string& id() const { return id_; }
     const std::vector<Test>& tests() const { return tests_; }
-    // The index of the variant the value selects, from 0 to tests().size().
+    // The index of the first test that answers yes; tests().size() when none does.
     size_t variantFor(double value) const;
 
 private:

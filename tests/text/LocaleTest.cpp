@@ -24,16 +24,14 @@ TEST(PluralizeRulesTest, EveryFamilyPicksItsVariant) {
     const PluralizeRules& pl = PluralizeRules::Polish;
     const PluralizeRules& nt = PluralizeRules::Neutral;
     const PluralCase cases[] = {
-        {&en, 1, 0},   {&en, 0, 1},     {&en, 2, 1},     {&en, nan, 1},  {&fr, 0, 0},
-        {&fr, 1, 0},   {&fr, 1.5, 0},   {&fr, 2, 1},     {&fr, -1, 1},   {&pt, 0, 0},
-        {&pt, 1, 0},   {&pt, 2, 1},     {&pt, 0.5, 1},   {&ru, 1, 0},    {&ru, 21, 0},
-        {&ru, 101, 0}, {&ru, 2, 1},     {&ru, 3, 1},     {&ru, 4, 1},    {&ru, 22, 1},
-        {&ru, 104, 1}, {&ru, 11, 2},    {&ru, 12, 2},    {&ru, 14, 2},   {&ru, 25, 2},
-        {&ru, 111, 2}, {&ru, 2.5, 1},   {&ru, -1, 2},    {&ru, -2, 2},   {&ru, nan, 1},
-        {&ru, 0, 2},   {&pl, 1, 0},     {&pl, 2, 1},     {&pl, 22, 1},   {&pl, 103, 1},
-        {&pl, 5, 2},   {&pl, 12, 2},    {&pl, 13, 2},    {&pl, 14, 2},   {&pl, 21, 2},
-        {&pl, 112, 2}, {&pl, 22.5, 1},  {&pl, -2, 2},    {&pl, nan, 2},  {&nt, 1, 0},
-        {&nt, 0, 0},   {&nt, 2.5, 0},   {&nt, nan, 0},
+        {&en, 1, 0},   {&en, 0, 1},   {&en, 2, 1},   {&en, nan, 1}, {&fr, 0, 0},   {&fr, 1, 0},
+        {&fr, 1.5, 0}, {&fr, 2, 1},   {&fr, -1, 1},  {&pt, 0, 0},   {&pt, 1, 0},   {&pt, 2, 1},
+        {&pt, 0.5, 1}, {&ru, 1, 0},   {&ru, 21, 0},  {&ru, 101, 0}, {&ru, 2, 1},   {&ru, 3, 1},
+        {&ru, 4, 1},   {&ru, 22, 1},  {&ru, 104, 1}, {&ru, 11, 2},  {&ru, 12, 2},  {&ru, 14, 2},
+        {&ru, 25, 2},  {&ru, 111, 2}, {&ru, 2.5, 1}, {&ru, -1, 2},  {&ru, -2, 2},  {&ru, nan, 1},
+        {&ru, 0, 2},   {&pl, 1, 0},   {&pl, 2, 1},   {&pl, 22, 1},  {&pl, 103, 1}, {&pl, 5, 2},
+        {&pl, 12, 2},  {&pl, 13, 2},  {&pl, 14, 2},  {&pl, 21, 2},  {&pl, 112, 2}, {&pl, 22.5, 1},
+        {&pl, -2, 2},  {&pl, nan, 2}, {&nt, 1, 0},   {&nt, 0, 0},   {&nt, 2.5, 0}, {&nt, nan, 0},
     };
     for (const PluralCase& c : cases)
         EXPECT_EQ(c.rules->variantFor(c.value), c.variant) << c.rules->id() << " " << c.value;
