@@ -149,7 +149,8 @@ TEST_F(TextManagerTest, KeyValueFilesWithEveryLineBreak) {
                   "First line\nsecond line\nthird line\n\nafter blank");
         EXPECT_EQ(manager.translate("empty", nullptr), "filled later");
         EXPECT_EQ(manager.translate("a", nullptr), "b=c");
-        EXPECT_EQ(manager.translate("==x", nullptr), "y");
+        EXPECT_EQ(manager.translate("x", nullptr), "y");
+        EXPECT_FALSE(manager.hasText("==x"));
     }
 }
 
