@@ -660,4 +660,10 @@ void LuaContext::DumpAll() {
     Log.trace("lua", "$(dump)", Record{{"dump", GetAllStacks()}});
 }
 
+LuaPerfCounter& LuaContext::perfCounter() {
+    if (!perfCounter_)
+        perfCounter_ = std::make_unique<LuaPerfCounter>();
+    return *perfCounter_;
+}
+
 }  // namespace kestrel

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/IGCListener.h"
+#include "lua/LuaPerfCounter.h"
 #include "lua/LuaState.h"
 
 namespace kestrel {
@@ -75,6 +76,12 @@ public:
     int limit() const {
         return limit_;
     }
+    // One past the highest handle ever given out.
+    int handleEnd() const {
+        return static_cast<int>(handles_.size());
+    }
+    // The context's module timer, made on first request.
+    LuaPerfCounter& perfCounter();
     // Registrations held by the object; 0 when it holds no handle.
     int registrationCount(const Object* object) const;
     int handleOf(const Object* object) const;
@@ -156,6 +163,7 @@ private:
     std::vector<std::shared_ptr<ILuaModuleProvider>> providers_;
     std::map<std::string, std::shared_ptr<LuaType>> types_;
     std::shared_ptr<GCListener> gcListener_;
+    std::unique_ptr<LuaPerfCounter> perfCounter_;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

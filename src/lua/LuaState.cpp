@@ -13,6 +13,7 @@
 #include "lua/LuaChunk.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaNative.h"
+#include "lua/LuaTraceRoots.h"
 
 namespace kestrel {
 
@@ -952,6 +953,10 @@ std::string LuaState::tracebacks() {
     std::string text = lua_tostring(L_, -1);
     lua_pop(L_, 1);
     return text;
+}
+
+std::string LuaState::dump_roots() {
+    return LuaTraceRoots(*this).run();
 }
 
 std::string LuaState::dumpState() {

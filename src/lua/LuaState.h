@@ -175,6 +175,9 @@ public:
     std::vector<std::string> dumpStackAsArray();
     std::string tracebacks();
     std::string dumpState();
+    // Every host object that Lua can reach from a root, each with one path to it, then the
+    // handles that no root reaches (LuaTraceRoots).
+    std::string dump_roots();
 
     // The interpreter's traceback as a message handler: the message, a newline and the
     // stack traceback.
