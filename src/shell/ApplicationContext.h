@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/IKestrelApplicationListener.h"
 #include "app/ISceneContainer.h"
 #include "app/RenderDevice.h"
 #include "lua/LuaContext.h"
@@ -35,22 +36,22 @@
 
 namespace kestrel {
 
-class ApplicationContext {
+class ApplicationContext : public IApplicationContext {
 public:
     static constexpr const char* LuaName = "application";
 
     ApplicationContext() = default;
-    virtual ~ApplicationContext();
+    ~ApplicationContext() override;
     ApplicationContext(const ApplicationContext&) = delete;
     ApplicationContext& operator=(const ApplicationContext&) = delete;
 
     // Builds the run; scene may be null while no scene container exists.
-    virtual void initialize(ISceneContainer* scene);
-    virtual void reset();
-    void reload();
+    void initialize(ISceneContainer* scene) override;
+    void reset() override;
+    void reload() override;
     bool initialized() const { return initialized_; }
 
-    RenderDevice& render_device() { return renderDevice_; }
+    RenderDevice& render_device() override { return renderDevice_; }
     ISceneContainer* sceneContainer() const { return scene_; }
     const std::shared_ptr<IVirtualFileSystem>& virtualFileSystem() const { return vfs_; }
     const std::shared_ptr<LuaScriptRegistry>& scriptRegistry() const { return scripts_; }
