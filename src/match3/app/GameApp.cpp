@@ -9,6 +9,7 @@
 #include "lua/LuaScriptLoading.h"
 #include "platform/Platform.h"
 #include "vfs/ResourceDecoder.h"
+#include "vfs/file/LoadFile.h"
 
 namespace match3 {
 
@@ -110,3 +111,59 @@ void GameApp::reload() {
 }
 
 }  // namespace match3
+
+#if defined(GEMVALE_DEVELOPER)
+namespace match3 {
+
+void GameApp::onLuaFile(std::vector<std::string> paths) {
+    runLuaFiles(std::make_shared<std::vector<std::string>>(std::move(paths)), 0);
+}
+
+void GameApp::runLuaFiles(std::shared_ptr<std::vector<std::string>> paths, size_t next) {
+    if (next >= paths->size())
+        return;
+    const std::string file = (*paths)[next];
+    std::weak_ptr<bool> alive = alive_;
+    auto done = [this, alive, paths, next, file](const std::string& error) {
+        if (alive.expired())
+            return;
+        if (error.empty())
+            Log.trace("runscript", "Successfully executed $(file)!", Record{{"file", file}});
+        else
+            Log.error("runscript", "Failed to run $(file): $(err)",
+                      Record{{"file", file}, {"err", error}});
+        runLuaFiles(paths, next + 1);
+    };
+    kestrel::Promise::Async([] { return Value(); })
+        ->then([file](const Value&) { return Value(kestrel::LoadFile::RunWithPromise(file)); })
+        ->then(
+            [this, alive, file, done](const Value& bytes) {
+                if (alive.expired())
+                    return Value();
+                std::shared_ptr<kestrel::LuaContext> lua = context_->mainLua();
+                if (!lua) {
+                    done("no Lua context");
+                    return Value();
+                }
+                const int top = lua->getTop();
+                try {
+                    const kestrel::ByteArray& data = *bytes.asBytes();
+                    lua->loadNamedBuffer("@" + file, data.data(), data.length());
+                    lua->call(0, 0);
+                } catch (const std::exception& e) {
+                    lua->setTop(top);
+                    done(e.what());
+                    return Value();
+                }
+                lua->setTop(top);
+                done("");
+                return Value();
+            },
+            [done](const Value& reason) {
+                done(kestrel::DebugFormat::Format(reason));
+                return Value();
+            });
+}
+
+}  // namespace match3
+#endif

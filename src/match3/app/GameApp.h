@@ -13,10 +13,15 @@
 //
 // Reload keys (developer builds with the developer flag "developer" set): F5, or R with Ctrl,
 // Command or Control held.
+//
+// Local Lua files handed to the application by the operating system (onLuaFile) run with every
+// library on the main context, so that power exists only in developer builds: a release build
+// has no such entry.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/KestrelApplication.h"
 #include "match3/app/GemvaleContext.h"
@@ -56,13 +61,28 @@ public:
 
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
 
-    GemvaleContext& context() { return *context_; }
-    kestrel::LuaPromiseUpdater* updater() const { return updater_.get(); }
+#if defined(GEMVALE_DEVELOPER)
+    // Runs each file (a native path) in turn on the main Lua context, each started in the next
+    // pass of the asynchronous queue: read, loaded as a chunk named "@" + path and called.
+    // Logs (sender "runscript") the trace "Successfully executed $(file)!" or the error
+    // "Failed to run $(file): $(err)"; the next file follows either way.
+    void onLuaFile(std::vector<std::string> paths);
+#endif
+
+    GemvaleContext& context() {
+        return *context_;
+    }
+    kestrel::LuaPromiseUpdater* updater() const {
+        return updater_.get();
+    }
 
 private:
     void onStartupSuccess();
     void onStartupFailure(const std::string& reason, const kestrel::Value& message);
     void onKey(const kestrel::platform::KeyEvent& event);
+#if defined(GEMVALE_DEVELOPER)
+    void runLuaFiles(std::shared_ptr<std::vector<std::string>> paths, size_t next);
+#endif
 
     GameAppSettings settings_;
     kestrel::KestrelApplication* application_ = nullptr;
