@@ -109,7 +109,7 @@ TEST_F(GameAppTest, LocalLuaFilesRunInTurnAndAFailureDoesNotStopTheNext) {
         if (l.sender == "runscript")
             lines.push_back(l.text);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind("Failed to run " + bad + ": @" + bad + ":1: refused", 0), 0u)
+    EXPECT_EQ(lines[0].rfind("Failed to run " + bad + ": " + bad + ":1: refused", 0), 0u)
         << lines[0];
     EXPECT_EQ(lines[1], "Successfully executed " + good + "!");
 }
