@@ -47,9 +47,60 @@ void Application::setState(const ApplicationState& state) {
         (*callback)(state);
 }
 
+namespace {
+
+void AddOnce(std::vector<IPreExitCallback*>& set, IPreExitCallback* callback) {
+    if (callback && std::find(set.begin(), set.end(), callback) == set.end())
+        set.push_back(callback);
+}
+
+void Remove(std::vector<IPreExitCallback*>& set, IPreExitCallback* callback) {
+    set.erase(std::remove(set.begin(), set.end(), callback), set.end());
+}
+
+// A callback may add or remove callbacks while the set is asked: the ones present at the start
+// are asked, and only those still present afterwards and answering false are removed.
+void AskAll(std::vector<IPreExitCallback*>& set) {
+    std::vector<IPreExitCallback*> current = set;
+    for (IPreExitCallback* callback : current) {
+        if (std::find(set.begin(), set.end(), callback) == set.end())
+            continue;
+        if (!callback->onApplicationPreExit())
+            Remove(set, callback);
+    }
+}
+
+}  // namespace
+
+void Application::addPreExitCallback(IPreExitCallback* callback) {
+    AddOnce(preExit_, callback);
+}
+
+void Application::removePreExitCallback(IPreExitCallback* callback) {
+    Remove(preExit_, callback);
+}
+
+void Application::addExitingCallback(IPreExitCallback* callback) {
+    AddOnce(exiting_, callback);
+}
+
+void Application::removeExitingCallback(IPreExitCallback* callback) {
+    Remove(exiting_, callback);
+}
+
+void Application::onPreExit() {
+    AskAll(preExit_);
+}
+
+void Application::onExit() {
+    AskAll(exiting_);
+}
+
 void Application::resetForTesting() {
     state_ = nullptr;
     callbacks_.clear();
+    preExit_.clear();
+    exiting_.clear();
 }
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide application object: its activity state and the callbacks told of every
-// change of it. Hosts (and tests) change the state with setState.
+// change of it, and the save hooks run when the application may be about to close. Hosts
+// (through PluginApplication or AIRApplication, and tests) change the state with setState.
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,13 @@
 #include "app/ApplicationState.h"
 
 namespace kestrel {
+
+// Saves what must survive a possible end of the application; answers true to stay registered.
+class IPreExitCallback {
+public:
+    virtual ~IPreExitCallback() = default;
+    virtual bool onApplicationPreExit() = 0;
+};
 
 class Application {
 public:
@@ -30,9 +38,20 @@ public:
     // held calls nothing.
     void setState(const ApplicationState& state);
 
+    // The pre-exit and the exiting sets; adding a callback twice keeps one entry.
+    void addPreExitCallback(IPreExitCallback* callback);
+    void removePreExitCallback(IPreExitCallback* callback);
+    void addExitingCallback(IPreExitCallback* callback);
+    void removeExitingCallback(IPreExitCallback* callback);
+    // Asks every callback of the set, in the order added; each that answers false leaves it.
+    void onPreExit();
+    void onExit();
+    size_t preExitCount() const { return preExit_.size(); }
+    size_t exitingCount() const { return exiting_.size(); }
+
     // Distinct callbacks registered.
     size_t stateCallbackCount() const { return callbacks_.size(); }
-    // Tests only: back to no state and no callbacks.
+    // Tests only: back to no state and no callbacks of any kind.
     void resetForTesting();
 
 private:
@@ -42,6 +61,8 @@ private:
         int count;
     };
     std::vector<Registration> callbacks_;
+    std::vector<IPreExitCallback*> preExit_;
+    std::vector<IPreExitCallback*> exiting_;
 };
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 #include "app/KestrelApplication.h"
 
+#include "app/Device.h"
 #include "app/UncaughtErrorHandler.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
@@ -8,6 +9,7 @@
 #include "log/RotationFileLog.h"
 #include "log/RotationInMemLog.h"
 #include "log/TraceLog.h"
+#include "platform/StorageFolder.h"
 #include "promise/Promise.h"
 
 namespace kestrel {
@@ -65,11 +67,88 @@ void KestrelApplication::RemoveLog() {
     installed().clear();
 }
 
+KestrelApplication::KestrelApplication(KestrelConfig config, HostDescription host)
+    : config_(config), host_(std::move(host)) {}
+
 void KestrelApplication::initialize() {
     if (initialized_)
         throw Error("already initialized");
     Async::Instance().registerPermanent([] { return Promise::Process(); });
     initialized_ = true;
+}
+
+void KestrelApplication::initialize(IKestrelApplicationListener& listener) {
+    initialize();
+    listener_ = &listener;
+    context_ = &listener.createContext();
+}
+
+void KestrelApplication::onFrameTick() {
+    if (started_) {
+        onFrame();
+        return;
+    }
+    if (!listener_)
+        return;
+    if (framesToSkip_-- == 0)
+        startUp();
+}
+
+void KestrelApplication::startUp() {
+    started_ = true;
+    Log.info("app", "PreInit");
+    listener_->onPreInit(*this);
+    logSystemInfo();
+    RenderDevice& device = context_->render_device();
+    device.add_resource(this);
+    device.requestContext();
+    context_->initialize(nullptr);
+    Log.info("app", "Waiting for the GPU context");
+}
+
+void KestrelApplication::logSystemInfo() {
+    const platform::SystemInfo& system = host_.system;
+    Log.info("app", "OS: $(os)", Record{{"os", system.osText}});
+    Log.info("app", "Runtime: $(player)@$(version)",
+             Record{{"player", system.playerType}, {"version", system.versionText}});
+    Log.info("app", "Resolution: $(width)x$(height)@$(dpi)",
+             Record{{"width", host_.screenWidth},
+                    {"height", host_.screenHeight},
+                    {"dpi", system.screenDpi}});
+    if (host_.web) {
+        Log.info("app", "No filesystem object access");
+        return;
+    }
+    Log.info("app", "Application directory: $(dir)", Record{{"dir", host_.applicationDirectory}});
+    Log.info("app", "Application storage: $(dir)",
+             Record{{"dir", platform::StorageFolder::path().string()}});
+}
+
+void KestrelApplication::on_context_acquired(RenderDevice& device) {
+    if (acquiredOnce_)
+        return;
+    acquiredOnce_ = true;
+    device.remove_resource(this);
+    Log.info("app", "Initialization done");
+    listener_->onInitialized(*this, nullptr);
+}
+
+void KestrelApplication::onKey(const platform::KeyEvent& event) {
+    if (event.down)
+        GlobalKeyState::Instance().keyDown(event.keyCode);
+    else
+        GlobalKeyState::Instance().keyUp(event.keyCode);
+    std::vector<KeyListener> current = keyListeners_;
+    for (const KeyListener& listener : current)
+        listener(event);
+}
+
+void KestrelApplication::reset() {
+    if (!context_)
+        throw Error("reset before initialize");
+    context_->reset();
+    context_->reload();
+    listener_->reset();
 }
 
 void KestrelApplication::onFrame() {

@@ -1,12 +1,53 @@
 #pragma once
 // The framework object: installs the log handlers, registers promise processing with the
-// asynchronous queue and does the per-frame work of green threads and the queue. Errors that
-// escape that work go to the uncaught-error handler; the application carries on.
+// asynchronous queue, turns the host's frame ticks into the fixed start-up sequence and then
+// into the per-frame work of green threads and the queue. Errors that escape that work go to
+// the uncaught-error handler; the application carries on.
+//
+// Start-up, on the third frame tick after initialize(listener):
+//   the key state follows the key events; info "PreInit"; the listener's onPreInit; the
+//   system lines "OS: ...", "Runtime: ...@...", "Resolution: WxH@dpi", then "Application
+//   directory: ..." and "Application storage: ..." (or, in the web build, "No filesystem
+//   object access"); the framework object becomes a resource of the context's render device,
+//   which asks the host for a GPU context, and the frame work starts at the next tick; the
+//   context's initialize; info "Waiting for the GPU context".
+// The first acquired GPU context logs "Initialization done" and calls onInitialized; a later
+// loss and restore calls nothing. Every log line here has the sender "app".
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/IKestrelApplicationListener.h"
+#include "platform/Input.h"
+#include "platform/SystemInfo.h"
 
 namespace kestrel {
 
-class KestrelApplication {
+struct KestrelConfig {
+    bool developer = true;
+    int32_t antiAlias = 0;
+    bool depthAndStencil = true;
+    int32_t colorCode = 0;
+    int32_t logBufferSize = 1048576;
+};
+
+// What the host tells the framework object about itself for the system lines.
+struct HostDescription {
+    platform::SystemInfo system;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    bool web = false;
+    std::string applicationDirectory;
+};
+
+// The listener's context (and its render device) must outlive the framework object's frames.
+class KestrelApplication : public IRenderResource {
 public:
+    using KeyListener = std::function<void(const platform::KeyEvent&)>;
+
+    explicit KestrelApplication(KestrelConfig config = {}, HostDescription host = {});
+
     // Installs the log handlers on Log: a TraceLog when developer, then a
     // RotationInMemLog(1048576, 3) for the web build or a RotationFileLog(1048576, 3) otherwise,
     // which also becomes Log's buffer. Calling it again replaces what an earlier call installed.
@@ -17,16 +58,48 @@ public:
     // Registers Promise::Process as a permanent function of the asynchronous queue; a second
     // call fails with "already initialized".
     void initialize();
+    // initialize(), then asks the listener for the context and counts frame ticks towards the
+    // start-up sequence.
+    void initialize(IKestrelApplicationListener& listener);
     bool initialized() const { return initialized_; }
+    bool started() const { return started_; }
+    bool running() const { return acquiredOnce_; }
 
+    // The host's frame tick: the start-up count, then (once started) the frame work.
+    void onFrameTick();
     // One frame: the green threads' frame, then a drain of the asynchronous queue; an error
     // raised by either is logged by the uncaught-error handler and the rest of the frame runs.
     void onFrame();
 
+    // A key event of the stage: the key state first, then the key listeners in order added.
+    void onKey(const platform::KeyEvent& event);
+    void addKeyListener(KeyListener listener) { keyListeners_.push_back(std::move(listener)); }
+
+    // The reload of the running game: the context's reset and reload, then the listener's reset.
+    void reset();
+
+    void on_context_acquired(RenderDevice& device) override;
+    void on_context_lost(RenderDevice&) override {}
+
+    const KestrelConfig& config() const { return config_; }
+    IApplicationContext* context() const { return context_; }
+
     static constexpr int LogBufferSize = 1048576;
+    static constexpr int FramesToSkip = 2;
 
 private:
+    void startUp();
+    void logSystemInfo();
+
+    KestrelConfig config_;
+    HostDescription host_;
+    IKestrelApplicationListener* listener_ = nullptr;
+    IApplicationContext* context_ = nullptr;
+    std::vector<KeyListener> keyListeners_;
+    int framesToSkip_ = FramesToSkip;
     bool initialized_ = false;
+    bool started_ = false;
+    bool acquiredOnce_ = false;
 };
 
 }  // namespace kestrel

@@ -65,6 +65,7 @@ void Async::process() {
     if (processing_)
         return;
     ProfilerSection section("async");
+    ++drains_;
     processing_ = true;
     workDone_ = true;
     bool walkingOnce = false;

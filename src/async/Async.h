@@ -8,6 +8,7 @@
 // registered several times and each registration counts. ("register" is a C++ keyword,
 // hence registerPermanent.)
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     void process();
 
     bool processing() const { return processing_; }
+    // Drains started so far; a permanent function tells by it which passes share a drain.
+    uint64_t drainCount() const { return drains_; }
     size_t permanentCount() const { return permanent_.size(); }
     size_t onceCount() const { return once_.size(); }
     // Drops every function (tests only: the process-wide queue is never reset otherwise).
@@ -54,6 +57,7 @@ private:
     size_t permanentIdx_ = 0;
     size_t onceIdx_ = 0;
     bool workDone_ = false;
+    uint64_t drains_ = 0;
 };
 
 }  // namespace kestrel

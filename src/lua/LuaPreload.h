@@ -14,6 +14,11 @@ class LuaPreload : public ILuaModuleProvider {
 public:
     // A second registration of a name replaces the first.
     void registerModule(const std::string& name, std::shared_ptr<ILuaCModule> module);
+    // The module object registered under the name, or null.
+    std::shared_ptr<ILuaCModule> find(const std::string& name) const {
+        auto found = modules_.find(name);
+        return found == modules_.end() ? nullptr : found->second;
+    }
     // true, or "no builtin module " and the name as a JSON string.
     Value canLoadModule(const std::string& name) override;
     int loadModule(LuaState& lua, const std::string& name) override;

@@ -2,12 +2,33 @@
 
 namespace kestrel::platform {
 
+void StubRenderHost::deliverDue() {
+    if (!receiver_ || held_ || delivered_)
+        return;
+    delivered_ = true;
+    receiver_->onRenderContextAcquired(DriverInfo);
+}
+
+void StubRenderHost::lose() {
+    if (!receiver_ || !delivered_)
+        return;
+    delivered_ = false;
+    receiver_->onRenderContextLost();
+}
+
 HeadlessHost::HeadlessHost() {
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
+    previousRender_ = IRenderHost::install(&render_);
 }
 
 HeadlessHost::~HeadlessHost() {
+    IRenderHost::install(previousRender_);
     Platform::install(previous_);
+}
+
+void HeadlessHost::key(const KeyEvent& event) {
+    if (keyHandler_)
+        guarded([&] { keyHandler_(event); });
 }
 
 bool HeadlessHost::guarded(const std::function<void()>& f) {
@@ -29,6 +50,7 @@ void HeadlessHost::tick(int64_t elapsedMs) {
     // A timer that fails has already left the queue; the others due now still fire.
     while (!guarded([&] { timers_.fireDue(clock_.nowMs()); })) {
     }
+    guarded([&] { render_.deliverDue(); });
     ++frames_;
     if (frameHandler_)
         guarded(frameHandler_);

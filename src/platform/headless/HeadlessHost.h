@@ -1,13 +1,18 @@
 #pragma once
 // A deterministic host runtime for tests and headless runs: a fake clock that moves only
-// when told, timers that fire between frames, and frames that are ticked by hand.
-// While it lives it is the installed platform; destroying it restores the previous services.
+// when told, timers that fire between frames, frames that are ticked by hand, key events
+// given by hand, and a stub render host whose GPU context is delivered at the tick after it
+// was requested (driver "Headless stub renderer"), unless it is held back.
+// While it lives it is the installed platform and render host; destroying it restores the
+// previous ones.
 
 #include <exception>
 #include <functional>
 #include <string>
 
+#include "platform/Input.h"
 #include "platform/Platform.h"
+#include "platform/RenderContext.h"
 #include "platform/TimerQueue.h"
 
 namespace kestrel::platform {
@@ -32,6 +37,25 @@ private:
     std::string text_;
 };
 
+class StubRenderHost : public IRenderHost {
+public:
+    static constexpr const char* DriverInfo = "Headless stub renderer";
+
+    void requestRenderContext(IRenderContextEvents& events) override { receiver_ = &events; }
+    // While held, a requested context is not delivered.
+    void hold(bool held) { held_ = held; }
+    bool requested() const { return receiver_ != nullptr; }
+    // Delivers the context once when it was requested, is not held and is not yet delivered.
+    void deliverDue();
+    // The context is lost; the next deliverDue restores it.
+    void lose();
+
+private:
+    IRenderContextEvents* receiver_ = nullptr;
+    bool held_ = false;
+    bool delivered_ = false;
+};
+
 class HeadlessHost {
 public:
     HeadlessHost();
@@ -42,6 +66,7 @@ public:
     FakeClock& clock() { return clock_; }
     TimerQueue& timers() { return timers_; }
     FixedDateText& date() { return date_; }
+    StubRenderHost& render() { return render_; }
 
     // The application's frame handler, called once per frame.
     void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
@@ -50,7 +75,13 @@ public:
     void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
         errorHandler_ = std::move(handler);
     }
-    // Advances the clock by elapsedMs, fires the timers now due, then runs one frame.
+    void setKeyHandler(std::function<void(const KeyEvent&)> handler) {
+        keyHandler_ = std::move(handler);
+    }
+    // Delivers a key event at once (between frames).
+    void key(const KeyEvent& event);
+    // Advances the clock by elapsedMs, fires the timers now due, delivers a requested render
+    // context, then runs one frame.
     void tick(int64_t elapsedMs = 16);
     // Moves the clock without running a frame (time passing inside a step).
     void advance(int64_t ms) { clock_.advance(ms); }
@@ -62,7 +93,10 @@ private:
     FakeClock clock_;
     TimerQueue timers_{clock_};
     FixedDateText date_{"Thu Jan 1 00:00:00 GMT+0000 1970"};
+    StubRenderHost render_;
+    IRenderHost* previousRender_ = nullptr;
     std::function<void()> frameHandler_;
+    std::function<void(const KeyEvent&)> keyHandler_;
     std::function<void(std::exception_ptr)> errorHandler_;
     Services previous_;
     int64_t frames_ = 0;

@@ -1,0 +1,171 @@
+// The application: starts the game on a content store folder (the index "index/list" and the
+// files under "index/"), runs the start script "/scripts/startup.lua" and ticks the scripts'
+// application controller. Headless when no display is present or with --headless (a fake
+// clock, 16 ms a frame, for --frames frames); otherwise in an SDL window until it is closed.
+//
+//   gemvale [--headless] [--frames N] [--param key=value]... STORE
+//
+// Every log line goes to standard output. Exit status: 0, 1 when the start script failed,
+// 2 for a bad command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationHosts.h"
+#include "app/KestrelApplication.h"
+#include "app/UncaughtErrorHandler.h"
+#include "log/DebugFormat.h"
+#include "log/Logger.h"
+#include "match3/app/GameLauncher.h"
+#include "platform/headless/HeadlessHost.h"
+#if defined(GEMVALE_SDL)
+#include "platform/sdl/SdlHost.h"
+#endif
+
+namespace {
+
+using kestrel::Log;
+
+class StdoutLog : public kestrel::ILogHandler {
+public:
+    bool willAccept(const kestrel::LogLevel&) override { return true; }
+    void log(const kestrel::LogLevel& level, std::string_view sender, std::string_view tmpl,
+             const kestrel::Value& data) override {
+        if (sender == "lua-startup" && tmpl.starts_with("Startup script failed"))
+            startupFailed = true;
+        std::printf("%s %.*s: %s\n", level.name(), static_cast<int>(sender.size()), sender.data(),
+                    kestrel::DebugFormat::FormatMessage(tmpl, data).c_str());
+        std::fflush(stdout);
+    }
+    bool startupFailed = false;
+};
+
+struct Options {
+    bool headless = false;
+    int64_t frames = -1;
+    kestrel::Record page;
+    std::string store;
+};
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "gemvale: %s\nusage: gemvale [--headless] [--frames N] [--param key=value]... "
+                 "STORE\n",
+                 problem);
+    return 2;
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+kestrel::HostDescription Describe(const Options& options, int32_t width, int32_t height) {
+    kestrel::HostDescription host;
+    host.system = kestrel::platform::SystemInfo::Current();
+    host.screenWidth = width;
+    host.screenHeight = height;
+    host.applicationDirectory = std::filesystem::absolute(options.store).string();
+    return host;
+}
+
+match3::GameAppSettings Settings(const Options& options) {
+    const std::string store = options.store;
+    return {[store] { return match3::GameLauncher::PackageStore(store); }, options.page, ""};
+}
+
+int RunHeadless(const Options& options, StdoutLog& out) {
+    kestrel::platform::HeadlessHost host;
+    host.setUncaughtErrorHandler(
+        [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
+    kestrel::AIRApplication activity;
+    match3::GameLauncher launcher(Settings(options), Describe(options, 960, 640));
+    host.setFrameHandler([&] { launcher.frameTick(); });
+    const int64_t frames = options.frames < 0 ? 120 : options.frames;
+    for (int64_t i = 0; i < frames; ++i)
+        host.tick(16);
+    activity.onExiting();
+    return out.startupFailed ? 1 : 0;
+}
+
+#if defined(GEMVALE_SDL)
+int RunWindowed(const Options& options, StdoutLog& out,
+                std::unique_ptr<kestrel::platform::SdlHost> host) {
+    host->setUncaughtErrorHandler(
+        [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
+    kestrel::AIRApplication activity(&host->window());
+    const kestrel::platform::WindowBounds bounds = host->window().bounds();
+    match3::GameLauncher launcher(Settings(options),
+                                  Describe(options, bounds.width, bounds.height));
+    host->setFrameHandler([&] { launcher.frameTick(); });
+    host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });
+    host->setWindowEvents(&activity);
+    host->setActivityHandler([&](bool active) {
+        if (active)
+            activity.onActivated();
+        else
+            activity.onDeactivated();
+    });
+    host->run(options.frames < 0 ? 0 : options.frames);
+    activity.onExiting();
+    return out.startupFailed ? 1 : 0;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            options.frames = std::strtoll(argv[++i], &end, 10);
+            if (!end || *end || options.frames < 0)
+                return Usage("--frames takes a count of frames");
+        } else if (arg == "--param" && i + 1 < argc) {
+            const std::string pair = argv[++i];
+            const size_t eq = pair.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return Usage("--param takes key=value");
+            options.page.set(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (arg.starts_with("--")) {
+            return Usage(("unknown option " + arg).c_str());
+        } else if (options.store.empty()) {
+            options.store = arg;
+        } else {
+            return Usage("one content store only");
+        }
+    }
+    if (options.store.empty())
+        return Usage("no content store folder given");
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list"))
+        return Usage(("no content store at " + options.store + " (index/list is missing)").c_str());
+
+    StdoutLog out;
+    Log.addHandler(&out);
+    int status = 0;
+#if defined(GEMVALE_SDL)
+    std::unique_ptr<kestrel::platform::SdlHost> window;
+    if (!options.headless && HasDisplay()) {
+        try {
+            window = std::make_unique<kestrel::platform::SdlHost>("Gemvale", 960, 640);
+        } catch (const std::exception& e) {
+            Log.warning("app", "No window ($(reason)); running headless",
+                        kestrel::Record{{"reason", e.what()}});
+        }
+    }
+    status = window ? RunWindowed(options, out, std::move(window)) : RunHeadless(options, out);
+#else
+    (void)HasDisplay;
+    status = RunHeadless(options, out);
+#endif
+    Log.removeHandler(&out);
+    return status;
+}

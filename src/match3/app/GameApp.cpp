@@ -1,0 +1,169 @@
+#include "match3/app/GameApp.h"
+
+#include "app/BuildID.h"
+#include "app/DeveloperData.h"
+#include "app/PageParameters.h"
+#include "async/GreenThreadScheduler.h"
+#include "log/DebugFormat.h"
+#include "log/Logger.h"
+#include "lua/LuaScriptLoading.h"
+#include "platform/Platform.h"
+#include "vfs/ResourceDecoder.h"
+#include "vfs/file/LoadFile.h"
+
+namespace match3 {
+
+using kestrel::Log;
+using kestrel::Record;
+using kestrel::Value;
+
+GameApp::GameApp(GameAppSettings settings) : settings_(std::move(settings)) {
+    kestrel::GreenThreadScheduler::Instance().setTimeSliceFromTargetFPS(TargetFPS);
+}
+
+GameApp::~GameApp() = default;
+
+kestrel::IApplicationContext& GameApp::createContext() {
+    context_ = std::make_unique<GemvaleContext>(*this);
+    return *context_;
+}
+
+std::shared_ptr<kestrel::IVirtualFileSystem> GameApp::createVFS() {
+    return settings_.makeVFS();
+}
+
+void GameApp::onPreInit(kestrel::KestrelApplication& application) {
+    application_ = &application;
+    Log.info("build", kestrel::BuildID::ID);
+    Log.info("app", "Page parameters: $(parameters)",
+             Record{{"parameters", kestrel::PageParameters::LogText(settings_.pageParameters)}});
+    kestrel::ResourceDecoder::SetKey(settings_.resourceKey);
+}
+
+void GameApp::onInitialized(kestrel::KestrelApplication& application, kestrel::ISceneContainer*) {
+    application_ = &application;
+    std::weak_ptr<bool> alive = alive_;
+    application.addKeyListener([this, alive](const kestrel::platform::KeyEvent& event) {
+        if (!alive.expired())
+            onKey(event);
+    });
+    restart();
+}
+
+void GameApp::onKey(const kestrel::platform::KeyEvent& event) {
+    if (!event.down || !kestrel::DeveloperData::IsDeveloper())
+        return;
+    const bool withModifier = event.ctrlKey || event.commandKey || event.controlKey;
+    if (event.keyCode == kestrel::platform::keys::F5 || (event.keyCode == 82 && withModifier))
+        debugReload();
+}
+
+void GameApp::restart() {
+    kestrel::LuaContext& lua = *context_->mainLua();
+    std::weak_ptr<bool> alive = alive_;
+    kestrel::LuaRunScript::FromFile(
+        lua, *context_->virtualFileSystem(), kestrel::Path::FromString(StartScript),
+        [this, alive, run = &lua](kestrel::LuaState&) {
+            if (!alive.expired() && context_->mainLua().get() == run)
+                onStartupSuccess();
+        },
+        [this, alive](const std::string& what, const Value& why) {
+            if (!alive.expired())
+                onStartupFailure(what, why);
+        });
+}
+
+void GameApp::onStartupSuccess() {
+    Log.info("lua-startup", "Startup script done!");
+    kestrel::LuaContext& lua = *context_->mainLua();
+    std::weak_ptr<bool> alive = alive_;
+    lua.pushCFunction([this, alive](kestrel::LuaState&) {
+        kestrel::platform::Platform::timers().setTimeout(0, [this, alive] {
+            if (!alive.expired())
+                reload();
+        });
+        return 0;
+    });
+    lua.setGlobal("Restart");
+    updater_ = std::make_unique<kestrel::LuaPromiseUpdater>(lua);
+}
+
+void GameApp::onStartupFailure(const std::string& reason, const Value& message) {
+    Log.error(
+        "lua-startup", "Startup script failed ($(reason)):\n$(message)",
+        Record{{"reason", reason},
+               {"message",
+                message.isString() ? message : Value(kestrel::DebugFormat::Format(message))}});
+}
+
+void GameApp::reset() {
+    if (updater_) {
+        updater_->stop();
+        updater_.reset();
+    }
+}
+
+void GameApp::reload() {
+    if (!application_)
+        throw kestrel::Error("reload before the application started");
+    application_->reset();
+    restart();
+}
+
+}  // namespace match3
+
+#if defined(GEMVALE_DEVELOPER)
+namespace match3 {
+
+void GameApp::onLuaFile(std::vector<std::string> paths) {
+    runLuaFiles(std::make_shared<std::vector<std::string>>(std::move(paths)), 0);
+}
+
+void GameApp::runLuaFiles(std::shared_ptr<std::vector<std::string>> paths, size_t next) {
+    if (next >= paths->size())
+        return;
+    const std::string file = (*paths)[next];
+    std::weak_ptr<bool> alive = alive_;
+    auto done = [this, alive, paths, next, file](const std::string& error) {
+        if (alive.expired())
+            return;
+        if (error.empty())
+            Log.trace("runscript", "Successfully executed $(file)!", Record{{"file", file}});
+        else
+            Log.error("runscript", "Failed to run $(file): $(err)",
+                      Record{{"file", file}, {"err", error}});
+        runLuaFiles(paths, next + 1);
+    };
+    kestrel::Promise::Async([] { return Value(); })
+        ->then([file](const Value&) { return Value(kestrel::LoadFile::RunWithPromise(file)); })
+        ->then(
+            [this, alive, file, done](const Value& bytes) {
+                if (alive.expired())
+                    return Value();
+                std::shared_ptr<kestrel::LuaContext> lua = context_->mainLua();
+                if (!lua) {
+                    done("no Lua context");
+                    return Value();
+                }
+                const int top = lua->getTop();
+                try {
+                    const kestrel::ByteArray& data = *bytes.asBytes();
+                    lua->loadNamedBuffer("@" + file, data.data(), data.length());
+                    lua->call(0, 0);
+                } catch (const std::exception& e) {
+                    lua->setTop(top);
+                    done(e.what());
+                    return Value();
+                }
+                lua->setTop(top);
+                done("");
+                return Value();
+            },
+            [done](const Value& reason) {
+                done(kestrel::DebugFormat::Format(reason));
+                return Value();
+            });
+}
+
+}  // namespace match3
+#endif

@@ -1,0 +1,95 @@
+#pragma once
+// The game's side of the framework: creates the game context over the platform's content
+// store, does the game's part of pre-initialisation, runs the start script
+// "/scripts/startup.lua" once the GPU context is there, defines the Lua global `Restart`,
+// drives the scripts' application controller every pass of the asynchronous queue, and
+// reloads on request.
+//
+// Log lines: "build" the build identifier; "app" the page parameters as one JSON line with
+// credential values hidden; "lua-startup" "Startup script done!" or the error
+// "Startup script failed ($(reason)):\n$(message)". After a failure no `Restart` is defined
+// and no tick runs. `Restart` only arms a zero-delay timer, so the reload runs after the
+// current Lua call has returned, never inside one of the context's own calls.
+//
+// Reload keys (developer builds with the developer flag "developer" set): F5, or R with Ctrl,
+// Command or Control held.
+//
+// Local Lua files handed to the application by the operating system (onLuaFile) run with every
+// library on the main context, so that power exists only in developer builds: a release build
+// has no such entry.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KestrelApplication.h"
+#include "match3/app/GemvaleContext.h"
+#include "shell/LuaPromiseUpdater.h"
+
+namespace match3 {
+
+struct GameAppSettings {
+    // The platform's file system over the content store; called at start and at every reset.
+    std::function<std::shared_ptr<kestrel::IVirtualFileSystem>()> makeVFS;
+    kestrel::Record pageParameters;
+    // The build's resource key (the environment configuration's ENCRYPTION_KEY).
+    std::string resourceKey;
+};
+
+class GameApp : public kestrel::IKestrelApplicationListener, public IGemvaleContextOwner {
+public:
+    static constexpr const char* StartScript = "/scripts/startup.lua";
+    static constexpr int TargetFPS = 30;
+
+    // Sets the green threads' frame slice for 30 frames a second (34 ms).
+    explicit GameApp(GameAppSettings settings);
+    ~GameApp() override;
+
+    kestrel::IApplicationContext& createContext() override;
+    void onPreInit(kestrel::KestrelApplication& application) override;
+    void onInitialized(kestrel::KestrelApplication& application,
+                       kestrel::ISceneContainer* scene) override;
+    // Stops and drops the controller's updater.
+    void reset() override;
+
+    // Runs the start script.
+    void restart();
+    // The framework's reset, then restart().
+    void reload();
+    void debugReload() { reload(); }
+
+    std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
+
+#if defined(GEMVALE_DEVELOPER)
+    // Runs each file (a native path) in turn on the main Lua context, each started in the next
+    // pass of the asynchronous queue: read, loaded as a chunk named "@" + path and called.
+    // Logs (sender "runscript") the trace "Successfully executed $(file)!" or the error
+    // "Failed to run $(file): $(err)"; the next file follows either way.
+    void onLuaFile(std::vector<std::string> paths);
+#endif
+
+    GemvaleContext& context() {
+        return *context_;
+    }
+    kestrel::LuaPromiseUpdater* updater() const {
+        return updater_.get();
+    }
+
+private:
+    void onStartupSuccess();
+    void onStartupFailure(const std::string& reason, const kestrel::Value& message);
+    void onKey(const kestrel::platform::KeyEvent& event);
+#if defined(GEMVALE_DEVELOPER)
+    void runLuaFiles(std::shared_ptr<std::vector<std::string>> paths, size_t next);
+#endif
+
+    GameAppSettings settings_;
+    kestrel::KestrelApplication* application_ = nullptr;
+    std::unique_ptr<GemvaleContext> context_;
+    std::unique_ptr<kestrel::LuaPromiseUpdater> updater_;
+    // Expires with this object, so a pending Restart timer or start script finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace match3

@@ -1,0 +1,72 @@
+#include "match3/app/GemvaleContext.h"
+
+#include <cmath>
+
+#include "app/DeveloperData.h"
+#include "match3/level/collection/LevelProviders.h"
+#include "match3/lua/LuaLevelModule.h"
+
+namespace match3 {
+
+std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
+    return {
+        {"core.game.editor", nullptr},
+        {"core.game.debug", nullptr},
+        {"core.game.level",
+         [](kestrel::ApplicationContext&) { return std::make_shared<kestrel::LuaLevelModule>(); }},
+        {"core.game.match3", nullptr},
+        {"core.game.gameresult", nullptr},
+        {"core.game.time", nullptr},
+        {"core.game.model", nullptr},
+        {"core.game.iap", nullptr},
+        {"core.game.utils", nullptr},
+        {"core.analytics", nullptr},
+        {"core.notif", nullptr},
+        {"core.facebook", nullptr},
+        {"core.vk", nullptr},
+        {"core.ok", nullptr},
+        {"core.my", nullptr},
+        {"core.yandex", nullptr},
+        {"core.y8", nullptr},
+        {"core.google", nullptr},
+        {"core.weblogin", nullptr},
+        {"core.gamepush", nullptr},
+    };
+}
+
+void GemvaleContext::onPreloadingReady() {
+    if (onPreload_)
+        onPreload_();
+}
+
+void GemvaleContext::onProgress(double bytesLoaded) {
+    if (onProgress_ && std::isfinite(bytesLoaded))
+        onProgress_(static_cast<int64_t>(bytesLoaded));
+}
+
+LevelProvider& GemvaleContext::levelProvider() {
+    if (!levelProvider_)
+        levelProvider_ =
+            LevelProviders::Make(kestrel::DeveloperData::ProjectPath(), dataRegistry());
+    return *levelProvider_;
+}
+
+std::shared_ptr<kestrel::IVirtualFileSystem> GemvaleContext::createVFS() {
+    return owner_.createVFS();
+}
+
+void GemvaleContext::resetVFS() {
+    setVirtualFileSystem(owner_.createVFS());
+}
+
+void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
+    ApplicationContext::populateLuaPreload(preload);
+    kestrel::RegisterModules(GameModules(), *this, preload);
+}
+
+void GemvaleContext::reset() {
+    levelProvider_.reset();
+    ApplicationContext::reset();
+}
+
+}  // namespace match3

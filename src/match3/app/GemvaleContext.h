@@ -1,0 +1,54 @@
+#pragma once
+// The application context of the game: the file system comes from its owner (the game
+// application) and is made anew at every reset, the level provider is made on first use and
+// forgotten at reset, and the game's "core.game." and host-service modules follow the
+// framework's. Start-up progress and the end of preloading reach the main object through the
+// two callbacks it sets.
+
+#include <functional>
+#include <memory>
+
+#include "match3/level/collection/LevelProvider.h"
+#include "shell/ApplicationContext.h"
+
+namespace match3 {
+
+class IGemvaleContextOwner {
+public:
+    virtual ~IGemvaleContextOwner() = default;
+    virtual std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() = 0;
+};
+
+class GemvaleContext : public kestrel::ApplicationContext {
+public:
+    explicit GemvaleContext(IGemvaleContextOwner& owner) : owner_(owner) {}
+
+    void setOnPreload(std::function<void()> callback) { onPreload_ = std::move(callback); }
+    void setOnProgress(std::function<void(int64_t)> callback) { onProgress_ = std::move(callback); }
+    // The scripts report that their start-up loading is done.
+    void onPreloadingReady();
+    // Bytes of content loaded so far, handed on as an integer.
+    void onProgress(double bytesLoaded);
+
+    // With the developer flag "project" the developer provider over that folder, else the
+    // collections of the content store; the same object until the next reset.
+    LevelProvider& levelProvider();
+
+    void reset() override;
+
+    // The game's modules, in registration order after the framework's.
+    static std::vector<kestrel::ModuleRow> GameModules();
+
+protected:
+    std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
+    void resetVFS() override;
+    void populateLuaPreload(kestrel::LuaPreload& preload) override;
+
+private:
+    IGemvaleContextOwner& owner_;
+    std::unique_ptr<LevelProvider> levelProvider_;
+    std::function<void()> onPreload_;
+    std::function<void(int64_t)> onProgress_;
+};
+
+}  // namespace match3

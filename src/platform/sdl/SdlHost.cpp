@@ -1,0 +1,129 @@
+#include "platform/sdl/SdlHost.h"
+
+#include <stdexcept>
+
+#include "platform/sdl/SdlKeys.h"
+
+namespace kestrel::platform {
+
+SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    try {
+        window_ = std::make_unique<SdlWindow>(title, width, height);
+    } catch (...) {
+        SDL_Quit();
+        throw;
+    }
+    previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
+    previousRender_ = IRenderHost::install(this);
+}
+
+SdlHost::~SdlHost() {
+    IRenderHost::install(previousRender_);
+    Platform::install(previous_);
+    window_.reset();
+    SDL_Quit();
+}
+
+void SdlHost::guarded(const std::function<void()>& f) {
+    if (!errorHandler_) {
+        f();
+        return;
+    }
+    try {
+        f();
+    } catch (...) {
+        errorHandler_(std::current_exception());
+    }
+}
+
+void SdlHost::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (std::optional<KeyEvent> key = SdlKeys::Event(event.key); key && keyHandler_)
+                    guarded([&] { keyHandler_(*key); });
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (windowEvents_)
+                            guarded([&] { windowEvents_->onWindowGeometryChanged(*window_); });
+                        break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (windowEvents_)
+                            guarded([&] {
+                                windowEvents_->onWindowDisplayStateChanged(*window_,
+                                                                           window_->displayState());
+                            });
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (activityHandler_) {
+                            const bool active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                            guarded([&] { activityHandler_(active); });
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int64_t SdlHost::run(int64_t maxFrames) {
+    int64_t frames = 0;
+    while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
+        const int64_t start = clock_.nowMs();
+        pumpEvents();
+        if (quit_)
+            break;
+        guarded([&] { timers_.fireDue(clock_.nowMs()); });
+        if (renderEvents_ && !renderDelivered_) {
+            renderDelivered_ = true;
+            guarded([&] { renderEvents_->onRenderContextAcquired(DriverInfo); });
+        }
+        if (frameHandler_)
+            guarded(frameHandler_);
+        ++frames;
+        const int64_t spent = clock_.nowMs() - start;
+        if (spent < FrameMs)
+            SDL_Delay(static_cast<Uint32>(FrameMs - spent));
+    }
+    return frames;
+}
+
+std::optional<std::string> SdlHost::getText() {
+    if (!SDL_HasClipboardText())
+        return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return std::nullopt;
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
+void SdlHost::setText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        throw std::runtime_error(std::string("cannot set the clipboard text: ") + SDL_GetError());
+}
+
+void SdlHost::open(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0)
+        throw std::runtime_error("cannot open " + address + ": " + SDL_GetError());
+}
+
+}  // namespace kestrel::platform

@@ -1,0 +1,80 @@
+#pragma once
+// The desktop host runtime over SDL: the real clock and timers, one window, its key and window
+// events, the clipboard and opening addresses. Each frame pumps the events, fires the timers
+// now due, delivers a requested render context (once the window exists; there is no renderer
+// yet, so the driver reads "SDL window, no renderer") and runs the frame handler, then waits
+// for the rest of a 1/60 s frame. While it lives it is the installed platform and render host.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "platform/RenderContext.h"
+#include "platform/TimerQueue.h"
+#include "platform/posix/PosixServices.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace kestrel::platform {
+
+class SdlHost : public IRenderHost, public IClipboard, public IAddressOpener {
+public:
+    static constexpr const char* DriverInfo = "SDL window, no renderer";
+    static constexpr int64_t FrameMs = 16;
+
+    // Raises std::runtime_error with SDL's message when video cannot start or the window cannot
+    // be made (no display).
+    SdlHost(const std::string& title, int32_t width, int32_t height);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    SdlWindow& window() { return *window_; }
+
+    void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
+    void setKeyHandler(std::function<void(const KeyEvent&)> handler) {
+        keyHandler_ = std::move(handler);
+    }
+    void setWindowEvents(IWindowEvents* events) { windowEvents_ = events; }
+    // true when the window gains the input focus, false when it loses it.
+    void setActivityHandler(std::function<void(bool)> handler) {
+        activityHandler_ = std::move(handler);
+    }
+    // Receives every error that escapes a timer, an event handler or the frame handler.
+    void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
+        errorHandler_ = std::move(handler);
+    }
+
+    // Runs frames until the window is closed (or quit() is called); at most maxFrames when it
+    // is positive. Returns the number of frames run.
+    int64_t run(int64_t maxFrames = 0);
+    void quit() { quit_ = true; }
+
+    void requestRenderContext(IRenderContextEvents& events) override { renderEvents_ = &events; }
+    std::optional<std::string> getText() override;
+    void setText(const std::string& text) override;
+    void open(const std::string& address) override;
+
+private:
+    void pumpEvents();
+    void guarded(const std::function<void()>& f);
+
+    SteadyClock clock_;
+    TimerQueue timers_{clock_};
+    LocalDateText date_;
+    Services previous_;
+    IRenderHost* previousRender_ = nullptr;
+    std::unique_ptr<SdlWindow> window_;
+    std::function<void()> frameHandler_;
+    std::function<void(const KeyEvent&)> keyHandler_;
+    std::function<void(bool)> activityHandler_;
+    std::function<void(std::exception_ptr)> errorHandler_;
+    IWindowEvents* windowEvents_ = nullptr;
+    IRenderContextEvents* renderEvents_ = nullptr;
+    bool renderDelivered_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace kestrel::platform

@@ -1,0 +1,107 @@
+#include "shell/ApplicationContext.h"
+
+#include <functional>
+
+#include "config/UserPrefs.h"
+#include "error/KestrelError.h"
+#include "lua/modules/LuaDevModule.h"
+#include "lua/modules/LuaUtils.h"
+#include "shell/modules/LuaScriptsModule.h"
+
+namespace kestrel {
+namespace {
+
+// The module object of a process-wide service: the same object in every run.
+template <class Module, class... Args>
+std::shared_ptr<ILuaCModule> ProcessWide(Args... args) {
+    static const std::shared_ptr<ILuaCModule> module = std::make_shared<Module>(args...);
+    return module;
+}
+
+}  // namespace
+
+ApplicationContext::~ApplicationContext() {
+    if (lua_)
+        lua_->disposeContext();
+}
+
+std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
+    return {
+        {"core.dev", [](ApplicationContext&) { return ProcessWide<LuaDevModule>(); }},
+        {"core.debug", nullptr},
+        {"core.display", nullptr},
+        {"core.resmgr",
+         [](ApplicationContext& c) { return std::make_shared<LuaScriptsModule>(c); }},
+        {"core.fx", nullptr},
+        {"core.utils", [](ApplicationContext&) { return std::make_shared<LuaUtils>(); }},
+        {"core.bundle", nullptr},
+        {"core.log", nullptr},
+        {"core.time", nullptr},
+        // core.text: the text module's registration goes here.
+        {"core.text", nullptr},
+        {"core.input", nullptr},
+        {"core.localstorage",
+         [](ApplicationContext&) {
+             return ProcessWide<LuaLocalStorage>(std::ref(UserPrefs::Instance()));
+         }},
+        // core.audio: the audio module's registration goes here.
+        {"core.audio", nullptr},
+        {"core.adaptive.rx", nullptr},
+        {"core.adaptive.layout", nullptr},
+        {"core.adaptive.ui", nullptr},
+    };
+}
+
+std::shared_ptr<IVirtualFileSystem> ApplicationContext::createVFS() {
+    throw KestrelError("vfs_not_implemented",
+                       "ApplicationContext doesn't implement createVFS method");
+}
+
+std::shared_ptr<LuaContext> ApplicationContext::createLua() {
+    auto lua = std::make_shared<LuaContext>(LuaName);
+    lua->openLibs();
+    lua->addProvider(preload_);
+    lua->addProvider(scripts_);
+    return lua;
+}
+
+void ApplicationContext::populateLuaPreload(LuaPreload& preload) {
+    RegisterModules(FrameworkModules(), *this, preload);
+}
+
+void ApplicationContext::initialize(ISceneContainer* scene) {
+    scene_ = scene;
+    vfs_ = createVFS();
+    preload_ = std::make_shared<LuaPreload>();
+    scripts_ = std::make_shared<LuaScriptRegistry>();
+    data_ = std::make_shared<DataRegistry>([this] { return vfs_; });
+    lua_ = createLua();
+    populateLuaPreload(*preload_);
+    initialized_ = true;
+}
+
+void ApplicationContext::reset() {
+    if (scene_)
+        scene_->reset();
+    if (lua_) {
+        lua_->disposeContext();
+        lua_.reset();
+    }
+    scripts_->reset();
+    preload_.reset();
+    resetVFS();
+}
+
+std::shared_ptr<ILuaCModule> ApplicationContext::module(const std::string& name) const {
+    return preload_ ? preload_->find(name) : nullptr;
+}
+
+void ApplicationContext::reload() {
+    preload_ = std::make_shared<LuaPreload>();
+    lua_ = createLua();
+    populateLuaPreload(*preload_);
+    if (scene_)
+        scene_->initialize();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/DeveloperData.h"
+#include "async/Async.h"
+#include "lua/LuaTestSupport.h"
+#include "match3/app/GameLauncher.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LogCapture.h"
+
+namespace match3 {
+namespace {
+
+using kestrel::Value;
+
+template <class T>
+constexpr bool HasLuaFileEntry = requires(T& app) {
+    app.onLuaFile(std::vector<std::string>{});
+};
+
+TEST(GameAppBuild, LocalLuaFilesHaveAnEntryOnlyInDeveloperBuilds) {
+    EXPECT_EQ(HasLuaFileEntry<GameApp>, kestrel::DeveloperData::DeveloperBuild);
+}
+
+class GameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        launcher = std::make_unique<GameLauncher>(
+            GameAppSettings{[] {
+                                auto fs = std::make_shared<kestrel::luatest::MemoryFileSystem>();
+                                fs->files["/scripts/startup.lua"] = kestrel::ByteArray::fromString(
+                                    "package.loaded['game.controller.app'] = {tick = function() "
+                                    "end}");
+                                return fs;
+                            },
+                            {},
+                            ""},
+            kestrel::HostDescription{});
+        host.setFrameHandler([this] { launcher->frameTick(); });
+        for (int i = 0; i < 10; ++i)
+            host.tick(16);
+    }
+    void TearDown() override {
+        if (kestrel::DeveloperData::DeveloperBuild)
+            kestrel::DeveloperData::Instance().write("developer", Value(nullptr));
+        launcher.reset();
+        kestrel::Async::Instance().resetForTesting();
+        kestrel::Application::Instance().resetForTesting();
+    }
+    int starts() const {
+        int n = 0;
+        for (const auto& l : log.lines)
+            n += l.text == "Startup script done!";
+        return n;
+    }
+    void press(int32_t code, bool ctrl = false, bool command = false) {
+        kestrel::platform::KeyEvent event;
+        event.keyCode = code;
+        event.ctrlKey = ctrl;
+        event.commandKey = command;
+        launcher->key(event);
+        for (int i = 0; i < 3; ++i)
+            host.tick(16);
+    }
+
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher;
+};
+
+TEST_F(GameAppTest, TheReloadKeysNeedTheDeveloperFlag) {
+    ASSERT_EQ(starts(), 1);
+    press(kestrel::platform::keys::F5);
+    press(82, true);
+    EXPECT_EQ(starts(), 1);
+    if (!kestrel::DeveloperData::DeveloperBuild)
+        return;
+    kestrel::DeveloperData::Instance().write("developer", Value(true));
+    press(kestrel::platform::keys::F5);
+    EXPECT_EQ(starts(), 2);
+    press(82);
+    EXPECT_EQ(starts(), 2);
+    press(82, false, true);
+    EXPECT_EQ(starts(), 3);
+}
+
+#if defined(GEMVALE_DEVELOPER)
+TEST_F(GameAppTest, LocalLuaFilesRunInTurnAndAFailureDoesNotStopTheNext) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gemvale-luafile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string bad = (folder / "bad.lua").string();
+    const std::string good = (folder / "good.lua").string();
+    std::ofstream(bad) << "error('refused')";
+    std::ofstream(good) << "ran_good = true";
+    launcher->game().onLuaFile({bad, good});
+    for (int i = 0; i < 100 && kestrel::luatest::Eval(*launcher->game().context().mainLua(),
+                                                      "return ran_good") != Value(true);
+         ++i)
+        host.tick(16);
+    std::filesystem::remove_all(folder);
+    std::vector<std::string> lines;
+    for (const auto& l : log.lines)
+        if (l.sender == "runscript")
+            lines.push_back(l.text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Failed to run " + bad + ": " + bad + ":1: refused", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1], "Successfully executed " + good + "!");
+}
+#endif
+
+}  // namespace
+}  // namespace match3

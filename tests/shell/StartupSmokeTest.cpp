@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/BuildID.h"
+#include "async/Async.h"
+#include "lua/LuaTestSupport.h"
+#include "match3/app/GameLauncher.h"
+#include "platform/StorageFolder.h"
+#include "promise/Promise.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LogCapture.h"
+
+namespace match3 {
+namespace {
+
+using kestrel::ByteArray;
+using kestrel::Value;
+
+class StartupSmokeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        launcher.reset();
+        kestrel::Async::Instance().resetForTesting();
+        kestrel::Application::Instance().resetForTesting();
+    }
+    void start(std::function<std::shared_ptr<kestrel::IVirtualFileSystem>()> vfs,
+               kestrel::Record page = {}) {
+        kestrel::HostDescription description;
+        description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+        description.screenWidth = 1280;
+        description.screenHeight = 720;
+        description.applicationDirectory = "/opt/gemvale";
+        launcher =
+            std::make_unique<GameLauncher>(GameAppSettings{std::move(vfs), page, ""}, description);
+        host.setFrameHandler([this] { launcher->frameTick(); });
+    }
+    void startOn(std::map<std::string, std::string> files) {
+        start([files] {
+            auto fs = std::make_shared<kestrel::luatest::MemoryFileSystem>();
+            for (auto& [path, text] : files)
+                fs->files[path] = ByteArray::fromString(text);
+            return fs;
+        });
+    }
+    // Ticks until a line with the text arrives (at most 300 frames of 16 ms).
+    void tickUntil(const std::string& text) {
+        for (int i = 0; i < 300 && !has(text); ++i)
+            host.tick(16);
+        ASSERT_TRUE(has(text)) << text;
+    }
+    bool has(const std::string& text) const { return indexOf(text) >= 0; }
+    int indexOf(const std::string& text) const {
+        for (size_t i = 0; i < log.lines.size(); ++i)
+            if (log.lines[i].text == text)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int count(const std::string& text) const {
+        return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(),
+                                              [&](const auto& l) { return l.text == text; }));
+    }
+    // The texts of the lines from the first with `from` on, of the given senders.
+    std::vector<std::string> texts(const std::vector<std::string>& senders) const {
+        std::vector<std::string> out;
+        for (const auto& l : log.lines)
+            if (std::find(senders.begin(), senders.end(), l.sender) != senders.end())
+                out.push_back(l.text);
+        return out;
+    }
+
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher;
+};
+
+TEST_F(StartupSmokeTest, StartsOnTheContentStoreAndTicksTheController) {
+    start([] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); },
+          kestrel::Record{{"lang", "en"}, {"auth_key", "s3cret"}, {"sessionToken", "t0k"}});
+    host.tick(16);
+    host.tick(16);
+    EXPECT_FALSE(has("PreInit"));
+    host.tick(16);
+    EXPECT_TRUE(has("Waiting for the GPU context"));
+    EXPECT_FALSE(has("Initialization done"));
+    tickUntil("Startup script done!");
+    host.tick(2000);
+    host.tick(0);
+
+    const std::string storage = kestrel::platform::StorageFolder::path().string();
+    EXPECT_EQ(
+        texts({"app", "build", "lua-print", "lua-startup"}),
+        (std::vector<std::string>{
+            "PreInit",
+            kestrel::BuildID::ID,
+            R"(Page parameters: {"lang":"en","auth_key":"<hidden>","sessionToken":"<hidden>"})",
+            "OS: Linux 6.1",
+            "Runtime: Desktop@1.0",
+            "Resolution: 1280x720@96",
+            "Application directory: /opt/gemvale",
+            "Application storage: " + storage,
+            "Waiting for the GPU context",
+            "Initialization done",
+            "\"startup: loading the script pack\"",
+            "\"controller: ready\"",
+            "\"startup: the script pack is loaded\"",
+            "Startup script done!",
+            // The tick runs in every pass of the drain that ran the start script.
+            "\"tick 1 dt=0.000\"",
+            "\"tick 2 dt=0.000\"",
+            // After 2 s the step is clamped to 0.1 s; a frame without time gives 0.
+            "\"tick 3 dt=0.100\"",
+            "\"tick 4 dt=0.000\"",
+        }));
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
+}
+
+TEST_F(StartupSmokeTest, AMissingStartScriptIsLoggedAndNothingTicks) {
+    startOn({});
+    tickUntil("Startup script failed (no_file):\nFile '/scripts/startup.lua' not found");
+    EXPECT_EQ(log.lines.back().level, "error");
+    EXPECT_EQ(launcher->game().updater(), nullptr);
+    EXPECT_EQ(kestrel::luatest::Eval(*launcher->game().context().mainLua(),
+                                     "return rawget(_G, 'Restart') == nil"),
+              Value(true));
+}
+
+TEST_F(StartupSmokeTest, WithoutAGPUContextTheStartScriptNeverRuns) {
+    host.render().hold(true);
+    startOn({{"/scripts/startup.lua", "print('ran')"}});
+    for (int i = 0; i < 20; ++i)
+        host.tick(16);
+    EXPECT_EQ(log.lines.back().text, "Waiting for the GPU context");
+    host.render().hold(false);
+    tickUntil("Startup script done!");
+    // A loss and restore of the context later repeats nothing.
+    host.render().lose();
+    host.tick(16);
+    EXPECT_EQ(count("Initialization done"), 1);
+}
+
+TEST_F(StartupSmokeTest, RestartReloadsAfterTheLuaCallHasReturned) {
+    startOn({{"/scripts/startup.lua",
+              "runs = 1 package.loaded['game.controller.app'] = {tick = function() end}"}});
+    tickUntil("Startup script done!");
+    std::shared_ptr<kestrel::LuaContext> first = launcher->game().context().mainLua();
+    EXPECT_EQ(kestrel::luatest::Eval(*first, "Restart() return runs"), Value(1));
+    EXPECT_EQ(launcher->game().context().mainLua(), first);
+    EXPECT_FALSE(first->disposed());
+    host.tick(16);
+    EXPECT_TRUE(first->disposed());
+    tickUntil("Startup script done!");
+    for (int i = 0; i < 5 && count("Startup script done!") < 2; ++i)
+        host.tick(16);
+    EXPECT_EQ(count("Startup script done!"), 2);
+    kestrel::LuaContext& second = *launcher->game().context().mainLua();
+    EXPECT_NE(&second, first.get());
+    EXPECT_EQ(kestrel::luatest::Eval(second, "return runs"), Value(1));
+    EXPECT_EQ(kestrel::luatest::Eval(second, "return type(require('core.dev'))"), Value("table"));
+}
+
+TEST_F(StartupSmokeTest, AControllerThatAlwaysReportsWorkIsCutOncePerDrain) {
+    startOn({{"/scripts/startup.lua",
+              "ticks = 0 package.loaded['game.controller.app'] = "
+              "{tick = function() ticks = ticks + 1 return true end}"}});
+    tickUntil("Startup script done!");
+    auto ticks = [&] {
+        return kestrel::luatest::Eval(*launcher->game().context().mainLua(), "return ticks")
+            .asNumber();
+    };
+    const double before = ticks();
+    host.tick(16);
+    EXPECT_EQ(ticks() - before, kestrel::LuaPromiseUpdater::MaxPassesPerDrain + 1);
+    const std::string cut =
+        "The application tick asked for more work 64 times in one drain; the rest waits for the "
+        "next drain";
+    const int cuts = count(cut);
+    host.tick(16);
+    EXPECT_EQ(count(cut), cuts + 1);
+}
+
+}  // namespace
+}  // namespace match3
