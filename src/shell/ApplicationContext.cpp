@@ -5,6 +5,7 @@
 #include "config/UserPrefs.h"
 #include "error/KestrelError.h"
 #include "lua/modules/LuaDevModule.h"
+#include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
 #include "shell/modules/LuaScriptsModule.h"
 
@@ -37,8 +38,7 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.bundle", nullptr},
         {"core.log", nullptr},
         {"core.time", nullptr},
-        // core.text: the text module's registration goes here.
-        {"core.text", nullptr},
+        {LuaText::Name, [](ApplicationContext&) { return ProcessWide<LuaText>(); }},
         {"core.input", nullptr},
         {"core.localstorage",
          [](ApplicationContext&) {

@@ -124,7 +124,10 @@ void TextManager::parse(const std::string& tag, ByteArray& data) {
             throw KestrelError(
                 "text_parse_error", "Can't parse line $(no):\n$(line)",
                 std::make_shared<Record>(Record{{"no", Value(int64_t(no))}, {"line", line}}));
-        std::string key = StringUtils::Trim(line.substr(0, equals));
+        // The key is the run of characters other than "=" before that "=": equals signs
+        // leading the line belong to neither key nor value.
+        size_t keyStart = line.find_first_not_of('=');
+        std::string key = StringUtils::Trim(line.substr(keyStart, equals - keyStart));
         std::string value = StringUtils::Trim(line.substr(equals + 1));
         ++no;
         while (no < lines.size()) {

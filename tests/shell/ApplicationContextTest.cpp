@@ -52,6 +52,19 @@ TEST_F(ApplicationContextTest, ThePreloadTableAnswersBeforeTheScriptRegistry) {
     EXPECT_EQ(Eval(*context.mainLua(), "return require('game.x')"), Value(2));
 }
 
+TEST_F(ApplicationContextTest, EveryBuiltModuleLoadsAsATable) {
+    for (const auto& rows :
+         {ApplicationContext::FrameworkModules(), match3::GemvaleContext::GameModules()}) {
+        for (const ModuleRow& row : rows) {
+            if (!row.make)
+                continue;
+            EXPECT_EQ(Eval(*context.mainLua(), "return type(require('" + row.name + "'))"),
+                      Value("table"))
+                << row.name;
+        }
+    }
+}
+
 TEST_F(ApplicationContextTest, EveryModuleNotBuiltYetIsRefusedByName) {
     size_t unbuilt = 0;
     for (const auto& rows :
