@@ -7,20 +7,12 @@
 #include "app/Application.h"
 #include "app/ApplicationHosts.h"
 #include "app/WindowGeometry.h"
+#include "support/MemoryRecords.h"
 
 namespace kestrel {
 namespace {
 
-class MemoryRecords : public platform::LocalRecords {
-public:
-    Entries read(std::string_view name, std::string_view path) override {
-        return records[std::string(name) + "@" + std::string(path)];
-    }
-    void write(std::string_view name, std::string_view path, const Entries& entries) override {
-        records[std::string(name) + "@" + std::string(path)] = entries;
-    }
-    std::map<std::string, Entries> records;
-};
+using testsupport::MemoryRecords;
 
 // Records every call as a line.
 class FakeWindow : public platform::IWindow {

@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
+#include "support/MemoryRecords.h"
 
 namespace kestrel {
 namespace {
@@ -16,18 +17,7 @@ namespace {
 constexpr int64_t kBase = 1700000000000;  // the wall clock at fake time 0
 constexpr int64_t kMinute = 60000;
 
-class MemoryRecords : public platform::LocalRecords {
-public:
-    Entries read(std::string_view name, std::string_view path) override {
-        return records[std::string(name) + "@" + std::string(path)];
-    }
-    void write(std::string_view name, std::string_view path, const Entries& entries) override {
-        records[std::string(name) + "@" + std::string(path)] = entries;
-        ++writes;
-    }
-    std::map<std::string, Entries> records;
-    int writes = 0;
-};
+using testsupport::MemoryRecords;
 
 // The wall clock moves with the headless host's fake clock.
 class HostWallClock : public platform::IWallClock {

@@ -9,24 +9,14 @@
 #include "lua/LuaTestSupport.h"
 #include "lua/modules/LuaDevModule.h"
 #include "platform/ProcessLauncher.h"
+#include "support/MemoryRecords.h"
 
 namespace kestrel {
 namespace {
 
 using luatest::Eval;
 
-class MemoryRecords : public platform::LocalRecords {
-public:
-    Entries read(std::string_view name, std::string_view path) override {
-        return records[std::string(name) + "@" + std::string(path)];
-    }
-    void write(std::string_view name, std::string_view path, const Entries& entries) override {
-        records[std::string(name) + "@" + std::string(path)] = entries;
-        ++writes;
-    }
-    std::map<std::string, Entries> records;
-    int writes = 0;
-};
+using testsupport::MemoryRecords;
 
 class LuaDevAndStorageTest : public ::testing::Test {
 protected:

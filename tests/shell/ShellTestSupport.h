@@ -12,19 +12,11 @@
 #include "lua/ScriptPackFixtures.h"
 #include "match3/app/GemvaleContext.h"
 #include "platform/LocalRecords.h"
+#include "support/MemoryRecords.h"
 
 namespace kestrel::shelltest {
 
-class MemoryRecords : public platform::LocalRecords {
-public:
-    Entries read(std::string_view name, std::string_view path) override {
-        return records[std::string(name) + "@" + std::string(path)];
-    }
-    void write(std::string_view name, std::string_view path, const Entries& entries) override {
-        records[std::string(name) + "@" + std::string(path)] = entries;
-    }
-    std::map<std::string, Entries> records;
-};
+using testsupport::MemoryRecords;
 
 // Every file system made holds a copy of `files` as they are at that moment.
 class MemoryOwner : public match3::IGemvaleContextOwner {

@@ -4,22 +4,14 @@
 
 #include "error/KestrelError.h"
 #include "support/LogCapture.h"
+#include "support/MemoryRecords.h"
 #include "text/TextManager.h"
 #include "text/node/TextNodeParser.h"
 
 namespace kestrel {
 namespace {
 
-class MemoryRecords : public platform::LocalRecords {
-public:
-    Entries read(std::string_view name, std::string_view path) override {
-        return records[std::string(name) + "@" + std::string(path)];
-    }
-    void write(std::string_view name, std::string_view path, const Entries& entries) override {
-        records[std::string(name) + "@" + std::string(path)] = entries;
-    }
-    std::map<std::string, Entries> records;
-};
+using testsupport::MemoryRecords;
 
 ByteArray Bytes(const std::string& text) {
     return ByteArray::fromString(text);
