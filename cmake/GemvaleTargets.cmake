@@ -32,7 +32,8 @@ if(EMSCRIPTEN)
 endif()
 
 # Sources of the given folders under root. Files under a "sqlite/" folder, and test files
-# that include a header from one, are left out without GEMVALE_SQLITE. A "web/" folder holds
+# that include a header from one, are left out without GEMVALE_SQLITE; files under an "sdl/"
+# folder (the desktop host) are left out of the web build. A "web/" folder holds
 # browser variants: "dir/web/NameWeb.cpp" is compiled in the web build in place of
 # "dir/Name.cpp", and never elsewhere.
 function(gemvale_collect out root)
@@ -53,6 +54,9 @@ function(gemvale_collect out root)
         list(APPEND files ${variant})
       endif()
     endforeach()
+  endif()
+  if(EMSCRIPTEN)
+    list(FILTER files EXCLUDE REGEX "(^|/)sdl/")
   endif()
   if(NOT GEMVALE_SQLITE)
     list(FILTER files EXCLUDE REGEX "(^|/)sqlite/")
