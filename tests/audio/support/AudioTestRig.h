@@ -17,6 +17,7 @@
 #include "audio/AudioContext.h"
 #include "audio/AudioEffectFadeOut.h"
 #include "audio/IAudioSource.h"
+#include "audio/MusicPlayer.h"
 #include "platform/Audio.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/NullAudioOutput.h"
@@ -110,6 +111,7 @@ protected:
         platform::Audio::install(previous_);
     }
     static void ResetAll() {
+        MusicPlayer::ResetForTesting();
         AudioEffectThread::ResetForTesting();
         AudioContext::Instance().resetForTesting();
         Async::Instance().resetForTesting();
