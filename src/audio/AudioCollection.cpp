@@ -38,7 +38,11 @@ void AudioCollection::request(const std::shared_ptr<SampleLoadInfo>& info) {
             Log.trace("audio", "Loaded sample $(id)", Record{{"id", info->id}});
             return Value();
         },
-        [](const Value&) -> Value { return Value(); });
+        [id = info->id](const Value& reason) -> Value {
+            Log.warning("audio", "Sample $(id) did not load: $(error)",
+                        Record{{"id", id}, {"error", reason}});
+            return Value();
+        });
 }
 
 void AudioCollection::load_sample(const std::string& id) {

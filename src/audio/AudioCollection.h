@@ -2,8 +2,9 @@
 // The playable samples of one run, by id: loaded on request through the loader, or
 // registered directly (the sounds of resource bundles). Each id has a load record whose
 // reference count matters only to a reload: the samples whose counts are not 0 are loaded
-// again after it. A sample that fails to load is never reported; its record keeps the failed
-// load, so the id is not asked for again until the records are cleared.
+// again after it. A sample that fails to load is never reported to its players, only logged;
+// its record keeps the failed load, so the id is not asked for again until the records are
+// cleared.
 
 #include <cstdint>
 #include <map>

@@ -54,10 +54,13 @@ TEST_F(AudioCollectionTest, ReferencesCountButNeverUnload) {
     EXPECT_TRUE(collection.playSample("a"));
 }
 
-TEST_F(AudioCollectionTest, AFailedLoadIsNotAskedForAgainUntilReset) {
+TEST_F(AudioCollectionTest, AFailedLoadIsLoggedAndNotAskedForAgainUntilReset) {
+    testing_support::LogCapture log;
     collection.load_sample("bad");
     loader->reject("bad");
     Frame();
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].text, "Sample bad did not load: no such sound");
     EXPECT_FALSE(collection.playSample("bad"));
     collection.load_sample("bad");
     EXPECT_EQ(loader->requested.size(), 1u);

@@ -21,20 +21,6 @@ constexpr int64_t PumpMs = 20;
 // Decoder reads per stream and pump, so that a slow source never stalls a frame for long.
 constexpr int MaxReadsPerPump = 32;
 
-// What the device thread plays. Every field but the immutable ones is read and written
-// under the device lock.
-struct Voice {
-    DecodedSoundPtr sound;
-    struct StreamPcm* pcm = nullptr;
-    double startMs = 0;
-    // Source frames consumed (fractional while resampling).
-    double frame = 0;
-    double consumed = 0;
-    float left = 1, right = 1;
-    bool stopped = false;
-    bool ended = false;
-};
-
 // Decoded stream frames waiting to be played, from the front.
 struct StreamPcm {
     int32_t rate = 44100;
@@ -44,6 +30,21 @@ struct StreamPcm {
     size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
+// What the device thread plays. Every field but the immutable ones is read and written
+// under the device lock.
+struct Voice {
+    DecodedSoundPtr sound;
+    std::shared_ptr<StreamPcm> pcm;
+    double startMs = 0;
+    // Read position in source frames (fractional while resampling): into the sound, or from
+    // the front of the stream's frames; and the frames consumed since the start.
+    double frame = 0;
+    double consumed = 0;
+    float left = 1, right = 1;
+    bool stopped = false;
+    bool ended = false;
+};
+
 void Gains(const ChannelSettings& s, float& left, float& right) {
     double volume = std::max(0.0, s.volume);
     double pan = std::clamp(s.pan, -1.0, 1.0);
@@ -51,11 +52,24 @@ void Gains(const ChannelSettings& s, float& left, float& right) {
     right = static_cast<float>(volume * std::min(1.0, 1 + pan));
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a "file://" address; a "%" without two hex digits stays as it is.
 std::string DecodeFileUrl(const std::string& url) {
     std::string path;
     for (size_t i = 7; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size()) {
-            path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+        int high = i + 2 < url.size() ? HexDigit(url[i + 1]) : -1;
+        int low = i + 2 < url.size() ? HexDigit(url[i + 2]) : -1;
+        if (url[i] == '%' && high >= 0 && low >= 0) {
+            path += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             path += url[i];
@@ -253,7 +267,8 @@ private:
     std::unique_ptr<IHttpTransfer> transfer_;
     int64_t bufferMs_ = 5000;
     mpg123_handle* decoder_ = nullptr;
-    StreamPcm pcm_;
+    // Shared with the stream's voice, which may outlive the stream.
+    std::shared_ptr<StreamPcm> pcm_ = std::make_shared<StreamPcm>();
     std::shared_ptr<Voice> voice_;
     double pendingSeekMs_ = -1;
     bool closed_ = false;
@@ -290,8 +305,8 @@ void SdlStream::open() {
         return;
     }
     SdlAudioOutput::Mixer::Lock lock(mixer_->device);
-    pcm_.rate = static_cast<int32_t>(rate);
-    pcm_.channels = channels;
+    pcm_->rate = static_cast<int32_t>(rate);
+    pcm_->channels = channels;
     if (pendingSeekMs_ >= 0) {
         mpg123_seek(decoder_, static_cast<off_t>(pendingSeekMs_ * rate / 1000), SEEK_SET);
         pendingSeekMs_ = -1;
@@ -300,10 +315,10 @@ void SdlStream::open() {
 
 void SdlStream::seek(double startMs) {
     SdlAudioOutput::Mixer::Lock lock(mixer_->device);
-    pcm_.samples.clear();
-    pcm_.eof = false;
+    pcm_->samples.clear();
+    pcm_->eof = false;
     if (decoder_)
-        mpg123_seek(decoder_, static_cast<off_t>(startMs * pcm_.rate / 1000), SEEK_SET);
+        mpg123_seek(decoder_, static_cast<off_t>(startMs * pcm_->rate / 1000), SEEK_SET);
     else
         pendingSeekMs_ = startMs;
 }
@@ -321,7 +336,7 @@ AudioChannelPtr SdlStream::play(double startMs, const ChannelSettings& settings)
     stopVoices();
     seek(startMs);
     auto voice = std::make_shared<Voice>();
-    voice->pcm = &pcm_;
+    voice->pcm = pcm_;
     voice->startMs = startMs;
     auto channel = mixer_->start(voice, settings);
     if (channel)
@@ -336,20 +351,20 @@ void SdlStream::pump() {
     for (int reads = 0; reads < MaxReadsPerPump; ++reads) {
         {
             SdlAudioOutput::Mixer::Lock lock(mixer_->device);
-            if (pcm_.eof || pcm_.frames() >= static_cast<size_t>(bufferMs_ * pcm_.rate / 1000))
+            if (pcm_->eof || pcm_->frames() >= static_cast<size_t>(bufferMs_ * pcm_->rate / 1000))
                 return;
         }
         size_t done = 0;
         int code = mpg123_read(decoder_, buffer, sizeof buffer, &done);
         const auto* samples = reinterpret_cast<const int16_t*>(buffer);
         SdlAudioOutput::Mixer::Lock lock(mixer_->device);
-        pcm_.samples.insert(pcm_.samples.end(), samples, samples + done / sizeof(int16_t));
+        pcm_->samples.insert(pcm_->samples.end(), samples, samples + done / sizeof(int16_t));
         if (code == MPG123_DONE) {
-            pcm_.eof = true;
+            pcm_->eof = true;
             return;
         }
         if (code != MPG123_OK && code != MPG123_NEW_FORMAT) {
-            pcm_.eof = true;
+            pcm_->eof = true;
             fail("Stream damaged: " + uri_ + " (" + mpg123_plain_strerror(code) + ")");
             return;
         }

@@ -69,6 +69,37 @@ TEST_F(SdlAudioOutputTest, AFileStreamDecodesAsItPlays) {
     EXPECT_GE(channel->position(), 250);
 }
 
+// "%74" is "t": the address names the fixture with one letter escaped.
+TEST_F(SdlAudioOutputTest, AFileAddressIsPercentDecoded) {
+    SdlAudioOutput out;
+    auto stream = out.createStream();
+    std::string error;
+    stream->setOnIOError([&](const std::string& text) { error = text; });
+    stream->load("file://" + std::string(GEMVALE_TEST_DATA) + "/audio/%74one440.mp3", 5000);
+    auto channel = stream->play(0, {});
+    ASSERT_TRUE(channel);
+    bool ended = false;
+    channel->setOnEnd([&] { ended = true; });
+    runUntil([&] { return ended || !error.empty(); });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(error, "");
+}
+
+TEST_F(SdlAudioOutputTest, AChannelOutlivesItsStream) {
+    SdlAudioOutput out;
+    auto stream = out.createStream();
+    stream->load("file://" + std::string(GEMVALE_TEST_DATA) + "/audio/tone440.mp3", 5000);
+    auto channel = stream->play(0, {});
+    ASSERT_TRUE(channel);
+    runUntil([&] { return channel->position() > 50; });
+    stream.reset();
+    double at = channel->position();
+    EXPECT_GT(at, 50);
+    channel->setSettings({0.5, 0});
+    host.tick(100);
+    EXPECT_EQ(channel->position(), at);
+}
+
 TEST_F(SdlAudioOutputTest, AnHttpStreamPlaysFromTheFetchedBody) {
     testing_support::LoopbackHttpServer server;
     std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/audio/tone440.mp3", std::ios::binary);
@@ -93,7 +124,8 @@ TEST_F(SdlAudioOutputTest, AnHttpStreamPlaysFromTheFetchedBody) {
 
 TEST_F(SdlAudioOutputTest, StreamsThatCannotBeReadReportAnIOError) {
     SdlAudioOutput out;
-    for (const char* uri : {"file:///no/such/file.mp3", "ftp://example.invalid/a.mp3"}) {
+    for (const char* uri : {"file:///no/such/file.mp3", "file:///no/such/100%zz.mp3",
+                            "ftp://example.invalid/a.mp3"}) {
         auto stream = out.createStream();
         std::string error;
         stream->setOnIOError([&](const std::string& text) { error = text; });
