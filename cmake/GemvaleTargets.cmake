@@ -29,6 +29,11 @@ endif()
 add_library(gemvale_host_runtime INTERFACE)
 if(EMSCRIPTEN)
   target_link_options(gemvale_host_runtime INTERFACE -sNODERAWFS=1)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT GEMVALE_SANITIZE)
+  # The headless tools are started once per game or level by bots and level tools. With the
+  # C++ runtime linked in, a start skips the dynamic loader's resolving of the runtime's
+  # symbols, which costs more instructions than reading the configuration and a level.
+  target_link_options(gemvale_host_runtime INTERFACE -static-libstdc++ -static-libgcc)
 endif()
 
 # Sources of the given folders under root. Files under a "sqlite/" folder, and test files

@@ -203,15 +203,16 @@ void EngineInitializer::buildStructure(int32_t row, int32_t column, Cell& cell) 
 void EngineInitializer::visitGenerator(const Generator& generator) {
     const int32_t row = generator.row();
     const int32_t column = generator.column();
-    const std::string where =
-        "Generator at " + at(row, column) + " (side " + std::string(generator.side().id) + ")";
     // A sequence changes what a generator drops; playing without it would give a different
     // game, so such a level is refused until sequences are built. A valve only labels the
     // generator for the view, and a generator without a cell still takes its two seeds
-    // (gravity gives it no edge).
+    // (gravity gives it no edge). The message is made only for the refusal: every game
+    // imports its generators.
     if (generator.sequence) {
         throw EngineExternalError("generator_sequence_unsupported",
-                                  where + " has a chip sequence, which this engine cannot play");
+                                  "Generator at " + at(row, column) + " (side " +
+                                      std::string(generator.side().id) +
+                                      ") has a chip sequence, which this engine cannot play");
     }
     GeneratorNode& node = *field().generators.create(row, column, generator.side());
     const int32_t high = engine_.rng().nextInt(2147483647);

@@ -1,5 +1,6 @@
 #include "match3/engine/field/EngineBorderSet.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "match3/engine/field/EngineBorder.h"
@@ -7,6 +8,13 @@
 #include "math/MathExt.h"
 
 namespace match3 {
+
+namespace {
+
+// Rows or columns added beyond a border that grows the grid.
+constexpr int64_t GridSlack = 8;
+
+}  // namespace
 
 void EngineBorderSet::Normalize(int32_t& row, int32_t& column, const Side& side, bool& vertical) {
     vertical = side.offsetColumn != 0;
@@ -33,11 +41,20 @@ bool EngineBorderSet::Key(int32_t row, int32_t column, const Side& side, int64_t
 }
 
 EngineBorder* EngineBorderSet::getBorder(int32_t row, int32_t column, const Side& side) const {
+    int64_t r = row;
+    int64_t c = column;
+    if (&side == &Side::Left)
+        c -= 1;
+    else if (&side == &Side::Top)
+        r -= 1;
+    const int64_t slot = gridSlot(r, c, side.offsetColumn != 0);
+    if (slot >= 0)
+        return grid_[static_cast<size_t>(slot)];
     int64_t key = 0;
-    if (!Key(row, column, side, key))
+    if (far_.empty() || !Key(row, column, side, key))
         return nullptr;
-    auto it = borders_.find(key);
-    return it == borders_.end() ? nullptr : it->second;
+    auto it = far_.find(key);
+    return it == far_.end() ? nullptr : it->second;
 }
 
 EngineBorder* EngineBorderSet::makeBorder(int32_t row, int32_t column, const Side& side) {
@@ -47,9 +64,62 @@ EngineBorder* EngineBorderSet::makeBorder(int32_t row, int32_t column, const Sid
     bool vertical = false;
     Normalize(row, column, side, vertical);
     EngineBorder* border = EngineBorder::Make(row, column, vertical);
-    borders_[key] = border;
+    int64_t slot = gridSlot(row, column, vertical);
+    if (slot < 0 && growGrid(row, column))
+        slot = gridSlot(row, column, vertical);
+    if (slot >= 0)
+        grid_[static_cast<size_t>(slot)] = border;
+    else
+        far_[key] = border;
     allBorders_.push_back(border);
     return border;
+}
+
+bool EngineBorderSet::growGrid(int64_t row, int64_t column) {
+    const bool empty = gridRows_ == 0;
+    int64_t top = empty ? row : std::min(gridRow_, row);
+    int64_t left = empty ? column : std::min(gridColumn_, column);
+    int64_t bottom = empty ? row : std::max(gridRow_ + gridRows_ - 1, row);
+    int64_t right = empty ? column : std::max(gridColumn_ + gridColumns_ - 1, column);
+    if (bottom - top + 1 > GridSideLimit || right - left + 1 > GridSideLimit)
+        return false;
+    const auto widen = [](int64_t& low, int64_t& high, bool growsLow, bool growsHigh) {
+        const int64_t room = GridSideLimit - (high - low + 1);
+        if (growsHigh)
+            high += std::min(GridSlack, room);
+        else if (growsLow)
+            low -= std::min(GridSlack, room);
+    };
+    widen(top, bottom, !empty && row < gridRow_, empty || row >= gridRow_ + gridRows_);
+    widen(left, right, !empty && column < gridColumn_,
+          empty || column >= gridColumn_ + gridColumns_);
+    std::vector<EngineBorder*> grid(static_cast<size_t>((bottom - top + 1) * (right - left + 1)) *
+                                    2);
+    const int64_t columns = right - left + 1;
+    // Only the border each slot names now: one displaced by a second makeBorder stays out.
+    for (EngineBorder* border : allBorders_) {
+        const int64_t slot = gridSlot(border->row(), border->column(), border->vertical());
+        if (slot >= 0 && grid_[static_cast<size_t>(slot)] == border) {
+            const int64_t cell = (border->row() - top) * columns + (border->column() - left);
+            grid[static_cast<size_t>(cell * 2 + (border->vertical() ? 0 : 1))] = border;
+        }
+    }
+    grid_.swap(grid);
+    gridRow_ = top;
+    gridColumn_ = left;
+    gridRows_ = bottom - top + 1;
+    gridColumns_ = columns;
+    for (auto it = far_.begin(); it != far_.end();) {
+        EngineBorder* border = it->second;
+        const int64_t slot = gridSlot(border->row(), border->column(), border->vertical());
+        if (slot >= 0) {
+            grid_[static_cast<size_t>(slot)] = border;
+            it = far_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
 }
 
 EngineBorder* EngineBorderSet::getOrCreateBorder(int32_t row, int32_t column, const Side& side) {
@@ -59,11 +129,12 @@ EngineBorder* EngineBorderSet::getOrCreateBorder(int32_t row, int32_t column, co
 }
 
 void EngineBorderSet::reset() {
-    // Through the creation list, so a border that a second makeBorder displaced from the map
+    // Through the creation list, so a border that a second makeBorder displaced from its slot
     // is released too.
     for (EngineBorder* border : allBorders_)
         border->dispose();
-    borders_.clear();
+    std::fill(grid_.begin(), grid_.end(), nullptr);
+    far_.clear();
     allBorders_.clear();
 }
 

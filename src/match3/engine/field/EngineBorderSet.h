@@ -2,6 +2,11 @@
 // Every border of the field, keyed by position and orientation, and listed in creation order.
 // Key: the spiral index of the naming cell times 2, plus 0 for a vertical and 1 for a
 // horizontal border. Lookups name a border by any straight side of either neighbouring cell.
+//
+// Lookups go through a flat grid over the rectangle around the naming cells, two slots a cell
+// (vertical, horizontal), since every hit and blast asks for the borders around its cells. As
+// in EngineCellSet, the grid grows as borders are made and keeps its rectangle when the set is
+// reset; a border that would stretch it past GridSideLimit is kept in a map by its key.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +22,9 @@ class Side;
 
 class EngineBorderSet {
 public:
+    // As for the cells: the playable borders of a level always fit.
+    static constexpr int64_t GridSideLimit = 512;
+
     EngineBorderSet() = default;
     EngineBorderSet(const EngineBorderSet&) = delete;
     EngineBorderSet& operator=(const EngineBorderSet&) = delete;
@@ -35,12 +43,30 @@ public:
     static void Normalize(int32_t& row, int32_t& column, const Side& side, bool& vertical);
 
 private:
-    // The map's nodes come from a pool that keeps them when the set is reset, so that a
+    // The slot of the naming cell's border in the grid, or -1 outside its rectangle.
+    int64_t gridSlot(int64_t row, int64_t column, bool vertical) const {
+        const int64_t r = row - gridRow_;
+        const int64_t c = column - gridColumn_;
+        if (r < 0 || r >= gridRows_ || c < 0 || c >= gridColumns_)
+            return -1;
+        return (r * gridColumns_ + c) * 2 + (vertical ? 0 : 1);
+    }
+    // Grows the grid's rectangle to hold the naming cell, widened by a few rows or columns on
+    // the side it grows; false (nothing changes) when that would pass GridSideLimit. Far
+    // borders the new rectangle holds move into the grid.
+    bool growGrid(int64_t row, int64_t column);
+
+    std::vector<EngineBorder*> grid_;
+    int64_t gridRow_ = 0;
+    int64_t gridColumn_ = 0;
+    int64_t gridRows_ = 0;
+    int64_t gridColumns_ = 0;
+    // The far map's nodes come from a pool that keeps them when the set is reset, so that a
     // field rebuilt for the next game makes no heap allocations for them.
     using Entry = std::pair<const int64_t, EngineBorder*>;
     kestrel::NodePool nodes_;
-    std::map<int64_t, EngineBorder*, std::less<int64_t>, kestrel::NodePoolAllocator<Entry>>
-        borders_{kestrel::NodePoolAllocator<Entry>(nodes_)};
+    std::map<int64_t, EngineBorder*, std::less<int64_t>, kestrel::NodePoolAllocator<Entry>> far_{
+        kestrel::NodePoolAllocator<Entry>(nodes_)};
     std::vector<EngineBorder*> allBorders_;
 };
 

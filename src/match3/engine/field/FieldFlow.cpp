@@ -66,6 +66,7 @@ void Field::invalidateCell(EngineCell& cell) {
 // stretches), and the one thing a read changes, the reset of a source chip's velocity to 0 once
 // its fall ended before the current tick, a second read repeats. So an edge is read once per
 // stretch and keeps the values; outside a stretch (a fall, or no pass) it is read every time.
+// A stretch ends once the chosen fall has taken its cells out of the tree (fallOnEdge).
 void Field::readEdgeKeys(CellEdge& edge) {
     if (flowStretch_ != 0 && edge.keysStretch == flowStretch_)
         return;
@@ -170,9 +171,10 @@ void Field::validateFlow() {
                 break;
             }
         }
-        endFlowStretch();
-        if (!chosen)
+        if (!chosen) {
+            endFlowStretch();
             break;
+        }
         fallOnEdge(*chosen);
     }
     while (!usedEdges_.empty()) {
@@ -228,6 +230,10 @@ void Field::fallOnEdge(CellEdge& edge) {
     if (edge.source)
         invalidateCell(*edge.source);
     invalidateCell(*edge.target);
+    // The stretch ends here rather than before the invalidations: taking the two cells' edges
+    // out of the tree changes no edge's keys, so its comparisons still read the kept ones.
+    // What follows (the generation and the fall) changes them.
+    endFlowStretch();
     Chip* chip = edge.source ? edge.source->incomingChip : nullptr;
     if (IEdgeGenerator* generator = edge.generator()) {
         Chip* made = generator->generate(*this, edge, chip);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorderSet.h"
@@ -72,6 +75,33 @@ TEST(EngineBorderSetTest, ASecondMakeBorderLeavesTwoEntriesAndResetReleasesBoth)
     EXPECT_EQ(set.allBorders().size(), 2u);
     set.reset();
     EXPECT_TRUE(set.allBorders().empty());
+}
+
+TEST(EngineBorderSetTest, BordersFarApartAndBehindTheGridAreFoundAfterEveryGrowth) {
+    EngineBorderSet set;
+    // The second lies past the grid's side limit and is kept apart; the later ones grow the
+    // grid up and left of the first, and the last one reaches as far as the limit allows.
+    const int32_t far = static_cast<int32_t>(EngineBorderSet::GridSideLimit) + 40;
+    const std::vector<std::pair<int32_t, int32_t>> places = {{0, 0},   {0, far},  {-20, -3},
+                                                             {5, -30}, {-100, 7}, {0, 400}};
+    std::vector<EngineBorder*> made;
+    for (int round = 0; round < 2; ++round) {
+        made.clear();
+        for (const auto& [row, column] : places) {
+            made.push_back(set.makeBorder(row, column, Side::Left));
+            made.push_back(set.makeBorder(row, column, Side::Top));
+            for (size_t i = 0; i < made.size(); i += 2) {
+                const auto& [r, c] = places[i / 2];
+                EXPECT_EQ(set.getBorder(r, c - 1, Side::Right), made[i]);
+                EXPECT_EQ(set.getBorder(r - 1, c, Side::Bottom), made[i + 1]);
+            }
+        }
+        EXPECT_EQ(set.getBorder(0, far, Side::Right), nullptr);
+        EXPECT_EQ(set.getBorder(1, 0, Side::Top), nullptr);
+        set.reset();
+        EXPECT_EQ(set.getBorder(0, 0, Side::Left), nullptr);
+        EXPECT_EQ(set.getBorder(0, far, Side::Left), nullptr);
+    }
 }
 
 TEST(EngineBorderTest, PutPlateKeepsReplacesAndRefusesAForeignPlate) {

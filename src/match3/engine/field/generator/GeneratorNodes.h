@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "utils/NodePool.h"
 
 namespace match3 {}  // namespace match3
 namespace kestrel {
@@ -47,7 +49,12 @@ public:
 
 private:
     Field& field_;
-    std::map<int64_t, GeneratorNode*> nodes_;
+    // The map's nodes come from a pool that keeps them when the field is reset, so that the
+    // next game's generators make no heap allocations for them.
+    using Entry = std::pair<const int64_t, GeneratorNode*>;
+    kestrel::NodePool pool_;
+    std::map<int64_t, GeneratorNode*, std::less<int64_t>, kestrel::NodePoolAllocator<Entry>> nodes_{
+        kestrel::NodePoolAllocator<Entry>(pool_)};
 };
 
 }  // namespace match3
