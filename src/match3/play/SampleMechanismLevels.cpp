@@ -70,8 +70,7 @@ std::unique_ptr<Level> SampleLevels::Belts() {
     // The bottom row carries to the right and back through a belt portal to its first cell.
     for (int32_t c = 0; c < 9; ++c)
         belt(*level, 8, c, 2, 0);
-    level->field.portals.add(
-        Portal::Make(Portal::TYPE_BELT, 8, 8, 8, 0, Side::Right, Side::Left));
+    level->field.portals.add(Portal::Make(Portal::TYPE_BELT, 8, 8, 8, 0, Side::Right, Side::Left));
     task(*level, "blue", 25);
     return level;
 }

@@ -50,9 +50,9 @@ void LiquidInfoCollector::visitLiquidCell(int32_t row, int32_t column, LiquidCel
 void LiquidManager::checkID(int32_t liquidID, const std::string& where) {
     if (liquidID >= 0 && liquidID < MaxLiquids)
         return;
-    throw EngineExternalError("invalid_liquid_id",
-                              "Liquid id " + std::to_string(liquidID) + " " + where +
-                                  " is outside 0 to " + std::to_string(MaxLiquids - 1));
+    throw EngineExternalError("invalid_liquid_id", "Liquid id " + std::to_string(liquidID) + " " +
+                                                       where + " is outside 0 to " +
+                                                       std::to_string(MaxLiquids - 1));
 }
 
 void LiquidManager::visitLevel(ILiquidCellVisitor& visitor) const {
@@ -107,10 +107,9 @@ int32_t LiquidManager::getLiquidLevel(int32_t liquidID) const {
 
 const Side& LiquidManager::getLiquidDirection(int32_t row, int32_t column) const {
     const Level* level = field_.engine().level();
-    const Side* side =
-        level ? level->field.liquid.getFlowDirection(level->field.cells, level->field.borders,
-                                                     row, column)
-              : nullptr;
+    const Side* side = level ? level->field.liquid.getFlowDirection(
+                                   level->field.cells, level->field.borders, row, column)
+                             : nullptr;
     return side ? *side : Side::Top;
 }
 
@@ -191,8 +190,8 @@ bool LiquidManager::shouldDisable(const CellEdge& edge) {
 }
 
 void LiquidManager::reverse(CellEdge& edge) {
-    CellEdge* water = CellEdge::Make(edge.target, edge.source, *edge.type, edge.inSide,
-                                     edge.outSide);
+    CellEdge* water =
+        CellEdge::Make(edge.target, edge.source, *edge.type, edge.inSide, edge.outSide);
     water->waterlogged = true;
     water->setWaterLink(&edge);
     water->portal = edge.portal;

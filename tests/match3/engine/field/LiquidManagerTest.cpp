@@ -89,11 +89,10 @@ public:
         Lines out;
         for (EngineCell* cell : field().allCells()) {
             for (CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
-                std::string line = std::to_string(e->source->row) + "," +
-                                   std::to_string(e->source->column) + ">" +
-                                   std::to_string(e->target->row) + "," +
-                                   std::to_string(e->target->column) + " " +
-                                   std::string(e->outSide->id) + ">" + std::string(e->inSide->id);
+                std::string line =
+                    std::to_string(e->source->row) + "," + std::to_string(e->source->column) + ">" +
+                    std::to_string(e->target->row) + "," + std::to_string(e->target->column) + " " +
+                    std::string(e->outSide->id) + ">" + std::string(e->inSide->id);
                 if (e->waterlogged)
                     line += " water";
                 if (e->waterdisabled)
@@ -143,15 +142,15 @@ TEST(LiquidManagerTest, ALiquidRisesFromZeroToThreeToFiveAndThenNoMore) {
 TEST(LiquidManagerTest, WaterReversesGravityInsideAndCutsItAtTheSurface) {
     LiquidRig rig({". . . .", ". - - -", ". - . ."});
     rig.liquid(1, 0, 0, 0).liquid(2, 0, 0, 0).liquid(2, 2, 0, 0).liquid(2, 3, 0, 0);
-    rig.level().field.portals.add(Portal::Make(Portal::TYPE_NORMAL, 0, 2, 2, 2, Side::Bottom,
-                                               Side::Top));
-    rig.level().field.portals.add(Portal::Make(Portal::TYPE_NORMAL, 2, 3, 0, 3, Side::Bottom,
-                                               Side::Top));
+    rig.level().field.portals.add(
+        Portal::Make(Portal::TYPE_NORMAL, 0, 2, 2, 2, Side::Bottom, Side::Top));
+    rig.level().field.portals.add(
+        Portal::Make(Portal::TYPE_NORMAL, 2, 3, 0, 3, Side::Bottom, Side::Top));
     rig.start();
     // The weak diagonal from (0,1) into the water crosses the surface as well.
     const Lines expected{"0,0>1,0 bottom>top disabled", "0,1>1,0 leftbottom>righttop disabled",
-                         "2,0>1,0 top>bottom water",
-                         "2,2>0,2 top>bottom water portal 2", "2,3>0,3 bottom>top portal 2"};
+                         "2,0>1,0 top>bottom water", "2,2>0,2 top>bottom water portal 2",
+                         "2,3>0,3 bottom>top portal 2"};
     EXPECT_EQ(rig.edges(), expected);
 
     EngineCell* bottom = rig.field().getAnyCell(2, 0);

@@ -164,7 +164,8 @@ TEST(FieldBoosterProcessorTest, ArrowBoostersFireTheirArrowsInOrderUnderOneTagTh
         // Each spawn report comes before the next arrow's and all before the centre is hit.
         int32_t at = -1;
         for (size_t i = 0; i < arrows.size(); ++i) {
-            const int32_t line = rig.lineOf("onBoosterCrossSpawnsArrow", static_cast<size_t>(at + 1));
+            const int32_t line =
+                rig.lineOf("onBoosterCrossSpawnsArrow", static_cast<size_t>(at + 1));
             ASSERT_GT(line, at) << c.move->getTypeID();
             at = line;
         }
@@ -194,8 +195,8 @@ struct HitLog final : RecordingListener {
     Lines calls() const {
         Lines out;
         for (const std::string& line : lines()) {
-            for (const char* name : {"onBoosterApplied", "onBoosterCrossSpawnsArrow",
-                                     "onCoverDestroyed", "onError"}) {
+            for (const char* name :
+                 {"onBoosterApplied", "onBoosterCrossSpawnsArrow", "onCoverDestroyed", "onError"}) {
                 if (line.find(name) != std::string::npos)
                     out.push_back(name);
             }
@@ -255,12 +256,17 @@ TEST(FieldBoosterProcessorTest, EveryHittingBoosterOnAStoneBoardHitsItsCellsInOr
 TEST(FieldBoosterProcessorTest, TheHandSwapsTwoChipsThatMakeNoMatch) {
     BoosterRig rig;
     rig.submit(*EngineMovePtr(BoosterHandMove::Make(4, 3, 4, 4)));
+    EXPECT_EQ(rig.lineOf("onChipsSwap"), -1);
     rig.runUntil(2);
     const int32_t swap = rig.lineOf("onChipsSwap");
-    ASSERT_GE(swap, 0);
+    ASSERT_GT(swap, rig.lineOf("onBoosterApplied"));
     EXPECT_NE(rig.board.listener.lines()[static_cast<size_t>(swap)].find("boosterHand"),
               std::string::npos)
         << rig.board.listener.lines()[static_cast<size_t>(swap)];
+    // Both cells stay locked for the swap from the booster's tick on.
+    const int32_t until = 1 + rig.board.field.constants().BoosterHandSwapTime + 1;
+    EXPECT_EQ(rig.board.cell(4, 3)->releaseTimestamp, until);
+    EXPECT_EQ(rig.board.cell(4, 4)->releaseTimestamp, until);
     rig.settle();
     EXPECT_EQ(rig.board.dumpChips(), "abcab\nccabc\nabbca\nbcabc\nabcba\n");
     EXPECT_EQ(rig.board.engine.movesLeft, 3);
@@ -317,8 +323,7 @@ TEST(FieldBoosterProcessorTest, ABoosterWhoseTargetHasGoneDoesNothingAndIsReport
         const int32_t error = rig.lineOf("onError");
         ASSERT_GE(error, 0) << c.message;
         EXPECT_EQ(rig.board.listener.lines()[static_cast<size_t>(error)],
-                  std::string("1 onError(\"booster_target_gone\", \"") + c.message +
-                      "\", none)");
+                  std::string("1 onError(\"booster_target_gone\", \"") + c.message + "\", none)");
         rig.settle();
         rig.board.releasePendingMatches();
     }
