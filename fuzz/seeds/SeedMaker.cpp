@@ -389,6 +389,8 @@ struct PlayHeader {
     static constexpr uint8_t Finder = 5;
     // Queued during the turn in progress, `step` times 500 ticks after the clock.
     static constexpr uint8_t Queued(uint8_t kind, uint8_t step) { return kind | 8 | step << 4; }
+    // A booster of the kind (0 hammer to 5 hand, 6 shuffle) at the cell.
+    static constexpr uint8_t Booster(uint8_t kind) { return 6 | kind << 4; }
 
     int32_t seed = 1;
     uint8_t preset = 0;
@@ -440,6 +442,18 @@ void enginePlaySeeds(const fs::path& levels) {
     queued.seed = 3;
     queued.moves = {{PlayHeader::Queued(PlayHeader::SwapRight, 2), 32}, {PlayHeader::Finder, 0}};
     putPlay("queued-move", queued, *playableLevel(0));
+    // Every booster once, on the board with a blocker, a tile and a plate; without the
+    // finish, which the level's empty goal would reach at once.
+    PlayHeader boosters;
+    boosters.seed = 4;
+    boosters.environment = 0;
+    // The cells of the hammer, mallet, cross, frog line, wand, hand (one with a right-hand
+    // neighbour) and shuffle, which the engine accepts there.
+    const uint8_t cells[] = {7, 12, 17, 22, 27, 8, 0};
+    for (uint8_t kind = 0; kind < 7; ++kind)
+        boosters.moves.push_back({PlayHeader::Booster(kind), cells[kind]});
+    boosters.moves.push_back({PlayHeader::Finder, 0});
+    putPlay("boosters", boosters, *playableLevel(1));
 
     for (const auto& entry : fs::directory_iterator(levels)) {
         if (entry.path().extension() != ".match3")

@@ -17,10 +17,13 @@
 //   byte  7    the number of moves, modulo MaxMoves + 1
 //   then two bytes per move:
 //     first    bits 0-2: 0-3 a swap of the cell with its neighbour above, right, below, left;
-//              4 a tap; 5-7 the finder's best move. Bit 3: queued during the turn in
-//              progress, at the tick given by bits 4-7 times QueueStep after the clock,
-//              instead of submitted once the turn has ended (not for the finder's moves,
-//              which are only searched on a board at rest).
+//              4 a tap; 5 and 7 the finder's best move; 6 a booster at the cell, its kind
+//              given by bits 4-6 (0 hammer, 1 mallet, 2 cross, 3 frog line, 4 wand, 5 the
+//              hand with the right-hand neighbour, 6 and 7 the shuffle). Bit 3: a swap or
+//              tap queued during the turn in progress, at the tick given by bits 4-7 times
+//              QueueStep after the clock, instead of submitted once the turn has ended (not
+//              for the finder's moves, which are only searched on a board at rest, nor for
+//              boosters).
 //     second   the cell: an index into the field's cells, modulo their number
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +37,13 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/move/booster/BoosterCrossMove.h"
+#include "match3/engine/move/booster/BoosterFrogLineMove.h"
+#include "match3/engine/move/booster/BoosterHammerMove.h"
+#include "match3/engine/move/booster/BoosterHandMove.h"
+#include "match3/engine/move/booster/BoosterMalletMove.h"
+#include "match3/engine/move/booster/BoosterShuffleMove.h"
+#include "match3/engine/move/booster/BoosterWandMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/engine/observer/NullListener.h"
@@ -63,9 +73,11 @@ struct MoveSpec {
     uint8_t cell;
 
     int op() const { return kind & 7; }
-    bool fromFinder() const { return op() >= 5; }
-    bool queued() const { return (kind & 8) != 0 && !fromFinder(); }
+    bool fromFinder() const { return op() == 5 || op() == 7; }
+    bool booster() const { return op() == 6; }
+    bool queued() const { return (kind & 8) != 0 && !fromFinder() && !booster(); }
     int32_t delay() const { return (kind >> 4) * QueueStep; }
+    int boosterKind() const { return (kind >> 4) & 7; }
 };
 
 class Play {
@@ -102,7 +114,7 @@ public:
                 submit(*move);
             return;
         }
-        const match3::EngineMovePtr move = interactMove(spec);
+        const match3::EngineMovePtr move = spec.booster() ? boosterMove(spec) : interactMove(spec);
         submit(*move);
     }
 
@@ -112,15 +124,41 @@ private:
             engine_.moveProcessor().submitMove(move);
     }
 
+    const match3::EngineCell& cellOf(const MoveSpec& spec) const {
+        const auto& cells = engine_.field().allCells();
+        return *cells[spec.cell % cells.size()];
+    }
+
     match3::EngineMovePtr interactMove(const MoveSpec& spec) const {
         static constexpr int32_t Rows[] = {-1, 0, 1, 0};
         static constexpr int32_t Columns[] = {0, 1, 0, -1};
-        const auto& cells = engine_.field().allCells();
-        const match3::EngineCell& cell = *cells[spec.cell % cells.size()];
+        const match3::EngineCell& cell = cellOf(spec);
         if (spec.op() == 4)
             return match3::EngineMovePtr(match3::InteractMoveUse::Make(cell.row, cell.column));
         return match3::EngineMovePtr(match3::InteractMoveSwap::Make(
             cell.row, cell.column, cell.row + Rows[spec.op()], cell.column + Columns[spec.op()]));
+    }
+
+    match3::EngineMovePtr boosterMove(const MoveSpec& spec) const {
+        using match3::EngineMovePtr;
+        const int32_t row = cellOf(spec).row;
+        const int32_t column = cellOf(spec).column;
+        switch (spec.boosterKind()) {
+            case 0:
+                return EngineMovePtr(match3::BoosterHammerMove::Make(row, column));
+            case 1:
+                return EngineMovePtr(match3::BoosterMalletMove::Make(row, column));
+            case 2:
+                return EngineMovePtr(match3::BoosterCrossMove::Make(row, column));
+            case 3:
+                return EngineMovePtr(match3::BoosterFrogLineMove::Make(row, column));
+            case 4:
+                return EngineMovePtr(match3::BoosterWandMove::Make(row, column));
+            case 5:
+                return EngineMovePtr(match3::BoosterHandMove::Make(row, column, row, column + 1));
+            default:
+                return EngineMovePtr(match3::BoosterShuffleMove::Make());
+        }
     }
 
     match3::EngineMove* findMove() {

@@ -13,6 +13,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/LevelImporter.h"
+#include "match3/engine/field/LiquidManager.h"
 #include "match3/engine/goal/task/GoalTaskSetup.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/init/GoalSetup.h"
@@ -27,13 +28,11 @@
 #include "match3/level/Color.h"
 #include "match3/level/ExcludedRange.h"
 #include "match3/level/ICellBorderVisitor.h"
-#include "match3/level/ILiquidCellVisitor.h"
 #include "match3/level/LevelColors.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTask.h"
 #include "match3/level/LevelTaskType.h"
-#include "match3/level/LiquidCell.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
 #include "match3/level/generator/Generator.h"
@@ -297,14 +296,7 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
                                    "; a level spans at most " +
                                    std::to_string(Field::MaxFrameSide) + " rows and columns");
     }
-    struct Liquids : ILiquidCellVisitor {
-        void visitLiquidCell(int32_t row, int32_t column, LiquidCell&) override {
-            throw EngineExternalError(std::string(LevelImporter::UnsupportedContent),
-                                      "Level liquid at " + at(row, column) +
-                                          " is not supported yet: liquids are not built");
-        }
-    } liquids;
-    level.field.liquid.iterate(liquids);
+    LiquidManager::CheckIDs(level.field.liquid);
     level.field.cells.visit([](int32_t row, int32_t column, Cell& cell) {
         if (cell.type == &CellType::Blocked)
             return;

@@ -225,6 +225,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-butterflies.match3", false, false, Butterflies},
         {"play-fossils.match3", false, false, Fossils},
         {"play-snakes.match3", false, false, Snakes},
+        {"play-liquids.match3", false, false, Liquids},
+        {"play-belts.match3", false, false, Belts},
     };
     return entries;
 }

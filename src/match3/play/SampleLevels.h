@@ -63,6 +63,12 @@ public:
     static std::unique_ptr<Level> Banks();
     static std::unique_ptr<Level> Receivers();
     static std::unique_ptr<Level> Padlocks();
+    // 9 x 9 with fishy chips and two liquids under the bottom rows (liquid 0 under the left
+    // five columns at levels 0, 3 and 5, liquid 1 under the right four at 0 and 2), fed from
+    // below by liquid-only generators; with a clockwise belt ring round the middle and a
+    // bottom-row belt closed through a belt portal (SampleMechanismLevels.cpp).
+    static std::unique_ptr<Level> Liquids();
+    static std::unique_ptr<Level> Belts();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

@@ -351,6 +351,44 @@ TEST(HeadlessPlayer, TheWarningsOfAReadReachTheWarningStream) {
     EXPECT_EQ(out.str(), before);
 }
 
+// The fixtures of the mechanisms that work between turns do work in every recorded game:
+// liquid 0 rises 0 to 3 to 5 and liquid 1 0 to 2, and both belt loops move, the bottom row
+// through its portal.
+TEST(HeadlessPlayer, TheLiquidAndBeltFixturesRunTheirMechanisms) {
+    const auto count = [](const std::vector<std::string>& lines, const std::string& part) {
+        size_t n = 0;
+        for (const std::string& line : lines)
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    HeadlessPlayer liquids(gameConstants());
+    liquids.setLevel(SampleLevels::Liquids());
+    HeadlessPlayer belts(gameConstants());
+    belts.setLevel(SampleLevels::Belts());
+    for (int32_t seed : Seeds) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> rises;
+        for (const std::string& line : play(liquids, optionsFor(seed)).lines) {
+            if (line.find("onLiquidIncreased") != std::string::npos)
+                rises.push_back(line);
+        }
+        std::vector<std::string> liquid0;
+        for (const std::string& line : rises) {
+            if (line.find("(0, ") != std::string::npos)
+                liquid0.push_back(line);
+        }
+        EXPECT_EQ(liquid0, (std::vector<std::string>{"177 onLiquidIncreased(0, 0, 3)",
+                                                     "177 onLiquidIncreased(0, 3, 5)"}));
+        EXPECT_EQ(count(rises, "onLiquidIncreased(1, 0, 2)"), 1u);
+        EXPECT_EQ(rises.size(), 3u);
+
+        const Game game = play(belts, optionsFor(seed));
+        EXPECT_GT(count(game.lines, "onBeltMoveBegin"), 0u);
+        EXPECT_GT(count(game.lines, "PortalNodeLink"), 0u);
+        EXPECT_EQ(count(game.lines, "onError"), 0u);
+    }
+}
+
 TEST(TranscriptHash, IsTheFnv1aOfTheTranscriptText) {
     // FNV-1a 64 of "" (the offset basis) and of "a\n", from the published algorithm.
     EXPECT_EQ(TranscriptHash::Of({}), 0xcbf29ce484222325ull);

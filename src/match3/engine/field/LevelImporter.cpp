@@ -32,6 +32,7 @@
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
@@ -58,6 +59,7 @@
 #include "match3/level/subchip/SubchipID.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/subchip/SubchipType.h"
+#include "match3/level/tile/TileBelt.h"
 #include "match3/level/tile/TileGolden.h"
 #include "match3/level/tile/TileIce.h"
 #include "match3/level/tile/TileRoad.h"
@@ -173,7 +175,7 @@ Subchip* LevelImporter::importSubchip(const SubchipTemplate* subchip, EngineCell
     return SubchipEnergycube::Make();
 }
 
-Tile* LevelImporter::importTile(const TileType* tile, EngineCell* cell) {
+Tile* LevelImporter::importTile(const TileType* tile, EngineCell*) {
     Field& field = openField("importTile");
     if (!tile)
         return nullptr;
@@ -194,9 +196,10 @@ Tile* LevelImporter::importTile(const TileType* tile, EngineCell* cell) {
         made->built = road.built();
         return made;
     }
-    // A belt only moves chips through the belt mover, which is not built.
-    if (id == TileType::ID_BELT)
-        refuseUnsupported(UnsupportedTile, "Tile", id, cell);
+    if (id == TileType::ID_BELT) {
+        const auto& belt = static_cast<const TileBelt&>(*tile);
+        return BeltTile::Make(field, belt.from_side(), belt.to_side());
+    }
     return nullptr;
 }
 

@@ -31,11 +31,10 @@ class TileType;
 
 class LevelImporter final : public LevelContentImport {
 public:
-    // Raised for a chip, cover or tile kind the engine has no piece for yet, and for padlock
+    // Raised for a chip or cover kind the engine has no piece for yet, and for padlock
     // tasks of a type not built yet.
     static constexpr std::string_view UnsupportedChip = "unsupported_chip_kind";
     static constexpr std::string_view UnsupportedCover = "unsupported_cover_kind";
-    static constexpr std::string_view UnsupportedTile = "unsupported_tile_kind";
     static constexpr std::string_view UnsupportedContent = "level_content_unsupported";
 
     // The one importer of the process.
@@ -60,7 +59,7 @@ public:
     // colour of the chip standing there when it accepts it. Raises EngineExternalError
     // "obsolete_chip_detected", "unknown_chip_id", or UnsupportedChip for a kind not built.
     Chip* importChip(const ChipTemplate* chip, EngineCell& cell);
-    // A new tile of the kind, or none; UnsupportedTile for a kind not built.
+    // A new tile of the kind, or none.
     Tile* importTile(const TileType* tile, EngineCell* cell);
     // The placements of the template's cover (each built kind is one piece in the template's
     // own cell), or none for no kind; the caller places them in list order and disposes the

@@ -77,9 +77,6 @@ bool MoveProcessor::willAcceptBooster(const BoosterMove& booster) const {
 
 MoveSubmissionResult& MoveProcessor::submitMove(EngineMove& move) {
     engine_.requireUsable();
-    // A booster is refused before anything happens: a refused submission changes nothing.
-    if (auto* booster = dynamic_cast<BoosterMove*>(&move))
-        refuseBooster(*booster);
     // A move that fails half-way (the turn begun, the move not yet spent) stops the engine
     // rather than leave the turn half-made.
     return engine_.guarded([&]() -> MoveSubmissionResult& {
@@ -88,6 +85,8 @@ MoveSubmissionResult& MoveProcessor::submitMove(EngineMove& move) {
             return submitSwap(swap->fromRow, swap->fromColumn, swap->toRow, swap->toColumn);
         if (auto* use = dynamic_cast<InteractMoveUse*>(&move))
             return submitUse(use->fromRow, use->fromColumn);
+        if (auto* booster = dynamic_cast<BoosterMove*>(&move))
+            return submitBooster(*booster);
         return result_.failed();
     });
 }
@@ -117,11 +116,12 @@ MoveSubmissionResult& MoveProcessor::submitUse(int32_t row, int32_t column) {
     return result_.success();
 }
 
-void MoveProcessor::refuseBooster(const BoosterMove& booster) {
-    // What a booster does on the field is not built: it is refused before a turn begins.
-    throw EngineExternalError("booster_not_implemented",
-                              "Booster move '" + std::string(booster.getTypeID()) +
-                                  "' is not supported yet: boosters on the field are not built");
+MoveSubmissionResult& MoveProcessor::submitBooster(BoosterMove& booster) {
+    if (!willAcceptBooster(booster))
+        return result_.failed();
+    engine_.initializeBooster();
+    engine_.field().boosters.applyBooster(booster);
+    return result_.success();
 }
 
 void MoveProcessor::queueMove(int32_t timestamp, const EngineMove& move, Callback callback) {

@@ -64,8 +64,9 @@ private:
     MoveSubmissionResult& submitSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                      int32_t toColumn);
     MoveSubmissionResult& submitUse(int32_t row, int32_t column);
-    // Raises "booster_not_implemented": boosters on the field are not built.
-    [[noreturn]] static void refuseBooster(const BoosterMove& booster);
+    // A booster allowed at its targets begins or joins the turn and goes to the field's
+    // booster processor; it spends no move.
+    MoveSubmissionResult& submitBooster(BoosterMove& booster);
 
     Match3Engine& engine_;
     MoveSubmissionResult result_;

@@ -20,6 +20,7 @@
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
@@ -315,7 +316,7 @@ TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
     EXPECT_EQ(importer.importPlate(nullptr), nullptr);
 }
 
-TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
+TEST(LevelImporterTest, CoverKindsNotBuiltAreRefusedByName) {
     ChipRig rig;
     Import import(rig);
     CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::RecieverEnergycube());
@@ -328,18 +329,17 @@ TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
                   "Cover kind 'energy_cube_reciever' at row 0, column 0 is not supported yet");
     }
     cover->dispose();
-    try {
-        LevelImporter::Instance().importTile(&TileBelt::Get(2, 0), rig.cell(0, 0));
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "unsupported_tile_kind");
-        EXPECT_EQ(e.why(), "Tile kind 'belt' at row 0, column 0 is not supported yet");
-    }
 }
 
-TEST(LevelImporterTest, GrassAndRoadTilesBecomeTheirEngineKinds) {
+TEST(LevelImporterTest, GrassRoadAndBeltTilesBecomeTheirEngineKinds) {
     ChipRig rig;
     Import import(rig);
+    Tile* belt = LevelImporter::Instance().importTile(&TileBelt::Get(2, 3), rig.cell(0, 0));
+    auto* engineBelt = dynamic_cast<BeltTile*>(belt);
+    ASSERT_NE(engineBelt, nullptr);
+    EXPECT_EQ(engineBelt->dir_from, 2);
+    EXPECT_EQ(engineBelt->dir_to, 3);
+    belt->dispose();
     Tile* grass = LevelImporter::Instance().importTile(&TileGrass::Instance(), rig.cell(0, 0));
     ASSERT_NE(dynamic_cast<TileEngineGrass*>(grass), nullptr);
     grass->dispose();

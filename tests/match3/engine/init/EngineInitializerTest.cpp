@@ -371,7 +371,7 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
              rig.level().field.cells.getCell(0, 1).tiles.put(
                  TileTemplate::Make(TileBelt::Get(2, 0)));
          },
-         "unsupported_tile_kind: Tile kind 'belt' at row 0, column 1 is not supported yet"},
+         ""},
         {"energy cube",
          [](InitRig& rig) {
              rig.level().field.cells.getCell(0, 1).setSubchip(
@@ -379,9 +379,12 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
          },
          "level_content_unsupported: Subchip kind 'energycube' at row 0, column 1 is not "
          "supported yet: the subchip flow is not built"},
-        {"liquid", [](InitRig& rig) { rig.level().field.liquid.getCell(0, 1); },
-         "level_content_unsupported: Level liquid at row 0, column 1 is not supported yet: "
-         "liquids are not built"},
+        {"liquid id beyond the range",
+         [](InitRig& rig) { rig.level().field.liquid.getCell(0, 1).type = 64; },
+         "invalid_liquid_id: Liquid id 64 at row 0, column 1 is outside 0 to 63"},
+        {"negative liquid id",
+         [](InitRig& rig) { rig.level().field.liquid.getCell(0, 0).type = -1; },
+         "invalid_liquid_id: Liquid id -1 at row 0, column 0 is outside 0 to 63"},
         {"entry from outside",
          [](InitRig& rig) {
              rig.level().field.cells.getCell(1, 0).type = &CellType::Normal;

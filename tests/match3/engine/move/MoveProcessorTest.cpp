@@ -11,7 +11,6 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/move/booster/BoosterHammerMove.h"
 #include "match3/engine/move/booster/BoosterHandMove.h"
-#include "match3/engine/move/booster/BoosterShuffleMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/support/AsciiBoard.h"
 
@@ -76,35 +75,30 @@ TEST(MoveProcessorTest, ARefusedSwapIsReportedAndChangesNothing) {
     EXPECT_EQ(s.board.listener.lines().size(), 1u);
 }
 
-// What boosters do on the field is not built: every booster is refused when it is
-// submitted, before a turn begins or a move is spent.
-TEST(MoveProcessorTest, BoostersAreRefusedWhenSubmitted) {
+// A booster begins the turn without changing its number or spending a move and reports
+// itself before anything happens; one the field does not allow is a failed submission that
+// changes nothing.
+TEST(MoveProcessorTest, ABoosterBeginsTheTurnReportsItselfAndSpendsNoMove) {
     Started s;
     EngineMovePtr outside(BoosterHammerMove::Make(7, 7));
     EXPECT_FALSE(s.moves.willAcceptMove(*outside));
-    const struct {
-        EngineMovePtr move;
-        const char* message;
-    } cases[] = {
-        {EngineMovePtr(BoosterHammerMove::Make(0, 0)),
-         "Booster move 'hammer' is not supported yet: boosters on the field are not built"},
-        {EngineMovePtr(BoosterHandMove::Make(0, 0, 1, 5)),
-         "Booster move 'hand' is not supported yet: boosters on the field are not built"},
-        {EngineMovePtr(BoosterShuffleMove::Make()),
-         "Booster move 'shuffle' is not supported yet: boosters on the field are not built"},
-    };
-    for (const auto& c : cases) {
-        try {
-            s.moves.submitMove(*c.move);
-            ADD_FAILURE() << c.message;
-        } catch (const EngineExternalError& e) {
-            EXPECT_EQ(e.code(), "booster_not_implemented");
-            EXPECT_EQ(e.why(), c.message);
-        }
-    }
+    EXPECT_FALSE(s.moves.submitMove(*outside).valid);
+    EXPECT_EQ(s.board.listener.lines().size(), 1u) << "only onMoveSubmitted";
+    s.board.listener.clear();
+
+    EngineMovePtr hammer(BoosterHammerMove::Make(0, 0));
+    ASSERT_TRUE(s.moves.willAcceptMove(*hammer));
+    EXPECT_TRUE(s.moves.submitMove(*hammer).valid);
     EXPECT_EQ(s.board.engine.turn(), 0);
     EXPECT_EQ(s.board.engine.movesLeft, 3);
-    EXPECT_EQ(count(s.board, "onBoosterApplied"), 0);
+    const std::vector<std::string>& lines = s.board.listener.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("onMoveSubmitted"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("onTurnBegins(0)"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("onBoosterApplied"), std::string::npos) << lines[2];
+    runTurn(s.board);
+    EXPECT_EQ(count(s.board, "onMovesLeftChanged"), 0);
+    s.board.releasePendingMatches();
 }
 
 TEST(MoveProcessorTest, AMoveQueuedBeforeTheClockIsRefused) {

@@ -102,7 +102,7 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
         x.evaluations.push_back(CellEvaluation::Make());
 
     evaluator_.computeDiamondPaths();
-    x.liquidGoalLevel = field_.liquidManager.canRise() ? 2 : 0;
+    x.liquidGoalLevel = field_.liquidManager.hasIncreaseTarget() ? 2 : 0;
 
     for (EngineCell* cell : field_.activeCells) {
         CellEvaluation* e = getCellEvaluation(cell);
