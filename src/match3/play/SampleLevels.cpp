@@ -225,6 +225,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-butterflies.match3", false, false, Butterflies},
         {"play-fossils.match3", false, false, Fossils},
         {"play-snakes.match3", false, false, Snakes},
+        {"play-energycubes.match3", false, false, EnergyCubes},
     };
     return entries;
 }

@@ -63,6 +63,10 @@ public:
     static std::unique_ptr<Level> Banks();
     static std::unique_ptr<Level> Receivers();
     static std::unique_ptr<Level> Padlocks();
+    // 9 x 9 with three energy cubes in the top row and three energy-cube receivers in the
+    // bottom row, and the tasks "energy_cube_reciever" and "energycube"
+    // (SampleEnergycubeLevels.cpp).
+    static std::unique_ptr<Level> EnergyCubes();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

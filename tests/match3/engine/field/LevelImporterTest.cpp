@@ -315,19 +315,9 @@ TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
     EXPECT_EQ(importer.importPlate(nullptr), nullptr);
 }
 
-TEST(LevelImporterTest, CoverAndTileKindsNotBuiltAreRefusedByName) {
+TEST(LevelImporterTest, TileKindsNotBuiltAreRefusedByName) {
     ChipRig rig;
     Import import(rig);
-    CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::RecieverEnergycube());
-    try {
-        LevelImporter::Instance().importCover(*cover, *rig.cell(0, 0));
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "unsupported_cover_kind");
-        EXPECT_EQ(e.why(),
-                  "Cover kind 'energy_cube_reciever' at row 0, column 0 is not supported yet");
-    }
-    cover->dispose();
     try {
         LevelImporter::Instance().importTile(&TileBelt::Get(2, 0), rig.cell(0, 0));
         ADD_FAILURE();
