@@ -61,8 +61,12 @@ TEST(FlowPassTapsTest, ThePassTapsTheChipsBelowAboveRightAndLeftOfEachCellItTouc
     taps.clear();
     board.field.invalidateCell(*board.cell(1, 1));
     board.field.validateFlow();
-    // The centre is the one cell validated.
+    // The centre is the one cell validated; the cells the pass touches around it are taken
+    // at the next pass.
     EXPECT_EQ(taps, (std::vector<std::string>{"2,1", "0,1", "1,2", "1,0"}));
+    taps.clear();
+    board.field.validateFlow();
+    EXPECT_EQ(taps.size(), 4u + 4u * 3u) << "the centre's four and each neighbour's three";
 }
 
 }  // namespace

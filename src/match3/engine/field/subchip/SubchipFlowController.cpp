@@ -213,8 +213,19 @@ void SubchipFlowController::fall() {
             e->priority = landed->fallEndTimestamp;
     }
     usedEdges_.clear();
-    for (SubchipCell* cell : touched_)
+    // The field cells around every node validated look again at what arrived or left: their
+    // covers now, the rest (match scan, validation) at the field's next pass.
+    for (SubchipCell* cell : touched_) {
         cell->touched = false;
+        const int32_t r = cell->row();
+        const int32_t c = cell->column();
+        field_.tryTouchNeighbour(r, c);
+        field_.tryTouchNeighbour(r + 1, c);
+        field_.tryTouchNeighbour(r, c + 1);
+        field_.tryTouchNeighbour(r - 1, c);
+        field_.tryTouchNeighbour(r, c - 1);
+    }
+    field_.resetTouchedNeighbours();
     touched_.clear();
     activeEdges_.clear();
 }
