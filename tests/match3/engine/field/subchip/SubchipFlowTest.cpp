@@ -10,9 +10,13 @@
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/subchip/SubchipRegistry.h"
 #include "match3/engine/math/DragEquation.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
+#include "serialize/ReadBinaryArchive.h"
+#include "serialize/StoreBinaryArchive.h"
+#include "utils/ByteArray.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -189,6 +193,104 @@ TEST(SubchipFlowTest, ACubeIsSpreadOnlyIntoACellOfTheLayerThatHoldsAndExpectsNon
         << "a cell that refuses jam refuses cubes";
     EXPECT_TRUE(board.field.spreadEnergycube(*board.cell(0, 0)));
     EXPECT_TRUE(board.cell(0, 0)->subchip->isEnergycube());
+}
+
+// The cells' subchips as a snapshot keeps them: an object per active cell, holding the
+// cell's "subchip" when it has one.
+std::string cellKey(const EngineCell& cell) {
+    return "cell" + std::to_string(cell.row) + "_" + std::to_string(cell.column);
+}
+
+kestrel::ByteArray saveSubchips(AsciiBoard& board) {
+    kestrel::ByteArray buffer;
+    kestrel::StoreBinaryArchive store;
+    store.setData(buffer);
+    for (const EngineCell* cell : board.field.activeCells) {
+        store.storeObjectBegin(cellKey(*cell));
+        if (cell->subchip)
+            engine::SubchipRegistry::Save(*cell->subchip, store);
+        store.storeObjectEnd();
+    }
+    store.finalize();
+    return buffer;
+}
+
+void loadSubchips(AsciiBoard& board, kestrel::ByteArray& buffer) {
+    buffer.setPosition(0);
+    kestrel::ReadBinaryArchive reader;
+    reader.setData(buffer);
+    for (EngineCell* cell : board.field.activeCells) {
+        ASSERT_TRUE(reader.beginReadObject(cellKey(*cell)));
+        if (Subchip* subchip = engine::SubchipRegistry::Load(board.engine, reader))
+            cell->putSubchip(subchip);
+        reader.endReadObject();
+    }
+    reader.finalize();
+}
+
+// Two columns with a hole column between (no diagonal falls); the chip at 2,0 holds subchips,
+// until tick 1 of the board's turn when `release` is set.
+struct HeldBoard {
+    explicit HeldBoard(bool release)
+        : board(R"(
+            x - x
+            x - x
+            x - x
+            x - x
+        )",
+                7, AsciiBoard::FakeChips()) {
+        static_cast<FakeChip&>(*board.cell(2, 0)->currentChip).holdsSubchip = true;
+        if (!release)
+            return;
+        board.engine.queueEvent(
+            1,
+            TestEvent::Make(nullptr, "release", Event::LAYER_NORMAL, true, [this](Match3Engine&) {
+                static_cast<FakeChip&>(*board.cell(2, 0)->currentChip).holdsSubchip = false;
+                board.field.invalidateCell(*board.cell(2, 0));
+            }));
+    }
+    std::vector<const EngineCell*> holders() const {
+        std::vector<const EngineCell*> out;
+        for (const EngineCell* cell : board.field.activeCells) {
+            if (cell->subchip)
+                out.push_back(cell);
+        }
+        return out;
+    }
+    AsciiBoard board;
+};
+
+TEST(SubchipFlowTest, CubesSavedAtRestAreReadIntoAFreshBoardAndFlowOnAsTheOriginalsWould) {
+    HeldBoard saved(false);
+    cubeAt(saved.board, 0, 0);
+    cubeAt(saved.board, 0, 2);
+    playTurn(saved.board);
+    ASSERT_EQ(saved.holders(),
+              (std::vector<const EngineCell*>{saved.board.cell(1, 0), saved.board.cell(3, 2)}));
+    kestrel::ByteArray bytes = saveSubchips(saved.board);
+
+    HeldBoard restored(true);
+    loadSubchips(restored.board, bytes);
+    for (const EngineCell* cell : restored.holders()) {
+        ASSERT_NE(cell->subchipCell, nullptr);
+        EXPECT_EQ(cell->subchipCell->incoming, cell->subchip) << "bound to its node";
+        EXPECT_TRUE(cell->subchip->isEnergycube());
+        EXPECT_FALSE(cell->subchip->isFalling());
+    }
+    EXPECT_EQ(saveSubchips(restored.board), bytes) << "what is read saves the same";
+
+    // The same board built with its cubes in place plays the same flow.
+    HeldBoard built(true);
+    cubeAt(built.board, 1, 0);
+    cubeAt(built.board, 3, 2);
+    playTurn(restored.board);
+    playTurn(built.board);
+    const std::vector<std::string> lines = subchipLines(restored.board.listener);
+    EXPECT_EQ(lines, subchipLines(built.board.listener));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), "t=1") << "it falls once released";
+    EXPECT_EQ(restored.holders(), (std::vector<const EngineCell*>{restored.board.cell(3, 0),
+                                                                  restored.board.cell(3, 2)}));
 }
 
 TEST(SubchipFlowTest, AFrameChangeWhileACubeFallsIsAnInternalError) {
