@@ -84,7 +84,7 @@ ROWS = [
     ("fossil", FOSSIL_T),
     ("gum", ("TaskTypeGum", COVER | TILE, [LAYER, TLAYER])),
     ("honeybee", ("TaskTypeHoneyBee", COVER, [WHOLE])),
-    ("energycube", later("TaskTypeEnergycubeFlow")),
+    ("energycube", ("TaskTypeEnergycubeFlow", CELL, ["energycube_flows"])),
     ("jam", later("TaskTypeJamFlow")),
     ("jam_reciever", ("TaskTypeReceiver", COVER, [WHOLE])),
     ("make_mine", chip("make_bonus", False)),

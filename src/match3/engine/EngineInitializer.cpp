@@ -37,9 +37,6 @@
 #include "match3/level/Zone.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
-#include "match3/level/subchip/SubchipID.h"
-#include "match3/level/subchip/SubchipTemplate.h"
-#include "match3/level/subchip/SubchipType.h"
 
 namespace match3 {
 
@@ -47,14 +44,6 @@ namespace {
 
 std::string at(int32_t row, int32_t column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
-}
-
-[[noreturn]] void refuseKind(std::string_view piece, std::string_view id, int32_t row,
-                             int32_t column, std::string_view missing) {
-    throw EngineExternalError(
-        std::string(LevelImporter::UnsupportedContent),
-        std::string(piece) + " kind '" + std::string(id) + "' at " + at(row, column) +
-            " is not supported yet: " + std::string(missing) + " is not built");
 }
 
 }  // namespace
@@ -297,13 +286,6 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
                                    std::to_string(Field::MaxFrameSide) + " rows and columns");
     }
     LiquidManager::CheckIDs(level.field.liquid);
-    level.field.cells.visit([](int32_t row, int32_t column, Cell& cell) {
-        if (cell.type == &CellType::Blocked)
-            return;
-        const SubchipTemplate* subchip = cell.subchip();
-        if (subchip && subchip->type() && subchip->type()->id() == SubchipID::ID_ENERGYCUBE)
-            refuseKind("Subchip", SubchipID::ID_ENERGYCUBE, row, column, "the subchip flow");
-    });
 }
 
 // Chips entering the start frame from cells outside it need the pseudo generators, which are

@@ -227,6 +227,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-snakes.match3", false, false, Snakes},
         {"play-liquids.match3", false, false, Liquids},
         {"play-belts.match3", false, false, Belts},
+        {"play-energycubes.match3", false, false, EnergyCubes},
     };
     return entries;
 }

@@ -69,6 +69,10 @@ public:
     // bottom-row belt closed through a belt portal (SampleMechanismLevels.cpp).
     static std::unique_ptr<Level> Liquids();
     static std::unique_ptr<Level> Belts();
+    // 9 x 9 with three energy cubes in the top row and three energy-cube receivers in the
+    // bottom row, and the tasks "energy_cube_reciever" and "energycube"
+    // (SampleEnergycubeLevels.cpp).
+    static std::unique_ptr<Level> EnergyCubes();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

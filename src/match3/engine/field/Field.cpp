@@ -134,6 +134,8 @@ void Field::reset() {
     cellList_.clear();
     activeCells.clear();
     activeGrid.clear();
+    // The subchip nodes let go of their field cells before the cells go.
+    subchipFlow.reset();
     cellSet.reset();
     borderSet.reset();
     fossils.reset();
@@ -145,7 +147,6 @@ void Field::reset() {
     specialGeneration.reset();
     portals.reset();
     generators.reset();
-    subchipFlow.reset();
     generator_context.reset();
     liquidManager.reset();
     padlockManager.reset();

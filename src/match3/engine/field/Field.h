@@ -165,7 +165,9 @@ public:
     void fullscan() override;
     void processTick() override { validateFlow(); }
     void postProcessLayer() override { validateFlow(); }
-    bool hasInvalidatedCells() const override { return !flowQueue_.isEmpty(); }
+    bool hasInvalidatedCells() const override {
+        return !flowQueue_.isEmpty() || subchipFlow.hasInvalidatedCells();
+    }
     // The candidate falls of the current pass.
     ReadyEdgeTree& readyEdges() { return strongEdges_; }
     void postTurn() override;
@@ -205,6 +207,9 @@ public:
     // taken from the last to the first and each one uncovered is collected.
     void tapFossil(const EngineCell& cell);
     void collectTappedFossils();
+    // Asks the chips in the four neighbours of the cell (below, above, right, left) to try a
+    // step now; only a walking character does anything.
+    void tapNeighbourCharacters(const EngineCell& cell);
     bool findIfCellIsProbablyLastGeneration(const EngineCell& cell) const;
     // Enables edge-only generators at the rim of the active frame and marks the cells that
     // feed active cells straight.
@@ -268,12 +273,14 @@ public:
     // Jam flows into a cell that has none: a new jam tile, reported and raised as a goal
     // event. A cell that has jam already takes nothing.
     void flowJamInto(EngineCell& cell, bool isReceiver);
-    void spreadEnergycube(EngineCell&) {}
-    // Whether an energy cube could be spread into the cell; the subchip flow spreads them,
-    // and until it does none can be.
-    bool trySpreadEnergycube(EngineCell&) { return false; }
-    // Holds the cell's subchip in place for the time.
-    void lockSubchipCell(EngineCell&, int32_t) {}
+    // An energy cube flows into a cell of the subchip layer that holds and expects none and
+    // whose tiles all let jam through: a new cube, reported (the receiver flag as for jam) and
+    // raised as a goal event, and the cell and its node revalidated. Whether one was put.
+    bool spreadEnergycube(EngineCell& cell, bool isReceiver = false);
+    // The same, only into a cell whose covers, chip and tiles all take jam.
+    bool trySpreadEnergycube(EngineCell& cell);
+    // Holds the cell's subchip node for the time, so that a cube just spread rests there.
+    void lockSubchipCell(EngineCell& cell, int32_t time);
 
     // Chip timers at layer CHIP_TICK: at an absolute tick, after a delay, or after a delay
     // counted from the end of the chip's running fall, with the chip's target cell locked

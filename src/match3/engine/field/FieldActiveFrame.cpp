@@ -10,11 +10,21 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Side.h"
 
 namespace match3 {
+
+namespace {
+
+bool isFalling(const Subchip* subchip) {
+    return subchip && subchip->isFalling();
+}
+
+}  // namespace
 
 EngineBorder* Field::getActiveBorder(int32_t row, int32_t column, const Side& side) const {
     const int64_t nr = static_cast<int64_t>(row) + side.offsetRow;
@@ -101,6 +111,13 @@ void Field::moveFieldFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, in
 }
 
 void Field::fillActiveFrame() {
+    // Frame changes come only from level scripts run when the event loop has no work left, so
+    // the subchip nodes are rebuilt under resting subchips; a caller that breaks this is a
+    // fault of the engine, reported before anything changes.
+    for (const SubchipCell* node : subchipFlow.cells()) {
+        if (isFalling(node->incoming) || isFalling(node->outgoing))
+            throw EngineInternalError("subchip must not fall when the active frame changes");
+    }
     activeGrid.clear();
     for (size_t i = activeCells.size(); i-- > 0;) {
         EngineCell* cell = activeCells[i];

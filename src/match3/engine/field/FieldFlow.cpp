@@ -47,6 +47,7 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
 
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
+    subchipFlow.invalidateCell(cell.subchipCell);
     if (cell.readyOutgoingNodes == 0)
         return;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
@@ -204,6 +205,7 @@ void Field::validateFlow() {
         tryTouchNeighbour(r - 1, c);
         tryTouchNeighbour(r, c - 1);
         tapFossil(*cell);
+        tapNeighbourCharacters(*cell);
     }
     resetTouchedNeighbours();
     collectTappedFossils();
@@ -211,6 +213,7 @@ void Field::validateFlow() {
     touched_.clear();
     drillManager.validate();
     magicBoxManager.validate();
+    subchipFlow.fall();
 }
 
 void Field::validateQueuedCells() {

@@ -79,11 +79,6 @@ constexpr std::string_view NotBuilt[] = {
     ChipID::ID_MAGICCHIP,
 };
 
-// The covers the level model knows but the engine has no piece for yet.
-constexpr std::string_view CoversNotBuilt[] = {
-    CoverType::ID_RECIEVER_ENERGYCUBE,
-};
-
 // The simple blockers: one cover class, by type and bee flag.
 struct BoundKind {
     std::string_view id;
@@ -229,10 +224,6 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
         return list;
     if (CoverSpawnList* list = nullptr; GardenStoneSnakeKinds::Import(field, cover, cell, list))
         return list;
-    for (std::string_view notBuilt : CoversNotBuilt) {
-        if (id == notBuilt)
-            refuseUnsupported(UnsupportedCover, "Cover", id, &cell);
-    }
     throw kestrel::KestrelError("invalid_cover_id", "invalid cover id $(id)")
         .withParam("id", kestrel::Value(id));
 }

@@ -170,7 +170,12 @@ TEST(FieldTest, TurnStartResetsTheTurnStateAndGrowthWaitsOnTurnZero) {
     EXPECT_EQ(f.reshufflesThisTurnCount(), 0);
     EXPECT_FALSE(cells[0]->isLocked());
     EXPECT_TRUE(f.startingFrame.equals(f.activeFrame));
-    EXPECT_FALSE(f.hasInvalidatedCells()) << "the turn start validates what it queued";
+    // The turn start validates the cells it queued; their subchip nodes wait for the first
+    // pass.
+    EXPECT_TRUE(f.subchipFlow.hasInvalidatedCells());
+    EXPECT_TRUE(f.hasInvalidatedCells());
+    f.validateFlow();
+    EXPECT_FALSE(f.hasInvalidatedCells());
     f.initializeTurn(3);
     EXPECT_TRUE(f.canChocolateGrow() && f.canHotlavaGrow() && f.canGrassGrow() && f.canGumGrow());
     EXPECT_EQ(f.makeNextTag(), 1);

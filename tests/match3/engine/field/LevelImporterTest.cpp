@@ -316,21 +316,6 @@ TEST(LevelImporterTest, SimpleBlockersTilesAndPlatesBecomeTheirPieces) {
     EXPECT_EQ(importer.importPlate(nullptr), nullptr);
 }
 
-TEST(LevelImporterTest, CoverKindsNotBuiltAreRefusedByName) {
-    ChipRig rig;
-    Import import(rig);
-    CoverTemplate* cover = CoverTemplate::Make(CoverRegistry::RecieverEnergycube());
-    try {
-        LevelImporter::Instance().importCover(*cover, *rig.cell(0, 0));
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "unsupported_cover_kind");
-        EXPECT_EQ(e.why(),
-                  "Cover kind 'energy_cube_reciever' at row 0, column 0 is not supported yet");
-    }
-    cover->dispose();
-}
-
 TEST(LevelImporterTest, GrassRoadAndBeltTilesBecomeTheirEngineKinds) {
     ChipRig rig;
     Import import(rig);

@@ -1,5 +1,5 @@
-// The chip, colour, bonus, combo, blocker, tile and plate goal kinds on real pieces: what one
-// event is worth, what a piece on the board still counts, and how targets grow.
+// The chip, colour, bonus, combo, blocker, tile, plate and energy-cube goal kinds on real pieces:
+// what one event is worth, what a piece on the board still counts, and how targets grow.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/goal/GoalEvent.h"
@@ -156,6 +158,24 @@ TEST(TaskTypeFamiliesTest, TileAndPlateGoalsCountTheirClassAndGrowPerLevelOrPerT
     EXPECT_EQ(type("plate_blocker").onPlateGoalEvent(rig.field, E::PlateDestroy, blocker), 1);
     triple->dispose();
     blocker->dispose();
+}
+
+TEST(TaskTypeFamiliesTest,
+     TheEnergycubeGoalCountsCubesSpreadAndCellsNeitherHoldingNorExpectingOne) {
+    PieceRig rig(1, 3);
+    TaskType& cubes = type("energycube");
+    SubchipEnergycube* cube = SubchipEnergycube::Make();
+    rig.cell(0, 0).putSubchip(cube);
+    EXPECT_EQ(cubes.onSubchipGoalEvent(rig.field, E::EnergycubeFlows, cube), 1);
+    EXPECT_EQ(cubes.onSubchipGoalEvent(rig.field, E::JamFlows, cube), 0);
+    EXPECT_EQ(cubes.onSubchipGoalEvent(rig.field, E::EnergycubeFlows, nullptr), 0);
+    EXPECT_EQ(cubes.countGoalsInCell(rig.cell(0, 0)), 0) << "holds one";
+    EXPECT_EQ(cubes.countGoalsInCell(rig.cell(0, 1)), 1);
+    SubchipCell* node = rig.cell(0, 2).subchipCell;
+    ASSERT_NE(node, nullptr);
+    node->incoming = cube;
+    EXPECT_EQ(cubes.countGoalsInCell(rig.cell(0, 2)), 0) << "one is falling into it";
+    node->incoming = nullptr;
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ inline constexpr std::array<TaskTypeGoldenRow, 119> TaskTypeGolden{{
     {"fossil", "TaskTypeFossil", 16, "fossil_instance_collected"},
     {"gum", "TaskTypeGum", 36, "cover_layer_destroyed,tile_layer_destroyed"},
     {"honeybee", "TaskTypeHoneyBee", 4, "cover_destroyed"},
-    {"energycube", "TaskTypeEnergycubeFlow", -1, ""},
+    {"energycube", "TaskTypeEnergycubeFlow", 128, "energycube_flows"},
     {"jam", "TaskTypeJamFlow", -1, ""},
     {"jam_reciever", "TaskTypeReceiver", 4, "cover_destroyed"},
     {"make_mine", "TaskTypeChip", 0, "make_bonus"},

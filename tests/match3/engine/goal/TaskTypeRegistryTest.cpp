@@ -61,10 +61,10 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
             unbuilt += std::string(entry.id) + " ";
     }
     EXPECT_EQ(unbuilt,
-              "wafer food diamond frog_any snail energy_cube_reciever energycube jam "
+              "wafer food diamond frog_any snail jam "
               "road_walk egg pearl waterfish grassball grassball_double grassball_pink "
               "coin cookie wafer_x magicchip ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 19u);
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 17u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -377,8 +377,7 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
              rig.level().field.cells.getCell(0, 1).setSubchip(
                  SubchipTemplate::Make(SubchipRegistry::Energycube()));
          },
-         "level_content_unsupported: Subchip kind 'energycube' at row 0, column 1 is not "
-         "supported yet: the subchip flow is not built"},
+         ""},
         {"liquid id beyond the range",
          [](InitRig& rig) { rig.level().field.liquid.getCell(0, 1).type = 64; },
          "invalid_liquid_id: Liquid id 64 at row 0, column 1 is outside 0 to 63"},

@@ -24,6 +24,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
@@ -50,6 +51,9 @@ public:
     }
     void onTileGoalEvent(const GoalEventType& type, Tile* tile) override {
         add(type, tile->getDescription());
+    }
+    void onSubchipGoalEvent(const GoalEventType& type, Subchip* subchip) override {
+        add(type, std::string(subchip->getID()));
     }
     void onPlateGoalEvent(const GoalEventType& type, Plate* plate) override {
         add(type, plate->getDescription());

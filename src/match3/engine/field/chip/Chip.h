@@ -98,6 +98,9 @@ public:
     // A walking character chooses where it walks next; asked of the current chip of every
     // active cell with every full scan. Other chips do nothing.
     virtual void decideDirection(Field&) {}
+    // A walking character tries a step now; asked by the flow pass of the current chip of
+    // each active cell next to a cell it touched. Other chips do nothing.
+    virtual void tap(Field&) {}
     virtual void startMoveFrameInplace(Field& field, int32_t time);
     virtual void fallChangeCell(Field& field);
     virtual void extractFromCell(Field& field);

@@ -66,6 +66,9 @@ bool CollectorCovers::Import(Field& field, const CoverTemplate& cover, EngineCel
     } else if (id == CoverType::ID_RECIEVER_JAM) {
         out = CoverSpawnList::Create(nullptr, CoverReciever::Make(field, CoverReciever::TYPE_JAM),
                                      &cell);
+    } else if (id == CoverType::ID_RECIEVER_ENERGYCUBE) {
+        out = CoverSpawnList::Create(
+            nullptr, CoverReciever::Make(field, CoverReciever::TYPE_ENERGYCUBE), &cell);
     } else {
         return false;
     }

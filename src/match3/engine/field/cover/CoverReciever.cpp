@@ -7,7 +7,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/LevelImporter.h"
+#include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/level/cover/CoverLayer.h"
@@ -17,14 +17,10 @@
 namespace match3 {
 
 const CoverEventID CoverReciever::SpreadJamID{"spread_jam"};
+const CoverEventID CoverReciever::SpreadEnergyCubeID{"spread_energy_cube"};
 
 CoverReciever* CoverReciever::Make(Field& field, int32_t type) {
-    if (type == TYPE_ENERGYCUBE) {
-        throw EngineExternalError(std::string(LevelImporter::UnsupportedCover),
-                                  "Cover kind 'energy_cube_reciever' is not supported yet: the "
-                                  "subchip flow is not built");
-    }
-    if (type != TYPE_JAM) {
+    if (type != TYPE_JAM && type != TYPE_ENERGYCUBE) {
         throw EngineExternalError(
             "invalid_reciever_type",
             "receiver type " + std::to_string(type) + " is not 0 (energy cube) or 1 (jam)");
@@ -60,6 +56,8 @@ std::string CoverReciever::getDescription() const {
 bool CoverReciever::holdsContent(const EngineCell& at, const Cover* below) const {
     if (below)
         return false;
+    if (type == TYPE_ENERGYCUBE)
+        return at.subchip && at.subchip->isEnergycube();
     for (const Tile* tile = at.tiles.top; tile; tile = tile->next) {
         if (tile->isJamTile())
             return true;
@@ -85,16 +83,24 @@ void CoverReciever::validateNeighbours(Field& field) {
 void CoverReciever::activate(Field& field) {
     activated = true;
     queueTick(field, field.engine().timestamp() + field.constants().RecieverSpreadJamDelay,
-              SpreadJamID);
+              type == TYPE_ENERGYCUBE ? SpreadEnergyCubeID : SpreadJamID);
+}
+
+void CoverReciever::spreadEnergyCube(Field& field) {
+    if (cell)
+        field.spreadEnergycube(*cell, true);
 }
 
 void CoverReciever::processTick(int32_t timestamp, Field& field, const CoverEventID& id) {
-    if (&id != &SpreadJamID) {
+    if (&id == &SpreadEnergyCubeID) {
+        spreadEnergyCube(field);
+    } else if (&id == &SpreadJamID) {
+        if (cell)
+            field.spreadJam(*cell, true);
+    } else {
         Cover::processTick(timestamp, field, id);
         return;
     }
-    if (cell)
-        field.spreadJam(*cell, true);
     field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     destroy(field, field.constants().RecieverDestroyTime);
 }

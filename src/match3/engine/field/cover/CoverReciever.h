@@ -3,9 +3,6 @@
 // (type 0) in its own cell below it or in an open neighbour. Then it activates, becomes
 // transparent for jam, and after RecieverSpreadJamDelay puts its content into its own cell,
 // counts for its goal and is destroyed. Saved as "reciever" with its "type".
-//
-// Only the jam receiver is built: spreading energy cubes needs the subchip flow, so an
-// energy-cube receiver is refused where it arrives (level import, saved data).
 
 #include <array>
 #include <cstdint>
@@ -22,12 +19,13 @@ public:
     static constexpr int32_t TYPE_JAM = 1;
     static constexpr const char* ID = "reciever";
     static const CoverEventID SpreadJamID;
+    static const CoverEventID SpreadEnergyCubeID;
     // Above, below, left, right: the order the neighbours are looked at.
     static constexpr std::array<std::array<int32_t, 2>, 4> NeighbourOffsets{
         {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
-    // A type other than TYPE_JAM raises an external error: "invalid_reciever_type" for a type
-    // that names no receiver, the unsupported cover kind for the energy-cube receiver.
+    // A type other than TYPE_ENERGYCUBE and TYPE_JAM raises the external error
+    // "invalid_reciever_type".
     static CoverReciever* Make(Field& field, int32_t type);
     // "type" of the archive's current object (0 when absent).
     static CoverReciever* Read(Field& field, kestrel::IRead& archive);
@@ -51,6 +49,8 @@ public:
     int32_t receiverType() const override { return type; }
 
     bool isActivated() const { return activated; }
+    // Puts an energy cube into its own cell (when the cell takes one).
+    void spreadEnergyCube(Field& field);
 
     int32_t type = TYPE_JAM;
 

@@ -6,12 +6,16 @@ namespace match3 {
 
 SubchipEnergycube* SubchipEnergycube::Make() {
     SubchipEnergycube* cube = kestrel::FreeList<SubchipEnergycube>::Immortal().Take();
-    cube->cell = nullptr;
+    cube->initializeSubchip();
     return cube;
 }
 
+SubchipEnergycube* SubchipEnergycube::Read(kestrel::IRead&) {
+    return Make();
+}
+
 void SubchipEnergycube::dispose() {
-    cell = nullptr;
+    Subchip::dispose();
     kestrel::FreeList<SubchipEnergycube>::Immortal().Give(this);
 }
 

@@ -1,21 +1,83 @@
 #pragma once
-// Moves the subchips between cells. The kernel rebinds it whenever the active frame changes
-// and at every turn start, and asks it for a full scan with the field's.
+// Moves the subchips between the positions of the active frame: a reduced twin of the field's
+// chip flow solver. It keeps one node per position of the frame (holes included), one edge
+// per plain gravity edge between two of them, a queue of nodes to revalidate and a tree of
+// candidate falls. The kernel rebinds it at every turn start and frame change, asks it for a
+// full scan with the field's, and runs its pass at the end of each of the field's own.
+
+#include <cstdint>
+#include <vector>
+
+#include "match3/engine/field/subchip/SubcellFlowQueue.h"
+#include "utils/RBTree.h"
 
 namespace match3 {
 
 class Field;
+class SubchipCell;
+class SubchipEdge;
 
 class SubchipFlowController {
 public:
+    // The candidate order: larger outgoing velocity, smaller block time, larger edge type
+    // order, smaller priority, then the source and the target cells by the field's order.
+    struct EdgeOrder {
+        SubchipFlowController* owner;
+        int operator()(SubchipEdge* const& a, SubchipEdge* const& b) const;
+    };
+    using ActiveEdgeTree = kestrel::RBTree<SubchipEdge*, bool, EdgeOrder>;
+
     explicit SubchipFlowController(Field& field) : field_(field) {}
-    void reset() {}
-    void rebind() {}
-    void fullscan() {}
+    SubchipFlowController(const SubchipFlowController&) = delete;
+    SubchipFlowController& operator=(const SubchipFlowController&) = delete;
+    ~SubchipFlowController();
+
+    // Rebuilds the nodes and edges for the field's current active frame. No subchip may be
+    // falling then (frame changes come only when the event loop has run dry): one that is
+    // raises the engine's internal error.
+    void rebind();
+    // Empties the queue and disposes every node.
+    void reset();
+    // Queues every node bound to a field cell, in frame order.
+    void fullscan();
+    // Takes the node's outgoing edges out of the candidate tree and queues it; nothing for
+    // none or a node of a hole.
+    void invalidateCell(SubchipCell* cell);
+    bool hasInvalidatedCells() const { return !queue_.isEmpty(); }
+    // Holds the node for the time (from now); a later release tick replaces an earlier one.
+    void lockCell(SubchipCell& cell, int32_t time);
+    void unlockCell(SubchipCell& cell);
+    // The solver: validates the queued nodes and lets the best candidate fall until none is
+    // left, then touches the cells around every node it validated.
+    void fall();
+
+    int32_t compareEdges(SubchipEdge* a, SubchipEdge* b);
     Field& field() const { return field_; }
+    // The nodes of the frame in row-major order, holes included.
+    const std::vector<SubchipCell*>& cells() const { return cells_; }
+    int32_t baseRow() const { return baseRow_; }
+    int32_t baseColumn() const { return baseColumn_; }
+    int32_t rows() const { return rows_; }
+    int32_t columns() const { return columns_; }
 
 private:
+    void validateCell(SubchipCell& cell);
+    bool isReadyToFall(const SubchipEdge& edge);
+    bool crossesPlate(const SubchipEdge& edge);
+    void addEdge(SubchipEdge& edge);
+    void fallOnEdge(SubchipEdge& edge);
+    void touch(SubchipCell& cell);
+
     Field& field_;
+    int32_t baseRow_ = 0;
+    int32_t baseColumn_ = 0;
+    int32_t rows_ = 0;
+    int32_t columns_ = 0;
+    std::vector<SubchipCell*> cells_;
+    ActiveEdgeTree activeEdges_{EdgeOrder{this}};
+    SubcellFlowQueue queue_;
+    std::vector<SubchipCell*> touched_;
+    std::vector<SubchipEdge*> usedEdges_;
 };
 
 }  // namespace match3

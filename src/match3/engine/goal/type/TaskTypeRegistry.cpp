@@ -37,6 +37,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeColor.h"
 #include "match3/engine/goal/type/instances/TaskTypeCombo.h"
 #include "match3/engine/goal/type/instances/TaskTypeCover.h"
+#include "match3/engine/goal/type/instances/TaskTypeEnergycubeFlow.h"
 #include "match3/engine/goal/type/instances/TaskTypeFishy.h"
 #include "match3/engine/goal/type/instances/TaskTypeFossil.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
@@ -184,13 +185,14 @@ private:
         combo(ID::TintTint, Combo::TintTint);
         add<TaskTypeCover>(ID::Duck, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverDucksPiece, Cover>);
-        later(ID::EnergycubeReceiver, "TaskTypeReceiver", "CoverReciever");
+        add<TaskTypeReceiver>(ID::EnergycubeReceiver, "TaskTypeReceiver", E::CoverDestroyed,
+                              CoverReciever::TYPE_ENERGYCUBE);
         add<TaskTypeFishy>(ID::Fish, "TaskTypeFishy");
         add<TaskTypeFossil>(ID::FossilFull, "TaskTypeFossil", TaskTypeFossil::COUNT_INSTANCES);
         add<TaskTypeFossil>(ID::FossilPiece, "TaskTypeFossil", TaskTypeFossil::COUNT_CELLS);
         add<TaskTypeGum>(ID::Gum, "TaskTypeGum");
         add<TaskTypeHoneyBee>(ID::HoneyBee, "TaskTypeHoneyBee");
-        later(ID::EnergyCube, "TaskTypeEnergycubeFlow", "the energy cube flow goals");
+        add<TaskTypeEnergycubeFlow>(ID::EnergyCube, "TaskTypeEnergycubeFlow");
         later(ID::Jam, "TaskTypeJamFlow", "the jam flow goals");
         add<TaskTypeReceiver>(ID::JamReceiver, "TaskTypeReceiver", E::CoverDestroyed,
                               CoverReciever::TYPE_JAM);

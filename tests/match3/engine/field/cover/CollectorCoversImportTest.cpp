@@ -118,17 +118,13 @@ TEST(CollectorCoversImportTest, ChestsBanksAndJamReceiversBecomeTheirCovers) {
     EXPECT_EQ(receiver->type, CoverReciever::TYPE_JAM);
 }
 
-TEST(CollectorCoversImportTest, TheEnergycubeReceiverIsStillRefusedByName) {
+TEST(CollectorCoversImportTest, TheEnergycubeReceiverImportsWithItsType) {
     PieceRig rig;
     Importer import(rig);
-    try {
-        import.place(CoverRegistry::RecieverEnergycube(), 0, 2);
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), LevelImporter::UnsupportedCover);
-        EXPECT_EQ(e.why(),
-                  "Cover kind 'energy_cube_reciever' at row 0, column 2 is not supported yet");
-    }
+    import.place(CoverRegistry::RecieverEnergycube(), 0, 2);
+    auto* receiver = dynamic_cast<CoverReciever*>(rig.cell(0, 2).covers.top);
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->type, CoverReciever::TYPE_ENERGYCUBE);
 }
 
 // The all-kinds level's nests, chests, banks and jam receiver import on a board of its cells;

@@ -12,6 +12,8 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/plate/PlateSolid.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
@@ -242,6 +244,23 @@ TEST(CellEvaluationTest, OpenJamAndTheNeighbourScoreAreMarkedWhateverLiesAbove) 
         EXPECT_EQ(rig.evaluation(0, c).neighbourhood, 2000000) << c;
     }
     EXPECT_EQ(rig.search().queryDistanceToJam(0, 0), 1);
+}
+
+TEST(CellEvaluationTest, AnEnergycubeInOrComingIntoACellIsOpenWhateverLiesAbove) {
+    MissileScanRig rig(1, 3);
+    rig.bound(0, 1, CoverBound::TYPE_HONEY, 3);
+    rig.cell(0, 1).putSubchip(SubchipEnergycube::Make());
+    rig.scan();
+    EXPECT_TRUE(rig.evaluation(0, 1).hasFlag(CellEvaluation::FlagHasOpenEnergycube));
+    EXPECT_FALSE(rig.evaluation(0, 0).hasFlag(CellEvaluation::FlagHasOpenEnergycube));
+    EXPECT_FALSE(rig.evaluation(0, 1).hasFlag(CellEvaluation::FlagHasOpenJam));
+    // A cube still falling into a cell is read from the cell's node.
+    SubchipCell* node = rig.cell(0, 2).subchipCell;
+    ASSERT_NE(node, nullptr);
+    node->incoming = rig.cell(0, 1).subchip;
+    rig.scan();
+    EXPECT_TRUE(rig.evaluation(0, 2).hasFlag(CellEvaluation::FlagHasOpenEnergycube));
+    node->incoming = nullptr;
 }
 
 TEST(CellEvaluationTest, AMultiPieceCoverIsOvertargetedByItsPiecesLocksOrAnIndestructibleCover) {

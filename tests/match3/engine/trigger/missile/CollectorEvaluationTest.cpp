@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "match3/engine/field/cover/CoverBank.h"
@@ -53,6 +54,25 @@ TEST(CollectorEvaluationTest, AChestIsBreakableOnlyWhileABankIsOnTopOfAnActiveCe
     EXPECT_EQ(rig.layers(0, 0), (Lines{"2147483647 c1 b63"}));
     ASSERT_EQ(rig.layers(0, 2).size(), 1u);
     EXPECT_NE(rig.layers(0, 2)[0].find(unbreakable(0)), std::string::npos) << "a bank takes no hit";
+}
+
+TEST(CollectorEvaluationTest, AnEnergycubeReceiverOnTopMarksItsNeighboursForCubes) {
+    MissileScanRig rig(2, 3);
+    rig.cell(0, 1).putCover(rig.field,
+                            CoverReciever::Make(rig.field, CoverReciever::TYPE_ENERGYCUBE));
+    rig.scan();
+    ASSERT_EQ(rig.layers(0, 1).size(), 1u);
+    EXPECT_NE(rig.layers(0, 1)[0].find(unbreakable(L::ContentEnergycubeReceiver)),
+              std::string::npos)
+        << rig.layers(0, 1)[0];
+    for (const auto& [r, c, marked] :
+         {std::tuple{0, 0, true}, std::tuple{0, 2, true}, std::tuple{1, 1, true},
+          std::tuple{1, 0, false}, std::tuple{0, 1, false}}) {
+        EXPECT_EQ(rig.evaluation(r, c).hasFlag(CellEvaluation::FlagHasNearbyOpenEnergycubeReceiver),
+                  marked)
+            << r << "," << c;
+        EXPECT_FALSE(rig.evaluation(r, c).hasFlag(CellEvaluation::FlagHasNearbyOpenJamReceiver));
+    }
 }
 
 TEST(CollectorEvaluationTest, AJamReceiverOnTopMarksItsNeighboursAndAPadlockHidesItsCell) {

@@ -1,0 +1,248 @@
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/CellEdgeType.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/subchip/EventSubcellUnlock.h"
+#include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipEdge.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+
+namespace match3 {
+
+int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
+                                                 SubchipEdge* const& b) const {
+    return owner->compareEdges(a, b);
+}
+
+SubchipFlowController::~SubchipFlowController() {
+    activeEdges_.clear();
+    queue_.clear();
+    for (size_t i = cells_.size(); i-- > 0;)
+        cells_[i]->dispose();
+}
+
+void SubchipFlowController::reset() {
+    queue_.clear();
+    activeEdges_.clear();
+    touched_.clear();
+    usedEdges_.clear();
+    for (size_t i = cells_.size(); i-- > 0;)
+        cells_[i]->dispose();
+    cells_.clear();
+    baseRow_ = baseColumn_ = rows_ = columns_ = 0;
+}
+
+void SubchipFlowController::rebind() {
+    reset();
+    const FieldFrame& frame = field_.activeFrame;
+    if (frame.isEmpty())
+        return;
+    baseRow_ = frame.minRow;
+    baseColumn_ = frame.minColumn;
+    rows_ = frame.rows();
+    columns_ = frame.columns();
+    cells_.reserve(static_cast<size_t>(rows_) * static_cast<size_t>(columns_));
+    for (int32_t r = 0; r < rows_; ++r) {
+        for (int32_t c = 0; c < columns_; ++c) {
+            SubchipCell* node = SubchipCell::Make(this, baseRow_ + r, baseColumn_ + c);
+            node->bind(field_.getActiveCell(baseRow_ + r, baseColumn_ + c));
+            cells_.push_back(node);
+        }
+    }
+    for (SubchipCell* node : cells_) {
+        EngineCell* cell = node->fieldCell;
+        if (!cell)
+            continue;
+        for (CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
+            if (!e->source || !e->target || e->subEdge1)
+                continue;
+            SubchipCell* from = e->source->subchipCell;
+            SubchipCell* to = e->target->subchipCell;
+            if (from && to && from->owner == this && to->owner == this)
+                SubchipEdge::Make(from, to, *e);
+        }
+    }
+    for (SubchipCell* node : cells_)
+        node->initializeTurn(field_);
+}
+
+void SubchipFlowController::fullscan() {
+    for (SubchipCell* node : cells_) {
+        if (node->fieldCell)
+            queue_.add(node);
+    }
+}
+
+void SubchipFlowController::invalidateCell(SubchipCell* cell) {
+    if (!cell || !cell->fieldCell)
+        return;
+    if (activeEdges_.getFirst()) {
+        for (SubchipEdge* e = cell->outgoingEdge; e; e = e->nextOutgoing)
+            activeEdges_.remove(e);
+    }
+    queue_.add(cell);
+}
+
+void SubchipFlowController::lockCell(SubchipCell& cell, int32_t time) {
+    const int32_t release = field_.engine().timestamp() + time;
+    if (release <= cell.releaseTimestamp)
+        return;
+    cell.releaseTimestamp = release;
+    if (EventSubcellUnlock* pending = cell.unlockEvent.get())
+        pending->removeFromQueue();
+    EventSubcellUnlock* event = EventSubcellUnlock::Make(&cell);
+    cell.unlockEvent = event;
+    field_.engine().queueEvent(release, event);
+}
+
+void SubchipFlowController::unlockCell(SubchipCell& cell) {
+    cell.releaseTimestamp = 0;
+    cell.unlockEvent.reset();
+    invalidateCell(&cell);
+}
+
+int32_t SubchipFlowController::compareEdges(SubchipEdge* a, SubchipEdge* b) {
+    if (a == b)
+        return 0;
+    const int32_t va = a->getOutgoingVelocity(field_);
+    const int32_t vb = b->getOutgoingVelocity(field_);
+    if (va != vb)
+        return va > vb ? -1 : 1;
+    if (a->blockTime != b->blockTime)
+        return a->blockTime < b->blockTime ? -1 : 1;
+    if (a->type->order != b->type->order)
+        return a->type->order > b->type->order ? -1 : 1;
+    if (a->priority != b->priority)
+        return a->priority < b->priority ? -1 : 1;
+    if (const int32_t c = Field::CompareCells(a->source->fieldCell, b->source->fieldCell))
+        return c;
+    return Field::CompareCells(a->target->fieldCell, b->target->fieldCell);
+}
+
+bool SubchipFlowController::crossesPlate(const SubchipEdge& edge) {
+    if (!field_.anyPlateAdded())
+        return false;
+    return (edge.outSide &&
+            field_.isSideCrossesPlate(edge.source->row(), edge.source->column(), *edge.outSide)) ||
+           (edge.inSide &&
+            field_.isSideCrossesPlate(edge.target->row(), edge.target->column(), *edge.inSide));
+}
+
+bool SubchipFlowController::isReadyToFall(const SubchipEdge& edge) {
+    return edge.source->isReadyToSendChip(field_) && edge.target->isReadyToAcceptChip(field_) &&
+           !crossesPlate(edge);
+}
+
+void SubchipFlowController::addEdge(SubchipEdge& edge) {
+    const int32_t now = field_.engine().timestamp();
+    if (edge.targetReachTimestampToken != now) {
+        edge.targetReachTimestamp =
+            now + field_.constants().ChipFallDragEq.sampleTime(edge.getOutgoingVelocity(field_));
+        edge.targetReachTimestampToken = now;
+    }
+    const Subchip* leaving = edge.target->outgoing;
+    edge.blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
+                         ? leaving->fallEndTimestamp - edge.targetReachTimestamp
+                         : 0;
+    activeEdges_.put(&edge, true);
+}
+
+void SubchipFlowController::validateCell(SubchipCell& cell) {
+    const int32_t old = cell.reachType;
+    int32_t reach = SubchipCell::REACH_TYPE_NONE;
+    if (cell.isBlocked(field_)) {
+        reach = SubchipCell::REACH_TYPE_NONE;
+    } else if (cell.incoming) {
+        reach = SubchipCell::REACH_TYPE_SELF;
+    } else {
+        for (SubchipEdge* e = cell.incomingEdge; e; e = e->nextIncoming) {
+            if (e->source->reachType <= 0 || crossesPlate(*e))
+                continue;
+            if (isReadyToFall(*e))
+                addEdge(*e);
+            reach = e->type->order > reach ? e->type->order : reach;
+        }
+    }
+    cell.reachType = reach;
+    if (reach != old) {
+        for (SubchipEdge* e = cell.outgoingEdge; e; e = e->nextOutgoing)
+            queue_.add(e->target);
+        return;
+    }
+    for (SubchipEdge* e = cell.outgoingEdge; e; e = e->nextOutgoing) {
+        if (isReadyToFall(*e))
+            addEdge(*e);
+    }
+}
+
+void SubchipFlowController::touch(SubchipCell& cell) {
+    if (cell.touched)
+        return;
+    cell.touched = true;
+    touched_.push_back(&cell);
+}
+
+void SubchipFlowController::fall() {
+    activeEdges_.clear();
+    usedEdges_.clear();
+    for (;;) {
+        while (SubchipCell* cell = queue_.removeMin()) {
+            touch(*cell);
+            validateCell(*cell);
+        }
+        SubchipEdge* chosen = nullptr;
+        for (auto* node = activeEdges_.getFirst(); node; node = node->getNext()) {
+            SubchipEdge* e = node->key;
+            if (e->target->reachType == e->type->order && isReadyToFall(*e)) {
+                chosen = e;
+                break;
+            }
+        }
+        if (!chosen)
+            break;
+        fallOnEdge(*chosen);
+    }
+    for (size_t i = usedEdges_.size(); i-- > 0;) {
+        SubchipEdge* e = usedEdges_[i];
+        if (const Subchip* landed = e->target->incoming)
+            e->priority = landed->fallEndTimestamp;
+    }
+    usedEdges_.clear();
+    // The field cells around every node validated look again at what arrived or left: their
+    // covers now, the rest (match scan, validation) at the field's next pass.
+    for (SubchipCell* cell : touched_) {
+        cell->touched = false;
+        const int32_t r = cell->row();
+        const int32_t c = cell->column();
+        field_.tryTouchNeighbour(r, c);
+        field_.tryTouchNeighbour(r + 1, c);
+        field_.tryTouchNeighbour(r, c + 1);
+        field_.tryTouchNeighbour(r - 1, c);
+        field_.tryTouchNeighbour(r, c - 1);
+    }
+    field_.resetTouchedNeighbours();
+    touched_.clear();
+    activeEdges_.clear();
+}
+
+void SubchipFlowController::fallOnEdge(SubchipEdge& edge) {
+    if ((edge.flags & SubchipEdge::FLAG_USED) == 0) {
+        edge.flags |= SubchipEdge::FLAG_USED;
+        usedEdges_.push_back(&edge);
+    }
+    invalidateCell(edge.source);
+    invalidateCell(edge.target);
+    Subchip* subchip = edge.source->incoming;
+    const int32_t velocity = edge.getOutgoingVelocity(field_);
+    subchip->velocityEnd = velocity;
+    subchip->velocityBegin = velocity;
+    subchip->startFall(field_, *edge.target);
+    field_.listener().onSubchipFalls(subchip, &edge);
+}
+
+}  // namespace match3
