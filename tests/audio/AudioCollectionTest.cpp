@@ -145,6 +145,15 @@ TEST_F(VFSAudioLoaderTest, EachLoadReadsTheFileSystemOfThatMomentAndDecodesInAGr
     // The file system is replaced, as a reload does.
     current = after;
     PromisePtr loaded = loader.load("tone");
+    std::string refusal;
+    loaded->then({}, [&](const Value& reason) {
+        try {
+            std::rethrow_exception(reason.asError());
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        return Value();
+    });
     Promise::ProcessAll();
     EXPECT_EQ(loaded->status(), Promise::StatusPending);
     GreenThreadScheduler::Instance().processFrame();
@@ -156,7 +165,7 @@ TEST_F(VFSAudioLoaderTest, EachLoadReadsTheFileSystemOfThatMomentAndDecodesInAGr
     EXPECT_EQ(sample->getSound()->sampleRate, 22050);
 #else
     ASSERT_EQ(loaded->status(), Promise::StatusRejected);
-    loaded->suppress();
+    EXPECT_EQ(refusal, "MP3 decoding is not built in the web build");
 #endif
 }
 
