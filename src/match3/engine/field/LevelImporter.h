@@ -70,6 +70,13 @@ public:
     // A new plate of the template's kind, or none; KestrelError "invalid_plate_id".
     Plate* importPlate(const PlateTemplate* plate);
 
+    // The refusals of the make-functions above, raised without making anything, so that
+    // content placed on a running board can be checked whole before any of it is placed.
+    void checkChip(Field& field, const ChipTemplate* chip, const EngineCell& cell) const;
+    void checkTile(const TileType* tile, const EngineCell* cell) const;
+    void checkCover(const CoverTemplate& cover, const EngineCell& cell) const;
+    void checkPlate(const PlateTemplate* plate) const;
+
     // The initialisation's calls: one cell's subchip, chip, tiles and covers (each stack from
     // its top down) put into the engine cell; a border's plate; fossils and padlocks.
     void importCellContents(Field& field, EngineCell& cell, Cell& levelCell) override;

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/WaveGenerator.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/observer/BracketChecker.h"
+#include "match3/engine/support/PieceRig.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellMutator.h"
+#include "match3/level/Color.h"
+#include "match3/level/CoverRegistry.h"
+#include "match3/level/Side.h"
+#include "match3/level/Wave.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipFrog.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/cover/CoverDataDrill.h"
+#include "match3/level/cover/CoverLayer.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeDrill.h"
+#include "match3/level/cover/CoverTypeIceCream.h"
+#include "match3/level/fossil/FossilRotation.h"
+#include "match3/level/fossil/FossilTemplate.h"
+#include "match3/level/fossil/FossilType.h"
+#include "match3/level/subchip/SubchipRegistry.h"
+#include "match3/level/subchip/SubchipTemplate.h"
+#include "match3/level/tile/TileRegistry.h"
+#include "match3/level/tile/TileTemplate.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Wave& addWave(PieceRig& rig, const std::string& name) {
+    Wave* wave = Wave::Create(name);
+    rig.instance.level->appendWave(wave);
+    return *wave;
+}
+
+void chipAt(Wave& wave, int32_t row, int32_t column, const ChipType& type) {
+    wave.cells.getCell(row, column).setChip(ChipTemplate::Make(type, nullptr));
+}
+
+void coverAt(Wave& wave, int32_t row, int32_t column, const CoverType& type,
+             CoverData* data = nullptr) {
+    wave.cells.getCell(row, column).covers.put(CoverTemplate::Make(type, data));
+}
+
+// A row of normal chips with a stone on the last cell.
+struct Board {
+    PieceRig rig{1, 3};
+    Board() {
+        for (int32_t c = 0; c < 3; ++c)
+            rig.cell(0, c).putChip(rig.field, NormalChip::Make(rig.field));
+        rig.cell(0, 2).putCover(rig.field,
+                                CoverBound::Make(rig.field, CoverBound::TYPE_BOUND, 0, false));
+        rig.clear();
+    }
+    WaveGenerator& waves() { return rig.field.waveGenerator; }
+};
+
+TEST(WaveStampingTest, ANamedWaveIsStampedInOneBracketAndCounted) {
+    Board board;
+    Wave& first = addWave(board.rig, "w");
+    chipAt(first, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
+    coverAt(first, 0, 1, CoverRegistry::Stone(0));
+    chipAt(first, 5, 5, ChipRegistry::Regulars().Normal(Color::Blue));
+    Wave& second = addWave(board.rig, "w");
+    chipAt(second, 0, 2, ChipRegistry::Regulars().Normal(Color::Blue));
+    Chip* old = board.rig.cell(0, 1).currentChip;
+
+    ASSERT_TRUE(board.waves().spawnWaveByName("w"));
+    EXPECT_EQ(board.rig.listener.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)",
+                     "68 onWaveReplacedChip(EngineCell#1, Chip#1, Chip#2, false)",
+                     "69 onWaveReplacedCover(EngineCell#2, none, Cover#1, false)",
+                     "68 onWaveReplacedChip(EngineCell#2, Chip#3, none, false)",
+                     "54 onWaveGenerationEnd()"}))
+        << "the first wave of the name; the cell outside the board is skipped";
+    board.rig.listener.mark("spawn");
+    EXPECT_TRUE(BracketChecker::Check(board.rig.listener.lines()).empty());
+    EXPECT_EQ(board.rig.field.getWavesSpawnedCount(), 1);
+    EXPECT_EQ(board.rig.cell(0, 1).currentChip, nullptr);
+    EXPECT_NE(board.rig.cell(0, 1).currentChip, old);
+    EXPECT_NE(board.rig.cell(0, 1).covers.find(CoverLayer::Stone), nullptr);
+    EXPECT_NE(board.rig.cell(0, 2).covers.find(CoverLayer::Bounds), nullptr);
+}
+
+TEST(WaveStampingTest, AnUnknownNameOrNoWaveChangesNothing) {
+    Board board;
+    addWave(board.rig, "w");
+    EXPECT_FALSE(board.waves().spawnWaveByName("other"));
+    EXPECT_FALSE(board.waves().spawnWave(nullptr));
+    EXPECT_TRUE(board.rig.listener.lines().empty());
+    EXPECT_EQ(board.rig.field.getWavesSpawnedCount(), 0);
+}
+
+TEST(WaveStampingTest, EqualCoversStayAndFrozenNeedsAChip) {
+    Board board;
+    board.rig.cell(0, 0).putCover(
+        board.rig.field, CoverBound::Make(board.rig.field, CoverBound::TYPE_FROZEN, 1, false));
+    Cover* frozen = board.rig.cell(0, 0).covers.find(CoverLayer::Frozen);
+    Cover* bounds = board.rig.cell(0, 2).covers.find(CoverLayer::Bounds);
+    board.rig.cell(0, 1).extractChip(board.rig.field)->dispose();
+    board.rig.clear();
+    Wave& wave = addWave(board.rig, "w");
+    coverAt(wave, 0, 0, CoverRegistry::Frozen(1));
+    coverAt(wave, 0, 1, CoverRegistry::Frozen(0));
+    coverAt(wave, 0, 2, CoverRegistry::Bound(1));
+    ASSERT_TRUE(board.waves().spawnWaveByName("w"));
+    EXPECT_EQ(board.rig.listener.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)", "54 onWaveGenerationEnd()"}));
+    EXPECT_EQ(board.rig.cell(0, 0).covers.find(CoverLayer::Frozen), frozen);
+    EXPECT_EQ(board.rig.cell(0, 2).covers.find(CoverLayer::Bounds), bounds);
+    EXPECT_EQ(board.rig.cell(0, 1).covers.top, nullptr);
+}
+
+TEST(WaveStampingTest, ADrillOfTheSecondWaveOrdersAfterTheFirstWavesDrills) {
+    PieceRig rig(2, 2);
+    addWave(rig, "empty");
+    Wave& drills = addWave(rig, "drills");
+    coverAt(drills, 0, 0, CoverTypeDrill::Get(Side::Bottom, Color::Blue),
+            CoverDataDrill::Make(3, 4));
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("empty"));
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("drills"));
+    auto* core = dynamic_cast<CoverDrillCore*>(rig.cell(0, 0).covers.find(CoverLayer::Drill));
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->priority, 4 * 100 + 2);
+    EXPECT_NE(rig.cell(1, 0).covers.find(CoverLayer::Drill), nullptr) << "the bit below";
+}
+
+TEST(WaveStampingTest, AWaveFossilReplacesTheFossilsItOverlaps) {
+    PieceRig rig(2, 3);
+    Wave& first = addWave(rig, "a");
+    first.fossils.add(FossilTemplate::Make(FossilType::Fossil_2x1, 0, 0, FossilRotation::Base));
+    Wave& second = addWave(rig, "b");
+    second.fossils.add(FossilTemplate::Make(FossilType::Fossil_2x1, 0, 0, FossilRotation::Base));
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("a"));
+    rig.clear();
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("b"));
+    const Lines& lines = rig.listener.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "71 onWaveReplacedFossil(Fossil#1, none, false)") << "once";
+    EXPECT_EQ(lines[2], "71 onWaveReplacedFossil(none, Fossil#2, false)");
+    EXPECT_EQ(rig.field.fossils.list().size(), 1u);
+}
+
+// A wave the engine cannot place raises its error before anything is stamped: the board, the
+// wave count and the transcript stay as they were, and a later good wave stamps normally.
+struct BadWave {
+    const char* name;
+    void (*fill)(Wave& wave);
+    const char* code;
+    const char* message;
+};
+
+const BadWave BadWaves[] = {
+    {"chip kind not built", [](Wave& w) { chipAt(w, 0, 1, ChipFrog::Get(Color::Blue, 0, 0)); },
+     "unsupported_chip_kind", "Chip kind 'frog' at row 0, column 1 is not supported yet"},
+    {"subchip",
+     [](Wave& w) {
+         w.cells.getCell(0, 1).setSubchip(SubchipTemplate::Make(SubchipRegistry::Energycube()));
+     },
+     "level_content_unsupported",
+     "Wave 'bad': Subchip kind 'energycube' at row 0, column 1 is not supported yet: the "
+     "subchip flow is not built"},
+    {"energy cube mutator",
+     [](Wave& w) { w.cells.getCell(0, 1).mutator = &CellMutator::XEnergycube; },
+     "level_content_unsupported",
+     "Wave 'bad': Mutator 'x_energycube' at row 0, column 1 is not supported yet: the subchip "
+     "flow is not built"},
+    {"energy cube receiver", [](Wave& w) { coverAt(w, 0, 1, CoverRegistry::RecieverEnergycube()); },
+     "unsupported_cover_kind",
+     "Cover kind 'energy_cube_reciever' at row 0, column 1 is not supported yet"},
+    {"drill without its data",
+     [](Wave& w) { coverAt(w, 0, 1, CoverTypeDrill::Get(Side::Right, Color::Blue)); },
+     "missing_drill_data", "Wave 'bad': the drill at row 0, column 1 has no count and priority"},
+    {"ice cream rolling a ball off the board",
+     [](Wave& w) { coverAt(w, 0, 1, CoverTypeIceCream::Get()); }, "icecream_ball_without_cell",
+     "Wave 'bad': the ice cream at row 0, column 1 has a ball at row 1, column 1, which has no "
+     "cell"},
+    {"fossil off the board",
+     [](Wave& w) {
+         w.fossils.add(FossilTemplate::Make(FossilType::Fossil_2x1, 0, 1, FossilRotation::Base));
+     },
+     "invalid_fossil_placement",
+     "Wave 'bad': the fossil at row 0, column 1 lies over row 1, column 1, which has no cell"},
+};
+
+TEST(WaveStampingTest, ABadWaveChangesNothing) {
+    for (const BadWave& bad : BadWaves) {
+        SCOPED_TRACE(bad.name);
+        Board board;
+        Wave& wave = addWave(board.rig, "bad");
+        chipAt(wave, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
+        coverAt(wave, 0, 2, CoverRegistry::Stone(0));
+        bad.fill(wave);
+        Chip* before = board.rig.cell(0, 0).currentChip;
+        try {
+            board.waves().spawnWaveByName("bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const EngineExternalError& error) {
+            EXPECT_EQ(error.code(), bad.code);
+            EXPECT_EQ(error.why(), bad.message);
+        }
+        EXPECT_TRUE(board.rig.listener.lines().empty());
+        EXPECT_EQ(board.rig.field.getWavesSpawnedCount(), 0);
+        EXPECT_EQ(board.rig.cell(0, 0).currentChip, before);
+        EXPECT_EQ(board.rig.cell(0, 2).covers.find(CoverLayer::Stone), nullptr);
+        EXPECT_FALSE(board.waves().isOpen());
+        Wave& good = addWave(board.rig, "good");
+        chipAt(good, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
+        EXPECT_TRUE(board.waves().spawnWaveByName("good"));
+        EXPECT_EQ(board.rig.listener.lines().size(), 3u);
+    }
+}
+
+}  // namespace
