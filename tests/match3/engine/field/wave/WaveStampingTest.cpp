@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Cell.h"
+#include "match3/level/CellBorder.h"
 #include "match3/level/CellMutator.h"
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
@@ -25,11 +30,17 @@
 #include "match3/level/cover/CoverLayer.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/level/cover/CoverTypeBush.h"
 #include "match3/level/cover/CoverTypeDrill.h"
+#include "match3/level/cover/CoverTypeDucks.h"
 #include "match3/level/cover/CoverTypeIceCream.h"
+#include "match3/level/cover/CoverTypeJewel.h"
 #include "match3/level/fossil/FossilRotation.h"
 #include "match3/level/fossil/FossilTemplate.h"
 #include "match3/level/fossil/FossilType.h"
+#include "match3/level/padlock/Padlock.h"
+#include "match3/level/plate/PlateRegistry.h"
+#include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/subchip/SubchipRegistry.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/tile/TileRegistry.h"
@@ -78,7 +89,6 @@ TEST(WaveStampingTest, ANamedWaveIsStampedInOneBracketAndCounted) {
     chipAt(first, 5, 5, ChipRegistry::Regulars().Normal(Color::Blue));
     Wave& second = addWave(board.rig, "w");
     chipAt(second, 0, 2, ChipRegistry::Regulars().Normal(Color::Blue));
-    Chip* old = board.rig.cell(0, 1).currentChip;
 
     ASSERT_TRUE(board.waves().spawnWaveByName("w"));
     EXPECT_EQ(board.rig.listener.lines(),
@@ -92,7 +102,6 @@ TEST(WaveStampingTest, ANamedWaveIsStampedInOneBracketAndCounted) {
     EXPECT_TRUE(BracketChecker::Check(board.rig.listener.lines()).empty());
     EXPECT_EQ(board.rig.field.getWavesSpawnedCount(), 1);
     EXPECT_EQ(board.rig.cell(0, 1).currentChip, nullptr);
-    EXPECT_NE(board.rig.cell(0, 1).currentChip, old);
     EXPECT_NE(board.rig.cell(0, 1).covers.find(CoverLayer::Stone), nullptr);
     EXPECT_NE(board.rig.cell(0, 2).covers.find(CoverLayer::Bounds), nullptr);
 }
@@ -124,6 +133,108 @@ TEST(WaveStampingTest, EqualCoversStayAndFrozenNeedsAChip) {
     EXPECT_EQ(board.rig.cell(0, 0).covers.find(CoverLayer::Frozen), frozen);
     EXPECT_EQ(board.rig.cell(0, 2).covers.find(CoverLayer::Bounds), bounds);
     EXPECT_EQ(board.rig.cell(0, 1).covers.top, nullptr);
+}
+
+TEST(WaveStampingTest, BlocksLeavingTheBoardLeaveNoRecord) {
+    Board board;
+    Wave& wave = addWave(board.rig, "w");
+    coverAt(wave, 0, 0, CoverTypeDucks::Get(3));
+    coverAt(wave, 0, 1, CoverTypeBush::Get(2));
+    ASSERT_TRUE(board.waves().spawnWaveByName("w"));
+    EXPECT_EQ(board.rig.listener.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)", "54 onWaveGenerationEnd()"}))
+        << "the ducks are skipped before the import, the bush dropped by it";
+    EXPECT_EQ(board.rig.cell(0, 0).covers.top, nullptr);
+    EXPECT_EQ(board.rig.cell(0, 1).covers.top, nullptr);
+}
+
+TEST(WaveStampingTest, AJewelClearsItsNineCellsButWhatTheWavePlacedAndPadlockCovers) {
+    PieceRig rig(3, 3);
+    for (int32_t r = 0; r < 3; ++r) {
+        for (int32_t c = 0; c < 3; ++c)
+            rig.cell(r, c).putChip(rig.field, NormalChip::Make(rig.field));
+    }
+    rig.cell(2, 2).putCover(rig.field,
+                            CoverBound::Make(rig.field, CoverBound::TYPE_STONE, 0, false));
+    EnginePadlock* padlock = new EnginePadlock("lock");
+    padlock->addCell(2, 0);
+    rig.field.padlockManager.add(padlock);
+    rig.field.padlockManager.updateActives();
+    rig.clear();
+    Wave& wave = addWave(rig, "w");
+    chipAt(wave, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
+    coverAt(wave, 0, 1, CoverRegistry::Bound(0));
+    coverAt(wave, 1, 1, CoverTypeJewel::Get(Color::Blue, 2));
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("w"));
+    for (int32_t r = 0; r < 3; ++r) {
+        for (int32_t c = 0; c < 3; ++c) {
+            SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+            EXPECT_NE(rig.cell(r, c).covers.find(CoverLayer::Jewel), nullptr);
+            if (r == 0 && c == 0)
+                EXPECT_NE(rig.cell(r, c).currentChip, nullptr) << "the wave's own chip";
+            else
+                EXPECT_EQ(rig.cell(r, c).currentChip, nullptr);
+        }
+    }
+    EXPECT_NE(rig.cell(0, 1).covers.find(CoverLayer::Bounds), nullptr) << "the wave's own";
+    EXPECT_EQ(rig.cell(2, 2).covers.find(CoverLayer::Stone), nullptr);
+    EXPECT_NE(rig.cell(2, 0).covers.find(CoverLayer::Padlock), nullptr);
+    EXPECT_TRUE(BracketChecker::Check(rig.listener.lines()).empty());
+}
+
+TEST(WaveStampingTest, ABlockerPlateStaysUnderABlockerAndASolidOneReplacesIt) {
+    PieceRig rig(1, 2);
+    EngineBorder* border = rig.field.borderSet.getOrCreateBorder(0, 0, Side::Right);
+    Plate* blocker = PlateBlocker::Make();
+    border->putPlate(rig.field, blocker);
+    rig.clear();
+    Wave& same = addWave(rig, "same");
+    same.cells.getCell(0, 0);
+    same.borders.getBorder(0, 0, Side::Right)
+        .setPlate(PlateTemplate::Make(PlateRegistry::Blocker()));
+    Wave& solid = addWave(rig, "solid");
+    solid.cells.getCell(0, 0);
+    solid.borders.getBorder(0, 0, Side::Right)
+        .setPlate(PlateTemplate::Make(PlateRegistry::Solid()));
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("same"));
+    EXPECT_EQ(rig.listener.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)", "54 onWaveGenerationEnd()"}));
+    EXPECT_EQ(border->plate(), blocker);
+    rig.clear();
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("solid"));
+    ASSERT_EQ(rig.listener.lines().size(), 3u);
+    EXPECT_EQ(rig.listener.lines()[1],
+              "72 onWaveReplacedPlate(EngineBorder#1, Plate#1, Plate#2, false)");
+    EXPECT_NE(border->plate(), nullptr);
+    EXPECT_EQ(dynamic_cast<PlateBlocker*>(border->plate()), nullptr);
+}
+
+TEST(WaveStampingTest, AWavePadlockReplacesThePadlockWithItsGuid) {
+    PieceRig rig(1, 2);
+    EnginePadlock* old = new EnginePadlock("lock");
+    old->addCell(0, 0);
+    rig.field.padlockManager.add(old);
+    rig.field.padlockManager.updateActives();
+    rig.clear();
+    Wave& wave = addWave(rig, "w");
+    Padlock* padlock = Padlock::Make();
+    padlock->guid = "lock";
+    padlock->add(0, 1);
+    wave.padlocks.add(padlock);
+    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("w"));
+    EXPECT_EQ(rig.listener.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)", "58 onCoverDestroyed(Cover#1, 0)",
+                     "60 onCoverDecays(Cover#1)",
+                     "188 onWaveReplacedPadlock(EnginePadlock#1, EnginePadlock#2)",
+                     "186 onPadlockActive(EnginePadlock#2, true)", "54 onWaveGenerationEnd()"}))
+        << "the old padlock's cover goes with it; the new one turns active at the commit";
+    ASSERT_EQ(rig.field.padlockManager.padlocks().size(), 1u);
+    const EnginePadlock* now = rig.field.padlockManager.padlocks()[0];
+    EXPECT_NE(now, old);
+    EXPECT_TRUE(now->hasCell(0, 1));
+    EXPECT_EQ(rig.cell(0, 0).covers.find(CoverLayer::Padlock), nullptr);
+    EXPECT_NE(rig.cell(0, 1).covers.find(CoverLayer::Padlock), nullptr);
+    EXPECT_TRUE(now->active()) << "the activity is updated at the commit";
 }
 
 TEST(WaveStampingTest, ADrillOfTheSecondWaveOrdersAfterTheFirstWavesDrills) {
@@ -224,6 +335,29 @@ TEST(WaveStampingTest, ABadWaveChangesNothing) {
         EXPECT_TRUE(board.waves().spawnWaveByName("good"));
         EXPECT_EQ(board.rig.listener.lines().size(), 3u);
     }
+}
+
+// A failure after the check (here the view's) still closes the bracket and leaves no batch
+// open, so the next wave stamps.
+TEST(WaveStampingTest, AFailureWhileReportingClosesTheBracket) {
+    struct FailingView : RecordingListener {
+        void onWaveReplacedChip(EngineCell*, Chip*, Chip*, bool) override {
+            throw std::runtime_error("view failed");
+        }
+    } view;
+    Board board;
+    board.rig.engine.setListener(&view);
+    Wave& wave = addWave(board.rig, "w");
+    chipAt(wave, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
+    EXPECT_THROW(board.waves().spawnWaveByName("w"), std::runtime_error);
+    EXPECT_EQ(view.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)", "54 onWaveGenerationEnd()"}));
+    EXPECT_FALSE(board.waves().isOpen());
+    board.rig.engine.setListener(&board.rig.listener);
+    Wave& cover = addWave(board.rig, "cover");
+    coverAt(cover, 0, 1, CoverRegistry::Bound(0));
+    EXPECT_TRUE(board.waves().spawnWaveByName("cover"));
+    EXPECT_EQ(board.rig.listener.lines().size(), 3u);
 }
 
 }  // namespace
