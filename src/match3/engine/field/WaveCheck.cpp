@@ -104,6 +104,13 @@ void checkCell(Field& field, const Wave& wave, int32_t row, int32_t column, Cell
 }
 
 void checkFossil(Field& field, const Wave& wave, const FossilTemplate& fossil) {
+    // An anchor at the end of the integer range wraps its box around: it lies on no cell.
+    if (fossil.minRow() > fossil.maxRow() || fossil.minColumn() > fossil.maxColumn()) {
+        throw EngineExternalError("invalid_fossil_placement",
+                                  "Wave '" + wave.name + "': the fossil at " +
+                                      at(fossil.cellRow, fossil.cellColumn) +
+                                      " lies outside the board");
+    }
     for (int32_t r = fossil.minRow(); r <= fossil.maxRow(); ++r) {
         for (int32_t c = fossil.minColumn(); c <= fossil.maxColumn(); ++c) {
             if (!field.getAnyCell(r, c)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -307,6 +308,13 @@ const BadWave BadWaves[] = {
      },
      "invalid_fossil_placement",
      "Wave 'bad': the fossil at row 0, column 1 lies over row 1, column 1, which has no cell"},
+    {"fossil at the end of the row range",
+     [](Wave& w) {
+         w.fossils.add(
+             FossilTemplate::Make(FossilType::Fossil_2x1, INT32_MAX, 0, FossilRotation::Base));
+     },
+     "invalid_fossil_placement",
+     "Wave 'bad': the fossil at row 2147483647, column 0 lies outside the board"},
 };
 
 TEST(WaveStampingTest, ABadWaveChangesNothing) {
