@@ -345,6 +345,28 @@ TEST(WaveStampingTest, ABadWaveChangesNothing) {
     }
 }
 
+TEST(WaveStampingTest, AChipIntoACellAChipIsFallingIntoIsRefusedBeforeAnythingChanges) {
+    PieceRig rig(2, 1);
+    Chip* falling = NormalChip::Make(rig.field);
+    rig.cell(0, 0).putChip(rig.field, falling);
+    falling->startFall(rig.field, rig.cell(1, 0));
+    rig.clear();
+    Wave& wave = addWave(rig, "w");
+    coverAt(wave, 0, 0, CoverRegistry::Bound(0));
+    chipAt(wave, 1, 0, ChipRegistry::Regulars().Normal(Color::Blue));
+    try {
+        rig.field.waveGenerator.spawnWaveByName("w");
+        ADD_FAILURE() << "accepted";
+    } catch (const EngineExternalError& error) {
+        EXPECT_EQ(error.code(), "wave_cell_not_at_rest");
+        EXPECT_EQ(error.why(),
+                  "Wave 'w' puts a chip at row 1, column 0, where a chip is still moving");
+    }
+    EXPECT_TRUE(rig.listener.lines().empty());
+    EXPECT_EQ(rig.cell(0, 0).covers.top, nullptr);
+    EXPECT_EQ(rig.cell(1, 0).incomingChip, falling);
+}
+
 // A failure after the check (here the view's) still closes the bracket and leaves no batch
 // open, so the next wave stamps.
 TEST(WaveStampingTest, AFailureWhileReportingClosesTheBracket) {
