@@ -60,9 +60,11 @@ bool WaveGenerator::spawnWave(Wave* wave) {
     Match3Engine::Assert(!open_, "a wave stamped inside a wave batch");
     WaveCheck::Run(field_, *wave, padlocks_);
     IMatch3EngineListener& listener = field_.listener();
-    listener.onWaveGenerationBegin(wave);
-    field_.countWaveSpawned();
+    bool bracketOpen = false;
     try {
+        listener.onWaveGenerationBegin(wave);
+        bracketOpen = true;
+        field_.countWaveSpawned();
         begin();
         wave->cells.iterate(*this);
         wave->borders.iterate(*this);
@@ -75,13 +77,16 @@ bool WaveGenerator::spawnWave(Wave* wave) {
         padlocks_.clear();
         commit();
     } catch (...) {
-        // Past the check only a broken invariant gets here: the batch is dropped and the
-        // bracket closed before the error goes on.
-        abandon();
+        // Past the check only a broken invariant or a failing listener gets here: the batch
+        // and the padlocks not yet placed are dropped, and an open bracket is closed, before
+        // the error goes on.
+        if (open_)
+            abandon();
         for (EnginePadlock* padlock : padlocks_)
             delete padlock;
         padlocks_.clear();
-        listener.onWaveGenerationEnd();
+        if (bracketOpen)
+            listener.onWaveGenerationEnd();
         throw;
     }
     listener.onWaveGenerationEnd();

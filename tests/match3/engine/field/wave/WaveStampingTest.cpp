@@ -390,4 +390,29 @@ TEST(WaveStampingTest, AFailureWhileReportingClosesTheBracket) {
     EXPECT_EQ(board.rig.listener.lines().size(), 3u);
 }
 
+// A view failing at the wave's first report: nothing was stamped, and the padlocks the check
+// made for the wave do not reach a later one.
+TEST(WaveStampingTest, AFailureAtTheBracketsStartLeavesNothingForTheNextWave) {
+    struct FailingView : RecordingListener {
+        void onWaveGenerationBegin(const Wave*) override {
+            throw std::runtime_error("view failed");
+        }
+    } view;
+    Board board;
+    board.rig.engine.setListener(&view);
+    Wave& wave = addWave(board.rig, "w");
+    Padlock* padlock = Padlock::Make();
+    padlock->add(0, 0);
+    wave.padlocks.add(padlock);
+    EXPECT_THROW(board.waves().spawnWaveByName("w"), std::runtime_error);
+    EXPECT_TRUE(view.lines().empty());
+    EXPECT_EQ(board.rig.field.getWavesSpawnedCount(), 0);
+    board.rig.engine.setListener(&board.rig.listener);
+    Wave& cover = addWave(board.rig, "cover");
+    coverAt(cover, 0, 1, CoverRegistry::Bound(0));
+    EXPECT_TRUE(board.waves().spawnWaveByName("cover"));
+    EXPECT_EQ(board.rig.listener.lines().size(), 3u);
+    EXPECT_TRUE(board.rig.field.padlockManager.padlocks().empty());
+}
+
 }  // namespace
