@@ -69,6 +69,15 @@ void coverAt(Wave& wave, int32_t row, int32_t column, const CoverType& type,
     wave.cells.getCell(row, column).covers.put(CoverTemplate::Make(type, data));
 }
 
+// A padlock of the board over one cell.
+EnginePadlock* padlockOn(PieceRig& rig, const std::string& guid, int32_t row, int32_t column) {
+    auto* padlock = new EnginePadlock(guid);
+    padlock->addCell(row, column);
+    rig.field.padlockManager.add(padlock);
+    rig.field.padlockManager.updateActives();
+    return padlock;
+}
+
 // A row of normal chips with a stone on the last cell.
 struct Board {
     PieceRig rig{1, 3};
@@ -157,10 +166,7 @@ TEST(WaveStampingTest, AJewelClearsItsNineCellsButWhatTheWavePlacedAndPadlockCov
     }
     rig.cell(2, 2).putCover(rig.field,
                             CoverBound::Make(rig.field, CoverBound::TYPE_STONE, 0, false));
-    EnginePadlock* padlock = new EnginePadlock("lock");
-    padlock->addCell(2, 0);
-    rig.field.padlockManager.add(padlock);
-    rig.field.padlockManager.updateActives();
+    padlockOn(rig, "lock", 2, 0);
     rig.clear();
     Wave& wave = addWave(rig, "w");
     chipAt(wave, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
@@ -212,10 +218,7 @@ TEST(WaveStampingTest, ABlockerPlateStaysUnderABlockerAndASolidOneReplacesIt) {
 
 TEST(WaveStampingTest, AWavePadlockReplacesThePadlockWithItsGuid) {
     PieceRig rig(1, 2);
-    EnginePadlock* old = new EnginePadlock("lock");
-    old->addCell(0, 0);
-    rig.field.padlockManager.add(old);
-    rig.field.padlockManager.updateActives();
+    EnginePadlock* old = padlockOn(rig, "lock", 0, 0);
     rig.clear();
     Wave& wave = addWave(rig, "w");
     Padlock* padlock = Padlock::Make();
