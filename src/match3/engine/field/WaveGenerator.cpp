@@ -56,6 +56,12 @@ namespace match3 {
 
 namespace {
 
+// Replacements and removal requests act on the board only inside a batch, whose commit
+// reports and revalidates what they changed.
+void requireBatch(bool open) {
+    Match3Engine::Assert(open, "wave replacement outside a wave batch");
+}
+
 bool hasBoundOfType(const EngineCell& cell, int32_t type) {
     for (const Cover* cover = cell.covers.top; cover; cover = cover->next) {
         if (const auto* bound = dynamic_cast<const CoverBound*>(cover);
@@ -252,12 +258,14 @@ bool WaveGenerator::canHaveAttachedTrophy(const Chip* chip) {
 // Replacements.
 
 void WaveGenerator::replaceChipFromTemplate(EngineCell& cell, const ChipTemplate* chip) {
+    requireBatch(open_);
     if (cell.currentChip && !cell.currentChip->canBeReplacedByWave())
         return;
     replaceChipFromChip(cell, importer_->importChip(chip, cell));
 }
 
 void WaveGenerator::replaceChipFromChip(EngineCell& cell, Chip* chip) {
+    requireBatch(open_);
     if (!chip)
         return;
     Chip* old = cell.currentChip;
@@ -274,6 +282,7 @@ void WaveGenerator::replaceChipFromChip(EngineCell& cell, Chip* chip) {
 }
 
 void WaveGenerator::replaceCoverFromCover(EngineCell& cell, Cover* cover) {
+    requireBatch(open_);
     if (!cover)
         return;
     Cover* old = cell.covers.find(cover->getLayer());
@@ -287,6 +296,7 @@ void WaveGenerator::replaceCoverFromCover(EngineCell& cell, Cover* cover) {
 }
 
 void WaveGenerator::replaceSubchipFromTemplate(EngineCell& cell, const SubchipTemplate* subchip) {
+    requireBatch(open_);
     Subchip* made = importer_->importSubchip(subchip, &cell);
     if (!made)
         return;
@@ -296,10 +306,12 @@ void WaveGenerator::replaceSubchipFromTemplate(EngineCell& cell, const SubchipTe
 }
 
 void WaveGenerator::replaceTileFromTileType(EngineCell& cell, const TileType* tile) {
+    requireBatch(open_);
     replaceTileFromTile(cell, importer_->importTile(tile, &cell));
 }
 
 void WaveGenerator::replaceTileFromTile(EngineCell& cell, Tile* tile) {
+    requireBatch(open_);
     if (!tile)
         return;
     Tile* old = cell.tiles.find(tile->getLayer());
@@ -382,6 +394,7 @@ void WaveGenerator::extractCover(Cover& cover) {
 // Mutators.
 
 void WaveGenerator::applyMutator(EngineCell& cell, const CellMutator& mutator) {
+    requireBatch(open_);
     if (&mutator == &CellMutator::XJam) {
         applyJamMutator(cell);
     } else if (&mutator == &CellMutator::EraserHoney) {
@@ -439,6 +452,7 @@ void WaveGenerator::makeFishy(EngineCell& cell) {
 
 EngineCell* WaveGenerator::target(const EngineCell* cell, int32_t rowOffset,
                                   int32_t columnOffset) const {
+    requireBatch(open_);
     if (!cell)
         return nullptr;
     return field_.getAnyCell(cell->row + rowOffset, cell->column + columnOffset);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
@@ -231,6 +233,35 @@ TEST(WaveBatchTest, MakeFishyMarksAMundaneChipInPlaceAndFillsAnEmptyCell) {
     EXPECT_EQ(rig.listener.lines(),
               (Lines{"68 onWaveReplacedChip(EngineCell#1, Chip#1, Chip#1, false)",
                      "68 onWaveReplacedChip(EngineCell#2, none, Chip#2, false)"}));
+}
+
+TEST(WaveBatchTest, ReplacementsAndRequestsOutsideABatchAreRefused) {
+    PieceRig rig(1, 1);
+    Chip* chip = chipIn(rig, 0, 0);
+    rig.clear();
+    WaveGenerator& waves = rig.field.waveGenerator;
+    EngineCell& cell = rig.cell(0, 0);
+    const std::function<void()> operations[] = {
+        [&] { waves.replaceChipFromTemplate(cell, nullptr); },
+        [&] { waves.replaceCoverFromCover(cell, nullptr); },
+        [&] { waves.replaceTileFromTile(cell, nullptr); },
+        [&] { waves.applyMutator(cell, CellMutator::MakeFishy); },
+        [&] { waves.queueRemoveChip(&cell, true); },
+        [&] { waves.queueRemoveSubchip(&cell); },
+    };
+    for (const auto& operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "accepted";
+        } catch (const EngineInternalError& error) {
+            EXPECT_EQ(error.why(), "wave replacement outside a wave batch");
+        }
+    }
+    waves.begin();
+    waves.commit();
+    EXPECT_EQ(cell.currentChip, chip) << "no request waited for the next commit";
+    EXPECT_FALSE(Chip::IsFishy(chip));
+    EXPECT_TRUE(rig.listener.lines().empty());
 }
 
 TEST(WaveBatchTest, TrophiesGoOnColourAndOmniChipsOnly) {
