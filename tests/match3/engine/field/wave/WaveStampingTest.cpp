@@ -145,6 +145,24 @@ TEST(WaveStampingTest, EqualCoversStayAndFrozenNeedsAChip) {
     EXPECT_EQ(board.rig.cell(0, 1).covers.top, nullptr);
 }
 
+TEST(WaveStampingTest, AFrozenCoverOfAnotherLevelIsReplaced) {
+    Board board;
+    Cover* old = CoverBound::Make(board.rig.field, CoverBound::TYPE_FROZEN, 0, false);
+    board.rig.cell(0, 0).putCover(board.rig.field, old);
+    board.rig.clear();
+    Wave& wave = addWave(board.rig, "w");
+    coverAt(wave, 0, 0, CoverRegistry::Frozen(1));
+    ASSERT_TRUE(board.waves().spawnWaveByName("w"));
+    EXPECT_EQ(board.rig.listener.lines(),
+              (Lines{"53 onWaveGenerationBegin(Wave#1)",
+                     "69 onWaveReplacedCover(EngineCell#1, Cover#1, Cover#2, false)",
+                     "54 onWaveGenerationEnd()"}));
+    const auto* frozen =
+        dynamic_cast<const CoverBound*>(board.rig.cell(0, 0).covers.find(CoverLayer::Frozen));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->level, 1);
+}
+
 TEST(WaveStampingTest, BlocksLeavingTheBoardLeaveNoRecord) {
     Board board;
     Wave& wave = addWave(board.rig, "w");
