@@ -229,6 +229,7 @@ CoverSpawnList* LevelImporter::importCover(const CoverTemplate& cover, EngineCel
 }
 
 Plate* LevelImporter::importPlate(const PlateTemplate* plate) {
+    checkPlate(plate);
     if (!plate || !plate->type)
         return nullptr;
     const std::string& id = plate->type->id();
@@ -236,10 +237,16 @@ Plate* LevelImporter::importPlate(const PlateTemplate* plate) {
         return PlateBlocker::Make();
     if (id == PlateID::TripleBlocker)
         return TripleBlocker::Make(plate->type->level());
-    if (id == PlateID::Solid)
-        return PlateSolid::Make();
-    throw kestrel::KestrelError("invalid_plate_id", "invalid plate id $(id)")
-        .withParam("id", kestrel::Value(id));
+    return PlateSolid::Make();
+}
+
+void LevelImporter::checkPlate(const PlateTemplate* plate) const {
+    if (!plate || !plate->type)
+        return;
+    const std::string& id = plate->type->id();
+    if (id != PlateID::Blocker && id != PlateID::TripleBlocker && id != PlateID::Solid)
+        throw kestrel::KestrelError("invalid_plate_id", "invalid plate id $(id)")
+            .withParam("id", kestrel::Value(id));
 }
 
 void LevelImporter::importCellContents(Field& field, EngineCell& cell, Cell& levelCell) {
@@ -286,8 +293,36 @@ void LevelImporter::importPadlock(Field& field, Padlock& padlock) {
     field.padlockManager.add(EnginePadlock::FromLevel(padlock));
 }
 
+void LevelImporter::checkChip(Field& field, const ChipTemplate* chipTemplate,
+                              const EngineCell& cell) const {
+    if (!chipTemplate || !chipTemplate->type())
+        return;
+    const std::string& id = chipTemplate->type()->id();
+    const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+    if (id == ChipID::ID_FISH)
+        throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
+    if (id == ChipID::ID_NORMAL || id == ChipID::ID_ALTMINE || id == ChipID::ID_MINE)
+        return;
+    if (id == ChipID::ID_BOMB || id == ChipID::ID_LINE || id == ChipID::ID_TINT ||
+        id == ChipID::ID_COLORING || id == ChipID::ID_OMNI || id == ChipID::ID_MULTICOLOR) {
+        if (alternate)
+            refuseUnsupported(UnsupportedChip, "Chip",
+                              id == ChipID::ID_BOMB   ? ChipID::ID_ALTBOMB
+                              : id == ChipID::ID_LINE ? ChipID::ID_ALTLINE
+                                                      : ChipID::ID_ALTOMNI,
+                              &cell);
+        return;
+    }
+    for (std::string_view notBuilt : NotBuilt) {
+        if (id == notBuilt)
+            refuseUnsupported(UnsupportedChip, "Chip", id, &cell);
+    }
+    throw EngineExternalError("unknown_chip_id", "can't create engine chip for " + id);
+}
+
 Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& cell) {
     Field& field = openField("importChip");
+    checkChip(field, chipTemplate, cell);
     if (!chipTemplate || !chipTemplate->type())
         return nullptr;
     const ChipType& type = *chipTemplate->type();
@@ -295,38 +330,21 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
     const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
 
     Chip* chip = nullptr;
-    if (id == ChipID::ID_FISH) {
-        throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
-    } else if (id == ChipID::ID_NORMAL) {
+    if (id == ChipID::ID_NORMAL) {
         chip = NormalChip::Make(field);
     } else if (id == ChipID::ID_ALTMINE || (alternate && id == ChipID::ID_MINE)) {
         // An alternate bonus has no colour and no fish.
         return AltMineChip::Make(field);
-    } else if (id == ChipID::ID_MINE || id == ChipID::ID_BOMB || id == ChipID::ID_LINE ||
-               id == ChipID::ID_TINT || id == ChipID::ID_COLORING || id == ChipID::ID_OMNI ||
-               id == ChipID::ID_MULTICOLOR) {
-        if (alternate)
-            refuseUnsupported(UnsupportedChip, "Chip",
-                              id == ChipID::ID_BOMB   ? ChipID::ID_ALTBOMB
-                              : id == ChipID::ID_LINE ? ChipID::ID_ALTLINE
-                                                      : ChipID::ID_ALTOMNI,
-                              &cell);
-        if (id == ChipID::ID_MINE)
-            chip = MineChip::Make(field);
-        else if (id == ChipID::ID_BOMB)
-            chip = BombChip::Make(field);
-        else if (id == ChipID::ID_LINE)
-            chip = LineChip::Make(field, static_cast<const ChipLine&>(type).direction());
-        else if (id == ChipID::ID_TINT || id == ChipID::ID_COLORING)
-            chip = TintChip::Make(field);
-        else
-            chip = OmniChip::Make(field);
+    } else if (id == ChipID::ID_MINE) {
+        chip = MineChip::Make(field);
+    } else if (id == ChipID::ID_BOMB) {
+        chip = BombChip::Make(field);
+    } else if (id == ChipID::ID_LINE) {
+        chip = LineChip::Make(field, static_cast<const ChipLine&>(type).direction());
+    } else if (id == ChipID::ID_TINT || id == ChipID::ID_COLORING) {
+        chip = TintChip::Make(field);
     } else {
-        for (std::string_view notBuilt : NotBuilt) {
-            if (id == notBuilt)
-                refuseUnsupported(UnsupportedChip, "Chip", id, &cell);
-        }
-        throw EngineExternalError("unknown_chip_id", "can't create engine chip for " + id);
+        chip = OmniChip::Make(field);
     }
 
     // Every kind made above is a mundane kind of the level model: regular or fishy.

@@ -31,10 +31,9 @@ class TileType;
 
 class LevelImporter final : public LevelContentImport {
 public:
-    // Raised for a chip or cover kind the engine has no piece for yet, and for padlock
-    // tasks of a type not built yet.
+    // Raised for a chip kind the engine has no piece for yet, and for padlock tasks of a type
+    // not built yet.
     static constexpr std::string_view UnsupportedChip = "unsupported_chip_kind";
-    static constexpr std::string_view UnsupportedCover = "unsupported_cover_kind";
     static constexpr std::string_view UnsupportedContent = "level_content_unsupported";
 
     // The one importer of the process.
@@ -63,11 +62,15 @@ public:
     Tile* importTile(const TileType* tile, EngineCell* cell);
     // The placements of the template's cover (each built kind is one piece in the template's
     // own cell), or none for no kind; the caller places them in list order and disposes the
-    // list. KestrelError "invalid_cover_id" for an id no kind has, UnsupportedCover for a
-    // kind not built.
+    // list. KestrelError "invalid_cover_id" for an id no kind has.
     CoverSpawnList* importCover(const CoverTemplate& cover, EngineCell& cell);
     // A new plate of the template's kind, or none; KestrelError "invalid_plate_id".
     Plate* importPlate(const PlateTemplate* plate);
+
+    // The refusals of the make-functions above, raised without making anything, so that
+    // content placed on a running board can be checked whole before any of it is placed.
+    void checkChip(Field& field, const ChipTemplate* chip, const EngineCell& cell) const;
+    void checkPlate(const PlateTemplate* plate) const;
 
     // The initialisation's calls: one cell's subchip, chip, tiles and covers (each stack from
     // its top down) put into the engine cell; a border's plate; fossils and padlocks.

@@ -31,6 +31,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override;
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return ID; }
     std::string getDescription() const override { return "sausage_dog"; }
 

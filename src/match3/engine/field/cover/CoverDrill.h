@@ -63,6 +63,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override;
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return ID; }
     std::string getDescription() const override { return "drill"; }
     void save(kestrel::IStore& store) const override;
@@ -112,6 +113,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override;
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return ID; }
     std::string getDescription() const override { return "drill_bit"; }
     void save(kestrel::IStore& store) const override;

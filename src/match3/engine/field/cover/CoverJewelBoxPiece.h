@@ -26,6 +26,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override { return CoverLayer::Jewel; }
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return "jewel"; }
     std::string getDescription() const override { return "jewel"; }
     bool applyHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource) override;

@@ -32,6 +32,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override;
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return ID; }
     std::string getDescription() const override { return "magnet"; }
     void save(kestrel::IStore& store) const override;
@@ -81,6 +82,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override;
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return ID; }
     std::string getDescription() const override { return "track"; }
     void save(kestrel::IStore& store) const override;

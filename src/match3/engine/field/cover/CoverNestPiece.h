@@ -35,6 +35,7 @@ public:
 
     void dispose() override;
     int32_t getLayer() const override;
+    void queueEraseOnSpawn(IWaveGenerator& waves) override;
     std::string getID() const override { return ID; }
     void save(kestrel::IStore& store) const override;
     std::string getDescription() const override { return "nest"; }

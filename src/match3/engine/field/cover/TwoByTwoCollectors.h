@@ -17,6 +17,7 @@ namespace match3 {
 class CoverBoomberryPiece : public TwoByTwoPiece<CoverBoomberryPiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::Boomberry;
+    static constexpr bool ErasesAllCovers = true;
     static constexpr std::string_view ID = "boomberry";
     static constexpr bool RespondsNearby = true;
     static constexpr int32_t Berries = 8;
@@ -44,6 +45,7 @@ private:
 class CoverBookshelfPiece : public TwoByTwoPiece<CoverBookshelfPiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::Bookshelf;
+    static constexpr bool ErasesAllCovers = false;
     static constexpr std::string_view ID = "bookshelf";
     static constexpr bool RespondsNearby = true;
 
@@ -59,6 +61,7 @@ public:
 class CoverIceCreamPiece : public TwoByTwoPiece<CoverIceCreamPiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::IceCream;
+    static constexpr bool ErasesAllCovers = true;
     static constexpr std::string_view ID = "icecream";
     static constexpr bool RespondsNearby = true;
 

@@ -16,6 +16,7 @@ namespace match3 {
 class CoverDucksPiece : public TwoByTwoPiece<CoverDucksPiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::Ducks;
+    static constexpr bool ErasesAllCovers = true;
     static constexpr std::string_view ID = "ducks";
     static constexpr bool RespondsNearby = true;
 
@@ -31,6 +32,7 @@ public:
 class CoverCagePiece : public TwoByTwoPiece<CoverCagePiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::Cage;
+    static constexpr bool ErasesAllCovers = false;
     static constexpr std::string_view ID = "cage";
     static constexpr bool RespondsNearby = false;
 
@@ -45,6 +47,7 @@ public:
 class CoverBushPiece : public TwoByTwoPiece<CoverBushPiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::Bush;
+    static constexpr bool ErasesAllCovers = true;
     static constexpr std::string_view ID = "bush";
     static constexpr bool RespondsNearby = true;
     static const CoverEventID ConvertID;
@@ -65,6 +68,7 @@ public:
 class CoverBloopletPiece : public TwoByTwoPiece<CoverBloopletPiece> {
 public:
     static constexpr int32_t Layer = CoverLayer::Blooplet;
+    static constexpr bool ErasesAllCovers = true;
     static constexpr std::string_view ID = "blooplet";
     static constexpr bool RespondsNearby = true;
     static constexpr int32_t MaxRegrowth = 4;

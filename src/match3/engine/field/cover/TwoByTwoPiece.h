@@ -5,15 +5,18 @@
 // main piece (the kind's doHit), which takes it for the whole object. Every piece holds its
 // cell's chip, blocks while not destroyed, and keeps gum out.
 //
-// Kind provides Layer, ID, RespondsNearby, doHit(field, hitSource) and levelsLeft(field).
+// Kind provides Layer, ErasesAllCovers, ID, RespondsNearby, doHit(field, hitSource) and
+// levelsLeft(field).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "match3/engine/field/IWaveGenerator.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/MultiPieceBlock.h"
 #include "match3/engine/hit/HitQueue.h"
+#include "match3/level/cover/CoverLayer.h"
 
 namespace match3 {
 
@@ -33,6 +36,13 @@ public:
         this->giveBack();
     }
     int32_t getLayer() const override { return Kind::Layer; }
+    // Placed by a wave: the chip goes, and every cover of the cell or only the one on the
+    // kind's layer (Kind::ErasesAllCovers).
+    void queueEraseOnSpawn(IWaveGenerator& waves) override {
+        waves.queueRemoveChip(this->cell, true);
+        waves.queueRemoveCover(this->cell,
+                               Kind::ErasesAllCovers ? CoverLayer::MetaAll : Kind::Layer);
+    }
     std::string getID() const override { return std::string(Kind::ID); }
     std::string getDescription() const override { return std::string(Kind::ID); }
     bool isBlocker() const override { return !this->isDestroyed(); }

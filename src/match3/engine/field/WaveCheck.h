@@ -1,0 +1,25 @@
+#pragma once
+// The check a wave passes before anything of it is stamped: every piece it would place is one
+// the engine can make (the importer's own refusals, a drill's data, an ice cream's rolled
+// balls on existing cells), every cell that would take a chip is at rest, every fossil box
+// lies on existing cells, and every padlock can be made. What the
+// engine has not built (subchips, the energy-cube mutator, unbuilt chip, tile and cover kinds)
+// is refused by name. Content over a board position without a cell is skipped, as the
+// stamping skips it.
+
+#include <vector>
+
+namespace match3 {
+
+class EnginePadlock;
+class Field;
+class Wave;
+
+class WaveCheck {
+public:
+    // Raises the first error found, having changed nothing; otherwise the wave's padlocks,
+    // made in order, are appended to `padlocks` (the caller owns them).
+    static void Run(Field& field, Wave& wave, std::vector<EnginePadlock*>& padlocks);
+};
+
+}  // namespace match3
