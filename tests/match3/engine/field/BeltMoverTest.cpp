@@ -113,6 +113,24 @@ TEST(BeltMoverTest, ALoopThroughAPortalReportsTheLinkAndEmptyCellsTravelAsGaps) 
                      "144 onBeltMoveEnd()"}));
 }
 
+// A portal whose only link leads where the board has no cell is passed by: the belt goes to
+// the plain neighbour. A loop of empty cells still moves, in its own bracket.
+TEST(BeltMoverTest, APortalLeadingNowhereFallsBackToTheNeighbourAndEmptyLoopsStillMove) {
+    BeltRig rig("a b . .\nportal 0,0 right > 5,5 left belt");
+    rig.belt(0, 0, 0);
+    rig.belt(0, 1, 2);
+    rig.belt(0, 2, 0);
+    rig.belt(0, 3, 2);
+    rig.startTurn();
+    EXPECT_TRUE(rig.field.move_belts());
+    EXPECT_EQ(rig.board.dumpChips(), "ba..\n");
+    EXPECT_EQ(rig.board.listener.lines(),
+              (Lines{"143 onBeltMoveBegin()",
+                     "145 onBeltMovesChip(EngineCell#1, EngineCell#2, Chip#1, none)",
+                     "145 onBeltMovesChip(EngineCell#2, EngineCell#1, Chip#2, none)",
+                     "144 onBeltMoveEnd()", "143 onBeltMoveBegin()", "144 onBeltMoveEnd()"}));
+}
+
 TEST(BeltMoverTest, BrokenBeltsAreLoggedAndLeftStanding) {
     struct Case {
         const char* board;

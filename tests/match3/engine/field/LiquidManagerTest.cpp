@@ -15,6 +15,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
 #include "match3/engine/trigger/missile/MissileTargetSearch.h"
@@ -39,32 +40,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A level from rows of '.' (a cell) and '-' (none), blanks between them ignored, under the
-// default downward gravity, with liquid records added before the engine starts on it.
+// A level of rows (makeRowsLevel), with liquid records added before the engine starts on it.
 class LiquidRig {
 public:
     explicit LiquidRig(std::initializer_list<std::string_view> rows, int32_t seed = 7) {
         engine.setListener(&listener);
         engine.setConstants(&gameConstants());
-        instance.level = std::make_unique<Level>();
+        instance.level = makeRowsLevel(rows);
         instance.seed = seed;
-        Level& l = level();
-        l.info.mode = &LevelMode::Tasks;
-        l.info.limit = 3;
-        l.info.colors().reset();
-        l.info.colors().setFromCount(6);
-        int32_t r = 0;
-        for (std::string_view row : rows) {
-            int32_t c = 0;
-            for (char ch : row) {
-                if (ch == ' ')
-                    continue;
-                if (ch == '.')
-                    l.field.cells.getCell(r, c).type = &CellType::Normal;
-                ++c;
-            }
-            ++r;
-        }
     }
 
     Level& level() { return *instance.level; }

@@ -16,6 +16,7 @@
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Cell.h"
@@ -53,32 +54,14 @@ using namespace match3::testing;
 
 namespace {
 
-// A level from rows of '.' (a cell), '#' (blocked), '~' (fall-through) and '-' (none), with
-// the six exact colours and the mode "tasks".
+// A level of rows (makeRowsLevel) an engine starts on.
 class InitRig {
 public:
     explicit InitRig(std::initializer_list<std::string_view> rows, int32_t seed = 7) {
         engine.setListener(&listener);
         engine.setConstants(&gameConstants());
-        instance.level = std::make_unique<Level>();
+        instance.level = makeRowsLevel(rows);
         instance.seed = seed;
-        Level& l = level();
-        l.info.mode = &LevelMode::Tasks;
-        l.info.limit = 3;
-        l.info.colors().reset();
-        l.info.colors().setFromCount(6);
-        int32_t r = 0;
-        for (std::string_view row : rows) {
-            for (int32_t c = 0; c < static_cast<int32_t>(row.size()); ++c) {
-                const char ch = row[static_cast<size_t>(c)];
-                if (ch == '-')
-                    continue;
-                l.field.cells.getCell(r, c).type = ch == '#'   ? &CellType::Blocked
-                                                   : ch == '~' ? &CellType::Fallthrough
-                                                               : &CellType::Normal;
-            }
-            ++r;
-        }
     }
 
     Level& level() { return *instance.level; }

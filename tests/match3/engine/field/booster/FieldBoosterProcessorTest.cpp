@@ -23,6 +23,7 @@
 #include "match3/engine/move/booster/BoosterMalletMove.h"
 #include "match3/engine/move/booster/BoosterShuffleMove.h"
 #include "match3/engine/move/booster/BoosterWandMove.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
@@ -36,7 +37,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// No match anywhere; the swap (0,1)-(1,1) would make one, so the board has a move.
+// No match anywhere; the swap (0,2)-(1,2) would make one, so the board has a move.
 constexpr const char* Board =
     "a b c a b\n"
     "c c a b c\n"
@@ -112,6 +113,36 @@ TEST(FieldBoosterProcessorTest, TheBoosterIsReportedAtOnceAndActsOneTickLaterOnI
               1 + rig.board.field.constants().BoosterHammerLockTime);
     rig.settle();
     EXPECT_EQ(rig.stoneAt(2, 2), nullptr);
+    rig.board.releasePendingMatches();
+}
+
+// A booster used while a cascade runs joins the running turn: no new turn, no move spent, and
+// it acts one tick after the tick it came at.
+TEST(FieldBoosterProcessorTest, ABoosterDuringACascadeJoinsTheRunningTurn) {
+    BoosterRig rig;
+    rig.stone(4, 0, 0);
+    rig.submit(*EngineMovePtr(InteractMoveSwap::Make(0, 2, 1, 2)));
+    int32_t target = 0;
+    do {
+        target += 100;
+        ASSERT_NE(rig.board.engine.simulate(target), Match3Engine::SimulationCompleted);
+    } while (!rig.board.engine.canPerformMoveNow() && target < 100000);
+    ASSERT_TRUE(rig.board.engine.canPerformMoveNow());
+    const int32_t now = rig.board.engine.timestamp();
+    const int32_t movesLeft = rig.board.engine.movesLeft;
+    const int32_t turn = rig.board.engine.turn();
+    rig.board.listener.clear();
+    rig.submit(*EngineMovePtr(BoosterHammerMove::Make(4, 0)));
+    EXPECT_EQ(rig.lineOf("onTurnBegins"), -1);
+    EXPECT_EQ(rig.lineOf("onTurnResets"), -1);
+    EXPECT_EQ(rig.board.engine.turn(), turn);
+    EXPECT_EQ(rig.board.engine.timestamp(), now) << "the clock runs on";
+    rig.runUntil(now + 2);
+    EXPECT_GE(rig.lineOf("onCoverDestroyed"), 0);
+    EXPECT_EQ(rig.board.cell(4, 0)->releaseTimestamp,
+              now + 1 + rig.board.field.constants().BoosterHammerLockTime);
+    rig.settle();
+    EXPECT_EQ(rig.board.engine.movesLeft, movesLeft);
     rig.board.releasePendingMatches();
 }
 
