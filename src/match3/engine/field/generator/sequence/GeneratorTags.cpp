@@ -2,7 +2,7 @@
 
 #include "utils/FreeList.h"
 
-namespace match3 {
+namespace match3::sequence {
 
 GeneratorTagsGroup* GeneratorTagsGroup::Make(const ProducerLayer* layer) {
     GeneratorTagsGroup* group = kestrel::FreeList<GeneratorTagsGroup>::Shared().Take();
@@ -38,4 +38,4 @@ GeneratorTagsGroup& GeneratorTags::get_group(const ProducerLayer* layer) {
     return *group;
 }
 
-}  // namespace match3
+}  // namespace match3::sequence

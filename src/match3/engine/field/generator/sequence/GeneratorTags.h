@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace match3 {
+namespace match3::sequence {
 
 class Generator;
 class ProducerLayer;
@@ -45,4 +45,4 @@ private:
     std::vector<GeneratorTagsGroup*> groups_;
 };
 
-}  // namespace match3
+}  // namespace match3::sequence

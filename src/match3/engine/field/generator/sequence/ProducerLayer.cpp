@@ -1,6 +1,6 @@
 #include "match3/engine/field/generator/sequence/ProducerLayer.h"
 
-namespace match3 {
+namespace match3::sequence {
 
 const ProducerLayer ProducerLayer::None("none");
 const ProducerLayer ProducerLayer::Chip("chip");
@@ -24,4 +24,4 @@ const ProducerLayer ProducerLayer::EnergyCubeReciever("ereciever");
 const ProducerLayer ProducerLayer::Butterfly("butterfly");
 const ProducerLayer ProducerLayer::Chest("chest");
 
-}  // namespace match3
+}  // namespace match3::sequence

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace match3 {
+namespace match3::sequence {
 
 class ProducerLayer {
 public:
@@ -42,4 +42,4 @@ private:
     std::string_view name_;
 };
 
-}  // namespace match3
+}  // namespace match3::sequence

@@ -5,7 +5,7 @@
 
 #include "match3/engine/field/generator/sequence/ProducerLayer.h"
 
-namespace match3 {
+namespace match3::sequence {
 
 namespace {
 
@@ -125,4 +125,4 @@ const ProducerTag ProducerTag::Layer5("v5", NoShort, nullptr, 5, High, 0);
 const ProducerTag ProducerTag::None("none", NoShort, &L::None, 0, High, Ignore);
 const ProducerTag ProducerTag::NonstandardPlaceholder("placeholder", NoShort, &L::None, 0, High, 0);
 
-}  // namespace match3
+}  // namespace match3::sequence

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace match3 {
+namespace match3::sequence {
 
 class ProducerLayer;
 
@@ -113,4 +113,4 @@ private:
     static std::vector<const ProducerTag*>& list();
 };
 
-}  // namespace match3
+}  // namespace match3::sequence

@@ -8,6 +8,7 @@
 #include "match3/engine/field/generator/sequence/ProducerLayer.h"
 
 using namespace match3;
+using namespace match3::sequence;
 
 namespace {
 
