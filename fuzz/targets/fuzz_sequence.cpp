@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorContext.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"

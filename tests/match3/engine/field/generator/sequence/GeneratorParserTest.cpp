@@ -137,7 +137,8 @@ TEST(GeneratorParser, BadTextsFailWithTheirReasonAndPosition) {
         {"2147483648", "parse failed at 0: number out of range"},
         {"1 #99999999999", "parse failed at 3: number out of range"},
         {"3 99999999999", "parse failed at 2: number out of range"},
-        {"[2147483647: 1, 1: 2]", "parse failed at 16: weights add up beyond 2147483647"},
+        {"[2147483647: 1, 1: 2]", "parse failed at 1: bag tickets add up beyond 10000"},
+        {"[9999: 1, 1: 2, 3]", "parse failed at 16: bag tickets add up beyond 10000"},
         {"{2147483647: 1, 2}", "parse failed at 16: weights add up beyond 2147483647"},
         // Nesting is bounded: the 33rd head inside the others fails where it begins.
         {repeated("(", 33) + "1" + repeated(")", 33), "parse failed at 32: nested deeper than 32"},
@@ -178,6 +179,9 @@ TEST(GeneratorParser, ParsedTreesStepAsTheLanguageSays) {
               (Steps{"chip:purple", "chip:blue", "chip:purple", "end"}));
     EXPECT_EQ(steps(*parse("@(!1, 2)"), context, rng, 4),
               (Steps{"chip:purple", "chip:blue", "chip:blue", "chip:blue"}));
+    // Tickets whose entry delivers nothing are drawn within the same take, up to the bag's
+    // bound of tickets.
+    EXPECT_EQ(steps(*parse("[9999: (), 1: 1]"), context, rng, 2), (Steps{"chip:purple", "end"}));
     EXPECT_EQ(steps(*parse("egg'1, 2' v2, 1 frozen"), context, rng, 3),
               (Steps{"chip:egg,v2+1", "frozen:purple,frozen", "end"}));
 }

@@ -332,7 +332,7 @@ TEST(GeneratorRegistry, RefusesRecordsThatDoNotFitTogether) {
         {R"({"id":1,"rem":2,"gens":[{"gen":{"id":2},"count":1}]})",
          "invalid generator bag: \"rem\" is not the number of tickets left"},
         {R"({"id":1,"rem":-2,"gens":[{"gen":{"id":2},"count":2147483647},{"gen":{"id":2},"count":1}]})",
-         "invalid generator bag: the counts add up beyond 2147483647"},
+         "invalid generator bag: the counts add up beyond 10000"},
         {R"({"id":1,"active":1,"rem":1,"gens":[{"gen":{"id":2},"count":1}]})",
          "invalid generator bag: the active entry does not exist"},
         {R"({"id":3,"gens":[{"id":2,"$w":-1}]})",

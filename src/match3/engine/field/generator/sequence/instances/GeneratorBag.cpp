@@ -1,6 +1,6 @@
 #include "match3/engine/field/generator/sequence/instances/GeneratorBag.h"
 
-#include <limits>
+#include <string>
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorID.h"
@@ -116,8 +116,8 @@ void GeneratorBag::read(kestrel::IRead& archive) {
         counts += entry.count;
         left += entry.count - entry.used;
     }
-    if (counts > std::numeric_limits<int32_t>::max())
-        throw fail("the counts add up beyond 2147483647");
+    if (counts > MaxTickets)
+        throw fail("the counts add up beyond " + std::to_string(MaxTickets));
     if (left != remain_counts_)
         throw fail("\"rem\" is not the number of tickets left");
     if (active_ < -1 || active_ >= static_cast<int64_t>(instances_.size()))

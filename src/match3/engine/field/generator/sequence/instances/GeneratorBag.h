@@ -15,7 +15,12 @@ public:
         int32_t used;
     };
 
-    // The count adds to the remaining tickets; the caller keeps their sum within 32 bits.
+    // Tickets of one bag, all counts together. A take draws until a ticket's entry delivers,
+    // so tickets whose entries deliver nothing are drawn one by one: the bound keeps one take
+    // short whatever the counts say.
+    static constexpr int32_t MaxTickets = 10000;
+
+    // The count adds to the remaining tickets; the caller keeps their sum within MaxTickets.
     void add(int32_t count, GeneratorPtr node);
 
     Status status(GeneratorContext& context) override;
@@ -25,7 +30,7 @@ public:
     // "active" (-1 for none), "rem", list "gens" of object "gen", "count" and "used".
     void save(kestrel::IStore& store) const override;
     // Refuses an entry without its node, negative counts, use counters outside 0 to the count,
-    // counts adding up beyond 32 bits, a "rem" other than the tickets left, and an active entry
+    // counts adding up beyond MaxTickets, a "rem" other than the tickets left, and an active entry
     // that does not exist.
     void read(kestrel::IRead& archive) override;
     GeneratorPtr clone() const override;
