@@ -21,6 +21,8 @@
 #include "data/Base64.h"
 #include "data/Zlib.h"
 #include "match3/engine/Match3Environment.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/move/booster/BoosterCrossMove.h"
 #include "match3/engine/move/booster/BoosterFrogLineMove.h"
 #include "match3/engine/move/booster/BoosterHammerMove.h"
@@ -254,6 +256,22 @@ void environmentSeeds() {
         const Fill fill = [env](IStore& s) { env->save(s); };
         put("environment", name + ".json", jsonOf(fill).view());
         put("environment", name + ".archive", archiveOf(fill).view());
+    }
+}
+
+// Node records of parsed sequences: JSON as it is, the archive after the zero byte that tells
+// it from a sequence text.
+void sequenceSeeds() {
+    using namespace match3::sequence;
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"every-kind", "[2: 1 2, 1: 3*L-] + {3: stone v2, 1: !2@egg'1, &pool'}, @(&a, (), N)"},
+        {"covers", "aquarium #2 #3, catsbusket red v3, gum v2, 1 frozen, jam + ice v2"},
+    };
+    for (const auto& [name, text] : texts) {
+        GeneratorPtr tree = GeneratorParser::Instance().parse(text);
+        const Fill fill = [&](IStore& s) { GeneratorRegistry::Save(*tree, s); };
+        put("sequence", name + ".json", jsonOf(fill).view());
+        put("sequence", name + ".archive", std::string(1, '\0') + archiveOf(fill).toString());
     }
 }
 
@@ -621,6 +639,7 @@ int main(int argc, char** argv) {
         codecSeeds();
         moveSeeds();
         environmentSeeds();
+        sequenceSeeds();
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
         enginePlaySeeds(argv[2]);

@@ -41,9 +41,9 @@
 #include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/field/fossils/EngineFossilSet.h"
 #include "match3/engine/field/generator/ColorAdjuster.h"
-#include "match3/engine/field/generator/GeneratorContext.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/generator/sequence/GeneratorContext.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/field/subchip/SubchipFlowController.h"
@@ -454,7 +454,7 @@ public:
     FieldFrame startingFrame;
 
     DecorSet decor;
-    GeneratorContext generator_context;
+    sequence::GeneratorContext generator_context;
     GoalCounter goalCounterMissile;
     GoalEventDispatcher goalWatcher;
     TaskManager taskManager;

@@ -1,0 +1,540 @@
+#include "match3/engine/field/generator/sequence/GeneratorProducer.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "log/Logger.h"
+#include "match3/engine/ColorSet.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/Growables.h"
+#include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MagicChip.h"
+#include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/MundaneChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/sequence/GeneratorTags.h"
+#include "match3/engine/field/generator/sequence/ProducerLayer.h"
+#include "match3/engine/field/generator/sequence/ProducerTag.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/observer/ChipDestroyReason.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/Color.h"
+#include "match3/level/Direction.h"
+#include "random/JavaLCG.h"
+
+namespace match3::sequence {
+
+namespace {
+
+using T = ProducerTag;
+using L = ProducerLayer;
+
+constexpr int32_t ColorAttempts = 100;
+
+void warn(const char* tmpl, const ProducerTag* tag) {
+    kestrel::Log.warning("generator", tmpl, kestrel::Record{{"tag", std::string(tag->id)}});
+}
+
+void warn(const char* text) {
+    kestrel::Log.warning("generator", text, kestrel::Record{});
+}
+
+bool isAnyOf(const ProducerTag* tag, std::initializer_list<const ProducerTag*> tags) {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+bool isExactColor(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::ColorPurple, &T::ColorBlue, &T::ColorGreen, &T::ColorOrange,
+                         &T::ColorRed, &T::ColorYellow});
+}
+
+bool isLevel(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::Layer1, &T::Layer2, &T::Layer3, &T::Layer4, &T::Layer5});
+}
+
+// Chip kinds this engine makes (the bonuses in the default mode only).
+bool isBuiltChipShape(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::Normal, &T::Mine, &T::Line, &T::Bomb, &T::Omni, &T::Tint, &T::AltMine,
+                         &T::MagicChip});
+}
+
+bool isChipShape(const ProducerTag* tag) {
+    return isBuiltChipShape(tag) ||
+           isAnyOf(tag,
+                   {&T::AltLine, &T::AltBomb, &T::AltOmni, &T::Diamond, &T::Food, &T::Bird,
+                    &T::Wafer, &T::Frog, &T::WaterFish, &T::Egg, &T::Clam, &T::Snail, &T::GrassBall,
+                    &T::GrassBallDouble, &T::GrassBallPink, &T::Coin, &T::Cookie});
+}
+
+bool isCoverShape(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::Chocolate, &T::Hotlava, &T::Honey, &T::Bound, &T::Stone, &T::Statue,
+                         &T::FizzBlue, &T::FizzPurple, &T::ButterflyRed, &T::ButterflyPurple,
+                         &T::Aquarium, &T::Chest, &T::Bank, &T::JamReciever, &T::EnergyCubeReciever,
+                         &T::Gum, &T::ColoredStone, &T::Frozen, &T::CatsBusket});
+}
+
+bool isTileShape(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::Jam, &T::Ice, &T::Grass, &T::Golden, &T::Gum});
+}
+
+bool isCoverLayer(const ProducerLayer* layer) {
+    return layer == &L::Chocolate || layer == &L::Honey || layer == &L::Bound ||
+           layer == &L::Frozen || layer == &L::FizzBlue || layer == &L::FizzPurple ||
+           layer == &L::Butterfly || layer == &L::CatsBusket || layer == &L::Statue ||
+           layer == &L::Aquarium || layer == &L::Chest || layer == &L::JamReciever ||
+           layer == &L::EnergyCubeReciever || layer == &L::Stone;
+}
+
+bool isTileLayer(const ProducerLayer* layer) {
+    return layer == &L::Jam || layer == &L::Ice || layer == &L::Golden;
+}
+
+// The last chip shape of the group, none for the plain chip.
+const ProducerTag* chipShapeOf(const GeneratorTagsGroup& group) {
+    const ProducerTag* shape = nullptr;
+    for (const ProducerTag* tag : group.tags)
+        if (isChipShape(tag))
+            shape = tag;
+    return shape;
+}
+
+EngineColor* engineColorOf(Field& field, const ProducerTag* tag) {
+    return field.colorSet().translate(*Color::ALL[static_cast<size_t>(tag->data1)]);
+}
+
+// A level given as v - 1, or 0 without a level tag.
+int32_t levelBelow(int32_t v) {
+    return v > 0 ? v - 1 : 0;
+}
+
+int32_t sumOf(const std::vector<int32_t>& numbers) {
+    int32_t sum = 0;
+    for (int32_t n : numbers)
+        sum += n;
+    return sum;
+}
+
+// Gives the step record back however the step ends.
+class StepRecord {
+public:
+    StepRecord() : tags_(GeneratorTags::Make()) {}
+    ~StepRecord() { tags_->dispose(); }
+    StepRecord(const StepRecord&) = delete;
+    StepRecord& operator=(const StepRecord&) = delete;
+    GeneratorTags& operator*() const { return *tags_; }
+
+private:
+    GeneratorTags* tags_;
+};
+
+}  // namespace
+
+GeneratorProducer& GeneratorProducer::Instance() {
+    static GeneratorProducer instance;
+    return instance;
+}
+
+void GeneratorProducer::resetIfEmpty(Field& field, Generator* sequence) {
+    if (sequence && !sequence->has_more(field.generator_context))
+        sequence->reset(field.generator_context);
+}
+
+bool GeneratorProducer::fishyficate(Chip* chip) {
+    auto* mundane = dynamic_cast<MundaneChip*>(chip);
+    if (!mundane)
+        return false;
+    mundane->makeFishy();
+    return true;
+}
+
+void GeneratorProducer::refuseUnbuilt(Field& field, const GeneratorTags& tags, bool atEdge) const {
+    const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+    for (const GeneratorTagsGroup* group : tags.get_groups()) {
+        if (group->layer == &L::Chip) {
+            const ProducerTag* shape = chipShapeOf(*group);
+            if (shape && !isBuiltChipShape(shape)) {
+                throw EngineExternalError(
+                    "generator_unsupported",
+                    "generator chip '" + std::string(shape->id) + "' is not built in this engine");
+            }
+            if (alternate && isAnyOf(shape, {&T::Line, &T::Bomb, &T::Omni, &T::Tint})) {
+                throw EngineExternalError("generator_unsupported",
+                                          "generator chip '" + std::string(shape->id) +
+                                              "' of the alternate bonus mode is not built in "
+                                              "this engine");
+            }
+        } else if (group->layer == &L::Energycube && !atEdge) {
+            for (const ProducerTag* tag : group->tags) {
+                if (tag == &T::Energycube)
+                    throw EngineExternalError(
+                        "generator_unsupported",
+                        "generator subchip 'energycube' is not built in this engine");
+            }
+        }
+    }
+}
+
+Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
+                                  const GeneratorTagsGroup& group) {
+    const ProducerTag* shape = &T::Normal;
+    const ProducerTag* color = nullptr;
+    const Direction* direction = nullptr;
+    bool fish = false;
+    int32_t level = 0;
+    for (const ProducerTag* tag : group.tags) {
+        if (tag == &T::Chip)
+            continue;
+        if (isChipShape(tag))
+            shape = tag;
+        else if (isExactColor(tag) || tag == &T::ColorSuper)
+            color = tag;
+        else if (tag == &T::DirHor)
+            direction = &Direction::Horizontal;
+        else if (tag == &T::DirVer)
+            direction = &Direction::Vertical;
+        else if (tag == &T::Fish)
+            fish = true;
+        else if (isLevel(tag))
+            level = tag->data1;
+        else
+            warn("Tag is unused for chip: $(tag)", tag);
+    }
+
+    Chip* chip = nullptr;
+    if (shape == &T::Normal) {
+        chip = NormalChip::Make(field);
+    } else if (shape == &T::Mine) {
+        chip = MineChip::Make(field);
+    } else if (shape == &T::Line) {
+        const Direction* along = direction;
+        if (!along)
+            along = rng.nextInt(2) != 0 ? &Direction::Horizontal : &Direction::Vertical;
+        chip = LineChip::Make(field, *along);
+    } else if (shape == &T::Bomb) {
+        chip = BombChip::Make(field);
+    } else if (shape == &T::Omni) {
+        chip = OmniChip::Make(field);
+    } else if (shape == &T::Tint) {
+        chip = TintChip::Make(field);
+    } else if (shape == &T::AltMine) {
+        chip = AltMineChip::Make(field);
+    } else {
+        // The magic chip: refuseUnbuilt lets no other kind through.
+        chip = MagicChip::Make(field, field.colorSet().getSuperColor());
+    }
+
+    // None of the kinds made here takes a level.
+    if (level > 0)
+        warn("Level is unused with $(tag)", shape);
+    if (direction && shape != &T::Line)
+        warn("Direction is unused with $(tag)", shape);
+    if (color) {
+        const EngineColor* engineColor = engineColorOf(field, color);
+        if (engineColor && chip->willAcceptColor(engineColor))
+            chip->colorize(engineColor);
+        else
+            warn("Color is unused with $(tag)", shape);
+    }
+    if (fish && !fishyficate(chip))
+        warn("Fish is unused with $(tag)", shape);
+    return chip;
+}
+
+Cover* GeneratorProducer::makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
+                                    Produce& produce) {
+    const ProducerTag* shape = nullptr;
+    const ProducerTag* color = nullptr;
+    bool bee = false;
+    bool basket = false;
+    int32_t v = 0;
+    basket_.clear();
+    for (const ProducerTag* tag : group.tags) {
+        if (isCoverShape(tag)) {
+            shape = tag;
+            if (tag == &T::CatsBusket) {
+                basket = true;
+                if (group.tags.size() == 1)
+                    basket_.assign(CoverCatsBusket::NumCats, nullptr);
+            }
+        } else if (tag == &T::Bee) {
+            bee = true;
+            shape = &T::Honey;
+        } else if (isLevel(tag)) {
+            v = tag->data1;
+        } else if (isExactColor(tag)) {
+            color = tag;
+            if (basket && basket_.size() < CoverCatsBusket::NumCats)
+                basket_.push_back(tag);
+        } else {
+            warn("Tag is unused for cover: $(tag)", tag);
+        }
+    }
+    if (!shape) {
+        warn("Didn't find a shape tag for cover");
+        return nullptr;
+    }
+
+    const int32_t level = levelBelow(v);
+    const auto bound = [&](int32_t type, bool regular) -> Cover* {
+        produce.destroyRegularChip = produce.destroyRegularChip || regular;
+        return CoverBound::Make(field, type, level, type == CoverBound::TYPE_HONEY && bee);
+    };
+    if (shape == &T::Chocolate)
+        return bound(CoverBound::TYPE_CHOCOLATE, true);
+    if (shape == &T::Hotlava)
+        return bound(CoverBound::TYPE_HOTLAVA, true);
+    if (shape == &T::Honey)
+        return bound(CoverBound::TYPE_HONEY, false);
+    if (shape == &T::Bound)
+        return bound(CoverBound::TYPE_BOUND, false);
+    if (shape == &T::Stone)
+        return bound(CoverBound::TYPE_STONE, true);
+    if (shape == &T::Statue)
+        return bound(CoverBound::TYPE_STATUE, true);
+    if (shape == &T::FizzPurple)
+        return bound(CoverBound::TYPE_FIZZPURPLE, true);
+    if (shape == &T::FizzBlue)
+        return bound(CoverBound::TYPE_FIZZBLUE, true);
+    if (shape == &T::Frozen)
+        return bound(CoverBound::TYPE_FROZEN, false);
+    if (shape == &T::Gum) {
+        if (v < 2)
+            return nullptr;
+        return CoverBound::Make(field, CoverBound::TYPE_GUM, 0, false);
+    }
+    if (shape == &T::JamReciever || shape == &T::EnergyCubeReciever) {
+        produce.destroyAllChip = true;
+        return CoverReciever::Make(field, shape == &T::JamReciever ? 1 : 0);
+    }
+
+    produce.destroyRegularChip = produce.destroyRegularChip || shape != &T::ColoredStone;
+    if (shape == &T::Aquarium)
+        return CoverBound::Make(field, CoverBound::TYPE_AQUARIUM, sumOf(group.numbers), false);
+    if (shape == &T::Bank)
+        return CoverBank::Make(field, sumOf(group.numbers));
+    if (shape == &T::Chest)
+        return CoverChest::Make(field);
+    if (shape == &T::ButterflyRed || shape == &T::ButterflyPurple)
+        return CoverButterfly::Make(field, shape == &T::ButterflyRed ? 0 : 1, level);
+    if (shape == &T::ColoredStone) {
+        const int32_t stoneLevel = std::min(v > 0 ? v : 3, 3);
+        EngineColor* stoneColor =
+            color ? engineColorOf(field, color) : field.colorizer.takeNormalColorForCell(cell);
+        return CoverColoredStone::Make(field, stoneColor, stoneLevel - 1);
+    }
+
+    CoverCatsBusket* cats = CoverCatsBusket::Make(field);
+    while (v > static_cast<int32_t>(basket_.size()) && basket_.size() < CoverCatsBusket::NumCats)
+        basket_.push_back(nullptr);
+    for (size_t i = 0; i < basket_.size(); ++i) {
+        EngineColor* catColor = basket_[i] ? engineColorOf(field, basket_[i])
+                                           : field.colorizer.takeNormalColorForCell(cell);
+        cats->insertColor(static_cast<int32_t>(i), catColor);
+    }
+    return cats;
+}
+
+Tile* GeneratorProducer::makeTile(Field& field, EngineCell& cell, const GeneratorTagsGroup& group) {
+    const ProducerTag* shape = nullptr;
+    int32_t v = 0;
+    for (const ProducerTag* tag : group.tags) {
+        if (isTileShape(tag))
+            shape = tag;
+        else if (isLevel(tag))
+            v = tag->data1;
+        else
+            warn("Tag is unused for tile: $(tag)", tag);
+    }
+    if (!shape) {
+        warn("Didn't find a shape tag for tile");
+        return nullptr;
+    }
+    if (shape == &T::Jam) {
+        field.spreadJam(cell);
+        return nullptr;
+    }
+    if (shape == &T::Ice)
+        return TileEngineIce::Make(field, levelBelow(v));
+    if (shape == &T::Grass)
+        return TileEngineGrass::Make(field);
+    if (shape == &T::Golden)
+        return TileEngineGold::Make(field, levelBelow(v));
+    return TileEngineGum::Make(field);
+}
+
+void GeneratorProducer::placeChip(Field& field, EngineCell& cell, Chip* chip, int32_t protectTime,
+                                  Produce& produce) {
+    if (Chip* old = cell.currentChip) {
+        old->destroy(field, 0, &ChipDestroyReason::GeneratorReplace);
+        cell.extractChip(field);
+        old->dispose();
+    }
+    cell.putChip(field, chip);
+    produce.createdChip = true;
+    if (chip->needsColor()) {
+        ChipColorRequest request(*chip);
+        field.colorizer.reset();
+        field.colorizer.addRequest(request);
+        field.colorizer.apply();
+    }
+    field.listener().onChipContainerSpawnsChip(&cell, chip);
+    chip->protectSpawn(field, protectTime);
+}
+
+void GeneratorProducer::placeCover(Field& field, EngineCell& cell, Cover* cover,
+                                   int32_t protectTime) {
+    if (!cover)
+        return;
+    Cover* old = cell.covers.find(cover->getLayer());
+    if (old)
+        cell.covers.extract(field, old);
+    cell.putCover(field, cover);
+    cover->protectSpawn(field, protectTime);
+    field.listener().onChipContainerSpawnsCover(&cell, old, cover);
+    if (old)
+        old->dispose();
+}
+
+void GeneratorProducer::placeTile(Field& field, EngineCell& cell, Tile* tile, int32_t protectTime) {
+    if (!tile)
+        return;
+    Tile* old = cell.tiles.find(tile->getLayer());
+    if (old)
+        cell.tiles.extract(old);
+    cell.putTile(tile);
+    tile->protectSpawn(field, protectTime);
+    field.listener().onChipContainerSpawnsTile(&cell, old, tile);
+    if (old)
+        old->dispose();
+}
+
+bool GeneratorProducer::spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& cell,
+                              Generator* sequence, int32_t protectTime) {
+    if (!sequence || !sequence->has_more(field.generator_context))
+        return false;
+    StepRecord tags;
+    sequence->take(field.generator_context, rng, *tags);
+    refuseUnbuilt(field, *tags, false);
+
+    Produce produce;
+    bool produced = false;
+    for (const GeneratorTagsGroup* group : (*tags).get_groups()) {
+        const ProducerLayer* layer = group->layer;
+        if (!layer) {
+            warn("Invalid layer generated");
+            continue;
+        }
+        if (layer == &L::None)
+            continue;
+        produced = true;
+        if (layer == &L::Chip) {
+            placeChip(field, cell, makeChip(field, rng, *group), protectTime, produce);
+        } else if (isCoverLayer(layer)) {
+            placeCover(field, cell, makeCover(field, cell, *group, produce), protectTime);
+        } else if (layer == &L::Gum) {
+            placeCover(field, cell, makeCover(field, cell, *group, produce), protectTime);
+            placeTile(field, cell, makeTile(field, cell, *group), protectTime);
+        } else if (isTileLayer(layer)) {
+            placeTile(field, cell, makeTile(field, cell, *group), protectTime);
+        } else {
+            // The energy cube layer: refused above when it asks for the cube.
+            for (const ProducerTag* tag : group->tags)
+                warn("Tag is unused for subchip: $(tag)", tag);
+            warn("Didn't find a shape tag for subchip");
+        }
+    }
+
+    Chip* chip = cell.currentChip;
+    if (!produce.createdChip && chip && !chip->isDecaying() &&
+        (produce.destroyAllChip ||
+         (produce.destroyRegularChip && Growables::IsDestroyedByChocolate(chip)))) {
+        chip->destroy(field, 0, &ChipDestroyReason::GeneratorReplace);
+    }
+    return produced;
+}
+
+bool GeneratorProducer::spawnWithWave(Field&, kestrel::JavaLCG&, EngineCell&, Generator*, int32_t,
+                                      WaveGenerator&) {
+    throw EngineExternalError("generator_unsupported",
+                              "spawning generator content through a wave is not built in this "
+                              "engine");
+}
+
+Chip* GeneratorProducer::generate(Field& field, CellEdge& edge, EngineCell& cell, bool active,
+                                  kestrel::JavaLCG& rng, Generator* sequence, GeneratorNode* node,
+                                  bool specialAllowed) {
+    if (specialAllowed && node) {
+        if (Chip* special = node->generateSpecial(field, edge, cell, active))
+            return special;
+    }
+    if (!sequence)
+        return nullptr;
+    StepRecord tags;
+    if (sequence->has_more(field.generator_context))
+        sequence->take(field.generator_context, rng, *tags);
+    refuseUnbuilt(field, *tags, true);
+
+    Chip* chip = nullptr;
+    for (const GeneratorTagsGroup* group : (*tags).get_groups()) {
+        if (group->layer != &L::Chip)
+            continue;
+        chip = makeChip(field, rng, *group);
+        if (chip->needsColor()) {
+            bool colored = false;
+            for (int32_t i = 0; node && i < ColorAttempts && !colored; ++i) {
+                const EngineColor* color = node->generateColor(field, active, nullptr);
+                if (chip->willAcceptColor(color)) {
+                    chip->colorize(color);
+                    colored = true;
+                }
+            }
+            if (!colored) {
+                chip->dispose();
+                chip = nullptr;
+            }
+        }
+        if (chip && field.getValeSplashPhase() != 0 && !chip->isAllowedToGenerateOnValeSplash()) {
+            chip->dispose();
+            chip = nullptr;
+        }
+    }
+    if (!chip && node)
+        chip = node->generateDefault(field, active);
+
+    Produce produce;
+    for (const GeneratorTagsGroup* group : (*tags).get_groups()) {
+        if (group->layer == &L::Frozen) {
+            if (Cover* cover = makeCover(field, cell, *group, produce)) {
+                if (chip)
+                    chip->add_cover(cover);
+                else
+                    cover->dispose();
+            }
+        } else if (group->layer != &L::None && group->layer != &L::Chip) {
+            warn("Invalid layer generated");
+        }
+    }
+    return chip;
+}
+
+}  // namespace match3::sequence

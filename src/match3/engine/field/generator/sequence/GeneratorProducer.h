@@ -1,0 +1,75 @@
+#pragma once
+// Turns one step of a generator sequence into engine pieces: the chip a generator edge drops
+// (generate), or the chip, covers, tiles and subchip put straight into a cell (spawn). Each
+// group of the step describes one piece by its tags; tags that do not fit the piece are logged
+// under "generator" and ignored. Piece kinds this engine does not build yet, and placing
+// through a wave batch, are refused with EngineExternalError "generator_unsupported" naming
+// them, before anything of the step is placed.
+
+#include <cstdint>
+#include <vector>
+
+#include "match3/engine/field/generator/sequence/instances/Generator.h"
+
+namespace match3 {
+class CellEdge;
+class Chip;
+class Cover;
+class EngineCell;
+class Field;
+class GeneratorNode;
+class Tile;
+class WaveGenerator;
+}  // namespace match3
+
+namespace match3::sequence {
+
+class GeneratorTags;
+class GeneratorTagsGroup;
+class ProducerTag;
+
+class GeneratorProducer {
+public:
+    static GeneratorProducer& Instance();
+
+    // Resets the sequence when it has no more steps.
+    static void resetIfEmpty(Field& field, Generator* sequence);
+    // The chip for a generator edge: a special chip of the node first (when allowed), else the
+    // chip of the sequence's next step, else the node's default chip. Without a node a chip
+    // that needs a colour has no colour source and is dropped, and a frozen group has no chip
+    // to carry it. The sequence is never reset here.
+    Chip* generate(Field& field, CellEdge& edge, EngineCell& cell, bool active,
+                   kestrel::JavaLCG& rng, Generator* sequence, GeneratorNode* node,
+                   bool specialAllowed);
+    // Places the next step into the cell; whether any group had a layer other than none.
+    bool spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& cell, Generator* sequence,
+               int32_t protectTime);
+    // Refused: the wave batch with its replacement rules is not built.
+    bool spawnWithWave(Field& field, kestrel::JavaLCG& rng, EngineCell& cell, Generator* sequence,
+                       int32_t protectTime, WaveGenerator& wave);
+    // A plain chip becomes fishy (true); any other chip gives false.
+    static bool fishyficate(Chip* chip);
+
+private:
+    struct Produce {
+        bool createdChip = false;
+        bool destroyAllChip = false;
+        bool destroyRegularChip = false;
+    };
+
+    Chip* makeChip(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
+    Cover* makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
+                     Produce& produce);
+    Tile* makeTile(Field& field, EngineCell& cell, const GeneratorTagsGroup& group);
+    void placeChip(Field& field, EngineCell& cell, Chip* chip, int32_t protectTime,
+                   Produce& produce);
+    void placeCover(Field& field, EngineCell& cell, Cover* cover, int32_t protectTime);
+    void placeTile(Field& field, EngineCell& cell, Tile* tile, int32_t protectTime);
+    // Refuses the step when one of its groups asks for a piece that is not built.
+    void refuseUnbuilt(Field& field, const GeneratorTags& tags, bool atEdge) const;
+
+    // Basket entries: a listed colour tag, or none for a drawn colour.
+    std::vector<const ProducerTag*> basket_;
+};
+
+}  // namespace match3::sequence

@@ -1,0 +1,144 @@
+#include "match3/engine/field/generator/sequence/instances/GeneratorBag.h"
+
+#include <string>
+
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/generator/sequence/GeneratorID.h"
+#include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
+#include "random/JavaLCG.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
+
+namespace match3::sequence {
+
+void GeneratorBag::add(int32_t count, GeneratorPtr node) {
+    instances_.push_back({std::move(node), count, 0});
+    remain_counts_ += count;
+}
+
+Generator::Status GeneratorBag::status(GeneratorContext& context) {
+    bool activeMore = false;
+    bool eligible = false;
+    bool afterReset = false;
+    for (size_t i = 0; i < instances_.size(); ++i) {
+        Entry& entry = instances_[i];
+        const Status s = entry.node->status(context);
+        if (static_cast<int32_t>(i) == active_ && s.more)
+            activeMore = true;
+        if (entry.count > entry.used && (s.more || (entry.used > 0 && s.afterReset)))
+            eligible = true;
+        if (entry.count > 0 && s.afterReset)
+            afterReset = true;
+    }
+    return {activeMore || (remain_counts_ > 0 && eligible), afterReset};
+}
+
+void GeneratorBag::reset(GeneratorContext& context) {
+    remain_counts_ = 0;
+    for (Entry& entry : instances_) {
+        entry.used = 0;
+        remain_counts_ += entry.count;
+        entry.node->reset(context);
+    }
+    active_ = -1;
+}
+
+void GeneratorBag::drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng) {
+    int32_t r = rng.nextInt(remain_counts_);
+    for (size_t i = 0; i < instances_.size(); ++i) {
+        Entry& entry = instances_[i];
+        r -= entry.count - entry.used;
+        if (r >= 0)
+            continue;
+        if (entry.used > 0)
+            entry.node->reset(context);
+        ++entry.used;
+        --remain_counts_;
+        active_ = entry.node->has_more(context) ? static_cast<int32_t>(i) : -1;
+        return;
+    }
+}
+
+bool GeneratorBag::take(GeneratorContext& context, kestrel::JavaLCG& rng, GeneratorTags& tags) {
+    if (active_ >= 0 && !instances_[static_cast<size_t>(active_)].node->has_more(context))
+        active_ = -1;
+    while (remain_counts_ > 0 && active_ < 0)
+        drawTicket(context, rng);
+    if (active_ < 0)
+        return false;
+    return instances_[static_cast<size_t>(active_)].node->take(context, rng, tags);
+}
+
+int32_t GeneratorBag::get_id() const {
+    return GeneratorID::Bag;
+}
+
+void GeneratorBag::save(kestrel::IStore& store) const {
+    store.storeInt("active", active_);
+    store.storeInt("rem", remain_counts_);
+    store.storeListBegin("gens");
+    for (const Entry& entry : instances_) {
+        store.storeListElementBegin();
+        store.storeObjectBegin("gen");
+        GeneratorRegistry::Save(*entry.node, store);
+        store.storeObjectEnd();
+        store.storeInt("count", entry.count);
+        store.storeInt("used", entry.used);
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+}
+
+void GeneratorBag::read(kestrel::IRead& archive) {
+    const auto fail = [](const std::string& why) {
+        return EngineExternalError("invalid_generator", "invalid generator bag: " + why);
+    };
+    active_ = archive.readInt("active", -1);
+    remain_counts_ = archive.readInt("rem", 0);
+    if (archive.beginReadList("gens")) {
+        while (archive.beginReadListElement()) {
+            if (!archive.beginReadObject("gen"))
+                throw fail("an entry has no generator");
+            GeneratorPtr node = GeneratorRegistry::Read(archive);
+            archive.endReadObject();
+            const int32_t count = archive.readInt("count", 0);
+            const int32_t used = archive.readInt("used", 0);
+            instances_.push_back({std::move(node), count, used});
+            archive.endReadListElement();
+        }
+        archive.endReadList();
+    }
+    int64_t counts = 0;
+    int64_t left = 0;
+    for (const Entry& entry : instances_) {
+        if (entry.count < 0 || entry.used < 0 || entry.used > entry.count)
+            throw fail("a count or use counter is out of range");
+        counts += entry.count;
+        left += entry.count - entry.used;
+    }
+    if (counts > MaxTickets)
+        throw fail("the counts add up beyond " + std::to_string(MaxTickets));
+    if (left != remain_counts_)
+        throw fail("\"rem\" is not the number of tickets left");
+    if (active_ < -1 || active_ >= static_cast<int64_t>(instances_.size()))
+        throw fail("the active entry does not exist");
+}
+
+GeneratorPtr GeneratorBag::clone() const {
+    auto* copy = new GeneratorBag();
+    for (const Entry& entry : instances_)
+        copy->instances_.push_back({entry.node->clone(), entry.count, entry.used});
+    copy->remain_counts_ = remain_counts_;
+    copy->active_ = active_;
+    return GeneratorPtr(copy);
+}
+
+void GeneratorBag::collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const {
+    for (const Entry& entry : instances_)
+        if (entry.count >= 0 && (includeResets || entry.used < entry.count))
+            entry.node->collect_tags(out, entry.used > 0);
+    if (active_ >= 0)
+        instances_[static_cast<size_t>(active_)].node->collect_tags(out, false);
+}
+
+}  // namespace match3::sequence
