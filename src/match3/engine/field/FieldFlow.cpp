@@ -125,7 +125,9 @@ void Field::addStrongEdge(CellEdge& edge) {
 
 void Field::validateCellFlow(EngineCell& cell) {
     const int32_t old = cell.reachType;
-    tapFossil(cell);
+    // Most cells lie over no fossil: the test here spares them the call.
+    if (cell.fossilLink)
+        tapFossil(cell);
     int32_t reach = EngineCell::REACH_NONE;
     if (cell.isBlocked(*this)) {
         reach = EngineCell::REACH_NONE;
@@ -203,7 +205,8 @@ void Field::validateFlow() {
         tryTouchNeighbour(r, c + 1);
         tryTouchNeighbour(r - 1, c);
         tryTouchNeighbour(r, c - 1);
-        tapFossil(*cell);
+        if (cell->fossilLink)
+            tapFossil(*cell);
     }
     resetTouchedNeighbours();
     collectTappedFossils();
