@@ -43,6 +43,16 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     tree.clear();
 }
 
+// Marks a touched cell's neighbour (none: nothing) once per pass, lists it and lets it
+// validate its neighbours.
+void touchNeighbour(Field& field, std::vector<EngineCell*>& touched, EngineCell* cell) {
+    if (!cell || cell->touchedNeighbour)
+        return;
+    cell->touchedNeighbour = true;
+    touched.push_back(cell);
+    cell->validateNeighbours(field);
+}
+
 }  // namespace
 
 void Field::invalidateCell(EngineCell& cell) {
@@ -200,11 +210,25 @@ void Field::validateFlow() {
         cell->validate(*this);
         const int32_t r = cell->row;
         const int32_t c = cell->column;
-        tryTouchNeighbour(r, c);
-        tryTouchNeighbour(r + 1, c);
-        tryTouchNeighbour(r, c + 1);
-        tryTouchNeighbour(r - 1, c);
-        tryTouchNeighbour(r, c - 1);
+        // The cell itself, then below, right, above and left. Inside the active frame each
+        // neighbour there is one stride away in the active grid.
+        if (activeFrame.contains(r, c)) {
+            const int64_t columns = activeFrame.columns();
+            EngineCell* const* at = activeGrid.data() +
+                                    (static_cast<int64_t>(r) - activeFrame.minRow) * columns +
+                                    (static_cast<int64_t>(c) - activeFrame.minColumn);
+            touchNeighbour(*this, touched_, at[0]);
+            touchNeighbour(*this, touched_, r < activeFrame.maxRow ? at[columns] : nullptr);
+            touchNeighbour(*this, touched_, c < activeFrame.maxColumn ? at[1] : nullptr);
+            touchNeighbour(*this, touched_, r > activeFrame.minRow ? at[-columns] : nullptr);
+            touchNeighbour(*this, touched_, c > activeFrame.minColumn ? at[-1] : nullptr);
+        } else {
+            tryTouchNeighbour(r, c);
+            tryTouchNeighbour(r + 1, c);
+            tryTouchNeighbour(r, c + 1);
+            tryTouchNeighbour(r - 1, c);
+            tryTouchNeighbour(r, c - 1);
+        }
         if (cell->fossilLink)
             tapFossil(*cell);
     }
@@ -270,12 +294,7 @@ void Field::touchCell(EngineCell& cell) {
 }
 
 void Field::tryTouchNeighbour(int32_t row, int32_t column) {
-    EngineCell* cell = getActiveCell(row, column);
-    if (!cell || cell->touchedNeighbour)
-        return;
-    cell->touchedNeighbour = true;
-    touched_.push_back(cell);
-    cell->validateNeighbours(*this);
+    touchNeighbour(*this, touched_, getActiveCell(row, column));
 }
 
 void Field::resetTouchedNeighbours() {
