@@ -43,14 +43,12 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     tree.clear();
 }
 
-// Marks a touched cell's neighbour (none: nothing) once per pass, lists it and lets it
-// validate its neighbours.
-void touchNeighbour(Field& field, std::vector<EngineCell*>& touched, EngineCell* cell) {
-    if (!cell || cell->touchedNeighbour)
-        return;
-    cell->touchedNeighbour = true;
-    touched.push_back(cell);
-    cell->validateNeighbours(field);
+// Marks a touched cell's neighbour, not marked yet in this pass, lists it and lets it validate
+// its neighbours.
+void touchNeighbour(Field& field, std::vector<EngineCell*>& touched, EngineCell& cell) {
+    cell.touchedNeighbour = true;
+    touched.push_back(&cell);
+    cell.validateNeighbours(field);
 }
 
 }  // namespace
@@ -217,11 +215,16 @@ void Field::validateFlow() {
             EngineCell* const* at = activeGrid.data() +
                                     (static_cast<int64_t>(r) - activeFrame.minRow) * columns +
                                     (static_cast<int64_t>(c) - activeFrame.minColumn);
-            touchNeighbour(*this, touched_, at[0]);
-            touchNeighbour(*this, touched_, r < activeFrame.maxRow ? at[columns] : nullptr);
-            touchNeighbour(*this, touched_, c < activeFrame.maxColumn ? at[1] : nullptr);
-            touchNeighbour(*this, touched_, r > activeFrame.minRow ? at[-columns] : nullptr);
-            touchNeighbour(*this, touched_, c > activeFrame.minColumn ? at[-1] : nullptr);
+            // Most of them are touched already: the test stays here, without a call.
+            const auto touch = [this](EngineCell* neighbour) {
+                if (neighbour && !neighbour->touchedNeighbour)
+                    touchNeighbour(*this, touched_, *neighbour);
+            };
+            touch(at[0]);
+            touch(r < activeFrame.maxRow ? at[columns] : nullptr);
+            touch(c < activeFrame.maxColumn ? at[1] : nullptr);
+            touch(r > activeFrame.minRow ? at[-columns] : nullptr);
+            touch(c > activeFrame.minColumn ? at[-1] : nullptr);
         } else {
             tryTouchNeighbour(r, c);
             tryTouchNeighbour(r + 1, c);
@@ -294,7 +297,9 @@ void Field::touchCell(EngineCell& cell) {
 }
 
 void Field::tryTouchNeighbour(int32_t row, int32_t column) {
-    touchNeighbour(*this, touched_, getActiveCell(row, column));
+    EngineCell* cell = getActiveCell(row, column);
+    if (cell && !cell->touchedNeighbour)
+        touchNeighbour(*this, touched_, *cell);
 }
 
 void Field::resetTouchedNeighbours() {
