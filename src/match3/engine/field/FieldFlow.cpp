@@ -43,6 +43,14 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     tree.clear();
 }
 
+// Marks a touched cell's neighbour, not marked yet in this pass, lists it and lets it validate
+// its neighbours.
+void touchNeighbour(Field& field, std::vector<EngineCell*>& touched, EngineCell& cell) {
+    cell.touchedNeighbour = true;
+    touched.push_back(&cell);
+    cell.validateNeighbours(field);
+}
+
 }  // namespace
 
 void Field::invalidateCell(EngineCell& cell) {
@@ -126,7 +134,9 @@ void Field::addStrongEdge(CellEdge& edge) {
 
 void Field::validateCellFlow(EngineCell& cell) {
     const int32_t old = cell.reachType;
-    tapFossil(cell);
+    // Most cells lie over no fossil: the test here spares them the call.
+    if (cell.fossilLink)
+        tapFossil(cell);
     int32_t reach = EngineCell::REACH_NONE;
     if (cell.isBlocked(*this)) {
         reach = EngineCell::REACH_NONE;
@@ -199,12 +209,32 @@ void Field::validateFlow() {
         cell->validate(*this);
         const int32_t r = cell->row;
         const int32_t c = cell->column;
-        tryTouchNeighbour(r, c);
-        tryTouchNeighbour(r + 1, c);
-        tryTouchNeighbour(r, c + 1);
-        tryTouchNeighbour(r - 1, c);
-        tryTouchNeighbour(r, c - 1);
-        tapFossil(*cell);
+        // The cell itself, then below, right, above and left. Inside the active frame each
+        // neighbour there is one stride away in the active grid.
+        if (activeFrame.contains(r, c)) {
+            const int64_t columns = activeFrame.columns();
+            EngineCell* const* at = activeGrid.data() +
+                                    (static_cast<int64_t>(r) - activeFrame.minRow) * columns +
+                                    (static_cast<int64_t>(c) - activeFrame.minColumn);
+            // Most of them are touched already: the test stays here, without a call.
+            const auto touch = [this](EngineCell* neighbour) {
+                if (neighbour && !neighbour->touchedNeighbour)
+                    touchNeighbour(*this, touched_, *neighbour);
+            };
+            touch(at[0]);
+            touch(r < activeFrame.maxRow ? at[columns] : nullptr);
+            touch(c < activeFrame.maxColumn ? at[1] : nullptr);
+            touch(r > activeFrame.minRow ? at[-columns] : nullptr);
+            touch(c > activeFrame.minColumn ? at[-1] : nullptr);
+        } else {
+            tryTouchNeighbour(r, c);
+            tryTouchNeighbour(r + 1, c);
+            tryTouchNeighbour(r, c + 1);
+            tryTouchNeighbour(r - 1, c);
+            tryTouchNeighbour(r, c - 1);
+        }
+        if (cell->fossilLink)
+            tapFossil(*cell);
         tapNeighbourCharacters(*cell);
     }
     resetTouchedNeighbours();
@@ -271,11 +301,8 @@ void Field::touchCell(EngineCell& cell) {
 
 void Field::tryTouchNeighbour(int32_t row, int32_t column) {
     EngineCell* cell = getActiveCell(row, column);
-    if (!cell || cell->touchedNeighbour)
-        return;
-    cell->touchedNeighbour = true;
-    touched_.push_back(cell);
-    cell->validateNeighbours(*this);
+    if (cell && !cell->touchedNeighbour)
+        touchNeighbour(*this, touched_, *cell);
 }
 
 void Field::resetTouchedNeighbours() {

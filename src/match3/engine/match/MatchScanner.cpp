@@ -124,9 +124,9 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     // The arms come before the cell's own test: most cells have no neighbour of their colour,
     // and then nothing matches through the cell whatever its covers say. A cell without a
     // coloured chip never matches.
-    if (!cell.currentChip || !cell.currentChip->getColor())
+    scanColor_ = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    if (!scanColor_)
         return;
-    scanColor_ = cell.currentChip->getColor();
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     const int32_t L = arm(cell, 0, -1);

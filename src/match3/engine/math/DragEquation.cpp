@@ -135,31 +135,37 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     }
 }
 
-int32_t DragEquation::interpolate(int32_t v0, int32_t column) const {
+DragEquation::Point DragEquation::locate(int32_t v0) const {
     const int32_t last = static_cast<int32_t>(samples.size() / 3) - 1;
     if (last < 1 || stepV <= 0)
-        return 0;
+        return {};
     int32_t i = v0 > 0 ? v0 / stepV : 0;
     int64_t f = v0 > 0 ? v0 - static_cast<int64_t>(stepV) * i : 0;
     if (i >= last) {
         i = last - 1;
         f = stepV;
     }
-    const int64_t g = stepV - f;
-    const int64_t a = samples[static_cast<size_t>(i) * 3 + static_cast<size_t>(column)];
-    const int64_t b = samples[static_cast<size_t>(i + 1) * 3 + static_cast<size_t>(column)];
-    return static_cast<int32_t>((a * g + b * f) / stepV);
+    return {&samples[static_cast<size_t>(i) * 3], f, stepV - f};
+}
+
+int32_t DragEquation::interpolate(const Point& point, int32_t column) const {
+    if (!point.below)
+        return 0;
+    const int64_t a = point.below[column];
+    const int64_t b = point.below[3 + column];
+    return static_cast<int32_t>((a * point.g + b * point.f) / stepV);
 }
 
 DragEqSample& DragEquation::sample(int32_t v0, DragEqSample& out) const {
-    out.t = interpolate(v0, 0);
-    out.half_t = interpolate(v0, 1);
-    out.v = interpolate(v0, 2);
+    const Point point = locate(v0);
+    out.t = interpolate(point, 0);
+    out.half_t = interpolate(point, 1);
+    out.v = interpolate(point, 2);
     return out;
 }
 
 int32_t DragEquation::sampleTime(int32_t v0) const {
-    return interpolate(v0, 0);
+    return interpolate(locate(v0), 0);
 }
 
 }  // namespace match3

@@ -44,7 +44,15 @@ public:
     static double velocityAt(double tau, double vt, double v0, double t);
 
 private:
-    int32_t interpolate(int32_t v0, int32_t column) const;
+    // Where v0 lies in the table: the point below it (none for an unusable table) and the
+    // weights of the two points, whose sum is stepV; the three columns share it.
+    struct Point {
+        const int32_t* below = nullptr;
+        int64_t f = 0;
+        int64_t g = 0;
+    };
+    Point locate(int32_t v0) const;
+    int32_t interpolate(const Point& point, int32_t column) const;
 };
 
 }  // namespace match3
