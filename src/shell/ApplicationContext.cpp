@@ -8,6 +8,7 @@
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
 #include "shell/modules/LuaScriptsModule.h"
+#include "text/TextManager.h"
 
 namespace kestrel {
 namespace {
@@ -38,7 +39,7 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.bundle", nullptr},
         {"core.log", nullptr},
         {"core.time", nullptr},
-        {LuaText::Name, [](ApplicationContext&) { return ProcessWide<LuaText>(); }},
+        {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
         {"core.input", nullptr},
         {"core.localstorage",
          [](ApplicationContext&) {
@@ -90,6 +91,7 @@ void ApplicationContext::reset() {
     scripts_->reset();
     preload_.reset();
     resetVFS();
+    TextManager::Instance().reset();
 }
 
 std::shared_ptr<ILuaCModule> ApplicationContext::module(const std::string& name) const {

@@ -12,6 +12,8 @@
 //   script registry   initialize      emptied             kept
 //   data registry     initialize      kept                kept
 //   Lua context       initialize      disposed, dropped   new
+//   texts             (process-wide)  reset               the localisations come again
+//                                                         with the game's restart
 //
 // The data registry reads the file system current at each request, so it follows every
 // resetVFS. The registries of the renderer and display (resources, images, textures, tags,

@@ -90,6 +90,7 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     auto dev = context.module("core.dev");
     auto storage = context.module("core.localstorage");
     auto utils = context.module("core.utils");
+    auto text = context.module("core.text");
     auto level = context.module("core.game.level");
     auto resmgr = context.module("core.resmgr");
     auto vfs = context.virtualFileSystem();
@@ -111,6 +112,7 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     EXPECT_EQ(context.module("core.dev"), dev);
     EXPECT_EQ(context.module("core.localstorage"), storage);
     EXPECT_NE(context.module("core.utils"), utils);
+    EXPECT_NE(context.module("core.text"), text);
     EXPECT_NE(context.module("core.game.level"), level);
     EXPECT_NE(context.module("core.resmgr"), resmgr);
     EXPECT_NE(context.virtualFileSystem(), vfs);

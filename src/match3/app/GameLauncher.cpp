@@ -1,6 +1,7 @@
 #include "match3/app/GameLauncher.h"
 
 #include "app/DeveloperData.h"
+#include "app/PreloadProgress.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -17,9 +18,28 @@ kestrel::KestrelConfig MakeConfig() {
 
 }  // namespace
 
+GameLauncher::InstalledLog::InstalledLog(bool developer, bool web) {
+    kestrel::KestrelApplication::ConfigureLog(developer, web);
+}
+
+GameLauncher::InstalledLog::~InstalledLog() {
+    kestrel::KestrelApplication::RemoveLog();
+}
+
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
-    : application_(MakeConfig(), std::move(host)), game_(std::move(settings)) {
+    : log_(MakeConfig().developer, host.web),
+      desktopRuntime_(host.system.playerType == "Desktop"),
+      application_(MakeConfig(), std::move(host)),
+      game_(std::move(settings)) {
     application_.initialize(game_);
+    game_.context().setOnProgress([this](int64_t bytes) { onProgress(bytes); });
+}
+
+void GameLauncher::onProgress(int64_t contentBytes) {
+    contentBytes_ = contentBytes;
+    // The package is on the device: no bytes of an application file are counted.
+    preloadFill_ =
+        kestrel::PreloadProgress::Fill(static_cast<double>(contentBytes), 0, desktopRuntime_);
 }
 
 std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const std::string& folder) {
