@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "app/PreloadProgress.h"
 #include "app/Session.h"
 #include "async/Async.h"
+#include "audio/AudioContext.h"
+#include "error/Error.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "platform/StorageFolder.h"
@@ -214,6 +218,18 @@ TEST_F(StartupSmokeTest, TheLauncherInstallsTheLogFileForItsLifetime) {
     EXPECT_EQ(kestrel::Log.getLogBuffer(), nullptr);
 }
 
+TEST(GameLauncherSettings, TheResourceKeyComesFromThePackagesSettingsRecord) {
+    EXPECT_EQ(GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/app-store").text("ENCRYPTION_KEY"),
+              "TestKeyTestKeyTestKeyTestKey");
+    // A package without a settings record names the first setting it lacks.
+    try {
+        GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/audio");
+        ADD_FAILURE() << "read settings that are not there";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "environment setting 'server_base' is missing");
+    }
+}
+
 TEST_F(StartupSmokeTest, AMissingStartScriptIsLoggedAndNothingTicks) {
     startOn({});
     tickUntil("Startup script failed (no_file):\nFile '/scripts/startup.lua' not found");
@@ -281,6 +297,38 @@ TEST_F(StartupSmokeTest, EveryStartRegistersTheLocalisationsAndAReloadDropsTheTe
     texts.select("de-DE");
     EXPECT_EQ(kestrel::luatest::Eval(*launcher->game().context().mainLua(), toString),
               Value("%greeting%"));
+}
+
+TEST_F(StartupSmokeTest, AStartScriptPlaysASampleOfTheContentStoreAndAReloadStopsIt) {
+    std::ifstream in(GEMVALE_TEST_DATA "/audio/tone440.mp3", std::ios::binary);
+    const std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(tone.empty());
+    startOn({{"/sounds/tone.mp3", tone}, {"/scripts/startup.lua", R"(
+local audio = require('core.audio')
+audio.LoadSample('tone')
+package.loaded['game.controller.app'] = {tick = function()
+    if played then return false end
+    playback = audio.Play('tone', 0.5)
+    if playback then
+        played = true
+        print('playing')
+        playback:setOnComplete(function() print('finished') end)
+    end
+    return false
+end})"}});
+    tickUntil("\"playing\"");
+    ASSERT_EQ(kestrel::AudioContext::Instance().playing().size(), 1u);
+    // The reload stops the sound, and its callback finds its Lua state gone.
+    kestrel::luatest::Eval(*launcher->game().context().mainLua(), "Restart()");
+    host.tick(1);
+    EXPECT_TRUE(kestrel::AudioContext::Instance().playing().empty());
+    for (int i = 0; i < 60 && count("\"playing\"") < 2; ++i)
+        host.tick(1);
+    ASSERT_EQ(count("\"playing\""), 2);
+    EXPECT_EQ(count("\"finished\""), 0);
+    // The null output plays the quarter of a second on the host's clock.
+    tickUntil("\"finished\"");
+    EXPECT_TRUE(kestrel::AudioContext::Instance().playing().empty());
 }
 
 TEST_F(StartupSmokeTest, AControllerThatAlwaysReportsWorkIsCutOncePerDrain) {

@@ -64,6 +64,8 @@ def files():
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "app-store")
+    shutil.copyfile(os.path.join(root, "..", "data", "env", "settings.json"),
+                    os.path.join(out, "settings.json"))
     if os.path.isdir(os.path.join(out, "index")):
         shutil.rmtree(os.path.join(out, "index"))
     lines = []

@@ -1,7 +1,12 @@
 #include "match3/app/GameLauncher.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/DeveloperData.h"
 #include "app/PreloadProgress.h"
+#include "error/Error.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -45,6 +50,22 @@ void GameLauncher::onProgress(int64_t contentBytes) {
 std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const std::string& folder) {
     return std::make_shared<kestrel::AndroidFS>(
         std::make_shared<kestrel::FolderPackageReader>(folder), "app:/", "index/list");
+}
+
+}  // namespace match3
+
+namespace match3 {
+
+kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& folder) {
+    const std::filesystem::path path = std::filesystem::path(folder) / SettingsFile;
+    if (!std::filesystem::exists(path))
+        return kestrel::EnvironmentConfig::FromSettings(kestrel::Value(kestrel::Record{}));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw kestrel::Error("the settings record " + path.string() + " cannot be read");
+    return kestrel::EnvironmentConfig::FromJson(text.str());
 }
 
 }  // namespace match3

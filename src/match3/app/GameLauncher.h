@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/EnvironmentConfig.h"
 #include "app/KestrelApplication.h"
 #include "match3/app/GameApp.h"
 
@@ -24,6 +25,12 @@ public:
     // The content store in a local folder laid out as in the application package: the index
     // "index/list" and the files under "index/".
     static std::shared_ptr<kestrel::IVirtualFileSystem> PackageStore(const std::string& folder);
+    // The build's settings record that the package folder bundles as "settings.json", read
+    // into the environment configuration. A folder without one reads as an empty record, so
+    // the error names the first missing setting; a record that is not JSON raises the
+    // parser's error. The resource key is its ENCRYPTION_KEY.
+    static constexpr const char* SettingsFile = "settings.json";
+    static kestrel::EnvironmentConfig PackageSettings(const std::string& folder);
 
     void frameTick() { application_.onFrameTick(); }
     void key(const kestrel::platform::KeyEvent& event) { application_.onKey(event); }
