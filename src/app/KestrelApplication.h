@@ -6,8 +6,8 @@
 //
 // Start-up, on the third frame tick after initialize(listener):
 //   the key state follows the key events; session tracking starts (a new session after 600 s
-//   away); info "PreInit"; the listener's onPreInit; the
-//   system lines "OS: ...", "Runtime: ...@...", "Resolution: WxH@dpi", then "Application
+//   away); info "PreInit"; the listener's onPreInit; the system lines "OS: ...",
+//   "Runtime: ...@...", "Resolution: WxH@dpi", then "Application
 //   directory: ..." and "Application storage: ..." (or, in the web build, "No filesystem
 //   object access"); the framework object becomes a resource of the context's render device,
 //   which asks the host for a GPU context, and the frame work starts at the next tick; the

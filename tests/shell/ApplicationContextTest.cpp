@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DeveloperData.h"
+#include "audio/VFSAudioLoader.h"
 #include "error/KestrelError.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GemvaleContext.h"
 #include "shell/ShellTestSupport.h"
+#include "support/LogCapture.h"
 #include "vfs/promise/VFSReadFilePromise.h"
 
 namespace kestrel {
@@ -120,6 +123,28 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     // Made on first use after the reset; another object than before.
     EXPECT_NE(&context.levelProvider(), provider);
     EXPECT_NE(requireError("game.x").find("no module 'game.x'"), std::string::npos);
+}
+
+TEST(GemvaleContextAudio, TheDeveloperSoundFolderIsRefusedByNameAndSamplesLoadFromTheStore) {
+    if (!DeveloperData::DeveloperBuild)
+        GTEST_SKIP() << "developer flags change nothing in a release build";
+    platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    const std::string warning =
+        "The developer sound loader of 'audio_reload' (/tmp/sounds) is not built yet; sounds "
+        "load from the content store";
+    for (const char* folder : {"", "/tmp/sounds"}) {
+        SCOPED_TRACE(folder);
+        DeveloperData::Instance().write("audio_reload", Value(folder));
+        shelltest::MemoryOwner owner;
+        match3::GemvaleContext context{owner};
+        context.initialize(nullptr);
+        EXPECT_NE(dynamic_cast<VFSAudioLoader*>(context.audio()->loader().get()), nullptr);
+        const bool warned = !log.lines.empty() && log.lines.back().text == warning;
+        EXPECT_EQ(warned, std::string(folder) == "/tmp/sounds");
+    }
+    DeveloperData::Instance().write("audio_reload", Value(nullptr));
+    Async::Instance().resetForTesting();
 }
 
 TEST_F(ApplicationContextTest, TheDataRegistryReadsTheFileSystemOfEachReload) {

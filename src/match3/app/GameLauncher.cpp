@@ -52,10 +52,6 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const st
         std::make_shared<kestrel::FolderPackageReader>(folder), "app:/", "index/list");
 }
 
-}  // namespace match3
-
-namespace match3 {
-
 kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::path(folder) / SettingsFile;
     if (!std::filesystem::exists(path))
