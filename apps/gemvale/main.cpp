@@ -5,8 +5,10 @@
 //
 //   gemvale [--headless] [--frames N] [--param key=value]... STORE
 //
-// Every log line goes to standard output. Exit status: 0, 1 when the start script failed,
-// 2 for a bad command line.
+// The store folder also bundles the build's settings record ("settings.json"), whose
+// encryption key becomes the resource key. Every log line goes to standard output (and to the
+// log file of the storage folder). Exit status: 0, 1 when the start script failed, 2 for a
+// bad command line, 3 when the settings record is missing, malformed or incomplete.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,17 +75,18 @@ kestrel::HostDescription Describe(const Options& options, int32_t width, int32_t
     return host;
 }
 
-match3::GameAppSettings Settings(const Options& options) {
+match3::GameAppSettings Settings(const Options& options, const std::string& resourceKey) {
     const std::string store = options.store;
-    return {[store] { return match3::GameLauncher::PackageStore(store); }, options.page, ""};
+    return {[store] { return match3::GameLauncher::PackageStore(store); }, options.page,
+            resourceKey};
 }
 
-int RunHeadless(const Options& options, StdoutLog& out) {
+int RunHeadless(const Options& options, const std::string& key, StdoutLog& out) {
     kestrel::platform::HeadlessHost host;
     host.setUncaughtErrorHandler(
         [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
     kestrel::AIRApplication activity;
-    match3::GameLauncher launcher(Settings(options), Describe(options, 960, 640));
+    match3::GameLauncher launcher(Settings(options, key), Describe(options, 960, 640));
     host.setFrameHandler([&] { launcher.frameTick(); });
     const int64_t frames = options.frames < 0 ? 120 : options.frames;
     for (int64_t i = 0; i < frames; ++i)
@@ -93,13 +96,16 @@ int RunHeadless(const Options& options, StdoutLog& out) {
 }
 
 #if defined(GEMVALE_SDL)
-int RunWindowed(const Options& options, StdoutLog& out,
+int RunWindowed(const Options& options, const std::string& key, StdoutLog& out,
                 std::unique_ptr<kestrel::platform::SdlHost> host) {
     host->setUncaughtErrorHandler(
         [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
+    if (!host->audioProblem().empty())
+        Log.warning("app", "No audio output ($(reason)); sounds are silent",
+                    kestrel::Record{{"reason", host->audioProblem()}});
     kestrel::AIRApplication activity(&host->window());
     const kestrel::platform::WindowBounds bounds = host->window().bounds();
-    match3::GameLauncher launcher(Settings(options),
+    match3::GameLauncher launcher(Settings(options, key),
                                   Describe(options, bounds.width, bounds.height));
     host->setFrameHandler([&] { launcher.frameTick(); });
     host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });
@@ -148,6 +154,18 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list"))
         return Usage(("no content store at " + options.store + " (index/list is missing)").c_str());
 
+    std::string key;
+    try {
+        key = match3::GameLauncher::PackageSettings(options.store).text("ENCRYPTION_KEY");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gemvale: settings record %s: %s\n",
+                     (std::filesystem::path(options.store) / match3::GameLauncher::SettingsFile)
+                         .string()
+                         .c_str(),
+                     e.what());
+        return 3;
+    }
+
     StdoutLog out;
     Log.addHandler(&out);
     int status = 0;
@@ -161,10 +179,11 @@ int main(int argc, char** argv) {
                         kestrel::Record{{"reason", e.what()}});
         }
     }
-    status = window ? RunWindowed(options, out, std::move(window)) : RunHeadless(options, out);
+    status =
+        window ? RunWindowed(options, key, out, std::move(window)) : RunHeadless(options, key, out);
 #else
     (void)HasDisplay;
-    status = RunHeadless(options, out);
+    status = RunHeadless(options, key, out);
 #endif
     Log.removeHandler(&out);
     return status;

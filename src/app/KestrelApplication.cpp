@@ -1,6 +1,7 @@
 #include "app/KestrelApplication.h"
 
 #include "app/Device.h"
+#include "app/Session.h"
 #include "app/UncaughtErrorHandler.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
@@ -96,6 +97,7 @@ void KestrelApplication::onFrameTick() {
 
 void KestrelApplication::startUp() {
     started_ = true;
+    Session::Instance().startTracking(SessionResetSeconds);
     Log.info("app", "PreInit");
     listener_->onPreInit(*this);
     logSystemInfo();

@@ -5,8 +5,9 @@
 // the uncaught-error handler; the application carries on.
 //
 // Start-up, on the third frame tick after initialize(listener):
-//   the key state follows the key events; info "PreInit"; the listener's onPreInit; the
-//   system lines "OS: ...", "Runtime: ...@...", "Resolution: WxH@dpi", then "Application
+//   the key state follows the key events; session tracking starts (a new session after 600 s
+//   away); info "PreInit"; the listener's onPreInit; the system lines "OS: ...",
+//   "Runtime: ...@...", "Resolution: WxH@dpi", then "Application
 //   directory: ..." and "Application storage: ..." (or, in the web build, "No filesystem
 //   object access"); the framework object becomes a resource of the context's render device,
 //   which asks the host for a GPU context, and the frame work starts at the next tick; the
@@ -86,6 +87,7 @@ public:
 
     static constexpr int LogBufferSize = 1048576;
     static constexpr int FramesToSkip = 2;
+    static constexpr double SessionResetSeconds = 600;
 
 private:
     void startUp();

@@ -28,6 +28,20 @@ Session::~Session() {
         Application::Instance().unregisterStateCallback(stateCallback_);
 }
 
+void Session::resetForTesting() {
+    if (timer_)
+        platform::Platform::timers().clearTimeout(timer_);
+    if (stateCallback_)
+        Application::Instance().unregisterStateCallback(stateCallback_);
+    alive_ = std::make_shared<bool>(true);
+    started_ = hasSession_ = active_ = unexpectedExit_ = false;
+    sessionId_ = lastWatch_ = 0;
+    resetSeconds_ = 0;
+    timer_ = 0;
+    stateCallback_.reset();
+    listeners_.clear();
+}
+
 bool Session::periodPassed(int64_t now) const {
     return static_cast<double>(now) > static_cast<double>(lastWatch_) + resetSeconds_ * 1000;
 }

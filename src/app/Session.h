@@ -58,6 +58,9 @@ public:
     int64_t lastWatch() const { return lastWatch_; }
     bool isActive() const { return active_; }
 
+    // Tests only: back to not started, with no session, listener or pending watch.
+    void resetForTesting();
+
 private:
     int64_t now() const { return platform::WallClock::current().epochMs(); }
     bool periodPassed(int64_t now) const;

@@ -2,12 +2,16 @@
 
 #include <functional>
 
+#include "audio/AudioContext.h"
+#include "audio/VFSAudioLoader.h"
 #include "config/UserPrefs.h"
 #include "error/KestrelError.h"
+#include "lua/modules/LuaAudio.h"
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
 #include "shell/modules/LuaScriptsModule.h"
+#include "text/TextManager.h"
 
 namespace kestrel {
 namespace {
@@ -38,14 +42,17 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.bundle", nullptr},
         {"core.log", nullptr},
         {"core.time", nullptr},
-        {LuaText::Name, [](ApplicationContext&) { return ProcessWide<LuaText>(); }},
+        {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
         {"core.input", nullptr},
         {"core.localstorage",
          [](ApplicationContext&) {
              return ProcessWide<LuaLocalStorage>(std::ref(UserPrefs::Instance()));
          }},
-        // core.audio: the audio module's registration goes here.
-        {"core.audio", nullptr},
+        {LuaAudio::Name,
+         [](ApplicationContext& c) {
+             return std::make_shared<LuaAudio>(LuaAudio::Host{
+                 [&c] { return c.audio(); }, [&c] { return c.virtualFileSystem(); }});
+         }},
         {"core.adaptive.rx", nullptr},
         {"core.adaptive.layout", nullptr},
         {"core.adaptive.ui", nullptr},
@@ -55,6 +62,10 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
 std::shared_ptr<IVirtualFileSystem> ApplicationContext::createVFS() {
     throw KestrelError("vfs_not_implemented",
                        "ApplicationContext doesn't implement createVFS method");
+}
+
+std::shared_ptr<IAudioLoader> ApplicationContext::createAudioLoader() {
+    return std::make_shared<VFSAudioLoader>([this] { return vfs_; });
 }
 
 std::shared_ptr<LuaContext> ApplicationContext::createLua() {
@@ -75,6 +86,7 @@ void ApplicationContext::initialize(ISceneContainer* scene) {
     preload_ = std::make_shared<LuaPreload>();
     scripts_ = std::make_shared<LuaScriptRegistry>();
     data_ = std::make_shared<DataRegistry>([this] { return vfs_; });
+    audio_ = std::make_unique<AudioCollection>(createAudioLoader());
     lua_ = createLua();
     populateLuaPreload(*preload_);
     initialized_ = true;
@@ -83,13 +95,16 @@ void ApplicationContext::initialize(ISceneContainer* scene) {
 void ApplicationContext::reset() {
     if (scene_)
         scene_->reset();
+    AudioContext::Instance().stopAll();
     if (lua_) {
         lua_->disposeContext();
         lua_.reset();
     }
     scripts_->reset();
     preload_.reset();
+    audio_->reset();
     resetVFS();
+    TextManager::Instance().reset();
 }
 
 std::shared_ptr<ILuaCModule> ApplicationContext::module(const std::string& name) const {

@@ -11,12 +11,16 @@
 //   preload table     initialize      dropped             new
 //   script registry   initialize      emptied             kept
 //   data registry     initialize      kept                kept
+//   audio collection  initialize      sounds stopped,     kept
+//                                     emptied
 //   Lua context       initialize      disposed, dropped   new
+//   texts             (process-wide)  reset               the localisations come again
+//                                                         with the game's restart
 //
-// The data registry reads the file system current at each request, so it follows every
-// resetVFS. The registries of the renderer and display (resources, images, textures, tags,
-// display and audio collections) come with those subsystems; the framework modules that are
-// not built yet are named in FrameworkModules.
+// The data registry and the audio collection's loader read the file system current at each
+// request, so they follow every resetVFS. The registries of the renderer and display
+// (resources, images, textures, tags, display collection) come with those subsystems; the
+// framework modules that are not built yet are named in FrameworkModules.
 //
 // A require is answered by the preload table when it holds the name, otherwise by the script
 // registry (the modules of the loaded script packs).
@@ -27,6 +31,7 @@
 #include "app/IKestrelApplicationListener.h"
 #include "app/ISceneContainer.h"
 #include "app/RenderDevice.h"
+#include "audio/AudioCollection.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
 #include "lua/LuaScriptRegistry.h"
@@ -56,6 +61,8 @@ public:
     const std::shared_ptr<IVirtualFileSystem>& virtualFileSystem() const { return vfs_; }
     const std::shared_ptr<LuaScriptRegistry>& scriptRegistry() const { return scripts_; }
     const std::shared_ptr<DataRegistry>& dataRegistry() const { return data_; }
+    // The run's samples; null before initialize.
+    AudioCollection* audio() const { return audio_.get(); }
     // The context "application"; null between a reset and the reload.
     const std::shared_ptr<LuaContext>& mainLua() const { return lua_; }
 
@@ -71,6 +78,8 @@ protected:
     virtual std::shared_ptr<IVirtualFileSystem> createVFS();
     // Base: keeps the file system.
     virtual void resetVFS() {}
+    // Base: a VFSAudioLoader over the current file system.
+    virtual std::shared_ptr<IAudioLoader> createAudioLoader();
     virtual std::shared_ptr<LuaContext> createLua();
     virtual void populateLuaPreload(LuaPreload& preload);
 
@@ -83,6 +92,7 @@ private:
     std::shared_ptr<LuaPreload> preload_;
     std::shared_ptr<LuaScriptRegistry> scripts_;
     std::shared_ptr<DataRegistry> data_;
+    std::unique_ptr<AudioCollection> audio_;
     std::shared_ptr<LuaContext> lua_;
     bool initialized_ = false;
 };

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DeveloperData.h"
+#include "audio/VFSAudioLoader.h"
 #include "error/KestrelError.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GemvaleContext.h"
 #include "shell/ShellTestSupport.h"
+#include "support/LogCapture.h"
 #include "vfs/promise/VFSReadFilePromise.h"
 
 namespace kestrel {
@@ -90,6 +93,7 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     auto dev = context.module("core.dev");
     auto storage = context.module("core.localstorage");
     auto utils = context.module("core.utils");
+    auto text = context.module("core.text");
     auto level = context.module("core.game.level");
     auto resmgr = context.module("core.resmgr");
     auto vfs = context.virtualFileSystem();
@@ -111,6 +115,7 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     EXPECT_EQ(context.module("core.dev"), dev);
     EXPECT_EQ(context.module("core.localstorage"), storage);
     EXPECT_NE(context.module("core.utils"), utils);
+    EXPECT_NE(context.module("core.text"), text);
     EXPECT_NE(context.module("core.game.level"), level);
     EXPECT_NE(context.module("core.resmgr"), resmgr);
     EXPECT_NE(context.virtualFileSystem(), vfs);
@@ -118,6 +123,28 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     // Made on first use after the reset; another object than before.
     EXPECT_NE(&context.levelProvider(), provider);
     EXPECT_NE(requireError("game.x").find("no module 'game.x'"), std::string::npos);
+}
+
+TEST(GemvaleContextAudio, TheDeveloperSoundFolderIsRefusedByNameAndSamplesLoadFromTheStore) {
+    if (!DeveloperData::DeveloperBuild)
+        GTEST_SKIP() << "developer flags change nothing in a release build";
+    platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    const std::string warning =
+        "The developer sound loader of 'audio_reload' (/tmp/sounds) is not built yet; sounds "
+        "load from the content store";
+    for (const char* folder : {"", "/tmp/sounds"}) {
+        SCOPED_TRACE(folder);
+        DeveloperData::Instance().write("audio_reload", Value(folder));
+        shelltest::MemoryOwner owner;
+        match3::GemvaleContext context{owner};
+        context.initialize(nullptr);
+        EXPECT_NE(dynamic_cast<VFSAudioLoader*>(context.audio()->loader().get()), nullptr);
+        const bool warned = !log.lines.empty() && log.lines.back().text == warning;
+        EXPECT_EQ(warned, std::string(folder) == "/tmp/sounds");
+    }
+    DeveloperData::Instance().write("audio_reload", Value(nullptr));
+    Async::Instance().resetForTesting();
 }
 
 TEST_F(ApplicationContextTest, TheDataRegistryReadsTheFileSystemOfEachReload) {

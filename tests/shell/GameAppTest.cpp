@@ -49,8 +49,7 @@ protected:
         if (kestrel::DeveloperData::DeveloperBuild)
             kestrel::DeveloperData::Instance().write("developer", Value(nullptr));
         launcher.reset();
-        kestrel::Async::Instance().resetForTesting();
-        kestrel::Application::Instance().resetForTesting();
+        kestrel::shelltest::ResetProcessWide();
     }
     int starts() const {
         int n = 0;

@@ -1,18 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/BuildID.h"
+#include "app/PreloadProgress.h"
+#include "app/Session.h"
 #include "async/Async.h"
+#include "audio/AudioContext.h"
+#include "error/Error.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "platform/StorageFolder.h"
+#include "platform/WallClock.h"
 #include "promise/Promise.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
+#include "text/Locale.h"
+#include "text/TextManager.h"
+#include "vfs/android/AndroidFS.h"
+#include "vfs/index/IndexedContentFS.h"
 
 namespace match3 {
 namespace {
@@ -24,13 +36,12 @@ class StartupSmokeTest : public ::testing::Test {
 protected:
     void TearDown() override {
         launcher.reset();
-        kestrel::Async::Instance().resetForTesting();
-        kestrel::Application::Instance().resetForTesting();
+        kestrel::shelltest::ResetProcessWide();
     }
     void start(std::function<std::shared_ptr<kestrel::IVirtualFileSystem>()> vfs,
-               kestrel::Record page = {}) {
+               kestrel::Record page = {}, std::string playerType = "Desktop") {
         kestrel::HostDescription description;
-        description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+        description.system = {std::move(playerType), "Linux 6.1", "1.0", 96};
         description.screenWidth = 1280;
         description.screenHeight = 720;
         description.applicationDirectory = "/opt/gemvale";
@@ -119,6 +130,106 @@ TEST_F(StartupSmokeTest, StartsOnTheContentStoreAndTicksTheController) {
         EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
 }
 
+TEST_F(StartupSmokeTest, SessionTrackingStartsBeforePreInitWithATenMinutePeriod) {
+    struct FixedWallClock : kestrel::platform::IWallClock {
+        int64_t epochMs() override { return 10000000; }
+    } wall;
+    kestrel::platform::IWallClock* previous = kestrel::platform::WallClock::install(&wall);
+    kestrel::platform::LocalRecords& records = kestrel::platform::LocalRecords::current();
+    const std::string name = kestrel::Session::RECORD_NAME, path = kestrel::Session::LOCAL_PATH;
+    struct Case {
+        int64_t awayMs;
+        std::string line;
+    };
+    for (const Case& c :
+         {Case{599000, "Restored session: 1000"}, Case{601000, "Started session: 10000000"}}) {
+        SCOPED_TRACE(c.line);
+        records.write(name, path,
+                      {{"session", R"({"active":false,"id":1000,"lastWatch":)" +
+                                       std::to_string(10000000 - c.awayMs) + "}"}});
+        startOn({});
+        for (int i = 0; i < 3; ++i)
+            host.tick(16);
+        ASSERT_TRUE(has(c.line));
+        EXPECT_LT(indexOf(c.line), indexOf("PreInit"));
+        EXPECT_EQ(records.read(name, path)[0].second.substr(0, 14), R"({"active":true)");
+        launcher.reset();
+        kestrel::shelltest::ResetProcessWide();
+        log.lines.clear();
+    }
+    kestrel::platform::WallClock::install(previous);
+}
+
+// A content store whose one file, the start script, reports its bytes as it arrives (as the
+// store over HTTP does).
+class CountingSource : public kestrel::IContentSource {
+public:
+    static constexpr const char* Script = "print('counted')";
+    kestrel::PromisePtr loadIndex() override {
+        return kestrel::Promise::Resolve(Value(std::make_shared<ByteArray>(
+            ByteArray::fromString(std::string(40, 'a') + " scripts/startup.lua\n"))));
+    }
+    void parseIndex(const ByteArray& bytes, kestrel::IndexMap& index,
+                    kestrel::IndexDirectoryRecord& root) override {
+        kestrel::AndroidFS::ParseIndex(bytes, index, root);
+    }
+    kestrel::PromisePtr loadContent(const std::string&, const std::string&,
+                                    std::function<void(double)> addBytes) override {
+        addBytes(static_cast<double>(std::string(Script).size()));
+        return kestrel::Promise::Resolve(
+            Value(std::make_shared<ByteArray>(ByteArray::fromString(Script))));
+    }
+    std::optional<std::string> addressOf(const std::string&) override { return std::nullopt; }
+};
+
+TEST_F(StartupSmokeTest, TheContentLoadedAtStartUpFeedsThePreloadersProgressRule) {
+    const int64_t bytes = static_cast<int64_t>(std::string(CountingSource::Script).size());
+    for (const std::string runtime : {"PlugIn", "Desktop"}) {
+        SCOPED_TRACE(runtime);
+        start(
+            [] {
+                return std::make_shared<kestrel::IndexedContentFS>(
+                    std::make_unique<CountingSource>(), false);
+            },
+            {}, runtime);
+        EXPECT_EQ(launcher->preloadFill(), std::nullopt);
+        tickUntil("Startup script done!");
+        EXPECT_EQ(launcher->contentBytes(), bytes);
+        // The desktop runtime shows no bar.
+        EXPECT_EQ(
+            launcher->preloadFill(),
+            kestrel::PreloadProgress::Fill(static_cast<double>(bytes), 0, runtime == "Desktop"));
+        EXPECT_EQ(launcher->preloadFill().has_value(), runtime != "Desktop");
+        launcher.reset();
+        kestrel::shelltest::ResetProcessWide();
+        log.lines.clear();
+    }
+}
+
+TEST_F(StartupSmokeTest, TheLauncherInstallsTheLogFileForItsLifetime) {
+    startOn({});
+    for (int i = 0; i < 3; ++i)
+        host.tick(16);
+    kestrel::ILogBuffer* buffer = kestrel::Log.getLogBuffer();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_NE(buffer->getCollectedLog().toString().find("PreInit"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(kestrel::platform::StorageFolder::path() / "logfile"));
+    launcher.reset();
+    EXPECT_EQ(kestrel::Log.getLogBuffer(), nullptr);
+}
+
+TEST(GameLauncherSettings, TheResourceKeyComesFromThePackagesSettingsRecord) {
+    EXPECT_EQ(GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/app-store").text("ENCRYPTION_KEY"),
+              "TestKeyTestKeyTestKeyTestKey");
+    // A package without a settings record names the first setting it lacks.
+    try {
+        GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/audio");
+        ADD_FAILURE() << "read settings that are not there";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "environment setting 'server_base' is missing");
+    }
+}
+
 TEST_F(StartupSmokeTest, AMissingStartScriptIsLoggedAndNothingTicks) {
     startOn({});
     tickUntil("Startup script failed (no_file):\nFile '/scripts/startup.lua' not found");
@@ -161,6 +272,63 @@ TEST_F(StartupSmokeTest, RestartReloadsAfterTheLuaCallHasReturned) {
     EXPECT_NE(&second, first.get());
     EXPECT_EQ(kestrel::luatest::Eval(second, "return runs"), Value(1));
     EXPECT_EQ(kestrel::luatest::Eval(second, "return type(require('core.dev'))"), Value("table"));
+}
+
+TEST_F(StartupSmokeTest, EveryStartRegistersTheLocalisationsAndAReloadDropsTheTexts) {
+    startOn({{"/scripts/startup.lua",
+              "package.loaded['game.controller.app'] = {tick = function() end}"}});
+    tickUntil("Startup script done!");
+    kestrel::TextManager& texts = kestrel::TextManager::Instance();
+    for (const kestrel::Locale& locale : kestrel::Locale::Locales())
+        EXPECT_NO_THROW(texts.select(locale.id())) << locale.id();
+    ByteArray file = ByteArray::fromString("greeting = Hallo");
+    texts.parse("de-DE", file);
+    texts.select("de-DE");
+    const std::string toString = "return require('core.text').ToString('greeting')";
+    EXPECT_EQ(kestrel::luatest::Eval(*launcher->game().context().mainLua(), toString),
+              Value("Hallo"));
+
+    kestrel::luatest::Eval(*launcher->game().context().mainLua(), "Restart()");
+    for (int i = 0; i < 10 && count("Startup script done!") < 2; ++i)
+        host.tick(16);
+    ASSERT_EQ(count("Startup script done!"), 2);
+    // The reset dropped the selection and the texts; the restart registered the locales again.
+    EXPECT_EQ(kestrel::luatest::Eval(*launcher->game().context().mainLua(), toString), Value(""));
+    texts.select("de-DE");
+    EXPECT_EQ(kestrel::luatest::Eval(*launcher->game().context().mainLua(), toString),
+              Value("%greeting%"));
+}
+
+TEST_F(StartupSmokeTest, AStartScriptPlaysASampleOfTheContentStoreAndAReloadStopsIt) {
+    std::ifstream in(GEMVALE_TEST_DATA "/audio/tone440.mp3", std::ios::binary);
+    const std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(tone.empty());
+    startOn({{"/sounds/tone.mp3", tone}, {"/scripts/startup.lua", R"(
+local audio = require('core.audio')
+audio.LoadSample('tone')
+package.loaded['game.controller.app'] = {tick = function()
+    if played then return false end
+    playback = audio.Play('tone', 0.5)
+    if playback then
+        played = true
+        print('playing')
+        playback:setOnComplete(function() print('finished') end)
+    end
+    return false
+end})"}});
+    tickUntil("\"playing\"");
+    ASSERT_EQ(kestrel::AudioContext::Instance().playing().size(), 1u);
+    // The reload stops the sound, and its callback finds its Lua state gone.
+    kestrel::luatest::Eval(*launcher->game().context().mainLua(), "Restart()");
+    host.tick(1);
+    EXPECT_TRUE(kestrel::AudioContext::Instance().playing().empty());
+    for (int i = 0; i < 60 && count("\"playing\"") < 2; ++i)
+        host.tick(1);
+    ASSERT_EQ(count("\"playing\""), 2);
+    EXPECT_EQ(count("\"finished\""), 0);
+    // The null output plays the quarter of a second on the host's clock.
+    tickUntil("\"finished\"");
+    EXPECT_TRUE(kestrel::AudioContext::Instance().playing().empty());
 }
 
 TEST_F(StartupSmokeTest, AControllerThatAlwaysReportsWorkIsCutOncePerDrain) {

@@ -3,7 +3,9 @@
 index "index/list" of "hash path" lines and every file under "index/" + the first two digits
 of its SHA-1 + "/" + the other 38. It holds the start script and one script pack
 ("scripts/game.luap": zlib over "LUAP", a "GRPH" preload list and the "DATA" records) with the
-scripts' application controller "game.controller.app".
+scripts' application controller "game.controller.app". Beside the index the folder bundles the
+build's settings record "settings.json": a copy of tests/data/env/settings.json (test values,
+no real key).
 
 Run: python3 tests/tools/app_store.py [output folder]   (default: tests/data/app-store)"""
 
@@ -64,6 +66,9 @@ def files():
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "app-store")
+    os.makedirs(out, exist_ok=True)
+    shutil.copyfile(os.path.join(root, "..", "data", "env", "settings.json"),
+                    os.path.join(out, "settings.json"))
     if os.path.isdir(os.path.join(out, "index")):
         shutil.rmtree(os.path.join(out, "index"))
     lines = []

@@ -8,8 +8,11 @@
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
 #include "platform/Platform.h"
+#include "text/Locale.h"
+#include "text/TextManager.h"
 #include "vfs/ResourceDecoder.h"
 #include "vfs/file/LoadFile.h"
+#include "vfs/index/IndexedContentFS.h"
 
 namespace match3 {
 
@@ -29,7 +32,15 @@ kestrel::IApplicationContext& GameApp::createContext() {
 }
 
 std::shared_ptr<kestrel::IVirtualFileSystem> GameApp::createVFS() {
-    return settings_.makeVFS();
+    std::shared_ptr<kestrel::IVirtualFileSystem> vfs = settings_.makeVFS();
+    if (auto* store = dynamic_cast<kestrel::IndexedContentFS*>(vfs.get())) {
+        std::weak_ptr<bool> alive = alive_;
+        store->setProgressCallback([this, alive](double bytes) {
+            if (!alive.expired())
+                context_->onProgress(bytes);
+        });
+    }
+    return vfs;
 }
 
 void GameApp::onPreInit(kestrel::KestrelApplication& application) {
@@ -59,6 +70,9 @@ void GameApp::onKey(const kestrel::platform::KeyEvent& event) {
 }
 
 void GameApp::restart() {
+    // A reset drops the localisations, so every start registers them again.
+    for (const kestrel::Locale& locale : kestrel::Locale::Locales())
+        kestrel::TextManager::Instance().addLocalization(locale.id(), locale);
     kestrel::LuaContext& lua = *context_->mainLua();
     std::weak_ptr<bool> alive = alive_;
     kestrel::LuaRunScript::FromFile(

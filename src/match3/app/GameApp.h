@@ -53,12 +53,14 @@ public:
     // Stops and drops the controller's updater.
     void reset() override;
 
-    // Runs the start script.
+    // Registers a localisation for every locale (under its id) and runs the start script.
     void restart();
     // The framework's reset, then restart().
     void reload();
     void debugReload() { reload(); }
 
+    // The settings' file system; a content store among them reports the bytes it has loaded
+    // to the context's onProgress.
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
 
 #if defined(GEMVALE_DEVELOPER)

@@ -1,6 +1,12 @@
 #include "match3/app/GameLauncher.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/DeveloperData.h"
+#include "app/PreloadProgress.h"
+#include "error/Error.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -17,14 +23,45 @@ kestrel::KestrelConfig MakeConfig() {
 
 }  // namespace
 
+GameLauncher::InstalledLog::InstalledLog(bool developer, bool web) {
+    kestrel::KestrelApplication::ConfigureLog(developer, web);
+}
+
+GameLauncher::InstalledLog::~InstalledLog() {
+    kestrel::KestrelApplication::RemoveLog();
+}
+
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
-    : application_(MakeConfig(), std::move(host)), game_(std::move(settings)) {
+    : log_(MakeConfig().developer, host.web),
+      desktopRuntime_(host.system.playerType == "Desktop"),
+      application_(MakeConfig(), std::move(host)),
+      game_(std::move(settings)) {
     application_.initialize(game_);
+    game_.context().setOnProgress([this](int64_t bytes) { onProgress(bytes); });
+}
+
+void GameLauncher::onProgress(int64_t contentBytes) {
+    contentBytes_ = contentBytes;
+    // The package is on the device: no bytes of an application file are counted.
+    preloadFill_ =
+        kestrel::PreloadProgress::Fill(static_cast<double>(contentBytes), 0, desktopRuntime_);
 }
 
 std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const std::string& folder) {
     return std::make_shared<kestrel::AndroidFS>(
         std::make_shared<kestrel::FolderPackageReader>(folder), "app:/", "index/list");
+}
+
+kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& folder) {
+    const std::filesystem::path path = std::filesystem::path(folder) / SettingsFile;
+    if (!std::filesystem::exists(path))
+        return kestrel::EnvironmentConfig::FromSettings(kestrel::Value(kestrel::Record{}));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw kestrel::Error("the settings record " + path.string() + " cannot be read");
+    return kestrel::EnvironmentConfig::FromJson(text.str());
 }
 
 }  // namespace match3

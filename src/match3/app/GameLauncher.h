@@ -1,12 +1,16 @@
 #pragma once
 // The main start-up of the game on a host: the framework configuration (developer from the
-// developer flag "developer"), the framework object and the game application, initialised
-// and waiting for the host's frame ticks and key events. The host installs its services
+// developer flag "developer"), the log handlers (ConfigureLog; removed again with the
+// launcher), the framework object and the game application, initialised and waiting for the
+// host's frame ticks and key events. The bytes of content loaded at start-up feed the
+// preloader's progress rule (no bar in the desktop runtime). The host installs its services
 // (clock, timers, render host) before it makes a launcher and keeps them while it lives.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/EnvironmentConfig.h"
 #include "app/KestrelApplication.h"
 #include "match3/app/GameApp.h"
 
@@ -15,10 +19,18 @@ namespace match3 {
 class GameLauncher {
 public:
     GameLauncher(GameAppSettings settings, kestrel::HostDescription host);
+    GameLauncher(const GameLauncher&) = delete;
+    GameLauncher& operator=(const GameLauncher&) = delete;
 
     // The content store in a local folder laid out as in the application package: the index
     // "index/list" and the files under "index/".
     static std::shared_ptr<kestrel::IVirtualFileSystem> PackageStore(const std::string& folder);
+    // The build's settings record that the package folder bundles as "settings.json", read
+    // into the environment configuration. A folder without one reads as an empty record, so
+    // the error names the first missing setting; a record that is not JSON raises the
+    // parser's error. The resource key is its ENCRYPTION_KEY.
+    static constexpr const char* SettingsFile = "settings.json";
+    static kestrel::EnvironmentConfig PackageSettings(const std::string& folder);
 
     void frameTick() { application_.onFrameTick(); }
     void key(const kestrel::platform::KeyEvent& event) { application_.onKey(event); }
@@ -26,9 +38,29 @@ public:
     kestrel::KestrelApplication& application() { return application_; }
     GameApp& game() { return game_; }
 
+    // The content bytes last reported and the progress bar's fill for them (none before a
+    // report and in the desktop runtime).
+    int64_t contentBytes() const { return contentBytes_; }
+    std::optional<double> preloadFill() const { return preloadFill_; }
+
 private:
+    void onProgress(int64_t contentBytes);
+
+    // The log handlers of ConfigureLog, installed before anything of the launcher logs and
+    // removed after everything else of it is gone.
+    struct InstalledLog {
+        InstalledLog(bool developer, bool web);
+        ~InstalledLog();
+        InstalledLog(const InstalledLog&) = delete;
+        InstalledLog& operator=(const InstalledLog&) = delete;
+    };
+
+    InstalledLog log_;
+    bool desktopRuntime_;
     kestrel::KestrelApplication application_;
     GameApp game_;
+    int64_t contentBytes_ = 0;
+    std::optional<double> preloadFill_;
 };
 
 }  // namespace match3

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DeveloperData.h"
+#include "log/Logger.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
 
@@ -57,6 +58,16 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GemvaleContext::createVFS() {
 
 void GemvaleContext::resetVFS() {
     setVirtualFileSystem(owner_.createVFS());
+}
+
+std::shared_ptr<kestrel::IAudioLoader> GemvaleContext::createAudioLoader() {
+    std::optional<kestrel::Value> folder = kestrel::DeveloperData::Instance().read("audio_reload");
+    if (folder && folder->isString() && !folder->asString().empty())
+        kestrel::Log.warning("audio",
+                             "The developer sound loader of 'audio_reload' ($(folder)) is not "
+                             "built yet; sounds load from the content store",
+                             kestrel::Record{{"folder", *folder}});
+    return ApplicationContext::createAudioLoader();
 }
 
 void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {

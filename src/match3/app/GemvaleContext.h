@@ -43,6 +43,9 @@ protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
     void resetVFS() override;
     void populateLuaPreload(kestrel::LuaPreload& preload) override;
+    // The developer sound loader of the developer flag "audio_reload" is not built: a folder
+    // named there is refused with a warning, and the samples load from the content store.
+    std::shared_ptr<kestrel::IAudioLoader> createAudioLoader() override;
 
 private:
     IGemvaleContextOwner& owner_;

@@ -41,7 +41,11 @@ class StubRenderHost : public IRenderHost {
 public:
     static constexpr const char* DriverInfo = "Headless stub renderer";
 
-    void requestRenderContext(IRenderContextEvents& events) override { receiver_ = &events; }
+    // A request (also from a new receiver, after an earlier one was served) is delivered anew.
+    void requestRenderContext(IRenderContextEvents& events) override {
+        receiver_ = &events;
+        delivered_ = false;
+    }
     // While held, a requested context is not delivered.
     void hold(bool held) { held_ = held; }
     bool requested() const { return receiver_ != nullptr; }

@@ -17,9 +17,20 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
     }
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
     previousRender_ = IRenderHost::install(this);
+    // The output's pump runs on this host's timers, so it starts once they are installed.
+    try {
+        audio_ = std::make_unique<SdlAudioOutput>();
+        previousAudio_ = Audio::install(audio_.get());
+    } catch (const std::exception& e) {
+        audioProblem_ = e.what();
+    }
 }
 
 SdlHost::~SdlHost() {
+    if (audio_) {
+        Audio::install(previousAudio_);
+        audio_.reset();
+    }
     IRenderHost::install(previousRender_);
     Platform::install(previous_);
     window_.reset();

@@ -3,7 +3,9 @@
 // events, the clipboard and opening addresses. Each frame pumps the events, fires the timers
 // now due, delivers a requested render context (once the window exists; there is no renderer
 // yet, so the driver reads "SDL window, no renderer") and runs the frame handler, then waits
-// for the rest of a 1/60 s frame. While it lives it is the installed platform and render host.
+// for the rest of a 1/60 s frame. While it lives it is the installed platform and render host,
+// and its SdlAudioOutput the installed sound output; without an audio device the sounds stay
+// on the silent output and audioProblem() says why.
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/RenderContext.h"
 #include "platform/TimerQueue.h"
 #include "platform/posix/PosixServices.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace kestrel::platform {
@@ -32,6 +35,8 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     SdlWindow& window() { return *window_; }
+    // Why there is no audio output, or empty when there is one.
+    const std::string& audioProblem() const { return audioProblem_; }
 
     void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
     void setKeyHandler(std::function<void(const KeyEvent&)> handler) {
@@ -67,6 +72,9 @@ private:
     Services previous_;
     IRenderHost* previousRender_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudioOutput> audio_;
+    IAudioOutput* previousAudio_ = nullptr;
+    std::string audioProblem_;
     std::function<void()> frameHandler_;
     std::function<void(const KeyEvent&)> keyHandler_;
     std::function<void(bool)> activityHandler_;
