@@ -15,6 +15,11 @@ void RenderDevice::remove_resource(IRenderResource* resource) {
     resources_.erase(std::remove(resources_.begin(), resources_.end(), resource), resources_.end());
 }
 
+RenderDevice::~RenderDevice() {
+    if (host_ && platform::IRenderHost::current() == host_)
+        host_->withdrawRenderContext(*this);
+}
+
 void RenderDevice::requestContext() {
     if (requested_)
         return;
@@ -22,6 +27,7 @@ void RenderDevice::requestContext() {
     if (!host)
         throw KestrelError("no_render_host", "No render host to ask for a GPU context");
     requested_ = true;
+    host_ = host;
     host->requestRenderContext(*this);
 }
 

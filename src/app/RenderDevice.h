@@ -21,6 +21,12 @@ public:
 
 class RenderDevice : public platform::IRenderContextEvents {
 public:
+    RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+    // Withdraws its request from the host it asked, which may outlive it.
+    ~RenderDevice() override;
+
     // Adding a resource twice keeps one entry.
     void add_resource(IRenderResource* resource);
     void remove_resource(IRenderResource* resource);
@@ -42,6 +48,7 @@ private:
     void tell(F&& f);
 
     std::vector<IRenderResource*> resources_;
+    platform::IRenderHost* host_ = nullptr;  // the host asked, once requested
     bool requested_ = false;
     bool hasContext_ = false;
     std::string driverInfo_;

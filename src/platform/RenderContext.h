@@ -18,6 +18,9 @@ class IRenderHost {
 public:
     virtual ~IRenderHost() = default;
     virtual void requestRenderContext(IRenderContextEvents& events) = 0;
+    // The requester is going: the host forgets it if it is the one it reports to, so that no
+    // report reaches it afterwards.
+    virtual void withdrawRenderContext(IRenderContextEvents& events) = 0;
 
     // The installed host; none until a host runtime installs one.
     static IRenderHost* current();

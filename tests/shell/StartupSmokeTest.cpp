@@ -300,6 +300,9 @@ TEST_F(StartupSmokeTest, EveryStartRegistersTheLocalisationsAndAReloadDropsTheTe
 }
 
 TEST_F(StartupSmokeTest, AStartScriptPlaysASampleOfTheContentStoreAndAReloadStopsIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build refuses MP3 decoding";
+#endif
     std::ifstream in(GEMVALE_TEST_DATA "/audio/tone440.mp3", std::ios::binary);
     const std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(tone.empty());

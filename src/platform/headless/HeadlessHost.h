@@ -46,6 +46,12 @@ public:
         receiver_ = &events;
         delivered_ = false;
     }
+    void withdrawRenderContext(IRenderContextEvents& events) override {
+        if (receiver_ == &events) {
+            receiver_ = nullptr;
+            delivered_ = false;
+        }
+    }
     // While held, a requested context is not delivered.
     void hold(bool held) { held_ = held; }
     bool requested() const { return receiver_ != nullptr; }

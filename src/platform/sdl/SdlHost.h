@@ -58,6 +58,12 @@ public:
     void quit() { quit_ = true; }
 
     void requestRenderContext(IRenderContextEvents& events) override { renderEvents_ = &events; }
+    void withdrawRenderContext(IRenderContextEvents& events) override {
+        if (renderEvents_ == &events) {
+            renderEvents_ = nullptr;
+            renderDelivered_ = false;
+        }
+    }
     std::optional<std::string> getText() override;
     void setText(const std::string& text) override;
     void open(const std::string& address) override;
