@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 #include "log/Logger.h"
 #include "platform/StorageFolder.h"
 #include "promise/PromiseTestFixture.h"
+#include "support/TempFolder.h"
 
 using kestrel::Async;
 using kestrel::KestrelApplication;
@@ -94,9 +94,7 @@ TEST_F(KestrelApplicationTest, UncaughtErrorHandlerLogsTheFormattedError) {
 class ConfigureLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gemvale-app-log-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
+        folder_ = kestrel::testsupport::MakeTempFolder("gemvale-app-log");
         previous_ = kestrel::platform::StorageFolder::set(folder_);
     }
     void TearDown() override {

@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 
@@ -12,6 +10,7 @@
 #include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using kestrel::DeterministicJSON;
 using kestrel::Record;
@@ -47,12 +46,7 @@ private:
 
 class UserPrefsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gemvale-prefs-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-    }
+    void SetUp() override { folder_ = kestrel::testsupport::MakeTempFolder("gemvale-prefs"); }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     static std::string json(const std::optional<Value>& v) {

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "log/LogLine.h"
 #include "log/Logger.h"
 #include "log/RotationFileLog.h"
@@ -13,6 +11,7 @@
 #include "log/TraceLog.h"
 #include "platform/StorageFolder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using kestrel::LogLevel;
@@ -64,10 +63,7 @@ TEST(LogLineTest, FormsDatePrefixSenderAndMessage) {
 class RotationFileLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("gemvale-log-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = kestrel::testsupport::MakeTempFolder("gemvale-log");
         previous_ = kestrel::platform::StorageFolder::set(folder_);
     }
     void TearDown() override {

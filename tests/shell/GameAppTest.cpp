@@ -12,6 +12,7 @@
 #include "match3/app/GameLauncher.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace match3 {
 namespace {
@@ -90,9 +91,7 @@ TEST_F(GameAppTest, TheReloadKeysNeedTheDeveloperFlag) {
 
 #if defined(GEMVALE_DEVELOPER)
 TEST_F(GameAppTest, LocalLuaFilesRunInTurnAndAFailureDoesNotStopTheNext) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gemvale-luafile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = kestrel::testsupport::MakeTempFolder("gemvale-luafile");
     const std::string bad = (folder / "bad.lua").string();
     const std::string good = (folder / "good.lua").string();
     std::ofstream(bad) << "error('refused')";

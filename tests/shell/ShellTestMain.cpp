@@ -1,10 +1,10 @@
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/StorageFolder.h"
 #include "shell/ShellTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ class MemoryRecordsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         kestrel::platform::LocalRecords::install(&records);
-        folder = std::filesystem::temp_directory_path() /
-                 ("gemvale-shell-tests-" + std::to_string(::getpid()));
+        folder = kestrel::testsupport::MakeTempFolder("gemvale-shell-tests");
         previous = kestrel::platform::StorageFolder::set(folder);
     }
     void TearDown() override {

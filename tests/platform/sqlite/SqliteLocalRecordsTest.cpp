@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "error/Error.h"
 #include "platform/LocalRecords.h"
 #include "platform/sqlite/SqliteLocalRecords.h"
+#include "support/TempFolder.h"
 
 using kestrel::platform::LocalRecords;
 using kestrel::platform::SqliteLocalRecords;
@@ -19,12 +18,7 @@ namespace {
 
 class SqliteLocalRecordsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("gemvale-records-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-    }
+    void SetUp() override { folder_ = kestrel::testsupport::MakeTempFolder("gemvale-records"); }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path folder_;
