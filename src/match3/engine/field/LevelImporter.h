@@ -82,12 +82,13 @@ public:
     void importPadlock(Field& field, Padlock& padlock) override;
 
     Field* field() const { return field_; }
+    // A colour request for a chip of the open import, served when the import ends.
+    void requestColor(Chip& chip);
 
 private:
     // The chip's colour: the level's own, else the previous chip's, else a colour request.
     void colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,
                   const EngineColor* previous);
-    void requestColor(Chip& chip);
     Field& openField(std::string_view operation) const;
 
     Field* field_ = nullptr;

@@ -321,6 +321,11 @@ void WaveGenerator::replaceTileFromTile(EngineCell& cell, Tile* tile) {
     record(WaveReplace::Make(&cell, old, tile, WaveReplace::TypeTile, false));
 }
 
+void WaveGenerator::requestColor(Chip& chip) {
+    requireBatch(open_);
+    importer_->requestColor(chip);
+}
+
 // Removals.
 
 void WaveGenerator::killChip(EngineCell& cell) {

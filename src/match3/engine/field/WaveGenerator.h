@@ -67,6 +67,8 @@ public:
     void replaceSubchipFromTemplate(EngineCell& cell, const SubchipTemplate* subchip);
     void replaceTileFromTileType(EngineCell& cell, const TileType* tile);
     void replaceTileFromTile(EngineCell& cell, Tile* tile);
+    // The chip of the batch is coloured by the field's colorizer when the batch commits.
+    void requestColor(Chip& chip);
     void applyMutator(EngineCell& cell, const CellMutator& mutator);
     // Whether a record of the open batch has the cell as its container.
     bool hasCell(const EngineCell& cell) const;

@@ -11,6 +11,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/Growables.h"
+#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
 #include "match3/engine/field/chip/LineChip.h"
@@ -167,7 +168,7 @@ bool GeneratorProducer::fishyficate(Chip* chip) {
     return true;
 }
 
-void GeneratorProducer::refuseUnbuilt(Field& field, const GeneratorTags& tags, bool atEdge) const {
+void GeneratorProducer::refuseUnbuilt(Field& field, const GeneratorTags& tags) const {
     const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
     for (const GeneratorTagsGroup* group : tags.get_groups()) {
         if (group->layer == &L::Chip) {
@@ -182,13 +183,6 @@ void GeneratorProducer::refuseUnbuilt(Field& field, const GeneratorTags& tags, b
                                           "generator chip '" + std::string(shape->id) +
                                               "' of the alternate bonus mode is not built in "
                                               "this engine");
-            }
-        } else if (group->layer == &L::Energycube && !atEdge) {
-            for (const ProducerTag* tag : group->tags) {
-                if (tag == &T::Energycube)
-                    throw EngineExternalError(
-                        "generator_unsupported",
-                        "generator subchip 'energycube' is not built in this engine");
             }
         }
     }
@@ -428,13 +422,78 @@ void GeneratorProducer::placeTile(Field& field, EngineCell& cell, Tile* tile, in
         old->dispose();
 }
 
-bool GeneratorProducer::spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& cell,
-                              Generator* sequence, int32_t protectTime) {
+void GeneratorProducer::placeChipThroughWave(Field& field, EngineCell& cell, Chip* chip,
+                                             int32_t protectTime, Produce& produce,
+                                             WaveGenerator& wave) {
+    if (field.getValeSplashPhase() != 0 && !chip->isAllowedToGenerateOnValeSplash()) {
+        chip->dispose();
+        return;
+    }
+    wave.replaceChipFromChip(cell, chip);
+    if (chip->needsColor())
+        wave.requestColor(*chip);
+    produce.createdChip = true;
+    chip->protectSpawn(field, protectTime);
+}
+
+void GeneratorProducer::placeCoverThroughWave(Field& field, EngineCell& cell, Cover* cover,
+                                              int32_t protectTime, WaveGenerator& wave) {
+    if (!cover)
+        return;
+    cover->protectSpawn(field, protectTime);
+    wave.replaceCoverFromCover(cell, cover);
+    cover->queueEraseOnSpawn(wave);
+}
+
+void GeneratorProducer::placeTileThroughWave(Field& field, EngineCell& cell, Tile* tile,
+                                             int32_t protectTime, WaveGenerator& wave) {
+    if (!tile)
+        return;
+    wave.replaceTileFromTile(cell, tile);
+    tile->protectSpawn(field, protectTime);
+}
+
+void GeneratorProducer::placeSubchip(Field& field, EngineCell& cell,
+                                     const GeneratorTagsGroup& group) {
+    bool shaped = false;
+    for (const ProducerTag* tag : group.tags) {
+        if (tag == &T::Energycube) {
+            field.spreadEnergycube(cell);
+            shaped = true;
+        } else {
+            warn("Tag is unused for subchip: $(tag)", tag);
+        }
+    }
+    if (!shaped)
+        warn("Didn't find a shape tag for subchip");
+}
+
+bool GeneratorProducer::placeStep(Field& field, kestrel::JavaLCG& rng, EngineCell& cell,
+                                  Generator* sequence, int32_t protectTime, WaveGenerator* wave) {
     if (!sequence || !sequence->has_more(field.generator_context))
         return false;
     StepRecord tags;
     sequence->take(field.generator_context, rng, *tags);
-    refuseUnbuilt(field, *tags, false);
+    refuseUnbuilt(field, *tags);
+
+    const auto chipInto = [&](Chip* chip, Produce& produce) {
+        if (wave)
+            placeChipThroughWave(field, cell, chip, protectTime, produce, *wave);
+        else
+            placeChip(field, cell, chip, protectTime, produce);
+    };
+    const auto coverInto = [&](Cover* cover) {
+        if (wave)
+            placeCoverThroughWave(field, cell, cover, protectTime, *wave);
+        else
+            placeCover(field, cell, cover, protectTime);
+    };
+    const auto tileInto = [&](Tile* tile) {
+        if (wave)
+            placeTileThroughWave(field, cell, tile, protectTime, *wave);
+        else
+            placeTile(field, cell, tile, protectTime);
+    };
 
     Produce produce;
     bool produced = false;
@@ -448,21 +507,20 @@ bool GeneratorProducer::spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& c
             continue;
         produced = true;
         if (layer == &L::Chip) {
-            placeChip(field, cell, makeChip(field, rng, *group), protectTime, produce);
+            chipInto(makeChip(field, rng, *group), produce);
         } else if (isCoverLayer(layer)) {
-            placeCover(field, cell, makeCover(field, cell, *group, produce), protectTime);
+            coverInto(makeCover(field, cell, *group, produce));
         } else if (layer == &L::Gum) {
-            placeCover(field, cell, makeCover(field, cell, *group, produce), protectTime);
-            placeTile(field, cell, makeTile(field, cell, *group), protectTime);
+            coverInto(makeCover(field, cell, *group, produce));
+            tileInto(makeTile(field, cell, *group));
         } else if (isTileLayer(layer)) {
-            placeTile(field, cell, makeTile(field, cell, *group), protectTime);
+            tileInto(makeTile(field, cell, *group));
         } else {
-            // The energy cube layer: refused above when it asks for the cube.
-            for (const ProducerTag* tag : group->tags)
-                warn("Tag is unused for subchip: $(tag)", tag);
-            warn("Didn't find a shape tag for subchip");
+            placeSubchip(field, cell, *group);
         }
     }
+    if (wave)
+        return produced;
 
     Chip* chip = cell.currentChip;
     if (!produce.createdChip && chip && !chip->isDecaying() &&
@@ -473,11 +531,15 @@ bool GeneratorProducer::spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& c
     return produced;
 }
 
-bool GeneratorProducer::spawnWithWave(Field&, kestrel::JavaLCG&, EngineCell&, Generator*, int32_t,
-                                      WaveGenerator&) {
-    throw EngineExternalError("generator_unsupported",
-                              "spawning generator content through a wave is not built in this "
-                              "engine");
+bool GeneratorProducer::spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& cell,
+                              Generator* sequence, int32_t protectTime) {
+    return placeStep(field, rng, cell, sequence, protectTime, nullptr);
+}
+
+bool GeneratorProducer::spawnWithWave(Field& field, kestrel::JavaLCG& rng, EngineCell& cell,
+                                      Generator* sequence, int32_t protectTime,
+                                      WaveGenerator& wave) {
+    return placeStep(field, rng, cell, sequence, protectTime, &wave);
 }
 
 Chip* GeneratorProducer::generate(Field& field, CellEdge& edge, EngineCell& cell, bool active,
@@ -492,7 +554,7 @@ Chip* GeneratorProducer::generate(Field& field, CellEdge& edge, EngineCell& cell
     StepRecord tags;
     if (sequence->has_more(field.generator_context))
         sequence->take(field.generator_context, rng, *tags);
-    refuseUnbuilt(field, *tags, true);
+    refuseUnbuilt(field, *tags);
 
     Chip* chip = nullptr;
     for (const GeneratorTagsGroup* group : (*tags).get_groups()) {

@@ -1,10 +1,10 @@
 #pragma once
 // Turns one step of a generator sequence into engine pieces: the chip a generator edge drops
-// (generate), or the chip, covers, tiles and subchip put straight into a cell (spawn). Each
-// group of the step describes one piece by its tags; tags that do not fit the piece are logged
-// under "generator" and ignored. Piece kinds this engine does not build yet, and placing
-// through a wave batch, are refused with EngineExternalError "generator_unsupported" naming
-// them, before anything of the step is placed.
+// (generate), or the chip, covers, tiles and subchip put into a cell, straight (spawn) or
+// through the open wave batch (spawnWithWave). Each group of the step describes one piece by
+// its tags; tags that do not fit the piece are logged under "generator" and ignored. Chip kinds
+// this engine does not build yet are refused with EngineExternalError "generator_unsupported"
+// naming them, before anything of the step is placed.
 
 #include <cstdint>
 #include <vector>
@@ -44,7 +44,9 @@ public:
     // Places the next step into the cell; whether any group had a layer other than none.
     bool spawn(Field& field, kestrel::JavaLCG& rng, EngineCell& cell, Generator* sequence,
                int32_t protectTime);
-    // Refused: the wave batch with its replacement rules is not built.
+    // The same through the open wave batch, whose replacement rules and listener reports
+    // apply when it commits; a chip that needs a colour is coloured then. No chip under a
+    // destroying cover is destroyed here.
     bool spawnWithWave(Field& field, kestrel::JavaLCG& rng, EngineCell& cell, Generator* sequence,
                        int32_t protectTime, WaveGenerator& wave);
     // A plain chip becomes fishy (true); any other chip gives false.
@@ -65,8 +67,19 @@ private:
                    Produce& produce);
     void placeCover(Field& field, EngineCell& cell, Cover* cover, int32_t protectTime);
     void placeTile(Field& field, EngineCell& cell, Tile* tile, int32_t protectTime);
-    // Refuses the step when one of its groups asks for a piece that is not built.
-    void refuseUnbuilt(Field& field, const GeneratorTags& tags, bool atEdge) const;
+    void placeChipThroughWave(Field& field, EngineCell& cell, Chip* chip, int32_t protectTime,
+                              Produce& produce, WaveGenerator& wave);
+    void placeCoverThroughWave(Field& field, EngineCell& cell, Cover* cover, int32_t protectTime,
+                               WaveGenerator& wave);
+    void placeTileThroughWave(Field& field, EngineCell& cell, Tile* tile, int32_t protectTime,
+                              WaveGenerator& wave);
+    void placeSubchip(Field& field, EngineCell& cell, const GeneratorTagsGroup& group);
+    // Takes the next step and places its groups in order, straight or through the wave batch;
+    // whether any group had a layer other than none.
+    bool placeStep(Field& field, kestrel::JavaLCG& rng, EngineCell& cell, Generator* sequence,
+                   int32_t protectTime, WaveGenerator* wave);
+    // Refuses the step when one of its groups asks for a chip that is not built.
+    void refuseUnbuilt(Field& field, const GeneratorTags& tags) const;
 
     // Basket entries: a listed colour tag, or none for a drawn colour.
     std::vector<const ProducerTag*> basket_;

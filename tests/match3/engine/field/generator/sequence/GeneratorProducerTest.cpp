@@ -6,11 +6,13 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -54,13 +56,16 @@ std::string describeChip(const Chip* chip) {
     return out;
 }
 
-// The cell's chip, then each cover and tile from the top as its saved record.
+// The cell's chip, then each cover and tile from the top as its saved record, then its
+// subchip.
 std::string describeCell(const EngineCell& cell) {
     std::string out = describeChip(cell.currentChip);
     for (const Cover* cover = cell.covers.top; cover; cover = cover->next)
         out += " | cover " + storedJson([&](kestrel::IStore& s) { cover->save(s); });
     for (const Tile* tile = cell.tiles.top; tile; tile = tile->next)
         out += " | tile " + storedJson([&](kestrel::IStore& s) { tile->save(s); });
+    if (cell.subchip)
+        out += " | subchip " + std::string(cell.subchip->getID());
     return out;
 }
 
@@ -73,12 +78,17 @@ Lines warnings(const testing_support::LogCapture& log) {
     return out;
 }
 
-// The listener's reports of spawned and destroyed pieces.
+// The listener's reports of spawned, spread, wave-replaced and destroyed pieces.
 Lines reports(const AsciiBoard& board) {
     Lines out;
-    for (const std::string& line : board.listener.lines())
-        if (line.find("Spawns") != std::string::npos || line.find("Destroyed") != std::string::npos)
-            out.push_back(line);
+    for (const std::string& line : board.listener.lines()) {
+        for (const char* kind : {"Spawns", "Spreads", "onWaveReplaced", "Destroyed"}) {
+            if (line.find(kind) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+        }
+    }
     return out;
 }
 
@@ -141,6 +151,12 @@ TEST(GeneratorProducer, SpawnPlacesEachStepKindInACell) {
          true,
          "none | cover {\"color1\":4,\"color2\":5,\"color3\":5,\"color4\":2}",
          {}},
+        {"1+energycube", ".", true, "normal/0 | subchip energycube", {}},
+        {"energycube v2",
+         "a",
+         true,
+         "normal/0 | subchip energycube",
+         {"Tag is unused for subchip: v2"}},
         {"none", "a", false, "normal/0", {}},
         {"v2", "a", false, "normal/0", {"Invalid layer generated"}},
     };
@@ -173,6 +189,54 @@ TEST(GeneratorProducer, SpawnReportsWhatItReplacesAndDestroys) {
                      "153 onChipContainerSpawnsTile(EngineCell#1, Tile#1, Tile#2)"}));
     EXPECT_FALSE(producer().spawn(board.field, rng, cell, sequence.get(), 500))
         << "an exhausted sequence is not reset";
+}
+
+TEST(GeneratorProducer, AnEnergyCubeSpreadsIntoACellThatHoldsNone) {
+    AsciiBoard board("a");
+    kestrel::JavaLCG rng(3, 4);
+    GeneratorPtr sequence = parse("energycube, energycube");
+    EngineCell& cell = *board.cell(0, 0);
+    EXPECT_TRUE(producer().spawn(board.field, rng, cell, sequence.get(), 0));
+    const Subchip* cube = cell.subchip;
+    EXPECT_TRUE(producer().spawn(board.field, rng, cell, sequence.get(), 0));
+    EXPECT_EQ(cell.subchip, cube) << "a cell holding a cube takes no second one";
+    EXPECT_EQ(describeCell(cell), "normal/0 | subchip energycube");
+    EXPECT_EQ(reports(board),
+              Lines{"120 onEnergycubeSpreads(EngineCell#1, SubchipEnergycube#1, false)"});
+}
+
+TEST(GeneratorProducer, SpawnThroughAWavePlacesAtOnceAndReportsAtCommit) {
+    AsciiBoard board("a . .");
+    kestrel::JavaLCG rng(3, 4);
+    GeneratorPtr sequence = parse("chocolate, N+ice v2, energycube");
+    WaveGenerator& wave = board.field.waveGenerator;
+    board.listener.clear();
+    wave.begin();
+    for (int32_t column = 0; column < 3; ++column) {
+        EXPECT_TRUE(producer().spawnWithWave(board.field, rng, *board.cell(0, column),
+                                             sequence.get(), 0, wave));
+    }
+    // The pieces are in their cells; the chip waits for its colour and the chocolate's
+    // removal of the chip under it for the commit; the cube spreads at once.
+    EXPECT_EQ(describeCell(*board.cell(0, 0)),
+              "normal/0 | cover {\"type\":2,\"level\":0,\"bee\":false}");
+    EXPECT_EQ(describeCell(*board.cell(0, 1)), "normal/- | tile {\"level\":1}");
+    EXPECT_EQ(reports(board),
+              Lines{"120 onEnergycubeSpreads(EngineCell#1, SubchipEnergycube#1, false)"});
+    board.listener.clear();
+    wave.commit();
+
+    EXPECT_EQ(describeCell(*board.cell(0, 0)),
+              "none | cover {\"type\":2,\"level\":0,\"bee\":false}");
+    EXPECT_NE(board.cell(0, 1)->currentChip->getColor(), nullptr);
+    EXPECT_EQ(describeCell(*board.cell(0, 2)), "none | subchip energycube");
+    EXPECT_EQ(reports(board), (Lines{"69 onWaveReplacedCover(EngineCell#1, none, Cover#1, false)",
+                                     "68 onWaveReplacedChip(EngineCell#2, none, Chip#1, false)",
+                                     "70 onWaveReplacedTile(EngineCell#2, none, Tile#1, false)",
+                                     "68 onWaveReplacedChip(EngineCell#1, Chip#2, none, false)"}));
+    EXPECT_FALSE(
+        producer().spawnWithWave(board.field, rng, *board.cell(0, 0), sequence.get(), 0, wave))
+        << "an exhausted sequence places nothing and needs no batch";
 }
 
 TEST(GeneratorProducer, ChocolateLeavesFishyAndBonusChips) {
@@ -276,7 +340,6 @@ TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
         const char* message;
     };
     const Case cases[] = {
-        {"1+energycube", "generator subchip 'energycube' is not built in this engine"},
         {"stone+food v2", "generator chip 'food' is not built in this engine"},
         {"egg'1'", "generator chip 'egg' is not built in this engine"},
         {"snail", "generator chip 'snail' is not built in this engine"},
@@ -312,9 +375,12 @@ TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
         EXPECT_EQ(std::string(e.what()),
                   "generator chip 'bomb' of the alternate bonus mode is not built in this engine");
     }
+    alternate.field.waveGenerator.begin();
     EXPECT_THROW(producer().spawnWithWave(alternate.field, rng, *alternate.cell(0, 0),
-                                          parse("1").get(), 0, alternate.field.waveGenerator),
+                                          parse("1+B").get(), 0, alternate.field.waveGenerator),
                  EngineExternalError);
+    EXPECT_FALSE(alternate.field.waveGenerator.hasCell(*alternate.cell(0, 0)));
+    alternate.field.waveGenerator.commit();
 }
 
 }  // namespace
