@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers that write script packs, and an in-memory file system to read them from.
+// Test helpers that write script packs, and the in-memory file system to read them from.
 
 #include <functional>
 #include <map>
@@ -9,6 +9,7 @@
 
 #include "data/JsonText.h"
 #include "data/Zlib.h"
+#include "support/MemoryFileSystem.h"
 #include "vfs/IVirtualFileSystem.h"
 
 namespace kestrel::luatest {
@@ -47,48 +48,6 @@ private:
     ByteArray bytes_;
 };
 
-// Files by normalised path; a missing path reads as not found. Calls back inside readFile,
-// or, with `deferred` set, when deliver() is called.
-class MemoryFileSystem : public IVirtualFileSystem {
-public:
-    std::map<std::string, ByteArray> files;
-    bool deferred = false;
-    std::vector<std::function<void()>> pending;
-
-    void deliver() {
-        auto calls = std::move(pending);
-        pending.clear();
-        for (auto& call : calls)
-            call();
-    }
-
-    class Operation : public IVFSReadFileOperation {
-    public:
-        void cancel() override {}
-    };
-
-    void readFile(const Path& path, IVFSReadFileCallback& callback) override {
-        if (deferred) {
-            pending.push_back([this, path, &callback] {
-                deferred = false;
-                readFile(path, callback);
-                deferred = true;
-            });
-            return;
-        }
-        Operation op;
-        callback.onReadFileBegin(op);
-        auto found = files.find(path.asNormalizedString());
-        if (found == files.end())
-            callback.onReadFileNotFound(op);
-        else
-            callback.onReadFileReady(op, found->second);
-        callback.onReadFileEnd(op);
-    }
-    void readDirectory(const Path&, IVFSReadDirectoryCallback&) override {}
-    void queryFileStats(const Path&, IVFSQueryFileStatsCallback&) override {}
-    std::optional<std::string> resolveURI(const Path&) override { return std::nullopt; }
-    std::optional<std::string> resolveNativePath(const Path&) override { return std::nullopt; }
-};
+using MemoryFileSystem = testsupport::MemoryFileSystem;
 
 }  // namespace kestrel::luatest

@@ -22,6 +22,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/NullAudioOutput.h"
 #include "promise/Promise.h"
+#include "support/MemoryFileSystem.h"
 #include "vfs/IVirtualFileSystem.h"
 
 namespace audio_testing {
@@ -67,36 +68,9 @@ public:
     std::map<std::string, PromisePtr> pending;
 };
 
-class MemoryFileSystem : public IVirtualFileSystem {
+class MemoryFileSystem : public testsupport::MemoryFileSystem {
 public:
-    std::map<std::string, ByteArray> files;
-    // Paths given to resolveURI.
-    std::vector<std::string> resolved;
-    bool namesAddresses = true;
-
-    class Operation : public IVFSReadFileOperation {
-    public:
-        void cancel() override {}
-    };
-    void readFile(const Path& path, IVFSReadFileCallback& callback) override {
-        Operation op;
-        callback.onReadFileBegin(op);
-        auto found = files.find(path.asNormalizedString());
-        if (found == files.end())
-            callback.onReadFileNotFound(op);
-        else
-            callback.onReadFileReady(op, found->second);
-        callback.onReadFileEnd(op);
-    }
-    void readDirectory(const Path&, IVFSReadDirectoryCallback&) override {}
-    void queryFileStats(const Path&, IVFSQueryFileStatsCallback&) override {}
-    std::optional<std::string> resolveURI(const Path& path) override {
-        resolved.push_back(path.asNormalizedString());
-        if (!namesAddresses)
-            return std::nullopt;
-        return "mem:" + path.asNormalizedString();
-    }
-    std::optional<std::string> resolveNativePath(const Path&) override { return std::nullopt; }
+    MemoryFileSystem() { namesAddresses = true; }
 };
 
 class AudioRig : public ::testing::Test {
