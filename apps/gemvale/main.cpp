@@ -81,6 +81,14 @@ match3::GameAppSettings Settings(const Options& options, const std::string& reso
             resourceKey};
 }
 
+// A run that ends (its frames played, or its window closed) deactivates before it exits, as
+// a desktop window does when it closes: the session then records a clean end, and the next
+// start does not report an unexpected exit.
+void EndRun(kestrel::AIRApplication& activity) {
+    activity.onDeactivated();
+    activity.onExiting();
+}
+
 int RunHeadless(const Options& options, const std::string& key, StdoutLog& out) {
     kestrel::platform::HeadlessHost host;
     host.setUncaughtErrorHandler(
@@ -91,7 +99,7 @@ int RunHeadless(const Options& options, const std::string& key, StdoutLog& out) 
     const int64_t frames = options.frames < 0 ? 120 : options.frames;
     for (int64_t i = 0; i < frames; ++i)
         host.tick(16);
-    activity.onExiting();
+    EndRun(activity);
     return out.startupFailed ? 1 : 0;
 }
 
@@ -117,7 +125,7 @@ int RunWindowed(const Options& options, const std::string& key, StdoutLog& out,
             activity.onDeactivated();
     });
     host->run(options.frames < 0 ? 0 : options.frames);
-    activity.onExiting();
+    EndRun(activity);
     return out.startupFailed ? 1 : 0;
 }
 #endif
