@@ -81,10 +81,17 @@ struct ChunkedLevelProvider::State : std::enable_shared_from_this<State> {
         PromisePtr p = kestrel::Promise::Create();
         levels.emplace(id, p);
         forgetIfTransient(levels, id, p);
-        auto self = shared_from_this();
+        // The manifest's handlers must not own the state, which owns the manifest: a
+        // manifest that never settles would keep both alive after the provider has gone.
+        std::weak_ptr<State> weak = weak_from_this();
         getManifest()
             ->then(
-                [self, id, p](const Value& m) {
+                [weak, id, p](const Value& m) {
+                    auto self = weak.lock();
+                    if (!self) {
+                        p->reject(Value::error(kestrel::Error("level_provider_gone")));
+                        return Value();
+                    }
                     const auto manifest = m.objectAs<LevelCollectionManifest>();
                     const std::optional<std::string> chunkID = manifest->resolveChunkID(id);
                     if (!chunkID) {

@@ -169,12 +169,18 @@ public:
     std::map<std::string, std::string> files;
     std::map<std::string, int> reads;
     std::map<std::string, int> transientFailures;
+    // Reads that begin and never end.
+    bool silent = false;
 
     void readFile(const kestrel::Path& p, kestrel::IVFSReadFileCallback& cb) override {
         const std::string key = p.toString();
         ++reads[key];
         auto* t = kestrel::OperationToken::Make();
         cb.onReadFileBegin(*t);
+        if (silent) {
+            t->dispose();
+            return;
+        }
         if (transientFailures[key] > 0) {
             --transientFailures[key];
             cb.onReadFileError(
@@ -287,6 +293,18 @@ TEST_F(ChunkedLevelProviderTest, TransientFailuresAreDroppedFromTheCache) {
     EXPECT_EQ(third->bytes, "LEVEL ONE");
     EXPECT_EQ(vfs->reads["/levels/level-manifest"], 2);
     EXPECT_EQ(vfs->reads["/levels/chunks/low"], 2);
+}
+
+TEST_F(ChunkedLevelProviderTest, APendingManifestIsLetGoWithTheProvider) {
+    vfs->silent = true;
+    auto provider = std::make_unique<ChunkedLevelProvider>(registry);
+    auto a = ask(*provider, {"1", std::nullopt});
+    drain();
+    EXPECT_FALSE(a->called);
+    std::weak_ptr<kestrel::DataRegistry> held = registry;
+    registry.reset();
+    provider.reset();
+    EXPECT_TRUE(held.expired()) << "the read still waits, but no longer holds the provider";
 }
 
 TEST_F(ChunkedLevelProviderTest, DamagedChunkStaysRefused) {
