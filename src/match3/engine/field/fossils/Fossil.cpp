@@ -1,5 +1,7 @@
 #include "match3/engine/field/fossils/Fossil.h"
 
+#include <cstdint>
+
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorder.h"
@@ -32,6 +34,14 @@ EngineCell& cellOf(Field& field, int32_t row, int32_t column) {
 
 Fossil* Fossil::Make(const FossilType& type, int32_t row, int32_t column,
                      const FossilRotation& rotation) {
+    // An anchor near the ends of the int range would wrap its rectangle into one that covers
+    // no cell; no field has such a cell, so the placement is refused like any outside one.
+    const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!fits(int64_t{row} + type.getMinRow(&rotation)) ||
+        !fits(int64_t{row} + type.getMaxRow(&rotation)) ||
+        !fits(int64_t{column} + type.getMinColumn(&rotation)) ||
+        !fits(int64_t{column} + type.getMaxColumn(&rotation)))
+        throw EngineExternalError(Placement, "Attempting to place a fossil in invalid cell");
     Fossil* fossil = kestrel::FreeList<Fossil>::Shared().Take();
     fossil->type = &type;
     fossil->row = row;

@@ -93,8 +93,12 @@ TEST(FossilTest, APlacementOnAMissingOrTakenCellIsRefusedAndLinksNothing) {
         int32_t row, column;
         const char* message;
     };
+    // Anchors at the ends of the int range would wrap the rectangle onto no cell at all.
     const Case cases[] = {{1, 2, "Attempting to place a fossil in invalid cell"},
-                          {0, 0, "Cell already contains antoher fossil"}};
+                          {0, 0, "Cell already contains antoher fossil"},
+                          {INT32_MAX, 0, "Attempting to place a fossil in invalid cell"},
+                          {0, INT32_MAX, "Attempting to place a fossil in invalid cell"},
+                          {INT32_MIN, 0, "Attempting to place a fossil in invalid cell"}};
     for (const Case& c : cases) {
         try {
             rig.field.fossils.add(rig.field, Fossil::Make(FossilType::Fossil_2x1, c.row, c.column,
