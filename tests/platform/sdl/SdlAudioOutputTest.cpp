@@ -53,36 +53,25 @@ TEST_F(SdlAudioOutputTest, ASoundPlaysToItsEndAndTheEndIsReportedOnTheHostThread
     EXPECT_FALSE(stoppedEnded);
 }
 
+// A file stream decodes as it plays, to its end; its address is percent-decoded ("%74" is
+// "t": the fixture's name with one letter escaped).
 TEST_F(SdlAudioOutputTest, AFileStreamDecodesAsItPlays) {
-    SdlAudioOutput out;
-    auto stream = out.createStream();
-    std::string error;
-    stream->setOnIOError([&](const std::string& text) { error = text; });
-    stream->load("file://" + std::string(GEMVALE_TEST_DATA) + "/audio/tone440.mp3", 5000);
-    auto channel = stream->play(0, {});
-    ASSERT_TRUE(channel);
-    bool ended = false;
-    channel->setOnEnd([&] { ended = true; });
-    runUntil([&] { return ended || !error.empty(); });
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(error, "");
-    EXPECT_GE(channel->position(), 250);
-}
-
-// "%74" is "t": the address names the fixture with one letter escaped.
-TEST_F(SdlAudioOutputTest, AFileAddressIsPercentDecoded) {
-    SdlAudioOutput out;
-    auto stream = out.createStream();
-    std::string error;
-    stream->setOnIOError([&](const std::string& text) { error = text; });
-    stream->load("file://" + std::string(GEMVALE_TEST_DATA) + "/audio/%74one440.mp3", 5000);
-    auto channel = stream->play(0, {});
-    ASSERT_TRUE(channel);
-    bool ended = false;
-    channel->setOnEnd([&] { ended = true; });
-    runUntil([&] { return ended || !error.empty(); });
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(error, "");
+    for (const char* name : {"tone440.mp3", "%74one440.mp3"}) {
+        SCOPED_TRACE(name);
+        SdlAudioOutput out;
+        auto stream = out.createStream();
+        std::string error;
+        stream->setOnIOError([&](const std::string& text) { error = text; });
+        stream->load("file://" + std::string(GEMVALE_TEST_DATA) + "/audio/" + name, 5000);
+        auto channel = stream->play(0, {});
+        ASSERT_TRUE(channel);
+        bool ended = false;
+        channel->setOnEnd([&] { ended = true; });
+        runUntil([&] { return ended || !error.empty(); });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(error, "");
+        EXPECT_GE(channel->position(), 250);
+    }
 }
 
 TEST_F(SdlAudioOutputTest, AChannelOutlivesItsStream) {
