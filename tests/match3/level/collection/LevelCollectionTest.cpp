@@ -169,8 +169,19 @@ public:
     std::map<std::string, std::string> files;
     std::map<std::string, int> reads;
     std::map<std::string, int> transientFailures;
-    // Reads that begin and never end.
+    // Reads that begin and wait until endWaiting() answers them as not found.
     bool silent = false;
+    std::vector<std::pair<kestrel::IVFSReadFileCallback*, kestrel::OperationToken*>> waiting;
+
+    void endWaiting() {
+        auto reads = std::move(waiting);
+        waiting.clear();
+        for (auto [cb, t] : reads) {
+            cb->onReadFileNotFound(*t);
+            cb->onReadFileEnd(*t);
+            t->dispose();
+        }
+    }
 
     void readFile(const kestrel::Path& p, kestrel::IVFSReadFileCallback& cb) override {
         const std::string key = p.toString();
@@ -178,7 +189,7 @@ public:
         auto* t = kestrel::OperationToken::Make();
         cb.onReadFileBegin(*t);
         if (silent) {
-            t->dispose();
+            waiting.emplace_back(&cb, t);
             return;
         }
         if (transientFailures[key] > 0) {
@@ -305,6 +316,10 @@ TEST_F(ChunkedLevelProviderTest, APendingManifestIsLetGoWithTheProvider) {
     registry.reset();
     provider.reset();
     EXPECT_TRUE(held.expired()) << "the read still waits, but no longer holds the provider";
+    vfs->endWaiting();
+    drain();
+    EXPECT_TRUE(a->called);
+    EXPECT_EQ(a->bytes, "<none>");
 }
 
 TEST_F(ChunkedLevelProviderTest, DamagedChunkStaysRefused) {
