@@ -13,6 +13,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
@@ -83,10 +84,9 @@ namespace {
 
 // The chip ids of the level model the engine knows but has no piece for yet.
 constexpr std::string_view NotBuilt[] = {
-    ChipID::ID_CHARACTER, ChipID::ID_FOOD,    ChipID::ID_WAFER,     ChipID::ID_EGG,
-    ChipID::ID_BIRD,      ChipID::ID_CLAM,    ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB,
-    ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE, ChipID::ID_COIN,      ChipID::ID_COOKIE,
-    ChipID::ID_MAGICCHIP,
+    ChipID::ID_FOOD,    ChipID::ID_WAFER,     ChipID::ID_EGG,     ChipID::ID_BIRD,
+    ChipID::ID_CLAM,    ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB, ChipID::ID_ALTOMNI,
+    ChipID::ID_ALTLINE, ChipID::ID_COIN,      ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -317,7 +317,8 @@ void LevelImporter::checkChip(Field& field, const ChipTemplate* chipTemplate,
     if (id == ChipID::ID_FISH)
         throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
     if (id == ChipID::ID_NORMAL || id == ChipID::ID_ALTMINE || id == ChipID::ID_MINE ||
-        id == ChipID::ID_DIAMOND || id == ChipID::ID_FROG || id == ChipID::ID_WATERFISH)
+        id == ChipID::ID_DIAMOND || id == ChipID::ID_FROG || id == ChipID::ID_WATERFISH ||
+        id == ChipID::ID_CHARACTER)
         return;
     if (id == ChipID::ID_SNAIL) {
         // Without its container the snail would hold nothing to convert into.
@@ -395,6 +396,8 @@ Chip* LevelImporter::importSpecialChip(Field& field, const ChipTemplate& chipTem
     const std::string& id = type.id();
     if (id == ChipID::ID_DIAMOND)
         return DiamondChip::Make(field);
+    if (id == ChipID::ID_CHARACTER)
+        return CharacterChip::Make(field);
     const EngineColor* previous = cell.currentChip ? cell.currentChip->getColor() : nullptr;
     const auto levelColor = [&field](const Color& color) -> const EngineColor* {
         return &color == &Color::Colorless ? nullptr : field.colorSet().translate(color);

@@ -62,9 +62,9 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
     }
     EXPECT_EQ(unbuilt,
               "wafer food jam "
-              "road_walk egg pearl grassball grassball_double grassball_pink "
+              "egg pearl grassball grassball_double grassball_pink "
               "coin cookie wafer_x magicchip ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 13u);
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 12u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

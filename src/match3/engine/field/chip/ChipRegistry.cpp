@@ -2,6 +2,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
 #include "match3/engine/field/chip/FrogChip.h"
@@ -47,6 +48,8 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead&) -> Chip* { return EngineChipWaterFish::Make(field); }},
     {engine::ChipRegistry::ID_SNAIL,
      [](Field& field, kestrel::IRead& read) -> Chip* { return SnailChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_CHARACTER,
+     [](Field& field, kestrel::IRead&) -> Chip* { return CharacterChip::Make(field); }},
 };
 }  // namespace
 

@@ -3,10 +3,10 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
 #include "utils/FreeList.h"
 
 namespace match3 {

@@ -50,6 +50,7 @@
 #include "match3/engine/goal/type/instances/TaskTypePlate.h"
 #include "match3/engine/goal/type/instances/TaskTypeReceiver.h"
 #include "match3/engine/goal/type/instances/TaskTypeTile.h"
+#include "match3/engine/goal/type/instances/TaskTypeWalk.h"
 #include "match3/level/Color.h"
 
 namespace match3 {
@@ -207,7 +208,7 @@ private:
         chip(ID::MakeTint, E::MakeBonus, IsA<TintChip, Chip>, false);
         plate(ID::PlateBlocker, IsA<PlateBlocker, Plate>);
         plate(ID::PlateTripleBlocker, IsA<TripleBlocker, Plate>);
-        later(ID::Walk, "TaskTypeWalk", "FoodChip");
+        add<TaskTypeWalk>(ID::Walk, "TaskTypeWalk");
         add<TaskTypeCover>(ID::Snake, "TaskTypeCover", E::SnakeActivated,
                            IsA<CoverSnakePiece, Cover>);
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);

@@ -7,13 +7,13 @@
 
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/ChipSnapshot.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
-#include "match3/engine/field/LevelImporter.h"
-#include "match3/engine/field/generator/sequence/GeneratorParser.h"
-#include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Color.h"
@@ -71,10 +71,14 @@ TEST(FrogChipTest, HitsTakeLayersOrRemoveItByTheirKind) {
         int32_t levelAfter;  // -1: removed
     };
     const Case cases[] = {
-        {"three bombs apart", 2, {100, 100 + protection, 100 + 2 * protection},
-         HitSource::ID_BOMB, -1, 0, -1},
-        {"three bombs within the protection", 2, {100, 200, 300}, HitSource::ID_BOMB,
-         -1, 0, 1},
+        {"three bombs apart",
+         2,
+         {100, 100 + protection, 100 + 2 * protection},
+         HitSource::ID_BOMB,
+         -1,
+         0,
+         -1},
+        {"three bombs within the protection", 2, {100, 200, 300}, HitSource::ID_BOMB, -1, 0, 1},
         {"a match of its colour", 3, {100}, HitSource::ID_MATCH, -1, 0, -1},
         {"a swap match", 3, {100}, HitSource::ID_SWAP_MATCH, -1, 0, -1},
         {"a destroying hit", 4, {100}, HitSource::ID_LINE_ARROW, -1, HitSource::FLAG_DESTROY, -1},
@@ -136,8 +140,8 @@ TEST(FrogChipTest, ASnapshotKeepsColourLevelAndTrait) {
     for (int32_t trait : {0, 3}) {
         FrogChip* frog = FrogChip::Make(rig.field, trait, 2);
         frog->colorize(rig.engine.colors().atIndex(5));
-        EXPECT_EQ(savedKeys(*frog), trait == 0 ? R"({"color":5,"level":2})"
-                                               : R"({"color":5,"level":2,"trait":3})");
+        EXPECT_EQ(savedKeys(*frog),
+                  trait == 0 ? R"({"color":5,"level":2})" : R"({"color":5,"level":2,"trait":3})");
         Chip* back = roundTrip(rig.engine, *frog);
         auto* copy = dynamic_cast<FrogChip*>(back);
         ASSERT_NE(copy, nullptr);

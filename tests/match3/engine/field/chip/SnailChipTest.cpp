@@ -82,7 +82,8 @@ TEST(SnailChipTest, TheFirstHitConvertsItIntoItsNextStep) {
     EXPECT_EQ(rig.cell(0, 1).currentChip->protectionEndTimestamp, 100 + convert + protect);
     Lines lines;
     for (const std::string& l : rig.listener.lines()) {
-        if (l.find("onTimestamp") == std::string::npos && l.find("onChipFallEnds") == std::string::npos)
+        if (l.find("onTimestamp") == std::string::npos &&
+            l.find("onChipFallEnds") == std::string::npos)
             lines.push_back(l);
     }
     EXPECT_EQ(lines, (Lines{
@@ -169,8 +170,8 @@ TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesAndNeedsOne) {
 
 TEST(SnailChipTest, TheImportDrawsTwoSeedsAndReadsItsContainer) {
     PieceRig rig;
-    rig.field.generator_context.register_generator("named",
-                                                   sequence::GeneratorParser::Instance().parse("3"));
+    rig.field.generator_context.register_generator(
+        "named", sequence::GeneratorParser::Instance().parse("3"));
     struct Case {
         ChipDataContainer* data;
         const char* error;  // none: imported

@@ -69,8 +69,7 @@ TEST(SpecialChipTargetTest, EachChipHasItsRowAndScoreUnderItsGoal) {
         // A container is secondary progress, and the goal chip's progress beats it.
         {"a snail", TaskTypeID::Snail,
          [&](Field& f) { return colored(SnailChip::Make(f, 1, 2), f); },
-         "1 c" + std::to_string(L::ContentChip | L::ContentGoal | L::ContentContainer) +
-             " b4 pass",
+         "1 c" + std::to_string(L::ContentChip | L::ContentGoal | L::ContentContainer) + " b4 pass",
          "5 (4,0,1,0) chip"},
         // A diamond takes no hit: an unbreakable layer with nothing above it, so no score.
         {"a diamond", TaskTypeID::Diamond, [](Field& f) { return DiamondChip::Make(f); },
