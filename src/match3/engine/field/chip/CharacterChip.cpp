@@ -40,9 +40,9 @@ const Side* sideAt(int32_t index) {
     if (index < 0)
         return nullptr;
     if (index >= static_cast<int32_t>(Side::CW.size())) {
-        throw EngineExternalError("invalid_character_side", "Character side index " +
-                                                                std::to_string(index) +
-                                                                " is outside 0 to 7");
+        throw EngineExternalError(
+            "invalid_character_side",
+            "Character side index " + std::to_string(index) + " is outside 0 to 7");
     }
     return Side::CW[static_cast<size_t>(index)];
 }
@@ -117,7 +117,8 @@ void CharacterChip::updateExtraEdges(Field* field, EngineCell* cell) {
             if (out->derived)
                 continue;
             const CellEdgeType& type = in->type->order > out->type->order ? *in->type : *out->type;
-            CellEdge* edge = CellEdge::Make(in->source, out->target, type, in->outSide, out->inSide);
+            CellEdge* edge =
+                CellEdge::Make(in->source, out->target, type, in->outSide, out->inSide);
             edge->derived = true;
             edge->setGenerator(in->generator());
             edge->subEdge1 = in;

@@ -9,6 +9,7 @@
 
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/KernelFakes.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/ChipSnapshot.h"
@@ -254,6 +255,22 @@ TEST(CharacterChipTest, ASnapshotKeepsBothWalkSidesAndTheReturnCellButNoFood) {
     EXPECT_EQ(copy->getFoodLevel(), 0);
     back->dispose();
     bear.returnCell = nullptr;
+
+    kestrel::ByteArray buffer;
+    kestrel::StoreBinaryArchive store;
+    store.setData(buffer);
+    store.storeInt("next_walk", 8);
+    store.finalize();
+    buffer.setPosition(0);
+    kestrel::ReadBinaryArchive reader;
+    reader.setData(buffer);
+    try {
+        engine::ChipRegistry::Make(board.engine, "character", reader);
+        ADD_FAILURE() << "read";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid_character_side");
+        EXPECT_EQ(e.why(), "Character side index 8 is outside 0 to 7");
+    }
 }
 
 TEST(CharacterChipTest, TheRoadWalkGoalCountsStepsAndTheFoodLeftOnTheBoard) {
