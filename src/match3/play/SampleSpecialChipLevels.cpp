@@ -7,6 +7,8 @@
 #include "match3/level/CellType.h"
 #include "match3/level/Color.h"
 #include "match3/level/Level.h"
+#include "match3/level/LiquidCell.h"
+#include "match3/level/Side.h"
 #include "match3/level/chip/Character.h"
 #include "match3/level/chip/ChipCharacter.h"
 #include "match3/level/chip/ChipDataContainer.h"
@@ -16,8 +18,6 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipWaterFish.h"
 #include "match3/level/generator/Generator.h"
-#include "match3/level/LiquidCell.h"
-#include "match3/level/Side.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileRoad.h"
 #include "match3/play/SampleLevelParts.h"
@@ -31,9 +31,9 @@ namespace {
 
 void snail(Level& level, int32_t row, int32_t column, const std::string& content) {
     level.field.cells.getCell(row, column)
-        .setChip(ChipTemplate::Make(ChipSnail::Get(Color::Colorless),
-                                    ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE,
-                                                            content)));
+        .setChip(
+            ChipTemplate::Make(ChipSnail::Get(Color::Colorless),
+                               ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, content)));
 }
 
 }  // namespace

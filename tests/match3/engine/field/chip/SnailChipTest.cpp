@@ -24,6 +24,7 @@
 #include "match3/level/chip/ChipSnail.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "random/JavaLCG.h"
+#include "support/LogCapture.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -144,7 +145,7 @@ TEST(SnailChipTest, ASnapshotBeforeTheConversionConvertsAlike) {
     EXPECT_NE(chipIn(rig, 0), "none");
 }
 
-TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesAndNeedsOne) {
+TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesOrHoldsNothingWithAWarning) {
     PieceRig rig;
     sequence::GeneratorProducer& producer = sequence::GeneratorProducer::Instance();
     sequence::GeneratorPtr steps = sequence::GeneratorParser::Instance().parse("snail'4' 2, snail");
@@ -158,13 +159,18 @@ TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesAndNeedsOne) {
     EXPECT_EQ(snail->getColor(), rig.engine.colors().translate(Color::Blue));
     ASSERT_TRUE(snail->generator);
     EXPECT_TRUE(snail->generator->has_more(rig.field.generator_context));
-    try {
-        producer.spawn(rig.field, rng, rig.cell(0, 1), steps.get(), 0);
-        FAIL() << "spawned";
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "generator_snail_empty");
-        EXPECT_EQ(std::string(e.what()), "doesn't have generator for snail");
-    }
+    // A snail without a nested sequence is a warning, not a failure, and converts into
+    // nothing.
+    testing_support::LogCapture log;
+    producer.spawn(rig.field, rng, rig.cell(0, 1), steps.get(), 0);
+    auto* empty = dynamic_cast<SnailChip*>(rig.cell(0, 1).currentChip);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->generator);
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].sender, "generator");
+    EXPECT_EQ(log.at("warning")[0].text, "doesn't have generator for snail");
+    rig.at(100, [&] { rig.hit(0, 1, HitSource::ID_MATCH, 1); });
+    rig.runUntil(100 + rig.constants.SnailConvertTime + 1);
     EXPECT_EQ(rig.cell(0, 1).currentChip, nullptr);
 }
 

@@ -269,10 +269,14 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
 
 Chip* GeneratorProducer::makeSnail(Field& field, kestrel::JavaLCG& rng,
                                    const GeneratorTagsGroup& group) {
-    if (group.generators.empty())
-        throw EngineExternalError("generator_snail_empty", "doesn't have generator for snail");
     const int32_t seed1 = rng.next(31);
     const int32_t seed2 = rng.next(31);
+    SnailChip* snail = SnailChip::Make(field, seed1, seed2);
+    // A step never stops the fall solver: a snail with nothing to hold converts into nothing.
+    if (group.generators.empty()) {
+        warn("doesn't have generator for snail");
+        return snail;
+    }
     // Copies of its own: the snail shares no state with the sequence it came from.
     GeneratorPtr content;
     if (group.generators.size() == 1) {
@@ -283,7 +287,6 @@ Chip* GeneratorProducer::makeSnail(Field& field, kestrel::JavaLCG& rng,
             join->add(node->clone());
         content.reset(join.release());
     }
-    SnailChip* snail = SnailChip::Make(field, seed1, seed2);
     snail->setGenerator(std::move(content));
     return snail;
 }

@@ -60,8 +60,8 @@ private:
     };
 
     Chip* makeChip(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
-    // Seeds drawn from the step's generator, copies of the group's nested sequences; raises
-    // EngineExternalError "generator_snail_empty" when the group has none.
+    // Seeds drawn from the step's generator, copies of the group's nested sequences; without
+    // any, the warning "doesn't have generator for snail" and a snail holding nothing.
     Chip* makeSnail(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
     Cover* makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
                      Produce& produce);
