@@ -1,13 +1,17 @@
 #include "match3/engine/field/chip/FrogChip.h"
 
+#include <string>
+
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipColorKey.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/chip/ChipFrog.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
@@ -25,7 +29,13 @@ FrogChip* FrogChip::Make(Field& field, int32_t trait, int32_t level) {
 
 FrogChip* FrogChip::Read(Field& field, kestrel::IRead& read) {
     const int32_t level = read.readInt("level", 0);
-    return Make(field, read.readInt("trait", 0), level);
+    const int32_t trait = read.readInt("trait", 0);
+    if (level < 0 || level >= ChipFrog::MaxLevels) {
+        throw EngineExternalError("invalid_frog_level",
+                                  "Frog level " + std::to_string(level) + " is outside 0 to " +
+                                      std::to_string(ChipFrog::MaxLevels - 1));
+    }
+    return Make(field, trait, level);
 }
 
 void FrogChip::dispose() {

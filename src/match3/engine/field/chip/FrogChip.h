@@ -13,7 +13,9 @@ namespace match3 {
 class FrogChip final : public Chip {
 public:
     static FrogChip* Make(Field& field, int32_t trait, int32_t level);
-    // "level" and "trait" (defaults 0) into Make; read sets the colour.
+    // "level" and "trait" (defaults 0) into Make; read sets the colour. EngineExternalError
+    // "invalid_frog_level" for a level outside 0 to 4, so a snapshot cannot make the layer
+    // count wrap.
     static FrogChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

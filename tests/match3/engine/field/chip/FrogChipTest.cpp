@@ -7,6 +7,7 @@
 
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/ChipSnapshot.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
@@ -150,6 +151,34 @@ TEST(FrogChipTest, ASnapshotKeepsColourLevelAndTrait) {
         EXPECT_EQ(copy->color, rig.engine.colors().atIndex(5));
         back->dispose();
         frog->dispose();
+    }
+    struct Bad {
+        int32_t level;
+        int32_t trait;
+        const char* code;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {5, 0, "invalid_frog_level", "Frog level 5 is outside 0 to 4"},
+        {-1, 0, "invalid_frog_level", "Frog level -1 is outside 0 to 4"},
+    };
+    for (const Bad& b : bad) {
+        kestrel::ByteArray buffer;
+        kestrel::StoreBinaryArchive store;
+        store.setData(buffer);
+        store.storeInt("level", b.level);
+        store.storeInt("trait", b.trait);
+        store.finalize();
+        buffer.setPosition(0);
+        kestrel::ReadBinaryArchive reader;
+        reader.setData(buffer);
+        try {
+            engine::ChipRegistry::Make(rig.engine, "frog", reader);
+            ADD_FAILURE() << b.message;
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), b.code);
+            EXPECT_EQ(e.why(), b.message);
+        }
     }
 }
 
