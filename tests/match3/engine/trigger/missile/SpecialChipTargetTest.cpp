@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match3/engine/ColorSet.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
 #include "match3/engine/field/chip/FrogChip.h"
@@ -73,6 +74,9 @@ TEST(SpecialChipTargetTest, EachChipHasItsRowAndScoreUnderItsGoal) {
          "5 (4,0,1,0) chip"},
         // A diamond takes no hit: an unbreakable layer with nothing above it, so no score.
         {"a diamond", TaskTypeID::Diamond, [](Field& f) { return DiamondChip::Make(f); },
+         "2147483647 c" + std::to_string(L::ContentUnbreakable) + " b4", "-2147483648 (0,0,0,0)"},
+        // The character takes no hit either; while it may be swapped it does not bar the road.
+        {"a character", TaskTypeID::Walk, [](Field& f) { return CharacterChip::Make(f); },
          "2147483647 c" + std::to_string(L::ContentUnbreakable) + " b4", "-2147483648 (0,0,0,0)"},
     };
     for (const Case& c : cases) {
