@@ -228,6 +228,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-liquids.match3", false, false, Liquids},
         {"play-belts.match3", false, false, Belts},
         {"play-energycubes.match3", false, false, EnergyCubes},
+        {"play-special-chips.match3", false, false, SpecialChips},
+        {"play-waterfish.match3", false, false, WaterFish},
     };
     return entries;
 }

@@ -73,6 +73,12 @@ public:
     // bottom row, and the tasks "energy_cube_reciever" and "energycube"
     // (SampleEnergycubeLevels.cpp).
     static std::unique_ptr<Level> EnergyCubes();
+    // 9 x 9, five colours, 30 moves, with three diamonds in the top row over a fall-away
+    // bottom row, three frogs, two snails and a character on a road, and the tasks "diamond",
+    // "frog_any" and "snail"; with four water fish over a liquid under the bottom three rows
+    // and the task "waterfish" (SampleSpecialChipLevels.cpp).
+    static std::unique_ptr<Level> SpecialChips();
+    static std::unique_ptr<Level> WaterFish();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

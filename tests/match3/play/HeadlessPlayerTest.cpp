@@ -389,6 +389,33 @@ TEST(HeadlessPlayer, TheLiquidAndBeltFixturesRunTheirMechanisms) {
     }
 }
 
+// The special chip fixtures do their work in every recorded game: diamonds are collected on
+// the fall-away row, frogs and snails go, and each destroyed water fish raises the liquid.
+TEST(HeadlessPlayer, TheSpecialChipFixturesRunTheirChips) {
+    const auto count = [](const std::vector<std::string>& lines, const std::string& part) {
+        size_t n = 0;
+        for (const std::string& line : lines)
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    HeadlessPlayer chips(gameConstants());
+    chips.setLevel(SampleLevels::SpecialChips());
+    HeadlessPlayer fish(gameConstants());
+    fish.setLevel(SampleLevels::WaterFish());
+    for (int32_t seed : Seeds) {
+        SCOPED_TRACE(seed);
+        const Game game = play(chips, optionsFor(seed));
+        EXPECT_GT(count(game.lines, "diamondCollected"), 0u);
+        EXPECT_GT(count(game.lines, "onChipSnailConvertBegins"), 0u);
+        EXPECT_GT(count(game.lines, "onChipFrogLevelDestroy"), 0u);
+        EXPECT_EQ(count(game.lines, "onError"), 0u);
+
+        const Game water = play(fish, optionsFor(seed));
+        EXPECT_GT(count(water.lines, "onBubbleIncreasesLiquid"), 0u);
+        EXPECT_GT(count(water.lines, "onLiquidIncreased"), 0u);
+    }
+}
+
 TEST(TranscriptHash, IsTheFnv1aOfTheTranscriptText) {
     // FNV-1a 64 of "" (the offset basis) and of "a\n", from the published algorithm.
     EXPECT_EQ(TranscriptHash::Of({}), 0xcbf29ce484222325ull);

@@ -1,11 +1,15 @@
 #include "match3/engine/event/FailureRecovery.h"
 
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/hit/HitQueue.h"
@@ -47,6 +51,10 @@ void FailureRecovery::capture() {
     noteChips<TintChip>(mark_, chips_);
     noteChips<AltMineChip>(mark_, chips_);
     noteChips<MagicChip>(mark_, chips_);
+    noteChips<DiamondChip>(mark_, chips_);
+    noteChips<FrogChip>(mark_, chips_);
+    noteChips<EngineChipWaterFish>(mark_, chips_);
+    noteChips<SnailChip>(mark_, chips_);
 }
 
 void FailureRecovery::releaseGroups() {

@@ -13,11 +13,16 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
@@ -27,6 +32,9 @@
 #include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
 #include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/generator/sequence/GeneratorParseError.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/instances/GeneratorRef.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
@@ -43,11 +51,15 @@
 #include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
 #include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipDataContainer.h"
+#include "match3/level/chip/ChipFrog.h"
 #include "match3/level/chip/ChipID.h"
 #include "match3/level/chip/ChipLine.h"
 #include "match3/level/chip/ChipMundane.h"
+#include "match3/level/chip/ChipSnail.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipType.h"
+#include "match3/level/chip/ChipWaterFish.h"
 #include "match3/level/cover/CoverDataAquarium.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverType.h"
@@ -72,11 +84,9 @@ namespace {
 
 // The chip ids of the level model the engine knows but has no piece for yet.
 constexpr std::string_view NotBuilt[] = {
-    ChipID::ID_DIAMOND,   ChipID::ID_CHARACTER, ChipID::ID_FOOD,      ChipID::ID_FROG,
-    ChipID::ID_WAFER,     ChipID::ID_WATERFISH, ChipID::ID_EGG,       ChipID::ID_SNAIL,
-    ChipID::ID_BIRD,      ChipID::ID_CLAM,      ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB,
-    ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE,   ChipID::ID_COIN,      ChipID::ID_COOKIE,
-    ChipID::ID_MAGICCHIP,
+    ChipID::ID_FOOD,    ChipID::ID_WAFER,     ChipID::ID_EGG,     ChipID::ID_BIRD,
+    ChipID::ID_CLAM,    ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB, ChipID::ID_ALTOMNI,
+    ChipID::ID_ALTLINE, ChipID::ID_COIN,      ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -111,6 +121,11 @@ constexpr BoundKind BoundKinds[] = {
         where = " at row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column);
     throw EngineExternalError(std::string(code), std::string(piece) + " kind '" + std::string(id) +
                                                      "'" + where + " is not supported yet");
+}
+
+// "row R, column C".
+std::string placeOf(const EngineCell& cell) {
+    return "row " + std::to_string(cell.row) + ", column " + std::to_string(cell.column);
 }
 
 // A block cover laid over another cover of its layer: none of its pieces is placed, and the
@@ -301,8 +316,19 @@ void LevelImporter::checkChip(Field& field, const ChipTemplate* chipTemplate,
     const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
     if (id == ChipID::ID_FISH)
         throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
-    if (id == ChipID::ID_NORMAL || id == ChipID::ID_ALTMINE || id == ChipID::ID_MINE)
+    if (id == ChipID::ID_NORMAL || id == ChipID::ID_ALTMINE || id == ChipID::ID_MINE ||
+        id == ChipID::ID_DIAMOND || id == ChipID::ID_FROG || id == ChipID::ID_WATERFISH ||
+        id == ChipID::ID_CHARACTER)
         return;
+    if (id == ChipID::ID_SNAIL) {
+        // Without its container the snail would hold nothing to convert into.
+        const auto* data = dynamic_cast<const ChipDataContainer*>(chipTemplate->data());
+        if (!data || !data->tag) {
+            throw EngineExternalError("missing_chip_data", "Chip kind 'snail' at " + placeOf(cell) +
+                                                               " has no container data");
+        }
+        return;
+    }
     if (id == ChipID::ID_BOMB || id == ChipID::ID_LINE || id == ChipID::ID_TINT ||
         id == ChipID::ID_COLORING || id == ChipID::ID_OMNI || id == ChipID::ID_MULTICOLOR) {
         if (alternate)
@@ -328,6 +354,9 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
     const ChipType& type = *chipTemplate->type();
     const std::string& id = type.id();
     const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+
+    if (Chip* special = importSpecialChip(field, *chipTemplate, cell))
+        return special;
 
     Chip* chip = nullptr;
     if (id == ChipID::ID_NORMAL) {
@@ -359,6 +388,56 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
                  previous);
     }
     return chip;
+}
+
+Chip* LevelImporter::importSpecialChip(Field& field, const ChipTemplate& chipTemplate,
+                                       EngineCell& cell) {
+    const ChipType& type = *chipTemplate.type();
+    const std::string& id = type.id();
+    if (id == ChipID::ID_DIAMOND)
+        return DiamondChip::Make(field);
+    if (id == ChipID::ID_CHARACTER)
+        return CharacterChip::Make(field);
+    const EngineColor* previous = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    const auto levelColor = [&field](const Color& color) -> const EngineColor* {
+        return &color == &Color::Colorless ? nullptr : field.colorSet().translate(color);
+    };
+    if (id == ChipID::ID_FROG) {
+        const auto& frog = static_cast<const ChipFrog&>(type);
+        FrogChip* chip = FrogChip::Make(field, frog.trait(), frog.level());
+        const bool colorless = &frog.color() == &Color::Colorless;
+        // A colourless frog takes one plain draw: the previous chip's colour is not kept.
+        colorize(*chip, levelColor(frog.color()), colorless, nullptr);
+        return chip;
+    }
+    if (id == ChipID::ID_WATERFISH) {
+        const Color& color = static_cast<const ChipWaterFish&>(type).color();
+        Chip* chip = EngineChipWaterFish::Make(field);
+        colorize(*chip, levelColor(color), &color == &Color::Colorless, previous);
+        return chip;
+    }
+    if (id == ChipID::ID_SNAIL) {
+        const auto& data = static_cast<const ChipDataContainer&>(*chipTemplate.data());
+        const int32_t seed1 = field.engine().rng().next(32);
+        const int32_t seed2 = field.engine().rng().next(32);
+        sequence::GeneratorPtr content;
+        if (data.type != ChipDataContainer::TYPE_INLINE) {
+            content.reset(new sequence::GeneratorRef(*data.tag));
+        } else {
+            try {
+                content = sequence::GeneratorParser::Instance().parse(*data.tag);
+            } catch (const sequence::GeneratorParseError& e) {
+                throw EngineExternalError(sequence::GeneratorParseError::Code,
+                                          "Snail at " + placeOf(cell) + ": " + e.why());
+            }
+        }
+        SnailChip* chip = SnailChip::Make(field, seed1, seed2);
+        chip->setGenerator(std::move(content));
+        const Color& color = static_cast<const ChipSnail&>(type).color();
+        colorize(*chip, levelColor(color), &color == &Color::Colorless, nullptr);
+        return chip;
+    }
+    return nullptr;
 }
 
 void LevelImporter::colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,

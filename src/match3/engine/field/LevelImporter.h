@@ -86,6 +86,8 @@ public:
     void requestColor(Chip& chip);
 
 private:
+    // The diamond, character, frog, water fish and snail; none for every other kind.
+    Chip* importSpecialChip(Field& field, const ChipTemplate& chipTemplate, EngineCell& cell);
     // The chip's colour: the level's own, else the previous chip's, else a colour request.
     void colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,
                   const EngineColor* previous);

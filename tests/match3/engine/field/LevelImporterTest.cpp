@@ -195,8 +195,6 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
     const Case cases[] = {
         {&ChipRegistry::Fish(), "obsolete_chip_detected", "Detected obsolete chip: 'fish'"},
         {&ChipRegistry::Chocolate(), "unknown_chip_id", "can't create engine chip for chocolate"},
-        {&ChipRegistry::Diamond(), "unsupported_chip_kind",
-         "Chip kind 'diamond' at row 0, column 0 is not supported yet"},
         {&ChipRegistry::Wafer(2), "unsupported_chip_kind",
          "Chip kind 'wafer' at row 0, column 0 is not supported yet"},
     };

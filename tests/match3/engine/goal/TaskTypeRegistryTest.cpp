@@ -61,10 +61,10 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
             unbuilt += std::string(entry.id) + " ";
     }
     EXPECT_EQ(unbuilt,
-              "wafer food diamond frog_any snail jam "
-              "road_walk egg pearl waterfish grassball grassball_double grassball_pink "
+              "wafer food jam "
+              "egg pearl grassball grassball_double grassball_pink "
               "coin cookie wafer_x magicchip ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 17u);
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 12u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

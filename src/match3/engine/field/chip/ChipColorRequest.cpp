@@ -1,6 +1,7 @@
 #include "match3/engine/field/chip/ChipColorRequest.h"
 
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/FrogChip.h"
 
 namespace match3 {
 
@@ -19,6 +20,15 @@ bool ChipColorRequest::willAcceptColor(EngineColor* color) const {
 
 void ChipColorRequest::colorize(EngineColor* color) {
     chip_->colorize(color);
+}
+
+IFrogColorRequest* ChipColorRequest::asFrogRequest() {
+    return dynamic_cast<FrogChip*>(chip_) ? this : nullptr;
+}
+
+void ChipColorRequest::setFrogColor(EngineColor* color) {
+    if (color)
+        chip_->colorize(color);
 }
 
 }  // namespace match3

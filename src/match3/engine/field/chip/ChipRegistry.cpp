@@ -2,11 +2,16 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 
@@ -35,6 +40,16 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead&) -> Chip* { return AltMineChip::Make(field); }},
     {engine::ChipRegistry::ID_MAGICCHIP,
      [](Field& field, kestrel::IRead&) -> Chip* { return MagicChip::Make(field, nullptr); }},
+    {engine::ChipRegistry::ID_DIAMOND,
+     [](Field& field, kestrel::IRead&) -> Chip* { return DiamondChip::Make(field); }},
+    {engine::ChipRegistry::ID_FROG,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return FrogChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_WATERFISH,
+     [](Field& field, kestrel::IRead&) -> Chip* { return EngineChipWaterFish::Make(field); }},
+    {engine::ChipRegistry::ID_SNAIL,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return SnailChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_CHARACTER,
+     [](Field& field, kestrel::IRead&) -> Chip* { return CharacterChip::Make(field); }},
 };
 }  // namespace
 

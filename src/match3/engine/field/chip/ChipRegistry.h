@@ -25,6 +25,11 @@ public:
     static constexpr std::string_view ID_TINT = "tint";
     static constexpr std::string_view ID_ALTMINE = "altmine";
     static constexpr std::string_view ID_MAGICCHIP = "magicchip";
+    static constexpr std::string_view ID_DIAMOND = "diamond";
+    static constexpr std::string_view ID_FROG = "frog";
+    static constexpr std::string_view ID_WATERFISH = "waterfish";
+    static constexpr std::string_view ID_SNAIL = "snail";
+    static constexpr std::string_view ID_CHARACTER = "character";
 
     // The chip of that id on the engine's field, after it read its keys from the current
     // record; none for an id not in the table (nothing is read then).

@@ -6,9 +6,13 @@
 
 #include "match3/engine/combo/Combo.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -46,6 +50,7 @@
 #include "match3/engine/goal/type/instances/TaskTypePlate.h"
 #include "match3/engine/goal/type/instances/TaskTypeReceiver.h"
 #include "match3/engine/goal/type/instances/TaskTypeTile.h"
+#include "match3/engine/goal/type/instances/TaskTypeWalk.h"
 #include "match3/level/Color.h"
 
 namespace match3 {
@@ -142,15 +147,15 @@ private:
                            IsA<CoverCatsBusket, Cover>);
         later(ID::Wafer, "TaskTypeChip", "WaferChip");
         later(ID::Food, "TaskTypeChip", "FoodChip");
-        later(ID::Diamond, "TaskTypeChip", "DiamondChip");
+        chip(ID::Diamond, E::ChipDestroy, IsA<DiamondChip, Chip>);
         chip(ID::Mine, E::ChipDestroy, IsA<MineChip, Chip>);
         chip(ID::Line, E::ChipDestroy, IsA<LineChip, Chip>);
         chip(ID::Bomb, E::ChipDestroy, IsA<BombChip, Chip>);
         chip(ID::Omni, E::ChipDestroy, IsA<OmniChip, Chip>);
         chip(ID::Tint, E::ChipDestroy, IsA<TintChip, Chip>);
-        later(ID::Frog, "TaskTypeChip", "FrogChip");
+        chip(ID::Frog, E::ChipDestroy, IsA<FrogChip, Chip>);
         add<TaskTypeBird>(ID::Bird, "TaskTypeBird");
-        later(ID::Snail, "TaskTypeChip", "SnailChip");
+        chip(ID::Snail, E::ChipDestroy, IsA<SnailChip, Chip>);
         color(ID::Red, Color::Red);
         color(ID::Green, Color::Green);
         color(ID::Yellow, Color::Yellow);
@@ -203,7 +208,7 @@ private:
         chip(ID::MakeTint, E::MakeBonus, IsA<TintChip, Chip>, false);
         plate(ID::PlateBlocker, IsA<PlateBlocker, Plate>);
         plate(ID::PlateTripleBlocker, IsA<TripleBlocker, Plate>);
-        later(ID::Walk, "TaskTypeWalk", "FoodChip");
+        add<TaskTypeWalk>(ID::Walk, "TaskTypeWalk");
         add<TaskTypeCover>(ID::Snake, "TaskTypeCover", E::SnakeActivated,
                            IsA<CoverSnakePiece, Cover>);
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
@@ -211,7 +216,7 @@ private:
         tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
         later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
         later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
-        later(ID::WaterFish, "TaskTypeChip", "EngineChipWaterFish");
+        chip(ID::WaterFish, E::ChipDestroy, IsA<EngineChipWaterFish, Chip>);
         add<TaskTypeCover>(ID::Flower, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverGarden, Cover>);
         later(ID::Sausage, "TaskTypeSausage", "the sausage goals");

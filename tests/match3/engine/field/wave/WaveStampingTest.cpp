@@ -23,10 +23,10 @@
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/chip/ChipColored.h"
-#include "match3/level/chip/ChipFrog.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipWafer.h"
 #include "match3/level/cover/CoverDataDrill.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "match3/level/cover/CoverTemplate.h"
@@ -299,8 +299,8 @@ struct BadWave {
 };
 
 const BadWave BadWaves[] = {
-    {"chip kind not built", [](Wave& w) { chipAt(w, 0, 1, ChipFrog::Get(Color::Blue, 0, 0)); },
-     "unsupported_chip_kind", "Chip kind 'frog' at row 0, column 1 is not supported yet"},
+    {"chip kind not built", [](Wave& w) { chipAt(w, 0, 1, ChipRegistry::Wafer(0)); },
+     "unsupported_chip_kind", "Chip kind 'wafer' at row 0, column 1 is not supported yet"},
     {"drill without its data",
      [](Wave& w) { coverAt(w, 0, 1, CoverTypeDrill::Get(Side::Right, Color::Blue)); },
      "missing_drill_data", "Wave 'bad': the drill at row 0, column 1 has no count and priority"},

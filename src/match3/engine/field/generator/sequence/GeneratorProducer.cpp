@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "log/Logger.h"
@@ -14,12 +15,16 @@
 #include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CoverBank.h"
@@ -33,6 +38,7 @@
 #include "match3/engine/field/generator/sequence/GeneratorTags.h"
 #include "match3/engine/field/generator/sequence/ProducerLayer.h"
 #include "match3/engine/field/generator/sequence/ProducerTag.h"
+#include "match3/engine/field/generator/sequence/instances/GeneratorParts.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
@@ -76,7 +82,7 @@ bool isLevel(const ProducerTag* tag) {
 // Chip kinds this engine makes (the bonuses in the default mode only).
 bool isBuiltChipShape(const ProducerTag* tag) {
     return isAnyOf(tag, {&T::Normal, &T::Mine, &T::Line, &T::Bomb, &T::Omni, &T::Tint, &T::AltMine,
-                         &T::MagicChip});
+                         &T::MagicChip, &T::Diamond, &T::Frog, &T::WaterFish, &T::Snail});
 }
 
 bool isChipShape(const ProducerTag* tag) {
@@ -232,13 +238,20 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
         chip = TintChip::Make(field);
     } else if (shape == &T::AltMine) {
         chip = AltMineChip::Make(field);
+    } else if (shape == &T::Diamond) {
+        chip = DiamondChip::Make(field);
+    } else if (shape == &T::Frog) {
+        chip = FrogChip::Make(field, 0, levelBelow(level));
+    } else if (shape == &T::WaterFish) {
+        chip = EngineChipWaterFish::Make(field);
+    } else if (shape == &T::Snail) {
+        chip = makeSnail(field, rng, group);
     } else {
         // The magic chip: refuseUnbuilt lets no other kind through.
         chip = MagicChip::Make(field, field.colorSet().getSuperColor());
     }
 
-    // None of the kinds made here takes a level.
-    if (level > 0)
+    if (level > 0 && shape != &T::Frog)
         warn("Level is unused with $(tag)", shape);
     if (direction && shape != &T::Line)
         warn("Direction is unused with $(tag)", shape);
@@ -252,6 +265,30 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
     if (fish && !fishyficate(chip))
         warn("Fish is unused with $(tag)", shape);
     return chip;
+}
+
+Chip* GeneratorProducer::makeSnail(Field& field, kestrel::JavaLCG& rng,
+                                   const GeneratorTagsGroup& group) {
+    const int32_t seed1 = rng.next(31);
+    const int32_t seed2 = rng.next(31);
+    SnailChip* snail = SnailChip::Make(field, seed1, seed2);
+    // A step never stops the fall solver: a snail with nothing to hold converts into nothing.
+    if (group.generators.empty()) {
+        warn("doesn't have generator for snail");
+        return snail;
+    }
+    // Copies of its own: the snail shares no state with the sequence it came from.
+    GeneratorPtr content;
+    if (group.generators.size() == 1) {
+        content = group.generators.front()->clone();
+    } else {
+        auto join = std::make_unique<GeneratorJoin>();
+        for (Generator* node : group.generators)
+            join->add(node->clone());
+        content.reset(join.release());
+    }
+    snail->setGenerator(std::move(content));
+    return snail;
 }
 
 Cover* GeneratorProducer::makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,

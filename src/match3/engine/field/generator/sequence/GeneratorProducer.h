@@ -60,6 +60,9 @@ private:
     };
 
     Chip* makeChip(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
+    // Seeds drawn from the step's generator, copies of the group's nested sequences; without
+    // any, the warning "doesn't have generator for snail" and a snail holding nothing.
+    Chip* makeSnail(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
     Cover* makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
                      Produce& produce);
     Tile* makeTile(Field& field, EngineCell& cell, const GeneratorTagsGroup& group);

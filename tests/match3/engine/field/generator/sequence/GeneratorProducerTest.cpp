@@ -342,7 +342,6 @@ TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
     const Case cases[] = {
         {"stone+food v2", "generator chip 'food' is not built in this engine"},
         {"egg'1'", "generator chip 'egg' is not built in this engine"},
-        {"snail", "generator chip 'snail' is not built in this engine"},
         {"bird v4", "generator chip 'bird' is not built in this engine"},
         {"altline", "generator chip 'altline' is not built in this engine"},
     };
