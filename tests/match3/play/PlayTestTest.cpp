@@ -77,7 +77,8 @@ TEST(PlayTestTest, TheSummaryGivesWinsPercentilesAndCounts) {
 TEST(PlayTestTest, TheProgressLineShowsGamesRateAndTimeLeft) {
     EXPECT_EQ(PlayTest::ProgressLine(250, 1000, 2.0),
               "[#####...............]   250/1000 games  125.0 games/s  0:06 left");
-    EXPECT_EQ(PlayTest::ProgressLine(0, 10, 0), "[....................]     0/10 games  0.0 games/s  0:00 left");
+    EXPECT_EQ(PlayTest::ProgressLine(0, 10, 0),
+              "[....................]     0/10 games  0.0 games/s  0:00 left");
 }
 
 TEST(PlayTestTest, TheRecordsAreTheSameInSeedOrderForEveryNumberOfWorkers) {

@@ -64,8 +64,7 @@ TestRunTime TestResultFile::LocalNow() {
     return t;
 }
 
-std::optional<fs::path> TestResultFile::target(const std::string& levelPath,
-                                               size_t records) const {
+std::optional<fs::path> TestResultFile::target(const std::string& levelPath, size_t records) const {
     if (levelPath.empty() || projectFolder.empty())
         return std::nullopt;
     const fs::path given(levelPath);
@@ -94,8 +93,8 @@ std::optional<fs::path> TestResultFile::target(const std::string& levelPath,
                                         "' has a part '" + text + "' that is not a plain name");
     }
 
-    const fs::path storage = storageFolder.empty() ? kestrel::platform::StorageFolder::path()
-                                                   : storageFolder;
+    const fs::path storage =
+        storageFolder.empty() ? kestrel::platform::StorageFolder::path() : storageFolder;
     const fs::path qa = fs::weakly_canonical(storage / "QA", error);
     if (error)
         throw std::invalid_argument("storage folder '" + storage.string() + "' is not usable");

@@ -25,8 +25,7 @@ public:
     // The file the results of the level would go to, or none when the level lies outside the
     // project's levels (or either path is unusable). A name that would leave the "QA" folder
     // raises std::invalid_argument naming it.
-    std::optional<std::filesystem::path> target(const std::string& levelPath,
-                                                size_t records) const;
+    std::optional<std::filesystem::path> target(const std::string& levelPath, size_t records) const;
     // Writes the table when the level has a target; a failure is logged as the warning
     // "Failed to save results to file: $(e)" of sender "QABot" and gives none.
     std::optional<std::filesystem::path> write(const std::string& levelPath,

@@ -78,8 +78,7 @@ public:
     TestRunResult playGame(int32_t seed, int32_t runsTotal);
     // Sorts the records and writes the result file of the level path; the file written, if
     // any.
-    std::optional<std::filesystem::path> finish(const std::string& levelPath,
-                                                TestResults& results);
+    std::optional<std::filesystem::path> finish(const std::string& levelPath, TestResults& results);
 
     // Whether a versus environment applies: a mode other than "tasks", no tasks, or a task
     // whose count is 0 or less.

@@ -160,6 +160,8 @@ void QAMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&) 
     pureBuilt_ = false;
     jamBuilt_ = false;
     scoreSource_ = nullptr;
+    orderSource_ = nullptr;
+    from_ = to_ = nullptr;
     computeDepths();
     buildFeatures();
     visitedValue_.assign(field.activeCells.size(), 0);
@@ -288,13 +290,20 @@ void QAMoveFinder::computeDepths() {
 int32_t QAMoveFinder::depth(const EngineCell& cell) const {
     const int32_t i = cell.activeIndex;
     return i >= 0 && static_cast<size_t>(i) < topology_.size() ? topology_[static_cast<size_t>(i)]
-                                                                : 0;
+                                                               : 0;
 }
 
 void QAMoveFinder::buildFeatures() {
     chocolate_ = hotlava_ = grass_ = gum_ = false;
-    for (const EngineCell* cell : field_->activeCells) {
-        for (const Cover* cover = cell->covers.top; cover; cover = cover->next) {
+    superCells_.clear();
+    nests_.clear();
+    const EngineColor* super = engine_->colors().getSuperColor();
+    for (EngineCell* cell : field_->activeCells) {
+        if (!cell->covers.hasAny() && GetColor(cell) == super)
+            superCells_.push_back(cell);
+        for (Cover* cover = cell->covers.top; cover; cover = cover->next) {
+            if (auto* nest = dynamic_cast<CoverNestPiece*>(cover))
+                nests_.emplace_back(cell, nest);
             if (const auto* bound = dynamic_cast<const CoverBound*>(cover)) {
                 chocolate_ = chocolate_ || bound->type == CoverBound::TYPE_CHOCOLATE;
                 hotlava_ = hotlava_ || bound->type == CoverBound::TYPE_HOTLAVA;
@@ -321,13 +330,13 @@ double QAMoveFinder::futureFactor() const {
 const std::vector<double>& QAMoveFinder::map(Map which) {
     if (which == Map::Jam) {
         if (!jamBuilt_) {
-            computeScore(jamScore_, true);
+            computeScore(jamScore_, jamOrder_, true);
             jamBuilt_ = true;
         }
         return jamScore_;
     }
     if (!pureBuilt_) {
-        computeScore(pureScore_, false);
+        computeScore(pureScore_, pureOrder_, false);
         pureBuilt_ = true;
     }
     return pureScore_;
@@ -339,10 +348,10 @@ double QAMoveFinder::value(Map which, const EngineCell& cell) {
     return i >= 0 && static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)] : 0;
 }
 
-void QAMoveFinder::computeScore(std::vector<double>& out, bool jam) {
+void QAMoveFinder::computeScore(std::vector<double>& out, std::vector<int32_t>& order, bool jam) {
     EvalScoreBuilder builder;
     const int32_t moves = engine_->movesLeft;
-    builder.setMode(moves <= 3                 ? EvalScoreBuilder::ModeValeSplash
+    builder.setMode(moves <= 3                ? EvalScoreBuilder::ModeValeSplash
                     : moves > engine_->turn() ? EvalScoreBuilder::ModeAlt
                                               : EvalScoreBuilder::ModeAmbermoor);
     builder.setUsesNeighbourhood(false);
@@ -374,10 +383,25 @@ void QAMoveFinder::computeScore(std::vector<double>& out, bool jam) {
             }
         }
     }
+
+    std::vector<int64_t> cut(cells.size(), 0);
+    order.clear();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cut[i] = out[i] >= 9.0e18 ? std::numeric_limits<int64_t>::max()
+                                  : static_cast<int64_t>(std::max(0.0, out[i]));
+        if (cut[i] > 0)
+            order.push_back(static_cast<int32_t>(i));
+    }
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const int64_t va = cut[static_cast<size_t>(a)];
+        const int64_t vb = cut[static_cast<size_t>(b)];
+        return va != vb ? va > vb : a < b;
+    });
 }
 
 void QAMoveFinder::useMap(Map which) {
     scoreSource_ = &map(which);
+    orderSource_ = which == Map::Jam ? &jamOrder_ : &pureOrder_;
 }
 
 void QAMoveFinder::chooseMap(std::initializer_list<const EngineCell*> cells) {
@@ -466,35 +490,33 @@ void QAMoveFinder::visitNeighbours(const EngineCell& cell, bool match) {
 void QAMoveFinder::visitHighest() {
     if (!scoreSource_)
         useMap(Map::Pure);
-    EngineCell* best = nullptr;
-    int64_t bestValue = 0;
-    for (EngineCell* cell : field_->activeCells) {
-        if (isVisited(*cell))
-            continue;
-        const double v = (*scoreSource_)[static_cast<size_t>(cell->activeIndex)];
-        const int64_t cut = v >= 9.0e18 ? std::numeric_limits<int64_t>::max()
-                                        : static_cast<int64_t>(std::max(0.0, v));
-        if (cut > bestValue) {
-            bestValue = cut;
-            best = cell;
+    for (const int32_t i : *orderSource_) {
+        if (visitedValue_[static_cast<size_t>(i)] == 0) {
+            visitCell(*field_->activeCells[static_cast<size_t>(i)]);
+            return;
         }
     }
-    if (best)
-        visitCell(*best);
 }
 
 void QAMoveFinder::visitLineAt(int32_t row, int32_t column, Line line) {
     const FieldFrame& frame = field_->activeFrame;
     if (frame.isEmpty())
         return;
-    const int32_t n = line == Line::Horizontal ? frame.columns() : frame.rows();
-    for (int32_t k = 1; k < n; ++k) {
-        if (line == Line::Horizontal) {
-            visitIndirectCell(field_->getActiveCell(row, column + k));
-            visitIndirectCell(field_->getActiveCell(row, column - k));
+    const bool horizontal = line == Line::Horizontal;
+    const int64_t n = horizontal ? frame.columns() : frame.rows();
+    // Steps that leave the frame find no cell: each sense stops at the frame's edge.
+    const int64_t at = horizontal ? column : row;
+    const int64_t low = horizontal ? frame.minColumn : frame.minRow;
+    const int64_t high = horizontal ? frame.maxColumn : frame.maxRow;
+    const int64_t last = std::min(n - 1, std::max(high - at, at - low));
+    for (int64_t k = 1; k <= last; ++k) {
+        const int32_t step = static_cast<int32_t>(k);
+        if (horizontal) {
+            visitIndirectCell(at + k <= high ? field_->getActiveCell(row, column + step) : nullptr);
+            visitIndirectCell(at - k >= low ? field_->getActiveCell(row, column - step) : nullptr);
         } else {
-            visitIndirectCell(field_->getActiveCell(row + k, column));
-            visitIndirectCell(field_->getActiveCell(row - k, column));
+            visitIndirectCell(at + k <= high ? field_->getActiveCell(row + step, column) : nullptr);
+            visitIndirectCell(at - k >= low ? field_->getActiveCell(row - step, column) : nullptr);
         }
     }
 }
@@ -723,6 +745,8 @@ void QAMoveFinder::popVisited() {
 void QAMoveFinder::evaluateInteraction(EngineCell& from, EngineCell& to,
                                        const InteractEvaluation& e) {
     clearVisits();
+    from_ = &from;
+    to_ = &to;
     if (e.combo) {
         chooseMap({&from, &to});
         const double b = totalScore;
@@ -1040,11 +1064,19 @@ void QAMoveFinder::applyCombo(EngineCell& from, EngineCell& to, const InteractEv
 
 void QAMoveFinder::computeSupers() {
     const EngineColor* super = engine_->colors().getSuperColor();
+    // The cells taken at start, but the two cells of a swap as they are now.
+    const auto counts = [&](const EngineCell* cell) {
+        return !isVisited(*cell) && !cell->covers.hasAny() && GetColor(cell) == super;
+    };
     int32_t count = 0;
-    for (const EngineCell* cell : field_->activeCells) {
-        if (!isVisited(*cell) && !cell->covers.hasAny() && GetColor(cell) == super)
+    for (const EngineCell* cell : superCells_) {
+        if (cell != from_ && cell != to_ && counts(cell))
             ++count;
     }
+    if (from_ && counts(from_))
+        ++count;
+    if (to_ && to_ != from_ && counts(to_))
+        ++count;
     if (count == 0)
         return;
     const double b = totalScore;
@@ -1111,21 +1143,16 @@ void QAMoveFinder::computeFeatures() {
     if (grass_)
         tileGrowthPenalty(false);
     // Birds and clams are not pieces of this engine yet; nests are.
-    for (EngineCell* cell : field_->activeCells) {
-        for (Cover* cover = cell->covers.top; cover; cover = cover->next) {
-            auto* nest = dynamic_cast<CoverNestPiece*>(cover);
-            if (!nest)
-                continue;
-            const int32_t levels = nest->getLevels(*field_);
-            if (levels >= 3)
-                continue;
-            const CoverNestPiece* other = nest->getOtherPiece(*field_);
-            const EngineCell* otherCell = other ? other->cell : nullptr;
-            if (isVisited(*cell) || (otherCell && isVisited(*otherCell)))
-                continue;
-            const double factor = static_cast<double>(3 - levels) * (3 - levels);
-            totalScore -= (*scoreSource_)[static_cast<size_t>(cell->activeIndex)] * factor;
-        }
+    for (const auto& [cell, nest] : nests_) {
+        const int32_t levels = nest->getLevels(*field_);
+        if (levels >= 3)
+            continue;
+        const CoverNestPiece* other = nest->getOtherPiece(*field_);
+        const EngineCell* otherCell = other ? other->cell : nullptr;
+        if (isVisited(*cell) || (otherCell && isVisited(*otherCell)))
+            continue;
+        const double factor = static_cast<double>(3 - levels) * (3 - levels);
+        totalScore -= (*scoreSource_)[static_cast<size_t>(cell->activeIndex)] * factor;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "match3/engine/hint/IMoveFinder.h"
@@ -22,6 +23,7 @@ namespace match3 {
 
 class Bonus;
 class Chip;
+class CoverNestPiece;
 class EngineBorder;
 class EngineCell;
 class EngineColor;
@@ -127,7 +129,7 @@ private:
     void computeDepths();
     void buildFeatures();
     const std::vector<double>& map(Map which);
-    void computeScore(std::vector<double>& out, bool jam);
+    void computeScore(std::vector<double>& out, std::vector<int32_t>& order, bool jam);
     void chooseMap(std::initializer_list<const EngineCell*> cells);
     void chooseMap(const std::vector<EngineCell*>& cells);
     void visitBorder(EngineBorder* border, bool direct);
@@ -167,6 +169,17 @@ private:
     bool pureBuilt_ = false;
     bool jamBuilt_ = false;
     const std::vector<double>* scoreSource_ = nullptr;
+    // Per map, the active indices of the cells worth more than 0 by value cut to an integer,
+    // largest first (then in active order): what visitHighest walks.
+    std::vector<int32_t> pureOrder_;
+    std::vector<int32_t> jamOrder_;
+    const std::vector<int32_t>* orderSource_ = nullptr;
+    // Taken at start: the uncovered cells holding a super-colour chip, and the nest pieces.
+    std::vector<EngineCell*> superCells_;
+    std::vector<std::pair<EngineCell*, CoverNestPiece*>> nests_;
+    // The two cells of the rating in progress (the same cell for a use).
+    EngineCell* from_ = nullptr;
+    EngineCell* to_ = nullptr;
     std::vector<uint8_t> visitedValue_;
     std::unordered_set<const EngineBorder*> visitedBorders_;
     std::vector<std::vector<uint8_t>> visitedStack_;

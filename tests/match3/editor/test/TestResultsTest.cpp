@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TestRunResult record(int32_t seed, int32_t deltaGoal, int32_t movesLeft, int32_t buy3,
-                     int32_t buy8, int32_t score, int32_t splash) {
+TestRunResult record(int32_t seed, int32_t deltaGoal, int32_t movesLeft, int32_t buy3, int32_t buy8,
+                     int32_t score, int32_t splash) {
     TestRunResult r;
     r.seed = seed;
     r.deltaGoal = deltaGoal;
@@ -151,8 +151,8 @@ TEST(TestResultsTest, NoFileForALevelOutsideTheProjectLevels) {
         {inside, p.file.projectFolder, true},
         {"", p.file.projectFolder, false},
         {"data/levels/world1/level5.match3", p.file.projectFolder, false},
-        {(p.root / "project" / "data" / "levels" / "missing.match3").string(),
-         p.file.projectFolder, false},
+        {(p.root / "project" / "data" / "levels" / "missing.match3").string(), p.file.projectFolder,
+         false},
         {outside.string(), p.file.projectFolder, false},
         {escaping, p.file.projectFolder, false},
         {p.level.string(), "", false},

@@ -58,7 +58,8 @@ TEST(TestRunnerTest, BoughtPacksAndShortfallsAreRecordedWhenTheMovesRunOut) {
     for (const Case& c : cases) {
         runner.setLevel(SampleLevels::Square(9, c.moves));
         const TestRunResult r = runner.playGame(c.seed, 7);
-        const std::string where = std::to_string(c.moves) + " moves, seed " + std::to_string(c.seed);
+        const std::string where =
+            std::to_string(c.moves) + " moves, seed " + std::to_string(c.seed);
         EXPECT_EQ(r.win, c.win) << where;
         EXPECT_EQ(r.movesLeft, c.movesLeft) << where;
         EXPECT_EQ(r.movesBought, c.bought) << where;
@@ -156,8 +157,8 @@ TEST(TestRunnerTest, ATestInsideTheProjectLevelsWritesItsFileUnderQA) {
     runner.projectFolder = root.string();
     runner.storageFolder = root / "storage";
     runner.clock = [] { return TestRunTime{2025, 1, 2, 3, 4, 5}; };
-    const TestResults results =
-        runner.run(level.string(), SampleLevels::Plain(), [](const TestRunResult&) { return false; });
+    const TestResults results = runner.run(level.string(), SampleLevels::Plain(),
+                                           [](const TestRunResult&) { return false; });
     const fs::path file = root / "storage" / "QA" / "plain.2025-1-2 3-04-05 (1).csv";
     ASSERT_TRUE(fs::exists(file));
     std::ifstream in(file);
@@ -213,7 +214,8 @@ TEST(TestRunnerTest, ALevelTheEngineRefusesFailsTheTestWithItsError) {
         FAIL() << "an egg chip was played";
     } catch (const TestRunError& e) {
         EXPECT_TRUE(e.refusedLevel);
-        EXPECT_NE(std::string(e.what()).find("unsupported_chip_kind"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("unsupported_chip_kind"), std::string::npos)
+            << e.what();
     }
     runner.runs = 1;
     EXPECT_EQ(runner.run("", SampleLevels::Plain(), nullptr).results.size(), 1u);

@@ -191,7 +191,8 @@ TEST(QAMoveFinderTest, CellValuesAreTheMissileValuesSmoothedThreeTimes) {
         int32_t movesLeft;
         int32_t mode;
     };
-    for (const Case& k : {Case{20, EvalScoreBuilder::ModeAlt}, Case{3, EvalScoreBuilder::ModeValeSplash}}) {
+    for (const Case& k :
+         {Case{20, EvalScoreBuilder::ModeAlt}, Case{3, EvalScoreBuilder::ModeValeSplash}}) {
         AsciiBoard board("aaba\ncdef\nfexd\ngen 0,1 top");
         board.engine.movesLeft = k.movesLeft;
         kestrel::JavaLCG rng(0, 5);
@@ -220,8 +221,8 @@ TEST(QAMoveFinderTest, CellValuesAreTheMissileValuesSmoothedThreeTimes) {
                 const int32_t c = cells[i]->column;
                 for (const Pos& n : {Pos{r, c + 1}, Pos{r + 1, c}, Pos{r, c - 1}, Pos{r - 1, c}}) {
                     if (n.first >= 0 && n.first < 3 && n.second >= 0 && n.second < 4)
-                        values[i] += before[static_cast<size_t>(n.first * 4 + n.second)] * 0.25 /
-                                     (pass + 1);
+                        values[i] +=
+                            before[static_cast<size_t>(n.first * 4 + n.second)] * 0.25 / (pass + 1);
                 }
             }
         }
@@ -251,18 +252,19 @@ TEST(QAMoveFinderTest, ReachPrimitivesVisitTheirCellsOnce) {
 
     p.begin();
     finder.visitBombArea(centre, 1, false);
-    EXPECT_DOUBLE_EQ(finder.totalScore, p.visits({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2},
-                                                   {2, 0}, {2, 1}, {2, 2}}));
+    EXPECT_DOUBLE_EQ(
+        finder.totalScore,
+        p.visits({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}));
     finder.visitBombArea(centre, 1, false);
-    EXPECT_DOUBLE_EQ(finder.totalScore, p.visits({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2},
-                                                   {2, 0}, {2, 1}, {2, 2}}))
+    EXPECT_DOUBLE_EQ(
+        finder.totalScore,
+        p.visits({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}))
         << "indirect visits count a cell once";
 
     p.begin();
     finder.visitCell(*board.cell(0, 1));
     finder.visitCross(centre);
-    EXPECT_DOUBLE_EQ(finder.totalScore,
-                     p.visits({{0, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}))
+    EXPECT_DOUBLE_EQ(finder.totalScore, p.visits({{0, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}))
         << "a cross counts a neighbour again when it was already visited";
 
     p.begin();
@@ -348,8 +350,10 @@ TEST(QAMoveFinderTest, CombinationsScoreTheirRowTimesTheGain) {
     {
         // Two line chips: a vertical and a horizontal line through the cell moved onto.
         AsciiBoard board("abcd\ncdab\nbadc");
-        replace(board, 0, 1, LineChip::Make(board.field, Direction::Horizontal)->withColor(slot(board, 1)));
-        replace(board, 0, 2, LineChip::Make(board.field, Direction::Vertical)->withColor(slot(board, 2)));
+        replace(board, 0, 1,
+                LineChip::Make(board.field, Direction::Horizontal)->withColor(slot(board, 1)));
+        replace(board, 0, 2,
+                LineChip::Make(board.field, Direction::Vertical)->withColor(slot(board, 2)));
         kestrel::JavaLCG rng(0, 5);
         QAMoveFinder finder;
         search(finder, board, rng);
@@ -376,7 +380,8 @@ TEST(QAMoveFinderTest, CombinationsScoreTheirRowTimesTheGain) {
         // reach where it stood (the line's row through its cell, the mine's highest cell).
         AsciiBoard board("abcd\ncdab\nbadc");
         board.engine.movesLeft = 3;
-        replace(board, 0, 1, LineChip::Make(board.field, Direction::Horizontal)->withColor(slot(board, 1)));
+        replace(board, 0, 1,
+                LineChip::Make(board.field, Direction::Horizontal)->withColor(slot(board, 1)));
         replace(board, 0, 2, MineChip::Make(board.field)->withColor(slot(board, 2)));
         kestrel::JavaLCG rng(0, 5);
         QAMoveFinder finder;
@@ -401,7 +406,8 @@ TEST(QAMoveFinderTest, PenaltiesForSuperChipsAndReachedChocolate) {
     {
         // A super-colour chip left on the board costs half of the highest cell it could reach.
         AsciiBoard board("aaba\ncdef\nfexd");
-        replace(board, 2, 2, NormalChip::Make(board.field)->withColor(slot(board, EngineColor::SuperIndex)));
+        replace(board, 2, 2,
+                NormalChip::Make(board.field)->withColor(slot(board, EngineColor::SuperIndex)));
         kestrel::JavaLCG rng(0, 5);
         QAMoveFinder finder;
         search(finder, board, rng);
@@ -428,8 +434,8 @@ TEST(QAMoveFinderTest, PenaltiesForSuperChipsAndReachedChocolate) {
     }
     {
         AsciiBoard board("aaba\ncdef\nfexd");
-        board.cell(2, 0)->putCover(board.field,
-                                   CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 1, false));
+        board.cell(2, 0)->putCover(
+            board.field, CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 1, false));
         kestrel::JavaLCG rng(0, 5);
         QAMoveFinder finder;
         search(finder, board, rng);
