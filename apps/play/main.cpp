@@ -269,12 +269,17 @@ int playTest(const Args& args, const std::string& levelPath,
         std::fflush(stdout);
     }
     match3::TestResults results;
+    double shown = -1;
     try {
         results =
             match3::PlayTest::Play(constants, preset, options, [&](int32_t done, int32_t total) {
-                if (terminal)
-                    std::fprintf(stderr, "\r%s",
-                                 match3::PlayTest::ProgressLine(done, total, seconds()).c_str());
+                // A terminal redrawn ten times a second at most, and at the end.
+                const double now = seconds();
+                if (!terminal || (now - shown < 0.1 && done < total))
+                    return;
+                shown = now;
+                std::fprintf(stderr, "\r%s",
+                             match3::PlayTest::ProgressLine(done, total, now).c_str());
             });
     } catch (const match3::PlayFileError& e) {
         std::fprintf(stderr, "%sgemvale_play: %s\n", terminal ? "\n" : "", e.what());

@@ -16,6 +16,7 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/generator/Generator.h"
+#include "match3/play/SampleLevelParts.h"
 #include "match3/play/SampleLevels.h"
 #include "support/TempFolder.h"
 
@@ -219,4 +220,28 @@ TEST(TestRunnerTest, ALevelTheEngineRefusesFailsTheTestWithItsError) {
     }
     runner.runs = 1;
     EXPECT_EQ(runner.run("", SampleLevels::Plain(), nullptr).results.size(), 1u);
+}
+
+// A 2 x 2 board never has a move: every reshuffle begins before the first move, and the game
+// is lost to them. On 3 x 3 of four colours reshuffles come at every stage of the game.
+TEST(TestRunnerTest, ReshufflesAreCountedByTheTurnTheyBeginIn) {
+    TestRunner runner = makeRunner();
+    struct Case {
+        int32_t size;
+        bool lost;
+        int32_t reshuffle0;
+        int32_t reshuffle5;
+        int32_t reshuffle10;
+    };
+    for (const Case& c : {Case{2, true, 3, 0, 0}, Case{3, false, 1, 2, 2}}) {
+        auto level = sample::board(c.size, 4, 5);
+        sample::task(*level, "red", 3);
+        runner.setLevel(std::move(level));
+        const TestRunResult r = runner.playGame(1, 1);
+        EXPECT_EQ(r.lostToReshuffle, c.lost) << c.size;
+        EXPECT_EQ(r.reshuffle0, c.reshuffle0) << c.size;
+        EXPECT_EQ(r.reshuffle5, c.reshuffle5) << c.size;
+        EXPECT_EQ(r.reshuffle10, c.reshuffle10) << c.size;
+        EXPECT_EQ(r.failure, "") << c.size;
+    }
 }
