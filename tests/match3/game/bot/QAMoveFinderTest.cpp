@@ -443,3 +443,33 @@ TEST(QAMoveFinderTest, PenaltiesForSuperChipsAndReachedChocolate) {
         EXPECT_DOUBLE_EQ(scoreOf(finder, "swap 0,2>0,3"), p.visits({{0, 0}, {0, 1}, {0, 2}}));
     }
 }
+
+// A bonus chip inside a match goes off with it: its reach beyond the match, times the gain
+// (with three moves left the opportunity it spends is worth nothing).
+TEST(QAMoveFinderTest, ABonusChipInAMatchAddsItsReachTimesTheGain) {
+    AsciiBoard board("aaba\ncdef\nfexd");
+    board.engine.movesLeft = 3;
+    replace(board, 0, 1,
+            LineChip::Make(board.field, Direction::Horizontal)->withColor(slot(board, 0)));
+    kestrel::JavaLCG rng(0, 5);
+    QAMoveFinder finder;
+    search(finder, board, rng);
+    Probe p(board, finder);
+    EXPECT_DOUBLE_EQ(scoreOf(finder, "swap 0,2>0,3"),
+                     p.visits({{0, 0}, {0, 1}, {0, 2}}) + 1.5 * p.visits({{0, 3}}));
+}
+
+// Chocolate under a bound that the move leaves unreached: half of the last chocolate cell.
+TEST(QAMoveFinderTest, ACoveredChocolateLeftUnreachedCostsHalfItsCell) {
+    AsciiBoard board("aaba\ncdef\nfexd");
+    EngineCell& covered = *board.cell(2, 0);
+    covered.putCover(board.field,
+                     CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 1, false));
+    covered.putCover(board.field, CoverBound::Make(board.field, CoverBound::TYPE_BOUND, 1, false));
+    kestrel::JavaLCG rng(0, 5);
+    QAMoveFinder finder;
+    search(finder, board, rng);
+    Probe p(board, finder);
+    EXPECT_DOUBLE_EQ(scoreOf(finder, "swap 0,2>0,3"),
+                     p.visits({{0, 0}, {0, 1}, {0, 2}}) - 0.5 * p.v(2, 0));
+}
