@@ -110,15 +110,13 @@ TestRunResult TestRunner::playGame(int32_t seed, int32_t runsTotal) {
             engine_.simulate(engine_.timestamp() + TicksPerCall);
         }
     } catch (const TestRunError&) {
-        finder().start(engine_.field(), rng_, engine_.hint().suggestion);
+        // The finder's moves hold no board pieces; the next search gives them back.
         engine_.reset();
         throw;
     } catch (const EngineExternalError& e) {
-        finder().start(engine_.field(), rng_, engine_.hint().suggestion);
         engine_.reset();
         throw TestRunError(e.code() + ": " + e.what(), true);
     } catch (const std::exception& e) {
-        finder().start(engine_.field(), rng_, engine_.hint().suggestion);
         engine_.reset();
         throw TestRunError(e.what());
     }
