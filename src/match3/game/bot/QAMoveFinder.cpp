@@ -84,6 +84,38 @@ bool isKind(const ChipKind* kind, const ChipKind& expected) {
     return kind == &expected;
 }
 
+constexpr int32_t HoldsNone = 0;
+constexpr int32_t HoldsExposed = 1;
+constexpr int32_t HoldsCovered = 2;
+constexpr int32_t GumTile = 0;
+constexpr int32_t GrassTile = 1;
+
+// Whether the cell holds a simple blocker of the type, and whether another cover lies above it.
+int32_t coverHold(const EngineCell& cell, int32_t type) {
+    bool otherAbove = false;
+    for (const Cover* cover = cell.covers.top; cover; cover = cover->next) {
+        const auto* bound = dynamic_cast<const CoverBound*>(cover);
+        if (bound && bound->type == type)
+            return otherAbove ? HoldsCovered : HoldsExposed;
+        otherAbove = true;
+    }
+    return HoldsNone;
+}
+
+// Whether the cell holds a gum or grass tile, covered when the cell has a cover or a bad guy.
+int32_t tileHold(const EngineCell& cell, int32_t kind) {
+    for (const Tile* tile = cell.tiles.top; tile; tile = tile->next) {
+        const bool found = kind == GumTile ? dynamic_cast<const TileEngineGum*>(tile) != nullptr
+                                           : dynamic_cast<const TileEngineGrass*>(tile) != nullptr;
+        if (!found)
+            continue;
+        const bool covered =
+            cell.covers.hasAny() || (cell.currentChip && cell.currentChip->isBadGuy());
+        return covered ? HoldsCovered : HoldsExposed;
+    }
+    return HoldsNone;
+}
+
 }  // namespace
 
 int32_t QAMoveFinder::BonusToID(const Bonus* bonus) {
@@ -1085,49 +1117,20 @@ void QAMoveFinder::computeSupers() {
     totalScore = b + RemainingSupers * (totalScore - b);
 }
 
-void QAMoveFinder::coverGrowthPenalty(int32_t type) {
+void QAMoveFinder::growthPenalty(GrowthHold holds, int32_t kind) {
     unhitMultiplier_ = 1;
     const EngineCell* last = nullptr;
     for (const EngineCell* cell : field_->activeCells) {
-        bool otherAbove = false;
-        for (const Cover* cover = cell->covers.top; cover; cover = cover->next) {
-            const auto* bound = dynamic_cast<const CoverBound*>(cover);
-            if (!bound || bound->type != type) {
-                otherAbove = true;
-                continue;
-            }
-            if (!isVisited(*cell)) {
-                if (!otherAbove)
-                    return;
-                unhitMultiplier_ = CoveredGrowth;
-            }
-            last = cell;
-            break;
+        const int32_t held = holds(*cell, kind);
+        if (held == HoldsNone)
+            continue;
+        if (!isVisited(*cell)) {
+            // An exposed piece the move leaves alone: this kind earns no penalty.
+            if (held == HoldsExposed)
+                return;
+            unhitMultiplier_ = CoveredGrowth;
         }
-    }
-    if (last)
-        totalScore -= (*scoreSource_)[static_cast<size_t>(last->activeIndex)] * unhitMultiplier_;
-}
-
-void QAMoveFinder::tileGrowthPenalty(bool gum) {
-    unhitMultiplier_ = 1;
-    const EngineCell* last = nullptr;
-    for (const EngineCell* cell : field_->activeCells) {
-        for (const Tile* tile = cell->tiles.top; tile; tile = tile->next) {
-            const bool kind = gum ? dynamic_cast<const TileEngineGum*>(tile) != nullptr
-                                  : dynamic_cast<const TileEngineGrass*>(tile) != nullptr;
-            if (!kind)
-                continue;
-            const bool covered =
-                cell->covers.hasAny() || (cell->currentChip && cell->currentChip->isBadGuy());
-            if (!isVisited(*cell)) {
-                if (!covered)
-                    return;
-                unhitMultiplier_ = CoveredGrowth;
-            }
-            last = cell;
-            break;
-        }
+        last = cell;
     }
     if (last)
         totalScore -= (*scoreSource_)[static_cast<size_t>(last->activeIndex)] * unhitMultiplier_;
@@ -1135,13 +1138,13 @@ void QAMoveFinder::tileGrowthPenalty(bool gum) {
 
 void QAMoveFinder::computeFeatures() {
     if (chocolate_)
-        coverGrowthPenalty(CoverBound::TYPE_CHOCOLATE);
+        growthPenalty(coverHold, CoverBound::TYPE_CHOCOLATE);
     if (hotlava_)
-        coverGrowthPenalty(CoverBound::TYPE_HOTLAVA);
+        growthPenalty(coverHold, CoverBound::TYPE_HOTLAVA);
     if (gum_)
-        tileGrowthPenalty(true);
+        growthPenalty(tileHold, GumTile);
     if (grass_)
-        tileGrowthPenalty(false);
+        growthPenalty(tileHold, GrassTile);
     // Birds and clams are not pieces of this engine yet; nests are.
     for (const auto& [cell, nest] : nests_) {
         const int32_t levels = nest->getLevels(*field_);

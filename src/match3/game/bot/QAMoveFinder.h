@@ -149,8 +149,11 @@ private:
     void applyCombo(EngineCell& from, EngineCell& to, const InteractEvaluation& e);
     void computeSupers();
     void computeFeatures();
-    void coverGrowthPenalty(int32_t type);
-    void tileGrowthPenalty(bool gum);
+    // 0: the cell holds no piece of the kind, 1: an exposed one, 2: a covered one.
+    using GrowthHold = int32_t (*)(const EngineCell& cell, int32_t kind);
+    // Subtracts the last cell holding the kind when the move reaches every exposed piece of
+    // it, half of it when a covered piece stays unreached.
+    void growthPenalty(GrowthHold holds, int32_t kind);
 
     Field* field_ = nullptr;
     Match3Engine* engine_ = nullptr;
