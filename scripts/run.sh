@@ -4,6 +4,8 @@
 # (build/gemvale_play). Without arguments it plays the demo level data/levels/demo.match3;
 # the arguments go to the player:
 #   scripts/run.sh [LEVEL.match3] [--seed N] [--score-goal N] [--no-finish] [--hash] ...
+# or a play test of games 1 to N with the QA bot, its summary and result table:
+#   scripts/run.sh [LEVEL.match3] --runs N [--jobs J] [--finder best|qa] [--table PATH]
 # (scripts/run.sh --help lists them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."

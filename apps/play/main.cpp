@@ -1,5 +1,8 @@
 // gemvale_play: plays a level headless with the engine's best moves and prints each move, the
 // score and the result. See Usage below.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,14 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "match3/editor/test/TestResultFile.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3EnginePreset.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/game/bot/QAMoveFinder.h"
 #include "match3/level/Level.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
+#include "match3/play/PlayTest.h"
 #include "match3/play/PlayWarnings.h"
 #include "match3/play/TranscriptHash.h"
 
@@ -52,6 +58,17 @@ constexpr const char* Usage =
     "                   (F is checked before the game starts)\n"
     "  --hash           print the hash of the engine reports (FNV-1a 64)\n"
     "  --quiet          print only the result\n"
+    "  --finder F       the bot: best (the engine's best-move finder, the default for one\n"
+    "                   game) or qa (the heuristic QA finder, the default for --runs)\n"
+    "\n"
+    "Play test (a level's difficulty from many bot games):\n"
+    "  --runs N         plays games 1 to N (the seeds) and prints a summary: wins, moves\n"
+    "                   left, shortfall, bought moves, reshuffles; a progress bar on a\n"
+    "                   terminal\n"
+    "  --jobs J         plays the games in J processes (default 1); the table is the same\n"
+    "                   for every J\n"
+    "  --table PATH     writes the result table to PATH; without it, a level inside the\n"
+    "                   tree's data/levels gets its file under the storage folder's \"QA\"\n"
     "  --help           this text\n"
     "\n"
     "Warnings of the level reader and the engine go to standard error. The last line\n"
@@ -60,7 +77,8 @@ constexpr const char* Usage =
     "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
     "2 bad usage, or the transcript F cannot be written; 3 the level cannot be read\n"
     "(a damaged level, a kind it does not know) or played yet (the message names the kind);\n"
-    "4 the game was stopped by a safety cap (a turn that never ends, too many turns).\n";
+    "4 the game was stopped by a safety cap (a turn that never ends, too many turns).\n"
+    "With --runs, games stopped by a cap are lines of the table marked \"engine error\".\n";
 
 struct Args {
     std::string level;
@@ -75,6 +93,10 @@ struct Args {
     std::string transcript;
     bool hash = false;
     bool quiet = false;
+    std::string finder;
+    int32_t runs = 0;
+    int32_t jobs = 0;
+    std::string table;
 };
 
 bool parseInt(std::string_view text, int32_t& out) {
@@ -127,6 +149,18 @@ Args parseArgs(int argc, char** argv) {
             args.hash = true;
         } else if (arg == "--quiet") {
             args.quiet = true;
+        } else if (arg == "--finder") {
+            args.finder = value();
+            if (args.finder != "best" && args.finder != "qa")
+                usageError("--finder needs best or qa");
+        } else if (arg == "--runs") {
+            if (!parseInt(value(), args.runs) || args.runs < 1)
+                usageError("--runs needs a number of games from 1");
+        } else if (arg == "--jobs") {
+            if (!parseInt(value(), args.jobs) || args.jobs < 1 || args.jobs > 256)
+                usageError("--jobs needs a number of processes from 1 to 256");
+        } else if (arg == "--table") {
+            args.table = value();
         } else if (arg.size() > 1 && arg[0] == '-') {
             usageError("unknown option " + std::string(arg));
         } else if (!args.demo) {
@@ -136,6 +170,13 @@ Args parseArgs(int argc, char** argv) {
             args.demo = false;
         }
     }
+    if (args.runs == 0 && (args.jobs > 0 || !args.table.empty()))
+        usageError(std::string(args.jobs > 0 ? "--jobs" : "--table") + " needs --runs");
+    if (args.runs > 0 && (args.hash || !args.transcript.empty() || args.scoreGoalSet ||
+                          !args.allowFinish || !args.allowSplash))
+        usageError(
+            "--runs sets each game's goal and records itself: it takes no --hash, "
+            "--transcript, --score-goal, --no-finish or --no-splash");
     return args;
 }
 
@@ -195,12 +236,89 @@ std::string replayCommand(const Args& args) {
         command += " --preset " + shellWord(args.preset);
     if (!args.constants.empty())
         command += " --constants " + shellWord(args.constants);
+    if (args.finder == "qa")
+        command += " --finder qa";
     return command;
 }
 
 void printMove(size_t number, const match3::PlayedMove& move) {
     std::printf("move %3zu  turn %3d  %-16s score %7d  moves left %3d  ticks %d\n", number,
                 move.turn, move.move.c_str(), move.scoreAfter, move.movesLeftAfter, move.ticks);
+}
+
+// The play test: every game through the runner, the summary, and the table to --table or to
+// the runner's own file when the level lies inside the tree's data/levels.
+int playTest(const Args& args, const std::string& levelPath,
+             const match3::EngineConstants& constants, const match3::Match3EnginePreset& preset,
+             const char* argv0) {
+    match3::PlayTestOptions options;
+    options.levelPath = levelPath;
+    options.runs = args.runs;
+    options.jobs = args.jobs > 0 ? args.jobs : 1;
+    options.bot =
+        args.finder == "best" ? match3::TestRunner::Bot::Best : match3::TestRunner::Bot::QA;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const auto began = std::chrono::steady_clock::now();
+    const auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    if (!args.quiet) {
+        std::printf("play test of %s: %d games, %d %s, %s finder\n", levelPath.c_str(),
+                    options.runs, options.jobs, options.jobs == 1 ? "process" : "processes",
+                    options.bot == match3::TestRunner::Bot::QA ? "qa" : "best");
+        std::fflush(stdout);
+    }
+    match3::TestResults results;
+    double shown = -1;
+    try {
+        results =
+            match3::PlayTest::Play(constants, preset, options, [&](int32_t done, int32_t total) {
+                // A terminal redrawn ten times a second at most, and at the end.
+                const double now = seconds();
+                if (!terminal || (now - shown < 0.1 && done < total))
+                    return;
+                shown = now;
+                std::fprintf(stderr, "\r%s",
+                             match3::PlayTest::ProgressLine(done, total, now).c_str());
+            });
+    } catch (const match3::PlayFileError& e) {
+        std::fprintf(stderr, "%sgemvale_play: %s\n", terminal ? "\n" : "", e.what());
+        return ExitRefused;
+    } catch (const match3::TestRunError& e) {
+        std::fprintf(stderr, "%sgemvale_play: the play test of %s failed: %s\n",
+                     terminal ? "\n" : "", levelPath.c_str(), e.what());
+        return e.refusedLevel ? ExitRefused : ExitEngineFault;
+    }
+    const double elapsed = seconds();
+    if (terminal)
+        std::fputs("\n", stderr);
+
+    results.sort();
+    std::string written;
+    if (!args.table.empty()) {
+        try {
+            match3::TestResultFile::WriteAtomically(args.table, results.toCSV());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gemvale_play: %s\n", e.what());
+            return ExitUsage;
+        }
+        written = args.table;
+    } else {
+        // The tree's level folder is the project's.
+        std::error_code error;
+        const fs::path levels = fs::absolute(treeFile("data/levels", argv0), error);
+        match3::TestResultFile file;
+        file.projectFolder = levels.parent_path().parent_path().string();
+        const fs::path absolute = fs::absolute(levelPath, error);
+        if (const auto path = file.write(absolute.string(), results))
+            written = path->string();
+    }
+    std::fputs(match3::PlayTest::Summary(results, options.runs, elapsed).c_str(), stdout);
+    std::printf("table: %s\n",
+                written.empty()
+                    ? "not written (the level lies outside data/levels; give --table PATH)"
+                    : written.c_str());
+    return ExitPlayed;
 }
 
 }  // namespace
@@ -229,6 +347,8 @@ int main(int argc, char** argv) {
     }
 
     match3::PlayWarnings warnings(std::cerr, "gemvale_play: ");
+    const match3::Match3EnginePreset& chosenPreset =
+        options.preset ? *options.preset : match3::EnginePresetRegistry::Default();
     std::unique_ptr<match3::EngineConstants> constants;
     std::unique_ptr<match3::Level> level;
     std::string encoding;
@@ -240,9 +360,15 @@ int main(int argc, char** argv) {
         return ExitRefused;
     }
 
+    if (args.runs > 0)
+        return playTest(args, levelPath, *constants, chosenPreset, argv[0]);
+
     const bool record = args.hash || !args.transcript.empty();
     match3::RecordingListener recording;
     match3::HeadlessPlayer player(*constants);
+    match3::QAMoveFinder qaFinder;
+    if (args.finder == "qa")
+        player.useFinder(&qaFinder);
     player.setLevel(std::move(level));
     const match3::Match3EnginePreset& preset =
         options.preset ? *options.preset : match3::EnginePresetRegistry::Default();

@@ -87,7 +87,7 @@ PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListene
         }
     } catch (...) {
         // Nothing of a failed play may reach the next one.
-        finder_.start(engine_.field(), finderRng_, engine_.hint().suggestion);
+        finder_->start(engine_.field(), finderRng_, engine_.hint().suggestion);
         engine_.reset();
         engine_.setListener(&null_);
         throw;
@@ -96,7 +96,7 @@ PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListene
     result.movesLeft = engine_.movesLeft;
     result.turns = engine_.turn();
     // The finder's moves go back to their pools before the next play.
-    finder_.start(engine_.field(), finderRng_, engine_.hint().suggestion);
+    finder_->start(engine_.field(), finderRng_, engine_.hint().suggestion);
     engine_.setListener(&null_);
     return result;
 }
@@ -117,10 +117,10 @@ bool HeadlessPlayer::runTurn(const PlayOptions& options, PlayResult& result) {
 
 EngineMove* HeadlessPlayer::findMove() {
     finderRng_.scrambleFrom(engine_.rng().rng());
-    finder_.start(engine_.field(), finderRng_, engine_.hint().suggestion);
-    while (!finder_.process()) {
+    finder_->start(engine_.field(), finderRng_, engine_.hint().suggestion);
+    while (!finder_->process()) {
     }
-    return finder_.getBestMove();
+    return finder_->getBestMove();
 }
 
 void HeadlessPlayer::finishGame(PlayResult& result) {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays whole levels without a view, as the engine's headless owners drive it: simulate with
 // the clock plus PlayOptions::TicksPerCall in a loop until the turn ends, then the best move
-// of the best-move finder, submitted through the move processor, until the game is over.
+// of the best-move finder (or of the finder given to useFinder), submitted through the move
+// processor, until the game is over.
 //
 // The finder breaks ties with a generator of its own, scrambled from the engine's generator
 // before every search: the search follows the engine's state while the engine's own draws
@@ -43,6 +44,9 @@ public:
     // is then reset.
     PlayResult play(const PlayOptions& options, IMatch3EngineListener* listener = nullptr);
 
+    // The finder of later plays (owned by the caller); none: the best-move finder.
+    void useFinder(IMoveFinder* finder) { finder_ = finder ? finder : &bestFinder_; }
+
     // The environment the last play was started with.
     const Match3Environment& environment() const { return env_; }
     Match3Engine& engine() { return engine_; }
@@ -62,7 +66,8 @@ private:
     NullListener null_;
     LevelInstance instance_;
     Match3Environment env_;
-    BestMoveFinder finder_;
+    BestMoveFinder bestFinder_;
+    IMoveFinder* finder_ = &bestFinder_;
     kestrel::JavaLCG finderRng_;
 };
 

@@ -1,0 +1,150 @@
+#include "match3/editor/test/TestResultFile.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/Value.h"
+#include "log/Logger.h"
+#include "match3/editor/test/TestResults.h"
+#include "match3/editor/test/TestRunner.h"
+#include "platform/StorageFolder.h"
+
+namespace match3 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path with symbolic links and dot parts resolved, or none when it does not exist.
+std::optional<fs::path> existing(const fs::path& path) {
+    std::error_code error;
+    fs::path resolved = fs::canonical(path, error);
+    if (error)
+        return std::nullopt;
+    return resolved;
+}
+
+// Whether the path lies strictly inside the folder, both already resolved.
+bool inside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    if (relative.empty() || relative == ".")
+        return false;
+    for (const fs::path& part : relative) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+std::string twoDigits(int32_t value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+std::string TestResultFile::DateText(const TestRunTime& t) {
+    return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) +
+           " " + std::to_string(t.hour) + "-" + twoDigits(t.minute) + "-" + twoDigits(t.second);
+}
+
+TestRunTime TestResultFile::LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    TestRunTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    return t;
+}
+
+std::optional<fs::path> TestResultFile::target(const std::string& levelPath, size_t records) const {
+    if (levelPath.empty() || projectFolder.empty())
+        return std::nullopt;
+    const fs::path given(levelPath);
+    if (!given.is_absolute())
+        return std::nullopt;
+    const std::optional<fs::path> level = existing(given);
+    const std::optional<fs::path> levels = existing(fs::path(projectFolder) / "data" / "levels");
+    std::error_code error;
+    if (!level || !levels || !fs::is_regular_file(*level, error) ||
+        !fs::is_directory(*levels, error) || !inside(*level, *levels))
+        return std::nullopt;
+
+    fs::path relative = level->lexically_relative(*levels);
+    std::string name = relative.filename().string();
+    const std::string extension = ".match3";
+    if (name.size() >= extension.size() &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+        name.resize(name.size() - extension.size());
+    const TestRunTime now = clock ? clock() : LocalNow();
+    name += "." + DateText(now) + " (" + std::to_string(records) + ").csv";
+    relative.replace_filename(name);
+    for (const fs::path& part : relative) {
+        const std::string text = part.string();
+        if (text.empty() || text == "." || text == ".." || text.find('/') != std::string::npos)
+            throw std::invalid_argument("result file name '" + relative.generic_string() +
+                                        "' has a part '" + text + "' that is not a plain name");
+    }
+
+    const fs::path storage =
+        storageFolder.empty() ? kestrel::platform::StorageFolder::path() : storageFolder;
+    const fs::path qa = fs::weakly_canonical(storage / "QA", error);
+    if (error)
+        throw std::invalid_argument("storage folder '" + storage.string() + "' is not usable");
+    const fs::path file = qa / relative;
+    // A folder on the way that is a link elsewhere must not carry the file out of "QA".
+    const fs::path resolved = fs::weakly_canonical(file, error);
+    if (error || !inside(resolved, qa))
+        throw std::invalid_argument("result file '" + file.string() +
+                                    "' would lie outside the QA folder " + qa.string());
+    return resolved;
+}
+
+void TestResultFile::WriteAtomically(const fs::path& path, const std::string& text) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error)
+        throw std::runtime_error("cannot create folder " + path.parent_path().string() + ": " +
+                                 error.message());
+    const fs::path temporary = path.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temporary, error);
+            throw std::runtime_error("cannot write " + temporary.string());
+        }
+    }
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("cannot rename " + temporary.string() + " to " + path.string() +
+                                 ": " + error.message());
+    }
+}
+
+std::optional<fs::path> TestResultFile::write(const std::string& levelPath,
+                                              const TestResults& results) const {
+    try {
+        const std::optional<fs::path> file = target(levelPath, results.results.size());
+        if (!file)
+            return std::nullopt;
+        WriteAtomically(*file, results.toCSV());
+        return file;
+    } catch (const std::exception& e) {
+        kestrel::Log.warning("QABot", "Failed to save results to file: $(e)",
+                             kestrel::Record{{"e", std::string(e.what())}});
+        return std::nullopt;
+    }
+}
+
+}  // namespace match3

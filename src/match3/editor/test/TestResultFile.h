@@ -1,0 +1,45 @@
+#pragma once
+// Where a play test's result table goes: only for a level file inside the project's
+// "data/levels", to the same relative path under the storage folder's "QA" folder, named
+// after the level, the local date and time and the record count:
+// "QA/world1/level5.2024-3-7 9-05-03 (100).csv". The table is written to a temporary file
+// in the same folder and renamed into place, so a reader never sees half a table.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace match3 {
+
+class TestResults;
+struct TestRunTime;
+
+class TestResultFile {
+public:
+    // "2024-3-7 9-05-03": minutes and seconds with two digits, the rest without leading zeros.
+    static std::string DateText(const TestRunTime& time);
+    // The system's local date and time.
+    static TestRunTime LocalNow();
+
+    // The file the results of the level would go to, or none when the level lies outside the
+    // project's levels (or either path is unusable). A name that would leave the "QA" folder
+    // raises std::invalid_argument naming it.
+    std::optional<std::filesystem::path> target(const std::string& levelPath, size_t records) const;
+    // Writes the table when the level has a target; a failure is logged as the warning
+    // "Failed to save results to file: $(e)" of sender "QABot" and gives none.
+    std::optional<std::filesystem::path> write(const std::string& levelPath,
+                                               const TestResults& results) const;
+
+    // Writes the text through a temporary file renamed into place; raises
+    // std::runtime_error naming the path on failure, and leaves no temporary file.
+    static void WriteAtomically(const std::filesystem::path& path, const std::string& text);
+
+    std::string projectFolder;
+    // Empty: the platform's storage folder.
+    std::filesystem::path storageFolder;
+    // Empty: LocalNow.
+    std::function<TestRunTime()> clock;
+};
+
+}  // namespace match3

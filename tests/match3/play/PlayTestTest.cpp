@@ -1,0 +1,117 @@
+#include "match3/play/PlayTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/support/GameConstants.h"
+
+using namespace match3;
+
+namespace {
+
+const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
+
+TestRunResult won(int32_t seed, int32_t movesLeft) {
+    TestRunResult r;
+    r.seed = seed;
+    r.win = true;
+    r.movesLeft = movesLeft;
+    return r;
+}
+
+}  // namespace
+
+TEST(PlayTestTest, ARecordLineReadsBackToTheSameRecord) {
+    TestRunResult r;
+    r.seed = 17;
+    r.runsDone = 17;
+    r.runsTotal = 1000;
+    r.win = false;
+    r.movesLeft = -10;
+    r.movesBought = 2;
+    r.lostToReshuffle = true;
+    r.score = -3;
+    r.scoreSplash = 2147483647;
+    r.deltaGoal = INT32_MIN;
+    r.deltaBuy3 = 9;
+    r.deltaBuy8 = 8;
+    r.reshuffle0 = 1;
+    r.reshuffle5 = 2;
+    r.reshuffle10 = 3;
+    r.chocolateGrown = 4;
+    r.hotlavaGrown = 5;
+    r.grassGrown = 6;
+    r.gumGrown = 7;
+    r.failure = "engine error";
+    TestRunResult back;
+    ASSERT_TRUE(PlayTest::ParseRecordLine(PlayTest::RecordLine(r), back));
+    EXPECT_EQ(PlayTest::RecordLine(back), PlayTest::RecordLine(r));
+    EXPECT_EQ(back.failure, "engine error");
+    EXPECT_EQ(back.deltaGoal, INT32_MIN);
+    EXPECT_FALSE(PlayTest::ParseRecordLine("1 2 3", back)) << "a cut line";
+}
+
+TEST(PlayTestTest, TheSummaryGivesWinsPercentilesAndCounts) {
+    TestResults t;
+    for (int32_t i = 1; i <= 10; ++i)
+        t.results.push_back(won(i, i - 3));
+    TestRunResult lost;
+    lost.seed = 11;
+    lost.deltaGoal = 22;
+    lost.movesBought = 2;
+    lost.lostToReshuffle = true;
+    lost.failure = "engine error";
+    t.results.push_back(lost);
+    EXPECT_EQ(PlayTest::Summary(t, 11, 2.0),
+              "wins: 10 of 11 (90.9%)\n"
+              "moves left in won games: median 2, 10th percentile -2, 90th percentile 6\n"
+              "mean shortfall: 2.00\n"
+              "needed bought moves: 1 game\n"
+              "lost to reshuffles: 1 game\n"
+              "engine errors: 1 game (seed 11)\n"
+              "games per second: 5.5\n");
+}
+
+TEST(PlayTestTest, TheProgressLineShowsGamesRateAndTimeLeft) {
+    EXPECT_EQ(PlayTest::ProgressLine(250, 1000, 2.0),
+              "[#####...............]   250/1000 games  125.0 games/s  0:06 left");
+    EXPECT_EQ(PlayTest::ProgressLine(0, 10, 0),
+              "[....................]     0/10 games  0.0 games/s  0:00 left");
+}
+
+TEST(PlayTestTest, TheRecordsAreTheSameInSeedOrderForEveryNumberOfWorkers) {
+    PlayTestOptions options;
+    options.levelPath = Levels + "play-blockers.match3";
+    options.runs = 12;
+    const auto& constants = match3::testing::gameConstants();
+    const auto& preset = EnginePresetRegistry::Default();
+    options.jobs = 1;
+    int32_t reported = 0;
+    TestResults one = PlayTest::Play(constants, preset, options, [&](int32_t done, int32_t total) {
+        EXPECT_EQ(done, reported + 1);
+        EXPECT_EQ(total, 12);
+        reported = done;
+    });
+    options.jobs = 5;
+    TestResults five = PlayTest::Play(constants, preset, options, nullptr);
+    ASSERT_EQ(five.results.size(), 12u);
+    for (size_t i = 0; i < five.results.size(); ++i) {
+        EXPECT_EQ(five.results[i].seed, static_cast<int32_t>(i + 1));
+        EXPECT_EQ(PlayTest::RecordLine(five.results[i]), PlayTest::RecordLine(one.results[i]));
+    }
+    one.sort();
+    five.sort();
+    EXPECT_EQ(five.toCSV(), one.toCSV());
+}
+
+TEST(PlayTestTest, AWorkerThatCannotReadTheLevelFailsThePlay) {
+    PlayTestOptions options;
+    options.levelPath = Levels + "no-such-level.match3";
+    options.runs = 4;
+    options.jobs = 2;
+    EXPECT_THROW(PlayTest::Play(match3::testing::gameConstants(), EnginePresetRegistry::Default(),
+                                options, nullptr),
+                 PlayFileError);
+}
