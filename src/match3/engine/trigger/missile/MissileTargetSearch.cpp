@@ -244,6 +244,33 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
     EngineCell* chosen = nullptr;
     int32_t count = 0;
     EngineRNG& rng = field_.engine().rng();
+    if (shape == Shape::Single) {
+        // A single cell's tuple is its own evaluation or nothing, and two of them compare as
+        // compareTuples compares them; the best tuple is built once, for the first cell with
+        // the best score, as the walk below would leave it.
+        const CellEvaluation* bestEvaluation = nullptr;
+        EngineCell* bestCell = nullptr;
+        for (EngineCell* cell : field_.activeCells) {
+            const CellEvaluation* e = getCellEvaluation(cell);
+            const int32_t c = e && bestEvaluation
+                                  ? MissileTargetScorer::compareEvaluations(*e, *bestEvaluation)
+                                  : (e ? 1 : 0) - (bestEvaluation ? 1 : 0);
+            if (c > 0) {
+                bestEvaluation = e;
+                bestCell = cell;
+                count = 0;
+            }
+            if (c >= 0) {
+                ++count;
+                if (rng.nextInt(count) == 0)
+                    chosen = cell;
+            }
+        }
+        if (bestCell)
+            buildTuple(shape, *bestCell, *best);
+        best_ = best;
+        return chosen;
+    }
     for (EngineCell* cell : field_.activeCells) {
         buildTuple(shape, *cell, *scratch);
         const int32_t c = compareTuples(*scratch, *best);
