@@ -59,10 +59,14 @@ void Field::tapNeighbourCharacters(const EngineCell& cell) {
         right = getActiveCell(r, c + 1);
         left = getActiveCell(r, c - 1);
     }
-    for (EngineCell* next : {below, above, right, left}) {
+    const auto tap = [this](EngineCell* next) {
         if (next && next->currentChip)
             next->currentChip->tap(*this);
-    }
+    };
+    tap(below);
+    tap(above);
+    tap(right);
+    tap(left);
 }
 
 }  // namespace match3
