@@ -141,10 +141,15 @@ public:
     EngineCell* getActiveCell(int32_t row, int32_t column) const {
         if (!activeFrame.contains(row, column))
             return nullptr;
+        return *activeSlot(row, column);
+    }
+    // The active grid's slot of a position inside the active frame: its neighbours inside the
+    // frame are one stride away (1 a column, activeFrame.columns() a row).
+    EngineCell* const* activeSlot(int32_t row, int32_t column) const {
         const int64_t index =
             (static_cast<int64_t>(row) - activeFrame.minRow) * activeFrame.columns() +
             (static_cast<int64_t>(column) - activeFrame.minColumn);
-        return activeGrid[static_cast<size_t>(index)];
+        return activeGrid.data() + index;
     }
     EngineBorder* getActiveBorder(int32_t row, int32_t column, const Side& side) const;
     void getActiveCells(std::vector<EngineCell*>& out) const;
@@ -202,6 +207,9 @@ public:
     // fall; the tree is emptied afterwards.
     void validateQueuedCells();
     void tryTouchNeighbour(int32_t row, int32_t column);
+    // Touches, as tryTouchNeighbour, the position and then its neighbours below, right, above
+    // and left.
+    void touchAround(int32_t row, int32_t column);
     void resetTouchedNeighbours();
     // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
     // taken from the last to the first and each one uncovered is collected.

@@ -207,32 +207,7 @@ void Field::validateFlow() {
             matchScanner.collectMatches();
         }
         cell->validate(*this);
-        const int32_t r = cell->row;
-        const int32_t c = cell->column;
-        // The cell itself, then below, right, above and left. Inside the active frame each
-        // neighbour there is one stride away in the active grid.
-        if (activeFrame.contains(r, c)) {
-            const int64_t columns = activeFrame.columns();
-            EngineCell* const* at = activeGrid.data() +
-                                    (static_cast<int64_t>(r) - activeFrame.minRow) * columns +
-                                    (static_cast<int64_t>(c) - activeFrame.minColumn);
-            // Most of them are touched already: the test stays here, without a call.
-            const auto touch = [this](EngineCell* neighbour) {
-                if (neighbour && !neighbour->touchedNeighbour)
-                    touchNeighbour(*this, touched_, *neighbour);
-            };
-            touch(at[0]);
-            touch(r < activeFrame.maxRow ? at[columns] : nullptr);
-            touch(c < activeFrame.maxColumn ? at[1] : nullptr);
-            touch(r > activeFrame.minRow ? at[-columns] : nullptr);
-            touch(c > activeFrame.minColumn ? at[-1] : nullptr);
-        } else {
-            tryTouchNeighbour(r, c);
-            tryTouchNeighbour(r + 1, c);
-            tryTouchNeighbour(r, c + 1);
-            tryTouchNeighbour(r - 1, c);
-            tryTouchNeighbour(r, c - 1);
-        }
+        touchAround(cell->row, cell->column);
         if (cell->fossilLink)
             tapFossil(*cell);
         tapNeighbourCharacters(*cell);
@@ -303,6 +278,30 @@ void Field::tryTouchNeighbour(int32_t row, int32_t column) {
     EngineCell* cell = getActiveCell(row, column);
     if (cell && !cell->touchedNeighbour)
         touchNeighbour(*this, touched_, *cell);
+}
+
+void Field::touchAround(int32_t r, int32_t c) {
+    if (!activeFrame.contains(r, c)) {
+        tryTouchNeighbour(r, c);
+        tryTouchNeighbour(r + 1, c);
+        tryTouchNeighbour(r, c + 1);
+        tryTouchNeighbour(r - 1, c);
+        tryTouchNeighbour(r, c - 1);
+        return;
+    }
+    // Inside the active frame each neighbour there is one stride away in the active grid, and
+    // most of them are touched already: the test stays here, without a call.
+    const int64_t columns = activeFrame.columns();
+    EngineCell* const* at = activeSlot(r, c);
+    const auto touch = [this](EngineCell* neighbour) {
+        if (neighbour && !neighbour->touchedNeighbour)
+            touchNeighbour(*this, touched_, *neighbour);
+    };
+    touch(at[0]);
+    touch(r < activeFrame.maxRow ? at[columns] : nullptr);
+    touch(c < activeFrame.maxColumn ? at[1] : nullptr);
+    touch(r > activeFrame.minRow ? at[-columns] : nullptr);
+    touch(c > activeFrame.minColumn ? at[-1] : nullptr);
 }
 
 void Field::resetTouchedNeighbours() {

@@ -41,11 +41,32 @@ void Field::lockSubchipCell(EngineCell& cell, int32_t time) {
 void Field::tapNeighbourCharacters(const EngineCell& cell) {
     const int32_t r = cell.row;
     const int32_t c = cell.column;
-    for (EngineCell* next : {getActiveCell(r + 1, c), getActiveCell(r - 1, c),
-                             getActiveCell(r, c + 1), getActiveCell(r, c - 1)}) {
+    EngineCell* below;
+    EngineCell* above;
+    EngineCell* right;
+    EngineCell* left;
+    if (activeFrame.contains(r, c)) {
+        // Inside the active frame each neighbour there is one stride away in the active grid.
+        const int64_t columns = activeFrame.columns();
+        EngineCell* const* at = activeSlot(r, c);
+        below = r < activeFrame.maxRow ? at[columns] : nullptr;
+        above = r > activeFrame.minRow ? at[-columns] : nullptr;
+        right = c < activeFrame.maxColumn ? at[1] : nullptr;
+        left = c > activeFrame.minColumn ? at[-1] : nullptr;
+    } else {
+        below = getActiveCell(r + 1, c);
+        above = getActiveCell(r - 1, c);
+        right = getActiveCell(r, c + 1);
+        left = getActiveCell(r, c - 1);
+    }
+    const auto tap = [this](EngineCell* next) {
         if (next && next->currentChip)
             next->currentChip->tap(*this);
-    }
+    };
+    tap(below);
+    tap(above);
+    tap(right);
+    tap(left);
 }
 
 }  // namespace match3

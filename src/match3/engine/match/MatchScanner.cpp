@@ -47,14 +47,35 @@ EngineCell* MatchScanner::usableAt(int32_t row, int32_t column) const {
     return cell;
 }
 
+namespace {
+
+// Whether the cell's chip has the colour and can match. The colour first: it rules out most
+// neighbours before the walk over their covers.
+inline bool hasMatchingChip(const EngineCell* other, const EngineColor* color, Field& field) {
+    return other && other->currentChip && other->currentChip->getColor() == color &&
+           other->canMatch(field);
+}
+
+// The matching cells in a row from the slot of an active cell, one stride apart in the active
+// grid, at most limit of them.
+inline int32_t armFrom(EngineCell* const* at, int64_t stride, int32_t limit,
+                       const EngineColor* color, Field& field) {
+    int32_t n = 0;
+    while (n < limit && hasMatchingChip(at[(n + 1) * stride], color, field))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+bool MatchScanner::matches(const EngineCell* other) const {
+    // The scanned cell's chip has a colour, so an equal one is never none.
+    return hasMatchingChip(other, scanColor_, field_) && !(scanColor_->colorMask & lockedColors_);
+}
+
 EngineCell* MatchScanner::matchingAt(int32_t row, int32_t column) const {
-    // The colour first: it rules out most neighbours before the walk over their covers. The
-    // scanned cell's chip has a colour, so an equal one is never none.
     EngineCell* other = field_.getActiveCell(row, column);
-    if (!other || !other->currentChip || other->currentChip->getColor() != scanColor_ ||
-        !other->canMatch(field_) || (scanColor_->colorMask & lockedColors_))
-        return nullptr;
-    return other;
+    return matches(other) ? other : nullptr;
 }
 
 int32_t MatchScanner::arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const {
@@ -125,14 +146,28 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     // and then nothing matches through the cell whatever its covers say. A cell without a
     // coloured chip never matches.
     scanColor_ = cell.currentChip ? cell.currentChip->getColor() : nullptr;
-    if (!scanColor_)
+    // Nothing matches in a locked colour.
+    if (!scanColor_ || (scanColor_->colorMask & lockedColors_))
         return;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
-    const int32_t L = arm(cell, 0, -1);
-    const int32_t R = arm(cell, 0, 1);
-    const int32_t U = arm(cell, -1, 0);
-    const int32_t D = arm(cell, 1, 0);
+    int32_t L, R, U, D;
+    const FieldFrame& frame = field_.activeFrame;
+    if (frame.contains(r, c)) {
+        // Inside the active frame the arms step through the active grid by stride, as far as
+        // the frame's edge.
+        const int64_t columns = frame.columns();
+        EngineCell* const* at = field_.activeSlot(r, c);
+        L = armFrom(at, -1, c - frame.minColumn, scanColor_, field_);
+        R = armFrom(at, 1, frame.maxColumn - c, scanColor_, field_);
+        U = armFrom(at, -columns, r - frame.minRow, scanColor_, field_);
+        D = armFrom(at, columns, frame.maxRow - r, scanColor_, field_);
+    } else {
+        L = arm(cell, 0, -1);
+        R = arm(cell, 0, 1);
+        U = arm(cell, -1, 0);
+        D = arm(cell, 1, 0);
+    }
     if (L + R + U + D == 0 || !usableAt(r, c))
         return;
     const int32_t H = L + R + 1;

@@ -94,6 +94,7 @@ private:
     // The cell at the position when it matches the colour of the scanned cell (every cell a
     // scan asks about from has that colour, which the scan reads once).
     EngineCell* matchingAt(int32_t row, int32_t column) const;
+    bool matches(const EngineCell* other) const;
     int32_t arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const;
     // Whether the cell, which matches the scanned colour, has two matching cells on each side
     // along the axis.

@@ -108,6 +108,31 @@ INSTANTIATE_TEST_SUITE_P(Boards, ShapeTest, ::testing::ValuesIn(kShapes),
                              return name;
                          });
 
+TEST(MatchScannerTest, ArmsStopAtTheActiveFrameEdge) {
+    // Five in a row and down a column through (2,2), with the frame one cell in on every side:
+    // the rim's cells are outside it and take no part, and a scan from outside matches nothing.
+    struct Case {
+        int32_t row;
+        int32_t column;
+        const char* shape;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {2, 2, "cross_bomb", "2,1 2,2 2,3 1,2 3,2"},
+        {2, 1, "none", "2,1 2,2 2,3"},
+        {3, 2, "none", "1,2 2,2 3,2"},
+        {2, 0, "none", ""},
+        {4, 2, "none", ""},
+    };
+    for (const Case& c : cases) {
+        AsciiBoard board("bbabb\nbbabb\naaaaa\nbbabb\nbbabb");
+        board.field.setActiveFrame(1, 1, 3, 3);
+        const Scan scan = scanAt(board, c.row, c.column);
+        EXPECT_EQ(scan.shape, c.shape) << c.row << "," << c.column;
+        EXPECT_EQ(scan.cells, c.cells) << c.row << "," << c.column;
+    }
+}
+
 TEST(MatchScannerTest, TheAlternateBonusSetSeeksNoEnclave) {
     struct Case {
         int32_t row;

@@ -217,13 +217,7 @@ void SubchipFlowController::fall() {
     // covers now, the rest (match scan, validation) at the field's next pass.
     for (SubchipCell* cell : touched_) {
         cell->touched = false;
-        const int32_t r = cell->row();
-        const int32_t c = cell->column();
-        field_.tryTouchNeighbour(r, c);
-        field_.tryTouchNeighbour(r + 1, c);
-        field_.tryTouchNeighbour(r, c + 1);
-        field_.tryTouchNeighbour(r - 1, c);
-        field_.tryTouchNeighbour(r, c - 1);
+        field_.touchAround(cell->row(), cell->column());
     }
     field_.resetTouchedNeighbours();
     touched_.clear();

@@ -106,11 +106,19 @@ void MissileDistance::readPositions(std::vector<int32_t>& out) const {
     out[2] = grid_.maxRow;
     out[3] = grid_.maxCol;
     int32_t* entry = out.data() + FrameEntries;
+    // Over the field's active frame the positions are the active grid's slots in order.
+    const FieldFrame& active = field_.activeFrame;
+    EngineCell* const* slot =
+        grid_.area() > 0 && active.contains(grid_.minRow, grid_.minCol) &&
+                active.minRow == grid_.minRow && active.minColumn == grid_.minCol &&
+                active.maxRow == grid_.maxRow && active.maxColumn == grid_.maxCol
+            ? field_.activeSlot(grid_.minRow, grid_.minCol)
+            : nullptr;
     size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
             const uint8_t kind = index < entryKind_.size() ? entryKind_[index] : EntryNone;
-            readPosition(field_.getActiveCell(r, c), r, c, kind, entry);
+            readPosition(slot ? slot[index] : field_.getActiveCell(r, c), r, c, kind, entry);
             entry += PerPosition;
             ++index;
         }

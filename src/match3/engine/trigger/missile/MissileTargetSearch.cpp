@@ -104,18 +104,25 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     evaluator_.computeDiamondPaths();
     x.liquidGoalLevel = field_.liquidManager.hasIncreaseTarget() ? 2 : 0;
 
+    // Every active cell lies in the frame, whose every position has its evaluation: a cell's
+    // evaluation is the one at its position.
+    const auto evaluationOf = [&x](const EngineCell* cell) {
+        return x
+            .evaluations[static_cast<size_t>(cell->row - x.rowBase) * static_cast<size_t>(x.cols) +
+                         static_cast<size_t>(cell->column - x.colBase)];
+    };
     for (EngineCell* cell : field_.activeCells) {
-        CellEvaluation* e = getCellEvaluation(cell);
+        CellEvaluation* e = evaluationOf(cell);
         // The cell is known before it is evaluated, so neighbours may flag it.
         e->cell = cell;
         e->selfNeighbourhood = evaluator_.getNeighbourScore(cell->row, cell->column);
     }
     for (EngineCell* cell : field_.activeCells)
-        evaluator_.evaluateCellContent(*cell, *getCellEvaluation(cell));
+        evaluator_.evaluateCellContent(*cell, *evaluationOf(cell));
     // The character's road would be walked here; the road walker is not in the engine yet,
     // so no cell lies on the road and the character's path stays empty.
     for (EngineCell* cell : field_.activeCells) {
-        CellEvaluation* e = getCellEvaluation(cell);
+        CellEvaluation* e = evaluationOf(cell);
         scorer_.evaluationToScore(*e, e->score, builder);
     }
 }
@@ -244,6 +251,33 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
     EngineCell* chosen = nullptr;
     int32_t count = 0;
     EngineRNG& rng = field_.engine().rng();
+    if (shape == Shape::Single) {
+        // A single cell's tuple is its own evaluation or nothing, and two of them compare as
+        // compareTuples compares them; the best tuple is built once, for the first cell with
+        // the best score, as the walk below would leave it.
+        const CellEvaluation* bestEvaluation = nullptr;
+        EngineCell* bestCell = nullptr;
+        for (EngineCell* cell : field_.activeCells) {
+            const CellEvaluation* e = getCellEvaluation(cell);
+            const int32_t c = e && bestEvaluation
+                                  ? MissileTargetScorer::compareEvaluations(*e, *bestEvaluation)
+                                  : (e ? 1 : 0) - (bestEvaluation ? 1 : 0);
+            if (c > 0) {
+                bestEvaluation = e;
+                bestCell = cell;
+                count = 0;
+            }
+            if (c >= 0) {
+                ++count;
+                if (rng.nextInt(count) == 0)
+                    chosen = cell;
+            }
+        }
+        if (bestCell)
+            buildTuple(shape, *bestCell, *best);
+        best_ = best;
+        return chosen;
+    }
     for (EngineCell* cell : field_.activeCells) {
         buildTuple(shape, *cell, *scratch);
         const int32_t c = compareTuples(*scratch, *best);
