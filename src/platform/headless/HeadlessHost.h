@@ -1,19 +1,21 @@
 #pragma once
 // A deterministic host runtime for tests and headless runs: a fake clock that moves only
 // when told, timers that fire between frames, frames that are ticked by hand, key events
-// given by hand, and a stub render host whose GPU context is delivered at the tick after it
-// was requested (driver "Headless stub renderer"), unless it is held back.
+// given by hand, and a render host whose recording GPU context is delivered at the tick after
+// it was requested, unless it is held back.
 // While it lives it is the installed platform and render host; destroying it restores the
 // previous ones.
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/RenderContext.h"
 #include "platform/TimerQueue.h"
+#include "platform/headless/RecordingGpuContext.h"
 
 namespace kestrel::platform {
 
@@ -37,33 +39,34 @@ private:
     std::string text_;
 };
 
-class StubRenderHost : public IRenderHost {
+// Delivers a recording GPU context at the tick after the request, and a new one at the tick
+// after the current one was lost (also by its debugReset).
+class RecordingRenderHost : public IRenderHost {
 public:
-    static constexpr const char* DriverInfo = "Headless stub renderer";
+    RecordingRenderHost();
+    ~RecordingRenderHost() override;
 
     // A request (also from a new receiver, after an earlier one was served) is delivered anew.
-    void requestRenderContext(IRenderContextEvents& events) override {
-        receiver_ = &events;
-        delivered_ = false;
-    }
-    void withdrawRenderContext(IRenderContextEvents& events) override {
-        if (receiver_ == &events) {
-            receiver_ = nullptr;
-            delivered_ = false;
-        }
-    }
+    void requestRenderContext(IRenderContextEvents& events) override;
+    void withdrawRenderContext(IRenderContextEvents& events) override;
     // While held, a requested context is not delivered.
     void hold(bool held) { held_ = held; }
     bool requested() const { return receiver_ != nullptr; }
-    // Delivers the context once when it was requested, is not held and is not yet delivered.
+    // Delivers a fresh context when one was requested, is not held and none is current.
     void deliverDue();
-    // The context is lost; the next deliverDue restores it.
+    // The context is lost and the receiver told; the next deliverDue announces a new one.
     void lose();
+    // The context last announced, or none.
+    RecordingGpuContext* context() const { return context_.get(); }
+    // Applied to every context this host creates.
+    void setMaxTextureSize(int32_t size) { maxTextureSize_ = size; }
 
 private:
     IRenderContextEvents* receiver_ = nullptr;
     bool held_ = false;
     bool delivered_ = false;
+    int32_t maxTextureSize_ = 4096;
+    std::unique_ptr<RecordingGpuContext> context_;
 };
 
 class HeadlessHost {
@@ -76,7 +79,7 @@ public:
     FakeClock& clock() { return clock_; }
     TimerQueue& timers() { return timers_; }
     FixedDateText& date() { return date_; }
-    StubRenderHost& render() { return render_; }
+    RecordingRenderHost& render() { return render_; }
 
     // The application's frame handler, called once per frame.
     void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
@@ -103,7 +106,7 @@ private:
     FakeClock clock_;
     TimerQueue timers_{clock_};
     FixedDateText date_{"Thu Jan 1 00:00:00 GMT+0000 1970"};
-    StubRenderHost render_;
+    RecordingRenderHost render_;
     IRenderHost* previousRender_ = nullptr;
     std::function<void()> frameHandler_;
     std::function<void(const KeyEvent&)> keyHandler_;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/headless/RecordingGpuContext.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace kestrel::platform {
@@ -104,7 +105,10 @@ int64_t SdlHost::run(int64_t maxFrames) {
         guarded([&] { timers_.fireDue(clock_.nowMs()); });
         if (renderEvents_ && !renderDelivered_) {
             renderDelivered_ = true;
-            guarded([&] { renderEvents_->onRenderContextAcquired(DriverInfo); });
+            guarded([&] {
+                gpu_ = std::make_unique<RecordingGpuContext>();
+                renderEvents_->onRenderContextAcquired(*gpu_);
+            });
         }
         if (frameHandler_)
             guarded(frameHandler_);

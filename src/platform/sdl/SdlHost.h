@@ -24,7 +24,6 @@ namespace kestrel::platform {
 
 class SdlHost : public IRenderHost, public IClipboard, public IAddressOpener {
 public:
-    static constexpr const char* DriverInfo = "SDL window, no renderer";
     static constexpr int64_t FrameMs = 16;
 
     // Raises std::runtime_error with SDL's message when video cannot start or the window cannot
@@ -87,6 +86,7 @@ private:
     std::function<void(std::exception_ptr)> errorHandler_;
     IWindowEvents* windowEvents_ = nullptr;
     IRenderContextEvents* renderEvents_ = nullptr;
+    std::unique_ptr<IGpuContext> gpu_;
     bool renderDelivered_ = false;
     bool quit_ = false;
 };
