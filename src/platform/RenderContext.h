@@ -10,6 +10,7 @@
 // raises GpuError.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +105,37 @@ public:
     static IRenderHost* current();
     // Installs a host (null removes it); returns the previous one.
     static IRenderHost* install(IRenderHost* host);
+};
+
+// A host that makes its own contexts: it announces one at the frame after the request
+// (deliverDue, called between frames), and a new one at the frame after the current one was
+// lost (also by its debugReset). A context that cannot be made is reported as an error.
+class AnnouncingRenderHost : public IRenderHost {
+public:
+    AnnouncingRenderHost();
+    ~AnnouncingRenderHost() override;
+
+    // A request (also from a new receiver, after an earlier one was served) is delivered anew.
+    void requestRenderContext(IRenderContextEvents& events) override;
+    void withdrawRenderContext(IRenderContextEvents& events) override;
+    // While held, a requested context is not delivered.
+    void hold(bool held) { held_ = held; }
+    bool requested() const { return receiver_ != nullptr; }
+    void deliverDue();
+    // The context is lost and the receiver told; the next deliverDue announces a new one.
+    void lose();
+
+protected:
+    // A new context, current on this thread; raises GpuError when none can be made.
+    virtual std::unique_ptr<IGpuContext> make() = 0;
+    virtual void markLost(IGpuContext& context) = 0;
+    IGpuContext* announced() const { return context_.get(); }
+
+private:
+    IRenderContextEvents* receiver_ = nullptr;
+    bool held_ = false;
+    bool delivered_ = false;
+    std::unique_ptr<IGpuContext> context_;
 };
 
 }  // namespace kestrel::platform

@@ -61,8 +61,8 @@ int32_t RenderDataBuffer::GrownLength(int32_t current, int64_t demand) {
     if (demand > MAX_SIZE) {
         throw KestrelError("render_buffer_overflow",
                            "Render scratch memory demand of $(demand) bytes is past $(max)",
-                           std::make_shared<Record>(Record{{"demand", static_cast<double>(demand)},
-                                                           {"max", MAX_SIZE}}));
+                           std::make_shared<Record>(
+                               Record{{"demand", static_cast<double>(demand)}, {"max", MAX_SIZE}}));
     }
     const int64_t length = current;
     const int64_t step = std::min(length + MAX_INCREASE_THRESHOLD, length * 3 / 2);

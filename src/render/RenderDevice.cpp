@@ -252,8 +252,7 @@ void RenderDevice::set_stencil_reference(int32_t value, int32_t read_mask, int32
 int32_t RenderDevice::set_stencil_actions(int32_t compare, int32_t on_both_pass,
                                           int32_t on_depth_fail, int32_t on_stencil_fail) {
     const int32_t previous = stencilAct_;
-    reset_stencil_actions(compare << 12 | on_both_pass << 8 | on_depth_fail << 4 |
-                          on_stencil_fail);
+    reset_stencil_actions(compare << 12 | on_both_pass << 8 | on_depth_fail << 4 | on_stencil_fail);
     return previous;
 }
 
@@ -412,8 +411,7 @@ void RenderDevice::write_constant(int32_t op, int32_t index, double x1, double x
     buffer.storeF64(at + 32, x4);
 }
 
-void RenderDevice::set_vertex_constant(int32_t index, double x1, double x2, double x3,
-                                       double x4) {
+void RenderDevice::set_vertex_constant(int32_t index, double x1, double x2, double x3, double x4) {
     write_constant(CMD_SET_CONSTANT_VERTEX, index, x1, x2, x3, x4);
 }
 
@@ -544,99 +542,100 @@ void RenderDevice::replay() {
     for (;;) {
         const int32_t op = b.loadI32(at);
         switch (op) {
-        case CMD_END:
-            if (chunk + 1 < chunks_.size()) {
-                at = chunks_[++chunk]->begin;
-                continue;
+            case CMD_END:
+                if (chunk + 1 < chunks_.size()) {
+                    at = chunks_[++chunk]->begin;
+                    continue;
+                }
+                return;
+            case CMD_CLEAR:
+                gpu.clear(f64(at + 8), f64(at + 16), f64(at + 24), f64(at + 32), f64(at + 40),
+                          static_cast<uint32_t>(b.loadI32(at + 48)),
+                          static_cast<uint32_t>(b.loadI32(at + 4)));
+                at += 56;
+                break;
+            case CMD_DRAW:
+                gpu.drawTriangles(lookup(ibos_, b.loadI32(at + 4)), b.loadI32(at + 8),
+                                  b.loadI32(at + 12) / 3);
+                at += 16;
+                break;
+            case CMD_SET_PROGRAM:
+                gpu.setProgram(lookup(programs_, b.loadI32(at + 4)));
+                at += 8;
+                break;
+            case CMD_SET_TEXTURE:
+                gpu.setTexture(b.loadI32(at + 4), lookup(textureHandles_, b.loadI32(at + 8)));
+                at += 16;
+                break;
+            case CMD_SET_STREAM: {
+                const int32_t word = b.loadI32(at + 8);
+                gpu.setStream(b.loadI32(at + 4), lookup(vbos_, word & VERTEX_STREAM_ID_MASK),
+                              (word >> VERTEX_STREAM_OFFSET_OFFSET) & VERTEX_STREAM_OFFSET_MASK,
+                              (word >> VERTEX_STREAM_FORMAT_OFFSET) & VERTEX_STREAM_FORMAT_MASK);
+                at += 16;
+                break;
             }
-            return;
-        case CMD_CLEAR:
-            gpu.clear(f64(at + 8), f64(at + 16), f64(at + 24), f64(at + 32), f64(at + 40),
-                      static_cast<uint32_t>(b.loadI32(at + 48)),
-                      static_cast<uint32_t>(b.loadI32(at + 4)));
-            at += 56;
-            break;
-        case CMD_DRAW:
-            gpu.drawTriangles(lookup(ibos_, b.loadI32(at + 4)), b.loadI32(at + 8),
-                              b.loadI32(at + 12) / 3);
-            at += 16;
-            break;
-        case CMD_SET_PROGRAM:
-            gpu.setProgram(lookup(programs_, b.loadI32(at + 4)));
-            at += 8;
-            break;
-        case CMD_SET_TEXTURE:
-            gpu.setTexture(b.loadI32(at + 4), lookup(textureHandles_, b.loadI32(at + 8)));
-            at += 16;
-            break;
-        case CMD_SET_STREAM: {
-            const int32_t word = b.loadI32(at + 8);
-            gpu.setStream(b.loadI32(at + 4), lookup(vbos_, word & VERTEX_STREAM_ID_MASK),
-                          (word >> VERTEX_STREAM_OFFSET_OFFSET) & VERTEX_STREAM_OFFSET_MASK,
-                          (word >> VERTEX_STREAM_FORMAT_OFFSET) & VERTEX_STREAM_FORMAT_MASK);
-            at += 16;
-            break;
-        }
-        case CMD_SET_CONSTANT_VERTEX:
-        case CMD_SET_CONSTANT_FRAGMENT: {
-            const double value[4] = {f64(at + 8), f64(at + 16), f64(at + 24), f64(at + 32)};
-            if (op == CMD_SET_CONSTANT_VERTEX)
-                gpu.setVertexConstant(b.loadI32(at + 4), value);
-            else
-                gpu.setFragmentConstant(b.loadI32(at + 4), value);
-            at += 40;
-            break;
-        }
-        case CMD_SET_BLEND: {
-            const uint32_t word = static_cast<uint32_t>(b.loadI32(at + 4));
-            gpu.setBlend(static_cast<int32_t>(word >> 16), static_cast<int32_t>(word & 65535));
-            at += 8;
-            break;
-        }
-        case CMD_SET_DEPTH: {
-            const uint32_t word = static_cast<uint32_t>(b.loadI32(at + 4));
-            gpu.setDepth((word >> 16) != 0, static_cast<int32_t>(word & 65535));
-            at += 8;
-            break;
-        }
-        case CMD_SET_STENCIL_REF: {
-            const int32_t word = b.loadI32(at + 4);
-            gpu.setStencilReference((word >> 16) & 255, (word >> 8) & 255, word & 255);
-            at += 8;
-            break;
-        }
-        case CMD_SET_STENCIL_ACT: {
-            const int32_t word = b.loadI32(at + 4);
-            gpu.setStencilActions((word >> 12) & 15, (word >> 8) & 15, (word >> 4) & 15,
-                                  word & 15);
-            at += 8;
-            break;
-        }
-        case CMD_BEGIN_RT:
-            gpu.beginRenderTarget(lookup(textureHandles_, b.loadI32(at + 4)),
-                                  b.loadI32(at + 8) != 0);
-            at += 16;
-            break;
-        case CMD_END_RT:
-            gpu.endRenderTarget();
-            at += 8;
-            break;
-        case CMD_SET_SCISSORS:
-            gpu.setScissor(f64(at + 8), f64(at + 16), f64(at + 24), f64(at + 32));
-            at += 40;
-            break;
-        case CMD_UNSET_SCISSORS:
-            gpu.unsetScissor();
-            at += 8;
-            break;
-        case CMD_SET_SAMPLER: {
-            const int32_t word = b.loadI32(at + 8);
-            gpu.setSampler(b.loadI32(at + 4), word & 255, (word >> 8) & 255, (word >> 16) & 255);
-            at += 16;
-            break;
-        }
-        default:
-            return;
+            case CMD_SET_CONSTANT_VERTEX:
+            case CMD_SET_CONSTANT_FRAGMENT: {
+                const double value[4] = {f64(at + 8), f64(at + 16), f64(at + 24), f64(at + 32)};
+                if (op == CMD_SET_CONSTANT_VERTEX)
+                    gpu.setVertexConstant(b.loadI32(at + 4), value);
+                else
+                    gpu.setFragmentConstant(b.loadI32(at + 4), value);
+                at += 40;
+                break;
+            }
+            case CMD_SET_BLEND: {
+                const uint32_t word = static_cast<uint32_t>(b.loadI32(at + 4));
+                gpu.setBlend(static_cast<int32_t>(word >> 16), static_cast<int32_t>(word & 65535));
+                at += 8;
+                break;
+            }
+            case CMD_SET_DEPTH: {
+                const uint32_t word = static_cast<uint32_t>(b.loadI32(at + 4));
+                gpu.setDepth((word >> 16) != 0, static_cast<int32_t>(word & 65535));
+                at += 8;
+                break;
+            }
+            case CMD_SET_STENCIL_REF: {
+                const int32_t word = b.loadI32(at + 4);
+                gpu.setStencilReference((word >> 16) & 255, (word >> 8) & 255, word & 255);
+                at += 8;
+                break;
+            }
+            case CMD_SET_STENCIL_ACT: {
+                const int32_t word = b.loadI32(at + 4);
+                gpu.setStencilActions((word >> 12) & 15, (word >> 8) & 15, (word >> 4) & 15,
+                                      word & 15);
+                at += 8;
+                break;
+            }
+            case CMD_BEGIN_RT:
+                gpu.beginRenderTarget(lookup(textureHandles_, b.loadI32(at + 4)),
+                                      b.loadI32(at + 8) != 0);
+                at += 16;
+                break;
+            case CMD_END_RT:
+                gpu.endRenderTarget();
+                at += 8;
+                break;
+            case CMD_SET_SCISSORS:
+                gpu.setScissor(f64(at + 8), f64(at + 16), f64(at + 24), f64(at + 32));
+                at += 40;
+                break;
+            case CMD_UNSET_SCISSORS:
+                gpu.unsetScissor();
+                at += 8;
+                break;
+            case CMD_SET_SAMPLER: {
+                const int32_t word = b.loadI32(at + 8);
+                gpu.setSampler(b.loadI32(at + 4), word & 255, (word >> 8) & 255,
+                               (word >> 16) & 255);
+                at += 16;
+                break;
+            }
+            default:
+                return;
         }
     }
 }

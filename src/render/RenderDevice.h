@@ -64,11 +64,10 @@ public:
     static constexpr int MAX_TEXTURES = 8, MAX_STREAMS = 8;
 
     static constexpr int32_t CMD_END = 0, CMD_CLEAR = 1, CMD_DRAW = 2, CMD_SET_PROGRAM = 3,
-                             CMD_SET_TEXTURE = 4, CMD_SET_STREAM = 5,
-                             CMD_SET_CONSTANT_VERTEX = 6, CMD_SET_CONSTANT_FRAGMENT = 7,
-                             CMD_SET_BLEND = 8, CMD_SET_DEPTH = 9, CMD_SET_STENCIL_REF = 10,
-                             CMD_SET_STENCIL_ACT = 11, CMD_BEGIN_RT = 12, CMD_END_RT = 13,
-                             CMD_SET_SCISSORS = 14, CMD_UNSET_SCISSORS = 15,
+                             CMD_SET_TEXTURE = 4, CMD_SET_STREAM = 5, CMD_SET_CONSTANT_VERTEX = 6,
+                             CMD_SET_CONSTANT_FRAGMENT = 7, CMD_SET_BLEND = 8, CMD_SET_DEPTH = 9,
+                             CMD_SET_STENCIL_REF = 10, CMD_SET_STENCIL_ACT = 11, CMD_BEGIN_RT = 12,
+                             CMD_END_RT = 13, CMD_SET_SCISSORS = 14, CMD_UNSET_SCISSORS = 15,
                              CMD_SET_SAMPLER = 16;
     static constexpr int32_t COMMANDS_CHUNK_SIZE = 1048576, COMMANDS_RED_ZONE = 512;
     static constexpr int32_t UNKNOWN = -1;
@@ -147,8 +146,8 @@ public:
     int32_t changes() const { return changes_; }
 
     // Recording: each first writes the pending draw.
-    void clear(double red, double green, double blue, double alpha, double depth,
-               uint32_t stencil, uint32_t mask);
+    void clear(double red, double green, double blue, double alpha, double depth, uint32_t stencil,
+               uint32_t mask);
     void set_vertex_constant(int32_t index, double x1, double x2, double x3, double x4);
     void set_fragment_constant(int32_t index, double x1, double x2, double x3, double x4);
     void set_vertex_matrix(int32_t index, const Matrix3D& matrix);

@@ -8,8 +8,8 @@
 namespace kestrel {
 
 ShaderCompilationError::ShaderCompilationError(const std::string& log)
-    : KestrelError("shader_compilation", "$(log)",
-                   std::make_shared<Record>(Record{{"log", log}})) {}
+    : KestrelError("shader_compilation", "$(log)", std::make_shared<Record>(Record{{"log", log}})) {
+}
 
 std::string FragmentShader::Assemble(const std::vector<std::string>& lines) {
     std::map<std::string, std::string> values;

@@ -43,8 +43,7 @@ class RenderProgram final : public IRenderResource {
 public:
     // Uploads at once when the device is active; a refused shader raises
     // ShaderCompilationError.
-    RenderProgram(RenderDevice& device, const VertexShader& vertex,
-                  const FragmentShader& fragment);
+    RenderProgram(RenderDevice& device, const VertexShader& vertex, const FragmentShader& fragment);
     ~RenderProgram() override;
     RenderProgram(const RenderProgram&) = delete;
     RenderProgram& operator=(const RenderProgram&) = delete;

@@ -65,48 +65,48 @@ PromisePtr ResourceBase::start_load() {
 
 PromisePtr ResourceBase::rise() {
     switch (state_) {
-    case STATE_UNLOADED:
-        return start_load();
-    case STATE_LOADING:
-        return loading_;
-    case STATE_CANCEL_LOAD:
-        if (resume_loading()) {
-            state_ = STATE_LOADING;
+        case STATE_UNLOADED:
+            return start_load();
+        case STATE_LOADING:
             return loading_;
-        }
-        state_ = STATE_RELOADING;
-        reloading_ = Promise::Create();
-        return reloading_;
-    case STATE_RELOADING:
-        return reloading_;
-    case STATE_LOADED:
-        return Promise::Resolve(Value(true));
-    case STATE_ERROR:
-    case STATE_DISPOSED:
-        return Promise::Resolve(Value(false));
-    default:
-        throw Error("invalid state for posedge");
+        case STATE_CANCEL_LOAD:
+            if (resume_loading()) {
+                state_ = STATE_LOADING;
+                return loading_;
+            }
+            state_ = STATE_RELOADING;
+            reloading_ = Promise::Create();
+            return reloading_;
+        case STATE_RELOADING:
+            return reloading_;
+        case STATE_LOADED:
+            return Promise::Resolve(Value(true));
+        case STATE_ERROR:
+        case STATE_DISPOSED:
+            return Promise::Resolve(Value(false));
+        default:
+            throw Error("invalid state for posedge");
     }
 }
 
 void ResourceBase::fall() {
     switch (state_) {
-    case STATE_LOADING:
-        if (cancel_loading())
+        case STATE_LOADING:
+            if (cancel_loading())
+                state_ = STATE_CANCEL_LOAD;
+            break;
+        case STATE_RELOADING: {
             state_ = STATE_CANCEL_LOAD;
-        break;
-    case STATE_RELOADING: {
-        state_ = STATE_CANCEL_LOAD;
-        PromisePtr reloading = std::move(reloading_);
-        reloading->resolve(Value(false));
-        break;
-    }
-    case STATE_LOADED:
-        state_ = STATE_UNLOADED;
-        unload_resources();
-        break;
-    default:
-        break;
+            PromisePtr reloading = std::move(reloading_);
+            reloading->resolve(Value(false));
+            break;
+        }
+        case STATE_LOADED:
+            state_ = STATE_UNLOADED;
+            unload_resources();
+            break;
+        default:
+            break;
     }
 }
 
@@ -121,49 +121,49 @@ void ResourceBase::settle_reloading() {
 void ResourceBase::on_result(bool success) {
     loading_.reset();
     switch (state_) {
-    case STATE_LOADING:
-        if (success) {
-            state_ = STATE_LOADED;
-            if (!should_load())
-                fall();
-        } else {
+        case STATE_LOADING:
+            if (success) {
+                state_ = STATE_LOADED;
+                if (!should_load())
+                    fall();
+            } else {
+                state_ = STATE_UNLOADED;
+            }
+            break;
+        case STATE_CANCEL_LOAD:
             state_ = STATE_UNLOADED;
-        }
-        break;
-    case STATE_CANCEL_LOAD:
-        state_ = STATE_UNLOADED;
-        unload_resources();
-        break;
-    case STATE_RELOADING:
-        state_ = STATE_UNLOADED;
-        if (success)
             unload_resources();
-        settle_reloading();
-        break;
-    case STATE_DISPOSED:
-        if (success)
-            unload_resources();
-        break;
-    default:
-        throw Error("invalid state when load results came");
+            break;
+        case STATE_RELOADING:
+            state_ = STATE_UNLOADED;
+            if (success)
+                unload_resources();
+            settle_reloading();
+            break;
+        case STATE_DISPOSED:
+            if (success)
+                unload_resources();
+            break;
+        default:
+            throw Error("invalid state when load results came");
     }
 }
 
 void ResourceBase::on_error() {
     loading_.reset();
     switch (state_) {
-    case STATE_RELOADING: {
-        PromisePtr reloading = std::move(reloading_);
-        reloading->resolve(Value(false));
-        state_ = STATE_ERROR;
-        break;
-    }
-    case STATE_LOADING:
-    case STATE_CANCEL_LOAD:
-        state_ = STATE_ERROR;
-        break;
-    default:
-        break;
+        case STATE_RELOADING: {
+            PromisePtr reloading = std::move(reloading_);
+            reloading->resolve(Value(false));
+            state_ = STATE_ERROR;
+            break;
+        }
+        case STATE_LOADING:
+        case STATE_CANCEL_LOAD:
+            state_ = STATE_ERROR;
+            break;
+        default:
+            break;
     }
 }
 

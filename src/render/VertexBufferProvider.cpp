@@ -51,8 +51,8 @@ platform::GpuHandle IndexBufferAllocator::create(platform::IGpuContext& context)
 }
 
 platform::GpuHandle VertexBufferAllocator::create(platform::IGpuContext& context) {
-    const auto& zeros =
-        LargeZeroData::Get(static_cast<size_t>(count_) * DATA_PER_ATTR * static_cast<size_t>(attrs_));
+    const auto& zeros = LargeZeroData::Get(static_cast<size_t>(count_) * DATA_PER_ATTR *
+                                           static_cast<size_t>(attrs_));
     return context.createVertexBuffer(count_, attrs_, zeros.data());
 }
 
@@ -105,7 +105,9 @@ IndexBufferAllocator& VertexBufferProvider::get_ibo_allocator(int32_t size) {
     if (!indices_) {
         indices_ = std::make_unique<Group>();
         indices_->ladder = Ladder(MAX_INDICES);
-        indices_->make = [](int32_t count) { return std::make_unique<IndexBufferAllocator>(count); };
+        indices_->make = [](int32_t count) {
+            return std::make_unique<IndexBufferAllocator>(count);
+        };
     }
     return static_cast<IndexBufferAllocator&>(find(*indices_, size));
 }

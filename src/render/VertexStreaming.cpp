@@ -72,8 +72,7 @@ bool VertexStreaming::set_enabled(bool flag) {
     return previous;
 }
 
-const VertexDescriptor* VertexStreaming::set_vertex_descriptor(
-    const VertexDescriptor* descriptor) {
+const VertexDescriptor* VertexStreaming::set_vertex_descriptor(const VertexDescriptor* descriptor) {
     if (descriptor == layout_)
         return descriptor;
     if (descriptor &&
@@ -114,11 +113,11 @@ void VertexStreaming::retire_index_chunk(int32_t n) {
     }
     DataChunk* chunk;
     if (room < INDEX_THROWAWAY_THRESHOLD || room < DATA_PER_INDEX * n)
-        chunk = device_.buffer.allocate_chunk(index_chunk_, device_.allocate_ibo(),
-                                              INDEX_CHUNK_SIZE);
+        chunk =
+            device_.buffer.allocate_chunk(index_chunk_, device_.allocate_ibo(), INDEX_CHUNK_SIZE);
     else
-        chunk = DataChunk::Make(index_chunk_, device_.allocate_ibo(), next_index_,
-                                index_chunk_->end);
+        chunk =
+            DataChunk::Make(index_chunk_, device_.allocate_ibo(), next_index_, index_chunk_->end);
     index_chunk_ = chunk;
     next_index_ = index_begin_ = chunk->begin;
     index_end_ = chunk->end;
@@ -151,12 +150,13 @@ void VertexStreaming::check_last_batch() {
     for (int32_t i = 0; i < last_indices_; ++i) {
         const int32_t index = device_.buffer.loadU16(ptr + DATA_PER_INDEX * i);
         if (index < last_base_ || index >= last_base_ + last_vertices_) {
-            badBatch("Batch index $(position) is $(index), outside its vertices $(first) to "
-                     "$(last)",
-                     Record{{"position", i},
-                            {"index", index},
-                            {"first", last_base_},
-                            {"last", last_base_ + last_vertices_ - 1}});
+            badBatch(
+                "Batch index $(position) is $(index), outside its vertices $(first) to "
+                "$(last)",
+                Record{{"position", i},
+                       {"index", index},
+                       {"first", last_base_},
+                       {"last", last_base_ + last_vertices_ - 1}});
         }
     }
 }
@@ -164,9 +164,10 @@ void VertexStreaming::check_last_batch() {
 int32_t VertexStreaming::add_batch(int32_t vertices, int32_t indices) {
     check_last_batch();
     if (vertices < 0 || vertices > MAX_VERTICES || indices < 0 || indices > MAX_INDICES) {
-        badBatch("Batch of $(vertices) vertices and $(indices) indices (at most 65535 and "
-                 "983039)",
-                 Record{{"vertices", vertices}, {"indices", indices}});
+        badBatch(
+            "Batch of $(vertices) vertices and $(indices) indices (at most 65535 and "
+            "983039)",
+            Record{{"vertices", vertices}, {"indices", indices}});
     }
     if (!layout_)
         badBatch("Batch of $(vertices) vertices without a vertex layout",

@@ -16,8 +16,8 @@ TEST(RenderDataBuffer, GrowsByHalfThenByFourMebibytes) {
         buffer.malloc(buffer.buffer_capacity() - buffer.buffer_ptr() + 1);
         lengths.push_back(buffer.buffer_capacity());
     }
-    EXPECT_EQ(lengths, (std::vector<int32_t>{2 * MiB, 3 * MiB, 5 * MiB, 8 * MiB, 12 * MiB,
-                                             16 * MiB, 20 * MiB, 24 * MiB}));
+    EXPECT_EQ(lengths, (std::vector<int32_t>{2 * MiB, 3 * MiB, 5 * MiB, 8 * MiB, 12 * MiB, 16 * MiB,
+                                             20 * MiB, 24 * MiB}));
 }
 
 TEST(RenderDataBuffer, ALargeDemandGrowsStraightToItsWholeMebibyte) {

@@ -98,16 +98,14 @@ TEST(RenderDevice, RecordsOnlyWhatAFrameNeeds) {
              d.draw(1, 12, 3);
          },
          {"DRAW ibo=1 first=0 count=6", "DRAW ibo=1 first=12 count=3", "END"}},
-        {"a draw of no indices is never written",
-         [](D& d) { d.draw(2, 0, 0); },
-         {"END"}},
+        {"a draw of no indices is never written", [](D& d) { d.draw(2, 0, 0); }, {"END"}},
         {"set and back records nothing",
          [](D& d) {
              d.set_texture(3, 9);
              d.set_texture(3, 0);
              d.set_sampler_state(1, D::WRAP_CLAMP, D::FILTER_NEAREST, D::MIPFILTER_NONE);
-             d.restore_sampler_state(1, D::WRAP_REPEAT | D::FILTER_LINEAR << 8 |
-                                            D::MIPFILTER_NONE << 16);
+             d.restore_sampler_state(
+                 1, D::WRAP_REPEAT | D::FILTER_LINEAR << 8 | D::MIPFILTER_NONE << 16);
              d.set_blend(D::BLEND_ZERO, D::BLEND_ZERO);
              d.set_blend(D::BLEND_ONE, D::BLEND_ONE);
              d.draw(1, 0, 3);
@@ -140,8 +138,7 @@ TEST(RenderDevice, RecordsOnlyWhatAFrameNeeds) {
              d.set_scissors_disabled();
              d.end_render_to_texture();
          },
-         {"BEGIN_RT 4 1", "SCISSORS 1 2 30 40", "FC 0 0.5 0 0 1", "NO_SCISSORS", "END_RT",
-          "END"}},
+         {"BEGIN_RT 4 1", "SCISSORS 1 2 30 40", "FC 0 0.5 0 0 1", "NO_SCISSORS", "END_RT", "END"}},
     };
     for (const Case& c : cases) {
         Rig rig;

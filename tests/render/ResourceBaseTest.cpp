@@ -51,33 +51,33 @@ struct Rig {
     // Drives the resource into the state from the unloaded start.
     void reach(int32_t state) {
         switch (state) {
-        case R::STATE_UNLOADED:
-            break;
-        case R::STATE_LOADING:
-            handed = resource.load();
-            break;
-        case R::STATE_LOADED:
-            resource.load();
-            settle(true);
-            break;
-        case R::STATE_CANCEL_LOAD:
-            resource.canCancel = true;
-            resource.load();
-            resource.unload();
-            break;
-        case R::STATE_RELOADING:
-            reach(R::STATE_CANCEL_LOAD);
-            handed = resource.load();
-            break;
-        case R::STATE_ERROR:
-            resource.load();
-            resource.pending->reject(Value("broken"));
-            Promise::ProcessAll();
-            break;
-        case R::STATE_DISPOSED:
-            resource.load();
-            resource.dispose();
-            break;
+            case R::STATE_UNLOADED:
+                break;
+            case R::STATE_LOADING:
+                handed = resource.load();
+                break;
+            case R::STATE_LOADED:
+                resource.load();
+                settle(true);
+                break;
+            case R::STATE_CANCEL_LOAD:
+                resource.canCancel = true;
+                resource.load();
+                resource.unload();
+                break;
+            case R::STATE_RELOADING:
+                reach(R::STATE_CANCEL_LOAD);
+                handed = resource.load();
+                break;
+            case R::STATE_ERROR:
+                resource.load();
+                resource.pending->reject(Value("broken"));
+                Promise::ProcessAll();
+                break;
+            case R::STATE_DISPOSED:
+                resource.load();
+                resource.dispose();
+                break;
         }
         ASSERT_EQ(resource.state(), state);
     }
@@ -90,8 +90,8 @@ TEST(ResourceBase, EveryStateAnswersEveryEvent) {
         int32_t from;
         Event event;
         int32_t to;
-        int unloads;     // unload_resources calls caused by the event
-        int freshLoads;  // load_resources calls caused by the event
+        int unloads;                 // unload_resources calls caused by the event
+        int freshLoads;              // load_resources calls caused by the event
         const char* handedOut = "";  // the outcome of the promise the event hands out
         bool resumes = false;
     } cases[] = {
@@ -135,28 +135,28 @@ TEST(ResourceBase, EveryStateAnswersEveryEvent) {
         const int unloads = r.unloads, loads = r.loads;
         PromisePtr out;
         switch (c.event) {
-        case Rise:
-            out = r.on_context_acquired(rig.device);
-            // An unwanted resource rises through a new holder.
-            if (c.from == R::STATE_UNLOADED || c.from == R::STATE_ERROR ||
-                c.from == R::STATE_DISPOSED || c.from == R::STATE_LOADED ||
-                c.from == R::STATE_CANCEL_LOAD)
-                out = r.load();
-            break;
-        case Fall:
-            r.on_context_lost(rig.device);
-            break;
-        case ResultTrue:
-        case ResultFalse:
-            rig.settle(c.event == ResultTrue);
-            break;
-        case Failure:
-            r.pending->reject(Value("broken"));
-            Promise::ProcessAll();
-            break;
-        case Dispose:
-            r.dispose();
-            break;
+            case Rise:
+                out = r.on_context_acquired(rig.device);
+                // An unwanted resource rises through a new holder.
+                if (c.from == R::STATE_UNLOADED || c.from == R::STATE_ERROR ||
+                    c.from == R::STATE_DISPOSED || c.from == R::STATE_LOADED ||
+                    c.from == R::STATE_CANCEL_LOAD)
+                    out = r.load();
+                break;
+            case Fall:
+                r.on_context_lost(rig.device);
+                break;
+            case ResultTrue:
+            case ResultFalse:
+                rig.settle(c.event == ResultTrue);
+                break;
+            case Failure:
+                r.pending->reject(Value("broken"));
+                Promise::ProcessAll();
+                break;
+            case Dispose:
+                r.dispose();
+                break;
         }
         Promise::ProcessAll();
         EXPECT_EQ(r.state(), c.to);
@@ -222,17 +222,17 @@ TEST(ResourceBase, AReleaseDuringALoadThatCannotCancelUnloadsWhenItFinishes) {
 }
 
 TEST(FragmentShader, AssemblesLinesWithNamedValues) {
-    EXPECT_EQ(FragmentShader::Assemble({"tex = ft0", " c =  fc1 ", "mul {tex}, {tex}, {c}",
-                                        "x = {tex}", "mov oc, {}"}),
+    EXPECT_EQ(FragmentShader::Assemble(
+                  {"tex = ft0", " c =  fc1 ", "mul {tex}, {tex}, {c}", "x = {tex}", "mov oc, {}"}),
               "// tex = ft0\n//  c =  fc1 \nmul ft0, ft0, fc1\n// x = {tex}\nmov oc, {}");
-    for (const auto& lines : {std::vector<std::string>{"e =", "mov {e}"},
-                              std::vector<std::string>{"mov {missing}"}}) {
+    for (const auto& lines :
+         {std::vector<std::string>{"e =", "mov {e}"}, std::vector<std::string>{"mov {missing}"}}) {
         try {
             FragmentShader::Assemble(lines);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      lines.size() == 2 ? "variable 'e' undefined" : "variable 'missing' undefined");
+            EXPECT_EQ(std::string(e.what()), lines.size() == 2 ? "variable 'e' undefined"
+                                                               : "variable 'missing' undefined");
         }
     }
 }

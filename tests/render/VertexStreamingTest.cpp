@@ -71,8 +71,8 @@ TEST(VertexStreaming, LayoutsOfOneSizeShareAChainThatContinuesAfterAnotherSize) 
     // Five-word chunk id 1, two-word id 2; all batches draw from the one index chunk.
     EXPECT_EQ(rig.draws(),
               (Lines{"STREAM 0 196609", "DRAW ibo=1 first=0 count=6", "STREAM 0 131074",
-                     "DRAW ibo=1 first=6 count=3", "STREAM 0 196609",
-                     "DRAW ibo=1 first=9 count=6", "STREAM 0 0", "DRAW ibo=1 first=15 count=3"}));
+                     "DRAW ibo=1 first=6 count=3", "STREAM 0 196609", "DRAW ibo=1 first=9 count=6",
+                     "STREAM 0 0", "DRAW ibo=1 first=15 count=3"}));
 }
 
 TEST(VertexStreaming, ABatchThatDoesNotFitGetsAFreshChunkAndRebinds) {
@@ -95,11 +95,10 @@ TEST(VertexStreaming, WithTheIos14FlagEveryDrawHasBuffersOfItsOwn) {
         rig.device.set_program(4);
         rig.batch(3, 3);
         rig.batch(3, 3);
-        const Lines expected =
-            flag ? Lines{"STREAM 0 131073", "DRAW ibo=1 first=0 count=3", "STREAM 0 131074",
-                         "DRAW ibo=2 first=0 count=6"}
-                 : Lines{"STREAM 0 131073", "DRAW ibo=1 first=0 count=3",
-                         "DRAW ibo=1 first=3 count=6"};
+        const Lines expected = flag ? Lines{"STREAM 0 131073", "DRAW ibo=1 first=0 count=3",
+                                            "STREAM 0 131074", "DRAW ibo=2 first=0 count=6"}
+                                    : Lines{"STREAM 0 131073", "DRAW ibo=1 first=0 count=3",
+                                            "DRAW ibo=1 first=3 count=6"};
         EXPECT_EQ(rig.draws(), expected) << flag;
     }
 }
@@ -121,8 +120,7 @@ TEST(VertexStreaming, ChunksUploadIntoTheirSizeClass) {
         // The five-word chunk stayed empty and got no buffer.
         const Lines expected =
             flag ? Lines{"createIndexBuffer b1 indices=128", "uploadIndices b1 count=100",
-                         "createVertexBuffer b2 vertices=32 words=2",
-                         "uploadVertices b2 bytes=80"}
+                         "createVertexBuffer b2 vertices=32 words=2", "uploadVertices b2 bytes=80"}
                  : Lines{"createIndexBuffer b1 indices=983039", "uploadIndices b1 count=100",
                          "createVertexBuffer b2 vertices=65535 words=2",
                          "uploadVertices b2 bytes=80"};

@@ -2,42 +2,10 @@
 
 namespace kestrel::platform {
 
-RecordingRenderHost::RecordingRenderHost() = default;
-RecordingRenderHost::~RecordingRenderHost() = default;
-
-void RecordingRenderHost::requestRenderContext(IRenderContextEvents& events) {
-    receiver_ = &events;
-    delivered_ = false;
-}
-
-void RecordingRenderHost::withdrawRenderContext(IRenderContextEvents& events) {
-    if (receiver_ == &events) {
-        receiver_ = nullptr;
-        delivered_ = false;
-    }
-}
-
-void RecordingRenderHost::deliverDue() {
-    if (context_ && context_->lost())
-        delivered_ = false;
-    if (!receiver_ || held_ || delivered_)
-        return;
-    delivered_ = true;
-    // The previous context stays alive until the receiver has moved to the new one.
-    auto fresh = std::make_unique<RecordingGpuContext>();
-    fresh->setMaxTextureSize(maxTextureSize_);
-    RecordingGpuContext& announced = *fresh;
-    std::swap(fresh, context_);
-    receiver_->onRenderContextAcquired(announced);
-}
-
-void RecordingRenderHost::lose() {
-    if (!receiver_ || !delivered_)
-        return;
-    delivered_ = false;
-    if (context_)
-        context_->lose();
-    receiver_->onRenderContextLost();
+std::unique_ptr<IGpuContext> RecordingRenderHost::make() {
+    auto context = std::make_unique<RecordingGpuContext>();
+    context->setMaxTextureSize(maxTextureSize_);
+    return context;
 }
 
 HeadlessHost::HeadlessHost() {

@@ -39,34 +39,22 @@ private:
     std::string text_;
 };
 
-// Delivers a recording GPU context at the tick after the request, and a new one at the tick
-// after the current one was lost (also by its debugReset).
-class RecordingRenderHost : public IRenderHost {
+// Announces recording GPU contexts.
+class RecordingRenderHost : public AnnouncingRenderHost {
 public:
-    RecordingRenderHost();
-    ~RecordingRenderHost() override;
-
-    // A request (also from a new receiver, after an earlier one was served) is delivered anew.
-    void requestRenderContext(IRenderContextEvents& events) override;
-    void withdrawRenderContext(IRenderContextEvents& events) override;
-    // While held, a requested context is not delivered.
-    void hold(bool held) { held_ = held; }
-    bool requested() const { return receiver_ != nullptr; }
-    // Delivers a fresh context when one was requested, is not held and none is current.
-    void deliverDue();
-    // The context is lost and the receiver told; the next deliverDue announces a new one.
-    void lose();
     // The context last announced, or none.
-    RecordingGpuContext* context() const { return context_.get(); }
-    // Applied to every context this host creates.
+    RecordingGpuContext* context() const { return static_cast<RecordingGpuContext*>(announced()); }
+    // Applied to every context this host makes.
     void setMaxTextureSize(int32_t size) { maxTextureSize_ = size; }
 
+protected:
+    std::unique_ptr<IGpuContext> make() override;
+    void markLost(IGpuContext& context) override {
+        static_cast<RecordingGpuContext&>(context).lose();
+    }
+
 private:
-    IRenderContextEvents* receiver_ = nullptr;
-    bool held_ = false;
-    bool delivered_ = false;
     int32_t maxTextureSize_ = 4096;
-    std::unique_ptr<RecordingGpuContext> context_;
 };
 
 class HeadlessHost {

@@ -87,9 +87,9 @@ GpuHandle RecordingGpuContext::createProgram(const std::string& vertex,
         throw GpuError(log);
     }
     const GpuHandle p = nextProgram_++;
-    record("createProgram p" + n(p) + " vertex=" +
-           fnv(reinterpret_cast<const uint8_t*>(vertex.data()), vertex.size()) + " fragment=" +
-           fnv(reinterpret_cast<const uint8_t*>(fragment.data()), fragment.size()));
+    record("createProgram p" + n(p) +
+           " vertex=" + fnv(reinterpret_cast<const uint8_t*>(vertex.data()), vertex.size()) +
+           " fragment=" + fnv(reinterpret_cast<const uint8_t*>(fragment.data()), fragment.size()));
     return p;
 }
 
@@ -110,8 +110,8 @@ GpuHandle RecordingGpuContext::createVertexBuffer(int32_t vertices, int32_t word
                                                   const uint8_t* zeros) {
     live("createVertexBuffer");
     const GpuHandle b = nextBuffer_++;
-    record("createVertexBuffer b" + n(b) + " vertices=" + n(vertices) + " words=" +
-           n(wordsPerVertex) +
+    record("createVertexBuffer b" + n(b) + " vertices=" + n(vertices) +
+           " words=" + n(wordsPerVertex) +
            " fnv=" + fnv(zeros, static_cast<size_t>(vertices) * 4 * wordsPerVertex));
     return b;
 }
@@ -128,8 +128,8 @@ void RecordingGpuContext::uploadVertices(GpuHandle buffer, const uint8_t* data, 
            " fnv=" + fnv(data, static_cast<size_t>(bytes)));
 }
 
-void RecordingGpuContext::clear(double red, double green, double blue, double alpha,
-                                double depth, uint32_t stencil, uint32_t mask) {
+void RecordingGpuContext::clear(double red, double green, double blue, double alpha, double depth,
+                                uint32_t stencil, uint32_t mask) {
     live("clear");
     record("clear " + num(red) + " " + num(green) + " " + num(blue) + " " + num(alpha) +
            " depth=" + num(depth) + " stencil=" + n(stencil) + " mask=" + n(mask));
@@ -161,14 +161,12 @@ void RecordingGpuContext::setStream(int32_t slot, GpuHandle buffer, int32_t offs
 
 void RecordingGpuContext::setVertexConstant(int32_t index, const double (&v)[4]) {
     live("setVertexConstant");
-    record("vc" + n(index) + " " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) + " " +
-           num(v[3]));
+    record("vc" + n(index) + " " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) + " " + num(v[3]));
 }
 
 void RecordingGpuContext::setFragmentConstant(int32_t index, const double (&v)[4]) {
     live("setFragmentConstant");
-    record("fc" + n(index) + " " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) + " " +
-           num(v[3]));
+    record("fc" + n(index) + " " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) + " " + num(v[3]));
 }
 
 void RecordingGpuContext::setBlend(int32_t source, int32_t destination) {
@@ -181,8 +179,7 @@ void RecordingGpuContext::setDepth(bool write, int32_t compare) {
     record("depth write=" + n(write) + " compare=" + n(compare));
 }
 
-void RecordingGpuContext::setStencilReference(int32_t value, int32_t readMask,
-                                              int32_t writeMask) {
+void RecordingGpuContext::setStencilReference(int32_t value, int32_t readMask, int32_t writeMask) {
     live("setStencilReference");
     record("stencilRef " + n(value) + " read=" + n(readMask) + " write=" + n(writeMask));
 }
@@ -214,8 +211,7 @@ void RecordingGpuContext::unsetScissor() {
     record("noScissor");
 }
 
-void RecordingGpuContext::drawTriangles(GpuHandle indices, int32_t firstIndex,
-                                        int32_t triangles) {
+void RecordingGpuContext::drawTriangles(GpuHandle indices, int32_t firstIndex, int32_t triangles) {
     live("drawTriangles");
     record("draw b" + n(indices) + " first=" + n(firstIndex) + " triangles=" + n(triangles));
 }

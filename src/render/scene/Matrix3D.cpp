@@ -62,8 +62,8 @@ Matrix3D& Matrix3D::multiply(const Matrix3D& o, Matrix3D& out) const {
     return out;
 }
 
-Matrix3D& Matrix3D::build_ortho2d(double left, double right, double top, double bottom,
-                                  double near, double far) {
+Matrix3D& Matrix3D::build_ortho2d(double left, double right, double top, double bottom, double near,
+                                  double far) {
     identity();
     m11 = 2 / (right - left);
     m14 = (right + left) / (left - right);
@@ -133,10 +133,8 @@ Matrix3D& Matrix3D::build_rotation_z(double angle) {
 }
 
 bool Matrix3D::invert(Matrix3D& out) const {
-    const double a[4][4] = {{m11, m12, m13, m14},
-                            {m21, m22, m23, m24},
-                            {m31, m32, m33, m34},
-                            {m41, m42, m43, m44}};
+    const double a[4][4] = {
+        {m11, m12, m13, m14}, {m21, m22, m23, m24}, {m31, m32, m33, m34}, {m41, m42, m43, m44}};
     // cof[i][j]: the signed minor of element ij, without row i and column j.
     double cof[4][4];
     for (int i = 0; i < 4; ++i) {
