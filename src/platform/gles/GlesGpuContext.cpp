@@ -23,8 +23,8 @@ constexpr GLenum BlendFactors[] = {GL_ONE,
                                    GL_SRC_COLOR};
 constexpr GLenum Compares[] = {GL_ALWAYS, GL_EQUAL,  GL_GREATER, GL_GEQUAL,
                                GL_LESS,   GL_LEQUAL, GL_NEVER,   GL_NOTEQUAL};
-constexpr GLenum StencilOps[] = {GL_KEEP,      GL_REPLACE,   GL_ZERO,      GL_INVERT,
-                                 GL_DECR,      GL_DECR_WRAP, GL_INCR,      GL_INCR_WRAP};
+constexpr GLenum StencilOps[] = {GL_KEEP, GL_REPLACE,   GL_ZERO, GL_INVERT,
+                                 GL_DECR, GL_DECR_WRAP, GL_INCR, GL_INCR_WRAP};
 
 template <size_t N>
 GLenum code(const GLenum (&table)[N], int32_t value, const char* what) {
@@ -58,8 +58,7 @@ GLuint compile(GLenum kind, const std::string& source) {
     if (ok != GL_TRUE) {
         std::string log = shaderLog(shader);
         glDeleteShader(shader);
-        throw GpuError((kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
-                       log);
+        throw GpuError((kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log);
     }
     return shader;
 }
@@ -151,10 +150,10 @@ void GlesGpuContext::configureBackBuffer(int32_t width, int32_t height, int32_t 
         if (depthAndStencil) {
             glGenRenderbuffers(1, &backDepth_);
             glBindRenderbuffer(GL_RENDERBUFFER, backDepth_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8,
-                                             width_, height_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
-                                      GL_RENDERBUFFER, backDepth_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_,
+                                             height_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      backDepth_);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw GpuError("back buffer framebuffer is incomplete");
@@ -205,8 +204,8 @@ GpuHandle GlesGpuContext::createTexture(int32_t width, int32_t height, bool mipm
     return texture;
 }
 
-void GlesGpuContext::uploadTexture(GpuHandle texture, int32_t level, int32_t width,
-                                   int32_t height, const uint8_t* bgra) {
+void GlesGpuContext::uploadTexture(GpuHandle texture, int32_t level, int32_t width, int32_t height,
+                                   const uint8_t* bgra) {
     live("uploadTexture");
     std::vector<uint8_t> rgba(bgra, bgra + static_cast<size_t>(width) * height * 4);
     swizzle(rgba.data(), static_cast<size_t>(width) * height);
@@ -446,8 +445,8 @@ void GlesGpuContext::setDepth(bool write, int32_t compare) {
 }
 
 void GlesGpuContext::applyStencil() {
-    const bool active = stencilCompare_ != 1 || stencilPass_ != 1 || stencilDepthFail_ != 1 ||
-                        stencilFail_ != 1;
+    const bool active =
+        stencilCompare_ != 1 || stencilPass_ != 1 || stencilDepthFail_ != 1 || stencilFail_ != 1;
     if (active)
         glEnable(GL_STENCIL_TEST);
     else
@@ -515,8 +514,8 @@ void GlesGpuContext::setScissor(double left, double top, double right, double bo
     const auto w = static_cast<GLsizei>(std::max(0L, std::lround(right - left)));
     const auto h = static_cast<GLsizei>(std::max(0L, std::lround(bottom - top)));
     // The back buffer's rows count from its bottom; a render target's from its top.
-    const auto y = static_cast<GLint>(target_ ? std::lround(top)
-                                              : targetHeight() - std::lround(bottom));
+    const auto y =
+        static_cast<GLint>(target_ ? std::lround(top) : targetHeight() - std::lround(bottom));
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     scissor_ = true;

@@ -48,8 +48,8 @@ public:
     void uploadIndices(GpuHandle buffer, const uint8_t* data, int32_t count) override;
     void uploadVertices(GpuHandle buffer, const uint8_t* data, int32_t bytes) override;
 
-    void clear(double red, double green, double blue, double alpha, double depth,
-               uint32_t stencil, uint32_t mask) override;
+    void clear(double red, double green, double blue, double alpha, double depth, uint32_t stencil,
+               uint32_t mask) override;
     void setProgram(GpuHandle program) override;
     void setTexture(int32_t slot, GpuHandle texture) override;
     void setSampler(int32_t slot, int32_t wrap, int32_t filter, int32_t mipFilter) override;

@@ -100,8 +100,7 @@ protected:
                                    static_cast<uint16_t>(base + order[i]));
     }
 
-    Bitmap frame(RenderProgram& textured, RenderProgram& colour, int32_t picture,
-                 int32_t target) {
+    Bitmap frame(RenderProgram& textured, RenderProgram& colour, int32_t picture, int32_t target) {
         Matrix3D screen, inTarget;
         screen.build_ortho2d(0, 16, 0, 16, -1, 1);
         inTarget.build_ortho2d(0, 8, 0, 8, -1, 1);
@@ -143,8 +142,10 @@ protected:
     int32_t picture() {
         const int32_t id = device.create_texture_rectangle(2, 2, D::TEXTURE_FORMAT_BGRA, false);
         device.upload_texture(id,
-                              Bitmap{2, 2, {0, 0, 255, 255, 0, 255, 0, 255,  //
-                                            255, 255, 255, 255, 0, 0, 0, 255}},
+                              Bitmap{2,
+                                     2,
+                                     {0, 0, 255, 255, 0, 255, 0, 255,  //
+                                      255, 255, 255, 255, 0, 0, 0, 255}},
                               0);
         return id;
     }
