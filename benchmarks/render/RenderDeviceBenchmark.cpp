@@ -51,8 +51,8 @@ const kestrel::VertexDescriptor kLayout(4, {{0, 0, D::VBO_FORMAT_FLOAT2},
 // Quad q's four vertices (x, y, u, v) and six indices.
 void writeQuad(int q, float* v, uint16_t* i, int base) {
     const float x = static_cast<float>(q % 100) * 2.5f, y = static_cast<float>(q / 100) * 2.5f;
-    const float corners[4][4] = {{x, y, 0, 0}, {x + 2, y, 1, 0}, {x + 2, y + 2, 1, 1},
-                                 {x, y + 2, 0, 1}};
+    const float corners[4][4] = {
+        {x, y, 0, 0}, {x + 2, y, 1, 0}, {x + 2, y + 2, 1, 1}, {x, y + 2, 0, 1}};
     for (int c = 0; c < 4; ++c)
         for (int k = 0; k < 4; ++k)
             v[c * 4 + k] = corners[c][k];
@@ -113,8 +113,8 @@ void BM_HandQuads10000(benchmark::State& state) {
         gpu->clear(0, 0, 0, 1, 1, 0, D::CLEAR_MASK_COLOR);
         // Indices restart per 16,384 quads' worth of vertices; 10,000 quads stay below it.
         for (int q = 0; q < Quads; ++q)
-            writeQuad(q, &vertices[static_cast<size_t>(q) * 16], &indices[static_cast<size_t>(q) * 6],
-                      q * 4);
+            writeQuad(q, &vertices[static_cast<size_t>(q) * 16],
+                      &indices[static_cast<size_t>(q) * 6], q * 4);
         gpu->uploadVertices(vbo, reinterpret_cast<const uint8_t*>(vertices.data()),
                             static_cast<int32_t>(vertices.size() * 4));
         gpu->uploadIndices(ibo, reinterpret_cast<const uint8_t*>(indices.data()),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "platform/headless/HeadlessHost.h"
@@ -59,6 +60,65 @@ TEST(RenderDevice, TheFirstDrawAfterAnAcquisitionWritesEveryState) {
     expected.push_back("DRAW ibo=1 first=0 count=6");
     expected.push_back("END");
     EXPECT_EQ(StreamText(device), expected);
+}
+
+// The frame of tests/tools/render_stream_golden.py, byte for byte, and its streamed data.
+TEST(RenderDevice, AFrameRecordsTheBytesOfItsEncoding) {
+    std::ifstream in(GEMVALE_TEST_DATA "/render/frame-stream.txt");
+    std::string line, hex;
+    std::vector<std::string> tail;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (line.find(' ') == std::string::npos)
+            hex += line;
+        else
+            tail.push_back(line);
+    }
+    ASSERT_EQ(tail.size(), 2u);
+    std::vector<uint8_t> expected;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        expected.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+
+    platform::RecordingGpuContext gpu;
+    RenderDevice device;
+    device.on_context_acquired(gpu);
+    const VertexDescriptor layout(4, {{0, 0, D::VBO_FORMAT_FLOAT2}, {1, 2, D::VBO_FORMAT_FLOAT2}});
+    Matrix3D projection;
+    projection.build_ortho2d(0, 16, 0, 16, -1, 1);
+    device.begin();
+    device.clear(0.25, 0.5, 0.75, 1, 1, 0, D::CLEAR_MASK_ALL);
+    device.set_vertex_matrix(0, projection);
+    device.streaming.set_enabled(true);
+    device.streaming.set_vertex_descriptor(&layout);
+    const int32_t base = device.streaming.add_batch(4, 6);
+    const float vertices[16] = {0, 0, 0, 0, 8, 0, 1, 0, 8, 8, 1, 1, 0, 8, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        device.buffer.storeF32(device.streaming.vertex_ptr + 4 * i, vertices[i]);
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        device.buffer.storeU16(device.streaming.index_ptr + 2 * i,
+                               static_cast<uint16_t>(base + order[i]));
+    device.flush();
+    const int32_t begin = device.command_chunks().at(0)->begin;
+    const std::vector<uint8_t> recorded(device.buffer.data() + begin,
+                                        device.buffer.data() + device.write_position());
+    EXPECT_EQ(recorded, expected);
+
+    gpu.take();
+    device.present();
+    // "uploadIndices b1 count=6 fnv=..." reads as "indices 6 ...", like the script's lines.
+    const auto field = [](const std::string& l, const std::string& key) {
+        const size_t at = l.find(key) + key.size();
+        return l.substr(at, l.find(' ', at) - at);
+    };
+    std::vector<std::string> uploads;
+    for (const std::string& l : gpu.take()) {
+        if (l.rfind("uploadVertices", 0) == 0)
+            uploads.push_back("vertices " + field(l, "bytes=") + " " + field(l, "fnv="));
+        if (l.rfind("uploadIndices", 0) == 0)
+            uploads.push_back("indices " + field(l, "count=") + " " + field(l, "fnv="));
+    }
+    EXPECT_EQ(uploads, (std::vector<std::string>{tail[1], tail[0]}));
 }
 
 TEST(RenderDevice, RecordsOnlyWhatAFrameNeeds) {

@@ -187,6 +187,10 @@ int32_t GlesGpuContext::targetHeight() const {
     return target_ ? textures_.at(target_).height : height_;
 }
 
+void GlesGpuContext::restoreUnit() {
+    glBindTexture(GL_TEXTURE_2D, boundTextures_[static_cast<size_t>(activeUnit_)]);
+}
+
 GpuHandle GlesGpuContext::createTexture(int32_t width, int32_t height, bool mipmapped,
                                         bool renderTarget) {
     live("createTexture");
@@ -200,6 +204,7 @@ GpuHandle GlesGpuContext::createTexture(int32_t width, int32_t height, bool mipm
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     textures_[texture] = Texture{width, height, 0, 0};
     (void)renderTarget;
+    restoreUnit();
     check("createTexture");
     return texture;
 }
@@ -212,6 +217,7 @@ void GlesGpuContext::uploadTexture(GpuHandle texture, int32_t level, int32_t wid
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
+    restoreUnit();
     check("uploadTexture");
 }
 
@@ -225,6 +231,10 @@ void GlesGpuContext::deleteTexture(GpuHandle texture) {
         glDeleteRenderbuffers(1, &it->second.depthStencil);
     glDeleteTextures(1, &texture);
     textures_.erase(it);
+    // GL unbinds a deleted texture from every unit.
+    for (GLuint& bound : boundTextures_)
+        if (bound == texture)
+            bound = 0;
 }
 
 GpuHandle GlesGpuContext::createProgram(const std::string& vertex, const std::string& fragment) {
@@ -353,8 +363,11 @@ void GlesGpuContext::setProgram(GpuHandle program) {
 
 void GlesGpuContext::setTexture(int32_t slot, GpuHandle texture) {
     live("setTexture");
+    const GLuint bound = textures_.count(texture) ? texture : 0;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot));
-    glBindTexture(GL_TEXTURE_2D, textures_.count(texture) ? texture : 0);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    activeUnit_ = slot;
+    boundTextures_.at(static_cast<size_t>(slot)) = bound;
 }
 
 void GlesGpuContext::setSampler(int32_t slot, int32_t wrap, int32_t filter, int32_t mipFilter) {

@@ -101,6 +101,7 @@ private:
     void check(const char* call) const;
     void releaseBackBuffer();
     void bindTarget();
+    void restoreUnit();
     void applyStreams();
     void applyStencil();
     void applyDepth();
@@ -120,6 +121,9 @@ private:
     GLuint program_ = 0;
     GLuint target_ = 0;  // the render-target texture, 0 for the back buffer
     std::array<Stream, Slots> streams_{};
+    // What the replay bound to each texture unit, restored after uploads bind their own.
+    std::array<GLuint, Slots> boundTextures_{};
+    int32_t activeUnit_ = 0;
     bool streamsDirty_ = true;
     std::array<float, VertexRegisters * 4> vc_{};
     std::array<float, FragmentRegisters * 4> fc_{};

@@ -186,6 +186,37 @@ TEST_F(EglRender, AFrameReadsBackAsComputedWithAnUprightRenderTarget) {
     ExpectGolden(frame(textured, colour, picture(), target));
 }
 
+TEST_F(EglRender, AnUploadBetweenFramesLeavesTheBoundTextureInPlace) {
+    // Slot 7 is the texture unit the replay selected last, where an upload would bind.
+    const FragmentShader lastSlot("tex oc, v0, fs7",
+                                  "#version 300 es\nprecision mediump float;\n"
+                                  "uniform sampler2D fs7;\nin vec2 uv;\nout vec4 color;\n"
+                                  "void main() { color = texture(fs7, uv); }\n");
+    RenderProgram textured(device, kVertex, lastSlot);
+    const int32_t shown = picture();
+    Matrix3D screen;
+    screen.build_ortho2d(0, 16, 0, 16, -1, 1);
+    const auto draw = [&] {
+        device.begin();
+        device.streaming.set_enabled(true);
+        device.streaming.set_vertex_descriptor(&kLayout);
+        device.set_depth(false, D::COMPARE_ALWAYS);
+        device.set_sampler_state(7, D::WRAP_CLAMP, D::FILTER_NEAREST, D::MIPFILTER_NONE);
+        device.set_vertex_matrix(0, screen);
+        device.set_program(textured.program_id());
+        device.set_texture(7, shown);
+        quad(0, 0, 16, 16);
+        const Bitmap shot = device.present_for_screenshot();
+        return std::vector<uint8_t>(shot.pixels.begin(), shot.pixels.begin() + 4);
+    };
+    const std::vector<uint8_t> red = {0, 0, 255, 255};
+    EXPECT_EQ(draw(), red);
+    // The device still holds the picture as bound in slot 7 and records no binding.
+    const int32_t other = device.create_texture_rectangle(2, 2, D::TEXTURE_FORMAT_BGRA, false);
+    device.upload_texture(other, Bitmap{2, 2, std::vector<uint8_t>(16, 255)}, 0);
+    EXPECT_EQ(draw(), red);
+}
+
 TEST_F(EglRender, ALossRebuildsProgramsAndTheNextContextDrawsTheSameFrame) {
     RenderProgram textured(device, kVertex, kTextured);
     RenderProgram colour(device, kVertex, kColour);
