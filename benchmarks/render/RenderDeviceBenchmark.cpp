@@ -16,6 +16,7 @@
 #include "render/RenderProgram.h"
 #include "render/VertexDescriptor.h"
 #include "render/scene/Matrix3D.h"
+#include "render/support/QuadShaders.h"
 
 namespace {
 
@@ -25,28 +26,9 @@ using D = kestrel::RenderDevice;
 constexpr int Quads = 10000;
 constexpr int Side = 256;
 
-const kestrel::VertexShader kVertex("m44 op, va0, vc0",
-                                    R"(#version 300 es
-layout(location = 0) in vec2 va0;
-layout(location = 1) in vec2 va1;
-uniform vec4 vc[128];
-out vec2 uv;
-void main() {
-    vec4 p = vec4(va0, 0.0, 1.0);
-    gl_Position = vec4(dot(vc[0], p), dot(vc[1], p), dot(vc[2], p), dot(vc[3], p));
-    uv = va1;
-}
-)");
-const kestrel::FragmentShader kColour("mov oc, fc0",
-                                      R"(#version 300 es
-precision mediump float;
-uniform vec4 fc[64];
-in vec2 uv;
-out vec4 color;
-void main() { color = fc[0] * vec4(uv, 1.0, 1.0); }
-)");
-const kestrel::VertexDescriptor kLayout(4, {{0, 0, D::VBO_FORMAT_FLOAT2},
-                                            {1, 2, D::VBO_FORMAT_FLOAT2}});
+const kestrel::VertexShader& kVertex = kestrel::rendertest::QuadVertex;
+const kestrel::FragmentShader& kColour = kestrel::rendertest::QuadColour;
+const kestrel::VertexDescriptor& kLayout = kestrel::rendertest::QuadLayout;
 
 // Quad q's four vertices (x, y, u, v) and six indices.
 void writeQuad(int q, float* v, uint16_t* i, int base) {

@@ -14,41 +14,17 @@
 #include "render/RenderProgram.h"
 #include "render/VertexDescriptor.h"
 #include "render/scene/Matrix3D.h"
+#include "render/support/QuadShaders.h"
 
 namespace kestrel {
 namespace {
 
 using D = RenderDevice;
 
-const VertexShader kVertex("m44 op, va0, vc0",
-                           R"(#version 300 es
-layout(location = 0) in vec2 va0;
-layout(location = 1) in vec2 va1;
-uniform vec4 vc[128];
-out vec2 uv;
-void main() {
-    vec4 p = vec4(va0, 0.0, 1.0);
-    gl_Position = vec4(dot(vc[0], p), dot(vc[1], p), dot(vc[2], p), dot(vc[3], p));
-    uv = va1;
-}
-)");
-const FragmentShader kTextured("tex oc, v0, fs0",
-                               R"(#version 300 es
-precision mediump float;
-uniform sampler2D fs0;
-in vec2 uv;
-out vec4 color;
-void main() { color = texture(fs0, uv); }
-)");
-const FragmentShader kColour("mov oc, fc0",
-                             R"(#version 300 es
-precision mediump float;
-uniform vec4 fc[64];
-in vec2 uv;
-out vec4 color;
-void main() { color = fc[0]; }
-)");
-const VertexDescriptor kLayout(4, {{0, 0, D::VBO_FORMAT_FLOAT2}, {1, 2, D::VBO_FORMAT_FLOAT2}});
+const VertexShader& kVertex = rendertest::QuadVertex;
+const FragmentShader& kTextured = rendertest::QuadTextured;
+const FragmentShader& kColour = rendertest::QuadColour;
+const VertexDescriptor& kLayout = rendertest::QuadLayout;
 
 struct Golden {
     int32_t width = 0, height = 0;
