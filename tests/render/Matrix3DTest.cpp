@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "render/RenderDataBuffer.h"
 
@@ -117,7 +118,7 @@ TEST(Matrix3D, ProjectionsMatchTheScript) {
     m.transform(Vector3D{800, 600, 0}, out);
     EXPECT_EQ((std::vector<double>{out.x, out.y, out.z}),
               (std::vector<double>{kOrthoCorner[0], kOrthoCorner[1], kOrthoCorner[2]}));
-    m.build_perspective(4.0 / 3, M_PI / 3, 0.5, 100);
+    m.build_perspective(4.0 / 3, std::numbers::pi / 3, 0.5, 100);
     ExpectNear(m, kPerspective);
 }
 
@@ -128,7 +129,7 @@ TEST(Matrix3D, ProductsAndInversesMatchTheScript) {
     rz.multiply(rx, r);
     ExpectNear(r, kRotation);
     t.build_translation(1, 2, 3);
-    p.build_perspective(4.0 / 3, M_PI / 3, 0.5, 100);
+    p.build_perspective(4.0 / 3, std::numbers::pi / 3, 0.5, 100);
     t.multiply(r, general);
     general.multiply(p, general);
     ExpectNear(general, kGeneral);

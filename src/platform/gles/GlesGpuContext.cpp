@@ -191,8 +191,8 @@ void GlesGpuContext::restoreUnit() {
     glBindTexture(GL_TEXTURE_2D, boundTextures_[static_cast<size_t>(activeUnit_)]);
 }
 
-GpuHandle GlesGpuContext::createTexture(int32_t width, int32_t height, bool mipmapped,
-                                        bool renderTarget) {
+// Any texture can be a render target: its framebuffer is made at its first use as one.
+GpuHandle GlesGpuContext::createTexture(int32_t width, int32_t height, bool mipmapped, bool) {
     live("createTexture");
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -203,7 +203,6 @@ GpuHandle GlesGpuContext::createTexture(int32_t width, int32_t height, bool mipm
         mipmapped ? static_cast<int32_t>(std::floor(std::log2(std::max(width, height)))) : 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     textures_[texture] = Texture{width, height, 0, 0};
-    (void)renderTarget;
     restoreUnit();
     check("createTexture");
     return texture;
