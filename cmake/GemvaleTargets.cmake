@@ -38,7 +38,7 @@ endif()
 
 # Sources of the given folders under root. Files under a "sqlite/" folder, and test files
 # that include a header from one, are left out without GEMVALE_SQLITE; files under an "sdl/"
-# folder without GEMVALE_SDL. A "web/" folder holds
+# folder without GEMVALE_SDL, under an "egl/" folder in the web build. A "web/" folder holds
 # browser variants: "dir/web/NameWeb.cpp" is compiled in the web build in place of
 # "dir/Name.cpp", and never elsewhere.
 function(gemvale_collect out root)
@@ -63,6 +63,10 @@ function(gemvale_collect out root)
   # The SDL host runtime and its tests exist only where SDL does (native builds).
   if(NOT GEMVALE_SDL)
     list(FILTER files EXCLUDE REGEX "(^|/)sdl/")
+  endif()
+  # The EGL context exists only in native builds; the web build's GPU is the browser's.
+  if(EMSCRIPTEN)
+    list(FILTER files EXCLUDE REGEX "(^|/)egl/")
   endif()
   if(NOT GEMVALE_SQLITE)
     list(FILTER files EXCLUDE REGEX "(^|/)sqlite/")

@@ -25,6 +25,7 @@ for config in "${configs[@]}"; do
   echo "== tests ($config)"
   set +e
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     ctest --test-dir "$dir" --output-on-failure --parallel "${GEMVALE_JOBS:-$(nproc)}" 2>&1 |
     grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
   result=${PIPESTATUS[0]}

@@ -3,7 +3,7 @@
 // moments of start-up and reload it is told of.
 
 #include "app/ISceneContainer.h"
-#include "app/RenderDevice.h"
+#include "render/RenderDevice.h"
 
 namespace kestrel {
 

@@ -103,7 +103,7 @@ void KestrelApplication::startUp() {
     logSystemInfo();
     RenderDevice& device = context_->render_device();
     device.add_resource(this);
-    device.requestContext();
+    device.initialize(host_.screenWidth, host_.screenHeight, 0, true);
     context_->initialize(nullptr);
     Log.info("app", "Waiting for the GPU context");
 }
@@ -126,13 +126,14 @@ void KestrelApplication::logSystemInfo() {
              Record{{"dir", platform::StorageFolder::path().string()}});
 }
 
-void KestrelApplication::on_context_acquired(RenderDevice& device) {
+PromisePtr KestrelApplication::on_context_acquired(RenderDevice& device) {
     if (acquiredOnce_)
-        return;
+        return nullptr;
     acquiredOnce_ = true;
     device.remove_resource(this);
     Log.info("app", "Initialization done");
     listener_->onInitialized(*this, nullptr);
+    return nullptr;
 }
 
 void KestrelApplication::onKey(const platform::KeyEvent& event) {

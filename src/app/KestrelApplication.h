@@ -79,7 +79,7 @@ public:
     // The reload of the running game: the context's reset and reload, then the listener's reset.
     void reset();
 
-    void on_context_acquired(RenderDevice& device) override;
+    PromisePtr on_context_acquired(RenderDevice& device) override;
     void on_context_lost(RenderDevice&) override {}
 
     const KestrelConfig& config() const { return config_; }

@@ -30,11 +30,11 @@
 
 #include "app/IKestrelApplicationListener.h"
 #include "app/ISceneContainer.h"
-#include "app/RenderDevice.h"
 #include "audio/AudioCollection.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
 #include "lua/LuaScriptRegistry.h"
+#include "render/RenderDevice.h"
 #include "shell/ModuleTable.h"
 #include "vfs/IVirtualFileSystem.h"
 #include "vfs/promise/DataRegistry.h"

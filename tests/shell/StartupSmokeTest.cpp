@@ -232,8 +232,10 @@ TEST(GameLauncherSettings, TheResourceKeyComesFromThePackagesSettingsRecord) {
 
 TEST_F(StartupSmokeTest, AMissingStartScriptIsLoggedAndNothingTicks) {
     startOn({});
-    tickUntil("Startup script failed (no_file):\nFile '/scripts/startup.lua' not found");
-    EXPECT_EQ(log.lines.back().level, "error");
+    const std::string failure =
+        "Startup script failed (no_file):\nFile '/scripts/startup.lua' not found";
+    tickUntil(failure);
+    EXPECT_EQ(log.lines[static_cast<size_t>(indexOf(failure))].level, "error");
     EXPECT_EQ(launcher->game().updater(), nullptr);
     EXPECT_EQ(kestrel::luatest::Eval(*launcher->game().context().mainLua(),
                                      "return rawget(_G, 'Restart') == nil"),

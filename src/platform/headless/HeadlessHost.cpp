@@ -2,18 +2,10 @@
 
 namespace kestrel::platform {
 
-void StubRenderHost::deliverDue() {
-    if (!receiver_ || held_ || delivered_)
-        return;
-    delivered_ = true;
-    receiver_->onRenderContextAcquired(DriverInfo);
-}
-
-void StubRenderHost::lose() {
-    if (!receiver_ || !delivered_)
-        return;
-    delivered_ = false;
-    receiver_->onRenderContextLost();
+std::unique_ptr<IGpuContext> RecordingRenderHost::make() {
+    auto context = std::make_unique<RecordingGpuContext>();
+    context->setMaxTextureSize(maxTextureSize_);
+    return context;
 }
 
 HeadlessHost::HeadlessHost() {

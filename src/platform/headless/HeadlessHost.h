@@ -1,19 +1,21 @@
 #pragma once
 // A deterministic host runtime for tests and headless runs: a fake clock that moves only
 // when told, timers that fire between frames, frames that are ticked by hand, key events
-// given by hand, and a stub render host whose GPU context is delivered at the tick after it
-// was requested (driver "Headless stub renderer"), unless it is held back.
+// given by hand, and a render host whose recording GPU context is delivered at the tick after
+// it was requested, unless it is held back.
 // While it lives it is the installed platform and render host; destroying it restores the
 // previous ones.
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/RenderContext.h"
 #include "platform/TimerQueue.h"
+#include "platform/headless/RecordingGpuContext.h"
 
 namespace kestrel::platform {
 
@@ -37,33 +39,22 @@ private:
     std::string text_;
 };
 
-class StubRenderHost : public IRenderHost {
+// Announces recording GPU contexts.
+class RecordingRenderHost : public AnnouncingRenderHost {
 public:
-    static constexpr const char* DriverInfo = "Headless stub renderer";
+    // The context last announced, or none.
+    RecordingGpuContext* context() const { return static_cast<RecordingGpuContext*>(announced()); }
+    // Applied to every context this host makes.
+    void setMaxTextureSize(int32_t size) { maxTextureSize_ = size; }
 
-    // A request (also from a new receiver, after an earlier one was served) is delivered anew.
-    void requestRenderContext(IRenderContextEvents& events) override {
-        receiver_ = &events;
-        delivered_ = false;
+protected:
+    std::unique_ptr<IGpuContext> make() override;
+    void markLost(IGpuContext& context) override {
+        static_cast<RecordingGpuContext&>(context).lose();
     }
-    void withdrawRenderContext(IRenderContextEvents& events) override {
-        if (receiver_ == &events) {
-            receiver_ = nullptr;
-            delivered_ = false;
-        }
-    }
-    // While held, a requested context is not delivered.
-    void hold(bool held) { held_ = held; }
-    bool requested() const { return receiver_ != nullptr; }
-    // Delivers the context once when it was requested, is not held and is not yet delivered.
-    void deliverDue();
-    // The context is lost; the next deliverDue restores it.
-    void lose();
 
 private:
-    IRenderContextEvents* receiver_ = nullptr;
-    bool held_ = false;
-    bool delivered_ = false;
+    int32_t maxTextureSize_ = 4096;
 };
 
 class HeadlessHost {
@@ -76,7 +67,7 @@ public:
     FakeClock& clock() { return clock_; }
     TimerQueue& timers() { return timers_; }
     FixedDateText& date() { return date_; }
-    StubRenderHost& render() { return render_; }
+    RecordingRenderHost& render() { return render_; }
 
     // The application's frame handler, called once per frame.
     void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
@@ -103,7 +94,7 @@ private:
     FakeClock clock_;
     TimerQueue timers_{clock_};
     FixedDateText date_{"Thu Jan 1 00:00:00 GMT+0000 1970"};
-    StubRenderHost render_;
+    RecordingRenderHost render_;
     IRenderHost* previousRender_ = nullptr;
     std::function<void()> frameHandler_;
     std::function<void(const KeyEvent&)> keyHandler_;

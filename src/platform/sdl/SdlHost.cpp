@@ -16,7 +16,8 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
         throw;
     }
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
-    previousRender_ = IRenderHost::install(this);
+    render_ = std::make_unique<SdlRenderHost>(window_->handle());
+    previousRender_ = IRenderHost::install(render_.get());
     // The output's pump runs on this host's timers, so it starts once they are installed.
     try {
         audio_ = std::make_unique<SdlAudioOutput>();
@@ -33,6 +34,7 @@ SdlHost::~SdlHost() {
     }
     IRenderHost::install(previousRender_);
     Platform::install(previous_);
+    render_.reset();
     window_.reset();
     SDL_Quit();
 }
@@ -102,10 +104,7 @@ int64_t SdlHost::run(int64_t maxFrames) {
         if (quit_)
             break;
         guarded([&] { timers_.fireDue(clock_.nowMs()); });
-        if (renderEvents_ && !renderDelivered_) {
-            renderDelivered_ = true;
-            guarded([&] { renderEvents_->onRenderContextAcquired(DriverInfo); });
-        }
+        guarded([&] { render_->deliverDue(); });
         if (frameHandler_)
             guarded(frameHandler_);
         ++frames;

@@ -18,13 +18,13 @@
 #include "platform/TimerQueue.h"
 #include "platform/posix/PosixServices.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "platform/sdl/SdlGpuContext.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace kestrel::platform {
 
-class SdlHost : public IRenderHost, public IClipboard, public IAddressOpener {
+class SdlHost : public IClipboard, public IAddressOpener {
 public:
-    static constexpr const char* DriverInfo = "SDL window, no renderer";
     static constexpr int64_t FrameMs = 16;
 
     // Raises std::runtime_error with SDL's message when video cannot start or the window cannot
@@ -57,13 +57,6 @@ public:
     int64_t run(int64_t maxFrames = 0);
     void quit() { quit_ = true; }
 
-    void requestRenderContext(IRenderContextEvents& events) override { renderEvents_ = &events; }
-    void withdrawRenderContext(IRenderContextEvents& events) override {
-        if (renderEvents_ == &events) {
-            renderEvents_ = nullptr;
-            renderDelivered_ = false;
-        }
-    }
     std::optional<std::string> getText() override;
     void setText(const std::string& text) override;
     void open(const std::string& address) override;
@@ -86,8 +79,7 @@ private:
     std::function<void(bool)> activityHandler_;
     std::function<void(std::exception_ptr)> errorHandler_;
     IWindowEvents* windowEvents_ = nullptr;
-    IRenderContextEvents* renderEvents_ = nullptr;
-    bool renderDelivered_ = false;
+    std::unique_ptr<SdlRenderHost> render_;
     bool quit_ = false;
 };
 

@@ -6,7 +6,8 @@ namespace kestrel::platform {
 
 SdlWindow::SdlWindow(const std::string& title, int32_t width, int32_t height)
     : window_(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN)) {
+                               width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL)) {
     if (!window_)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
 }

@@ -27,6 +27,7 @@ public:
     void activate() override;
 
     uint32_t id() const { return SDL_GetWindowID(window_); }
+    SDL_Window* handle() const { return window_; }
 
 private:
     SDL_Window* window_;
