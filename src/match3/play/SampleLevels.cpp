@@ -228,6 +228,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-liquids.match3", false, false, Liquids},
         {"play-belts.match3", false, false, Belts},
         {"play-energycubes.match3", false, false, EnergyCubes},
+        {"play-bonuses.match3", false, false, Bonuses},
     };
     return entries;
 }

@@ -73,6 +73,10 @@ public:
     // bottom row, and the tasks "energy_cube_reciever" and "energycube"
     // (SampleEnergycubeLevels.cpp).
     static std::unique_ptr<Level> EnergyCubes();
+    // 9 x 9, five colours, 25 moves, with line, bomb, omni, tint and mine chips and the four
+    // alternate bonuses, and the tasks "red" 30 and "make_bonus" 4; played under both presets
+    // (SampleBonusLevels.cpp).
+    static std::unique_ptr<Level> Bonuses();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

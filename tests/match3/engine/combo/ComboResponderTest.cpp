@@ -22,7 +22,10 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
@@ -71,6 +74,12 @@ Chip* makeChip(Field& field, std::string_view kind, int32_t slot) {
         return OmniChip::Make(field);
     if (kind == "altmine")
         return AltMineChip::Make(field);
+    if (kind == "altline")
+        return AltLineChip::Make(field, Direction::Horizontal);
+    if (kind == "altbomb")
+        return AltBombChip::Make(field);
+    if (kind == "altomni")
+        return AltOmniChip::Make(field);
     ADD_FAILURE() << "no chip kind " << kind;
     return nullptr;
 }
@@ -122,6 +131,18 @@ std::string meldText(Chip* chip) {
         out = "altmine type " + std::to_string(alt->type()) + " fused " +
               cellText(alt->fusedCell()) + (alt->hardLock() ? " hard" : "");
         activated = alt->state() == AltMineChip::STATE_ACTIVATED;
+    } else if (auto* altLine = dynamic_cast<AltLineChip*>(chip)) {
+        out = "altline type " + std::to_string(altLine->type()) +
+              (altLine->hardLock() ? " hard" : "");
+        activated = altLine->state() == AltLineChip::STATE_ACTIVATED;
+    } else if (auto* altBomb = dynamic_cast<AltBombChip*>(chip)) {
+        out = "altbomb type " + std::to_string(altBomb->type()) +
+              (altBomb->hardLock() ? " hard" : "");
+        activated = altBomb->state() == AltBombChip::STATE_ACTIVATED;
+    } else if (auto* altOmni = dynamic_cast<AltOmniChip*>(chip)) {
+        out = "altomni type " + std::to_string(altOmni->type()) + " fused " +
+              cellText(altOmni->fusedCell()) + " mask " + std::to_string(altOmni->colorMask());
+        activated = altOmni->state() == AltOmniChip::STATE_ACTIVATED;
     }
     return out + (activated ? "" : " idle");
 }
@@ -315,7 +336,7 @@ TEST(ComboResponderTest, LookupNeedsBothChipsAndAKindThatCombines) {
 
 namespace {
 
-// A chip that reports an alternate kind whose chip class the engine does not have.
+// A chip that reports an alternate kind without being of its class.
 class AltKindChip final : public Chip {
 public:
     static AltKindChip* Make(Field& field, const ChipKind& kind) {
@@ -329,13 +350,14 @@ public:
         kestrel::FreeList<AltKindChip>::Shared().Give(this);
     }
     const ChipKind* getKind() const override { return kind; }
+    std::string getDescription() const override { return "altkind"; }
 
     const ChipKind* kind = nullptr;
 };
 
 }  // namespace
 
-TEST(ComboResponderTest, AComboOfAnUnbuiltAlternateChipIsRefusedBeforeAnythingChanges) {
+TEST(ComboResponderTest, AChipOfAnotherClassReportingAnAlternateKindIsAFault) {
     PieceRig rig(1, 2);
     EngineCell& from = rig.cell(0, 0);
     EngineCell& to = rig.cell(0, 1);
@@ -349,11 +371,9 @@ TEST(ComboResponderTest, AComboOfAnUnbuiltAlternateChipIsRefusedBeforeAnythingCh
         rig.field.comboResponder.processCombo(from, to, *response->combo(), false);
         ADD_FAILURE() << "no error";
     } catch (const EngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("combo 'AltBombLine' needs an alternate line, bomb "
-                                             "or omni chip, which the engine does not have"),
+        EXPECT_EQ(e.code(), "assertion_failed");
+        EXPECT_NE(std::string(e.what()).find("a combo chip is not of the class its kind names"),
                   std::string::npos)
             << e.what();
     }
-    EXPECT_TRUE(rig.listener.lines().empty());
-    EXPECT_FALSE(from.isLocked());
 }

@@ -24,6 +24,9 @@ public:
     static constexpr std::string_view ID_OMNI = "omni";
     static constexpr std::string_view ID_TINT = "tint";
     static constexpr std::string_view ID_ALTMINE = "altmine";
+    static constexpr std::string_view ID_ALTLINE = "altline";
+    static constexpr std::string_view ID_ALTBOMB = "altbomb";
+    static constexpr std::string_view ID_ALTOMNI = "altomni";
     static constexpr std::string_view ID_MAGICCHIP = "magicchip";
 
     // The chip of that id on the engine's field, after it read its keys from the current
