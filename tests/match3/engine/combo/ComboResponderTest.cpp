@@ -29,7 +29,9 @@
 #include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/engine/observer/BracketChecker.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Direction.h"
@@ -315,6 +317,56 @@ TEST(ComboResponderTest, ASubmittedSwapOfTwoBonusChipsPlaysItsComboToTheEndOfThe
         EXPECT_EQ(count(board, "onTurnEnds"), 1);
         EXPECT_EQ(BracketChecker::Check(board.listener.lines()), std::vector<std::string>{});
         EXPECT_EQ(board.engine.movesLeft, 2);
+        board.releasePendingMatches();
+    }
+}
+
+// Under the alternate preset: a swap of two alternate bonuses plays their combo; a swap of one
+// with a plain chip, or a tap on one, is a valid move that fires it without a combo.
+TEST(ComboResponderTest, SubmittedAlternateSwapsAndTapsPlayToTheEndOfTheTurn) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool tap;
+        const char* report;
+        const char* fired;
+    };
+    const Case cases[] = {
+        {"altline", "altbomb", false, "47 onChipsCombineFuseTarget", "altLineExplosion"},
+        {"altbomb", "altbomb", false, "47 onChipsCombineFuseTarget", "altBombExplosion"},
+        {"altline", "altmine", false, "47 onChipsCombineFuseTarget", "altMineExplosion"},
+        {"altomni", "altline", false, "47 onChipsCombineFuseTarget", "altomniExplosion"},
+        {"altomni", "altomni", false, "48 onChipsCombineFuseBetween", "altomniOmniExplosion"},
+        {"altbomb", "regular", false, "5 onChipsSwap", "altBombExplosion"},
+        {"altomni", "regular", false, "5 onChipsSwap", "altomniExplosion"},
+        {"altline", "regular", true, "", "altLineExplosion"},
+        {"altomni", "regular", true, "", "altomniExplosion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.tap ? " tapped" : " onto ") + c.to);
+        AsciiBoard board("a b c d\nc d a b\na b c d\nc d a b\n", 7, AsciiBoard::RegularChips(),
+                         &alternatePiecesPreset());
+        runTurn(board);
+        replace(board, 1, 1, makeChip(board.field, c.from, 3));
+        if (std::string_view(c.to) != "regular")
+            replace(board, 1, 2, makeChip(board.field, c.to, 0));
+        board.listener.clear();
+
+        EngineMovePtr move(c.tap ? static_cast<EngineMove*>(InteractMoveUse::Make(1, 1))
+                                 : InteractMoveSwap::Make(1, 1, 1, 2));
+        MoveProcessor& moves = board.engine.moveProcessor();
+        ASSERT_TRUE(moves.willAcceptMove(*move));
+        EXPECT_TRUE(moves.submitMove(*move).valid);
+        runTurn(board);
+        EXPECT_EQ(board.engine.failure(), "");
+        const bool combo = std::string_view(c.report).rfind("4", 0) == 0;
+        EXPECT_EQ(count(board, "6 onChipsCombineBegin"), combo ? 1 : 0);
+        if (*c.report) {
+            EXPECT_EQ(count(board, c.report), 1);
+        }
+        EXPECT_GE(count(board, c.fired), 1);
+        EXPECT_EQ(count(board, "onTurnEnds"), 1);
+        EXPECT_EQ(BracketChecker::Check(board.listener.lines()), std::vector<std::string>{});
         board.releasePendingMatches();
     }
 }

@@ -7,9 +7,13 @@
 
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineRNG.h"
+#include "match3/engine/event/PostTurnQueue.h"
+#include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/support/SingularitySpy.h"
@@ -294,6 +298,76 @@ TEST(AltOmniChipTest, AMeldedLineTurnsTheTargetsIntoTaggedLinesAndFiresFromTheOm
         }
     }
     EXPECT_EQ(shared, 8);
+}
+
+TEST(AltOmniChipTest, MeldedWithAMineOrABombTheTargetsBecomeThatKindWithoutColour) {
+    const struct {
+        const char* name;
+        bool mine;
+    } cases[] = {{"mine", true}, {"bomb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChipRig rig(2, 4);
+        SingularitySpy spy(rig.engine);
+        rig.engine.rng().initialize(0, kSeed);
+        AltOmniChip* omni = omniAt(rig, 0, 0);
+        const std::vector<Cell> targets = {{0, 2, 2}, {0, 3, 2}, {1, 0, 2}};
+        for (const Cell& at : targets)
+            plainAt(rig, at);
+        Chip* donor = c.mine ? static_cast<Chip*>(AltMineChip::Make(rig.field))
+                             : static_cast<Chip*>(AltBombChip::Make(rig.field));
+        rig.cell(0, 1)->putChip(rig.field, donor);
+        rig.at(kFireTick, [&] {
+            if (c.mine)
+                omni->meldWithMine(rig.field, *donor);
+            else
+                omni->meldWithBomb(rig.field, *donor);
+            EXPECT_EQ(omni->type(),
+                      c.mine ? AltOmniChip::TYPE_PUT_MINE : AltOmniChip::TYPE_PUT_BOMB);
+            rig.cell(0, 1)->extractChip(rig.field)->dispose();
+            omni->activate(rig.field, 0, HitSource::ID_COMBO, 0);
+        });
+        const int32_t start = kFireTick + rig.constants.OmniExplodeTime;
+        rig.at(start + 1, [&] {
+            auto* singularity = static_cast<SingularityTrigger*>(rig.field.runningTriggers()[0]);
+            EXPECT_EQ(singularity->shareSuperchargeTag, !c.mine)
+                << "mines take their own tags, bombs the singularity's";
+        });
+        // Three links from AltOmniComboDelayTime: the last conversion is at 3000 + 2908 + 800,
+        // before the first explosion slot.
+        rig.at(start + 6709, [&] {
+            for (const Cell& at : targets) {
+                const Chip* chip = rig.cell(at.row, at.column)->currentChip;
+                ASSERT_NE(chip, nullptr);
+                EXPECT_EQ(chip->getKind(), c.mine ? &ChipKind::AltMine : &ChipKind::AltBomb);
+                EXPECT_EQ(chip->getColor(), nullptr);
+            }
+            EXPECT_EQ(spy.count("onChipMorphs"), 3);
+        });
+        rig.finish();
+        EXPECT_EQ(spy.count(c.mine ? "altMineExplosion" : "altBombExplosion"), 3);
+        // The fused bomb is announced and goes off from the omni's own cell; a fused mine
+        // fires nothing of its own.
+        EXPECT_EQ(spy.count("onPreExplode("), c.mine ? 0 : 1);
+        EXPECT_EQ(spy.count("onExplode("), c.mine ? 0 : 1);
+    }
+}
+
+TEST(AltOmniChipTest, TheEndOfLevelSplashFiresItAfterItsStepOfTheQueue) {
+    ChipRig rig(1, 3);
+    AltOmniChip* omni = omniAt(rig, 0, 0);
+    rig.at(kFireTick, [&] {
+        PostTurnQueue queue(rig.field);
+        queue.reset(400);
+        queue.takeNextDelay();
+        omni->valeSplash(rig.field, queue);
+        EXPECT_EQ(omni->state(), AltOmniChip::STATE_ACTIVATED);
+        EXPECT_FALSE(omni->willLockClams()) << "no swap and no fused cell";
+    });
+    rig.at(kFireTick + 399, [&] { EXPECT_EQ(omni->state(), AltOmniChip::STATE_ACTIVATED); });
+    rig.at(kFireTick + 401, [&] { EXPECT_EQ(omni->state(), AltOmniChip::STATE_EXPLODING); });
+    rig.finish();
+    EXPECT_EQ(rig.cell(0, 0)->incomingChip, nullptr);
 }
 
 TEST(AltOmniChipTest, ActivationScalingWithoutAUsableScaleOrBudget) {
