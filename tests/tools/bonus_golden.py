@@ -216,8 +216,12 @@ class Case:
         return False
 
     def chip(self, shape):
+        if self.alternate:
+            return {"square": "altmine", "fourH": "altline-horizontal",
+                    "fourV": "altline-vertical", "bomb": "altbomb", "five": "altomni",
+                    "enclave": "altomni"}[shape]
         if shape == "square":
-            return "altmine" if self.alternate else "mine"
+            return "mine"
         return {"fourH": "line-horizontal", "fourV": "line-vertical", "bomb": "bomb",
                 "five": "omni", "enclave": "tint"}[shape]
 
@@ -241,6 +245,11 @@ CASES = [
     Case("four_and_square_apart", "aaaa./...../aa.../aa...", (21, 43)),
     Case("covered_four_makes_nothing", "nnnn./...../aa.../aa...", (21, 43)),
     Case("alternate_square", "aa./aa.", (7, 7), alternate=True),
+    Case("alternate_four", ".aaaa.", (11, 22), swapped=(0, 3), alternate=True),
+    Case("alternate_four_down_a_column", "a/a/a/a/.", (5, 6), alternate=True),
+    Case("alternate_l", "a../a../aaa", (3, 4), alternate=True),
+    Case("alternate_five", "aaaaa", (9, 1), alternate=True),
+    Case("alternate_five_with_a_sixth_cell", "..a../aaaaa", (8, 9), alternate=True),
     Case("super_four", ".aaaa.", (11, 22), super_colour=True),
     Case("alternate_super_four", ".aaaa.", (11, 22), alternate=True, super_colour=True),
     Case("super_square_with_ring", ".a../.aa./.aa./..a.", (6, 5), super_colour=True),

@@ -18,8 +18,8 @@ from combo_golden import TABLE, VALUE, SWAP, BETWEEN, MOVING
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME = json.load(open(os.path.join(HERE, "..", "..", "data", "engine_constants.json")))["params"]
 START = 100
-# Kinds whose chips exist; the other alternate chips cannot be made.
-BUILT = {"regular", "mine", "line", "bomb", "omni", "tint", "altmine"}
+BUILT = {"regular", "mine", "line", "bomb", "omni", "tint", "altmine", "altline", "altbomb",
+         "altomni"}
 COLOURED = {"regular", "mine", "line", "bomb", "tint"}
 
 # The meld each combo makes its primary: (class, type, what it records).
@@ -42,6 +42,16 @@ MELD = {
     "TintOmni": ("omni", 5, "mask"),
     "TintTint": ("tint", 5, ""),
     "AltMineMine": ("altmine", 1, "hard"),
+    # The alternate line of these cases is horizontal.
+    "AltLineMine": ("altmine", 2, "hard"),
+    "AltBombMine": ("altmine", 4, "hard"),
+    "AltBombBomb": ("altbomb", 1, "unfused hard"),
+    "AltLineLine": ("altline", 2, "unfused hard"),
+    "AltBombLine": ("altline", 3, "unfused hard"),
+    "AltOmniMine": ("altomni", 1, "mask"),
+    "AltOmniLine": ("altomni", 2, "mask"),
+    "AltOmniBomb": ("altomni", 3, "mask"),
+    "AltOmniOmni": ("altomni", 4, "mask"),
 }
 
 
@@ -51,10 +61,23 @@ def times(k, name, k1, k2, ctype, need_swap):
         return k("ComboSwapDonorLockTime"), k("ComboSwapRecipientLockTime"), 0, 0
     if ctype == BETWEEN:
         t = k("ComboFuseBetweenPrimaryTime" if need_swap else "ComboFuseBetweenSecondaryTime")
+        if k1 == k2 == "altomni":
+            t = k("ComboAltOmniOmniTime")
         return 0, 0, t, k("ComboFuseBetweenDonorDecayTime")
     t = k("ComboFuseTargetPrimaryTime" if need_swap else "ComboFuseTargetSecondaryTime")
-    if k1 == k2 == "altmine":
+    kinds = (k1, k2)
+    if "altomni" in kinds:
+        t = k("ComboAltOmniAnyTime")
+    elif k1 == k2 == "altmine":
         t = k("ComboAltMineMineTime")
+    elif "altmine" in kinds:
+        t = k("ComboAltMineAnyTime")
+    elif k1 == k2 == "altline":
+        t = k("ComboAltLineLineTime")
+    elif k1 == k2 == "altbomb":
+        t = k("ComboAltBombBombTime")
+    elif k1 == "altbomb" and k2 == "altline":
+        t = k("ComboAltBombLineTime")
     return (k("ComboFuseTargetDonorLockTime"), k("ComboFuseTargetRecipientLockTime"), t,
             k("ComboFuseTargetDonorDecayTime"))
 
@@ -103,7 +126,8 @@ def cases(k):
             meld = cls
             if mtype is not None:
                 meld += " type %d" % mtype
-            meld += " fused " + fused
+            if "unfused" not in records:
+                meld += " fused " + fused
             if "super" in records:
                 meld += " super"
             if "second" in records:

@@ -25,6 +25,8 @@ SEED = 99
 PAINT, LINE, BOMB, DESTROY, CHARGE = 1, 8, 16, 64, 128
 OMNI_LINK, TINT_LINK, BONUS_SCAN, LOCK, END = 512, 1024, 2048, 4096, 8192
 MISSILES, SPREAD, PRE_END = 16384, 32768, 65536
+ALTMINE, ALTLINE, ALTBOMB, FIRE_FUSE = 131072, 262144, 524288, 1048576
+TAG_COL, TAG_ROW = 2097152, 4194304
 SOURCE = -2   # the singularity's own chip
 NONE = -1     # no chip
 SUPER = 6
@@ -138,6 +140,109 @@ def omni(c, rng, board, touched, meld, fused):
         actions.append((SOURCE, t_self, MISSILES, 0))
     actions.append((SOURCE, t_self, DESTROY, c["OmniDecayTime"]))
     return color, chips, actions
+
+
+class Logged:
+    """The generator with a log of every bounded draw: (phase, bound, value)."""
+
+    def __init__(self, rng):
+        self.rng, self.log, self.phase = rng, [], ""
+
+    def next_int(self, n):
+        v = self.rng.next_int(n)
+        self.log.append((self.phase, n, v))
+        return v
+
+
+def alt_omni(c, rng, board, touched, meld, fused, rows, columns):
+    """The alternate omni at 0,0 of a rows x columns board. Returns (colour, chips, actions,
+    tags by target, draw log)."""
+    log = Logged(rng)
+    log.phase = "colour"
+    color = choose_color(log, board, touched, (1 << SUPER) if meld in (1, 2, 3) else 0)
+    if color is None:
+        color = 0
+    # Chips in the omni's cell or the fused cell first, then by row and column.
+    chips = sorted(collect(board, color), key=lambda rc: (rc not in ((0, 0), fused), rc))
+    n = len(chips)
+    bits, seq = CHARGE, None
+    if meld == 1:
+        bits, seq = CHARGE | ALTMINE | LOCK, c["OmniMineExplosionSeq"]
+    elif meld == 2:
+        bits, seq = CHARGE | ALTLINE | LOCK, c["AltOmniLineExplosionSeq"]
+    elif meld == 3:
+        bits, seq = CHARGE | ALTBOMB | LOCK, c["OmniBombExplosionSeq"]
+    b = c["AltOmniComboDelayTime"] if seq else c["AltOmniDelayTime"]
+    l = c["OmniLinkTime"]
+    act = c["AltOmniActivationSeq"]
+    s = sum(sample(act, i - 1) for i in range(n))
+    budget = max(0, c["OmniMaxActivationTime"] - b - l)
+    p = q = 1
+    if s > budget and s // 100 != 0:
+        p, q = budget // 100, s // 100
+
+    def add(running, i):
+        return int(running + sample(act, i - 1) * p / q)
+
+    e = b
+    for i in range(n):
+        e = add(e, i)
+    e += l + c["OmniDelayAfterActivationBeforeExplosion"]
+    slots = []
+    x = e
+    for k in range(n):
+        if seq:
+            x += sample(seq, k - 1)
+            slots.append(x)
+    log.phase = "order"
+    index = deal(log, n)
+    log.phase = "tag"
+    tags = [0] * n
+    row_count, col_count = [0] * rows, [0] * columns
+    for i in range(n):
+        k = index[i]
+        r, col = chips[k]
+        if log.next_int(2) == 0:
+            tags[k] = TAG_ROW
+            row_count[r] += 1
+        else:
+            tags[k] = TAG_COL
+            col_count[col] += 1
+    changed = True
+    while changed:
+        changed = False
+        for i in range(n):
+            k = index[i]
+            r, col = chips[k]
+            if tags[k] == TAG_ROW and row_count[r] - 1 > col_count[col]:
+                tags[k], changed = TAG_COL, True
+                row_count[r] -= 1
+                col_count[col] += 1
+            elif tags[k] == TAG_COL and col_count[col] - 1 > row_count[r]:
+                tags[k], changed = TAG_ROW, True
+                col_count[col] -= 1
+                row_count[r] += 1
+    actions = []
+    t = b
+    last = 0
+    for i in range(n):
+        t = add(t, i)
+        xi = slots[index[i]] if seq else e
+        actions.append((i, t + l, SPREAD, xi - (t + l) + c["OmniEnergycubeLockTime"]))
+        actions.append((i, t, OMNI_LINK, l))
+        actions.append((i, t + l, bits | tags[i], xi - (t + l)))
+        last = xi
+    end = t + l
+    if meld == 0 and fused is not None:
+        for i, cell in enumerate(chips):
+            if cell == fused:
+                actions.append((i, last, BONUS_SCAN, 0))
+    actions.append((NONE, end + c["OmniPreEndDelay"], PRE_END, 0))
+    actions.append((NONE, end + c["OmniEndDelay"], END, 0))
+    d = end + c["OmniSelfExplosionDelay"] + c["OmniEndDelay"]
+    actions.append((SOURCE, d - c["AltOmniFireDelay"], FIRE_FUSE, 0))
+    actions.append((SOURCE, d, DESTROY, c["OmniDecayTime"]))
+    return color, chips, actions, tags, log.log
 
 
 def tint(c, rng, board, own, touched, meld):
@@ -312,6 +417,39 @@ def main():
         ends = [a[1] for a in actions if a[2] in (PRE_END, END, DESTROY)]
         print("const int32_t %sLinks[] = {%s};  // then pre-end, end, destroy: %s" %
               (name, ", ".join(map(str, links)), ", ".join(map(str, ends))))
+        print("const int32_t %sEnds[] = {%s};" % (name, ", ".join(map(str, ends))))
+    print()
+
+    print("// AltOmniChipTest")
+    # The alternate omni stands at 0,0 on a 2x4 board.
+    for name, board, touched, meld, fused in (
+            ("kAltOmniNone", [], 0, 0, None),
+            ("kAltOmniThree", three, 0, 0, None),
+            ("kAltOmniRegular", cell_board([(0, 1, 2), (0, 3, 2), (1, 1, 2), (1, 3, 4)]),
+             1 << 2, 0, (0, 1)),
+            ("kAltOmniLine", cell_board([(0, 2, 2), (0, 3, 2), (1, 0, 2), (1, 2, 2),
+                                         (1, 3, SUPER)]), 0, 2, (0, 1))):
+        rng = JavaLCG(0, SEED)
+        color, chips, actions, tags, log = alt_omni(c, rng, board, touched, meld, fused, 2, 4)
+        print("// colour %d; captured cells in scanline order: %s" % (color, chips))
+        print("// draws: %s" % " ".join("%s:%d=%d" % d for d in log))
+        print("const Draw %sDraws[] = {%s};" %
+              (name, ", ".join("{%d, %d}" % (d[1], d[2]) for d in log)))
+        emit(name, actions, rng)
+    # Scaling of three chips' links with the alternate delay: the budget, a negative budget and
+    # a sum under 100 ticks.
+    b, l = c["AltOmniDelayTime"], c["OmniLinkTime"]
+    for name, max_time, seq in (("kAltScaled", b + l + 2000, (1500, 400, 12)),
+                                ("kAltNegativeBudget", 0, (1500, 400, 12)),
+                                ("kAltSumUnder100", b + l + 50, (50, 40, 2))):
+        cc = dict(c)
+        cc["OmniMaxActivationTime"] = max_time
+        cc["AltOmniActivationSeq"] = sequence(*seq)
+        rng = JavaLCG(0, SEED)
+        _, _, actions, _, _ = alt_omni(cc, rng, three, 0, 0, None, 2, 4)
+        links = [a[1] for a in actions if a[2] == OMNI_LINK]
+        ends = [a[1] for a in actions if a[2] in (PRE_END, END, FIRE_FUSE, DESTROY)]
+        print("const int32_t %sLinks[] = {%s};" % (name, ", ".join(map(str, links))))
         print("const int32_t %sEnds[] = {%s};" % (name, ", ".join(map(str, ends))))
     print()
 

@@ -73,12 +73,6 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     Level& level = *instance.level;
     const LevelInfo& info = level.info;
     refuseUnbuilt(level);
-    if (const Match3EnginePreset* preset = engine_.preset();
-        preset && !preset->notBuilt().empty()) {
-        throw EngineExternalError(
-            "preset_not_implemented",
-            "Preset '" + preset->id() + "' is not supported yet: " + preset->notBuilt());
-    }
     level_ = &level;
     // The level and the scratch lists are held only while the run lasts, also when it fails.
     struct Release {

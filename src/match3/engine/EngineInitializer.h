@@ -40,8 +40,7 @@ public:
     EngineInitializer& operator=(const EngineInitializer&) = delete;
 
     // Raises EngineExternalError, before anything is allocated, "level_too_large" for cells
-    // (blocked ones aside) spanning more than the active frame's side limit,
-    // "preset_not_implemented" for a preset that needs what is not built, and
+    // (blocked ones aside) spanning more than the active frame's side limit, and
     // "invalid_liquid_id" for a liquid id out of range; later
     // "active_frame_empty" for an empty start frame, "level_content_unsupported" for a start frame
     // that chips enter from cells outside it, "generator_sequence_unsupported" /

@@ -11,8 +11,7 @@ const Match3EnginePreset*& defaultPreset() {
 const Match3EnginePreset EnginePresetRegistry::Ambermoor{
     {"ambermoor", BonusMode::Default, true, true, ModeAmbermoor, false, false, true}};
 const Match3EnginePreset EnginePresetRegistry::OrbhavenNew{
-    {"orbhavennew", BonusMode::Alternate, false, false, ModeAlt, true, true, false,
-     "its alternate bonus chips altbomb, altline and altomni are not built"}};
+    {"orbhavennew", BonusMode::Alternate, false, false, ModeAlt, true, true, false}};
 
 const std::array<const Match3EnginePreset*, 2>& EnginePresetRegistry::All() {
     static const std::array<const Match3EnginePreset*, 2> all{&Ambermoor, &OrbhavenNew};

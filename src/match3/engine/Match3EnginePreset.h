@@ -26,9 +26,6 @@ public:
         bool reducedPickups;
         bool growsIntoEmptyCell;
         bool hitsFromNearbyHit;
-        // What this preset needs that is not built yet ("" when nothing): the engine refuses
-        // to start a play with it.
-        std::string notBuilt = {};
     };
 
     explicit Match3EnginePreset(Settings s) : s_(std::move(s)) {}
@@ -43,7 +40,6 @@ public:
     bool reducedPickups() const { return s_.reducedPickups; }
     bool growsIntoEmptyCell() const { return s_.growsIntoEmptyCell; }
     bool hitsFromNearbyHit() const { return s_.hitsFromNearbyHit; }
-    const std::string& notBuilt() const { return s_.notBuilt; }
 
 private:
     Settings s_;

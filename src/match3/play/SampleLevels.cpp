@@ -230,6 +230,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-energycubes.match3", false, false, EnergyCubes},
         {"play-special-chips.match3", false, false, SpecialChips},
         {"play-waterfish.match3", false, false, WaterFish},
+        {"play-bonuses.match3", false, false, Bonuses},
     };
     return entries;
 }

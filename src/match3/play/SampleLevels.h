@@ -79,6 +79,10 @@ public:
     // and the task "waterfish" (SampleSpecialChipLevels.cpp).
     static std::unique_ptr<Level> SpecialChips();
     static std::unique_ptr<Level> WaterFish();
+    // 9 x 9, five colours, 25 moves, with line, bomb, omni, tint and mine chips and the four
+    // alternate bonuses, and the tasks "red" 30 and "make_bonus" 4; played under both presets
+    // (SampleBonusLevels.cpp).
+    static std::unique_ptr<Level> Bonuses();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
@@ -104,27 +105,41 @@ TEST(HeadlessPlayer, EveryFixtureLevelPlaysToItsEndWithTheRecordedTranscript) {
     for (const SampleLevels::Entry& entry : SampleLevels::All()) {
         HeadlessPlayer player(gameConstants());
         player.setLevel(PlayFiles::ReadLevel(pathOf(entry)));
-        std::vector<std::string> firstSeed;
-        for (int32_t seed : Seeds) {
-            SCOPED_TRACE(entry.file + " seed " + std::to_string(seed));
-            const Game game = play(player, optionsFor(seed));
-            EXPECT_NE(game.result.outcome, PlayResult::Outcome::Stopped) << game.result.reason;
-            EXPECT_FALSE(game.result.moves.empty());
-            EXPECT_EQ(BracketChecker::Check(game.lines), std::vector<std::string>());
-            const std::string line = recordOf(entry.file, seed, game);
-            written.push_back(line);
-            if (seed == Seeds[0])
-                firstSeed = game.lines;
-            if (updating())
-                continue;
-            const auto it = recorded.find(entry.file + " " + std::to_string(seed));
-            ASSERT_NE(it, recorded.end()) << "no recorded hash; run with GEMVALE_UPDATE_HASHES=1";
-            EXPECT_EQ(line, it->second);
+        // The bonus fixture plays under the alternate preset too, recorded as
+        // "<file>@<preset>".
+        std::vector<const Match3EnginePreset*> presets = {nullptr};
+        if (entry.file == "play-bonuses.match3")
+            presets.push_back(&EnginePresetRegistry::OrbhavenNew);
+        for (const Match3EnginePreset* preset : presets) {
+            const std::string file = preset ? entry.file + "@" + preset->id() : entry.file;
+            const auto options = [&](int32_t seed) {
+                PlayOptions o = optionsFor(seed);
+                o.preset = preset;
+                return o;
+            };
+            std::vector<std::string> firstSeed;
+            for (int32_t seed : Seeds) {
+                SCOPED_TRACE(file + " seed " + std::to_string(seed));
+                const Game game = play(player, options(seed));
+                EXPECT_NE(game.result.outcome, PlayResult::Outcome::Stopped) << game.result.reason;
+                EXPECT_FALSE(game.result.moves.empty());
+                EXPECT_EQ(BracketChecker::Check(game.lines), std::vector<std::string>());
+                const std::string line = recordOf(file, seed, game);
+                written.push_back(line);
+                if (seed == Seeds[0])
+                    firstSeed = game.lines;
+                if (updating())
+                    continue;
+                const auto it = recorded.find(file + " " + std::to_string(seed));
+                ASSERT_NE(it, recorded.end())
+                    << "no recorded hash; run with GEMVALE_UPDATE_HASHES=1";
+                EXPECT_EQ(line, it->second);
+            }
+            // The same seed again, on an engine that played other games since, gives the same
+            // transcript line for line.
+            const Game again = play(player, options(Seeds[0]));
+            EXPECT_TRUE(again.lines == firstSeed) << file << ": a replayed seed differs";
         }
-        // The same seed again, on an engine that played other games since, gives the same
-        // transcript line for line.
-        const Game again = play(player, optionsFor(Seeds[0]));
-        EXPECT_TRUE(again.lines == firstSeed) << entry.file << ": a replayed seed differs";
     }
     if (updating()) {
         std::ofstream out(HashFile, std::ios::binary);

@@ -15,7 +15,10 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -35,16 +38,6 @@ T& as(Chip& chip) {
     return *typed;
 }
 
-// Of the alternate set only the mine exists; a combo with another alternate chip cannot be
-// carried out.
-bool isBuilt(const Combo& combo) {
-    for (const ChipKind* kind : {combo.kind1, combo.kind2}) {
-        if (kind == &ChipKind::AltLine || kind == &ChipKind::AltBomb || kind == &ChipKind::AltOmni)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 const ComboResponse* ComboResponder::getCombo(const Chip* moved, const Chip* other) const {
@@ -55,11 +48,6 @@ const ComboResponse* ComboResponder::getCombo(const Chip* moved, const Chip* oth
 
 void ComboResponder::processCombo(EngineCell& fromCell, EngineCell& toCell, const Combo& combo,
                                   bool inverse) {
-    if (!isBuilt(combo)) {
-        Match3Engine::Assert(false, "combo '" + std::string(combo.id) +
-                                        "' needs an alternate line, bomb or omni chip, which "
-                                        "the engine does not have");
-    }
     Field& field = field_;
     IMatch3EngineListener& listener = field.listener();
     Chip* fromChip = fromCell.currentChip;
@@ -149,6 +137,28 @@ void ComboResponder::meld(const Combo& combo, Chip& primary, Chip& donor, Engine
         AltMineChip& mine = as<AltMineChip>(primary);
         mine.setCombo(fromCell, toCell, inverse);
         mine.meldWithMine(field, as<AltMineChip>(donor));
+    } else if (c == &Combo::AltLineMine) {
+        AltMineChip& mine = as<AltMineChip>(primary);
+        mine.setCombo(fromCell, toCell, inverse);
+        mine.meldWithLine(field, donor, *as<AltLineChip>(donor).direction());
+    } else if (c == &Combo::AltBombMine) {
+        AltMineChip& mine = as<AltMineChip>(primary);
+        mine.setCombo(fromCell, toCell, inverse);
+        mine.meldWithBomb(field, as<AltBombChip>(donor));
+    } else if (c == &Combo::AltBombBomb) {
+        as<AltBombChip>(primary).meldWithBomb(field, as<AltBombChip>(donor));
+    } else if (c == &Combo::AltLineLine) {
+        as<AltLineChip>(primary).meldWithLine(field, as<AltLineChip>(donor));
+    } else if (c == &Combo::AltBombLine) {
+        as<AltLineChip>(primary).meldWithBomb(field, as<AltBombChip>(donor));
+    } else if (c == &Combo::AltOmniMine) {
+        as<AltOmniChip>(primary).meldWithMine(field, as<AltMineChip>(donor));
+    } else if (c == &Combo::AltOmniLine) {
+        as<AltOmniChip>(primary).meldWithLine(field, as<AltLineChip>(donor));
+    } else if (c == &Combo::AltOmniBomb) {
+        as<AltOmniChip>(primary).meldWithBomb(field, as<AltBombChip>(donor));
+    } else if (c == &Combo::AltOmniOmni) {
+        as<AltOmniChip>(primary).meldWithOmni(field, as<AltOmniChip>(donor));
     }
 }
 

@@ -11,7 +11,10 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchGroup.h"
@@ -50,6 +53,9 @@ void FailureRecovery::capture() {
     noteChips<OmniChip>(mark_, chips_);
     noteChips<TintChip>(mark_, chips_);
     noteChips<AltMineChip>(mark_, chips_);
+    noteChips<AltLineChip>(mark_, chips_);
+    noteChips<AltBombChip>(mark_, chips_);
+    noteChips<AltOmniChip>(mark_, chips_);
     noteChips<MagicChip>(mark_, chips_);
     noteChips<DiamondChip>(mark_, chips_);
     noteChips<FrogChip>(mark_, chips_);

@@ -24,7 +24,10 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CollectorCovers.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -50,6 +53,7 @@
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
+#include "match3/level/chip/ChipAltLine.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipDataContainer.h"
 #include "match3/level/chip/ChipFrog.h"
@@ -84,9 +88,9 @@ namespace {
 
 // The chip ids of the level model the engine knows but has no piece for yet.
 constexpr std::string_view NotBuilt[] = {
-    ChipID::ID_FOOD,    ChipID::ID_WAFER,     ChipID::ID_EGG,     ChipID::ID_BIRD,
-    ChipID::ID_CLAM,    ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB, ChipID::ID_ALTOMNI,
-    ChipID::ID_ALTLINE, ChipID::ID_COIN,      ChipID::ID_COOKIE,  ChipID::ID_MAGICCHIP,
+    ChipID::ID_FOOD, ChipID::ID_WAFER,  ChipID::ID_EGG,
+    ChipID::ID_BIRD, ChipID::ID_CLAM,   ChipID::ID_GRASSBALL,
+    ChipID::ID_COIN, ChipID::ID_COOKIE, ChipID::ID_MAGICCHIP,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -308,17 +312,19 @@ void LevelImporter::importPadlock(Field& field, Padlock& padlock) {
     field.padlockManager.add(EnginePadlock::FromLevel(padlock));
 }
 
-void LevelImporter::checkChip(Field& field, const ChipTemplate* chipTemplate,
+void LevelImporter::checkChip(Field&, const ChipTemplate* chipTemplate,
                               const EngineCell& cell) const {
     if (!chipTemplate || !chipTemplate->type())
         return;
     const std::string& id = chipTemplate->type()->id();
-    const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
     if (id == ChipID::ID_FISH)
         throw EngineExternalError("obsolete_chip_detected", "Detected obsolete chip: 'fish'");
     if (id == ChipID::ID_NORMAL || id == ChipID::ID_ALTMINE || id == ChipID::ID_MINE ||
         id == ChipID::ID_DIAMOND || id == ChipID::ID_FROG || id == ChipID::ID_WATERFISH ||
-        id == ChipID::ID_CHARACTER)
+        id == ChipID::ID_CHARACTER || id == ChipID::ID_BOMB || id == ChipID::ID_LINE ||
+        id == ChipID::ID_TINT || id == ChipID::ID_COLORING || id == ChipID::ID_OMNI ||
+        id == ChipID::ID_MULTICOLOR || id == ChipID::ID_ALTLINE || id == ChipID::ID_ALTBOMB ||
+        id == ChipID::ID_ALTOMNI)
         return;
     if (id == ChipID::ID_SNAIL) {
         // Without its container the snail would hold nothing to convert into.
@@ -327,16 +333,6 @@ void LevelImporter::checkChip(Field& field, const ChipTemplate* chipTemplate,
             throw EngineExternalError("missing_chip_data", "Chip kind 'snail' at " + placeOf(cell) +
                                                                " has no container data");
         }
-        return;
-    }
-    if (id == ChipID::ID_BOMB || id == ChipID::ID_LINE || id == ChipID::ID_TINT ||
-        id == ChipID::ID_COLORING || id == ChipID::ID_OMNI || id == ChipID::ID_MULTICOLOR) {
-        if (alternate)
-            refuseUnsupported(UnsupportedChip, "Chip",
-                              id == ChipID::ID_BOMB   ? ChipID::ID_ALTBOMB
-                              : id == ChipID::ID_LINE ? ChipID::ID_ALTLINE
-                                                      : ChipID::ID_ALTOMNI,
-                              &cell);
         return;
     }
     for (std::string_view notBuilt : NotBuilt) {
@@ -364,6 +360,17 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
     } else if (id == ChipID::ID_ALTMINE || (alternate && id == ChipID::ID_MINE)) {
         // An alternate bonus has no colour and no fish.
         return AltMineChip::Make(field);
+    } else if (id == ChipID::ID_ALTLINE || (alternate && id == ChipID::ID_LINE)) {
+        const Direction& direction = id == ChipID::ID_LINE
+                                         ? static_cast<const ChipLine&>(type).direction()
+                                         : static_cast<const ChipAltLine&>(type).direction();
+        return AltLineChip::Make(field, direction);
+    } else if (id == ChipID::ID_ALTBOMB || (alternate && id == ChipID::ID_BOMB)) {
+        return AltBombChip::Make(field);
+    } else if (id == ChipID::ID_ALTOMNI ||
+               (alternate && (id == ChipID::ID_OMNI || id == ChipID::ID_MULTICOLOR ||
+                              id == ChipID::ID_TINT || id == ChipID::ID_COLORING))) {
+        return AltOmniChip::Make(field);
     } else if (id == ChipID::ID_MINE) {
         chip = MineChip::Make(field);
     } else if (id == ChipID::ID_BOMB) {

@@ -17,7 +17,10 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/Bonus.h"
@@ -90,11 +93,6 @@ void sortElement(BonusElement& element) {
     element.lastCell = element.firstCell;
     while (element.lastCell && element.lastCell->next)
         element.lastCell = element.lastCell->next;
-}
-
-[[noreturn]] void missingKind(std::string_view kind) {
-    throw EngineInternalError("Bonus generation needs a chip of kind " + std::string(kind) +
-                              ", which this engine does not have");
 }
 
 }  // namespace
@@ -471,14 +469,14 @@ Chip* MatchScanner::makeBonusChip(const Bonus& shape, const MatchGroup& group) c
     const EngineColor* color = group.color;
     if (&shape == &Bonus::CrossBomb || &shape == &Bonus::CornerBomb) {
         if (!defaultSet)
-            missingKind("altbomb");
+            return AltBombChip::Make(field_);
         return BombChip::Make(field_)->withColor(color);
     }
     if (&shape == &Bonus::FourLineHorizontal || &shape == &Bonus::FourLineVertical) {
-        if (!defaultSet)
-            missingKind("altline");
         const Direction& direction =
             &shape == &Bonus::FourLineHorizontal ? Direction::Horizontal : Direction::Vertical;
+        if (!defaultSet)
+            return AltLineChip::Make(field_, direction);
         return LineChip::Make(field_, direction)->withColor(color);
     }
     if (&shape == &Bonus::SquareMine) {
@@ -486,11 +484,10 @@ Chip* MatchScanner::makeBonusChip(const Bonus& shape, const MatchGroup& group) c
             return AltMineChip::Make(field_);
         return MineChip::Make(field_)->withColor(color);
     }
-    if (&shape == &Bonus::FiveOmni) {
-        if (!defaultSet)
-            missingKind("altomni");
+    if (!defaultSet)
+        return AltOmniChip::Make(field_);
+    if (&shape == &Bonus::FiveOmni)
         return OmniChip::Make(field_);
-    }
     return TintChip::Make(field_)->withColor(color);
 }
 

@@ -15,6 +15,9 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
 #include "match3/level/Direction.h"
@@ -28,34 +31,11 @@ namespace {
 constexpr int32_t ScoreFishy = 10;
 constexpr int32_t ScoreOrdinary = 20;
 
-// The alternate bonus chip a chip boost makes, or none for a boost that makes no chip.
-std::string_view alternateKind(const PrelevelBoost& boost) {
-    if (&boost == &PrelevelBoost::AddBomb)
-        return "altbomb";
-    if (&boost == &PrelevelBoost::AddLine)
-        return "altline";
-    if (&boost == &PrelevelBoost::AddOmni || &boost == &PrelevelBoost::AddTint)
-        return "altomni";
-    return {};
-}
-
 }  // namespace
 
 std::vector<EngineCell*> PrelevelBoosterManager::Candidates;
 
 void PrelevelBoosterManager::add(const PrelevelBoost* boost) {
-    // The alternate bonus set has only its mine so far: a boost that needs another of its
-    // chips is refused when it is given, before any turn is played.
-    if (boost && engine_.getBonusMode() == BonusMode::Alternate) {
-        const std::string_view kind = alternateKind(*boost);
-        if (!kind.empty()) {
-            throw EngineExternalError("prelevel_boost_not_implemented",
-                                      "Pre-level boost '" + boost->id() +
-                                          "' is not supported yet in the alternate bonus set: "
-                                          "its chip kind '" +
-                                          std::string(kind) + "' is not built");
-        }
-    }
     activeBoosters_.push_back(boost);
 }
 
@@ -138,16 +118,22 @@ void PrelevelBoosterManager::applyChipBoost(const PrelevelBoost& boost) {
 
 Chip* PrelevelBoosterManager::makeBonus(const PrelevelBoost& boost) {
     Field& field = engine_.field();
-    Match3Engine::Assert(engine_.getBonusMode() == BonusMode::Default,
-                         "pre-level chip boost outside the default bonus set");
+    const bool alternate = engine_.getBonusMode() == BonusMode::Alternate;
     if (&boost == &PrelevelBoost::AddBomb) {
+        if (alternate)
+            return AltBombChip::Make(field);
         return BombChip::Make(field);
     }
     if (&boost == &PrelevelBoost::AddLine) {
         const Direction& direction =
             engine_.rng().nextInt(2) == 0 ? Direction::Horizontal : Direction::Vertical;
+        if (alternate)
+            return AltLineChip::Make(field, direction);
         return LineChip::Make(field, direction);
     }
+    // The alternate omni stands for both the omni and the tint.
+    if (alternate)
+        return AltOmniChip::Make(field);
     if (&boost == &PrelevelBoost::AddOmni)
         return OmniChip::Make(field);
     return TintChip::Make(field);

@@ -31,8 +31,6 @@ public:
     PrelevelBoosterManager(const PrelevelBoosterManager&) = delete;
     PrelevelBoosterManager& operator=(const PrelevelBoosterManager&) = delete;
 
-    // Raises EngineExternalError "prelevel_boost_not_implemented" for a chip boost in the
-    // alternate bonus set, whose chips other than the mine are not built.
     void add(const PrelevelBoost* boost);
     void setOnHold(bool value) { onHold_ = value; }
     bool isOnHold() const { return onHold_; }

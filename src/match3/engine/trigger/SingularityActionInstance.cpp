@@ -12,6 +12,10 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
@@ -93,7 +97,8 @@ void SingularityActionInstance::act(Field& field) {
             fireMissiles(field);
             return;
         case ACTION_ALT_OMNI_FIRE_FUSE:
-            // Only an alternate omni fires a fused bonus; the default set has none.
+            if (auto* omni = dynamic_cast<AltOmniChip*>(chip))
+                omni->fireFusedBonus(field, parent->tag);
             return;
         case ACTION_BONUS_SCAN:
             bonusScan(field);
@@ -147,30 +152,39 @@ void SingularityActionInstance::spreadJam(Field& field) {
 }
 
 bool SingularityActionInstance::convert(Field& field, bool& painted) {
-    ColorChip* bonus = nullptr;
+    Chip* bonus = nullptr;
+    ColorChip* colored = nullptr;
     if (actionType & ACTION_CONVERT_TO_BOMB) {
-        bonus = BombChip::Make(field);
+        bonus = colored = BombChip::Make(field);
     } else if (actionType & ACTION_CONVERT_TO_LINE) {
         const Direction& direction =
             field.engine().rng().nextInt(2) == 0 ? Direction::Horizontal : Direction::Vertical;
-        bonus = LineChip::Make(field, direction);
+        bonus = colored = LineChip::Make(field, direction);
     } else if (actionType & ACTION_CONVERT_TO_MINE) {
-        bonus = MineChip::Make(field);
+        bonus = colored = MineChip::Make(field);
+    } else if (actionType & ACTION_CONVERT_TO_ALTBOMB) {
+        bonus = AltBombChip::Make(field);
+    } else if (actionType & ACTION_CONVERT_TO_ALTLINE) {
+        bonus = AltLineChip::Make(
+            field, (actionType & ACTION_TAG_ROW) ? Direction::Horizontal : Direction::Vertical);
     } else {
-        // The engine has no chips of the alternate bonus set: nothing to convert into.
-        return false;
+        bonus = AltMineChip::Make(field);
     }
-    if (actionType & ACTION_PAINT_TO_SINGULARITY_COLOR_BIT) {
-        bonus->withColor(parent->activationColor);
-        painted = true;
-    } else {
-        bonus->withColor(chip->getColor());
+    // An alternate bonus has no colour and no fish.
+    if (colored) {
+        if (actionType & ACTION_PAINT_TO_SINGULARITY_COLOR_BIT) {
+            colored->withColor(parent->activationColor);
+            painted = true;
+        } else {
+            colored->withColor(chip->getColor());
+        }
+        if (Chip::IsFishy(chip))
+            colored->makeFishy();
     }
-    if (Chip::IsFishy(chip))
-        bonus->makeFishy();
     Chip* old = chip;
     old->onConverted(field, bonus);
-    field.replaceChip(old, bonus, false);
+    // The plain chip an alternate bonus replaces counts as destroyed.
+    field.replaceChip(old, bonus, colored == nullptr);
     field.listener().onChipMorphs(old, bonus);
     // The goals of making bonuses ask what was made, so the event names the new bonus (the
     // old plain chip would never count for the goals of one bonus kind).
@@ -237,8 +251,13 @@ void SingularityActionInstance::destroySource(Field& field) {
         fusedMask = tint->get_fused_color_mask();
         fusedCell = tint->fusedCell();
         ownType = tint->type();
+    } else if (kind == &ChipKind::AltOmni) {
+        const auto* omni = static_cast<const AltOmniChip*>(source);
+        fusedMask = omni->get_fused_color_mask();
+        fusedCell = omni->fusedCell();
+        ownType = omni->type();
     }
-    if (kind == &ChipKind::Omni || kind == &ChipKind::Tint) {
+    if (kind == &ChipKind::Omni || kind == &ChipKind::Tint || kind == &ChipKind::AltOmni) {
         field.applyComboBonusSplash(cell, fusedMask, parent->tag);
         if (fusedCell && ownType != 0) {
             field.doSingleCellHit(fusedCell, hit);
@@ -246,8 +265,9 @@ void SingularityActionInstance::destroySource(Field& field) {
         }
     }
     hit->dispose();
-    source->destroy(field, timeDelay,
-                    kind == &ChipKind::Omni ? &ChipDestroyReason::Omni : &ChipDestroyReason::Tint);
+    // The alternate omni is the omni of its set.
+    const bool omni = kind == &ChipKind::Omni || kind == &ChipKind::AltOmni;
+    source->destroy(field, timeDelay, omni ? &ChipDestroyReason::Omni : &ChipDestroyReason::Tint);
     listener.onChipTriggersEventEnd();
 }
 

@@ -22,11 +22,16 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/engine/observer/BracketChecker.h"
+#include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Direction.h"
@@ -71,6 +76,12 @@ Chip* makeChip(Field& field, std::string_view kind, int32_t slot) {
         return OmniChip::Make(field);
     if (kind == "altmine")
         return AltMineChip::Make(field);
+    if (kind == "altline")
+        return AltLineChip::Make(field, Direction::Horizontal);
+    if (kind == "altbomb")
+        return AltBombChip::Make(field);
+    if (kind == "altomni")
+        return AltOmniChip::Make(field);
     ADD_FAILURE() << "no chip kind " << kind;
     return nullptr;
 }
@@ -122,6 +133,18 @@ std::string meldText(Chip* chip) {
         out = "altmine type " + std::to_string(alt->type()) + " fused " +
               cellText(alt->fusedCell()) + (alt->hardLock() ? " hard" : "");
         activated = alt->state() == AltMineChip::STATE_ACTIVATED;
+    } else if (auto* altLine = dynamic_cast<AltLineChip*>(chip)) {
+        out = "altline type " + std::to_string(altLine->type()) +
+              (altLine->hardLock() ? " hard" : "");
+        activated = altLine->state() == AltLineChip::STATE_ACTIVATED;
+    } else if (auto* altBomb = dynamic_cast<AltBombChip*>(chip)) {
+        out = "altbomb type " + std::to_string(altBomb->type()) +
+              (altBomb->hardLock() ? " hard" : "");
+        activated = altBomb->state() == AltBombChip::STATE_ACTIVATED;
+    } else if (auto* altOmni = dynamic_cast<AltOmniChip*>(chip)) {
+        out = "altomni type " + std::to_string(altOmni->type()) + " fused " +
+              cellText(altOmni->fusedCell()) + " mask " + std::to_string(altOmni->colorMask());
+        activated = altOmni->state() == AltOmniChip::STATE_ACTIVATED;
     }
     return out + (activated ? "" : " idle");
 }
@@ -298,6 +321,56 @@ TEST(ComboResponderTest, ASubmittedSwapOfTwoBonusChipsPlaysItsComboToTheEndOfThe
     }
 }
 
+// Under the alternate preset: a swap of two alternate bonuses plays their combo; a swap of one
+// with a plain chip, or a tap on one, is a valid move that fires it without a combo.
+TEST(ComboResponderTest, SubmittedAlternateSwapsAndTapsPlayToTheEndOfTheTurn) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool tap;
+        const char* report;
+        const char* fired;
+    };
+    const Case cases[] = {
+        {"altline", "altbomb", false, "47 onChipsCombineFuseTarget", "altLineExplosion"},
+        {"altbomb", "altbomb", false, "47 onChipsCombineFuseTarget", "altBombExplosion"},
+        {"altline", "altmine", false, "47 onChipsCombineFuseTarget", "altMineExplosion"},
+        {"altomni", "altline", false, "47 onChipsCombineFuseTarget", "altomniExplosion"},
+        {"altomni", "altomni", false, "48 onChipsCombineFuseBetween", "altomniOmniExplosion"},
+        {"altbomb", "regular", false, "5 onChipsSwap", "altBombExplosion"},
+        {"altomni", "regular", false, "5 onChipsSwap", "altomniExplosion"},
+        {"altline", "regular", true, "", "altLineExplosion"},
+        {"altomni", "regular", true, "", "altomniExplosion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.tap ? " tapped" : " onto ") + c.to);
+        AsciiBoard board("a b c d\nc d a b\na b c d\nc d a b\n", 7, AsciiBoard::RegularChips(),
+                         &alternatePiecesPreset());
+        runTurn(board);
+        replace(board, 1, 1, makeChip(board.field, c.from, 3));
+        if (std::string_view(c.to) != "regular")
+            replace(board, 1, 2, makeChip(board.field, c.to, 0));
+        board.listener.clear();
+
+        EngineMovePtr move(c.tap ? static_cast<EngineMove*>(InteractMoveUse::Make(1, 1))
+                                 : InteractMoveSwap::Make(1, 1, 1, 2));
+        MoveProcessor& moves = board.engine.moveProcessor();
+        ASSERT_TRUE(moves.willAcceptMove(*move));
+        EXPECT_TRUE(moves.submitMove(*move).valid);
+        runTurn(board);
+        EXPECT_EQ(board.engine.failure(), "");
+        const bool combo = std::string_view(c.report).rfind("4", 0) == 0;
+        EXPECT_EQ(count(board, "6 onChipsCombineBegin"), combo ? 1 : 0);
+        if (*c.report) {
+            EXPECT_EQ(count(board, c.report), 1);
+        }
+        EXPECT_GE(count(board, c.fired), 1);
+        EXPECT_EQ(count(board, "onTurnEnds"), 1);
+        EXPECT_EQ(BracketChecker::Check(board.listener.lines()), std::vector<std::string>{});
+        board.releasePendingMatches();
+    }
+}
+
 TEST(ComboResponderTest, LookupNeedsBothChipsAndAKindThatCombines) {
     PieceRig rig(1, 2);
     Chip* line = makeChip(rig.field, "line", 0);
@@ -315,7 +388,7 @@ TEST(ComboResponderTest, LookupNeedsBothChipsAndAKindThatCombines) {
 
 namespace {
 
-// A chip that reports an alternate kind whose chip class the engine does not have.
+// A chip that reports an alternate kind without being of its class.
 class AltKindChip final : public Chip {
 public:
     static AltKindChip* Make(Field& field, const ChipKind& kind) {
@@ -329,13 +402,14 @@ public:
         kestrel::FreeList<AltKindChip>::Shared().Give(this);
     }
     const ChipKind* getKind() const override { return kind; }
+    std::string getDescription() const override { return "altkind"; }
 
     const ChipKind* kind = nullptr;
 };
 
 }  // namespace
 
-TEST(ComboResponderTest, AComboOfAnUnbuiltAlternateChipIsRefusedBeforeAnythingChanges) {
+TEST(ComboResponderTest, AChipOfAnotherClassReportingAnAlternateKindIsAFault) {
     PieceRig rig(1, 2);
     EngineCell& from = rig.cell(0, 0);
     EngineCell& to = rig.cell(0, 1);
@@ -349,11 +423,9 @@ TEST(ComboResponderTest, AComboOfAnUnbuiltAlternateChipIsRefusedBeforeAnythingCh
         rig.field.comboResponder.processCombo(from, to, *response->combo(), false);
         ADD_FAILURE() << "no error";
     } catch (const EngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("combo 'AltBombLine' needs an alternate line, bomb "
-                                             "or omni chip, which the engine does not have"),
+        EXPECT_EQ(e.code(), "assertion_failed");
+        EXPECT_NE(std::string(e.what()).find("a combo chip is not of the class its kind names"),
                   std::string::npos)
             << e.what();
     }
-    EXPECT_TRUE(rig.listener.lines().empty());
-    EXPECT_FALSE(from.isLocked());
 }

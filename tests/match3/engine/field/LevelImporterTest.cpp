@@ -16,6 +16,7 @@
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
 #include "match3/engine/field/plate/Plate.h"
@@ -37,6 +38,7 @@
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/Side.h"
+#include "match3/level/chip/ChipAltLine.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipLine.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
@@ -211,30 +213,54 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
 }
 
 TEST(LevelImporterTest, TheAlternateSetMakesColourlessAlternateBonuses) {
-    AsciiBoard board(". .", 7, AsciiBoard::RegularChips(), &alternatePiecesPreset());
+    ChipMundaneRegistry& fishy = ChipRegistry::Fishy();
+    const struct {
+        const ChipType* kind;
+        const ChipKind* made;
+        const Direction* direction;
+    } cases[] = {
+        {&fishy.Mine(Color::Red), &ChipKind::AltMine, nullptr},
+        {&fishy.LineVertical(Color::Red), &ChipKind::AltLine, &Direction::Vertical},
+        {&fishy.LineHorizontal(Color::Blue), &ChipKind::AltLine, &Direction::Horizontal},
+        {&fishy.Bomb(Color::Green), &ChipKind::AltBomb, nullptr},
+        {&fishy.Omni(), &ChipKind::AltOmni, nullptr},
+        {&fishy.Tint(Color::Red), &ChipKind::AltOmni, nullptr},
+    };
+    AsciiBoard board(".", 7, AsciiBoard::RegularChips(), &alternatePiecesPreset());
     LevelImporter& importer = LevelImporter::Instance();
     importer.beginImport(board.field);
-    Template mine(ChipRegistry::Fishy().Mine(Color::Red));
-    Chip* alt = importer.importChip(mine.chip, *board.cell(0, 0));
-    ASSERT_NE(alt, nullptr);
-    EXPECT_EQ(alt->getKind(), &ChipKind::AltMine);
-    EXPECT_EQ(alt->getColor(), nullptr);
-    EXPECT_FALSE(Chip::IsFishy(alt));
-    alt->dispose();
-    Template line(ChipRegistry::Regulars().LineVertical(Color::Red));
-    try {
-        importer.importChip(line.chip, *board.cell(0, 1));
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.why(), "Chip kind 'altline' at row 0, column 1 is not supported yet");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind->id());
+        Template t(*c.kind);
+        Chip* alt = importer.importChip(t.chip, *board.cell(0, 0));
+        ASSERT_NE(alt, nullptr);
+        EXPECT_EQ(alt->getKind(), c.made);
+        EXPECT_EQ(alt->getColor(), nullptr);
+        EXPECT_FALSE(Chip::IsFishy(alt));
+        if (c.direction) {
+            EXPECT_EQ(static_cast<AltLineChip*>(alt)->direction(), c.direction);
+        }
+        alt->dispose();
     }
     importer.endImport();
-    // "altmine" is made in either set.
+    // The alternate ids are made in either set.
     ChipRig rig;
     Import import(rig);
-    Chip* plain = import.chip(ChipRegistry::AltMine());
-    EXPECT_EQ(plain->getKind(), &ChipKind::AltMine);
-    plain->dispose();
+    const struct {
+        const ChipType* kind;
+        const ChipKind* made;
+    } any[] = {{&ChipRegistry::AltMine(), &ChipKind::AltMine},
+               {&ChipRegistry::AltLineV(), &ChipKind::AltLine},
+               {&ChipRegistry::AltBomb(), &ChipKind::AltBomb},
+               {&ChipRegistry::AltOmni(), &ChipKind::AltOmni}};
+    for (const auto& c : any) {
+        Chip* plain = import.chip(*c.kind);
+        EXPECT_EQ(plain->getKind(), c.made) << c.kind->id();
+        if (c.made == &ChipKind::AltLine) {
+            EXPECT_EQ(static_cast<AltLineChip*>(plain)->direction(), &Direction::Vertical);
+        }
+        plain->dispose();
+    }
 }
 
 TEST(LevelImporterTest, ChipsAreImportedOnlyInsideAnImport) {

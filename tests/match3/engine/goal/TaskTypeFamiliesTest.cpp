@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
@@ -69,10 +70,15 @@ TEST(TaskTypeFamiliesTest, ColourGoalsCountTheLevelsSlotBonusesIncludedColourles
 }
 
 TEST(TaskTypeFamiliesTest, BonusGoalsTellMadeFromUsedAndTheAlternateSetFromTheDefault) {
-    PieceRig rig(1, 3);
+    PieceRig rig(1, 4);
     Chip* line = chipIn(rig, 0, LineChip::Make(rig.field, Direction::Vertical));
     Chip* alt = chipIn(rig, 1, AltMineChip::Make(rig.field));
     Chip* mine = chipIn(rig, 2, MineChip::Make(rig.field));
+    Chip* altLine = chipIn(rig, 3, AltLineChip::Make(rig.field, Direction::Vertical));
+    EXPECT_EQ(value(rig, "bonus", E::ChipDestroy, altLine), "0");
+    EXPECT_EQ(value(rig, "line", E::ChipDestroy, altLine), "0");
+    EXPECT_EQ(value(rig, "make_bonus", E::MakeBonus, altLine), "1 consumed");
+    EXPECT_EQ(value(rig, "make_line", E::MakeBonus, altLine), "0");
     EXPECT_EQ(value(rig, "bonus", E::ChipDestroy, line), "1 consumed");
     EXPECT_EQ(value(rig, "bonus", E::ChipDestroy, alt), "0");
     EXPECT_EQ(value(rig, "line", E::ChipDestroy, alt), "0");

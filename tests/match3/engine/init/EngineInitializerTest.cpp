@@ -383,18 +383,11 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
     }
 }
 
-TEST(EngineInitializerTest, APresetThatNeedsUnbuiltChipsIsRefusedAtStart) {
+TEST(EngineInitializerTest, TheAlternatePresetStartsAPlayInItsBonusSet) {
     InitRig rig({"."});
-    try {
-        rig.engine.initializeFromLevel(rig.instance, EnginePresetRegistry::OrbhavenNew, nullptr);
-        ADD_FAILURE();
-    } catch (const EngineError& e) {
-        EXPECT_EQ(e.code() + ": " + e.why(),
-                  "preset_not_implemented: Preset 'orbhavennew' is not supported yet: its "
-                  "alternate bonus chips altbomb, altline and altomni are not built");
-    }
-    EXPECT_TRUE(rig.engine.field().allCells().empty());
-    EXPECT_EQ(rig.failure(), "") << "the default preset plays";
+    rig.engine.initializeFromLevel(rig.instance, EnginePresetRegistry::OrbhavenNew, nullptr);
+    EXPECT_EQ(rig.engine.getBonusMode(), BonusMode::Alternate);
+    EXPECT_EQ(rig.engine.field().allCells().size(), 1u);
 }
 
 TEST(EngineInitializerTest, CellsSpanningMoreThanTheFrameLimitAreRefusedBeforeAnyAllocation) {

@@ -16,6 +16,7 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/BonusElement.h"
@@ -72,6 +73,8 @@ std::string chipText(const Chip* chip) {
         return "super";
     if (chip->getKind() == &ChipKind::Line)
         return "line-" + std::string(static_cast<const LineChip*>(chip)->direction()->id);
+    if (chip->getKind() == &ChipKind::AltLine)
+        return "altline-" + std::string(static_cast<const AltLineChip*>(chip)->direction()->id);
     return chip->getDescription();
 }
 
@@ -338,44 +341,6 @@ TEST(BonusGenerationTest, GroupsGatheredByAnEffectMakeTheirBonusesToo) {
     EXPECT_EQ(rig.listener.elements, "mine@0,0:0,0 0,1 1,0 1,1");
     EXPECT_EQ(rig.listener.count("onChipInstantlyDecaysForBonus"), 0) << "the cells were empty";
 }
-
-struct MissingKindCase {
-    const char* picture;
-    const char* message;
-};
-
-class MissingKindTest : public ::testing::TestWithParam<MissingKindCase> {};
-
-TEST_P(MissingKindTest, TheAlternateSetRaisesForAKindNotBuiltAndLeavesNoMarks) {
-    Rig rig(GetParam().picture, FLAG_ALTERNATE);
-    MatchGroup* group = rig.groupOf(rig.colorOf(0));
-    for (MatchCell* m = group->firstCell; m; m = m->nextCell)
-        m->cell->extractChip(rig.field)->dispose();
-    try {
-        rig.field.matchScanner.generateBonuses(group);
-        ADD_FAILURE() << "no error";
-    } catch (const EngineInternalError& e) {
-        EXPECT_EQ(e.code(), "assertion_failed");
-        EXPECT_EQ(e.why(), GetParam().message);
-    }
-    for (EngineCell* cell : rig.field.allCells())
-        EXPECT_FALSE(cell->matched) << pos(cell);
-    EXPECT_EQ(rig.listener.count("onSpawnBonus"), 0);
-    group->dispose();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, MissingKindTest,
-    ::testing::Values(
-        MissingKindCase{"aaaa",
-                        "Bonus generation needs a chip of kind altline, which this engine does "
-                        "not have"},
-        MissingKindCase{"aaaaa",
-                        "Bonus generation needs a chip of kind altomni, which this engine does "
-                        "not have"},
-        MissingKindCase{"a../a../aaa",
-                        "Bonus generation needs a chip of kind altbomb, which this engine does "
-                        "not have"}));
 
 class SuperFourTest : public ::testing::TestWithParam<int32_t> {};
 

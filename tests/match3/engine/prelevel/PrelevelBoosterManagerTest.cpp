@@ -15,6 +15,9 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
 #include "match3/engine/prelevel/PrelevelGolden.h"
@@ -134,8 +137,12 @@ struct Board {
                     out += '-';
                     continue;
                 }
-                if (dynamic_cast<const BombChip*>(chip))
+                if (dynamic_cast<const BombChip*>(chip) || dynamic_cast<const AltBombChip*>(chip))
                     out += 'B';
+                else if (const auto* alt = dynamic_cast<const AltLineChip*>(chip))
+                    out += alt->direction() == &Direction::Horizontal ? 'H' : 'V';
+                else if (dynamic_cast<const AltOmniChip*>(chip))
+                    out += 'O';
                 else if (const auto* line = dynamic_cast<const LineChip*>(chip))
                     out += line->direction() == &Direction::Horizontal ? 'H' : 'V';
                 else if (dynamic_cast<const OmniChip*>(chip))
@@ -172,7 +179,7 @@ struct Board {
 // The dump the golden picks lead to: each picked cell's chip becomes the boost's bonus,
 // keeping the colour (not the omni's) and the fish.
 std::string expectedDump(Board& board, const std::vector<const PrelevelBoost*>& boosts,
-                         const prelevel_golden::Pick* picks) {
+                         const prelevel_golden::Pick* picks, bool alternate = false) {
     std::vector<std::vector<std::string>> cells;
     std::stringstream rowsIn(board.dump());
     std::string row;
@@ -199,7 +206,10 @@ std::string expectedDump(Board& board, const std::vector<const PrelevelBoost*>& 
             token = "T" + color;
         else
             token = "O";
-        if (fishy)
+        // An alternate bonus is colourless and never fishy; the omni stands for the tint.
+        if (alternate)
+            token = token.substr(0, 1) == "T" ? "O" : token.substr(0, 1);
+        else if (fishy)
             token += "*";
     }
     std::string out;
@@ -479,52 +489,21 @@ TEST(PrelevelBoosterManagerTest, AStateOutsideTheThreeIsRefusedAndChangesNothing
     EXPECT_EQ(manager.activeBoosters().size(), 1u);
 }
 
-// The alternate set has only its mine: a chip boost there is refused when the engine starts,
-// before anything is drawn; the doubled flies need no chip and are taken.
-TEST(PrelevelBoosterManagerTest, ChipBoostsInTheAlternateModeAreRefusedAtStart) {
-    const struct {
-        const PrelevelBoost* boost;
-        const char* failure;
-    } cases[] = {
-        {&PrelevelBoost::AddBomb,
-         "Pre-level boost 'prelevel.add_bomb' is not supported yet in the alternate bonus set: its "
-         "chip "
-         "kind 'altbomb' is not built"},
-        {&PrelevelBoost::AddLine,
-         "Pre-level boost 'prelevel.add_line' is not supported yet in the alternate bonus set: its "
-         "chip "
-         "kind 'altline' is not built"},
-        {&PrelevelBoost::AddOmni,
-         "Pre-level boost 'prelevel.add_omni' is not supported yet in the alternate bonus set: its "
-         "chip "
-         "kind 'altomni' is not built"},
-        {&PrelevelBoost::AddTint,
-         "Pre-level boost 'prelevel.add_tint' is not supported yet in the alternate bonus set: its "
-         "chip "
-         "kind 'altomni' is not built"},
-        {&PrelevelBoost::DoubleFly, ""},
-    };
-    for (const auto& c : cases) {
-        RecordingListener listener;
-        Match3Engine engine;
-        engine.setListener(&listener);
-        engine.setConstants(&gameConstants());
-        LevelInstance instance;
-        instance.level = makeBareLevel();
-        instance.level->info.limit = 3;
-        instance.seed = 7;
-        Match3Environment env;
-        env.prelevel_boosts = {c.boost};
-        std::string failure;
-        try {
-            engine.initializeFromLevel(instance, alternatePiecesPreset(), &env);
-        } catch (const EngineExternalError& e) {
-            EXPECT_EQ(e.code(), "prelevel_boost_not_implemented");
-            failure = e.why();
-        }
-        EXPECT_EQ(failure, c.failure) << c.boost->id();
-        EXPECT_EQ(listener.text().find("onPrelevelBoosterChangesChip"), std::string::npos);
-    }
+// The alternate set places its colourless kinds on the cells the same draws pick; the old
+// chips do not count as destroyed.
+TEST(PrelevelBoosterManagerTest, ChipBoostsInTheAlternateModePlaceAlternateChips) {
+    const std::vector<const PrelevelBoost*> boosts = {
+        &PrelevelBoost::AddBomb, &PrelevelBoost::AddLine, &PrelevelBoost::AddTint,
+        &PrelevelBoost::AddOmni, &PrelevelBoost::DoubleFly};
+    Board board("oooo/oooo/oooo/oooo", 20261227, &alternatePiecesPreset());
+    addAll(board, boosts);
+    const std::string expected =
+        expectedDump(board, boosts, prelevel_golden::kEveryBoost.data(), true);
+    EXPECT_EQ(board.steps(), 8);
+    EXPECT_EQ(board.dump(), expected);
+    EXPECT_EQ(board.engine().rng().next(32), prelevel_golden::kEveryBoostNext);
+    EXPECT_EQ(board.bracket().find("onChipProcs"), std::string::npos) << board.bracket();
+    EXPECT_TRUE(board.boosts().doubledFlies);
 }
 
 TEST(PrelevelBoosterManagerTest, TheEngineTakesItsEnvironmentsBoostsAndTheLevelsDelay) {

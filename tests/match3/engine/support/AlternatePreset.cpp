@@ -5,12 +5,7 @@
 namespace match3::testing {
 
 const Match3EnginePreset& alternatePiecesPreset() {
-    const Match3EnginePreset& alternate = EnginePresetRegistry::OrbhavenNew;
-    static const Match3EnginePreset preset{
-        {alternate.id(), alternate.bonusMode(), alternate.allowColorShuffle(),
-         alternate.consumeArrows(), alternate.scoreBuilderMode(), alternate.reducedPickups(),
-         alternate.growsIntoEmptyCell(), alternate.hitsFromNearbyHit()}};
-    return preset;
+    return EnginePresetRegistry::OrbhavenNew;
 }
 
 }  // namespace match3::testing

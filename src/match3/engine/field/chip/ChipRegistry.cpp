@@ -13,7 +13,10 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 
 namespace match3 {
 
@@ -38,6 +41,12 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead&) -> Chip* { return TintChip::Make(field); }},
     {engine::ChipRegistry::ID_ALTMINE,
      [](Field& field, kestrel::IRead&) -> Chip* { return AltMineChip::Make(field); }},
+    {engine::ChipRegistry::ID_ALTLINE,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return AltLineChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_ALTBOMB,
+     [](Field& field, kestrel::IRead&) -> Chip* { return AltBombChip::Make(field); }},
+    {engine::ChipRegistry::ID_ALTOMNI,
+     [](Field& field, kestrel::IRead&) -> Chip* { return AltOmniChip::Make(field); }},
     {engine::ChipRegistry::ID_MAGICCHIP,
      [](Field& field, kestrel::IRead&) -> Chip* { return MagicChip::Make(field, nullptr); }},
     {engine::ChipRegistry::ID_DIAMOND,

@@ -24,6 +24,9 @@ public:
     static constexpr std::string_view ID_OMNI = "omni";
     static constexpr std::string_view ID_TINT = "tint";
     static constexpr std::string_view ID_ALTMINE = "altmine";
+    static constexpr std::string_view ID_ALTLINE = "altline";
+    static constexpr std::string_view ID_ALTBOMB = "altbomb";
+    static constexpr std::string_view ID_ALTOMNI = "altomni";
     static constexpr std::string_view ID_MAGICCHIP = "magicchip";
     static constexpr std::string_view ID_DIAMOND = "diamond";
     static constexpr std::string_view ID_FROG = "frog";

@@ -15,9 +15,8 @@ class TargetKinds {
 public:
     TargetKinds() = delete;
 
-    // The mine, line, omni, tint and bomb chips and the alternate mine report their bonus
-    // kind and a plain chip the regular kind; an alternate bonus without a kind of its own
-    // says so itself.
+    // The bonus chips of both sets report their bonus kind and a plain chip the regular
+    // kind; an alternate bonus without a kind of its own says so itself.
     static bool isBonusChip(const Chip& chip) {
         if (const ChipKind* kind = chip.getKind())
             return kind != &ChipKind::Regular;

@@ -9,6 +9,9 @@
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/plate/PlateSolid.h"
@@ -21,6 +24,7 @@
 #include "match3/engine/hit/HitFakes.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
+#include "match3/level/Direction.h"
 #include "match3/level/FieldFrame.h"
 #include "match3/level/Side.h"
 
@@ -137,6 +141,20 @@ TEST(CellEvaluationTest, LayersFromTheTopWithTheirSettledBlocksAndTheLocksTakenO
              MineChip* mine = MineChip::Make(r.field);
              r.cell(0, 0).putChip(r.field, mine);
          },
+         {"1 c80 b4 pass"},
+         4},
+        {"an alternate line is a bonus chip",
+         [](MissileScanRig& r) {
+             r.cell(0, 0).putChip(r.field, AltLineChip::Make(r.field, Direction::Vertical));
+         },
+         {"1 c80 b4 pass"},
+         4},
+        {"an alternate bomb is a bonus chip",
+         [](MissileScanRig& r) { r.cell(0, 0).putChip(r.field, AltBombChip::Make(r.field)); },
+         {"1 c80 b4 pass"},
+         4},
+        {"an alternate omni is a bonus chip",
+         [](MissileScanRig& r) { r.cell(0, 0).putChip(r.field, AltOmniChip::Make(r.field)); },
          {"1 c80 b4 pass"},
          4},
         {"a chip that refuses the hit",

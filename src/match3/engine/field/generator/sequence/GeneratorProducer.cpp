@@ -26,7 +26,10 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
@@ -79,18 +82,18 @@ bool isLevel(const ProducerTag* tag) {
     return isAnyOf(tag, {&T::Layer1, &T::Layer2, &T::Layer3, &T::Layer4, &T::Layer5});
 }
 
-// Chip kinds this engine makes (the bonuses in the default mode only).
+// Chip kinds this engine makes.
 bool isBuiltChipShape(const ProducerTag* tag) {
     return isAnyOf(tag, {&T::Normal, &T::Mine, &T::Line, &T::Bomb, &T::Omni, &T::Tint, &T::AltMine,
-                         &T::MagicChip, &T::Diamond, &T::Frog, &T::WaterFish, &T::Snail});
+                         &T::AltLine, &T::AltBomb, &T::AltOmni, &T::MagicChip, &T::Diamond,
+                         &T::Frog, &T::WaterFish, &T::Snail});
 }
 
 bool isChipShape(const ProducerTag* tag) {
     return isBuiltChipShape(tag) ||
-           isAnyOf(tag,
-                   {&T::AltLine, &T::AltBomb, &T::AltOmni, &T::Diamond, &T::Food, &T::Bird,
-                    &T::Wafer, &T::Frog, &T::WaterFish, &T::Egg, &T::Clam, &T::Snail, &T::GrassBall,
-                    &T::GrassBallDouble, &T::GrassBallPink, &T::Coin, &T::Cookie});
+           isAnyOf(tag, {&T::Diamond, &T::Food, &T::Bird, &T::Wafer, &T::Frog, &T::WaterFish,
+                         &T::Egg, &T::Clam, &T::Snail, &T::GrassBall, &T::GrassBallDouble,
+                         &T::GrassBallPink, &T::Coin, &T::Cookie});
 }
 
 bool isCoverShape(const ProducerTag* tag) {
@@ -174,8 +177,7 @@ bool GeneratorProducer::fishyficate(Chip* chip) {
     return true;
 }
 
-void GeneratorProducer::refuseUnbuilt(Field& field, const GeneratorTags& tags) const {
-    const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+void GeneratorProducer::refuseUnbuilt(Field&, const GeneratorTags& tags) const {
     for (const GeneratorTagsGroup* group : tags.get_groups()) {
         if (group->layer == &L::Chip) {
             const ProducerTag* shape = chipShapeOf(*group);
@@ -183,12 +185,6 @@ void GeneratorProducer::refuseUnbuilt(Field& field, const GeneratorTags& tags) c
                 throw EngineExternalError(
                     "generator_unsupported",
                     "generator chip '" + std::string(shape->id) + "' is not built in this engine");
-            }
-            if (alternate && isAnyOf(shape, {&T::Line, &T::Bomb, &T::Omni, &T::Tint})) {
-                throw EngineExternalError("generator_unsupported",
-                                          "generator chip '" + std::string(shape->id) +
-                                              "' of the alternate bonus mode is not built in "
-                                              "this engine");
             }
         }
     }
@@ -220,16 +216,26 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
             warn("Tag is unused for chip: $(tag)", tag);
     }
 
+    // The bonus tags make the alternate kinds in the alternate bonus mode; the mine stays.
+    const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+    const bool line = shape == &T::Line || shape == &T::AltLine;
     Chip* chip = nullptr;
     if (shape == &T::Normal) {
         chip = NormalChip::Make(field);
     } else if (shape == &T::Mine) {
         chip = MineChip::Make(field);
-    } else if (shape == &T::Line) {
+    } else if (line) {
         const Direction* along = direction;
         if (!along)
             along = rng.nextInt(2) != 0 ? &Direction::Horizontal : &Direction::Vertical;
-        chip = LineChip::Make(field, *along);
+        if (alternate || shape == &T::AltLine)
+            chip = AltLineChip::Make(field, *along);
+        else
+            chip = LineChip::Make(field, *along);
+    } else if (shape == &T::AltBomb || (alternate && shape == &T::Bomb)) {
+        chip = AltBombChip::Make(field);
+    } else if (shape == &T::AltOmni || (alternate && (shape == &T::Omni || shape == &T::Tint))) {
+        chip = AltOmniChip::Make(field);
     } else if (shape == &T::Bomb) {
         chip = BombChip::Make(field);
     } else if (shape == &T::Omni) {
@@ -253,7 +259,7 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
 
     if (level > 0 && shape != &T::Frog)
         warn("Level is unused with $(tag)", shape);
-    if (direction && shape != &T::Line)
+    if (direction && !line)
         warn("Direction is unused with $(tag)", shape);
     if (color) {
         const EngineColor* engineColor = engineColorOf(field, color);

@@ -9,6 +9,7 @@
 #include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
@@ -46,6 +47,8 @@ std::string describeChip(const Chip* chip) {
     std::string out = chip->getID() + "/";
     out += chip->getColor() ? std::to_string(chip->getColor()->index) : std::string("-");
     if (const auto* line = dynamic_cast<const LineChip*>(chip))
+        out += " " + std::string(line->direction()->id);
+    if (const auto* line = dynamic_cast<const AltLineChip*>(chip))
         out += " " + std::string(line->direction()->id);
     if (const auto* mundane = dynamic_cast<const MundaneChip*>(chip); mundane && mundane->fishy)
         out += " fishy";
@@ -343,7 +346,6 @@ TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
         {"stone+food v2", "generator chip 'food' is not built in this engine"},
         {"egg'1'", "generator chip 'egg' is not built in this engine"},
         {"bird v4", "generator chip 'bird' is not built in this engine"},
-        {"altline", "generator chip 'altline' is not built in this engine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -361,25 +363,47 @@ TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
         EXPECT_EQ(describeCell(cell), "normal/0");
         EXPECT_EQ(reports(board), Lines{});
     }
+}
 
-    AsciiBoard alternate(".\ngen 0,0 top\n", 7, AsciiBoard::RegularChips(),
-                         &alternatePiecesPreset());
-    kestrel::JavaLCG rng(3, 4);
-    try {
-        producer().generate(alternate.field, *alternate.cell(0, 0)->ingoingFirst,
-                            *alternate.cell(0, 0), true, rng, parse("B").get(),
-                            alternate.field.generators.find(0, 0, Side::Top), false);
-        FAIL() << "generated";
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "generator chip 'bomb' of the alternate bonus mode is not built in this engine");
+// The bonus tags make the alternate kinds in the alternate bonus mode, and the alternate tags
+// make them in either mode; the plain mine stays. Colours and fish do not take on them.
+TEST(GeneratorProducer, BonusTagsFollowTheBonusMode) {
+    struct Case {
+        const char* text;
+        bool alternate;
+        const char* cell;
+        Lines warnings;
+    };
+    const Case cases[] = {
+        {"L-", true, "altline/- horizontal", {}},
+        {"5 B", true, "altbomb/-", {"Color is unused with bomb"}},
+        {"O F", true, "altomni/-", {"Fish is unused with omni"}},
+        {"T", true, "altomni/-", {}},
+        // The plain mine takes a colour drawn for the cell.
+        {"M", true, "mine/", {}},
+        {"altline |", false, "altline/- vertical", {}},
+        {"altbomb v2", false, "altbomb/-", {"Level is unused with altbomb"}},
+        {"altomni", false, "altomni/-", {}},
+        {"altmine", false, "altmine/-", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AsciiBoard board(".", 7, AsciiBoard::RegularChips(),
+                         c.alternate ? &alternatePiecesPreset() : nullptr);
+        testing_support::LogCapture log;
+        kestrel::JavaLCG rng(3, 4);
+        GeneratorPtr sequence = parse(c.text);
+        EngineCell& cell = *board.cell(0, 0);
+        EXPECT_TRUE(producer().spawn(board.field, rng, cell, sequence.get(), 0));
+        const std::string made = describeCell(cell);
+        if (std::string(c.cell) == "mine/") {
+            EXPECT_EQ(made.substr(0, 5), c.cell);
+            EXPECT_NE(made, "mine/-") << "a coloured mine";
+        } else {
+            EXPECT_EQ(made, c.cell);
+        }
+        EXPECT_EQ(warnings(log), c.warnings);
     }
-    alternate.field.waveGenerator.begin();
-    EXPECT_THROW(producer().spawnWithWave(alternate.field, rng, *alternate.cell(0, 0),
-                                          parse("1+B").get(), 0, alternate.field.waveGenerator),
-                 EngineExternalError);
-    EXPECT_FALSE(alternate.field.waveGenerator.hasCell(*alternate.cell(0, 0)));
-    alternate.field.waveGenerator.commit();
 }
 
 }  // namespace
