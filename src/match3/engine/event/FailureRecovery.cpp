@@ -1,12 +1,20 @@
 #include "match3/engine/event/FailureRecovery.h"
 
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -47,6 +55,14 @@ void FailureRecovery::capture() {
     noteChips<TintChip>(mark_, chips_);
     noteChips<AltMineChip>(mark_, chips_);
     noteChips<MagicChip>(mark_, chips_);
+    noteChips<WaferChip>(mark_, chips_);
+    noteChips<FoodChip>(mark_, chips_);
+    noteChips<CoinChip>(mark_, chips_);
+    noteChips<CookieChip>(mark_, chips_);
+    noteChips<GrassBallChip>(mark_, chips_);
+    noteChips<EngineChipBird>(mark_, chips_);
+    noteChips<EngineChipClam>(mark_, chips_);
+    noteChips<EngineChipEgg>(mark_, chips_);
 }
 
 void FailureRecovery::releaseGroups() {

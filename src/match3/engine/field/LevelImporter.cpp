@@ -14,11 +14,20 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CollectorCovers.h"
@@ -27,6 +36,8 @@
 #include "match3/engine/field/cover/GardenStoneSnakeKinds.h"
 #include "match3/engine/field/cover/MechanismCovers.h"
 #include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/instances/GeneratorRef.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/plate/PlateSolid.h"
@@ -43,11 +54,19 @@
 #include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
 #include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipDataContainer.h"
+#include "match3/level/chip/ChipFood.h"
 #include "match3/level/chip/ChipID.h"
 #include "match3/level/chip/ChipLine.h"
 #include "match3/level/chip/ChipMundane.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipType.h"
+#include "match3/level/chip/ChipTypeBird.h"
+#include "match3/level/chip/ChipTypeClam.h"
+#include "match3/level/chip/ChipTypeCookie.h"
+#include "match3/level/chip/ChipTypeEgg.h"
+#include "match3/level/chip/ChipTypeGrassBall.h"
+#include "match3/level/chip/ChipWafer.h"
 #include "match3/level/cover/CoverDataAquarium.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverType.h"
@@ -72,11 +91,15 @@ namespace {
 
 // The chip ids of the level model the engine knows but has no piece for yet.
 constexpr std::string_view NotBuilt[] = {
-    ChipID::ID_DIAMOND,   ChipID::ID_CHARACTER, ChipID::ID_FOOD,      ChipID::ID_FROG,
-    ChipID::ID_WAFER,     ChipID::ID_WATERFISH, ChipID::ID_EGG,       ChipID::ID_SNAIL,
-    ChipID::ID_BIRD,      ChipID::ID_CLAM,      ChipID::ID_GRASSBALL, ChipID::ID_ALTBOMB,
-    ChipID::ID_ALTOMNI,   ChipID::ID_ALTLINE,   ChipID::ID_COIN,      ChipID::ID_COOKIE,
-    ChipID::ID_MAGICCHIP,
+    ChipID::ID_DIAMOND, ChipID::ID_CHARACTER, ChipID::ID_FROG,    ChipID::ID_WATERFISH,
+    ChipID::ID_SNAIL,   ChipID::ID_ALTBOMB,   ChipID::ID_ALTOMNI, ChipID::ID_ALTLINE,
+};
+
+// The obstacle chips, made from their level kinds without colour.
+constexpr std::string_view Obstacles[] = {
+    ChipID::ID_FOOD, ChipID::ID_WAFER,  ChipID::ID_EGG,
+    ChipID::ID_BIRD, ChipID::ID_CLAM,   ChipID::ID_GRASSBALL,
+    ChipID::ID_COIN, ChipID::ID_COOKIE, ChipID::ID_MAGICCHIP,
 };
 
 // The simple blockers: one cover class, by type and bee flag.
@@ -313,6 +336,17 @@ void LevelImporter::checkChip(Field& field, const ChipTemplate* chipTemplate,
                               &cell);
         return;
     }
+    if ((id == ChipID::ID_EGG || id == ChipID::ID_SNAIL) &&
+        !dynamic_cast<const ChipDataContainer*>(chipTemplate->data())) {
+        throw EngineExternalError("missing_chip_data",
+                                  "Chip '" + id + "' at row " + std::to_string(cell.row) +
+                                      ", column " + std::to_string(cell.column) +
+                                      " has no container data saying what it holds");
+    }
+    for (std::string_view obstacle : Obstacles) {
+        if (id == obstacle)
+            return;
+    }
     for (std::string_view notBuilt : NotBuilt) {
         if (id == notBuilt)
             refuseUnsupported(UnsupportedChip, "Chip", id, &cell);
@@ -328,6 +362,9 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
     const ChipType& type = *chipTemplate->type();
     const std::string& id = type.id();
     const bool alternate = field.engine().getBonusMode() == BonusMode::Alternate;
+
+    if (Chip* obstacle = importObstacle(field, *chipTemplate))
+        return obstacle;
 
     Chip* chip = nullptr;
     if (id == ChipID::ID_NORMAL) {
@@ -359,6 +396,45 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
                  previous);
     }
     return chip;
+}
+
+Chip* LevelImporter::importObstacle(Field& field, const ChipTemplate& chipTemplate) {
+    const ChipType& type = *chipTemplate.type();
+    const std::string& id = type.id();
+    if (id == ChipID::ID_FOOD)
+        return FoodChip::Make(field, static_cast<const ChipFood&>(type).level());
+    if (id == ChipID::ID_WAFER)
+        return WaferChip::Make(field, static_cast<const ChipWafer&>(type).level());
+    if (id == ChipID::ID_COOKIE)
+        return CookieChip::Make(field, static_cast<const ChipTypeCookie&>(type).level());
+    if (id == ChipID::ID_COIN)
+        return CoinChip::Make(field);
+    if (id == ChipID::ID_GRASSBALL) {
+        const auto& ball = static_cast<const ChipTypeGrassBall&>(type);
+        return GrassBallChip::Make(field, ball.type(), ball.level());
+    }
+    if (id == ChipID::ID_BIRD)
+        return EngineChipBird::Make(field, static_cast<const ChipTypeBird&>(type).state());
+    if (id == ChipID::ID_CLAM)
+        return EngineChipClam::Make(field, static_cast<const ChipTypeClam&>(type).is_open());
+    if (id == ChipID::ID_MAGICCHIP)
+        return MagicChip::Make(field, field.engine().colors().getMagicColor());
+    if (id != ChipID::ID_EGG)
+        return nullptr;
+    // The seeds first, then the content: a parse error leaves no egg behind.
+    EngineRNG& rng = field.engine().rng();
+    const int32_t seed1 = rng.next(32);
+    const int32_t seed2 = rng.next(32);
+    const auto& content = static_cast<const ChipDataContainer&>(*chipTemplate.data());
+    sequence::GeneratorPtr generator;
+    if (content.type == ChipDataContainer::TYPE_INLINE)
+        generator = sequence::GeneratorParser::Instance().parse(content.tag.value_or(""));
+    else
+        generator = sequence::GeneratorPtr(new sequence::GeneratorRef(content.tag));
+    EngineChipEgg* egg =
+        EngineChipEgg::Make(field, static_cast<const ChipTypeEgg&>(type).level(), seed1, seed2);
+    egg->generator = std::move(generator);
+    return egg;
 }
 
 void LevelImporter::colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,

@@ -60,11 +60,8 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
         if (!entry.type)
             unbuilt += std::string(entry.id) + " ";
     }
-    EXPECT_EQ(unbuilt,
-              "wafer food diamond frog_any snail jam "
-              "road_walk egg pearl waterfish grassball grassball_double grassball_pink "
-              "coin cookie wafer_x magicchip ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 17u);
+    EXPECT_EQ(unbuilt, "diamond frog_any snail jam waterfish ");
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 5u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -2,12 +2,20 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 
 namespace match3 {
@@ -35,6 +43,22 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead&) -> Chip* { return AltMineChip::Make(field); }},
     {engine::ChipRegistry::ID_MAGICCHIP,
      [](Field& field, kestrel::IRead&) -> Chip* { return MagicChip::Make(field, nullptr); }},
+    {engine::ChipRegistry::ID_WAFER,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return WaferChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_FOOD,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return FoodChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_BIRD,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return EngineChipBird::Read(field, read); }},
+    {engine::ChipRegistry::ID_EGG,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return EngineChipEgg::Read(field, read); }},
+    {engine::ChipRegistry::ID_CLAM,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return EngineChipClam::Read(field, read); }},
+    {engine::ChipRegistry::ID_GRASSBALL,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return GrassBallChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_COIN,
+     [](Field& field, kestrel::IRead&) -> Chip* { return CoinChip::Make(field); }},
+    {engine::ChipRegistry::ID_COOKIE,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return CookieChip::Read(field, read); }},
 };
 }  // namespace
 

@@ -25,6 +25,14 @@ public:
     static constexpr std::string_view ID_TINT = "tint";
     static constexpr std::string_view ID_ALTMINE = "altmine";
     static constexpr std::string_view ID_MAGICCHIP = "magicchip";
+    static constexpr std::string_view ID_WAFER = "multistone";
+    static constexpr std::string_view ID_FOOD = "food";
+    static constexpr std::string_view ID_BIRD = "bird";
+    static constexpr std::string_view ID_EGG = "egg";
+    static constexpr std::string_view ID_CLAM = "clam";
+    static constexpr std::string_view ID_GRASSBALL = "grassball";
+    static constexpr std::string_view ID_COIN = "coin";
+    static constexpr std::string_view ID_COOKIE = "cookie";
 
     // The chip of that id on the engine's field, after it read its keys from the current
     // record; none for an id not in the table (nothing is read then).

@@ -14,6 +14,13 @@
 #include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -21,6 +28,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -33,6 +41,7 @@
 #include "match3/engine/field/generator/sequence/GeneratorTags.h"
 #include "match3/engine/field/generator/sequence/ProducerLayer.h"
 #include "match3/engine/field/generator/sequence/ProducerTag.h"
+#include "match3/engine/field/generator/sequence/instances/GeneratorParts.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
@@ -75,8 +84,10 @@ bool isLevel(const ProducerTag* tag) {
 
 // Chip kinds this engine makes (the bonuses in the default mode only).
 bool isBuiltChipShape(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Normal, &T::Mine, &T::Line, &T::Bomb, &T::Omni, &T::Tint, &T::AltMine,
-                         &T::MagicChip});
+    return isAnyOf(tag,
+                   {&T::Normal, &T::Mine, &T::Line, &T::Bomb, &T::Omni, &T::Tint, &T::AltMine,
+                    &T::MagicChip, &T::Food, &T::Bird, &T::Wafer, &T::Egg, &T::Clam, &T::GrassBall,
+                    &T::GrassBallDouble, &T::GrassBallPink, &T::Coin, &T::Cookie});
 }
 
 bool isChipShape(const ProducerTag* tag) {
@@ -133,6 +144,25 @@ int32_t sumOf(const std::vector<int32_t>& numbers) {
     for (int32_t n : numbers)
         sum += n;
     return sum;
+}
+
+// The kinds whose level tag means something.
+bool takesLevel(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::Food, &T::Bird, &T::Wafer, &T::Egg, &T::Clam, &T::GrassBall,
+                         &T::GrassBallDouble, &T::GrassBallPink, &T::Cookie});
+}
+
+// What an egg made by a sequence hatches into: its own copy of the group's one nested
+// sequence, or a join of copies of its several, in order.
+GeneratorPtr contentOf(const GeneratorTagsGroup& group) {
+    if (group.generators.empty())
+        return nullptr;
+    if (group.generators.size() == 1)
+        return group.generators.front()->clone();
+    auto join = std::make_unique<GeneratorJoin>();
+    for (const Generator* node : group.generators)
+        join->add(node->clone());
+    return GeneratorPtr(join.release());
 }
 
 // Gives the step record back however the step ends.
@@ -232,13 +262,13 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
         chip = TintChip::Make(field);
     } else if (shape == &T::AltMine) {
         chip = AltMineChip::Make(field);
-    } else {
-        // The magic chip: refuseUnbuilt lets no other kind through.
+    } else if (shape == &T::MagicChip) {
         chip = MagicChip::Make(field, field.colorSet().getSuperColor());
+    } else {
+        chip = makeObstacle(field, rng, group, shape, level);
     }
 
-    // None of the kinds made here takes a level.
-    if (level > 0)
+    if (level > 0 && !takesLevel(shape))
         warn("Level is unused with $(tag)", shape);
     if (direction && shape != &T::Line)
         warn("Direction is unused with $(tag)", shape);
@@ -252,6 +282,43 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
     if (fish && !fishyficate(chip))
         warn("Fish is unused with $(tag)", shape);
     return chip;
+}
+
+Chip* GeneratorProducer::makeObstacle(Field& field, kestrel::JavaLCG& rng,
+                                      const GeneratorTagsGroup& group, const ProducerTag* shape,
+                                      int32_t v) {
+    const int32_t level = levelBelow(v);
+    if (shape == &T::Food)
+        return FoodChip::Make(field, level);
+    if (shape == &T::Wafer)
+        return WaferChip::Make(field, level);
+    if (shape == &T::Cookie)
+        return CookieChip::Make(field, level);
+    if (shape == &T::Coin)
+        return CoinChip::Make(field);
+    if (shape == &T::GrassBall)
+        return GrassBallChip::Make(field, GrassBallChip::TYPE_NORMAL, level);
+    if (shape == &T::GrassBallDouble)
+        return GrassBallChip::Make(field, GrassBallChip::TYPE_DOUBLE, level);
+    if (shape == &T::GrassBallPink)
+        return GrassBallChip::Make(field, GrassBallChip::TYPE_PINK, level);
+    if (shape == &T::Bird) {
+        // The state is v, sleepy without a level; a v above the bird's two states is
+        // clamped to sleepy.
+        if (v > EngineChipBird::STATE_SLEEPY)
+            warn("Bird state is clamped to sleepy with $(tag)", shape);
+        return EngineChipBird::Make(field, EngineChipBird::STATE_SLEEPY);
+    }
+    if (shape == &T::Clam)
+        return EngineChipClam::Make(field, v <= 1);
+    // The egg: refuseUnbuilt lets no other kind through.
+    const int32_t seed1 = rng.next(31);
+    const int32_t seed2 = rng.next(31);
+    EngineChipEgg* egg = EngineChipEgg::Make(field, level, seed1, seed2);
+    egg->generator = contentOf(group);
+    if (!egg->generator)
+        kestrel::Log.error("generator", "Doesn't have generator for egg!", kestrel::Record{});
+    return egg;
 }
 
 Cover* GeneratorProducer::makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,

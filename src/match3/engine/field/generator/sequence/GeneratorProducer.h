@@ -60,6 +60,9 @@ private:
     };
 
     Chip* makeChip(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
+    // The obstacle chips; v is the group's level tag, 0 without one.
+    Chip* makeObstacle(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group,
+                       const ProducerTag* shape, int32_t v);
     Cover* makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
                      Produce& produce);
     Tile* makeTile(Field& field, EngineCell& cell, const GeneratorTagsGroup& group);

@@ -340,10 +340,9 @@ TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
         const char* message;
     };
     const Case cases[] = {
-        {"stone+food v2", "generator chip 'food' is not built in this engine"},
-        {"egg'1'", "generator chip 'egg' is not built in this engine"},
+        {"stone+frog v2", "generator chip 'frog' is not built in this engine"},
         {"snail", "generator chip 'snail' is not built in this engine"},
-        {"bird v4", "generator chip 'bird' is not built in this engine"},
+        {"diamond", "generator chip 'diamond' is not built in this engine"},
         {"altline", "generator chip 'altline' is not built in this engine"},
     };
     for (const Case& c : cases) {
