@@ -1,5 +1,6 @@
 #pragma once
-// The cookie: up to three levels, destroyed by its last hit; neither a match beside it nor a supercharge splash reaches it. Pooled.
+// The cookie: up to three levels, destroyed by its last hit; neither a match beside it nor a
+// supercharge splash reaches it. Pooled.
 
 #include "match3/engine/field/chip/LevelledChip.h"
 
@@ -19,6 +20,7 @@ public:
     std::string getID() const override { return "cookie"; }
     bool willRespondToNearMatch(const EngineColor*) const override { return false; }
     bool willRespondToSuperchargeSplash(int32_t) const override { return false; }
+
 protected:
     int32_t destroyTime(const EngineConstants& constants) const override;
     void reportLevelLost(Field& field) override;

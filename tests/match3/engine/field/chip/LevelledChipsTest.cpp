@@ -47,7 +47,8 @@ std::string tilesOf(ObstacleRig& rig) {
 
 TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
     const LevelCase cases[] = {
-        {"wafer of level 0: one layer, destroyed", [](Field& f) { return WaferChip::Make(f, 0); },
+        {"wafer of level 0: one layer, destroyed",
+         [](Field& f) { return WaferChip::Make(f, 0); },
          {{100, 1, 0}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -78,7 +79,8 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 3100",
              "tiles - - -",
          }},
-        {"wafer of level 1, two tags in one cascade", [](Field& f) { return WaferChip::Make(f, 1); },
+        {"wafer of level 1, two tags in one cascade",
+         [](Field& f) { return WaferChip::Make(f, 1); },
          {{100, 1, 0}, {100, 2, 0}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -96,7 +98,8 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 3100",
              "tiles - - -",
          }},
-        {"cookie of level 1", [](Field& f) { return CookieChip::Make(f, 1); },
+        {"cookie of level 1",
+         [](Field& f) { return CookieChip::Make(f, 1); },
          {{100, 1, 0}, {101, 2, 0}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -114,7 +117,10 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 3101",
              "tiles - - -",
          }},
-        {"coin", [](Field& f) { return CoinChip::Make(f); }, {{100, 1, 0}}, {
+        {"coin",
+         [](Field& f) { return CoinChip::Make(f); },
+         {{100, 1, 0}},
+         {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
              "goal chip_layer_destroy coin",
              "44 onChipDestroyed(Chip#1, match)",
@@ -126,7 +132,8 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 3100",
              "tiles - - -",
          }},
-        {"food of level 2, destroying hit", [](Field& f) { return FoodChip::Make(f, 2); },
+        {"food of level 2, destroying hit",
+         [](Field& f) { return FoodChip::Make(f, 2); },
          {{100, 1, Destroy}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -142,7 +149,8 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 2600",
              "tiles - - -",
          }},
-        {"food of level 1, one level lost", [](Field& f) { return FoodChip::Make(f, 1); },
+        {"food of level 1, one level lost",
+         [](Field& f) { return FoodChip::Make(f, 1); },
          {{100, 1, 0}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -178,9 +186,8 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 3100",
              "tiles gold gold gold",
          }},
-        {"double grass ball of level 1", [](Field& f) {
-             return GrassBallChip::Make(f, GrassBallChip::TYPE_DOUBLE, 1);
-         },
+        {"double grass ball of level 1",
+         [](Field& f) { return GrassBallChip::Make(f, GrassBallChip::TYPE_DOUBLE, 1); },
          {{100, 1, 0}, {101, 2, 0}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -205,9 +212,8 @@ TEST(LevelledChipsTest, HitsTakeOneLevelEachAndTheLastHitEndsTheChip) {
              "lock 3101",
              "tiles gold gold gold",
          }},
-        {"pink grass ball", [](Field& f) {
-             return GrassBallChip::Make(f, GrassBallChip::TYPE_PINK, 0);
-         },
+        {"pink grass ball",
+         [](Field& f) { return GrassBallChip::Make(f, GrassBallChip::TYPE_PINK, 0); },
          {{100, 1, 0}},
          {
              "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",

@@ -55,13 +55,28 @@ TEST(RoadWalkerTest, DecidesByTheRoadThenNextWalkThenStraightOnThenFixedOrder) {
          "bottom"},
         {"walking up: straight on to the top", junction, 1, 1, &Side::Top, nullptr, "top"},
         {"a dead end turns back", {"45", ".."}, 0, 1, &Side::Right, nullptr, "left"},
-        {"off the road: the first road beside, right before bottom", {".4", "1."}, 0, 0, nullptr,
-         nullptr, "right"},
+        {"off the road: the first road beside, right before bottom",
+         {".4", "1."},
+         0,
+         0,
+         nullptr,
+         nullptr,
+         "right"},
         {"off the road: bottom before left", {"4..", ".2."}, 0, 1, nullptr, nullptr, "bottom"},
-        {"a mask pointing at a cell without road offers nothing", {"4."}, 0, 0, nullptr, nullptr,
+        {"a mask pointing at a cell without road offers nothing",
+         {"4."},
+         0,
+         0,
+         nullptr,
+         nullptr,
          "none"},
-        {"a neighbour whose mask does not point back is still offered", {"40"}, 0, 0, nullptr,
-         nullptr, "right"},
+        {"a neighbour whose mask does not point back is still offered",
+         {"40"},
+         0,
+         0,
+         nullptr,
+         nullptr,
+         "right"},
         {"no road here or around", {"...", "...", "..."}, 1, 1, &Side::Right, nullptr, "none"},
     };
     for (const DecideCase& c : cases) {
@@ -86,8 +101,8 @@ TEST(RoadWalkerTest, StepsAlongTheRoadAndTurnsBackAtItsEnd) {
                        nameOf(walker->lastWalk));
         EXPECT_EQ(walker->nextWalk, nullptr);
     }
-    EXPECT_EQ(path, (std::vector<std::string>{"0,1 right", "0,2 right", "0,3 right",
-                                              "1,3 bottom", "0,3 top", "0,2 left"}));
+    EXPECT_EQ(path, (std::vector<std::string>{"0,1 right", "0,2 right", "0,3 right", "1,3 bottom",
+                                              "0,3 top", "0,2 left"}));
 }
 
 TEST(RoadWalkerTest, WithoutAWayStepChangesNothing) {

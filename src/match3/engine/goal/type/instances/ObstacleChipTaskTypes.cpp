@@ -1,3 +1,4 @@
+#include "match3/engine/goal/type/instances/ObstacleChipTaskTypes.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
@@ -8,7 +9,6 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/instances/BlockCoverTaskTypes.h"
-#include "match3/engine/goal/type/instances/ObstacleChipTaskTypes.h"
 
 namespace match3 {
 
