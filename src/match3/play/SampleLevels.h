@@ -73,6 +73,11 @@ public:
     // bottom row, and the tasks "energy_cube_reciever" and "energycube"
     // (SampleEnergycubeLevels.cpp).
     static std::unique_ptr<Level> EnergyCubes();
+    // 9 x 9 with coins, wafers, a cookie and a food chip in the bottom row and two grass
+    // balls above them, with their tasks; and with birds, clams and eggs with theirs
+    // (SampleObstacleLevels.cpp).
+    static std::unique_ptr<Level> Collectibles();
+    static std::unique_ptr<Level> Critters();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

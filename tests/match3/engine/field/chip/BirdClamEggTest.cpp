@@ -46,7 +46,8 @@ TEST(BirdClamEggTest, AHitWakesASleepyBirdWhichIsProtectedAndAHitOnAnAwakeBirdDe
                                     "43 onChipProcs(Chip#1)",
                                     "167 onApplyChipHitEnd(Chip#1, HitQueue#1)",
                                 }));
-    EXPECT_EQ(rig.cell(0, 1).releaseTimestamp, 100 + protection + 1 + rig.constants.BirdDestroyTime);
+    EXPECT_EQ(rig.cell(0, 1).releaseTimestamp,
+              100 + protection + 1 + rig.constants.BirdDestroyTime);
 }
 
 TEST(BirdClamEggTest, ADestroyingHitDestroysASleepyBirdAtOnce) {

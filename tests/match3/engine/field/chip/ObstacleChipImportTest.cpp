@@ -15,8 +15,8 @@
 #include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
-#include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorParseError.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/instances/GeneratorRef.h"
 #include "match3/engine/support/ObstacleRig.h"
 #include "match3/level/chip/ChipDataContainer.h"
@@ -179,9 +179,8 @@ TEST(ObstacleChipImportTest, EveryKindReadsBackFromItsSnapshotRecord) {
                     std::to_string(e.seed2) + (e.generator ? " with content" : "");
          }},
     };
-    const char* const expected[] = {"0",      "3",         "2",
-                                    "1",      "1 1",       "1",
-                                    "open opening 0", "3 -5 77 with content"};
+    const char* const expected[] = {
+        "0", "3", "2", "1", "1 1", "1", "open opening 0", "3 -5 77 with content"};
     size_t i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chip->getID());
