@@ -24,6 +24,8 @@ public:
     std::string getDescription() const override { return "bird"; }
     std::string getID() const override { return "bird"; }
     int32_t getLevels() const override { return state + 1; }
+    // Awake, it is gone with the next hit unless hit again before it falls asleep.
+    bool isTimeSensitive(int32_t levels) const override { return levels < 2; }
     bool isBadGuy() const override { return true; }
     bool canSwap() const override { return true; }
     bool willRespondToNearMatch(const EngineColor*) const override { return true; }

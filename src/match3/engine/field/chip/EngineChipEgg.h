@@ -25,6 +25,7 @@ public:
     std::string getDescription() const override { return "egg"; }
     std::string getID() const override { return "egg"; }
     int32_t getLevels() const override { return level + 1; }
+    bool isContainer() const override { return true; }
     bool isBadGuy() const override { return true; }
     bool canSwap() const override { return true; }
     bool isReactive() const override { return !converting && Chip::isReactive(); }
