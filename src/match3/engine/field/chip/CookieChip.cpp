@@ -15,7 +15,7 @@ CookieChip* CookieChip::Make(Field& field, int32_t level) {
 }
 
 CookieChip* CookieChip::Read(Field& field, kestrel::IRead& read) {
-    return Make(field, read.readInt("level", 0));
+    return Make(field, ReadChipLevel(read, "cookie", "level", 2));
 }
 
 void CookieChip::dispose() {

@@ -9,7 +9,7 @@ namespace match3 {
 class CookieChip final : public LevelledChip {
 public:
     static CookieChip* Make(Field& field, int32_t level);
-    // "level" (default 0).
+    // "level" (default 0); EngineExternalError "invalid_chip_level" outside its levels.
     static CookieChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

@@ -4,6 +4,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/LevelledChip.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -22,7 +23,7 @@ EngineChipBird* EngineChipBird::Make(Field& field, int32_t state) {
 }
 
 EngineChipBird* EngineChipBird::Read(Field& field, kestrel::IRead& read) {
-    return Make(field, read.readInt("state", 0));
+    return Make(field, ReadChipLevel(read, "bird", "state", STATE_SLEEPY));
 }
 
 void EngineChipBird::dispose() {

@@ -14,7 +14,7 @@ public:
     static constexpr int32_t STATE_SLEEPY = 1;
 
     static EngineChipBird* Make(Field& field, int32_t state);
-    // "state" (default 0).
+    // "state" (default 0); "invalid_chip_level" outside 0 and 1.
     static EngineChipBird* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

@@ -5,6 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
+#include "match3/engine/field/chip/LevelledChip.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/goal/GoalEventType.h"
@@ -45,7 +46,7 @@ EngineChipEgg* EngineChipEgg::Make(Field& field, int32_t level, int32_t seed1, i
 EngineChipEgg* EngineChipEgg::Read(Field& field, kestrel::IRead& read) {
     const int32_t s1 = read.readInt("s1", 0);
     const int32_t s2 = read.readInt("s2", 0);
-    return Make(field, read.readInt("level", 0), s1, s2);
+    return Make(field, ReadChipLevel(read, "egg", "level", 4), s1, s2);
 }
 
 void EngineChipEgg::dispose() {

@@ -15,7 +15,8 @@ public:
     static const ChipEventID ConvertID;
 
     static EngineChipEgg* Make(Field& field, int32_t level, int32_t seed1, int32_t seed2);
-    // "level", "s1", "s2" (defaults 0); the sequence is read by read.
+    // "level", "s1", "s2" (defaults 0; "invalid_chip_level" for a level outside 0 to 4); the
+    // sequence is read by read.
     static EngineChipEgg* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

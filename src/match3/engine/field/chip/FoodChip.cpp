@@ -18,7 +18,7 @@ FoodChip* FoodChip::Make(Field& field, int32_t level) {
 }
 
 FoodChip* FoodChip::Read(Field& field, kestrel::IRead& read) {
-    return Make(field, read.readInt("level", 0));
+    return Make(field, ReadChipLevel(read, "food", "level", 2));
 }
 
 void FoodChip::dispose() {

@@ -10,7 +10,7 @@ namespace match3 {
 class FoodChip final : public LevelledChip {
 public:
     static FoodChip* Make(Field& field, int32_t level);
-    // "level" (default 0).
+    // "level" (default 0); EngineExternalError "invalid_chip_level" outside its levels.
     static FoodChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

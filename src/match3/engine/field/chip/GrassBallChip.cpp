@@ -24,8 +24,8 @@ GrassBallChip* GrassBallChip::Make(Field& field, int32_t type, int32_t level) {
 }
 
 GrassBallChip* GrassBallChip::Read(Field& field, kestrel::IRead& read) {
-    const int32_t level = read.readInt("level", 0);
-    return Make(field, read.readInt("type", 0), level);
+    const int32_t level = ReadChipLevel(read, "grassball", "level", 1);
+    return Make(field, ReadChipLevel(read, "grassball", "type", TYPE_PINK), level);
 }
 
 void GrassBallChip::dispose() {

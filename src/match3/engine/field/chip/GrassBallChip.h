@@ -15,7 +15,7 @@ public:
     static const ChipEventID ConvertID;
 
     static GrassBallChip* Make(Field& field, int32_t type, int32_t level);
-    // "level" and "type" (defaults 0).
+    // "level" and "type" (defaults 0); "invalid_chip_level" outside their ranges.
     static GrassBallChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

@@ -5,12 +5,18 @@
 // event. What the last hit does is each kind's own.
 
 #include <cstdint>
+#include <string_view>
 
 #include "match3/engine/field/chip/Chip.h"
 
 namespace match3 {
 
 class EngineConstants;
+
+// A snapshot's level key of an obstacle chip, refused with EngineExternalError
+// "invalid_chip_level" naming the chip, the key and the range when outside 0 to max.
+int32_t ReadChipLevel(kestrel::IRead& read, std::string_view chip, std::string_view key,
+                      int32_t max);
 
 class LevelledChip : public Chip {
 public:

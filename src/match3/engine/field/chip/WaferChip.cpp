@@ -15,7 +15,7 @@ WaferChip* WaferChip::Make(Field& field, int32_t level) {
 }
 
 WaferChip* WaferChip::Read(Field& field, kestrel::IRead& read) {
-    return Make(field, read.readInt("level", 0));
+    return Make(field, ReadChipLevel(read, "multistone", "level", 4));
 }
 
 void WaferChip::dispose() {

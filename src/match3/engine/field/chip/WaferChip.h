@@ -8,7 +8,7 @@ namespace match3 {
 class WaferChip final : public LevelledChip {
 public:
     static WaferChip* Make(Field& field, int32_t level);
-    // "level" (default 0).
+    // "level" (default 0); EngineExternalError "invalid_chip_level" outside its levels.
     static WaferChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/ChipRegistry.h"
 #include "match3/engine/field/chip/CoinChip.h"
@@ -191,6 +192,42 @@ TEST(ObstacleChipImportTest, EveryKindReadsBackFromItsSnapshotRecord) {
             << "the flags that are not saved come back as made";
         back->dispose();
         c.chip->dispose();
+    }
+}
+
+TEST(ObstacleChipImportTest, ASnapshotLevelOutsideTheKindsLevelsIsRefusedNamingIt) {
+    ObstacleRig rig;
+    struct Case {
+        const char* id;
+        const char* key;
+        int32_t value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"multistone", "level", 5, "Chip 'multistone' has level 5, outside 0 to 4"},
+        {"cookie", "level", -1, "Chip 'cookie' has level -1, outside 0 to 2"},
+        {"food", "level", 3, "Chip 'food' has level 3, outside 0 to 2"},
+        {"grassball", "type", 3, "Chip 'grassball' has type 3, outside 0 to 2"},
+        {"bird", "state", 2, "Chip 'bird' has state 2, outside 0 to 1"},
+        {"egg", "level", -7, "Chip 'egg' has level -7, outside 0 to 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        kestrel::ByteArray buffer;
+        kestrel::StoreBinaryArchive store;
+        store.setData(buffer);
+        store.storeInt(c.key, c.value);
+        store.finalize();
+        buffer.setPosition(0);
+        kestrel::ReadBinaryArchive reader;
+        reader.setData(buffer);
+        try {
+            engine::ChipRegistry::Make(rig.engine, c.id, reader);
+            ADD_FAILURE() << "read";
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "invalid_chip_level");
+            EXPECT_EQ(e.why(), c.message);
+        }
     }
 }
 
