@@ -76,13 +76,6 @@ void addGoal(MissileScanRig& rig, std::string_view typeId, int32_t target) {
     rig.engine.taskList().addTask(GoalTask::Make(TaskTypeRegistry::Get(typeId), target, 0, false));
 }
 
-std::string text(const EvalScore& s) {
-    std::string out = std::to_string(s.tag) + " (";
-    for (int32_t i = 0; i < EvalScore::ExtraCount; ++i)
-        out += (i ? "," : "") + std::to_string(s.extra(i));
-    return out + ")" + (s.targetsChip ? " chip" : "");
-}
-
 TEST(ObstacleChipEvaluationTest, TheGoalsOfObstacleChipsMakeThemGoalLayersWithTheirScores) {
     constexpr int32_t Bad = L::ContentChip | L::ContentChipBadGuy;
     MissileScanRig rig(1, 3);
@@ -95,9 +88,9 @@ TEST(ObstacleChipEvaluationTest, TheGoalsOfObstacleChipsMakeThemGoalLayersWithTh
     EXPECT_EQ(rig.layers(0, 0), (Lines{layer(2, Bad | L::ContentGoal, 54)}));
     EXPECT_EQ(rig.layers(0, 1), (Lines{layer(1, Bad | L::ContentGoal | L::ContentChipFood, 54)}));
     // A goal chip scores progress (tag 5) over the clear space of a plain chip (tag 2).
-    EXPECT_EQ(text(rig.evaluation(0, 0).score), "5 (4,0,1,0) chip");
-    EXPECT_EQ(text(rig.evaluation(0, 1).score), "5 (4,0,1,0) chip");
-    EXPECT_EQ(text(rig.evaluation(0, 2).score), "2 (0,0,1,0) chip");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 0).score), "5 (4,0,1,0) chip");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 1).score), "5 (4,0,1,0) chip");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 2).score), "2 (0,0,1,0) chip");
 
     // With a walking goal, the character eats the food: no progress of its own.
     addGoal(rig, TaskTypeID::Walk, 4);
