@@ -231,6 +231,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-special-chips.match3", false, false, SpecialChips},
         {"play-waterfish.match3", false, false, WaterFish},
         {"play-bonuses.match3", false, false, Bonuses},
+        {"play-collectibles.match3", false, false, Collectibles},
+        {"play-critters.match3", false, false, Critters},
     };
     return entries;
 }

@@ -83,6 +83,11 @@ public:
     // alternate bonuses, and the tasks "red" 30 and "make_bonus" 4; played under both presets
     // (SampleBonusLevels.cpp).
     static std::unique_ptr<Level> Bonuses();
+    // 9 x 9 with coins, wafers, a cookie and a food chip in the bottom row and two grass
+    // balls above them, with their tasks; and with birds, clams and eggs with theirs
+    // (SampleObstacleLevels.cpp).
+    static std::unique_ptr<Level> Collectibles();
+    static std::unique_ptr<Level> Critters();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

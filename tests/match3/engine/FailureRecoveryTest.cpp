@@ -12,8 +12,16 @@
 #include <string_view>
 
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchCell.h"
@@ -199,6 +207,30 @@ TEST(FailureRecoveryTest, WhatAFailedCommandMadeAndHeldIsReleasedByTheReset) {
     AsciiBoard again(kBoard);
     AsciiBoard fresh(kBoard);
     EXPECT_EQ(play(again), play(fresh));
+}
+
+TEST(FailureRecoveryTest, ObstacleChipsAFailedCommandMadeAreReleasedByTheReset) {
+    AsciiBoard board(kBoard);
+    Field& field = board.field;
+    std::vector<BasePoolRef<Chip>> made;
+    const auto note = [&made](Chip* chip) { made.emplace_back(chip, chip->poolGeneration()); };
+    EXPECT_THROW(board.engine.guarded([&] {
+        note(CoinChip::Make(field));
+        note(WaferChip::Make(field, 2));
+        note(CookieChip::Make(field, 1));
+        note(GrassBallChip::Make(field, GrassBallChip::TYPE_PINK, 0));
+        note(FoodChip::Make(field, 1));
+        note(EngineChipBird::Make(field, 1));
+        note(EngineChipClam::Make(field, true));
+        note(EngineChipEgg::Make(field, 0, 1, 2));
+        throw std::runtime_error("command broke");
+    }),
+                 std::runtime_error);
+    for (const BasePoolRef<Chip>& chip : made)
+        ASSERT_NE(chip.get(), nullptr);
+    board.engine.reset();
+    for (const BasePoolRef<Chip>& chip : made)
+        EXPECT_EQ(chip.get(), nullptr) << "every kind goes back to its pool";
 }
 
 }  // namespace

@@ -261,15 +261,15 @@ TEST(HeadlessPlayer, TheTurnCapStopsALongGame) {
 
 TEST(HeadlessPlayer, ALevelWithAKindNotBuiltIsRefusedByName) {
     auto level = SampleLevels::Plain();
-    level->field.cells.getCell(3, 3).setChip(ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
+    level->field.cells.getCell(3, 3).setChip(ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
     HeadlessPlayer player(gameConstants());
     player.setLevel(std::move(level));
     try {
         player.play(PlayOptions());
-        FAIL() << "an egg chip was played";
+        FAIL() << "a diamond chip was played";
     } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "unsupported_chip_kind");
-        EXPECT_NE(std::string(e.what()).find("'egg'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'diamond'"), std::string::npos) << e.what();
     }
     player.setLevel(SampleLevels::Plain());
     EXPECT_NE(player.play(PlayOptions()).outcome, PlayResult::Outcome::Stopped);

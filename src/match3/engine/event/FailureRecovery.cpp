@@ -1,9 +1,16 @@
 #include "match3/engine/event/FailureRecovery.h"
 
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -11,6 +18,7 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
@@ -61,6 +69,14 @@ void FailureRecovery::capture() {
     noteChips<FrogChip>(mark_, chips_);
     noteChips<EngineChipWaterFish>(mark_, chips_);
     noteChips<SnailChip>(mark_, chips_);
+    noteChips<WaferChip>(mark_, chips_);
+    noteChips<FoodChip>(mark_, chips_);
+    noteChips<CoinChip>(mark_, chips_);
+    noteChips<CookieChip>(mark_, chips_);
+    noteChips<GrassBallChip>(mark_, chips_);
+    noteChips<EngineChipBird>(mark_, chips_);
+    noteChips<EngineChipClam>(mark_, chips_);
+    noteChips<EngineChipEgg>(mark_, chips_);
 }
 
 void FailureRecovery::releaseGroups() {

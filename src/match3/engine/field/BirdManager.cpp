@@ -2,6 +2,7 @@
 
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/level/cover/CoverLayer.h"
 
@@ -13,6 +14,8 @@ void BirdManager::wakeUp() {
             continue;
         if (auto* half = static_cast<CoverNestPiece*>(cell->covers.find(CoverLayer::Nest)))
             half->wakeUp(field_);
+        if (auto* bird = dynamic_cast<EngineChipBird*>(cell->currentChip))
+            bird->wakeUp(field_);
     }
 }
 

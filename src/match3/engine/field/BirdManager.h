@@ -1,6 +1,7 @@
 #pragma once
-// Wakes the nest halves of the active cells at the end of a turn and before a move made
-// during a running turn; swap-locked cells (those the move is about to act on) are skipped.
+// Wakes the nest halves of the active cells, and puts their birds that were not hit back to
+// sleep, at the end of a turn and before a move made during a running turn; swap-locked cells
+// (those the move is about to act on) are skipped.
 
 namespace match3 {
 

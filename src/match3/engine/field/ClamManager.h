@@ -1,7 +1,7 @@
 #pragma once
-// Toggles the clams once a turn; keeps at most one pending toggle, which bonus effects push
-// later. The engine has no clam chip yet (a level's clams are refused at import), so no
-// toggle is ever planned; the requests of the effects are still kept (delayedUntil).
+// Toggles the clams once a turn; keeps at most one pending toggle, which bonus effects and
+// missiles aimed at clams push later. A toggle is planned when an active cell holds a clam;
+// it toggles every clam in an active cell without covers.
 
 #include <cstdint>
 
@@ -14,8 +14,8 @@ public:
     explicit ClamManager(Field& field) : ToggleScheduler(field, EventField::ClamToggle) {}
 
 protected:
-    bool hasPieces() const override { return false; }
-    void togglePieces() override {}
+    bool hasPieces() const override;
+    void togglePieces() override;
     int32_t defaultTime() const override;
 };
 

@@ -15,15 +15,24 @@
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
@@ -56,6 +65,7 @@
 #include "match3/level/chip/ChipAltLine.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipDataContainer.h"
+#include "match3/level/chip/ChipFood.h"
 #include "match3/level/chip/ChipFrog.h"
 #include "match3/level/chip/ChipID.h"
 #include "match3/level/chip/ChipLine.h"
@@ -63,6 +73,12 @@
 #include "match3/level/chip/ChipSnail.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipType.h"
+#include "match3/level/chip/ChipTypeBird.h"
+#include "match3/level/chip/ChipTypeClam.h"
+#include "match3/level/chip/ChipTypeCookie.h"
+#include "match3/level/chip/ChipTypeEgg.h"
+#include "match3/level/chip/ChipTypeGrassBall.h"
+#include "match3/level/chip/ChipWafer.h"
 #include "match3/level/chip/ChipWaterFish.h"
 #include "match3/level/cover/CoverDataAquarium.h"
 #include "match3/level/cover/CoverTemplate.h"
@@ -86,8 +102,8 @@ namespace match3 {
 
 namespace {
 
-// The chip ids of the level model the engine knows but has no piece for yet.
-constexpr std::string_view NotBuilt[] = {
+// The obstacle chips, made from their level kinds without colour.
+constexpr std::string_view Obstacles[] = {
     ChipID::ID_FOOD, ChipID::ID_WAFER,  ChipID::ID_EGG,
     ChipID::ID_BIRD, ChipID::ID_CLAM,   ChipID::ID_GRASSBALL,
     ChipID::ID_COIN, ChipID::ID_COOKIE, ChipID::ID_MAGICCHIP,
@@ -116,16 +132,6 @@ constexpr BoundKind BoundKinds[] = {
     {CoverType::ID_LEAF, CoverBound::TYPE_LEAF, false},
     {CoverType::ID_AQUARIUM, CoverBound::TYPE_AQUARIUM, false},
 };
-
-// "<Piece> kind '<id>' at row R, column C is not supported yet" (without a cell, no place).
-[[noreturn]] void refuseUnsupported(std::string_view code, std::string_view piece,
-                                    std::string_view id, const EngineCell* cell) {
-    std::string where;
-    if (cell)
-        where = " at row " + std::to_string(cell->row) + ", column " + std::to_string(cell->column);
-    throw EngineExternalError(std::string(code), std::string(piece) + " kind '" + std::string(id) +
-                                                     "'" + where + " is not supported yet");
-}
 
 // "row R, column C".
 std::string placeOf(const EngineCell& cell) {
@@ -326,18 +332,19 @@ void LevelImporter::checkChip(Field&, const ChipTemplate* chipTemplate,
         id == ChipID::ID_MULTICOLOR || id == ChipID::ID_ALTLINE || id == ChipID::ID_ALTBOMB ||
         id == ChipID::ID_ALTOMNI)
         return;
-    if (id == ChipID::ID_SNAIL) {
-        // Without its container the snail would hold nothing to convert into.
+    if (id == ChipID::ID_EGG || id == ChipID::ID_SNAIL) {
+        // Without its container the chip would hold nothing to hatch or convert into.
         const auto* data = dynamic_cast<const ChipDataContainer*>(chipTemplate->data());
         if (!data || !data->tag) {
-            throw EngineExternalError("missing_chip_data", "Chip kind 'snail' at " + placeOf(cell) +
-                                                               " has no container data");
+            throw EngineExternalError("missing_chip_data",
+                                      "Chip '" + id + "' at " + placeOf(cell) +
+                                          " has no container data saying what it holds");
         }
         return;
     }
-    for (std::string_view notBuilt : NotBuilt) {
-        if (id == notBuilt)
-            refuseUnsupported(UnsupportedChip, "Chip", id, &cell);
+    for (std::string_view obstacle : Obstacles) {
+        if (id == obstacle)
+            return;
     }
     throw EngineExternalError("unknown_chip_id", "can't create engine chip for " + id);
 }
@@ -353,6 +360,8 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
 
     if (Chip* special = importSpecialChip(field, *chipTemplate, cell))
         return special;
+    if (Chip* obstacle = importObstacle(field, *chipTemplate))
+        return obstacle;
 
     Chip* chip = nullptr;
     if (id == ChipID::ID_NORMAL) {
@@ -445,6 +454,45 @@ Chip* LevelImporter::importSpecialChip(Field& field, const ChipTemplate& chipTem
         return chip;
     }
     return nullptr;
+}
+
+Chip* LevelImporter::importObstacle(Field& field, const ChipTemplate& chipTemplate) {
+    const ChipType& type = *chipTemplate.type();
+    const std::string& id = type.id();
+    if (id == ChipID::ID_FOOD)
+        return FoodChip::Make(field, static_cast<const ChipFood&>(type).level());
+    if (id == ChipID::ID_WAFER)
+        return WaferChip::Make(field, static_cast<const ChipWafer&>(type).level());
+    if (id == ChipID::ID_COOKIE)
+        return CookieChip::Make(field, static_cast<const ChipTypeCookie&>(type).level());
+    if (id == ChipID::ID_COIN)
+        return CoinChip::Make(field);
+    if (id == ChipID::ID_GRASSBALL) {
+        const auto& ball = static_cast<const ChipTypeGrassBall&>(type);
+        return GrassBallChip::Make(field, ball.type(), ball.level());
+    }
+    if (id == ChipID::ID_BIRD)
+        return EngineChipBird::Make(field, static_cast<const ChipTypeBird&>(type).state());
+    if (id == ChipID::ID_CLAM)
+        return EngineChipClam::Make(field, static_cast<const ChipTypeClam&>(type).is_open());
+    if (id == ChipID::ID_MAGICCHIP)
+        return MagicChip::Make(field, field.engine().colors().getMagicColor());
+    if (id != ChipID::ID_EGG)
+        return nullptr;
+    // The seeds first, then the content: a parse error leaves no egg behind.
+    EngineRNG& rng = field.engine().rng();
+    const int32_t seed1 = rng.next(32);
+    const int32_t seed2 = rng.next(32);
+    const auto& content = static_cast<const ChipDataContainer&>(*chipTemplate.data());
+    sequence::GeneratorPtr generator;
+    if (content.type == ChipDataContainer::TYPE_INLINE)
+        generator = sequence::GeneratorParser::Instance().parse(content.tag.value_or(""));
+    else
+        generator = sequence::GeneratorPtr(new sequence::GeneratorRef(content.tag));
+    EngineChipEgg* egg =
+        EngineChipEgg::Make(field, static_cast<const ChipTypeEgg&>(type).level(), seed1, seed2);
+    egg->generator = std::move(generator);
+    return egg;
 }
 
 void LevelImporter::colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,

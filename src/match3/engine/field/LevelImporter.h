@@ -31,9 +31,7 @@ class TileType;
 
 class LevelImporter final : public LevelContentImport {
 public:
-    // Raised for a chip kind the engine has no piece for yet, and for padlock tasks of a type
-    // not built yet.
-    static constexpr std::string_view UnsupportedChip = "unsupported_chip_kind";
+    // Raised for padlock tasks of a type not built yet.
     static constexpr std::string_view UnsupportedContent = "level_content_unsupported";
 
     // The one importer of the process.
@@ -56,7 +54,8 @@ public:
     // A new chip of the template's kind, fishy and coloured as the level says, or none for
     // no template. The cell is the one the chip is made for: a colourless chip takes the
     // colour of the chip standing there when it accepts it. Raises EngineExternalError
-    // "obsolete_chip_detected", "unknown_chip_id", or UnsupportedChip for a kind not built.
+    // "obsolete_chip_detected", "unknown_chip_id", or
+    // "missing_chip_data" naming the cell for an egg or snail without its container data.
     Chip* importChip(const ChipTemplate* chip, EngineCell& cell);
     // A new tile of the kind, or none.
     Tile* importTile(const TileType* tile, EngineCell* cell);
@@ -88,6 +87,10 @@ public:
 private:
     // The diamond, character, frog, water fish and snail; none for every other kind.
     Chip* importSpecialChip(Field& field, const ChipTemplate& chipTemplate, EngineCell& cell);
+    // The obstacle chips (food, wafer, cookie, coin, grass ball, bird, clam, egg) and the
+    // magic chip, none of them coloured by the import; none for another kind. An egg draws
+    // its two seeds from the engine's generator and takes its content from its data.
+    Chip* importObstacle(Field& field, const ChipTemplate& chipTemplate);
     // The chip's colour: the level's own, else the previous chip's, else a colour request.
     void colorize(Chip& chip, const EngineColor* levelColor, bool levelColorless,
                   const EngineColor* previous);

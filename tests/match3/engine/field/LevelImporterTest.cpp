@@ -43,7 +43,9 @@
 #include "match3/level/chip/ChipLine.h"
 #include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipSnail.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/chip/ChipWafer.h"
 #include "match3/level/cover/CoverDataAquarium.h"
 #include "match3/level/cover/CoverTemplate.h"
@@ -197,8 +199,10 @@ TEST(LevelImporterTest, RefusedKindsNameThemselves) {
     const Case cases[] = {
         {&ChipRegistry::Fish(), "obsolete_chip_detected", "Detected obsolete chip: 'fish'"},
         {&ChipRegistry::Chocolate(), "unknown_chip_id", "can't create engine chip for chocolate"},
-        {&ChipRegistry::Wafer(2), "unsupported_chip_kind",
-         "Chip kind 'wafer' at row 0, column 0 is not supported yet"},
+        {&ChipRegistry::Egg(2), "missing_chip_data",
+         "Chip 'egg' at row 0, column 0 has no container data saying what it holds"},
+        {&ChipSnail::Get(Color::Blue), "missing_chip_data",
+         "Chip 'snail' at row 0, column 0 has no container data saying what it holds"},
     };
     for (const Case& c : cases) {
         Import import(rig);

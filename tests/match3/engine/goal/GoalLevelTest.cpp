@@ -64,11 +64,11 @@ TEST(GoalLevelTest, TheModeGoalAndTheLevelTasksBecomeGoalTasksInOrder) {
 TEST(GoalLevelTest, LevelsWhoseGoalsCannotBeCountedAreRefusedNamingTheTasks) {
     KernelRig unbuilt;
     addTask(unbuilt, "red", 3);
-    addTask(unbuilt, "wafer", 3);
+    addTask(unbuilt, "diamond", 3);
     addTask(unbuilt, "jam", 1);
     EXPECT_EQ(refusal(unbuilt),
-              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'wafer' "
-              "(TaskTypeChip: WaferChip), 'jam' (TaskTypeJamFlow: the jam flow goals)");
+              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'diamond' "
+              "(TaskTypeChip: DiamondChip), 'jam' (TaskTypeJamFlow: the jam flow goals)");
     EXPECT_EQ(&unbuilt.engine.state(), &EngineState::Error);
 
     KernelRig mode;

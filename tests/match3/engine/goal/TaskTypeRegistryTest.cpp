@@ -60,11 +60,8 @@ TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
         if (!entry.type)
             unbuilt += std::string(entry.id) + " ";
     }
-    EXPECT_EQ(unbuilt,
-              "wafer food jam "
-              "egg pearl grassball grassball_double grassball_pink "
-              "coin cookie wafer_x magicchip ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 12u);
+    EXPECT_EQ(unbuilt, "jam ");
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 1u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -3,9 +3,16 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -13,6 +20,7 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
@@ -59,6 +67,22 @@ const Row Table[] = {
      [](Field& field, kestrel::IRead& read) -> Chip* { return SnailChip::Read(field, read); }},
     {engine::ChipRegistry::ID_CHARACTER,
      [](Field& field, kestrel::IRead&) -> Chip* { return CharacterChip::Make(field); }},
+    {engine::ChipRegistry::ID_WAFER,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return WaferChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_FOOD,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return FoodChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_BIRD,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return EngineChipBird::Read(field, read); }},
+    {engine::ChipRegistry::ID_EGG,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return EngineChipEgg::Read(field, read); }},
+    {engine::ChipRegistry::ID_CLAM,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return EngineChipClam::Read(field, read); }},
+    {engine::ChipRegistry::ID_GRASSBALL,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return GrassBallChip::Read(field, read); }},
+    {engine::ChipRegistry::ID_COIN,
+     [](Field& field, kestrel::IRead&) -> Chip* { return CoinChip::Make(field); }},
+    {engine::ChipRegistry::ID_COOKIE,
+     [](Field& field, kestrel::IRead& read) -> Chip* { return CookieChip::Read(field, read); }},
 };
 }  // namespace
 

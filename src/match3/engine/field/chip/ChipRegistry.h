@@ -33,6 +33,14 @@ public:
     static constexpr std::string_view ID_WATERFISH = "waterfish";
     static constexpr std::string_view ID_SNAIL = "snail";
     static constexpr std::string_view ID_CHARACTER = "character";
+    static constexpr std::string_view ID_WAFER = "multistone";
+    static constexpr std::string_view ID_FOOD = "food";
+    static constexpr std::string_view ID_BIRD = "bird";
+    static constexpr std::string_view ID_EGG = "egg";
+    static constexpr std::string_view ID_CLAM = "clam";
+    static constexpr std::string_view ID_GRASSBALL = "grassball";
+    static constexpr std::string_view ID_COIN = "coin";
+    static constexpr std::string_view ID_COOKIE = "cookie";
 
     // The chip of that id on the engine's field, after it read its keys from the current
     // record; none for an id not in the table (nothing is read then).

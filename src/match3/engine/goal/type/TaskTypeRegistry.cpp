@@ -6,14 +6,21 @@
 
 #include "match3/engine/combo/Combo.h"
 #include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
@@ -34,6 +41,7 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/instances/BlockCoverTaskTypes.h"
+#include "match3/engine/goal/type/instances/ObstacleChipTaskTypes.h"
 #include "match3/engine/goal/type/instances/TaskTypeAnyBonus.h"
 #include "match3/engine/goal/type/instances/TaskTypeBird.h"
 #include "match3/engine/goal/type/instances/TaskTypeBound.h"
@@ -145,8 +153,8 @@ private:
                            IsA<CoverButterfly, Cover>);
         add<TaskTypeCover>(ID::Cats, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverCatsBusket, Cover>);
-        later(ID::Wafer, "TaskTypeChip", "WaferChip");
-        later(ID::Food, "TaskTypeChip", "FoodChip");
+        chip(ID::Wafer, E::ChipLayerDestroyed, IsA<WaferChip, Chip>);
+        chip(ID::Food, E::ChipLayerDestroyed, IsA<FoodChip, Chip>);
         chip(ID::Diamond, E::ChipDestroy, IsA<DiamondChip, Chip>);
         chip(ID::Mine, E::ChipDestroy, IsA<MineChip, Chip>);
         chip(ID::Line, E::ChipDestroy, IsA<LineChip, Chip>);
@@ -214,8 +222,8 @@ private:
         tile(ID::Golden, E::TileLayerDestroyed, IsA<TileEngineGold, Tile>);
         tile(ID::Grass, E::TileLayerDestroyed, IsA<TileEngineGrass, Tile>);
         tile(ID::Ice, E::TileLayerDestroyed, IsA<TileEngineIce, Tile>);
-        later(ID::Egg, "TaskTypeChip", "EngineChipEgg");
-        later(ID::Pearl, "TaskTypeChip", "EngineChipClam");
+        chip(ID::Egg, E::ChipDestroy, IsA<EngineChipEgg, Chip>);
+        chip(ID::Pearl, E::ChipDestroy, IsA<EngineChipClam, Chip>);
         chip(ID::WaterFish, E::ChipDestroy, IsA<EngineChipWaterFish, Chip>);
         add<TaskTypeCover>(ID::Flower, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverGarden, Cover>);
@@ -230,15 +238,16 @@ private:
         add<TaskTypeCover>(ID::Blooplet, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverBloopletPiece, Cover>);
         add<TaskTypeBloopletBox>(ID::BloopletBox, "TaskTypeBloopletBox");
-        later(ID::GrassBall, "TaskTypeGrassBall", "the grass ball goals");
-        later(ID::GrassBallDouble, "TaskTypeGrassBall", "the grass ball goals");
-        later(ID::GrassBallPink, "TaskTypeGrassBall", "the grass ball goals");
+        add<TaskTypeGrassBall>(ID::GrassBall, "TaskTypeGrassBall", GrassBallChip::TYPE_NORMAL);
+        add<TaskTypeGrassBall>(ID::GrassBallDouble, "TaskTypeGrassBall",
+                               GrassBallChip::TYPE_DOUBLE);
+        add<TaskTypeGrassBall>(ID::GrassBallPink, "TaskTypeGrassBall", GrassBallChip::TYPE_PINK);
         later(ID::Magnet, "TaskTypeMagnet", "the magnet goals");
         add<TaskTypeBook>(ID::Book, "TaskTypeBook");
         add<TaskTypeCage>(ID::Cage, "TaskTypeCage");
         add<TaskTypeIceCream>(ID::IceCream, "TaskTypeIceCream");
-        later(ID::Coin, "TaskTypeChip", "CoinChip");
-        later(ID::Cookie, "TaskTypeChip", "CookieChip");
+        chip(ID::Coin, E::ChipDestroy, IsA<CoinChip, Chip>);
+        chip(ID::Cookie, E::ChipDestroy, IsA<CookieChip, Chip>);
         bound(ID::BoundX, E::CoverDestroyed, CoverBound::TYPE_BOUND);
         bound(ID::HotLavaX, E::CoverDestroyed, CoverBound::TYPE_HOTLAVA);
         bound(ID::StoneX, E::CoverDestroyed, CoverBound::TYPE_STONE);
@@ -250,8 +259,8 @@ private:
         tile(ID::GumX, E::TileDestroyed, IsA<TileEngineGum, Tile>);
         bound(ID::LeafX, E::CoverDestroyed, CoverBound::TYPE_LEAF);
         cover(ID::MagnetX, "CoverMagnet");
-        later(ID::WaferX, "TaskTypeChip", "WaferChip");
-        later(ID::MagicChip, "TaskTypeMagicChip", "MagicChip, CoverMagicBox");
+        chip(ID::WaferX, E::ChipDestroy, IsA<WaferChip, Chip>);
+        add<TaskTypeMagicChip>(ID::MagicChip, "TaskTypeMagicChip");
         add<TaskTypeCover>(ID::ColoredStone, "TaskTypeCover", E::CoverDestroyed,
                            IsA<CoverColoredStone, Cover>);
         add<TaskTypeBush>(ID::Bush, "TaskTypeBush");

@@ -185,7 +185,9 @@ TEST(SnailChipTest, TheImportDrawsTwoSeedsAndReadsItsContainer) {
     const Case cases[] = {
         {ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, std::string("bomb 1")), nullptr},
         {ChipDataContainer::Make(ChipDataContainer::TYPE_LUT, std::string("named")), nullptr},
-        {nullptr, "missing_chip_data: Chip kind 'snail' at row 0, column 2 has no container data"},
+        {nullptr,
+         "missing_chip_data: Chip 'snail' at row 0, column 2 has no container data saying what it "
+         "holds"},
         {ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, std::string("((")),
          "generator_parse_failed: Snail at row 0, column 2: parse failed at 2: "},
     };

@@ -54,13 +54,6 @@ void addGoal(MissileScanRig& rig, std::string_view typeId, int32_t target) {
     rig.engine.taskList().addTask(GoalTask::Make(TaskTypeRegistry::Get(typeId), target, 0, false));
 }
 
-std::string text(const EvalScore& s) {
-    std::string out = std::to_string(s.tag) + " (";
-    for (int32_t i = 0; i < EvalScore::ExtraCount; ++i)
-        out += (i ? "," : "") + std::to_string(s.extra(i));
-    return out + ")" + (s.targetsChip ? " chip" : "");
-}
-
 TEST(MissileGoalTest, AGoalCoverOverAPlainChipOverIceScoresTheCoverInAmbermoor) {
     MissileScanRig rig(1, 3);
     addGoal(rig, TaskTypeID::Honey, 5);
@@ -72,7 +65,7 @@ TEST(MissileGoalTest, AGoalCoverOverAPlainChipOverIceScoresTheCoverInAmbermoor) 
               (std::vector<std::string>{"2 c3 b57", "1 c64 b4 pass", "1 c512 b2"}));
     // The cover offers (4, 0, 1, 0), the chip clear space with the chip flag, the tile
     // progress (0, 0, 0, 0) with 2 levels above it (the chip passes hits).
-    EXPECT_EQ(text(rig.evaluation(0, 0).score), "5 (4,0,1,0)");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 0).score), "5 (4,0,1,0)");
 }
 
 TEST(MissileGoalTest, AChipOfALevelGoalIsSecondaryProgressInAltAndProgressInAmbermoor) {
@@ -83,7 +76,7 @@ TEST(MissileGoalTest, AChipOfALevelGoalIsSecondaryProgressInAltAndProgressInAmbe
         rig.builder.setMode(mode);
         rig.scan();
         EXPECT_EQ(rig.layers(0, 0), (std::vector<std::string>{"1 c66 b4 pass"})) << mode;
-        EXPECT_EQ(text(rig.evaluation(0, 0).score),
+        EXPECT_EQ(scoreText(rig.evaluation(0, 0).score),
                   mode == B::ModeAlt ? "4 (0,4,1,0) chip" : "5 (4,0,1,0) chip");
     }
 }
@@ -101,10 +94,10 @@ TEST(MissileGoalTest, PadlockTasksMakeSecondaryChipsAndGoalCoversAndTheSplashTag
     EXPECT_EQ(rig.layers(0, 0), (std::vector<std::string>{"1 c32832 b4 pass"}));
     EXPECT_EQ(rig.layers(0, 2), (std::vector<std::string>{"1 c3 b63"})) << "any task counts";
     // Goal value 2 with nothing above: the blocked splash tag; under a cover: the higher one.
-    EXPECT_EQ(text(rig.evaluation(0, 0).score), "7 (0,1,1,0) chip");
-    EXPECT_EQ(text(rig.evaluation(0, 1).score), "8 (0,1,0,0) chip");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 0).score), "7 (0,1,1,0) chip");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 1).score), "8 (0,1,0,0) chip");
     // A cover counted by a task (goal value 4) keeps the progress tag and the Ambermoor order.
-    EXPECT_EQ(text(rig.evaluation(0, 2).score), "5 (4,0,1,0)");
+    EXPECT_EQ(scoreText(rig.evaluation(0, 2).score), "5 (4,0,1,0)");
 }
 
 TEST(MissileGoalTest, GoalLevelsAndTheInfiniteAquariumFollowTheTasks) {

@@ -11,12 +11,21 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
+#include "match3/engine/trigger/missile/EvalScore.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
 #include "match3/engine/trigger/missile/EvaluationStack.h"
 #include "match3/engine/trigger/missile/MissileLockState.h"
 #include "match3/engine/trigger/missile/MissileTargetSearch.h"
 
 namespace match3::testing {
+
+// A score as "tag (extra0,extra1,...)", with " chip" when it targets the chip.
+inline std::string scoreText(const EvalScore& s) {
+    std::string out = std::to_string(s.tag) + " (";
+    for (int32_t i = 0; i < EvalScore::ExtraCount; ++i)
+        out += (i ? "," : "") + std::to_string(s.extra(i));
+    return out + ")" + (s.targetsChip ? " chip" : "");
+}
 
 struct MissileScanRig : PieceRig {
     explicit MissileScanRig(int32_t rows = 1, int32_t columns = 3,

@@ -15,9 +15,16 @@
 #include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -26,6 +33,7 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
@@ -83,17 +91,20 @@ bool isLevel(const ProducerTag* tag) {
 }
 
 // Chip kinds this engine makes.
-bool isBuiltChipShape(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Normal, &T::Mine, &T::Line, &T::Bomb, &T::Omni, &T::Tint, &T::AltMine,
-                         &T::AltLine, &T::AltBomb, &T::AltOmni, &T::MagicChip, &T::Diamond,
-                         &T::Frog, &T::WaterFish, &T::Snail});
-}
-
 bool isChipShape(const ProducerTag* tag) {
-    return isBuiltChipShape(tag) ||
-           isAnyOf(tag, {&T::Diamond, &T::Food, &T::Bird, &T::Wafer, &T::Frog, &T::WaterFish,
-                         &T::Egg, &T::Clam, &T::Snail, &T::GrassBall, &T::GrassBallDouble,
-                         &T::GrassBallPink, &T::Coin, &T::Cookie});
+    return isAnyOf(tag, {&T::Normal,        &T::Mine,
+                         &T::Line,          &T::Bomb,
+                         &T::Omni,          &T::Tint,
+                         &T::AltMine,       &T::AltLine,
+                         &T::AltBomb,       &T::AltOmni,
+                         &T::MagicChip,     &T::Diamond,
+                         &T::Frog,          &T::WaterFish,
+                         &T::Snail,         &T::Food,
+                         &T::Bird,          &T::Wafer,
+                         &T::Egg,           &T::Clam,
+                         &T::GrassBall,     &T::GrassBallDouble,
+                         &T::GrassBallPink, &T::Coin,
+                         &T::Cookie});
 }
 
 bool isCoverShape(const ProducerTag* tag) {
@@ -144,6 +155,25 @@ int32_t sumOf(const std::vector<int32_t>& numbers) {
     return sum;
 }
 
+// The kinds whose level tag means something.
+bool takesLevel(const ProducerTag* tag) {
+    return isAnyOf(tag, {&T::Frog, &T::Food, &T::Bird, &T::Wafer, &T::Egg, &T::Clam, &T::GrassBall,
+                         &T::GrassBallDouble, &T::GrassBallPink, &T::Cookie});
+}
+
+// What an egg or snail made by a sequence holds: its own copy of the group's one nested
+// sequence, or a join of copies of its several, in order.
+GeneratorPtr contentOf(const GeneratorTagsGroup& group) {
+    if (group.generators.empty())
+        return nullptr;
+    if (group.generators.size() == 1)
+        return group.generators.front()->clone();
+    auto join = std::make_unique<GeneratorJoin>();
+    for (const Generator* node : group.generators)
+        join->add(node->clone());
+    return GeneratorPtr(join.release());
+}
+
 // Gives the step record back however the step ends.
 class StepRecord {
 public:
@@ -175,19 +205,6 @@ bool GeneratorProducer::fishyficate(Chip* chip) {
         return false;
     mundane->makeFishy();
     return true;
-}
-
-void GeneratorProducer::refuseUnbuilt(Field&, const GeneratorTags& tags) const {
-    for (const GeneratorTagsGroup* group : tags.get_groups()) {
-        if (group->layer == &L::Chip) {
-            const ProducerTag* shape = chipShapeOf(*group);
-            if (shape && !isBuiltChipShape(shape)) {
-                throw EngineExternalError(
-                    "generator_unsupported",
-                    "generator chip '" + std::string(shape->id) + "' is not built in this engine");
-            }
-        }
-    }
 }
 
 Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
@@ -252,12 +269,13 @@ Chip* GeneratorProducer::makeChip(Field& field, kestrel::JavaLCG& rng,
         chip = EngineChipWaterFish::Make(field);
     } else if (shape == &T::Snail) {
         chip = makeSnail(field, rng, group);
-    } else {
-        // The magic chip: refuseUnbuilt lets no other kind through.
+    } else if (shape == &T::MagicChip) {
         chip = MagicChip::Make(field, field.colorSet().getSuperColor());
+    } else {
+        chip = makeObstacle(field, rng, group, shape, level);
     }
 
-    if (level > 0 && shape != &T::Frog)
+    if (level > 0 && !takesLevel(shape))
         warn("Level is unused with $(tag)", shape);
     if (direction && !line)
         warn("Direction is unused with $(tag)", shape);
@@ -284,17 +302,45 @@ Chip* GeneratorProducer::makeSnail(Field& field, kestrel::JavaLCG& rng,
         return snail;
     }
     // Copies of its own: the snail shares no state with the sequence it came from.
-    GeneratorPtr content;
-    if (group.generators.size() == 1) {
-        content = group.generators.front()->clone();
-    } else {
-        auto join = std::make_unique<GeneratorJoin>();
-        for (Generator* node : group.generators)
-            join->add(node->clone());
-        content.reset(join.release());
-    }
-    snail->setGenerator(std::move(content));
+    snail->setGenerator(contentOf(group));
     return snail;
+}
+
+Chip* GeneratorProducer::makeObstacle(Field& field, kestrel::JavaLCG& rng,
+                                      const GeneratorTagsGroup& group, const ProducerTag* shape,
+                                      int32_t v) {
+    const int32_t level = levelBelow(v);
+    if (shape == &T::Food)
+        return FoodChip::Make(field, level);
+    if (shape == &T::Wafer)
+        return WaferChip::Make(field, level);
+    if (shape == &T::Cookie)
+        return CookieChip::Make(field, level);
+    if (shape == &T::Coin)
+        return CoinChip::Make(field);
+    if (shape == &T::GrassBall)
+        return GrassBallChip::Make(field, GrassBallChip::TYPE_NORMAL, level);
+    if (shape == &T::GrassBallDouble)
+        return GrassBallChip::Make(field, GrassBallChip::TYPE_DOUBLE, level);
+    if (shape == &T::GrassBallPink)
+        return GrassBallChip::Make(field, GrassBallChip::TYPE_PINK, level);
+    if (shape == &T::Bird) {
+        // The state is v, sleepy without a level; a v above the bird's two states is
+        // clamped to sleepy.
+        if (v > EngineChipBird::STATE_SLEEPY)
+            warn("Bird state is clamped to sleepy with $(tag)", shape);
+        return EngineChipBird::Make(field, EngineChipBird::STATE_SLEEPY);
+    }
+    if (shape == &T::Clam)
+        return EngineChipClam::Make(field, v <= 1);
+    // The egg: every other chip kind is made above.
+    const int32_t seed1 = rng.next(31);
+    const int32_t seed2 = rng.next(31);
+    EngineChipEgg* egg = EngineChipEgg::Make(field, level, seed1, seed2);
+    egg->generator = contentOf(group);
+    if (!egg->generator)
+        kestrel::Log.error("generator", "Doesn't have generator for egg!", kestrel::Record{});
+    return egg;
 }
 
 Cover* GeneratorProducer::makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
@@ -517,7 +563,6 @@ bool GeneratorProducer::placeStep(Field& field, kestrel::JavaLCG& rng, EngineCel
         return false;
     StepRecord tags;
     sequence->take(field.generator_context, rng, *tags);
-    refuseUnbuilt(field, *tags);
 
     const auto chipInto = [&](Chip* chip, Produce& produce) {
         if (wave)
@@ -597,7 +642,6 @@ Chip* GeneratorProducer::generate(Field& field, CellEdge& edge, EngineCell& cell
     StepRecord tags;
     if (sequence->has_more(field.generator_context))
         sequence->take(field.generator_context, rng, *tags);
-    refuseUnbuilt(field, *tags);
 
     Chip* chip = nullptr;
     for (const GeneratorTagsGroup* group : (*tags).get_groups()) {

@@ -63,6 +63,9 @@ private:
     // Seeds drawn from the step's generator, copies of the group's nested sequences; without
     // any, the warning "doesn't have generator for snail" and a snail holding nothing.
     Chip* makeSnail(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
+    // The obstacle chips; v is the group's level tag, 0 without one.
+    Chip* makeObstacle(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group,
+                       const ProducerTag* shape, int32_t v);
     Cover* makeCover(Field& field, EngineCell& cell, const GeneratorTagsGroup& group,
                      Produce& produce);
     Tile* makeTile(Field& field, EngineCell& cell, const GeneratorTagsGroup& group);
@@ -82,7 +85,6 @@ private:
     bool placeStep(Field& field, kestrel::JavaLCG& rng, EngineCell& cell, Generator* sequence,
                    int32_t protectTime, WaveGenerator* wave);
     // Refuses the step when one of its groups asks for a chip that is not built.
-    void refuseUnbuilt(Field& field, const GeneratorTags& tags) const;
 
     // Basket entries: a listed colour tag, or none for a drawn colour.
     std::vector<const ProducerTag*> basket_;

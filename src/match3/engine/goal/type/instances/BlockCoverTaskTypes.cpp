@@ -99,8 +99,7 @@ std::string_view TaskTypeBush::getSupportID(const Match3Engine& engine) {
                                                                : TaskTypeID::GoldenX;
 }
 
-void TaskTypeBush::onPostRegister(Field& field, GoalTaskList& list, GoalTask& task) {
-    const std::string_view support = getSupportID(field.engine());
+void TaskTypeBush::HoldSupport(GoalTaskList& list, GoalTask& task, std::string_view support) {
     GoalTask* found = firstOfType(list, support);
     if (!found) {
         found = GoalTask::Make(TaskTypeRegistry::Get(support), 1, 1, task.needRemove());
@@ -109,9 +108,17 @@ void TaskTypeBush::onPostRegister(Field& field, GoalTaskList& list, GoalTask& ta
     found->setIncompletable();
 }
 
-void TaskTypeBush::onTaskFinished(Match3Engine& engine, GoalTask&) {
-    if (GoalTask* found = firstOfType(engine.taskList(), getSupportID(engine)))
+void TaskTypeBush::ReleaseSupport(Match3Engine& engine, std::string_view support) {
+    if (GoalTask* found = firstOfType(engine.taskList(), support))
         found->setCompletable();
+}
+
+void TaskTypeBush::onPostRegister(Field& field, GoalTaskList& list, GoalTask& task) {
+    HoldSupport(list, task, getSupportID(field.engine()));
+}
+
+void TaskTypeBush::onTaskFinished(Match3Engine& engine, GoalTask&) {
+    ReleaseSupport(engine, getSupportID(engine));
 }
 
 }  // namespace match3

@@ -63,6 +63,11 @@ public:
     void onTaskFinished(Match3Engine& engine, GoalTask& task) override;
     // "gold_tile" under the standard preset, "gold_tile_x" under any other.
     static std::string_view getSupportID(const Match3Engine& engine);
+    // The support task of that id, the first in the list or one made at 1 of 1 right after
+    // the task, is held back from completing.
+    static void HoldSupport(GoalTaskList& list, GoalTask& task, std::string_view support);
+    // The first support task of that id may complete.
+    static void ReleaseSupport(Match3Engine& engine, std::string_view support);
 };
 
 }  // namespace match3

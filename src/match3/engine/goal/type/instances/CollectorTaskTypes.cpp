@@ -1,3 +1,4 @@
+#include "match3/engine/field/chip/EngineChipBird.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverReciever.h"
 #include "match3/engine/goal/GoalEventType.h"
@@ -18,6 +19,14 @@ void TaskTypeBird::getObservedEvents(EventList& out) const {
 
 int32_t TaskTypeBird::countGoalsCover(const Cover* cover) {
     return dynamic_cast<const CoverNestPiece*>(cover) ? 1 : 0;
+}
+
+int32_t TaskTypeBird::countGoalsChip(const Chip* chip) {
+    return dynamic_cast<const EngineChipBird*>(chip) ? 1 : 0;
+}
+
+int32_t TaskTypeBird::onChipGoalEvent(Field&, const GoalEventType& kind, const Chip* chip) {
+    return &kind == &GoalEventType::ChipDestroy ? countGoalsChip(chip) : 0;
 }
 
 int32_t TaskTypeBird::onCoverGoalEvent(Field&, const GoalEventType& kind, const Cover* cover) {

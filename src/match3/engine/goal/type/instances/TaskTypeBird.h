@@ -1,7 +1,6 @@
 #pragma once
 // Goals of birds: every nest half destroyed is one unit (a broken nest gives two), and so is
-// every bird chip destroyed. The engine has no bird chip yet (a level's birds are refused
-// at import), so only the nests count for now.
+// every bird chip destroyed.
 
 #include "match3/engine/goal/type/TaskType.h"
 
@@ -13,7 +12,9 @@ public:
 
     int32_t getCountMask() const override { return CHIP_BIT | COVER_BIT; }
     void getObservedEvents(EventList& out) const override;
+    int32_t countGoalsChip(const Chip* chip) override;
     int32_t countGoalsCover(const Cover* cover) override;
+    int32_t onChipGoalEvent(Field& field, const GoalEventType& kind, const Chip* chip) override;
     int32_t onCoverGoalEvent(Field& field, const GoalEventType& kind, const Cover* cover) override;
 };
 

@@ -7,12 +7,14 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/WaveGenerator.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/instances/GeneratorParts.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/support/AlternatePreset.h"
@@ -337,32 +339,68 @@ TEST(GeneratorProducer, AnEdgeDrawsColoursFromItsNodeAndDirectionsFromTheStep) {
         nullptr);
 }
 
-TEST(GeneratorProducer, PiecesNotBuiltAreRefusedBeforeAnythingIsPlaced) {
+TEST(GeneratorProducer, ObstacleChipsTakeTheirLevelFromTheLevelTag) {
     struct Case {
         const char* text;
-        const char* message;
+        const char* chip;
+        Lines warnings;
     };
     const Case cases[] = {
-        {"stone+food v2", "generator chip 'food' is not built in this engine"},
-        {"egg'1'", "generator chip 'egg' is not built in this engine"},
-        {"bird v4", "generator chip 'bird' is not built in this engine"},
+        {"food v3", "food {\"level\":2}", {}},
+        {"coin v3", "coin {}", {"Level is unused with coin"}},
+        {"wafer v5", "multistone {\"level\":4}", {}},
+        {"cookie", "cookie {\"level\":0}", {}},
+        {"grassball_pink v2", "grassball {\"level\":1,\"type\":2}", {}},
+        {"grassball_double", "grassball {\"level\":0,\"type\":1}", {}},
+        {"bird", "bird {\"state\":1}", {}},
+        {"bird v1", "bird {\"state\":1}", {}},
+        {"bird v4", "bird {\"state\":1}", {"Bird state is clamped to sleepy with bird"}},
+        {"clam", "clam {\"open\":true}", {}},
+        {"clam v2", "clam {\"open\":false}", {}},
+        // The seeds are the first two next(31) of JavaLCG(3, 4) (the model of
+        // tests/tools/random_golden.py).
+        {"egg v2",
+         "egg {\"level\":1,\"s1\":674771347,\"s2\":439490784}",
+         {"Doesn't have generator for egg!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        AsciiBoard board("a");
+        AsciiBoard board(".");
+        testing_support::LogCapture log;
         kestrel::JavaLCG rng(3, 4);
         GeneratorPtr sequence = parse(c.text);
         EngineCell& cell = *board.cell(0, 0);
-        try {
-            producer().spawn(board.field, rng, cell, sequence.get(), 0);
-            FAIL() << "spawned";
-        } catch (const EngineExternalError& e) {
-            EXPECT_EQ(e.code(), "generator_unsupported");
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_EQ(describeCell(cell), "normal/0");
-        EXPECT_EQ(reports(board), Lines{});
+        EXPECT_TRUE(producer().spawn(board.field, rng, cell, sequence.get(), 500));
+        ASSERT_NE(cell.currentChip, nullptr);
+        EXPECT_EQ(cell.currentChip->getID() + " " +
+                      storedJson([&](kestrel::IStore& s) { cell.currentChip->save(s); }),
+                  c.chip);
+        EXPECT_EQ(warnings(log), c.warnings);
     }
+}
+
+TEST(GeneratorProducer, AnEggFromASequenceHatchesIntoItsOwnCopyOfTheNestedSequences) {
+    AsciiBoard board("..");
+    kestrel::JavaLCG rng(3, 4);
+    GeneratorPtr sequence = parse("egg'1, 2'");
+    ASSERT_TRUE(producer().spawn(board.field, rng, *board.cell(0, 0), sequence.get(), 500));
+    GeneratorProducer::resetIfEmpty(board.field, sequence.get());
+    ASSERT_TRUE(producer().spawn(board.field, rng, *board.cell(0, 1), sequence.get(), 500));
+    auto* first = dynamic_cast<EngineChipEgg*>(board.cell(0, 0)->currentChip);
+    auto* second = dynamic_cast<EngineChipEgg*>(board.cell(0, 1)->currentChip);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->generator, nullptr);
+    EXPECT_NE(first->generator.get(), second->generator.get()) << "every egg has its own copy";
+    EXPECT_NE(first->seed1, second->seed1);
+
+    // Several nested sequences: a join of a copy of each.
+    GeneratorPtr two = parse("egg'1''2'");
+    AsciiBoard other(".");
+    ASSERT_TRUE(producer().spawn(other.field, rng, *other.cell(0, 0), two.get(), 500));
+    auto* joined = dynamic_cast<EngineChipEgg*>(other.cell(0, 0)->currentChip);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_NE(dynamic_cast<GeneratorJoin*>(joined->generator.get()), nullptr);
 }
 
 // The bonus tags make the alternate kinds in the alternate bonus mode, and the alternate tags
