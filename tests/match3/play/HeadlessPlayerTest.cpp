@@ -25,6 +25,7 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/generator/Generator.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayWarnings.h"
@@ -261,15 +262,15 @@ TEST(HeadlessPlayer, TheTurnCapStopsALongGame) {
 
 TEST(HeadlessPlayer, ALevelWithAKindNotBuiltIsRefusedByName) {
     auto level = SampleLevels::Plain();
-    level->field.cells.getCell(3, 3).setChip(ChipTemplate::Make(ChipRegistry::Diamond(), nullptr));
+    level->getSpecialGenerator(SpecialGeneratorType::Diamonds);
     HeadlessPlayer player(gameConstants());
     player.setLevel(std::move(level));
     try {
         player.play(PlayOptions());
-        FAIL() << "a diamond chip was played";
+        FAIL() << "a level with special generation was played";
     } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "unsupported_chip_kind");
-        EXPECT_NE(std::string(e.what()).find("'diamond'"), std::string::npos) << e.what();
+        EXPECT_EQ(e.code(), "special_generation_unsupported");
+        EXPECT_NE(std::string(e.what()).find("'diamonds'"), std::string::npos) << e.what();
     }
     player.setLevel(SampleLevels::Plain());
     EXPECT_NE(player.play(PlayOptions()).outcome, PlayResult::Outcome::Stopped);

@@ -215,8 +215,7 @@ TEST(TestRunnerTest, ALevelTheEngineRefusesFailsTheTestWithItsError) {
         FAIL() << "an egg chip was played";
     } catch (const TestRunError& e) {
         EXPECT_TRUE(e.refusedLevel);
-        EXPECT_NE(std::string(e.what()).find("unsupported_chip_kind"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("missing_chip_data"), std::string::npos) << e.what();
     }
     runner.runs = 1;
     EXPECT_EQ(runner.run("", SampleLevels::Plain(), nullptr).results.size(), 1u);

@@ -67,8 +67,8 @@ TEST(GoalLevelTest, LevelsWhoseGoalsCannotBeCountedAreRefusedNamingTheTasks) {
     addTask(unbuilt, "diamond", 3);
     addTask(unbuilt, "jam", 1);
     EXPECT_EQ(refusal(unbuilt),
-              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'diamond' "
-              "(TaskTypeChip: DiamondChip), 'jam' (TaskTypeJamFlow: the jam flow goals)");
+              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'jam' "
+              "(TaskTypeJamFlow: the jam flow goals)");
     EXPECT_EQ(&unbuilt.engine.state(), &EngineState::Error);
 
     KernelRig mode;

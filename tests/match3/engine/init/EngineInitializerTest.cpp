@@ -34,6 +34,7 @@
 #include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/chip/ChipWafer.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
@@ -327,12 +328,13 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
          [](InitRig& rig) { rig.level().getSpecialGenerator(SpecialGeneratorType::Diamonds); },
          "special_generation_unsupported: Special generator 'diamonds' cannot be played by this "
          "engine"},
-        {"wafer",
+        {"egg without its data",
          [](InitRig& rig) {
              rig.level().field.cells.getCell(0, 1).setChip(
-                 ChipTemplate::Make(ChipRegistry::Wafer(0), nullptr));
+                 ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
          },
-         "unsupported_chip_kind: Chip kind 'wafer' at row 0, column 1 is not supported yet"},
+         "missing_chip_data: Chip 'egg' at row 0, column 1 has no container data saying what it "
+         "holds"},
         {"chocolate", cover(CoverRegistry::Chocolate(0)), ""},
         {"hot lava", cover(CoverRegistry::HotLava(0)), ""},
         {"volcano", cover(CoverRegistry::Volcano(0)), ""},
@@ -426,7 +428,7 @@ TEST(EngineInitializerTest, AnImportRefusedHalfWayIsAbortedAndHoldsNothing) {
     rig.level().field.cells.getCell(0, 0).setChip(
         ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Colorless), nullptr));
     rig.level().field.cells.getCell(0, 1).setChip(
-        ChipTemplate::Make(ChipRegistry::Wafer(0), nullptr));
+        ChipTemplate::Make(ChipRegistry::Egg(0), nullptr));
     EXPECT_NE(rig.failure(), "");
     EXPECT_FALSE(LevelImporter::Instance().isImporting());
 }

@@ -26,6 +26,7 @@
 #include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/chip/ChipWafer.h"
 #include "match3/level/cover/CoverDataDrill.h"
 #include "match3/level/cover/CoverLayer.h"
@@ -299,8 +300,9 @@ struct BadWave {
 };
 
 const BadWave BadWaves[] = {
-    {"chip kind not built", [](Wave& w) { chipAt(w, 0, 1, ChipRegistry::Wafer(0)); },
-     "unsupported_chip_kind", "Chip kind 'wafer' at row 0, column 1 is not supported yet"},
+    {"egg without its data", [](Wave& w) { chipAt(w, 0, 1, ChipRegistry::Egg(0)); },
+     "missing_chip_data",
+     "Chip 'egg' at row 0, column 1 has no container data saying what it holds"},
     {"drill without its data",
      [](Wave& w) { coverAt(w, 0, 1, CoverTypeDrill::Get(Side::Right, Color::Blue)); },
      "missing_drill_data", "Wave 'bad': the drill at row 0, column 1 has no count and priority"},

@@ -130,15 +130,6 @@ bool isTileLayer(const ProducerLayer* layer) {
     return layer == &L::Jam || layer == &L::Ice || layer == &L::Golden;
 }
 
-// The last chip shape of the group, none for the plain chip.
-const ProducerTag* chipShapeOf(const GeneratorTagsGroup& group) {
-    const ProducerTag* shape = nullptr;
-    for (const ProducerTag* tag : group.tags)
-        if (isChipShape(tag))
-            shape = tag;
-    return shape;
-}
-
 EngineColor* engineColorOf(Field& field, const ProducerTag* tag) {
     return field.colorSet().translate(*Color::ALL[static_cast<size_t>(tag->data1)]);
 }
