@@ -228,6 +228,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-liquids.match3", false, false, Liquids},
         {"play-belts.match3", false, false, Belts},
         {"play-energycubes.match3", false, false, EnergyCubes},
+        {"play-waves.match3", false, false, Waves},
+        {"play-scripted.match3", false, false, Scripted},
     };
     return entries;
 }
