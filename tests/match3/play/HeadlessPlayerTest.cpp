@@ -411,6 +411,7 @@ TEST(HeadlessPlayer, TheWaveFixturesSpawnTheirWavesAndTheScriptWaitsAreAnsweredA
         EXPECT_EQ(game.result.outcome, PlayResult::Outcome::Won);
         EXPECT_EQ(count(game.lines, "onWaveGenerationBegin("), 3u);
         EXPECT_EQ(count(game.lines, "onUIWait("), 2u);
+        EXPECT_EQ(count(game.lines, "onSpeech("), 1u);
     }
 }
 

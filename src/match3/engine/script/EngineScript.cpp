@@ -11,6 +11,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/LevelScriptApi.h"
+#include "match3/engine/script/ScriptModuleSpeech.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/ScriptZone.h"
@@ -73,9 +74,10 @@ void EngineScript::initialize() {
     context_->call(0, 0);
     RegisterLevelScriptApi(*this);
     RegisterZoneType(*this);
+    RegisterSpeechModule(*this);
     RegisterTriggerModule(*this);
-    // Not built yet: the special generator type and the script modules for hints, speech,
-    // waves, the camera, tasks, decor and generators.
+    // Not built yet: the special generator type and the script modules for hints, waves, the
+    // camera, tasks, decor and generators.
     for (const char* table :
          {"SpecialGen", "Camera", "Task", "Decor", "Wave", "Generator", "Restriction"}) {
         refuseTable(table);
@@ -108,8 +110,7 @@ void EngineScript::initialize() {
     context_->setGlobal("UIAction");
     for (const char* name :
          {"ShowTutorialDialog", "ShowHintArrow", "ConfigureHint", "SetSwapRestriction",
-          "SetPrelevelOnHold", "RequestHint", "PreferHintArea", "HasSwap", "Highlight", "Say",
-          "SayModal", "SaySticky", "ClearSay"}) {
+          "SetPrelevelOnHold", "RequestHint", "PreferHintArea", "HasSwap", "Highlight"}) {
         refuseFunction(name);
     }
 }

@@ -142,8 +142,10 @@ TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
         bool atStart;
         const char* message;
     } cases[] = {
-        {"Say('hello')", true, "Level script called Say, which is not supported yet"},
-        {"pcall(Say, 'caught')", true, "Level script called Say, which is not supported yet"},
+        {"ShowTutorialDialog('intro', 'hello')", true,
+         "Level script called ShowTutorialDialog, which is not supported yet"},
+        {"pcall(RequestHint, 'caught')", true,
+         "Level script called RequestHint, which is not supported yet"},
         {"local g = SpecialGen.new('fish')", true,
          "Level script called SpecialGen.new, which is not supported yet"},
         {"Do(function() ShowHintArrow('Start', 90) end)", false,
