@@ -78,9 +78,9 @@ public:
     // wave comes back whenever the board is cleared of stones (SampleWaveLevels.cpp).
     static std::unique_ptr<Level> Waves();
     // The same board and waves under a level script: a speech and a wait at the start, a wave
-    // spawned from a rest trigger followed by a wait, a condition on the score, the other two
-    // waves spawned in turn at the rests without stones, a repeating turn-start trigger and a
-    // score trigger, and the task "stone" 9.
+    // spawned from a rest trigger followed by a camera move and a wait, a condition on the score,
+    // the other two waves spawned in turn at the rests without stones, a repeating turn-start
+    // trigger and a score trigger, and the task "stone" 9.
     static std::unique_ptr<Level> Scripted();
 
     struct Entry {

@@ -44,7 +44,7 @@ std::unique_ptr<Level> SampleLevels::Scripted() {
     ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "scripted");
     chunk->copySource(
         "OnStart(function() Say('Clear the stones!', 'top'); Wait(1) end)\n"
-        "Do(function() SpawnWave('opening'); Wait(0.5) end)\n"
+        "Do(function() SpawnWave('opening'); Camera.Move(Frame()); Wait(0.5) end)\n"
         "When('Score() >= 3', function() Print('three', Score()) end)\n"
         "DoWave({'second', 'again'}, function() Print('waves done', Turn()) end)\n"
         "OnTurnStart(function() turns = (turns or 0) + 1; Repeat() end)\n"

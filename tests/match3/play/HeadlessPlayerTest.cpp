@@ -412,6 +412,7 @@ TEST(HeadlessPlayer, TheWaveFixturesSpawnTheirWavesAndTheScriptWaitsAreAnsweredA
         EXPECT_EQ(count(game.lines, "onWaveGenerationBegin("), 3u);
         EXPECT_EQ(count(game.lines, "onUIWait("), 2u);
         EXPECT_EQ(count(game.lines, "onSpeech("), 1u);
+        EXPECT_EQ(count(game.lines, "onCameraMove("), 1u);
     }
 }
 

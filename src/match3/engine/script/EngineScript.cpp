@@ -11,6 +11,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/LevelScriptApi.h"
+#include "match3/engine/script/ScriptModuleCamera.h"
 #include "match3/engine/script/ScriptModuleSpeech.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptTrigger.h"
@@ -76,10 +77,10 @@ void EngineScript::initialize() {
     RegisterZoneType(*this);
     RegisterSpeechModule(*this);
     RegisterTriggerModule(*this);
-    // Not built yet: the special generator type and the script modules for hints, waves, the
-    // camera, tasks, decor and generators.
-    for (const char* table :
-         {"SpecialGen", "Camera", "Task", "Decor", "Wave", "Generator", "Restriction"}) {
+    RegisterCameraModule(*this);
+    // Not built yet: the special generator type and the script modules for hints, waves,
+    // tasks, decor and generators.
+    for (const char* table : {"SpecialGen", "Task", "Decor", "Wave", "Generator", "Restriction"}) {
         refuseTable(table);
     }
     context_->createTable();

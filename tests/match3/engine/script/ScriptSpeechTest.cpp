@@ -46,6 +46,16 @@ public:
         heard.push_back(text);
     }
     void onSpeechClear() override { heard.push_back("clear"); }
+    void onCameraLock() override { heard.push_back("lock"); }
+    void onCameraResize(int32_t width, int32_t height) override {
+        heard.push_back("resize " + std::to_string(width) + " " + std::to_string(height));
+    }
+    void onCameraMove(const std::vector<EngineZone*>& zones) override {
+        std::string text = "move";
+        for (const EngineZone* zone : zones)
+            text += " " + std::to_string(zone->left) + "," + std::to_string(zone->top);
+        heard.push_back(text);
+    }
 
     std::vector<std::string> heard;
 };
@@ -176,6 +186,19 @@ TEST(ScriptSpeechTest, TheStickySpeechIsReplacedClearedAndSaved) {
         EXPECT_EQ(e.code(), "invalid_speech_pos");
         EXPECT_STREQ(e.what(), "can't read speech position");
     }
+}
+
+TEST(ScriptSpeechTest, CameraCallsReachTheListenerAndWait) {
+    SpeechRig rig;
+    rig.rest(
+        "Camera.Lock(); Camera.Resize(9.7, -3); Camera.Move(); "
+        "Camera.Move('Pen', Zone.new(7, 8, 9, 9)); "
+        "ok, e = pcall(function() Camera.Move('Pen', 'nowhere') end); after = 'on'");
+    EXPECT_EQ(rig.listener.heard,
+              (std::vector<std::string>{"lock", "resize 9 -3", "move", "move 2,1 7,8"}))
+        << "a path with a zone that is none tells nobody";
+    EXPECT_EQ(rig.global("e"), "argument 2 is invalid Zone");
+    EXPECT_EQ(rig.global("after"), "on");
 }
 
 }  // namespace
