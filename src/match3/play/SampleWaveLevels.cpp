@@ -43,7 +43,10 @@ std::unique_ptr<Level> SampleLevels::Scripted() {
     task(*level, "stone", 9);
     ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "scripted");
     chunk->copySource(
-        "OnStart(function() Say('Clear the stones!', 'top'); Wait(1) end)\n"
+        "OnStart(function()\n"
+        "  ShowTutorialDialog('stones', 'Match beside the stones')\n"
+        "  Say('Clear the stones!', 'top'); Wait(1)\n"
+        "end)\n"
         "Do(function() SpawnWave('opening'); Camera.Move(Frame()); Wait(0.5) end)\n"
         "When('Score() >= 3', function() Print('three', Score()) end)\n"
         "DoWave({'second', 'again'}, function() Print('waves done', Turn()) end)\n"

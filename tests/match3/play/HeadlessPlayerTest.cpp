@@ -413,6 +413,7 @@ TEST(HeadlessPlayer, TheWaveFixturesSpawnTheirWavesAndTheScriptWaitsAreAnsweredA
         EXPECT_EQ(count(game.lines, "onUIWait("), 2u);
         EXPECT_EQ(count(game.lines, "onSpeech("), 1u);
         EXPECT_EQ(count(game.lines, "onCameraMove("), 1u);
+        EXPECT_EQ(count(game.lines, "onShowTutorialDialog("), 1u);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/LevelScriptApi.h"
 #include "match3/engine/script/ScriptModuleCamera.h"
+#include "match3/engine/script/ScriptModuleHint.h"
 #include "match3/engine/script/ScriptModuleSpeech.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptTrigger.h"
@@ -75,12 +76,13 @@ void EngineScript::initialize() {
     context_->call(0, 0);
     RegisterLevelScriptApi(*this);
     RegisterZoneType(*this);
+    RegisterHintModule(*this);
     RegisterSpeechModule(*this);
     RegisterTriggerModule(*this);
     RegisterCameraModule(*this);
-    // Not built yet: the special generator type and the script modules for hints, waves,
-    // tasks, decor and generators.
-    for (const char* table : {"SpecialGen", "Task", "Decor", "Wave", "Generator", "Restriction"}) {
+    // Not built yet: the special generator type and the script modules for waves, tasks,
+    // decor and generators.
+    for (const char* table : {"SpecialGen", "Task", "Decor", "Wave", "Generator"}) {
         refuseTable(table);
     }
     context_->createTable();
@@ -109,26 +111,12 @@ void EngineScript::initialize() {
     });
     context_->setField(-2, "RemoveAll");
     context_->setGlobal("UIAction");
-    for (const char* name :
-         {"ShowTutorialDialog", "ShowHintArrow", "ConfigureHint", "SetSwapRestriction",
-          "SetPrelevelOnHold", "RequestHint", "PreferHintArea", "HasSwap", "Highlight"}) {
-        refuseFunction(name);
-    }
 }
 
 void EngineScript::registerFunction(const std::string& name, kestrel::LuaFunction::Body body) {
     kestrel::LuaState& lua = getMainLua();
     lua.pushCFunction(std::move(body));
     lua.setGlobal(name);
-}
-
-void EngineScript::refuseFunction(const std::string& name) {
-    registerFunction(name, [this, name](kestrel::LuaState& lua) {
-        if (refused_.empty())
-            refused_ = name;
-        lua.error(name + " is not supported yet");
-        return 0;
-    });
 }
 
 void EngineScript::refuseTable(const std::string& name) {

@@ -68,9 +68,8 @@ public:
 
     // Sets the global to the function; a later registration of the name replaces it.
     void registerFunction(const std::string& name, kestrel::LuaFunction::Body body);
-    // The global stands for what is not built yet: calling it fails the level, naming it.
-    void refuseFunction(const std::string& name);
-    // The same for a global table: reading any of its keys fails the level.
+    // The global table stands for what is not built yet: reading any of its keys fails the
+    // level, naming it.
     void refuseTable(const std::string& name);
     // Runs one of the level's chunks in the main state. A Lua error is logged and the level
     // goes on; a chunk past the sandbox's limits or calling what is not built fails it.

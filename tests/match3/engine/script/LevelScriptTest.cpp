@@ -15,7 +15,11 @@
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/SwapManager.h"
+#include "match3/engine/hint/HintConfig.h"
+#include "match3/engine/hint/HintType.h"
 #include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/prelevel/PrelevelBoosterManager.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/support/GameConstants.h"
@@ -125,6 +129,44 @@ TEST(LevelScriptTest, ChunksRunAtTheStartAndTheirTriggersAtTheEngineSteps) {
         << "moving the copy leaves the frame";
 }
 
+TEST(LevelScriptTest, HintFunctionsSetTheHintConfigurationAndTheRestriction) {
+    ScriptedGame game({
+        "ConfigureHint('Priority.MakeLine', 7.9); ConfigureHint('AllowTutorials')\n"
+        "ConfigureHint('HandDelay', 2.5); ConfigureHint('PreferGoals', 1)\n"
+        "ok1, e1 = pcall(ConfigureHint, 'Colour', 1)\n"
+        "SetSwapRestriction(Zone.new(0, 0, 2, 2), Restriction.Swap + Restriction.Use)\n"
+        "SetPrelevelOnHold(); ok2, e2 = pcall(SetPrelevelOnHold, 0)\n"
+        "RequestHint('move', Zone.new(1, 1, 3, 3)); RequestHint('goal')\n"
+        "ok3, e3 = pcall(RequestHint, 'nap'); ok4, e4 = pcall(RequestHint, 'move', 'nowhere')\n"
+        "RequestHint('goal')\n"
+        "ok5, e5 = pcall(Highlight, 'nowhere')\n"
+        "Highlight(Zone.new(-1000000000, 0, 1000000000, 0), Zone.new(0, 0, 1, 1))\n"
+        "swap = tostring(HasSwap(Zone.new(0, 0, 7, 7)))",
+    });
+    game.start();
+    const HintConfig& hint = game.engine.hint();
+    EXPECT_EQ(hint.priority[HintConfig::PriorityLine], 7);
+    ASSERT_TRUE(hint.allowedTutorials.has_value());
+    EXPECT_TRUE(hint.allowedTutorials->empty()) << "no tutorial allowed";
+    EXPECT_EQ(hint.handDelay, 2.5);
+    EXPECT_TRUE(hint.preferGoals);
+    EXPECT_EQ(game.global("e1"), "invalid HintConfig key");
+    const SwapRestriction& restriction = game.engine.field().swapManager.restriction();
+    EXPECT_EQ(restriction.mode, SwapRestriction::ModeFrame);
+    EXPECT_EQ(restriction.allowFlags, SwapRestriction::AllowSwap | SwapRestriction::AllowUse);
+    EXPECT_TRUE(game.engine.prelevelBoost().isOnHold());
+    EXPECT_EQ(game.global("e2"), "expected boolean");
+    EXPECT_EQ(game.global("e3"), "expected move, goal or gravity");
+    EXPECT_EQ(game.global("e4"), "expected zone as second arg");
+    EXPECT_EQ(hint.hintRequest, &HintType::Goal);
+    EXPECT_EQ(hint.hintRequestArea.minRow, 1) << "a goal request keeps the move's area";
+    EXPECT_EQ(hint.hintRequestArea.maxColumn, 3);
+    EXPECT_EQ(game.global("e5"), "expected tag or zone at 1");
+    EXPECT_EQ(hint.highlight.coords.size(), 10u)
+        << "row 0 across the board's 8 columns and the square's two cells of row 1, each once";
+    EXPECT_EQ(game.global("swap"), "true");
+}
+
 TEST(LevelScriptTest, DoWaveNamingAMissingWaveLeavesNoTrigger) {
     testing_support::LogCapture log;
     ScriptedGame game({"DoWave({'rocks', 'nowhere'})"});
@@ -142,14 +184,13 @@ TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
         bool atStart;
         const char* message;
     } cases[] = {
-        {"ShowTutorialDialog('intro', 'hello')", true,
-         "Level script called ShowTutorialDialog, which is not supported yet"},
-        {"pcall(RequestHint, 'caught')", true,
-         "Level script called RequestHint, which is not supported yet"},
+        {"Wave.spawn('rocks')", true, "Level script called Wave.spawn, which is not supported yet"},
+        {"pcall(function() return Decor.Create end)", true,
+         "Level script called Decor.Create, which is not supported yet"},
         {"local g = SpecialGen.new('fish')", true,
          "Level script called SpecialGen.new, which is not supported yet"},
-        {"Do(function() ShowHintArrow('Start', 90) end)", false,
-         "Level script called ShowHintArrow, which is not supported yet"},
+        {"Do(function() Generator.Define('g', 'x') end)", false,
+         "Level script called Generator.Define, which is not supported yet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
