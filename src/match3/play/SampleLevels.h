@@ -77,10 +77,10 @@ public:
     // regular wave and a loop wave of three stones each, and the task "stone" 15, so the loop
     // wave comes back whenever the board is cleared of stones (SampleWaveLevels.cpp).
     static std::unique_ptr<Level> Waves();
-    // The same board and waves under a level script: a tutorial, a speech and a wait at the
-    // start, a wave spawned from a rest trigger followed by a camera move and a wait, a
-    // condition on the score, the other two waves spawned in turn at the rests without stones,
-    // a repeating turn-start trigger and a score trigger, and the task "stone" 9.
+    // The same board and waves under a level script: a named generator, a tutorial, a speech
+    // and a wait at the start, a wave spawned from a rest trigger followed by a camera move and a
+    // wait, a condition on the score, the other two waves spawned in turn at the rests without
+    // stones, a repeating turn-start trigger and a score trigger, and the task "stone" 9.
     static std::unique_ptr<Level> Scripted();
 
     struct Entry {

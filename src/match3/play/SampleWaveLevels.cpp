@@ -43,6 +43,7 @@ std::unique_ptr<Level> SampleLevels::Scripted() {
     task(*level, "stone", 9);
     ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "scripted");
     chunk->copySource(
+        "Generator.Define('mix', '1, 2, 3')\n"
         "OnStart(function()\n"
         "  ShowTutorialDialog('stones', 'Match beside the stones')\n"
         "  Say('Clear the stones!', 'top'); Wait(1)\n"

@@ -12,6 +12,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/LevelScriptApi.h"
 #include "match3/engine/script/ScriptModuleCamera.h"
+#include "match3/engine/script/ScriptModuleGenerator.h"
 #include "match3/engine/script/ScriptModuleHint.h"
 #include "match3/engine/script/ScriptModuleSpeech.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
@@ -80,9 +81,10 @@ void EngineScript::initialize() {
     RegisterSpeechModule(*this);
     RegisterTriggerModule(*this);
     RegisterCameraModule(*this);
-    // Not built yet: the special generator type and the script modules for waves, tasks,
-    // decor and generators.
-    for (const char* table : {"SpecialGen", "Task", "Decor", "Wave", "Generator"}) {
+    RegisterGeneratorModule(*this);
+    // Not built yet: the special generator type and the script modules for waves, tasks and
+    // decor.
+    for (const char* table : {"SpecialGen", "Task", "Decor", "Wave"}) {
         refuseTable(table);
     }
     context_->createTable();

@@ -167,6 +167,17 @@ TEST(LevelScriptTest, HintFunctionsSetTheHintConfigurationAndTheRestriction) {
     EXPECT_EQ(game.global("swap"), "true");
 }
 
+TEST(LevelScriptTest, DefineRegistersANamedGeneratorAndKeepsItOverAMalformedOne) {
+    testing_support::LogCapture log;
+    ScriptedGame game({"Generator.Define('pair', '1, 2'); Generator.Define('pair', '12')"});
+    game.start();
+    EXPECT_NE(game.engine.field().generator_context.resolve("pair"), nullptr);
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].sender, "generator");
+    EXPECT_EQ(errors[0].text, "Failed to parse generator: parse failed at 2: invalid tag '12'\n12");
+}
+
 TEST(LevelScriptTest, DoWaveNamingAMissingWaveLeavesNoTrigger) {
     testing_support::LogCapture log;
     ScriptedGame game({"DoWave({'rocks', 'nowhere'})"});
@@ -189,8 +200,8 @@ TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
          "Level script called Decor.Create, which is not supported yet"},
         {"local g = SpecialGen.new('fish')", true,
          "Level script called SpecialGen.new, which is not supported yet"},
-        {"Do(function() Generator.Define('g', 'x') end)", false,
-         "Level script called Generator.Define, which is not supported yet"},
+        {"Do(function() Decor.Create(0, 0) end)", false,
+         "Level script called Decor.Create, which is not supported yet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
