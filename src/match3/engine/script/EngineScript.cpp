@@ -16,6 +16,7 @@
 #include "match3/engine/script/ScriptModuleHint.h"
 #include "match3/engine/script/ScriptModuleSpeech.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
+#include "match3/engine/script/ScriptModuleWave.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/ScriptZone.h"
 #include "match3/engine/script/TriggerProcessing.h"
@@ -79,12 +80,12 @@ void EngineScript::initialize() {
     RegisterZoneType(*this);
     RegisterHintModule(*this);
     RegisterSpeechModule(*this);
+    RegisterWaveModule(*this);
     RegisterTriggerModule(*this);
     RegisterCameraModule(*this);
     RegisterGeneratorModule(*this);
-    // Not built yet: the special generator type and the script modules for waves, tasks and
-    // decor.
-    for (const char* table : {"SpecialGen", "Task", "Decor", "Wave"}) {
+    // Not built yet: the special generator type and the script modules for tasks and decor.
+    for (const char* table : {"SpecialGen", "Task", "Decor"}) {
         refuseTable(table);
     }
     context_->createTable();

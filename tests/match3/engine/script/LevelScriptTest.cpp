@@ -178,6 +178,31 @@ TEST(LevelScriptTest, DefineRegistersANamedGeneratorAndKeepsItOverAMalformedOne)
     EXPECT_EQ(errors[0].text, "Failed to parse generator: parse failed at 2: invalid tag '12'\n12");
 }
 
+TEST(LevelScriptTest, WaveObjectsSpawnAndGetTrueBackWhenTheTriggerResumes) {
+    ScriptedGame game({
+        "Do(function()\n"
+        "  got = tostring(Wave.spawn('rocks'))\n"
+        "  local w = Wave.Find('rocks')\n"
+        "  info = w:getName() .. ' ' .. tostring(w:isRepeating()) .. ' ' .. #Wave.GetList() ..\n"
+        "      ' ' .. tostring((Wave.Find('nowhere')))\n"
+        "  again = tostring(w:spawn())\n"
+        "  ok, e1 = pcall(w.spawn, 'nowhere'); ok, e2 = pcall(w.spawn, 5 > 4)\n"
+        "  ok, e3 = pcall(w.getName)\n"
+        "end)",
+    });
+    testing_support::LogCapture log;
+    game.start();
+    game.runTurn();
+    EXPECT_TRUE(log.at("error").empty());
+    EXPECT_EQ(game.global("got"), "true");
+    EXPECT_EQ(game.global("again"), "true");
+    EXPECT_EQ(game.global("info"), "rocks true 1 nil");
+    EXPECT_EQ(game.global("e1"), "can't find wave 'nowhere'");
+    EXPECT_EQ(game.global("e2"), "expected a wave object");
+    EXPECT_EQ(game.global("e3"), "expected self to be Wave (method call with '.' instead of ':'?)");
+    EXPECT_EQ(count(game.listener.lines(), "onWaveGenerationBegin("), 2u);
+}
+
 TEST(LevelScriptTest, DoWaveNamingAMissingWaveLeavesNoTrigger) {
     testing_support::LogCapture log;
     ScriptedGame game({"DoWave({'rocks', 'nowhere'})"});
@@ -195,7 +220,8 @@ TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
         bool atStart;
         const char* message;
     } cases[] = {
-        {"Wave.spawn('rocks')", true, "Level script called Wave.spawn, which is not supported yet"},
+        {"Task.Create('blue', 5)", true,
+         "Level script called Task.Create, which is not supported yet"},
         {"pcall(function() return Decor.Create end)", true,
          "Level script called Decor.Create, which is not supported yet"},
         {"local g = SpecialGen.new('fish')", true,
