@@ -19,6 +19,7 @@
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/init/ModeGoal.h"
+#include "match3/engine/script/EngineScript.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
@@ -28,11 +29,13 @@
 #include "match3/level/Color.h"
 #include "match3/level/ExcludedRange.h"
 #include "match3/level/ICellBorderVisitor.h"
+#include "match3/level/Level.h"
 #include "match3/level/LevelColors.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTask.h"
 #include "match3/level/LevelTaskType.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
 #include "match3/level/generator/Generator.h"
@@ -146,6 +149,12 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     addGoals();
     engine_.taskList().postRegister();
     field().updateActiveFrame();
+    if (level.script.chunks().empty()) {
+        engine_.script().doInitStd();
+    } else {
+        for (const ScriptChunk* chunk : level.script.chunks())
+            engine_.script().doInitChunk(*chunk);
+    }
 }
 
 void EngineInitializer::visitCell(int32_t row, int32_t column, Cell& cell) {

@@ -6,6 +6,9 @@
 #include "match3/engine/event/Event.h"
 #include "match3/engine/event/EventNode.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/SpeechManager.h"
+#include "match3/engine/script/UIActionList.h"
 #include "match3/level/Level.h"
 
 namespace match3 {
@@ -18,7 +21,7 @@ Match3Engine::Match3Engine()
       field_(std::make_unique<Field>(*this)),
       zones_(std::make_unique<ZoneSet>()),
       taskList_(std::make_unique<GoalTaskList>(*this)),
-      uiActions_(std::make_unique<UIActionList>()),
+      uiActions_(std::make_unique<UIActionList>(*this)),
       hint_(std::make_unique<HintConfig>()),
       speech_(std::make_unique<SpeechManager>()),
       prelevelBoost_(std::make_unique<PrelevelBoosterManager>(*this)),
@@ -31,6 +34,10 @@ Match3Engine::~Match3Engine() {
 
 void Match3Engine::fail(const std::string& message) {
     throw EngineInternalError(message);
+}
+
+bool Match3Engine::willRespondToSpecialAction(std::string_view action) const {
+    return script_->willRespondToSpecialAction(action);
 }
 
 const EngineConstants& Match3Engine::constants() const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/Value.h"
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineInitializer.h"
 #include "match3/engine/EngineRNG.h"
@@ -30,14 +31,12 @@
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/prelevel/PrelevelBoosterManager.h"
-#include "match3/engine/script/EngineScript.h"
-#include "match3/engine/script/SpeechManager.h"
-#include "match3/engine/script/UIActionList.h"
 #include "match3/engine/zone/ZoneSet.h"
 
 namespace match3 {
 
 class EngineCell;
+class EngineScript;
 class Event;
 class EngineConstants;
 class FieldTurnHooks;
@@ -45,6 +44,8 @@ class IMatch3EngineListener;
 class Level;
 class LevelInstance;
 class LevelMode;
+class SpeechManager;
+class UIActionList;
 
 class Match3Engine {
 public:
@@ -163,9 +164,7 @@ public:
     bool canSpendMove() const { return movesLeft > 0 || debugInfiniteMoves; }
     bool canPerformMoveNow() const;
     void initializeBooster();
-    bool willRespondToSpecialAction(std::string_view action) const {
-        return script_->willRespondToSpecialAction(action);
-    }
+    bool willRespondToSpecialAction(std::string_view action) const;
     void submitSpecialAction(std::string_view action, const kestrel::ValueArray& params = {});
     void addExtraMoves(int32_t count);
     void resetTurnsLeft();

@@ -233,6 +233,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-bonuses.match3", false, false, Bonuses},
         {"play-collectibles.match3", false, false, Collectibles},
         {"play-critters.match3", false, false, Critters},
+        {"play-waves.match3", false, false, Waves},
+        {"play-scripted.match3", false, false, Scripted},
     };
     return entries;
 }

@@ -88,6 +88,15 @@ public:
     // (SampleObstacleLevels.cpp).
     static std::unique_ptr<Level> Collectibles();
     static std::unique_ptr<Level> Critters();
+    // 9 x 9, five colours, 30 moves, no stones at first: a start-up wave of three stones, a
+    // regular wave and a loop wave of three stones each, and the task "stone" 15, so the loop
+    // wave comes back whenever the board is cleared of stones (SampleWaveLevels.cpp).
+    static std::unique_ptr<Level> Waves();
+    // The same board and waves under a level script: a named generator, a tutorial, a speech
+    // and a wait at the start, a wave spawned from a rest trigger followed by a camera move and a
+    // wait, a condition on the score, the other two waves spawned in turn at the rests without
+    // stones, a repeating turn-start trigger and a score trigger, and the task "stone" 9.
+    static std::unique_ptr<Level> Scripted();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

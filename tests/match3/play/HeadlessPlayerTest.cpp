@@ -432,6 +432,34 @@ TEST(HeadlessPlayer, TheSpecialChipFixturesRunTheirChips) {
     }
 }
 
+TEST(HeadlessPlayer, TheWaveFixturesSpawnTheirWavesAndTheScriptWaitsAreAnsweredAtOnce) {
+    const auto count = [](const std::vector<std::string>& lines, const std::string& part) {
+        size_t n = 0;
+        for (const std::string& line : lines)
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    HeadlessPlayer waves(gameConstants());
+    waves.setLevel(SampleLevels::Waves());
+    HeadlessPlayer scripted(gameConstants());
+    scripted.setLevel(SampleLevels::Scripted());
+    for (int32_t seed : Seeds) {
+        SCOPED_TRACE(seed);
+        // Three stones a wave and 15 to collect: the start-up wave, the regular one, and the
+        // loop wave as a regular wave and then twice round the loop.
+        const Game standard = play(waves, optionsFor(seed));
+        EXPECT_EQ(standard.result.outcome, PlayResult::Outcome::Won);
+        EXPECT_EQ(count(standard.lines, "onWaveGenerationBegin("), 5u);
+        const Game game = play(scripted, optionsFor(seed));
+        EXPECT_EQ(game.result.outcome, PlayResult::Outcome::Won);
+        EXPECT_EQ(count(game.lines, "onWaveGenerationBegin("), 3u);
+        EXPECT_EQ(count(game.lines, "onUIWait("), 2u);
+        EXPECT_EQ(count(game.lines, "onSpeech("), 1u);
+        EXPECT_EQ(count(game.lines, "onCameraMove("), 1u);
+        EXPECT_EQ(count(game.lines, "onShowTutorialDialog("), 1u);
+    }
+}
+
 TEST(TranscriptHash, IsTheFnv1aOfTheTranscriptText) {
     // FNV-1a 64 of "" (the offset basis) and of "a\n", from the published algorithm.
     EXPECT_EQ(TranscriptHash::Of({}), 0xcbf29ce484222325ull);

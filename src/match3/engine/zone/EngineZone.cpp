@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "match3/engine/error/EngineError.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
 
 namespace match3 {
 
@@ -13,6 +15,28 @@ EngineZone* EngineZone::Make(int32_t left, int32_t top, int32_t right, int32_t b
     zone->free_ = false;
     zone->setFrom(left, top, right, bottom);
     return zone;
+}
+
+EngineZone* EngineZone::Read(kestrel::IRead& read) {
+    const int32_t l = read.readInt("left", 0);
+    const int32_t t = read.readInt("top", 0);
+    const int32_t r = read.readInt("right", 0);
+    const int32_t b = read.readInt("bottom", 0);
+    return Make(l, t, r, b);
+}
+
+void EngineZone::save(kestrel::IStore& store) const {
+    store.storeInt("left", left);
+    store.storeInt("top", top);
+    store.storeInt("right", right);
+    store.storeInt("bottom", bottom);
+}
+
+void EngineZone::copyFrom(const EngineZone& other) {
+    left = other.left;
+    top = other.top;
+    right = other.right;
+    bottom = other.bottom;
 }
 
 void EngineZone::setFrom(int32_t l, int32_t t, int32_t r, int32_t b) {

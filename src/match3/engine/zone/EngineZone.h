@@ -11,6 +11,11 @@
 #include "utils/FreeList.h"
 #include "utils/RefCount.h"
 
+namespace kestrel {
+class IRead;
+class IStore;
+}  // namespace kestrel
+
 namespace match3 {
 
 class EngineZone : public kestrel::RefCount {
@@ -19,6 +24,9 @@ public:
     // normalised. Raises EngineInternalError "double alloc for Zone" for a broken pool.
     static EngineZone* Make(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
+    // Make of the "left", "top", "right" and "bottom" of the current record (0 when absent).
+    static EngineZone* Read(kestrel::IRead& read);
+
     // Sets the four bounds, then normalises.
     void setFrom(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Widens the zone by dl, dt, dr, db cells on its left, top, right and bottom sides
@@ -26,10 +34,28 @@ public:
     void resize(int32_t dl, int32_t dt, int32_t dr, int32_t db);
     // Exchanges reversed pairs of bounds.
     void normalize();
+    // Copies the bounds as they are, without normalising.
+    void copyFrom(const EngineZone& other);
+    // Shifts the zone; the bounds may leave the board.
+    void move(int32_t dx, int32_t dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     // Whether column x and row y lie in the zone.
     bool contains(int32_t x, int32_t y) const {
         return left <= x && x <= right && top <= y && y <= bottom;
     }
+    // Whether the rectangle shares at least one cell with the zone.
+    bool intersects(int32_t l, int32_t t, int32_t r, int32_t b) const {
+        return !(l > right || r < left || t > bottom || b < top);
+    }
+    bool intersectsZone(const EngineZone& other) const {
+        return intersects(other.left, other.top, other.right, other.bottom);
+    }
+    // The four bounds into the current record.
+    void save(kestrel::IStore& store) const;
 
     // How often the zone went back to the pool; holders across time compare it. Readable
     // while the zone lies in the pool (the zone itself is then poisoned in sanitizer builds).

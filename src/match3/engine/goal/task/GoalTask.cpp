@@ -10,6 +10,7 @@
 #include "match3/engine/goal/task/TaskEventID.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/script/EngineScript.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
 

@@ -6,6 +6,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/script/EngineScript.h"
 
 namespace match3 {
 

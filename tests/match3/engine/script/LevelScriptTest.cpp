@@ -1,0 +1,306 @@
+// Level scripts on a played board: the chunks run when the level starts, their triggers at the
+// engine's events, and what a script may not do fails cleanly.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "lua/LuaState.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/EngineState.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/Match3Environment.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/SwapManager.h"
+#include "match3/engine/hint/HintConfig.h"
+#include "match3/engine/hint/HintType.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/prelevel/PrelevelBoosterManager.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/TriggerRegistry.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CoverRegistry.h"
+#include "match3/level/FieldFrame.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
+#include "match3/level/Wave.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/PlayOptions.h"
+#include "support/LogCapture.h"
+
+using namespace match3;
+using namespace match3::testing;
+
+namespace {
+
+size_t count(const std::vector<std::string>& lines, const std::string& call) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.find(call) != std::string::npos;
+    }));
+}
+
+class ScriptedGame {
+public:
+    explicit ScriptedGame(std::initializer_list<const char*> chunks) {
+        instance_.level =
+            PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/play-plain.match3");
+        instance_.seed = 1;
+        Wave* wave = Wave::Create("rocks");
+        wave->cells.getCell(2, 2).covers.put(CoverTemplate::Make(CoverRegistry::Stone(0)));
+        instance_.level->appendWave(wave);
+        int32_t n = 0;
+        for (const char* source : chunks) {
+            ScriptChunk* chunk =
+                ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "chunk" + std::to_string(++n));
+            chunk->copySource(source);
+            instance_.level->script.addChunk(chunk);
+        }
+        engine.setConstants(&gameConstants());
+        engine.setListener(&listener);
+    }
+    ~ScriptedGame() { engine.dispose(); }
+
+    void start() { engine.initializeFromLevel(instance_, EnginePresetRegistry::Default(), &env_); }
+    void runTurn() {
+        while (&engine.state() == &EngineState::Yield) {
+            if (engine.simulate(engine.timestamp() + PlayOptions::TicksPerCall) ==
+                Match3Engine::SimulationCompleted)
+                break;
+        }
+    }
+    std::string global(const std::string& name) {
+        kestrel::LuaState& lua = engine.script().getMainLua();
+        lua.getGlobal(name);
+        std::string text = lua.toString(-1).value_or("nil");
+        lua.pop(1);
+        return text;
+    }
+
+    Match3Engine engine;
+    RecordingListener listener;
+
+private:
+    LevelInstance instance_;
+    Match3Environment env_;
+};
+
+TEST(LevelScriptTest, ChunksRunAtTheStartAndTheirTriggersAtTheEngineSteps) {
+    testing_support::LogCapture log;
+    ScriptedGame game({
+        "trace = 'chunk'; Wait(1)",
+        "OnStart(function() trace = trace .. ' start'; Wait(2); trace = trace .. ' waited' end)\n"
+        "Do(function() trace = trace .. ' rest'; SpawnWave('rocks'); trace = trace .. ' spawned' "
+        "end)\n"
+        "Do(\"Print('once', Random(1), Turn())\")\n"
+        "Do(function() local f = Frame(); frame = f:left() .. ',' .. f:top() .. ',' .. "
+        "f:right() .. ',' .. f:bottom(); f:move(1, 1) end)",
+    });
+    game.start();
+    EXPECT_EQ(game.global("trace"), "chunk");
+    const auto refusals = log.at("error");
+    ASSERT_EQ(refusals.size(), 1u) << "Wait outside a run";
+    EXPECT_EQ(refusals[0].sender, "level-script");
+    EXPECT_EQ(refusals[0].text.rfind("Operation is not allowed in non-rest trigger: ", 0), 0u);
+
+    game.runTurn();
+    EXPECT_EQ(game.global("trace"), "chunk start waited rest spawned");
+    EXPECT_EQ(&game.engine.state(), &EngineState::ReadyForMove);
+    EXPECT_EQ(count(game.listener.lines(), "onUIWait("), 1u) << "only the wait inside a run";
+    EXPECT_EQ(count(game.listener.lines(), "onWaveGenerationBegin("), 1u);
+    std::vector<std::string> printed;
+    for (const auto& line : log.lines) {
+        if (line.sender == "engine-script" && line.level == "trace")
+            printed.push_back(line.text);
+    }
+    EXPECT_EQ(printed, (std::vector<std::string>{"\"once\", 0, 0"}));
+    EXPECT_FALSE(game.engine.script().isProcessing());
+    const FieldFrame& active = game.engine.field().activeFrame;
+    EXPECT_EQ(game.global("frame"),
+              std::to_string(active.minColumn) + "," + std::to_string(active.minRow) + "," +
+                  std::to_string(active.maxColumn) + "," + std::to_string(active.maxRow))
+        << "moving the copy leaves the frame";
+}
+
+TEST(LevelScriptTest, HintFunctionsSetTheHintConfigurationAndTheRestriction) {
+    ScriptedGame game({
+        "ConfigureHint('Priority.MakeLine', 7.9); ConfigureHint('AllowTutorials')\n"
+        "ConfigureHint('HandDelay', 2.5); ConfigureHint('PreferGoals', 1)\n"
+        "ok1, e1 = pcall(ConfigureHint, 'Colour', 1)\n"
+        "SetSwapRestriction(Zone.new(0, 0, 2, 2), Restriction.Swap + Restriction.Use)\n"
+        "SetPrelevelOnHold(); ok2, e2 = pcall(SetPrelevelOnHold, 0)\n"
+        "RequestHint('move', Zone.new(1, 1, 3, 3)); RequestHint('goal')\n"
+        "ok3, e3 = pcall(RequestHint, 'nap'); ok4, e4 = pcall(RequestHint, 'move', 'nowhere')\n"
+        "RequestHint('goal')\n"
+        "ok5, e5 = pcall(Highlight, 'nowhere')\n"
+        "Highlight(Zone.new(-1000000000, 0, 1000000000, 0), Zone.new(0, 0, 1, 1))\n"
+        "swap = tostring(HasSwap(Zone.new(0, 0, 7, 7)))",
+    });
+    game.start();
+    const HintConfig& hint = game.engine.hint();
+    EXPECT_EQ(hint.priority[HintConfig::PriorityLine], 7);
+    ASSERT_TRUE(hint.allowedTutorials.has_value());
+    EXPECT_TRUE(hint.allowedTutorials->empty()) << "no tutorial allowed";
+    EXPECT_EQ(hint.handDelay, 2.5);
+    EXPECT_TRUE(hint.preferGoals);
+    EXPECT_EQ(game.global("e1"), "invalid HintConfig key");
+    const SwapRestriction& restriction = game.engine.field().swapManager.restriction();
+    EXPECT_EQ(restriction.mode, SwapRestriction::ModeFrame);
+    EXPECT_EQ(restriction.allowFlags, SwapRestriction::AllowSwap | SwapRestriction::AllowUse);
+    EXPECT_TRUE(game.engine.prelevelBoost().isOnHold());
+    EXPECT_EQ(game.global("e2"), "expected boolean");
+    EXPECT_EQ(game.global("e3"), "expected move, goal or gravity");
+    EXPECT_EQ(game.global("e4"), "expected zone as second arg");
+    EXPECT_EQ(hint.hintRequest, &HintType::Goal);
+    EXPECT_EQ(hint.hintRequestArea.minRow, 1) << "a goal request keeps the move's area";
+    EXPECT_EQ(hint.hintRequestArea.maxColumn, 3);
+    EXPECT_EQ(game.global("e5"), "expected tag or zone at 1");
+    EXPECT_EQ(hint.highlight.coords.size(), 10u)
+        << "row 0 across the board's 8 columns and the square's two cells of row 1, each once";
+    EXPECT_EQ(game.global("swap"), "true");
+}
+
+TEST(LevelScriptTest, DefineRegistersANamedGeneratorAndKeepsItOverAMalformedOne) {
+    testing_support::LogCapture log;
+    ScriptedGame game({"Generator.Define('pair', '1, 2'); Generator.Define('pair', '12')"});
+    game.start();
+    EXPECT_NE(game.engine.field().generator_context.resolve("pair"), nullptr);
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].sender, "generator");
+    EXPECT_EQ(errors[0].text, "Failed to parse generator: parse failed at 2: invalid tag '12'\n12");
+}
+
+TEST(LevelScriptTest, WaveObjectsSpawnAndGetTrueBackWhenTheTriggerResumes) {
+    ScriptedGame game({
+        "Do(function()\n"
+        "  got = tostring(Wave.spawn('rocks'))\n"
+        "  local w = Wave.Find('rocks')\n"
+        "  info = w:getName() .. ' ' .. tostring(w:isRepeating()) .. ' ' .. #Wave.GetList() ..\n"
+        "      ' ' .. tostring((Wave.Find('nowhere')))\n"
+        "  again = tostring(w:spawn())\n"
+        "  ok, e1 = pcall(w.spawn, 'nowhere'); ok, e2 = pcall(w.spawn, 5 > 4)\n"
+        "  ok, e3 = pcall(w.getName)\n"
+        "end)",
+    });
+    testing_support::LogCapture log;
+    game.start();
+    game.runTurn();
+    EXPECT_TRUE(log.at("error").empty());
+    EXPECT_EQ(game.global("got"), "true");
+    EXPECT_EQ(game.global("again"), "true");
+    EXPECT_EQ(game.global("info"), "rocks true 1 nil");
+    EXPECT_EQ(game.global("e1"), "can't find wave 'nowhere'");
+    EXPECT_EQ(game.global("e2"), "expected a wave object");
+    EXPECT_EQ(game.global("e3"), "expected self to be Wave (method call with '.' instead of ':'?)");
+    EXPECT_EQ(count(game.listener.lines(), "onWaveGenerationBegin("), 2u);
+}
+
+TEST(LevelScriptTest, DoWaveNamingAMissingWaveLeavesNoTrigger) {
+    testing_support::LogCapture log;
+    ScriptedGame game({"DoWave({'rocks', 'nowhere'})"});
+    game.start();
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text.rfind("Error while doing chunk1:\nwave 'nowhere' not found", 0), 0u)
+        << errors[0].text;
+    EXPECT_FALSE(game.engine.script().registry(TriggerEvent::Rest).hasAny());
+}
+
+TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
+    const struct {
+        const char* source;
+        bool atStart;
+        const char* message;
+    } cases[] = {
+        {"Task.Create('blue', 5)", true,
+         "Level script called Task.Create, which is not supported yet"},
+        {"pcall(function() return Decor.Create end)", true,
+         "Level script called Decor.Create, which is not supported yet"},
+        {"local g = SpecialGen.new('fish')", true,
+         "Level script called SpecialGen.new, which is not supported yet"},
+        {"Do(function() Decor.Create(0, 0) end)", false,
+         "Level script called Decor.Create, which is not supported yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ScriptedGame game({c.source});
+        try {
+            game.start();
+            if (!c.atStart)
+                game.runTurn();
+            ADD_FAILURE() << "no error";
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "script_not_supported");
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(LevelScriptTest, TheSandboxRefusesFilesProcessesAndPrecompiledCode) {
+    const struct {
+        const char* source;
+        const char* error;
+    } cases[] = {
+        {"dofile('/etc/passwd')", "attempt to call a nil value (global 'dofile')"},
+        {"loadfile('/etc/passwd')", "attempt to call a nil value (global 'loadfile')"},
+        {"io.open('/etc/passwd')", "attempt to index a nil value (global 'io')"},
+        {"os.execute('true')", "attempt to index a nil value (global 'os')"},
+        {"assert(load(string.dump(function() end)))()",
+         "attempt to load a binary chunk (mode is 't')"},
+        {"Do(string.dump(function() end))", "level scripts load text only, not precompiled chunks"},
+        {"\x1bLua", "level scripts load text only, not precompiled chunks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        testing_support::LogCapture log;
+        ScriptedGame game({c.source});
+        game.start();
+        const auto errors = log.at("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].sender, "engine-script");
+        EXPECT_NE(errors[0].text.find(c.error), std::string::npos) << errors[0].text;
+        game.runTurn();
+        EXPECT_EQ(&game.engine.state(), &EngineState::ReadyForMove) << "the level goes on";
+    }
+}
+
+TEST(LevelScriptTest, AnEndlessLoopOrAMemoryBombStopsTheEngine) {
+    const struct {
+        const char* source;
+        bool inTrigger;
+        const char* start;
+    } cases[] = {
+        {"while true do end", false, "Level script exceeded its instruction budget at chunk1:1"},
+        {"Do(function()\n  local n = 0\n  while true do n = n + 1 end\nend)", true,
+         "Level script exceeded its instruction budget at chunk1:3"},
+        {"local t = {}; for i = 1, 1e9 do t[i] = string.rep('x', 4096) .. i end", false,
+         "Level script exceeded its memory cap of 33554432 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ScriptedGame game({c.source});
+        try {
+            game.start();
+            if (c.inTrigger)
+                game.runTurn();
+            ADD_FAILURE() << "no error";
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "script_limit");
+            EXPECT_EQ(std::string(e.what()).rfind(c.start, 0), 0u) << e.what();
+        }
+        if (c.inTrigger) {
+            EXPECT_EQ(&game.engine.state(), &EngineState::Error);
+            EXPECT_NE(game.engine.failure().find("instruction budget"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
