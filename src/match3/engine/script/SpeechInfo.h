@@ -15,7 +15,8 @@ class IStore;
 
 namespace match3 {
 
-struct SpeechType {
+class SpeechType {
+public:
     const char* id;
 
     static const SpeechType Modal;
