@@ -433,8 +433,10 @@ def main():
         color, chips, actions, tags, log = alt_omni(c, rng, board, touched, meld, fused, 2, 4)
         print("// colour %d; captured cells in scanline order: %s" % (color, chips))
         print("// draws: %s" % " ".join("%s:%d=%d" % d for d in log))
-        print("const Draw %sDraws[] = {%s};" %
-              (name, ", ".join("{%d, %d}" % (d[1], d[2]) for d in log)))
+        # A build without draws has no table; its case compares with an empty list.
+        if log:
+            print("const Draw %sDraws[] = {%s};" %
+                  (name, ", ".join("{%d, %d}" % (d[1], d[2]) for d in log)))
         emit(name, actions, rng)
     # Scaling of three chips' links with the alternate delay: the budget, a negative budget and
     # a sum under 100 ticks.

@@ -31,11 +31,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Road masks: left 1, top 2, right 4, bottom 8.
+// Road masks: left 1, top 2, right 4, bottom 8 (the tests use the left and right ones).
 constexpr int32_t L = 1;
-constexpr int32_t T = 2;
 constexpr int32_t R = 4;
-constexpr int32_t B = 8;
 
 AsciiBoard::ChipFactory characterAtX() {
     return [](Field& field, EngineCell&, int32_t slot) -> Chip* {

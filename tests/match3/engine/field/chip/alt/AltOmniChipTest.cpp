@@ -41,7 +41,6 @@ struct Draw {
 // the explosion order, then n x nextInt(2) for the row and column tags.
 // colour 0; captured cells in scanline order: []
 // draws:
-const Draw kAltOmniNoneDraws[] = {};
 const Scheduled kAltOmniNone[] = {
     {-1, 3300, 65536, 0},
     {-1, 3800, 8192, 0},
