@@ -3,11 +3,26 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/event/Event.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/SingularityActionInstance.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
+
+void SingularityTrigger::Explode(Field& field, Chip* source, const ChipEvent& event, int32_t type,
+                                 int32_t hitFlags,
+                                 const std::function<void(SingularityTrigger&)>& build) {
+    IMatch3EngineListener& listener = field.listener();
+    listener.onChipTriggersEventBegin(source, &event);
+    EngineCell* cell = source->currentCell;
+    SingularityTrigger* singularity = Make(cell, source, type, hitFlags);
+    build(*singularity);
+    listener.onChipSpawnsSingularity(source, cell, singularity);
+    field.addTrigger(singularity);
+    singularity->runTrigger(field);
+    listener.onChipTriggersEventEnd();
+}
 
 SingularityTrigger* SingularityTrigger::Make(EngineCell* cell, Chip* sourceChip, int32_t type,
                                              int32_t hitFlags) {

@@ -5,6 +5,7 @@
 // runTrigger; after its last action the singularity decays. Pooled.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "match3/engine/trigger/Trigger.h"
@@ -12,6 +13,7 @@
 namespace match3 {
 
 class Chip;
+class ChipEvent;
 class EngineCell;
 class EngineColor;
 class SingularityActionInstance;
@@ -24,6 +26,10 @@ public:
 
     static SingularityTrigger* Make(EngineCell* cell, Chip* sourceChip, int32_t type,
                                     int32_t hitFlags);
+    // The explosion of an omni-like chip: inside the chip's event bracket, a singularity at its
+    // cell filled by build, reported, added to the field and run.
+    static void Explode(Field& field, Chip* source, const ChipEvent& event, int32_t type,
+                        int32_t hitFlags, const std::function<void(SingularityTrigger&)>& build);
 
     // Appends an action (capturing the chip when given) and reports the capture.
     SingularityActionInstance* addAction(Field& field, Chip* chip, int32_t time, int32_t actionType,

@@ -204,16 +204,9 @@ int32_t OmniChip::hitFlags(Field& field) const {
 // The singularity of types 0 to 3
 
 void OmniChip::explodeSingularity(Field& field) {
-    IMatch3EngineListener& listener = field.listener();
-    listener.onChipTriggersEventBegin(this, &ChipEvent::OmniExplosion);
-    EngineCell* cell = currentCell;
-    SingularityTrigger* singularity =
-        SingularityTrigger::Make(cell, this, SingularityTrigger::TYPE_OMNI, hitFlags(field));
-    buildSingularity(field, *singularity);
-    listener.onChipSpawnsSingularity(this, cell, singularity);
-    field.addTrigger(singularity);
-    singularity->runTrigger(field);
-    listener.onChipTriggersEventEnd();
+    SingularityTrigger::Explode(field, this, ChipEvent::OmniExplosion,
+                                SingularityTrigger::TYPE_OMNI, hitFlags(field),
+                                [&](SingularityTrigger& s) { buildSingularity(field, s); });
 }
 
 void OmniChip::buildSingularity(Field& field, SingularityTrigger& singularity) {

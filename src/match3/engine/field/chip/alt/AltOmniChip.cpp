@@ -194,16 +194,9 @@ void AltOmniChip::preExplode(Field& field) {
 // The singularity
 
 void AltOmniChip::explodeSingularity(Field& field) {
-    IMatch3EngineListener& listener = field.listener();
-    listener.onChipTriggersEventBegin(this, &ChipEvent::AltOmniExplosion);
-    EngineCell* cell = currentCell;
-    SingularityTrigger* singularity =
-        SingularityTrigger::Make(cell, this, SingularityTrigger::TYPE_ALT_OMNI, getHitFlags(field));
-    buildSingularity(field, *singularity);
-    listener.onChipSpawnsSingularity(this, cell, singularity);
-    field.addTrigger(singularity);
-    singularity->runTrigger(field);
-    listener.onChipTriggersEventEnd();
+    SingularityTrigger::Explode(field, this, ChipEvent::AltOmniExplosion,
+                                SingularityTrigger::TYPE_ALT_OMNI, getHitFlags(field),
+                                [&](SingularityTrigger& s) { buildSingularity(field, s); });
 }
 
 void AltOmniChip::buildSingularity(Field& field, SingularityTrigger& singularity) {
