@@ -105,14 +105,15 @@ TEST(ObjectUtilTest, SliceCopiesPlainDataDeeply) {
 TEST(ObjectUtilTest, SliceOfAWideRecordTakesLinearTime) {
     // A parsed record can hold many keys; copying them must not search the copy per key.
     // Four times the keys must take well under eight times as long (a search per key would
-    // take sixteen times as long).
+    // take sixteen times as long). The best of seven runs each keeps a loaded machine's pauses
+    // out of the comparison.
     const auto timeSlice = [](int keys) {
         Record wide;
         for (int i = 0; i < keys; ++i)
             wide.append("k" + std::to_string(i), i);
         const Value source(std::move(wide));
         double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 7; ++run) {
             const auto start = std::chrono::steady_clock::now();
             const Value copy = ObjectUtil::Slice(source);
             best = std::min(
