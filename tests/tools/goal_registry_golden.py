@@ -28,10 +28,6 @@ def tile(event):
     return ("TaskTypeTile", TILE, [event])
 
 
-def later(family):
-    return (family, -1, [])
-
-
 COLOR = ("TaskTypeColor", CHIP, ["chip_destroy"])
 COMBO_T = ("TaskTypeCombo", 0, ["combo"])
 FISHY = ("TaskTypeFishy", CHIP, ["chip_destroy"])
@@ -85,7 +81,7 @@ ROWS = [
     ("gum", ("TaskTypeGum", COVER | TILE, [LAYER, TLAYER])),
     ("honeybee", ("TaskTypeHoneyBee", COVER, [WHOLE])),
     ("energycube", ("TaskTypeEnergycubeFlow", CELL, ["energycube_flows"])),
-    ("jam", later("TaskTypeJamFlow")),
+    ("jam", ("TaskTypeJamFlow", CELL, ["jam_flows"])),
     ("jam_reciever", ("TaskTypeReceiver", COVER, [WHOLE])),
     ("make_mine", chip("make_bonus", False)),
     ("make_line", chip("make_bonus", False)),

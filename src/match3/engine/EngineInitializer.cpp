@@ -15,7 +15,6 @@
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/LiquidManager.h"
 #include "match3/engine/goal/task/GoalTaskSetup.h"
-#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/init/ModeGoal.h"
@@ -325,7 +324,7 @@ void EngineInitializer::addGoals() {
         throw EngineExternalError("level_mode_not_implemented",
                                   "Level mode '" + std::string(mode->id) + "' not implemented");
     }
-    checkTasks(*goal);
+    checkTaskCounts();
     if (!goal->empty())
         goals_->addGoalTask(*goal, 0);
     for (const LevelTask& task : level_->info.tasks()) {
@@ -336,9 +335,9 @@ void EngineInitializer::addGoals() {
     }
 }
 
-// A negative count never counts and never completes, and a kind without a type would be
-// skipped: either way the level could not be won, so it is refused before anything starts.
-void EngineInitializer::checkTasks(std::string_view modeGoal) const {
+// A negative count never counts and never completes: the level could not be won, so it is
+// refused before anything starts.
+void EngineInitializer::checkTaskCounts() const {
     const std::vector<LevelTask>& tasks = level_->info.tasks();
     for (size_t i = 0; i < tasks.size(); ++i) {
         if (tasks[i].count < 0) {
@@ -348,24 +347,6 @@ void EngineInitializer::checkTasks(std::string_view modeGoal) const {
                                           "' has count " + std::to_string(tasks[i].count) +
                                           "; a goal count must be 0 or more");
         }
-    }
-    std::string missing;
-    const auto note = [&missing](std::string_view id) {
-        const TaskTypeRegistry::Entry* entry = TaskTypeRegistry::Find(id);
-        if (!entry || entry->type)
-            return;
-        missing += (missing.empty() ? "'" : ", '") + std::string(entry->id) + "' (" +
-                   std::string(entry->family) + ": " + std::string(entry->missing) + ")";
-    };
-    if (!modeGoal.empty())
-        note(modeGoal);
-    for (const LevelTask& task : tasks) {
-        if (task.type)
-            note(task.type->id);
-    }
-    if (!missing.empty()) {
-        throw EngineExternalError("level_task_not_implemented",
-                                  "Level has goal tasks of kinds not built yet: " + missing);
     }
 }
 

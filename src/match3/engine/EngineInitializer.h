@@ -46,9 +46,8 @@ public:
     // that chips enter from cells outside it, "generator_sequence_unsupported" /
     // "special_generation_unsupported" for level parts this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
-    // not implemented") for a mode without a goal, "level_task_negative_count" for a level task
-    // whose count is below 0 and "level_task_not_implemented" for a mode goal or level tasks
-    // of goal kinds the engine cannot count yet; errors of the importer pass through.
+    // not implemented") for a mode without a goal and "level_task_negative_count" for a level
+    // task whose count is below 0; errors of the importer pass through.
     void initialize(const LevelInstance& instance);
 
     // nullptr puts back the level importer.
@@ -76,7 +75,7 @@ private:
     void checkSpecialGeneration();
     void buildStartFrame();
     void addGoals();
-    void checkTasks(std::string_view modeGoal) const;
+    void checkTaskCounts() const;
 
     Field& field() const;
 

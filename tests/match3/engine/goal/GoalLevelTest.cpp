@@ -61,21 +61,16 @@ TEST(GoalLevelTest, TheModeGoalAndTheLevelTasksBecomeGoalTasksInOrder) {
     EXPECT_EQ(rig.engine.taskList().getTotalTarget(), 12);
 }
 
-TEST(GoalLevelTest, LevelsWhoseGoalsCannotBeCountedAreRefusedNamingTheTasks) {
-    KernelRig unbuilt;
-    addTask(unbuilt, "red", 3);
-    addTask(unbuilt, "diamond", 3);
-    addTask(unbuilt, "jam", 1);
-    EXPECT_EQ(refusal(unbuilt),
-              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'jam' "
-              "(TaskTypeJamFlow: the jam flow goals)");
-    EXPECT_EQ(&unbuilt.engine.state(), &EngineState::Error);
-
+TEST(GoalLevelTest, AJamLevelCountsItsJamAndANegativeCountIsRefused) {
     KernelRig mode;
     mode.instance.level->info.mode = &LevelMode::Jam;
-    EXPECT_EQ(refusal(mode),
-              "level_task_not_implemented: Level has goal tasks of kinds not built yet: 'jam' "
-              "(TaskTypeJamFlow: the jam flow goals)");
+    addTask(mode, "jam", 1);
+    mode.start();
+    const std::vector<GoalTask*>& tasks = mode.engine.taskList().activeTasks;
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0]->getTaskType()->id(), "jam");
+    EXPECT_EQ(tasks[1]->getTaskType()->id(), "jam");
+    EXPECT_EQ(tasks[1]->target, 1);
 
     KernelRig negative;
     addTask(negative, "red", 3);

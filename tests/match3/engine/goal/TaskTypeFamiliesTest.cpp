@@ -20,6 +20,8 @@
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/task/GoalTask.h"
@@ -182,6 +184,24 @@ TEST(TaskTypeFamiliesTest,
     node->incoming = cube;
     EXPECT_EQ(cubes.countGoalsInCell(rig.cell(0, 2)), 0) << "one is falling into it";
     node->incoming = nullptr;
+}
+
+TEST(TaskTypeFamiliesTest, TheJamGoalCountsJamSpreadAndCellsWithoutJam) {
+    PieceRig rig(1, 3);
+    TaskType& jam = type("jam");
+    EXPECT_EQ(jam.getCountMask(), TaskType::CELL_BIT);
+    rig.field.spreadJam(rig.cell(0, 0));
+    const Tile* spread = rig.cell(0, 0).tiles.find(Tile::LayerJam);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(jam.onTileGoalEvent(rig.field, E::JamFlows, spread), 1);
+    EXPECT_EQ(jam.onTileGoalEvent(rig.field, E::TileDestroyed, spread), 0);
+    EXPECT_EQ(jam.onTileGoalEvent(rig.field, E::JamFlows, nullptr), 0);
+    EXPECT_EQ(jam.countGoalsInCell(rig.cell(0, 0)), 0) << "holds jam";
+    EXPECT_EQ(jam.countGoalsInCell(rig.cell(0, 1)), 1);
+    TileEngineIce* ice = TileEngineIce::Make(rig.field, 0);
+    rig.cell(0, 2).putTile(ice);
+    EXPECT_EQ(jam.countGoalsInCell(rig.cell(0, 2)), 1) << "a tile of another kind is no jam";
+    EXPECT_EQ(jam.onTileGoalEvent(rig.field, E::JamFlows, ice), 0);
 }
 
 }  // namespace

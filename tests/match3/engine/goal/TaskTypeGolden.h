@@ -83,7 +83,7 @@ inline constexpr std::array<TaskTypeGoldenRow, 119> TaskTypeGolden{{
     {"gum", "TaskTypeGum", 36, "cover_layer_destroyed,tile_layer_destroyed"},
     {"honeybee", "TaskTypeHoneyBee", 4, "cover_destroyed"},
     {"energycube", "TaskTypeEnergycubeFlow", 128, "energycube_flows"},
-    {"jam", "TaskTypeJamFlow", -1, ""},
+    {"jam", "TaskTypeJamFlow", 128, "jam_flows"},
     {"jam_reciever", "TaskTypeReceiver", 4, "cover_destroyed"},
     {"make_mine", "TaskTypeChip", 0, "make_bonus"},
     {"make_line", "TaskTypeChip", 0, "make_bonus"},

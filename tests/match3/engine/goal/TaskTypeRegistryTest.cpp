@@ -38,14 +38,7 @@ TEST(TaskTypeRegistryTest, EveryIdHasItsFamilyMaskAndObservedEventsInRegistratio
         EXPECT_EQ(entry.family, row.family);
         EXPECT_EQ(ids.count(entry.id), 1u) << "every registered id is a task type id";
         EXPECT_EQ(TaskTypeRegistry::Find(row.id), &entry);
-        if (row.mask < 0) {
-            EXPECT_EQ(entry.type, nullptr) << "a family of the flow and support goals";
-            continue;
-        }
-        if (!entry.type) {
-            EXPECT_FALSE(entry.missing.empty());
-            continue;
-        }
+        ASSERT_NE(entry.type, nullptr);
         EXPECT_EQ(entry.type->id(), row.id);
         EXPECT_EQ(entry.type->className(), row.family);
         EXPECT_EQ(entry.type->getCountMask(), row.mask);
@@ -54,14 +47,10 @@ TEST(TaskTypeRegistryTest, EveryIdHasItsFamilyMaskAndObservedEventsInRegistratio
     }
 }
 
-TEST(TaskTypeRegistryTest, TheBuiltKindsAreTheFamiliesWhosePiecesExist) {
-    std::string unbuilt;
-    for (const TaskTypeRegistry::Entry& entry : TaskTypeRegistry::Entries()) {
-        if (!entry.type)
-            unbuilt += std::string(entry.id) + " ";
-    }
-    EXPECT_EQ(unbuilt, "jam ");
-    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u - 1u);
+TEST(TaskTypeRegistryTest, EveryGoalKindCounts) {
+    for (const TaskTypeRegistry::Entry& entry : TaskTypeRegistry::Entries())
+        EXPECT_NE(entry.type, nullptr) << entry.id;
+    EXPECT_EQ(TaskTypeRegistry::All().size(), 119u);
 }
 
 TEST(TaskTypeRegistryTest, AliasesLeadToTheirTargetsObjectAndOtherTextsFindNothing) {

@@ -5,7 +5,6 @@
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/goal/type/TaskType.h"
@@ -35,13 +34,6 @@ TaskType* PadlockTask::TypeFor(const EnginePadlock& padlock, std::string_view id
         throw EngineExternalError(
             "unknown_padlock_task_type",
             "Padlock '" + padlock.guid + "' has a task of unknown type '" + std::string(id) + "'");
-    }
-    if (!entry->type) {
-        throw EngineExternalError(std::string(LevelImporter::UnsupportedContent),
-                                  "Padlock '" + padlock.guid + "' has a task of type '" +
-                                      std::string(entry->id) + "', which is not supported yet (" +
-                                      std::string(entry->family) + ": " +
-                                      std::string(entry->missing) + ")");
     }
     return entry->type;
 }

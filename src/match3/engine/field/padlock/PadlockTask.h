@@ -28,7 +28,7 @@ public:
     // know raises an external error naming the padlock (see TypeFor).
     static PadlockTask* Read(EnginePadlock* padlock, kestrel::IRead& archive);
     // The task type of the id for a task of the padlock; "unknown_padlock_task_type" for an
-    // id no type has, the unsupported content error for a type not built yet.
+    // id no type has.
     static TaskType* TypeFor(const EnginePadlock& padlock, std::string_view id);
 
     EnginePadlock* getPadlock() const { return padlock_; }

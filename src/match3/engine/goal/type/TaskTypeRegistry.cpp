@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match3/engine/combo/Combo.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/CoinChip.h"
 #include "match3/engine/field/chip/CookieChip.h"
@@ -54,6 +55,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeFossil.h"
 #include "match3/engine/goal/type/instances/TaskTypeGum.h"
 #include "match3/engine/goal/type/instances/TaskTypeHoneyBee.h"
+#include "match3/engine/goal/type/instances/TaskTypeJamFlow.h"
 #include "match3/engine/goal/type/instances/TaskTypeMechanism.h"
 #include "match3/engine/goal/type/instances/TaskTypePlate.h"
 #include "match3/engine/goal/type/instances/TaskTypeReceiver.h"
@@ -83,8 +85,10 @@ public:
         for (const TaskTypeID::AltName& alt : TaskTypeID::AltNames)
             byId.emplace(alt.alias, byId.at(alt.id));
         for (const TaskTypeRegistry::Entry& entry : entries) {
-            if (entry.type)
-                all.push_back(entry.type);
+            if (!entry.type)
+                throw EngineInternalError("Goal kind '" + std::string(entry.id) +
+                                          "' was registered without a task type");
+            all.push_back(entry.type);
         }
     }
 
@@ -99,7 +103,7 @@ private:
         for (std::unique_ptr<TaskType>& type : types) {
             for (TaskTypeRegistry::Entry& entry : entries) {
                 if (entry.id == type->id() && !entry.type) {
-                    entry = {type->id(), type->className(), type.get(), {}};
+                    entry = {type->id(), type->className(), type.get()};
                     break;
                 }
             }
@@ -109,10 +113,11 @@ private:
     template <class Family, class... Args>
     void add(std::string_view id, std::string_view family, Args&&... args) {
         owned.push_back(std::make_unique<Family>(id, std::forward<Args>(args)...));
-        entries.push_back({owned.back()->id(), family, owned.back().get(), {}});
+        entries.push_back({owned.back()->id(), family, owned.back().get()});
     }
-    void later(std::string_view id, std::string_view family, std::string_view missing) {
-        entries.push_back({id, family, nullptr, missing});
+    // Keeps the id's place in the order for a type that provide() gives it.
+    void later(std::string_view id, std::string_view family) {
+        entries.push_back({id, family, nullptr});
     }
     void chip(std::string_view id, const GoalEventType& event, TaskTypeChip::ChipTest test,
               bool counts = true) {
@@ -125,7 +130,6 @@ private:
         add<TaskTypeCombo>(id, "TaskTypeCombo", combination);
     }
     void color(std::string_view id, const Color& c) { add<TaskTypeColor>(id, "TaskTypeColor", c); }
-    void cover(std::string_view id, std::string_view clss) { later(id, "TaskTypeCover", clss); }
     void tile(std::string_view id, const GoalEventType& event, TaskTypeTile::TileTest test) {
         add<TaskTypeTile>(id, "TaskTypeTile", event, test);
     }
@@ -206,7 +210,7 @@ private:
         add<TaskTypeGum>(ID::Gum, "TaskTypeGum");
         add<TaskTypeHoneyBee>(ID::HoneyBee, "TaskTypeHoneyBee");
         add<TaskTypeEnergycubeFlow>(ID::EnergyCube, "TaskTypeEnergycubeFlow");
-        later(ID::Jam, "TaskTypeJamFlow", "the jam flow goals");
+        add<TaskTypeJamFlow>(ID::Jam, "TaskTypeJamFlow");
         add<TaskTypeReceiver>(ID::JamReceiver, "TaskTypeReceiver", E::CoverDestroyed,
                               CoverReciever::TYPE_JAM);
         chip(ID::MakeMine, E::MakeBonus, IsA<MineChip, Chip>, false);
@@ -227,12 +231,12 @@ private:
         chip(ID::WaterFish, E::ChipDestroy, IsA<EngineChipWaterFish, Chip>);
         add<TaskTypeCover>(ID::Flower, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverGarden, Cover>);
-        later(ID::Sausage, "TaskTypeSausage", "the sausage goals");
+        later(ID::Sausage, "TaskTypeSausage");
         bound(ID::Leaf, E::CoverLayerDestroyed, CoverBound::TYPE_LEAF);
         add<TaskTypeCover>(ID::Bank, "TaskTypeCover", E::CoverDestroyed, IsA<CoverBank, Cover>);
         add<TaskTypeCover>(ID::BoomBerry, "TaskTypeCover", E::BoomberryActivated,
                            IsA<CoverBoomberryPiece, Cover>);
-        cover(ID::Drill, "CoverDrillCore");
+        later(ID::Drill, "TaskTypeCover");
         add<TaskTypeCover>(ID::Jewel, "TaskTypeCover", E::CoverLayerDestroyed,
                            IsA<CoverJewelBoxPiece, Cover>);
         add<TaskTypeCover>(ID::Blooplet, "TaskTypeCover", E::CoverLayerDestroyed,
@@ -242,7 +246,7 @@ private:
         add<TaskTypeGrassBall>(ID::GrassBallDouble, "TaskTypeGrassBall",
                                GrassBallChip::TYPE_DOUBLE);
         add<TaskTypeGrassBall>(ID::GrassBallPink, "TaskTypeGrassBall", GrassBallChip::TYPE_PINK);
-        later(ID::Magnet, "TaskTypeMagnet", "the magnet goals");
+        later(ID::Magnet, "TaskTypeMagnet");
         add<TaskTypeBook>(ID::Book, "TaskTypeBook");
         add<TaskTypeCage>(ID::Cage, "TaskTypeCage");
         add<TaskTypeIceCream>(ID::IceCream, "TaskTypeIceCream");
@@ -258,13 +262,13 @@ private:
         plate(ID::PlateTripleBlockerX, IsA<TripleBlocker, Plate>);
         tile(ID::GumX, E::TileDestroyed, IsA<TileEngineGum, Tile>);
         bound(ID::LeafX, E::CoverDestroyed, CoverBound::TYPE_LEAF);
-        cover(ID::MagnetX, "CoverMagnet");
+        later(ID::MagnetX, "TaskTypeCover");
         chip(ID::WaferX, E::ChipDestroy, IsA<WaferChip, Chip>);
         add<TaskTypeMagicChip>(ID::MagicChip, "TaskTypeMagicChip");
         add<TaskTypeCover>(ID::ColoredStone, "TaskTypeCover", E::CoverDestroyed,
                            IsA<CoverColoredStone, Cover>);
         add<TaskTypeBush>(ID::Bush, "TaskTypeBush");
-        later(ID::Dog, "TaskTypeSausageDog", "the sausage dog goals");
+        later(ID::Dog, "TaskTypeSausageDog");
     }
 };
 

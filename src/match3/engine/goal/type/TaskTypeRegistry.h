@@ -1,8 +1,7 @@
 #pragma once
 // The process-wide table of goal kinds: one immutable task type per id, built once on first
 // use in the fixed registration order and found by id (the aliases lead to the type of their
-// target). Every id of the game is known with the family that serves it; an id whose family
-// needs pieces the engine does not have yet has no type, and the entry names what is missing.
+// target). Every id of the game is known with the family that serves it.
 
 #include <string_view>
 #include <vector>
@@ -16,19 +15,16 @@ public:
     struct Entry {
         std::string_view id;
         std::string_view family;
-        // None while the family is not built.
         TaskType* type;
-        // What the family still needs, for an entry without a type.
-        std::string_view missing;
     };
 
-    // The type of the id or alias; none for any other text and for an id not built yet.
+    // The type of the id or alias; none for any other text.
     static TaskType* Get(std::string_view id);
     // The entry of the id or alias; none for a text that is neither.
     static const Entry* Find(std::string_view id);
     // Every id in registration order.
     static const std::vector<Entry>& Entries();
-    // The built types in registration order.
+    // The types in registration order.
     static const std::vector<TaskType*>& All();
 };
 

@@ -127,8 +127,8 @@ TEST(CollectorCoversImportTest, TheEnergycubeReceiverImportsWithItsType) {
     EXPECT_EQ(receiver->type, CoverReciever::TYPE_ENERGYCUBE);
 }
 
-// The all-kinds level's nests, chests, banks and jam receiver import on a board of its cells;
-// its first padlock asks for the jam flow goal, which is not built, and is refused by name.
+// The all-kinds level's nests, chests, banks and jam receiver import on a board of its cells,
+// and both its padlocks (the first asks for the jam flow goal).
 TEST(CollectorCoversImportTest, TheAllKindsLevelsPiecesOfTheseKindsImport) {
     std::unique_ptr<Level> level =
         PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/all-kinds.match3");
@@ -159,15 +159,7 @@ TEST(CollectorCoversImportTest, TheAllKindsLevelsPiecesOfTheseKindsImport) {
     const std::vector<Padlock*>& padlocks = level->field.padlocks.padlocks;
     ASSERT_EQ(padlocks.size(), 2u);
     delete EnginePadlock::FromLevel(*padlocks[1]);
-    try {
-        delete EnginePadlock::FromLevel(*padlocks[0]);
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), LevelImporter::UnsupportedContent);
-        EXPECT_EQ(e.why(), "Padlock '" + padlocks[0]->guid +
-                               "' has a task of type 'jam', which is not supported yet "
-                               "(TaskTypeJamFlow: the jam flow goals)");
-    }
+    delete EnginePadlock::FromLevel(*padlocks[0]);
 }
 
 }  // namespace

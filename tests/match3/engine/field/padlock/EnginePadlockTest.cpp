@@ -192,22 +192,7 @@ TEST(EnginePadlockTest, AWaveRemovingAPadlockWithAQueuedUnlockWithdrawsIt) {
     EXPECT_NE(coverAt(rig, 0, 0), nullptr);
 }
 
-TEST(EnginePadlockTest, TaskTypesTheEngineDoesNotHaveAreRefusedNamingThePadlock) {
-    Padlock* level = Padlock::Make();
-    level->guid = "g7";
-    level->add(0, 0);
-    level->addTask(LevelTask::Make(*LevelTaskType::Find("jam"), 3));
-    try {
-        delete EnginePadlock::FromLevel(*level);
-        ADD_FAILURE();
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), LevelImporter::UnsupportedContent);
-        EXPECT_EQ(e.why(),
-                  "Padlock 'g7' has a task of type 'jam', which is not supported yet "
-                  "(TaskTypeJamFlow: the jam flow goals)");
-    }
-    level->dispose();
-
+TEST(EnginePadlockTest, TaskTypesTheEngineDoesNotKnowAreRefusedNamingThePadlock) {
     EnginePadlock owner("g8");
     kestrel::ByteArray buffer;
     kestrel::StoreBinaryArchive store;
