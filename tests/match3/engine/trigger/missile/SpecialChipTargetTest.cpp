@@ -213,4 +213,25 @@ TEST(SpecialChipTargetTest, TheRoadWalkMarksTheRoadAheadOfTheCharacter) {
     hit->dispose();
 }
 
+TEST(SpecialChipTargetTest, TheRoadWalkEndsWhereARingRoadComesBackToAWalkedCell) {
+    // A ring of four road cells, the character in the top left one; every cell is passable.
+    MissileScanRig rig(2, 2);
+    const int32_t masks[2][2] = {{4 | 8, 1 | 8}, {2 | 4, 1 | 2}};
+    for (int32_t r = 0; r < 2; ++r) {
+        for (int32_t c = 0; c < 2; ++c)
+            rig.cell(r, c).putTile(RoadTile::Make(rig.field, masks[r][c]));
+    }
+    rig.cell(0, 0).putChip(rig.field, CharacterChip::Make(rig.field));
+    rig.engine.taskList().addTask(
+        GoalTask::Make(TaskTypeRegistry::Get(TaskTypeID::Walk), 5, 0, false));
+    rig.scan();
+    const MissileScanContext& x = rig.search().context();
+    // Round the ring and back into the character's own cell; the next step would repeat.
+    EXPECT_EQ(x.walks, (std::vector<EngineCell*>{&rig.cell(0, 1), &rig.cell(1, 1), &rig.cell(1, 0),
+                                                 &rig.cell(0, 0)}));
+    EXPECT_EQ(x.characterPath, 4);
+    EXPECT_EQ(rig.evaluation(0, 0).roadFoodReserve, -4);
+    EXPECT_EQ(rig.evaluation(0, 0).roadBlockedOrder, -1);
+}
+
 }  // namespace
