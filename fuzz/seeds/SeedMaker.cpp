@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -437,6 +438,11 @@ void putPlay(const std::string& name, const PlayHeader& header, Level& level) {
     put("engine_play", name + ".json", header.bytes(text));
 }
 
+const std::set<std::string> SecondPresetFixtures{
+    "play-bonuses",   "play-special-chips", "play-waterfish",
+    "play-road-walk", "play-collectibles",  "play-critters",
+};
+
 // The playable levels and the level fixtures that read, under both presets, with moves of
 // every kind: swaps and taps named by the input, the finder's moves, and a move queued
 // during the start-up cascade.
@@ -480,8 +486,15 @@ void enginePlaySeeds(const fs::path& levels) {
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         PlayHeader finder;
         finder.moves = {{PlayHeader::Finder, 0}, {PlayHeader::Finder, 0}};
-        put("engine_play", "fixture-" + entry.path().stem().string(),
-            finder.bytes(ByteArray::fromString(text)));
+        const std::string stem = entry.path().stem().string();
+        put("engine_play", "fixture-" + stem, finder.bytes(ByteArray::fromString(text)));
+        // The fixtures of the bonus, special and obstacle chips also under the second preset,
+        // whose bonus set they meet.
+        if (SecondPresetFixtures.count(stem)) {
+            finder.preset = 1;
+            put("engine_play", "fixture-" + stem + "-second-preset",
+                finder.bytes(ByteArray::fromString(text)));
+        }
     }
 }
 

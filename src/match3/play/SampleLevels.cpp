@@ -230,6 +230,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-energycubes.match3", false, false, EnergyCubes},
         {"play-special-chips.match3", false, false, SpecialChips},
         {"play-waterfish.match3", false, false, WaterFish},
+        {"play-road-walk.match3", false, false, RoadWalk},
         {"play-bonuses.match3", false, false, Bonuses},
         {"play-collectibles.match3", false, false, Collectibles},
         {"play-critters.match3", false, false, Critters},

@@ -76,9 +76,12 @@ public:
     // 9 x 9, five colours, 30 moves, with three diamonds in the top row over a fall-away
     // bottom row, three frogs, two snails and a character on a road, and the tasks "diamond",
     // "frog_any" and "snail"; with four water fish over a liquid under the bottom three rows
-    // and the task "waterfish" (SampleSpecialChipLevels.cpp).
+    // and the task "waterfish"; with a character on a road that turns down at a junction,
+    // four food chips of 8 levels in all and the task "road_walk" 7
+    // (SampleSpecialChipLevels.cpp).
     static std::unique_ptr<Level> SpecialChips();
     static std::unique_ptr<Level> WaterFish();
+    static std::unique_ptr<Level> RoadWalk();
     // 9 x 9, five colours, 25 moves, with line, bomb, omni, tint and mine chips and the four
     // alternate bonuses, and the tasks "red" 30 and "make_bonus" 4; played under both presets
     // (SampleBonusLevels.cpp).

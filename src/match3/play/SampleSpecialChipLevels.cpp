@@ -1,5 +1,6 @@
 // The end-to-end levels of the special chips: diamonds falling to a fall-away bottom row,
-// frogs, snails and a character on a road; water fish over rising liquids.
+// frogs, snails and a character on a road; water fish over rising liquids; a character fed by
+// food along a road with a junction.
 
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "match3/level/chip/Character.h"
 #include "match3/level/chip/ChipCharacter.h"
 #include "match3/level/chip/ChipDataContainer.h"
+#include "match3/level/chip/ChipFood.h"
 #include "match3/level/chip/ChipFrog.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipSnail.h"
@@ -82,6 +84,31 @@ std::unique_ptr<Level> SampleLevels::WaterFish() {
     for (int32_t c = 1; c < 9; c += 2)
         chip(*level, 1 + c % 3, c, ChipWaterFish::Get(Color::Colorless));
     task(*level, "waterfish", 4);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::RoadWalk() {
+    auto level = board(9, 5, 30);
+    // The road runs right along row 4 to a junction at column 5, whose branch up is a dead end
+    // and whose branch down leads on to row 7: reached from the left, the walk turns down.
+    constexpr int32_t left = TileRoad::MASK_LEFT_BIT;
+    constexpr int32_t right = TileRoad::MASK_RIGHT_BIT;
+    constexpr int32_t top = TileRoad::MASK_TOP_BIT;
+    constexpr int32_t bottom = TileRoad::MASK_BOTTOM_BIT;
+    chip(*level, 4, 0, Character::Bear().characterChip());
+    tile(*level, 4, 0, TileRegistry::Road(right, true));
+    for (int32_t c = 1; c < 5; ++c)
+        tile(*level, 4, c, TileRegistry::Road(left | right, true));
+    tile(*level, 4, 5, TileRegistry::Road(left | top | bottom, true));
+    tile(*level, 3, 5, TileRegistry::Road(bottom, true));
+    for (int32_t r = 5; r < 7; ++r)
+        tile(*level, r, 5, TileRegistry::Road(top | bottom, true));
+    tile(*level, 7, 5, TileRegistry::Road(top, true));
+    chip(*level, 1, 1, ChipRegistry::Food(2));
+    chip(*level, 1, 7, ChipRegistry::Food(1));
+    chip(*level, 6, 2, ChipRegistry::Food(0));
+    chip(*level, 7, 7, ChipRegistry::Food(1));
+    task(*level, "road_walk", 7);
     return level;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
 const std::string Demo = std::string(GEMVALE_TEST_DATA) + "/../../data/levels/demo.match3";
 const std::string HashFile = Levels + "play-transcripts.txt";
 constexpr int32_t Seeds[] = {1, 2, 3};
+const std::set<std::string> BothPresets{
+    "play-bonuses.match3",   "play-special-chips.match3", "play-waterfish.match3",
+    "play-road-walk.match3", "play-collectibles.match3",  "play-critters.match3",
+};
 
 std::string pathOf(const SampleLevels::Entry& entry) {
     return entry.demo ? Demo : Levels + entry.file;
@@ -106,10 +111,10 @@ TEST(HeadlessPlayer, EveryFixtureLevelPlaysToItsEndWithTheRecordedTranscript) {
     for (const SampleLevels::Entry& entry : SampleLevels::All()) {
         HeadlessPlayer player(gameConstants());
         player.setLevel(PlayFiles::ReadLevel(pathOf(entry)));
-        // The bonus fixture plays under the alternate preset too, recorded as
-        // "<file>@<preset>".
+        // The bonus, special-chip and obstacle fixtures play under the alternate preset too,
+        // recorded as "<file>@<preset>".
         std::vector<const Match3EnginePreset*> presets = {nullptr};
-        if (entry.file == "play-bonuses.match3")
+        if (BothPresets.count(entry.file))
             presets.push_back(&EnginePresetRegistry::OrbhavenNew);
         for (const Match3EnginePreset* preset : presets) {
             const std::string file = preset ? entry.file + "@" + preset->id() : entry.file;

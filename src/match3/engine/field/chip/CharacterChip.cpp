@@ -9,6 +9,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
+#include "match3/engine/field/chip/RoadWalker.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
@@ -23,18 +24,6 @@
 namespace match3 {
 
 namespace {
-
-// The first road tile of the cell's stack from the top; none without a cell or a road.
-const RoadTile* roadAt(const Field& field, int32_t row, int32_t column) {
-    const EngineCell* cell = field.getAnyCell(row, column);
-    if (!cell)
-        return nullptr;
-    for (const Tile* tile = cell->tiles.top; tile; tile = tile->next) {
-        if (const auto* road = dynamic_cast<const RoadTile*>(tile))
-            return road;
-    }
-    return nullptr;
-}
 
 const Side* sideAt(int32_t index) {
     if (index < 0)
@@ -187,38 +176,7 @@ void CharacterChip::decideDirection(Field& field) {
         nextWalk = Side::ByOffset(rows, columns);
         return;
     }
-    nextWalk = roadDirection(field);
-}
-
-const Side* CharacterChip::roadDirection(Field& field) const {
-    const int32_t row = currentCell->row;
-    const int32_t column = currentCell->column;
-    const RoadTile* here = roadAt(field, row, column);
-    const Side* candidates[4];
-    size_t count = 0;
-    for (const Side* side : Side::PrimaryCW) {
-        if (here && !here->hasWalkTo(*side))
-            continue;
-        if (roadAt(field, row + side->offsetRow, column + side->offsetColumn))
-            candidates[count++] = side;
-    }
-    if (count == 0)
-        return nullptr;
-    if (count == 1)
-        return candidates[0];
-    for (const Side* wanted : {nextWalk, lastWalk}) {
-        for (size_t i = 0; wanted && i < count; ++i) {
-            if (candidates[i] == wanted)
-                return wanted;
-        }
-    }
-    // Keep going rather than turn back: the way back is dropped, then the fixed order decides.
-    const Side* back = lastWalk ? &Side::Opposite(*lastWalk) : nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        if (candidates[i] != back)
-            return candidates[i];
-    }
-    return nullptr;
+    nextWalk = RoadWalker::TakeForCharacter(*this)->decide(field);
 }
 
 bool CharacterChip::tryWalk(Field& field, bool perform) {

@@ -86,8 +86,6 @@ private:
     bool tryWalk(Field& field, bool perform);
     void tryBump(Field& field, EngineCell& cell);
     void walk(Field& field, EngineCell& target);
-    // The side the road leads on from the current cell, none without a road to follow.
-    const Side* roadDirection(Field& field) const;
     void resetTurnState();
 
     // Derived edges through its cell; the character holds a reference on each and on their

@@ -3,6 +3,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "serialize/IRead.h"
@@ -14,6 +15,7 @@ FoodChip* FoodChip::Make(Field& field, int32_t level) {
     FoodChip* chip = kestrel::FreeList<FoodChip>::Shared().Take();
     chip->initializeLevelled(field, level);
     chip->disarmTick = 0;
+    chip->fed_ = nullptr;
     return chip;
 }
 
@@ -29,6 +31,18 @@ void FoodChip::dispose() {
 void FoodChip::preHit(HitQueue& hitQueue, EngineCell&, HitSource&) {
     if (!isDecaying() || disarmTick == hitQueue.field().engine().timestamp())
         hitQueue.resolveHitConsume();
+}
+
+bool FoodChip::applyHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource) {
+    fed_ = hitQueue.field().findActiveCharacter(nullptr);
+    const bool taken = LevelledChip::applyHit(hitQueue, cell, hitSource);
+    fed_ = nullptr;
+    return taken;
+}
+
+void FoodChip::onLayerTaken(Field& field) {
+    if (fed_)
+        fed_->feed(field, this);
 }
 
 int32_t FoodChip::destroyTime(const EngineConstants& constants) const {

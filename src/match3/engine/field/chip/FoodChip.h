@@ -1,11 +1,15 @@
 #pragma once
 // The food chip: up to three levels; every hit that reaches it is consumed (so an arrow other
 // than a drill stops at it), also a hit it refuses and, during the tick of its last hit, every
-// further one. Its last hit takes the levels still left one by one and destroys it. Pooled.
+// further one. Its last hit takes the levels still left one by one and destroys it. Every
+// layer taken feeds the board's character one portion, right after the layer's goal event.
+// Pooled.
 
 #include "match3/engine/field/chip/LevelledChip.h"
 
 namespace match3 {
+
+class CharacterChip;
 
 class FoodChip final : public LevelledChip {
 public:
@@ -22,6 +26,8 @@ public:
     bool isFood() const override { return true; }
     bool willDisarmArrow(Field&) const override { return true; }
     void preHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource) override;
+    // The character the hit feeds is looked up once, before the first layer goes.
+    bool applyHit(HitQueue& hitQueue, EngineCell& cell, HitSource& hitSource) override;
 
     // The engine tick of the last hit the chip took; 0 when made.
     int32_t disarmTick = 0;
@@ -29,8 +35,13 @@ public:
 protected:
     int32_t destroyTime(const EngineConstants& constants) const override;
     void reportLevelLost(Field& field) override;
+    void onLayerTaken(Field& field) override;
     void takeRemainingLayers(Field& field) override;
     void afterHit(HitQueue& hitQueue) override;
+
+private:
+    // The first character in the active cells while a hit is applied; none otherwise.
+    CharacterChip* fed_ = nullptr;
 };
 
 }  // namespace match3

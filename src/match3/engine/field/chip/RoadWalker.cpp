@@ -1,7 +1,9 @@
 #include "match3/engine/field/chip/RoadWalker.h"
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/level/Side.h"
@@ -18,6 +20,13 @@ RoadWalker::Ptr RoadWalker::Take(int32_t row, int32_t column, const Side* lastWa
     walker->nextWalk = nextWalk;
     walker->candidateCount_ = 0;
     return Ptr(walker);
+}
+
+RoadWalker::Ptr RoadWalker::TakeForCharacter(const CharacterChip& character) {
+    const EngineCell* cell = character.currentCell;
+    if (!cell)
+        throw EngineInternalError("A road walker was asked for a character outside any cell");
+    return Take(cell->row, cell->column, character.lastWalk, character.nextWalk);
 }
 
 void RoadWalker::release() {

@@ -11,6 +11,7 @@
 
 namespace match3 {
 
+class CharacterChip;
 class Field;
 class RoadTile;
 class Side;
@@ -24,6 +25,9 @@ public:
 
     // A walker at the cell with those directions (primary sides or none).
     static Ptr Take(int32_t row, int32_t column, const Side* lastWalk, const Side* nextWalk);
+    // A walker at the character's cell with its last and next walks; the character must stand
+    // in a cell (EngineInternalError otherwise).
+    static Ptr TakeForCharacter(const CharacterChip& character);
 
     // The direction of the next step, or none when no road leads on. Changes nothing.
     const Side* decide(const Field& field);

@@ -15,6 +15,8 @@
 #include "match3/engine/trigger/missile/ButterflyRedirect.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvalScore.h"
+#include "match3/engine/trigger/missile/MissileLockState.h"
+#include "match3/engine/trigger/missile/MissileRoadWalk.h"
 #include "match3/engine/trigger/missile/TargetKinds.h"
 
 namespace match3 {
@@ -119,8 +121,7 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     }
     for (EngineCell* cell : field_.activeCells)
         evaluator_.evaluateCellContent(*cell, *evaluationOf(cell));
-    // The character's road would be walked here; the road walker is not in the engine yet,
-    // so no cell lies on the road and the character's path stays empty.
+    MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
     for (EngineCell* cell : field_.activeCells) {
         CellEvaluation* e = evaluationOf(cell);
         scorer_.evaluationToScore(*e, e->score, builder);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/ChipSnapshot.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
@@ -23,6 +25,7 @@
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
+#include "match3/engine/support/ObstacleRig.h"
 #include "match3/level/Side.h"
 
 using namespace match3;
@@ -31,9 +34,11 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Road masks: left 1, top 2, right 4, bottom 8 (the tests use the left and right ones).
+// Road masks: left 1, top 2, right 4, bottom 8.
 constexpr int32_t L = 1;
+constexpr int32_t T = 2;
 constexpr int32_t R = 4;
+constexpr int32_t B = 8;
 
 AsciiBoard::ChipFactory characterAtX() {
     return [](Field& field, EngineCell&, int32_t slot) -> Chip* {
@@ -140,6 +145,71 @@ TEST(CharacterChipTest, ThreePortionsAreEatenApartAndEachLetsItWalkOneRoadStep) 
     EXPECT_EQ(bear.lastWalk, &Side::Right);
     EXPECT_EQ(bear.getFoodLevel(), 0);
     EXPECT_FALSE(bear.isWalking());
+}
+
+TEST(CharacterChipTest, EveryFoodLayerFeedsItRightAfterTheLayerAndIsEatenInTurn) {
+    ObstacleRig rig(1, 3);
+    CharacterChip* bear = CharacterChip::Make(rig.field);
+    rig.cell(0, 0).putChip(rig.field, bear);
+    rig.cell(0, 1).putChip(rig.field, FoodChip::Make(rig.field, 2));
+    rig.at(100, [&] { rig.hit(0, 1, HitSource::ID_MATCH, 1, HitSource::FLAG_DESTROY); });
+    const EngineConstants& k = gameConstants();
+    const int32_t eat = 100 + k.FoodConsumeTime;
+    const int32_t d = k.FoodConsumeDelay;
+    // Portions eaten and still waiting, just after each consume tick.
+    std::vector<std::string> eaten;
+    for (int32_t tick : {eat - 1, eat + 1, eat + d + 1, eat + 2 * d + 1}) {
+        rig.at(tick, [&, tick] {
+            eaten.push_back(std::to_string(tick) + " " + std::to_string(bear->getFoodLevel()) +
+                            "+" + std::to_string(bear->getPendingFood()));
+        });
+    }
+    rig.runUntil(eat + 2 * d + 2);
+    const auto feedAt = [](int32_t tick) {
+        return std::vector<std::string>{
+            "23 onChipTriggersEventBegin(Chip#2, (chipevent:feed))",
+            "114 onCharacterEats(CharacterChip#1, FoodChip#1, " + std::to_string(tick) + ")",
+            "24 onChipTriggersEventEnd()"};
+    };
+    // The food is the first chip the listener meets, the character the second.
+    std::vector<std::string> expected{"166 onApplyChipHitBegin(Chip#1, HitQueue#1)"};
+    for (int32_t i = 0; i < 3; ++i) {
+        expected.push_back("goal chip_layer_destroy food");
+        for (const std::string& line : feedAt(eat + i * d))
+            expected.push_back(line);
+    }
+    for (const char* line : {"44 onChipDestroyed(Chip#1, match)", "goal chip_destroy food",
+                             "43 onChipProcs(Chip#1)", "167 onApplyChipHitEnd(Chip#1, HitQueue#1)"})
+        expected.push_back(line);
+    std::vector<std::string> hit = rig.transcript();
+    hit.resize(std::min(hit.size(), expected.size()));
+    EXPECT_EQ(hit, expected);
+    EXPECT_EQ(eaten,
+              (std::vector<std::string>{
+                  std::to_string(eat - 1) + " 0+3", std::to_string(eat + 1) + " 1+2",
+                  std::to_string(eat + d + 1) + " 2+1", std::to_string(eat + 2 * d + 1) + " 3+0"}));
+}
+
+TEST(CharacterChipTest, AtARoadJunctionReachedFromTheLeftItTurnsToTheBottom) {
+    AsciiBoard board(R"(
+        . . .
+        x . .
+        . . .
+    )",
+                     7, characterAtX());
+    road(board, 1, 0, R);
+    road(board, 0, 1, B);
+    road(board, 1, 1, L | T | B);
+    road(board, 2, 1, T);
+    CharacterChip& bear = characterIn(board, 1, 0);
+    at(board, 100, [&] {
+        bear.feed(board.field, nullptr);
+        bear.feed(board.field, nullptr);
+    });
+    finish(board);
+    EXPECT_EQ(&characterIn(board, 2, 1), &bear);
+    EXPECT_EQ(bear.lastWalk, &Side::Bottom);
+    EXPECT_EQ(walkLines(board, {"characterWalk"}).size(), 2u);
 }
 
 TEST(CharacterChipTest, APlateAheadMakesItBumpOnceAndRetrySilently) {

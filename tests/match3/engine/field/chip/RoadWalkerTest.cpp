@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/RoadWalker.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/support/PieceRig.h"
@@ -113,6 +115,23 @@ TEST(RoadWalkerTest, WithoutAWayStepChangesNothing) {
     EXPECT_EQ(walker->column, 1);
     EXPECT_EQ(walker->lastWalk, &Side::Top);
     EXPECT_EQ(walker->nextWalk, &Side::Bottom);
+}
+
+TEST(RoadWalkerTest, ACharactersWalkerStartsAtItsCellWithItsWalks) {
+    PieceRig rig(3, 3);
+    layRoads(rig, {".8.", "4b.", ".2."});
+    CharacterChip* bear = CharacterChip::Make(rig.field);
+    bear->lastWalk = &Side::Right;
+    EXPECT_THROW(RoadWalker::TakeForCharacter(*bear), EngineInternalError) << "not in a cell";
+    rig.cell(1, 1).putChip(rig.field, bear);
+    RoadWalker::Ptr walker = RoadWalker::TakeForCharacter(*bear);
+    EXPECT_EQ(walker->row, 1);
+    EXPECT_EQ(walker->column, 1);
+    EXPECT_EQ(walker->lastWalk, &Side::Right);
+    EXPECT_EQ(walker->nextWalk, nullptr);
+    EXPECT_EQ(nameOf(walker->decide(rig.field)), "bottom");
+    bear->nextWalk = &Side::Top;
+    EXPECT_EQ(nameOf(RoadWalker::TakeForCharacter(*bear)->decide(rig.field)), "top");
 }
 
 TEST(RoadWalkerTest, AWalkerGoesBackToThePoolWhenItsHandleEnds) {

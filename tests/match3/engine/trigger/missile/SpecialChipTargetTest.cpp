@@ -1,4 +1,5 @@
-// The missile evaluation rows and scores of the diamond, frog, water fish and snail chips.
+// The missile evaluation rows and scores of the diamond, frog, water fish and snail chips, and
+// the road walk ahead of the character.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,17 @@
 #include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/trigger/missile/MissileRoadWalk.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
 
 using namespace match3;
@@ -124,6 +129,109 @@ TEST(SpecialChipTargetTest, ChipsBelowACountedDiamondAreProgressForIt) {
     EXPECT_EQ(scores, (Lines{"-2147483648 (0,0,0,0)", "5 (4,0,1,0) chip", "2 (0,0,1,0) chip"}));
     search.clearScan();
     hit->dispose();
+}
+
+TEST(SpecialChipTargetTest, TheRoadWalkMarksTheRoadAheadOfTheCharacter) {
+    // The character at the left end of a road along row 0, food below it; honey on the road at
+    // columns 5 and 8 bars the way.
+    AsciiBoard board(
+        R"(
+        x a b c a b c a b c a b c a b c a b c a
+        x . . . . . . . . . . . . . . . . . . .
+    )",
+        7, [](Field& field, EngineCell& cell, int32_t slot) -> Chip* {
+            if (slot >= 0)
+                return NormalChip::Make(field)->withColor(field.colorSet().atIndex(slot));
+            if (cell.row == 0)
+                return CharacterChip::Make(field);
+            return FoodChip::Make(field, 0);
+        });
+    for (int32_t c = 0; c < 20; ++c)
+        board.cell(0, c)->putTile(RoadTile::Make(board.field, c == 0 ? 4 : 5));
+    for (int32_t c : {5, 8})
+        board.cell(0, c)->putCover(board.field,
+                                   CoverBound::Make(board.field, CoverBound::TYPE_HONEY, 0, false));
+    auto* bear = static_cast<CharacterChip*>(board.cell(0, 0)->currentChip);
+    bear->foodLevel = 1;
+    bear->pendingFood = 1;
+    MissileTargetSearch& search = board.field.missileLauncher.search;
+    MissileLockState& locks = board.field.missileLauncher.locks;
+    locks.pendingFood = 1;
+    HitSource* hit =
+        HitSource::Make(HitSource::ID_MISSILE, 0, 0, HitSource::FLAG_BYPASS_PROTECTION, nullptr);
+    EvalScoreBuilder builder;
+    builder.setMode(EvalScoreBuilder::ModeAmbermoor);
+    const auto scan = [&] {
+        search.clearScan();
+        search.scanTargetForSource(*hit, builder);
+    };
+    const auto at = [&](int32_t row, int32_t column) -> const CellEvaluation& {
+        return *search.getCellEvaluation(board.cell(row, column));
+    };
+    // "<blocked order>/<food reserve>" of each road cell after the character's.
+    const auto road = [&] {
+        std::string out;
+        for (int32_t c = 1; c < 20; ++c)
+            out += (c > 1 ? " " : "") + std::to_string(at(0, c).roadBlockedOrder) + "/" +
+                   std::to_string(at(0, c).roadFoodReserve);
+        return out;
+    };
+
+    scan();
+    EXPECT_TRUE(search.context().walks.empty()) << "no walk without a road-walk goal";
+    EXPECT_EQ(search.context().characterPath, 0);
+    EXPECT_EQ(text(at(0, 5).score), "5 (0,0,1,0)");
+
+    board.engine.taskList().addTask(
+        GoalTask::Make(TaskTypeRegistry::Get(TaskTypeID::Walk), 5, 0, false));
+    scan();
+    const MissileScanContext& x = search.context();
+    EXPECT_EQ(x.characterFood, 3) << "eaten, waiting and brought by locked missiles";
+    EXPECT_EQ(x.characterPath, 4) << "the free cells before the first blocked one";
+    ASSERT_EQ(x.walks.size(), static_cast<size_t>(MissileRoadWalk::MaxWalkSteps));
+    EXPECT_EQ(x.walks.front(), board.cell(0, 1));
+    EXPECT_EQ(x.walks.back(), board.cell(0, 16));
+    EXPECT_EQ(road(),
+              "-1/2 -1/1 -1/0 -1/-1 0/-2 -1/-3 -1/-4 1/-5 -1/-6 -1/-7 -1/-8 -1/-9 "
+              "-1/-10 -1/-11 -1/-12 -1/-13 -1/-1 -1/-1 -1/-1");
+    // Less food than free road: the food is progress for the walk; the first barrier, which
+    // the food would not reach, and the second rank below a reachable first one.
+    EXPECT_EQ(text(at(1, 0).score), "5 (4,0,1,0) chip");
+    EXPECT_EQ(text(at(0, 5).score), "5 (3,0,1,0)");
+    EXPECT_EQ(text(at(0, 8).score), "5 (3,0,1,-1)");
+
+    // One more portion on its way covers the free road and reaches the first barrier.
+    locks.pendingFood = 2;
+    scan();
+    EXPECT_EQ(search.context().characterFood, 4);
+    EXPECT_EQ(text(at(1, 0).score), "5 (0,0,1,0) chip");
+    EXPECT_EQ(text(at(0, 5).score), "5 (4,0,1,0)");
+    EXPECT_EQ(text(at(0, 8).score), "5 (3,0,1,-1)");
+
+    search.clearScan();
+    locks.clear();
+    hit->dispose();
+}
+
+TEST(SpecialChipTargetTest, TheRoadWalkEndsWhereARingRoadComesBackToAWalkedCell) {
+    // A ring of four road cells, the character in the top left one; every cell is passable.
+    MissileScanRig rig(2, 2);
+    const int32_t masks[2][2] = {{4 | 8, 1 | 8}, {2 | 4, 1 | 2}};
+    for (int32_t r = 0; r < 2; ++r) {
+        for (int32_t c = 0; c < 2; ++c)
+            rig.cell(r, c).putTile(RoadTile::Make(rig.field, masks[r][c]));
+    }
+    rig.cell(0, 0).putChip(rig.field, CharacterChip::Make(rig.field));
+    rig.engine.taskList().addTask(
+        GoalTask::Make(TaskTypeRegistry::Get(TaskTypeID::Walk), 5, 0, false));
+    rig.scan();
+    const MissileScanContext& x = rig.search().context();
+    // Round the ring and back into the character's own cell; the next step would repeat.
+    EXPECT_EQ(x.walks, (std::vector<EngineCell*>{&rig.cell(0, 1), &rig.cell(1, 1), &rig.cell(1, 0),
+                                                 &rig.cell(0, 0)}));
+    EXPECT_EQ(x.characterPath, 4);
+    EXPECT_EQ(rig.evaluation(0, 0).roadFoodReserve, -4);
+    EXPECT_EQ(rig.evaluation(0, 0).roadBlockedOrder, -1);
 }
 
 }  // namespace
