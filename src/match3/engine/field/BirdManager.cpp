@@ -9,11 +9,14 @@
 namespace match3 {
 
 void BirdManager::wakeUp() {
+    const bool birds = LiveCount<EngineChipBird>::any();
     for (EngineCell* cell : field_.activeCells) {
         if (cell->swapLocked)
             continue;
         if (auto* half = static_cast<CoverNestPiece*>(cell->covers.find(CoverLayer::Nest)))
             half->wakeUp(field_);
+        if (!birds)
+            continue;
         if (auto* bird = dynamic_cast<EngineChipBird*>(cell->currentChip))
             bird->wakeUp(field_);
     }

@@ -8,6 +8,8 @@
 namespace match3 {
 
 bool ClamManager::hasPieces() const {
+    if (!LiveCount<EngineChipClam>::any())
+        return false;
     for (EngineCell* cell : field().activeCells) {
         if (dynamic_cast<EngineChipClam*>(cell->currentChip))
             return true;

@@ -75,7 +75,10 @@ void Field::invalidateCell(EngineCell& cell) {
 // stretches), and the one thing a read changes, the reset of a source chip's velocity to 0 once
 // its fall ended before the current tick, a second read repeats. So an edge is read once per
 // stretch and keeps the values; outside a stretch (a fall, or no pass) it is read every time.
-// A stretch ends once the chosen fall has taken its cells out of the tree (fallOnEdge).
+// A stretch ends once the chosen fall has taken its cells out of the tree (fallOnEdge). The
+// keys of an edge without a producer are its source cell's incoming chip's, so a plain fall
+// between two active cells changes only the keys of the edges out of its two cells: after it
+// the stretch goes on with those edges read again, and every other edge keeps its values.
 void Field::readEdgeKeys(CellEdge& edge) {
     if (flowStretch_ != 0 && edge.keysStretch == flowStretch_)
         return;
@@ -169,7 +172,9 @@ void Field::validateFlow() {
     clearReadyEdges(strongEdges_);
     usedEdges_.clear();
     for (;;) {
-        beginFlowStretch();
+        // A plain fall leaves the stretch going on (fallOnEdge).
+        if (flowStretch_ == 0)
+            beginFlowStretch();
         while (EngineCell* cell = flowQueue_.removeMin()) {
             touchCell(*cell);
             validateCellFlow(*cell);
@@ -241,6 +246,7 @@ void Field::fallOnEdge(CellEdge& edge) {
     // The stretch ends here rather than before the invalidations: taking the two cells' edges
     // out of the tree changes no edge's keys, so its comparisons still read the kept ones.
     // What follows (the generation and the fall) changes them.
+    const uint64_t stretch = flowStretch_;
     endFlowStretch();
     Chip* chip = edge.source ? edge.source->incomingChip : nullptr;
     if (IEdgeGenerator* generator = edge.generator()) {
@@ -251,10 +257,20 @@ void Field::fallOnEdge(CellEdge& edge) {
             return;
         }
     }
-    if (chip) {
-        doFall(*chip, edge);
-        listener().onChipFalls(chip, &edge);
-    }
+    if (!chip)
+        return;
+    // Along a producer's edge, or from or into an inactive cell, a fall changes more (the
+    // producer's velocity, the cell and covers a chip leaves behind): the stretch stays ended.
+    const bool plain = !edge.generator() && edge.source->active && edge.target->active;
+    doFall(*chip, edge);
+    listener().onChipFalls(chip, &edge);
+    if (!plain)
+        return;
+    flowStretch_ = stretch;
+    for (CellEdge* e = edge.source->outgoingFirst; e; e = e->nextOutgoing)
+        e->keysStretch = 0;
+    for (CellEdge* e = edge.target->outgoingFirst; e; e = e->nextOutgoing)
+        e->keysStretch = 0;
 }
 
 void Field::doFall(Chip& chip, CellEdge& edge) {

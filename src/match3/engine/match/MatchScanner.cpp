@@ -151,24 +151,23 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
         return;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
-    int32_t L, R, U, D;
     const FieldFrame& frame = field_.activeFrame;
-    if (frame.contains(r, c)) {
-        // Inside the active frame the arms step through the active grid by stride, as far as
-        // the frame's edge.
-        const int64_t columns = frame.columns();
-        EngineCell* const* at = field_.activeSlot(r, c);
-        L = armFrom(at, -1, c - frame.minColumn, scanColor_, field_);
-        R = armFrom(at, 1, frame.maxColumn - c, scanColor_, field_);
-        U = armFrom(at, -columns, r - frame.minRow, scanColor_, field_);
-        D = armFrom(at, columns, frame.maxRow - r, scanColor_, field_);
-    } else {
-        L = arm(cell, 0, -1);
-        R = arm(cell, 0, 1);
-        U = arm(cell, -1, 0);
-        D = arm(cell, 1, 0);
-    }
-    if (L + R + U + D == 0 || !usableAt(r, c))
+    // The cell's own test below asks for the active cell of its position, which only a
+    // position inside the active frame has.
+    if (!frame.contains(r, c))
+        return;
+    // The arms step through the active grid by stride, as far as the frame's edge.
+    const int64_t columns = frame.columns();
+    EngineCell* const* at = field_.activeSlot(r, c);
+    const int32_t L = armFrom(at, -1, c - frame.minColumn, scanColor_, field_);
+    const int32_t R = armFrom(at, 1, frame.maxColumn - c, scanColor_, field_);
+    const int32_t U = armFrom(at, -columns, r - frame.minRow, scanColor_, field_);
+    const int32_t D = armFrom(at, columns, frame.maxRow - r, scanColor_, field_);
+    if (L + R + U + D == 0)
+        return;
+    // The active cell of the position is nearly always the scanned one, whose colour passed
+    // the lock test above.
+    if (at[0] == &cell ? !cell.canMatch(field_) : !usableAt(r, c))
         return;
     const int32_t H = L + R + 1;
     const int32_t V = U + D + 1;

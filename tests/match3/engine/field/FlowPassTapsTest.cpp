@@ -5,6 +5,7 @@
 
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/TapAnswer.h"
 #include "match3/engine/support/AsciiBoard.h"
 
 using namespace match3;
@@ -35,6 +36,7 @@ public:
     }
 
     std::vector<std::string>* log = nullptr;
+    TapAnswer answer;
 };
 
 TEST(FlowPassTapsTest, ThePassTapsTheChipsBelowAboveRightAndLeftOfEachCellItTouched) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/TapAnswer.h"
 
 namespace match3 {
 
@@ -91,6 +92,7 @@ private:
     // Derived edges through its cell; the character holds a reference on each and on their
     // two sub-edges.
     std::vector<CellEdge*> extraEdges;
+    TapAnswer tapAnswer_;
 };
 
 }  // namespace match3

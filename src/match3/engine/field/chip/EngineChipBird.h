@@ -5,6 +5,7 @@
 // active board and not hit. Pooled.
 
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/LiveCount.h"
 
 namespace match3 {
 
@@ -39,6 +40,10 @@ public:
 
     int32_t state = STATE_AWAKE;
     bool shouldSleep = false;
+
+private:
+    // The managers skip their walk over the board while no bird lives.
+    LiveCount<EngineChipBird> live_;
 };
 
 }  // namespace match3

@@ -4,6 +4,7 @@
 // Pooled.
 
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/LiveCount.h"
 
 namespace match3 {
 
@@ -42,6 +43,10 @@ public:
     // Whether the clam is open once its pending toggle has taken effect.
     bool willOpen = false;
     int32_t targetedByMissileAt = 0;
+
+private:
+    // The managers skip their walk over the board while no clam lives.
+    LiveCount<EngineChipClam> live_;
 };
 
 }  // namespace match3
