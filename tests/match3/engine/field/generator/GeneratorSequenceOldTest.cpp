@@ -149,8 +149,10 @@ TEST(GeneratorSequenceOld, DrawsComeOnlyWhereTheTextLeavesAChoice) {
         {"B", true, {2, 100}},
         // The text is read, the target outside the frame: no special generation.
         {"1", false, {}},
-        // A raised override level asks special generation, which draws its colour first.
+        // A raised override level asks special generation after the text's chip, even outside
+        // the frame; it takes the pending colour as given ("{1") and draws one otherwise.
         {"{1", false, {}},
+        {"{B", false, {100, 100}},
         {"{", false, {100, 100}},
         // Exhausted: outside the frame only the default chip's draw, inside special
         // generation's colour draw first.
@@ -203,6 +205,22 @@ TEST(GeneratorSequenceOld, TheNodeDropsItsStepsAndSavesThemInItsSnapshotElement)
     rig.node.setSequenceOld(GeneratorSequenceOld::Make(rig.node, "12"));
     EXPECT_NE(stored(rig.node).find("\"sequence_old\":{\n\t\t\"sequence\":\"12\"\n\t}"),
               std::string::npos);
+}
+
+TEST(GeneratorSequenceOld, DuringTheSplashABonusFromTheTextGivesWayToAWeightedChip) {
+    Rig rig("1B1B");
+    Field& field = rig.board.field;
+    const auto drop = [&] {
+        Chip* chip = rig.node.generate(field, rig.edge, nullptr);
+        const std::string out = describe(chip);
+        chip->dispose();
+        return out;
+    };
+    EXPECT_EQ(drop(), "bomb/0");
+    field.setValeSplashPhase(1);
+    EXPECT_EQ(drop(), "normal/5");
+    // The text has moved on all the same.
+    EXPECT_EQ(rig.node.sequenceOld->seqPointer, 4);
 }
 
 // "code: message" of reading the record, or "read" when it reads.
