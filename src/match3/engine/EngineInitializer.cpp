@@ -14,6 +14,9 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/LiquidManager.h"
+#include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/sequence/GeneratorParseError.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/goal/task/GoalTaskSetup.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
@@ -193,25 +196,37 @@ void EngineInitializer::buildStructure(int32_t row, int32_t column, Cell& cell) 
 void EngineInitializer::visitGenerator(const Generator& generator) {
     const int32_t row = generator.row();
     const int32_t column = generator.column();
-    // A sequence changes what a generator drops; playing without it would give a different
-    // game, so such a level is refused until sequences are built. A valve only labels the
-    // generator for the view, and a generator without a cell still takes its two seeds
-    // (gravity gives it no edge). The message is made only for the refusal: every game
-    // imports its generators.
-    if (generator.sequence) {
-        throw EngineExternalError("generator_sequence_unsupported",
-                                  "Generator at " + at(row, column) + " (side " +
-                                      std::string(generator.side().id) +
-                                      ") has a chip sequence, which this engine cannot play");
-    }
     GeneratorNode& node = *field().generators.create(row, column, generator.side());
     const int32_t high = engine_.rng().nextInt(2147483647);
     const int32_t low = engine_.rng().nextInt(2147483647);
     node.rng.initialize(high, low);
+    // A valve only labels the generator for the view. A generator without a cell still takes
+    // its two seeds (gravity gives it no edge).
+    if (generator.sequence)
+        setGeneratorSequence(node, generator);
     node.edgeOnly = generator.edgeOnly;
     node.liquidOnly = generator.liquidOnly;
     setGeneratorWeights(node, generator);
     node.adjust(field());
+}
+
+void EngineInitializer::setGeneratorSequence(GeneratorNode& node, const Generator& generator) {
+    if (!generator.new_sequence) {
+        node.setSequenceOld(GeneratorSequenceOld::Make(node, *generator.sequence));
+        return;
+    }
+    // A text that does not parse leaves the generator dropping weighted chips; the level
+    // still plays, and the log says which generator and why.
+    try {
+        node.setSequence(sequence::GeneratorParser::Instance().parse(*generator.sequence));
+    } catch (const sequence::GeneratorParseError& e) {
+        kestrel::Log.error(
+            "generator", "Failed to parse the sequence of the generator at $(at): $(err)\n$(str)",
+            kestrel::Record{
+                {"at", at(node.row, node.column) + " (side " + std::string(node.side->id) + ")"},
+                {"err", std::string(e.what())},
+                {"str", *generator.sequence}});
+    }
 }
 
 void EngineInitializer::setGeneratorWeights(GeneratorNode& node, const Generator& generator) {

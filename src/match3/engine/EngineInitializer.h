@@ -69,6 +69,9 @@ private:
     void refuseEntryFromOutside();
     void visitCell(int32_t row, int32_t column, Cell& cell);
     void buildStructure(int32_t row, int32_t column, Cell& cell);
+    // The level generator's sequence: a language tree when its text is flagged as new, else
+    // the older text form.
+    void setGeneratorSequence(GeneratorNode& node, const Generator& generator);
     void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
     void importPlates();
     void buildZones();

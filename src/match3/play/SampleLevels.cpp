@@ -236,6 +236,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-critters.match3", false, false, Critters},
         {"play-waves.match3", false, false, Waves},
         {"play-scripted.match3", false, false, Scripted},
+        {"play-sequences.match3", false, false, Sequences},
+        {"play-legacy-sequences.match3", false, false, LegacySequences},
     };
     return entries;
 }

@@ -100,6 +100,11 @@ public:
     // wait, a condition on the score, the other two waves spawned in turn at the rests without
     // stones, a repeating turn-start trigger and a score trigger, and the task "stone" 9.
     static std::unique_ptr<Level> Scripted();
+    // 9 x 9, six colours, 30 moves, the task "red" 40, with five top generators playing
+    // sequences: of the generator language, and of the older text form
+    // (SampleSequenceLevels.cpp).
+    static std::unique_ptr<Level> Sequences();
+    static std::unique_ptr<Level> LegacySequences();
 
     struct Entry {
         // The file name, under the folder the entry belongs to.

@@ -13,6 +13,8 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/LevelImporter.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/generator/GeneratorSequenceOld.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/observer/RecordingListener.h"
@@ -297,6 +299,36 @@ TEST(EngineInitializerTest, GeneratorWeightsComeFromTheGeneratorOrTheLevelDefaul
     EXPECT_EQ(field.generators.find(0, 1, Side::Top)->weights, (W{0, 3, 0, 0, 4, 0, 5, 0}));
 }
 
+TEST(EngineInitializerTest, GeneratorSequencesTakeTheirFormFromTheNewFlag) {
+    InitRig rig({"..."});
+    rig.addGenerator(0, 0).sequence = "@(1, 2)";
+    Generator& legacy = rig.addGenerator(0, 1);
+    legacy.sequence = "12)";
+    legacy.new_sequence = false;
+    rig.addGenerator(0, 2).sequence = "1 12";
+    testing_support::LogCapture log;
+    rig.init();
+    GeneratorNodes& nodes = rig.engine.field().generators;
+    const GeneratorNode& language = *nodes.find(0, 0, Side::Top);
+    EXPECT_NE(language.sequence, nullptr);
+    EXPECT_EQ(language.sequenceOld, nullptr);
+    const GeneratorNode& old = *nodes.find(0, 1, Side::Top);
+    ASSERT_NE(old.sequenceOld, nullptr);
+    EXPECT_EQ(old.sequence, nullptr);
+    EXPECT_EQ(old.sequenceOld->sequence, "12)");
+    EXPECT_EQ(old.sequenceOld->seqPointer, 0);
+    // A text that does not parse is logged and the generator drops weighted chips.
+    const GeneratorNode& bad = *nodes.find(0, 2, Side::Top);
+    EXPECT_EQ(bad.sequence, nullptr);
+    EXPECT_EQ(bad.sequenceOld, nullptr);
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].sender, "generator");
+    EXPECT_EQ(errors[0].text,
+              "Failed to parse the sequence of the generator at row 0, column 2 (side top): "
+              "parse failed at 4: invalid tag '12'\n1 12");
+}
+
 TEST(EngineInitializerTest, DefaultLevelWeightsGiveEachUsedColourOne) {
     InitRig rig({"."});
     rig.level().info.colors().setFromCount(4);
@@ -319,9 +351,14 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
         std::function<void(InitRig&)> build;
         const char* failure;
     } cases[] = {
-        {"sequence", [](InitRig& rig) { rig.addGenerator(0, 0).sequence = "red*3"; },
-         "generator_sequence_unsupported: Generator at row 0, column 0 (side top) has a chip "
-         "sequence, which this engine cannot play"},
+        {"sequence", [](InitRig& rig) { rig.addGenerator(0, 0).sequence = "red*3"; }, ""},
+        {"legacy sequence",
+         [](InitRig& rig) {
+             Generator& generator = rig.addGenerator(0, 0);
+             generator.sequence = "12(3B)";
+             generator.new_sequence = false;
+         },
+         ""},
         {"valve", [](InitRig& rig) { rig.addGenerator(0, 0).valve = "fish"; }, ""},
         {"blank valve", [](InitRig& rig) { rig.addGenerator(0, 0).valve = "   "; }, ""},
         {"special generation",

@@ -1,6 +1,7 @@
 #include "match3/engine/field/generator/GeneratorNode.h"
 
 #include <limits>
+#include <utility>
 
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/Match3Engine.h"
@@ -10,6 +11,10 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/sequence/GeneratorProducer.h"
+#include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
+#include "match3/engine/field/generator/sequence/GeneratorUtils.h"
 #include "match3/level/Side.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
@@ -25,6 +30,8 @@ GeneratorNode* GeneratorNode::Make(Field& field, int32_t row, int32_t column, co
     node->enabled = true;
     node->edgeOnly = node->liquidOnly = false;
     node->rng.initialize(0, 0);
+    node->sequenceOld = nullptr;
+    node->sequence.reset();
     node->weights.fill(0);
     for (size_t i = 0; i < 6; ++i)
         node->weights[i] = DefaultWeight;
@@ -33,6 +40,7 @@ GeneratorNode* GeneratorNode::Make(Field& field, int32_t row, int32_t column, co
 }
 
 void GeneratorNode::dispose() {
+    setSequenceOld(nullptr);
     kestrel::FreeList<GeneratorNode>::Shared().Give(this);
 }
 
@@ -46,12 +54,38 @@ Chip* GeneratorNode::generate(Field& field, CellEdge& edge, Chip*) {
     if (!willGenerate(field, edge) || !edge.target)
         return nullptr;
     const bool active = edge.target->active;
+    if (sequenceOld || sequence) {
+        Chip* chip = sequenceOld
+                         ? sequenceOld->doGenerate(field, edge, *edge.target, active, rng)
+                         : sequence::GeneratorProducer::Instance().generate(
+                               field, edge, *edge.target, active, rng, sequence.get(), this, true);
+        if (!chip || field.getValeSplashPhase() == 0 || chip->isAllowedToGenerateOnValeSplash())
+            return chip;
+        chip->dispose();
+        return generateDefault(field, active);
+    }
     if (Chip* special = generateSpecial(field, edge, *edge.target, active)) {
         if (field.getValeSplashPhase() == 0 || special->isAllowedToGenerateOnValeSplash())
             return special;
         special->dispose();
     }
     return generateDefault(field, active);
+}
+
+bool GeneratorNode::hasContent() const {
+    return sequence && sequence::GeneratorUtils::HasNonstandardTags(*sequence);
+}
+
+void GeneratorNode::setSequence(sequence::GeneratorPtr tree) {
+    setSequenceOld(nullptr);
+    sequence = std::move(tree);
+}
+
+void GeneratorNode::setSequenceOld(GeneratorSequenceOld* old) {
+    if (sequenceOld)
+        sequenceOld->dispose();
+    sequence.reset();
+    sequenceOld = old;
 }
 
 Chip* GeneratorNode::generateSpecial(Field& field, CellEdge& edge, EngineCell& cell, bool active,
@@ -163,6 +197,16 @@ void GeneratorNode::store(kestrel::IStore& out) const {
         out.storeBoolean("liquidonly", true);
     if (!enabled)
         out.storeBoolean("enabled", false);
+    if (sequenceOld) {
+        out.storeObjectBegin("sequence_old");
+        sequenceOld->save(out);
+        out.storeObjectEnd();
+    }
+    if (sequence) {
+        out.storeObjectBegin("sequence");
+        sequence::GeneratorRegistry::Save(*sequence, out);
+        out.storeObjectEnd();
+    }
     if (overrideLevel != 0)
         out.storeInt("overrideLevel", overrideLevel);
     bool allDefault = true;

@@ -2,12 +2,14 @@
 // A generator the level places on a side of a cell: the producer behind one generator edge.
 // It owns its random generator, a weight per engine colour slot and those weights as the
 // colour adjuster re-balanced them, and remembers the motion of its last chip so that the
-// next chip continues it.
+// next chip continues it. A sequence, of the generator language or of the older text form,
+// may script what it drops.
 
 #include <array>
 #include <cstdint>
 
 #include "match3/engine/field/generator/IEdgeGenerator.h"
+#include "match3/engine/field/generator/sequence/instances/Generator.h"
 #include "random/JavaLCG.h"
 
 namespace match3 {}  // namespace match3
@@ -19,6 +21,7 @@ namespace match3 {
 class EngineCell;
 class EngineColor;
 class Color;
+class GeneratorSequenceOld;
 class Side;
 
 class GeneratorNode final : public IEdgeGenerator {
@@ -29,8 +32,10 @@ public:
     // generator's sums over many nodes stay far inside 32 bits.
     static constexpr int32_t MaxWeight = 1000000;
 
-    // Enabled, no flags, weight 100 on the six exact colour slots, then initializeTurn.
+    // Enabled, no flags, no sequence, weight 100 on the six exact colour slots, then
+    // initializeTurn.
     static GeneratorNode* Make(Field& field, int32_t row, int32_t column, const Side& side);
+    // Drops the sequences too.
     void dispose();
 
     bool willGenerate(Field& field, CellEdge& edge) override;
@@ -39,7 +44,12 @@ public:
     void onDetachedFromEdge(CellEdge&) override {}
     int32_t getOutgoingVelocity(Field& field) override;
     void sendOutgoingVelocity(Field& field, int32_t velocity, int32_t timestamp) override;
-    bool hasContent() const override { return false; }
+    // Whether the language sequence can still deliver a tag other than the plain chip ones;
+    // false without one, also for a legacy sequence.
+    bool hasContent() const override;
+    // Replace the sequence (dropping either kind held before); none clears it.
+    void setSequence(sequence::GeneratorPtr tree);
+    void setSequenceOld(GeneratorSequenceOld* old);
 
     // Draws a colour first (even when special generation then yields nothing).
     Chip* generateSpecial(Field& field, CellEdge& edge, EngineCell& cell, bool active,
@@ -56,7 +66,8 @@ public:
     // cell for a negative weight or one above MaxWeight.
     void setLevelWeight(size_t slot, int64_t weight);
     // The node's element of an engine snapshot: "rng", "row", "column", "side", the flags
-    // that differ from their defaults, and "weight" (one element per slot, "w" omitted for
+    // that differ from their defaults, the objects "sequence_old" and "sequence" when held,
+    // "overrideLevel" when not 0, and "weight" (one element per slot, "w" omitted for
     // 100) only when some weight is not 100.
     void store(kestrel::IStore& store) const;
 
@@ -70,6 +81,9 @@ public:
     int32_t outVelocityValidTill = 0;
     int32_t outVelocity = 0;
     kestrel::JavaLCG rng;
+    // At most one of the two is held.
+    GeneratorSequenceOld* sequenceOld = nullptr;
+    sequence::GeneratorPtr sequence;
     std::array<int32_t, SlotCount> weights{};
     std::array<int32_t, SlotCount> adjustedWeights{};
 };

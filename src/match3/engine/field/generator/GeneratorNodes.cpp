@@ -5,6 +5,8 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
@@ -74,6 +76,15 @@ GeneratorNode& GeneratorNodes::readNode(kestrel::IRead& read) {
     node.edgeOnly = read.readBoolean("edgeonly", false);
     node.liquidOnly = read.readBoolean("liquidonly", false);
     node.enabled = read.readBoolean("enabled", true);
+    node.setSequence(nullptr);
+    if (read.beginReadObject("sequence_old")) {
+        node.setSequenceOld(GeneratorSequenceOld::Read(node, read));
+        read.endReadObject();
+    }
+    if (read.beginReadObject("sequence")) {
+        node.setSequence(sequence::GeneratorRegistry::Read(read));
+        read.endReadObject();
+    }
     node.overrideLevel = read.readInt("overrideLevel", 0);
     if (read.beginReadList("weight")) {
         size_t slot = 0;
