@@ -58,9 +58,10 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
 #include "serialize/CSVWriter.h"
-#include "support/LevelCollectionWriter.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
+#include "support/LevelCollectionWriter.h"
+#include "support/ParticleRecordWriter.h"
 #include "support/RecordCopy.h"
 
 using namespace kestrel;
@@ -625,6 +626,21 @@ void scriptPackSeeds() {
     put("script_pack", "unknown", "LUAPXTRA\x01\x02\x03\x04");
 }
 
+// Particle system records of every emitter kind, and one whose splines hold several nodes and
+// blend node by node, from the tests' record writer.
+void particleSeeds() {
+    int i = 0;
+    for (const testing::RawParticleRecord& raw : testing::SampleParticleRecords())
+        put("particle_record", "sample-" + std::to_string(i++), raw.bytes().view());
+    testing::RawParticleRecord burst = testing::SampleParticleRecords()[0];
+    burst.maxParticles = 12;
+    burst.needStartDeadCounter = 1;
+    burst.orientParticles = 1;
+    burst.splines[0] = testing::RawSpline{
+        3, 77, false, -1, {0, 0.5, 1, 0, 1, 2, 3, 0, -1, 0, 0, 1, 0, 0, 1, 2, 0, 0, 0}};
+    put("particle_record", "burst", burst.bytes().view());
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -647,6 +663,7 @@ int main(int argc, char** argv) {
         demoConfigSeeds(argv[3]);
         collectionSeeds();
         scriptPackSeeds();
+        particleSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;
