@@ -60,6 +60,7 @@
 #include "serialize/CSVWriter.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
+#include "support/AudioBundleWriter.h"
 #include "support/LevelCollectionWriter.h"
 #include "support/ParticleRecordWriter.h"
 #include "support/RecordCopy.h"
@@ -641,6 +642,20 @@ void particleSeeds() {
     put("particle_record", "burst", burst.bytes().view());
 }
 
+// Audio bundle files from the tests' bundle writer: no items, items with filler around their
+// data, an item whose range runs past the file.
+void audioBundleSeeds() {
+    put("audio_bundle_table", "empty", testing::AudioBundleBytes({}).view());
+    put("audio_bundle_table", "three",
+        testing::AudioBundleBytes({{"click", ByteArray::fromString("\xFF\xF3\x14\xC4")},
+                                   {"", ByteArray()},
+                                   {"boom \xE2\x9C\xA8", ByteArray::fromString("xyz")}},
+                                  3)
+            .view());
+    put("audio_bundle_table", "past-the-end",
+        testing::AudioBundleTableBytes({{"late", 20, 1000}, {"negative", -1, -5}}).view());
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -664,6 +679,7 @@ int main(int argc, char** argv) {
         collectionSeeds();
         scriptPackSeeds();
         particleSeeds();
+        audioBundleSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;
