@@ -89,6 +89,8 @@ void ParticleSystem::saveToBinary(ByteArray& data) const {
     writeString(data, name, "name");
     for (const FastSpline& s : splines)
         s.write(data);
+    if (!emitter)
+        throw Error("particle system \"" + name + "\" has no emitter to write");
     emitter->write(data);
 }
 

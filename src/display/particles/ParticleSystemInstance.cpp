@@ -34,8 +34,8 @@ FreeList<ParticleSystemInstance>& ParticleSystemInstance::Pool() {
 
 ParticleSystemInstance* ParticleSystemInstance::Make(
     std::shared_ptr<const ParticleSystem> definition) {
-    if (!definition)
-        throw Error("a particle system instance needs a definition");
+    if (!definition || !definition->emitter)
+        throw Error("a particle system instance needs a definition with an emitter");
     ParticleSystemInstance* p = Pool().Take();
     p->emitter_ = definition->emitter->clone();
     p->dead_ = definition->needStartDeadCounter;
