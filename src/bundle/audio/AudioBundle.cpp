@@ -2,6 +2,8 @@
 
 #include "bundle/audio/AudioSample.h"
 #include "promise/Promise.h"
+#include "vfs/Path.h"
+#include "vfs/promise/VFSReadFilePromise.h"
 
 namespace kestrel {
 
@@ -14,7 +16,34 @@ const AudioBundleItem* AudioBundle::getItem(const std::string& id) const {
     return found == items_.end() ? nullptr : found->second.get();
 }
 
-PromisePtr AudioBundle::load(std::shared_ptr<const ByteArray> bytes) {
+PromisePtr AudioBundle::startLoad(IVirtualFileSystem& vfs) {
+    if (started_)
+        return nullptr;
+    started_ = true;
+    const uint64_t token = ++readToken_;
+    std::weak_ptr<AudioBundle> weak = weak_from_this();
+    auto current = [weak, token]() -> std::shared_ptr<AudioBundle> {
+        std::shared_ptr<AudioBundle> self = weak.lock();
+        return self && self->readToken_ == token ? self : nullptr;
+    };
+    return VFSReadFilePromise::Read(vfs, Path::FromString(PathOf(reference_)))
+        ->then(
+            [current](const Value& bytes) -> Value {
+                std::shared_ptr<AudioBundle> self = current();
+                if (!self)
+                    return Value(false);
+                return Value(self->decode(bytes.asBytes()));
+            },
+            [current](const Value& reason) -> Value {
+                std::shared_ptr<AudioBundle> self = current();
+                if (!self)
+                    return Value(false);
+                self->failLoad(reason);
+                return Value(true);
+            });
+}
+
+PromisePtr AudioBundle::decode(std::shared_ptr<const ByteArray> bytes) {
     if (current_)
         current_->cancel();
     std::shared_ptr<AudioBundleLoad> load = AudioBundleLoad::Start(reference_, std::move(bytes));
@@ -47,18 +76,25 @@ void AudioBundle::tellLoaded() {
         sample->onBundleLoaded(*this);
 }
 
-void AudioBundle::unload() {
+void AudioBundle::dropLoad() {
+    ++readToken_;
     if (current_)
         current_->cancel();
     current_.reset();
+}
+
+bool AudioBundle::unload(bool policyUnloads) {
+    if (!policyUnloads)
+        return false;
+    dropLoad();
+    started_ = false;
     for (const std::shared_ptr<AudioSample>& sample : samples_)
         sample->onBundleUnloaded(*this);
+    return true;
 }
 
 void AudioBundle::reset() {
-    if (current_)
-        current_->cancel();
-    current_.reset();
+    dropLoad();
     items_.clear();
 }
 

@@ -3,9 +3,10 @@
 // handling of its loads: each load of the file's bytes decodes every item afresh, replaces
 // the items of the same ids (the others stay) and then tells the bound samples in binding
 // order. A load that an unload or a reset has overtaken is dropped: its samples are not told,
-// and its decode steps still pending touch nothing. Counting load requests, the unload policy
-// and the resource status belong to the loadable resource that drives these calls.
+// and its decode steps still pending touch nothing. Counting load requests and the resource
+// status belong to the loadable resource that drives these calls.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "bundle/audio/AudioBundleLoad.h"
 #include "promise/IPromise.h"
 #include "utils/ByteArray.h"
+#include "vfs/IVirtualFileSystem.h"
 
 namespace kestrel {
 
@@ -32,15 +34,21 @@ public:
     // The item of the id from the latest load that had it, or null.
     const AudioBundleItem* getItem(const std::string& id) const;
 
+    // Unless a load was started since the last unload: reads the bundle's file through the
+    // file system and decodes it (a read that fails goes to failLoad). Null when a load was
+    // already started; otherwise settles as decode does, or with true after failLoad.
+    PromisePtr startLoad(IVirtualFileSystem& vfs);
     // Decodes the file's bytes as the current load. The promise settles with true once the
     // samples have been told; with false, telling no one, when an unload, a reset or a later
     // load overtook it first.
-    PromisePtr load(std::shared_ptr<const ByteArray> bytes);
+    PromisePtr decode(std::shared_ptr<const ByteArray> bytes);
     // The current load could not read the file: one warning, sender "audio_bundle"; the
     // samples are told, and find only the items of an earlier load.
     void failLoad(const Value& reason);
-    // Drops the load in progress and takes the samples' sounds.
-    void unload();
+    // Under a policy that unloads: drops the load in progress (a read still on its way
+    // included), clears the started mark and takes the samples' sounds; true. Otherwise
+    // nothing happens and the samples keep their sounds; false.
+    bool unload(bool policyUnloads);
     // On reload: forgets the items and the load in progress; the bundle is not used again.
     void reset();
 
@@ -48,11 +56,15 @@ public:
 
 private:
     void tellLoaded();
+    void dropLoad();
 
     std::string reference_;
     std::vector<std::shared_ptr<AudioSample>> samples_;
     std::map<std::string, std::shared_ptr<AudioBundleItem>, std::less<>> items_;
     std::shared_ptr<AudioBundleLoad> current_;
+    bool started_ = false;
+    // Grows at every start, unload and reset: a read that arrives under another is dropped.
+    uint64_t readToken_ = 0;
 };
 
 }  // namespace kestrel

@@ -28,6 +28,11 @@ protected:
         return std::make_shared<const ByteArray>(AudioBundleBytes(sounds, 5));
     }
     static ByteArray text(const std::string& s) { return ByteArray::fromString(s); }
+    // Reading the file settles in one frame's promise pass; its decodes run in the next.
+    static void Frames() {
+        Frame();
+        Frame();
+    }
     size_t warnings(const std::string& sender) const {
         size_t n = 0;
         for (const auto& line : log.at("warning"))
@@ -54,7 +59,7 @@ TEST_F(AudioBundleSamplesTest, SamplesBoundBeforeTheLoadHoldTheirSoundsAfterIt) 
     auto a = sample("a");
     auto b = sample("b");
     auto missing = sample("missing");
-    PromisePtr loaded = bundle->load(file({{"a", tone}, {"b", tone}, {"c", tone}}));
+    PromisePtr loaded = bundle->decode(file({{"a", tone}, {"b", tone}, {"c", tone}}));
     Frame();
     ASSERT_EQ(loaded->status(), Promise::StatusFulfilled);
     EXPECT_TRUE(loaded->result().asBool());
@@ -66,19 +71,19 @@ TEST_F(AudioBundleSamplesTest, SamplesBoundBeforeTheLoadHoldTheirSoundsAfterIt) 
     EXPECT_EQ(a->bundle(), bundle);
 
     // The platform that unloads: the samples lose their sounds, the items keep theirs.
-    bundle->unload();
+    bundle->unload(true);
     EXPECT_FALSE(a->getSound());
     EXPECT_TRUE(bundle->getItem("a")->sound());
 }
 #endif
 
 TEST_F(AudioBundleSamplesTest, ALaterLoadReplacesItemsOfItsIdsAndKeepsTheOthers) {
-    PromisePtr first = bundle->load(file({{"a", text("1")}, {"b", text("2")}}));
+    PromisePtr first = bundle->decode(file({{"a", text("1")}, {"b", text("2")}}));
     Frame();
     const AudioBundleItem* a = bundle->getItem("a");
     const AudioBundleItem* b = bundle->getItem("b");
     ASSERT_TRUE(a && b);
-    bundle->load(file({{"b", text("3")}}));
+    bundle->decode(file({{"b", text("3")}}));
     Frame();
     EXPECT_EQ(bundle->getItem("a"), a);
     ASSERT_NE(bundle->getItem("b"), nullptr);
@@ -88,14 +93,14 @@ TEST_F(AudioBundleSamplesTest, ALaterLoadReplacesItemsOfItsIdsAndKeepsTheOthers)
 
 TEST_F(AudioBundleSamplesTest, AnUnloadOrResetOvertakingALoadDropsIt) {
     auto a = sample("a");
-    PromisePtr dropped = bundle->load(file({{"a", text("x")}}));
-    bundle->unload();
+    PromisePtr dropped = bundle->decode(file({{"a", text("x")}}));
+    bundle->unload(true);
     Frame();
     ASSERT_EQ(dropped->status(), Promise::StatusFulfilled);
     EXPECT_FALSE(dropped->result().asBool());
     EXPECT_EQ(bundle->getItem("a"), nullptr);
 
-    PromisePtr reset = bundle->load(file({{"a", text("x")}, {"b", text("y")}}));
+    PromisePtr reset = bundle->decode(file({{"a", text("x")}, {"b", text("y")}}));
     bundle->reset();
     Frame();
     Frame();
@@ -108,19 +113,80 @@ TEST_F(AudioBundleSamplesTest, AnUnloadOrResetOvertakingALoadDropsIt) {
 
 TEST_F(AudioBundleSamplesTest, AFailedReadWarnsOnceAndSamplesKeepWhatAnEarlierLoadGave) {
     auto a = sample("a");
-    bundle->load(file({{"a", text("x")}}));
+    bundle->decode(file({{"a", text("x")}}));
     Frame();
     ASSERT_NE(bundle->getItem("a"), nullptr);
     bundle->failLoad(Value("not found"));
     EXPECT_EQ(warnings("audio_bundle"), 1u);
     EXPECT_NE(bundle->getItem("a"), nullptr);
     // A bundle that does not read is the same: one warning, the earlier items stay.
-    PromisePtr bad = bundle->load(std::make_shared<const ByteArray>(text("AUDI")));
+    PromisePtr bad = bundle->decode(std::make_shared<const ByteArray>(text("AUDI")));
     Frame();
     EXPECT_TRUE(bad->result().asBool());
     EXPECT_EQ(warnings("audio_bundle"), 2u);
     EXPECT_NE(bundle->getItem("a"), nullptr);
 }
+
+TEST_F(AudioBundleSamplesTest, ALoadReadsTheBundleFileOnceUntilTheNextUnload) {
+    audio_testing::MemoryFileSystem vfs;
+    vfs.files["/bundle/sfx.mp3.audio"] = AudioBundleBytes({{"a", text("x")}});
+    PromisePtr loaded = bundle->startLoad(vfs);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(bundle->startLoad(vfs), nullptr);
+    Frames();
+    ASSERT_EQ(loaded->status(), Promise::StatusFulfilled);
+    EXPECT_TRUE(loaded->result().asBool());
+    const AudioBundleItem* first = bundle->getItem("a");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(bundle->startLoad(vfs), nullptr);
+
+    // A platform that keeps what it loaded: nothing happens, and no new load starts.
+    EXPECT_FALSE(bundle->unload(false));
+    EXPECT_EQ(bundle->startLoad(vfs), nullptr);
+    // One that unloads: the next request loads every item afresh.
+    EXPECT_TRUE(bundle->unload(true));
+    PromisePtr again = bundle->startLoad(vfs);
+    ASSERT_TRUE(again);
+    Frames();
+    EXPECT_TRUE(again->result().asBool());
+    EXPECT_NE(bundle->getItem("a"), first);
+}
+
+TEST_F(AudioBundleSamplesTest, AMissingFileIsOneWarningAndAReadOvertakenByAnUnloadIsDropped) {
+    audio_testing::MemoryFileSystem vfs;
+    PromisePtr missing = bundle->startLoad(vfs);
+    Frames();
+    EXPECT_TRUE(missing->result().asBool());
+    ASSERT_EQ(warnings("audio_bundle"), 1u);
+    EXPECT_EQ(log.at("warning").back().text.rfind("Failed to load audio bundle sfx: ", 0), 0u);
+
+    bundle->unload(true);
+    vfs.files["/bundle/sfx.mp3.audio"] = AudioBundleBytes({{"a", text("x")}});
+    vfs.deferred = true;
+    PromisePtr late = bundle->startLoad(vfs);
+    bundle->unload(true);
+    vfs.deliver();
+    Frames();
+    ASSERT_EQ(late->status(), Promise::StatusFulfilled);
+    EXPECT_FALSE(late->result().asBool());
+    EXPECT_EQ(bundle->getItem("a"), nullptr);
+}
+
+#ifndef __EMSCRIPTEN__
+TEST_F(AudioBundleSamplesTest, UnderAKeepingPolicySamplesKeepTheirSounds) {
+    audio_testing::MemoryFileSystem vfs;
+    vfs.files["/bundle/sfx.mp3.audio"] =
+        AudioBundleBytes({{"a", audio_testing::FixtureBytes("tone440.mp3")}});
+    auto a = sample("a");
+    bundle->startLoad(vfs);
+    Frames();
+    ASSERT_TRUE(a->getSound());
+    bundle->unload(false);
+    EXPECT_TRUE(a->getSound());
+    bundle->unload(true);
+    EXPECT_FALSE(a->getSound());
+}
+#endif
 
 }  // namespace
 }  // namespace kestrel

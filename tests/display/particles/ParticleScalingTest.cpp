@@ -36,20 +36,39 @@ std::shared_ptr<ParticleSystem> busy(int32_t count) {
     return d;
 }
 
-// The shortest time of five runs of 20 updates, after the start.
-double secondsPerStep(int32_t count) {
-    auto definition = busy(count);
-    ParticleSystemInstance* system = definition->createInstance();
-    system->update(0);
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int step = 0; step < 20; ++step)
-            system->update(0.016);
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(end - start).count() / 20);
+// Seconds per update of a started system of the given size, the shortest of many rounds:
+// the sizes take turns, so that a busy machine slows every size alike.
+struct Timings {
+    double small = 1e9;
+    double medium = 1e9;
+    double large = 1e9;
+};
+
+double tenSteps(ParticleSystemInstance& system) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int step = 0; step < 10; ++step)
+        system.update(0.016);
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count() / 10;
+}
+
+Timings measure() {
+    auto d1 = busy(1000);
+    auto d4 = busy(4000);
+    auto d16 = busy(16000);
+    ParticleSystemInstance* s1 = d1->createInstance();
+    ParticleSystemInstance* s4 = d4->createInstance();
+    ParticleSystemInstance* s16 = d16->createInstance();
+    for (ParticleSystemInstance* s : {s1, s4, s16})
+        s->update(0);
+    Timings best;
+    for (int round = 0; round < 12; ++round) {
+        best.small = std::min(best.small, tenSteps(*s1));
+        best.medium = std::min(best.medium, tenSteps(*s4));
+        best.large = std::min(best.large, tenSteps(*s16));
     }
-    system->dispose();
+    for (ParticleSystemInstance* s : {s1, s4, s16})
+        s->dispose();
     return best;
 }
 
@@ -57,19 +76,17 @@ double secondsPerStep(int32_t count) {
 // measurements stays within the bound.
 TEST(ParticleScaling, FourTimesTheParticlesTakeAtMostFourPointFourTimesAsLong) {
     SequenceRandom random(SequenceRandom::Golden(4096));
-    double t1 = 0, t4 = 0, t16 = 0;
+    Timings t;
     bool linear = false;
     for (int attempt = 0; attempt < 3 && !linear; ++attempt) {
-        t1 = secondsPerStep(1000);
-        t4 = secondsPerStep(4000);
-        t16 = secondsPerStep(16000);
-        linear = t4 <= 4.4 * t1 && t16 <= 4.4 * t4;
+        t = measure();
+        linear = t.medium <= 4.4 * t.small && t.large <= 4.4 * t.medium;
     }
-    RecordProperty("step_1000_us", std::to_string(t1 * 1e6));
-    RecordProperty("step_4000_us", std::to_string(t4 * 1e6));
-    RecordProperty("step_16000_us", std::to_string(t16 * 1e6));
-    EXPECT_TRUE(linear) << "a step of 1,000 particles took " << t1 << " s, of 4,000 " << t4
-                        << " s, of 16,000 " << t16 << " s";
+    RecordProperty("step_1000_us", std::to_string(t.small * 1e6));
+    RecordProperty("step_4000_us", std::to_string(t.medium * 1e6));
+    RecordProperty("step_16000_us", std::to_string(t.large * 1e6));
+    EXPECT_TRUE(linear) << "a step of 1,000 particles took " << t.small << " s, of 4,000 "
+                        << t.medium << " s, of 16,000 " << t.large << " s";
 }
 
 }  // namespace
