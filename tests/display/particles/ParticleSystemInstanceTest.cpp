@@ -96,6 +96,39 @@ TEST(ParticleSystemInstance, TenUpdatesMatchTheGoldenSystem) {
     EXPECT_TRUE(system->alive());
 }
 
+// Oriented particles turn along their path: the direction of the position splines' slopes,
+// or for velocity-based ones the direction of travel; unoriented ones keep the angle spline's.
+TEST(ParticleSystemInstance, OrientationFollowsThePathOrTheAngleSpline) {
+    SequenceRandom random({0.5});
+    const FastSpline rising(2, 0, true, {0, 1, 0, 10, 0, 0, 0, 10, 0, 0});
+    const FastSpline half(2, 0, true, {0, 1, 0.5, 0, 0, 0, 0.5, 0, 0, 0});
+    const struct {
+        bool velocityBased;
+        bool orient;
+        double rotation;
+    } cases[] = {
+        {false, true, std::atan2(10.0, 10.0)},
+        {false, false, 0.5},
+        // Direction: the x spline's 5 plus the spin value, (0.5 - 0.5) * range + angle - pi/2.
+        {true, true, 5 + 2 - std::acos(-1.0) / 2},
+        {true, false, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.velocityBased) + std::to_string(c.orient));
+        auto d = plain(1, 1);
+        d->velocityBased = c.velocityBased;
+        d->orientParticles = c.orient;
+        d->emitter = std::make_unique<RectangleEmitter>(2, 1, 0, false, 0, 0);
+        d->splines[ParticleSystem::XPos] = rising;
+        d->splines[ParticleSystem::YPos] = rising;
+        d->splines[ParticleSystem::Angle] = half;
+        Running system(d->createInstance());
+        system->update(0);
+        system->update(0.5);
+        EXPECT_DOUBLE_EQ(system->particles()[P::ROTATION_OFFSET], c.rotation);
+    }
+}
+
 TEST(ParticleSystemInstance, NoParticlesDiesInTheFirstUpdate) {
     SequenceRandom random({0.5});
     auto d = plain(0, 1);
