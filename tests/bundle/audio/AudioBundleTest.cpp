@@ -147,6 +147,14 @@ TEST_F(AudioBundleTest, ItemsDecodeExactlyTheirRangeAndAFailingItemLeavesTheOthe
 }
 #endif
 
+TEST_F(AudioBundleTest, ABundleWithoutItemsFinishesAtOnce) {
+    auto load = AudioBundleLoad::Start("sfx", shared(AudioBundleBytes({})));
+    Promise::ProcessAll();
+    ASSERT_EQ(load->finished()->status(), Promise::StatusFulfilled);
+    EXPECT_TRUE(load->finished()->result().asBool());
+    EXPECT_TRUE(log.at("warning").empty());
+}
+
 TEST_F(AudioBundleTest, ATableThatDoesNotReadIsOneWarningAndNoItems) {
     auto load = AudioBundleLoad::Start("music", shared(text("RIFF....")));
     Frame();
