@@ -59,9 +59,11 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
 #include "serialize/CSVWriter.h"
-#include "support/LevelCollectionWriter.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
+#include "support/AudioBundleWriter.h"
+#include "support/LevelCollectionWriter.h"
+#include "support/ParticleRecordWriter.h"
 #include "support/RecordCopy.h"
 
 using namespace kestrel;
@@ -638,6 +640,35 @@ void scriptPackSeeds() {
     put("script_pack", "unknown", "LUAPXTRA\x01\x02\x03\x04");
 }
 
+// Particle system records of every emitter kind, and one whose splines hold several nodes and
+// blend node by node, from the tests' record writer.
+void particleSeeds() {
+    int i = 0;
+    for (const testing::RawParticleRecord& raw : testing::SampleParticleRecords())
+        put("particle_record", "sample-" + std::to_string(i++), raw.bytes().view());
+    testing::RawParticleRecord burst = testing::SampleParticleRecords()[0];
+    burst.maxParticles = 12;
+    burst.needStartDeadCounter = 1;
+    burst.orientParticles = 1;
+    burst.splines[0] = testing::RawSpline{
+        3, 77, false, -1, {0, 0.5, 1, 0, 1, 2, 3, 0, -1, 0, 0, 1, 0, 0, 1, 2, 0, 0, 0}};
+    put("particle_record", "burst", burst.bytes().view());
+}
+
+// Audio bundle files from the tests' bundle writer: no items, items with filler around their
+// data, an item whose range runs past the file.
+void audioBundleSeeds() {
+    put("audio_bundle_table", "empty", testing::AudioBundleBytes({}).view());
+    put("audio_bundle_table", "three",
+        testing::AudioBundleBytes({{"click", ByteArray::fromString("\xFF\xF3\x14\xC4")},
+                                   {"", ByteArray()},
+                                   {"boom \xE2\x9C\xA8", ByteArray::fromString("xyz")}},
+                                  3)
+            .view());
+    put("audio_bundle_table", "past-the-end",
+        testing::AudioBundleTableBytes({{"late", 20, 1000}, {"negative", -1, -5}}).view());
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -660,6 +691,8 @@ int main(int argc, char** argv) {
         demoConfigSeeds(argv[3]);
         collectionSeeds();
         scriptPackSeeds();
+        particleSeeds();
+        audioBundleSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

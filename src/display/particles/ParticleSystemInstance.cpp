@@ -1,0 +1,213 @@
+#include "display/particles/ParticleSystemInstance.h"
+
+#include <cmath>
+
+#include "error/Error.h"
+#include "platform/Platform.h"
+
+namespace kestrel {
+namespace {
+
+// Random integers of first births and of rebirths are drawn from different ranges.
+constexpr double kStartKeys = 12354;
+constexpr double kRebirthKeys = 78345354;
+
+int32_t randomKey(double range) {
+    return static_cast<int32_t>(platform::Platform::random().uniform() * range);
+}
+
+// The age after a life ends inside a step: the loop "subtract 1 while above 1" in one step.
+// Subtracting 1 from a double below 2^53 is exact, so the loop leaves the fractional part,
+// or 1 for a whole number; a step too long to count keeps the particle at its end.
+double wrapAge(double age) {
+    if (!std::isfinite(age))
+        return 1;
+    const double rest = std::fmod(age, 1.0);
+    return rest == 0 ? 1.0 : rest;
+}
+
+}  // namespace
+
+FreeList<ParticleSystemInstance>& ParticleSystemInstance::Pool() {
+    return FreeList<ParticleSystemInstance>::Shared();
+}
+
+ParticleSystemInstance* ParticleSystemInstance::Make(
+    std::shared_ptr<const ParticleSystem> definition) {
+    if (!definition || !definition->emitter)
+        throw Error("a particle system instance needs a definition with an emitter");
+    ParticleSystemInstance* p = Pool().Take();
+    p->emitter_ = definition->emitter->clone();
+    p->dead_ = definition->needStartDeadCounter;
+    p->definition_ = std::move(definition);
+    p->alive_ = true;
+    p->everUpdated_ = false;
+    p->red = p->green = p->blue = p->alpha = 1;
+    p->particles_.clear();
+    p->random_.clear();
+    p->emmiterMatrix.makeIdentity();
+    return p;
+}
+
+void ParticleSystemInstance::dispose() {
+    if (!FreeList<ParticleSystemInstance>::isLive(this))
+        throw Error("particle system instance disposed twice");
+    particles_.clear();
+    random_.clear();
+    emitter_.reset();
+    definition_.reset();
+    Pool().Give(this);
+}
+
+void ParticleSystemInstance::setColor(uint32_t argb) {
+    alpha = static_cast<double>((argb >> 24) & 0xFF) / 255;
+    red = static_cast<double>((argb >> 16) & 0xFF) / 255;
+    green = static_cast<double>((argb >> 8) & 0xFF) / 255;
+    blue = static_cast<double>(argb & 0xFF) / 255;
+}
+
+size_t ParticleSystemInstance::liveParticleCount() const {
+    size_t live = 0;
+    for (size_t at = TIMESTAMP_OFFSET; at < particles_.size(); at += PARTICLE_DATA_SIZE)
+        if (particles_[at] >= 0 && particles_[at] <= 1)
+            ++live;
+    return live;
+}
+
+double ParticleSystemInstance::lifeMultiplier() const {
+    const ParticleSystem& d = *definition_;
+    double life =
+        d.lifeTime + d.lifeTimeVariation * (platform::Platform::random().uniform() - 0.5) * 2;
+    if (life < 0.01)
+        life = 0.01;
+    return 1 / life;
+}
+
+void ParticleSystemInstance::birth(size_t index) {
+    const size_t at = index * PARTICLE_DATA_SIZE;
+    emitter_->emit(definition_->maxParticles, particles_, at, X_OFFSET, Y_OFFSET,
+                   definition_->velocityBased ? static_cast<int>(SPIN_OFFSET) : -1);
+    const double x = particles_[at + X_OFFSET];
+    const double y = particles_[at + Y_OFFSET];
+    const Matrix2D& m = emmiterMatrix;
+    particles_[at + X_OFFSET] = m.a * x + m.b * y + m.tx;
+    particles_[at + Y_OFFSET] = m.c * x + m.d * y + m.ty;
+}
+
+void ParticleSystemInstance::start() {
+    const ParticleSystem& d = *definition_;
+    if (d.maxParticles < 0 || d.maxParticles > ParticleSystem::kMaxParticles)
+        throw RangeError("particle system \"" + d.name + "\" has maxParticles " +
+                         std::to_string(d.maxParticles) + ", outside 0 to " +
+                         std::to_string(ParticleSystem::kMaxParticles));
+    const auto n = static_cast<size_t>(d.maxParticles);
+    double t0 = d.creationTime;
+    random_.resize(n);
+    for (int32_t& key : random_)
+        key = randomKey(kStartKeys);
+    particles_.assign(n * PARTICLE_DATA_SIZE, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        double delay = t0;
+        if (!d.uniformCreation)
+            delay += platform::Platform::random().uniform() * d.creationPeriod;
+        const double m = lifeMultiplier();
+        const size_t at = i * PARTICLE_DATA_SIZE;
+        particles_[at + TIMESTAMP_OFFSET] = -delay * m;
+        particles_[at + TIME_MULTIPLIER_OFFSET] = m;
+        birth(i);
+        if (d.uniformCreation && n > 1)
+            t0 += d.creationPeriod / static_cast<double>(n);
+    }
+    everUpdated_ = true;
+}
+
+size_t ParticleSystemInstance::lifePass(double dt) {
+    const ParticleSystem& d = *definition_;
+    size_t ended = 0;
+    for (size_t i = random_.size(); i-- > 0;) {
+        const size_t at = i * PARTICLE_DATA_SIZE;
+        const double a = particles_[at + TIMESTAMP_OFFSET];
+        const double st = dt * particles_[at + TIME_MULTIPLIER_OFFSET];
+        if (a < 0 && a >= -st)
+            birth(i);
+        double age = a + st;
+        particles_[at + TIMESTAMP_OFFSET] = age;
+        if (!(age > 1))
+            continue;
+        if (dead_) {
+            ++ended;
+            continue;
+        }
+        if (d.freeze) {
+            particles_[at + TIMESTAMP_OFFSET] = 1;
+            continue;
+        }
+        age = wrapAge(age - 1);
+        particles_[at + TIMESTAMP_OFFSET] = age;
+        particles_[at + TIME_MULTIPLIER_OFFSET] = lifeMultiplier();
+        random_[i] = randomKey(kRebirthKeys);
+        if (a >= 0)
+            birth(i);
+    }
+    return ended;
+}
+
+void ParticleSystemInstance::query(ParticleSystem::Spline spline, size_t output) {
+    definition_->spline(spline).batchQuery(particles_, random_, TIMESTAMP_OFFSET, output,
+                                           PARTICLE_DATA_SIZE, random_.size());
+}
+
+void ParticleSystemInstance::applySplines(double dt) {
+    const ParticleSystem& d = *definition_;
+    const size_t n = random_.size();
+    query(ParticleSystem::Angle, ROTATION_OFFSET);
+    if (d.orientParticles && !d.velocityBased) {
+        d.spline(ParticleSystem::XPos)
+            .batchGradientQuery(particles_, random_, TIMESTAMP_OFFSET, TEMP_X_OFFSET,
+                                PARTICLE_DATA_SIZE, n);
+        d.spline(ParticleSystem::YPos)
+            .batchGradientQuery(particles_, random_, TIMESTAMP_OFFSET, TEMP_Y_OFFSET,
+                                PARTICLE_DATA_SIZE, n);
+        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
+            const double gx = particles_[at + TEMP_X_OFFSET];
+            const double gy = particles_[at + TEMP_Y_OFFSET];
+            if (!std::isnan(gx) && !std::isnan(gy))
+                particles_[at + ROTATION_OFFSET] = std::atan2(gy, gx);
+        }
+    }
+    query(ParticleSystem::XPos, TEMP_X_OFFSET);
+    query(ParticleSystem::YPos, TEMP_Y_OFFSET);
+    if (d.velocityBased) {
+        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
+            const double direction = particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
+            const double speed = particles_[at + TEMP_Y_OFFSET];
+            particles_[at + X_OFFSET] += std::cos(direction) * speed * dt;
+            particles_[at + Y_OFFSET] += std::sin(direction) * speed * dt;
+        }
+    }
+    query(ParticleSystem::XScale, WIDTH_OFFSET);
+    query(ParticleSystem::YScale, HEIGHT_OFFSET);
+    if (d.orientParticles && d.velocityBased)
+        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE)
+            particles_[at + ROTATION_OFFSET] =
+                particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
+    query(ParticleSystem::Red, COLOR_OFFSET);
+    query(ParticleSystem::Green, COLOR_OFFSET + 1);
+    query(ParticleSystem::Blue, COLOR_OFFSET + 2);
+    query(ParticleSystem::Alpha, COLOR_OFFSET + 3);
+}
+
+void ParticleSystemInstance::update(double dt) {
+    if (!alive_)
+        return;
+    if (!std::isfinite(dt))
+        dt = 0;
+    if (!everUpdated_)
+        start();
+    const size_t ended = lifePass(dt);
+    if (ended >= random_.size())
+        alive_ = false;
+    applySplines(dt);
+}
+
+}  // namespace kestrel

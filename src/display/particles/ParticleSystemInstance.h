@@ -1,0 +1,92 @@
+#pragma once
+// A running particle system: the fixed set of particles of one definition, simulated on the
+// CPU. Particles are one flat list of 14 numbers each; every spline runs over the whole list
+// in one batch. Instances come from a process-wide free list (Make) and go back with dispose.
+// Random numbers come from the platform's uniform generator (Platform::random), which tests
+// replace with their own sequence.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/particles/ParticleSystem.h"
+#include "display/particles/emitter/IEmitter.h"
+#include "math/Matrix2D.h"
+#include "utils/FreeList.h"
+
+namespace kestrel {
+
+class ParticleSystemInstance {
+public:
+    static constexpr size_t PARTICLE_DATA_SIZE = 14;
+    static constexpr size_t X_OFFSET = 0;
+    static constexpr size_t Y_OFFSET = 1;
+    static constexpr size_t ROTATION_OFFSET = 2;
+    static constexpr size_t WIDTH_OFFSET = 3;
+    static constexpr size_t HEIGHT_OFFSET = 4;
+    static constexpr size_t TIMESTAMP_OFFSET = 5;
+    static constexpr size_t TIME_MULTIPLIER_OFFSET = 6;
+    static constexpr size_t TEMP_X_OFFSET = 7;
+    static constexpr size_t TEMP_Y_OFFSET = 8;
+    static constexpr size_t SPIN_OFFSET = 9;
+    static constexpr size_t COLOR_OFFSET = 10;
+
+    // A pooled instance set up for the definition, which it keeps until disposed.
+    static ParticleSystemInstance* Make(std::shared_ptr<const ParticleSystem> definition);
+
+    // Advances by dt seconds; a step that is not finite counts as 0. The first update (also
+    // with a step of 0) starts the particles.
+    void update(double dt);
+    // Stops the spawner: particles that end their life are not reborn.
+    void kill() { dead_ = true; }
+    // The tint from a packed 0xAARRGGBB colour.
+    void setColor(uint32_t argb);
+    // Back to the free list; a second dispose of the same instance raises.
+    void dispose();
+
+    bool alive() const { return alive_; }
+    bool dead() const { return dead_; }
+    bool everUpdated() const { return everUpdated_; }
+    bool additive() const { return definition_->additive; }
+    const std::string& name() const { return definition_->name; }
+    int32_t bindType() const { return definition_->bindType; }
+    const ParticleSystem& getEffectType() const { return *definition_; }
+    const std::vector<double>& particles() const { return particles_; }
+    const std::vector<int32_t>& randomSource() const { return random_; }
+    // Particles whose age is from 0 to 1: the ones drawn.
+    size_t liveParticleCount() const;
+
+    double red = 1;
+    double green = 1;
+    double blue = 1;
+    double alpha = 1;
+    // Birth positions pass through it (the effect's placement for systems bound to the
+    // emitter).
+    Matrix2D emmiterMatrix;
+
+private:
+    friend class FreeList<ParticleSystemInstance>;
+    ParticleSystemInstance() = default;
+
+    static FreeList<ParticleSystemInstance>& Pool();
+
+    void start();
+    void birth(size_t index);
+    double lifeMultiplier() const;
+    // Ages the particles from the last to the first; the number counted as ended.
+    size_t lifePass(double dt);
+    void applySplines(double dt);
+    void query(ParticleSystem::Spline spline, size_t output);
+
+    std::shared_ptr<const ParticleSystem> definition_;
+    std::unique_ptr<IEmitter> emitter_;
+    std::vector<double> particles_;
+    std::vector<int32_t> random_;
+    bool dead_ = false;
+    bool alive_ = true;
+    bool everUpdated_ = false;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,286 @@
+#include "display/particles/ParticleSystemInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "display/particles/ParticleGolden.h"
+#include "display/particles/emitter/PointEmitter.h"
+#include "display/particles/emitter/RectangleEmitter.h"
+#include "error/Error.h"
+#include "support/SequenceRandom.h"
+
+namespace kestrel {
+namespace {
+
+using testing::SequenceRandom;
+using P = ParticleSystemInstance;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Releases the instance on every path; a test that disposes it itself releases it first.
+struct Running {
+    P* p;
+    explicit Running(P* instance) : p(instance) {}
+    ~Running() {
+        if (p)
+            p->dispose();
+    }
+    P* operator->() const { return p; }
+};
+
+double age(const P& p, size_t i) {
+    return p.particles()[i * P::PARTICLE_DATA_SIZE + P::TIMESTAMP_OFFSET];
+}
+
+// A system of constant splines (size 1, opaque white) with a point emitter.
+std::shared_ptr<ParticleSystem> plain(int32_t count, double lifeTime) {
+    auto d = std::make_shared<ParticleSystem>();
+    d->maxParticles = count;
+    d->lifeTime = lifeTime;
+    for (size_t s : {ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
+                     ParticleSystem::Green, ParticleSystem::Blue, ParticleSystem::Alpha})
+        d->splines[s] = FastSpline(2, 0, true, {0, 1, 1, 0, 0, 0, 1, 0, 0, 0});
+    return d;
+}
+
+// The system of tests/tools/particle_golden.py, run with the same uniform numbers.
+TEST(ParticleSystemInstance, TenUpdatesMatchTheGoldenSystem) {
+    using namespace particle_golden;
+    SequenceRandom random(SequenceRandom::Golden(4096));
+    auto d = std::make_shared<ParticleSystem>();
+    d->lifeTime = 0.5;
+    d->lifeTimeVariation = 0.2;
+    d->creationPeriod = 0.3;
+    d->creationTime = 0.05;
+    d->maxParticles = 6;
+    d->velocityBased = true;
+    d->orientParticles = true;
+    d->emitter = std::make_unique<RectangleEmitter>(1.0, 0.8, 0.5, false, 20.0, 10.0);
+    const std::vector<std::vector<double>> points{
+        {0, 0, kNaN, kNaN, 0.2, kNaN, kNaN, 1, 0.5, kNaN, kNaN, -0.3, kNaN, kNaN},
+        {0,  10, kNaN, 5, 20, kNaN, kNaN, 0.4, 30,   kNaN, kNaN,
+         25, 1,  -1,   1, 0,  kNaN, kNaN, 5,   kNaN, kNaN},
+        {0, 0, kNaN, kNaN, 1, kNaN, kNaN, 1, 3, kNaN, kNaN, 2, kNaN, kNaN},
+        {0, 4, kNaN, kNaN, 8, kNaN, kNaN, 1, 16, kNaN, kNaN, 12, kNaN, kNaN},
+        {0, 2, kNaN, kNaN, 2, kNaN, kNaN, 1, 6, kNaN, kNaN, 10, kNaN, kNaN},
+        {0,   1,    kNaN, kNaN, 0.5, kNaN, kNaN, 0.5, 0.2,  kNaN, kNaN,
+         0.9, kNaN, kNaN, 1,    0,   kNaN, kNaN, 0.1, kNaN, kNaN},
+        {0, 0.3, kNaN, kNaN, 0.6, kNaN, kNaN, 1, 1, kNaN, kNaN, 0.8, kNaN, kNaN},
+        {0, 0, kNaN, kNaN, 0.25, kNaN, kNaN, 1, 0.75, kNaN, kNaN, 1, kNaN, kNaN},
+        {0, 0,    kNaN, kNaN, 0, kNaN, kNaN, 0.2, 1,    kNaN, kNaN,
+         1, kNaN, kNaN, 1,    0, kNaN, kNaN, 0,   kNaN, kNaN}};
+    const bool similar[] = {false, true, false, true, false, false, true, false, false};
+    for (size_t i = 0; i < ParticleSystem::kSplineCount; ++i)
+        d->splines[i] = FastSpline::Compute(points[i], similar[i]);
+
+    Running system(d->createInstance());
+    system->emmiterMatrix = Matrix2D(2.0, 0.5, 100.0, -0.25, 1.5, 50.0);
+    for (double dt : {0.0, 0.07, 0.07, 0.07, 0.07, 1.3, 0.07, 0.07, 0.07, 0.07})
+        system->update(dt);
+
+    const std::vector<double>& p = system->particles();
+    ASSERT_EQ(p.size(), kSystem.size() * P::PARTICLE_DATA_SIZE);
+    const size_t fields[] = {0, 1, 2, 3, 4, 5, 10, 11, 12, 13};
+    for (size_t i = 0; i < kSystem.size(); ++i)
+        for (size_t f = 0; f < 10; ++f) {
+            const double want = kSystem[i][f];
+            EXPECT_NEAR(p[i * P::PARTICLE_DATA_SIZE + fields[f]], want,
+                        1e-12 * (1 + std::abs(want)))
+                << "particle " << i << ", field " << fields[f];
+        }
+    EXPECT_EQ(random.draws(), static_cast<size_t>(kSystemDraws));
+    EXPECT_TRUE(system->alive());
+}
+
+// Oriented particles turn along their path: the direction of the position splines' slopes,
+// or for velocity-based ones the direction of travel; unoriented ones keep the angle spline's.
+TEST(ParticleSystemInstance, OrientationFollowsThePathOrTheAngleSpline) {
+    SequenceRandom random({0.5});
+    const FastSpline rising(2, 0, true, {0, 1, 0, 10, 0, 0, 0, 10, 0, 0});
+    const FastSpline half(2, 0, true, {0, 1, 0.5, 0, 0, 0, 0.5, 0, 0, 0});
+    const struct {
+        bool velocityBased;
+        bool orient;
+        double rotation;
+    } cases[] = {
+        {false, true, std::atan2(10.0, 10.0)},
+        {false, false, 0.5},
+        // Direction: the x spline's 5 plus the spin value, (0.5 - 0.5) * range + angle - pi/2.
+        {true, true, 5 + 2 - std::acos(-1.0) / 2},
+        {true, false, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.velocityBased) + std::to_string(c.orient));
+        auto d = plain(1, 1);
+        d->velocityBased = c.velocityBased;
+        d->orientParticles = c.orient;
+        d->emitter = std::make_unique<RectangleEmitter>(2, 1, 0, false, 0, 0);
+        d->splines[ParticleSystem::XPos] = rising;
+        d->splines[ParticleSystem::YPos] = rising;
+        d->splines[ParticleSystem::Angle] = half;
+        Running system(d->createInstance());
+        system->update(0);
+        system->update(0.5);
+        EXPECT_DOUBLE_EQ(system->particles()[P::ROTATION_OFFSET], c.rotation);
+    }
+}
+
+TEST(ParticleSystemInstance, NoParticlesDiesInTheFirstUpdate) {
+    SequenceRandom random({0.5});
+    auto d = plain(0, 1);
+    Running system(d->createInstance());
+    EXPECT_TRUE(system->alive());
+    system->update(0);
+    EXPECT_FALSE(system->alive());
+    EXPECT_EQ(system->liveParticleCount(), 0u);
+}
+
+TEST(ParticleSystemInstance, ABurstLivesOnceAndDiesAfterItsLastLife) {
+    SequenceRandom random({0.5});
+    auto d = plain(3, 1);
+    d->needStartDeadCounter = true;
+    Running system(d->createInstance());
+    system->update(0);
+    EXPECT_EQ(system->liveParticleCount(), 3u);
+    system->update(0.6);
+    EXPECT_TRUE(system->alive());
+    system->update(0.6);
+    EXPECT_FALSE(system->alive());
+    EXPECT_EQ(system->liveParticleCount(), 0u);
+    // A dead instance no longer moves.
+    system->update(0.5);
+    EXPECT_EQ(age(*system.p, 0), 1.2);
+}
+
+TEST(ParticleSystemInstance, KilledParticlesFinishTheirLifeAndWaitingOnesLiveOnce) {
+    SequenceRandom random({0.5});
+    auto d = plain(2, 1);
+    d->uniformCreation = true;
+    d->creationPeriod = 1;
+    Running system(d->createInstance());
+    system->update(0);
+    EXPECT_EQ(age(*system.p, 0), 0);
+    EXPECT_EQ(age(*system.p, 1), -0.5);
+    system->kill();
+    system->update(0.75);
+    EXPECT_EQ(age(*system.p, 1), 0.25);
+    system->update(0.5);
+    EXPECT_EQ(age(*system.p, 0), 1.25);
+    EXPECT_TRUE(system->alive());
+    system->update(0.5);
+    EXPECT_FALSE(system->alive());
+}
+
+TEST(ParticleSystemInstance, FrozenParticlesHoldTheirEndUntilKilled) {
+    SequenceRandom random({0.5});
+    auto d = plain(2, 1);
+    d->freeze = true;
+    Running system(d->createInstance());
+    system->update(0);
+    system->update(5);
+    EXPECT_EQ(age(*system.p, 0), 1);
+    EXPECT_EQ(system->liveParticleCount(), 2u);
+    system->update(0);
+    EXPECT_TRUE(system->alive());
+    system->kill();
+    system->update(0.01);
+    EXPECT_FALSE(system->alive());
+}
+
+TEST(ParticleSystemInstance, FreezeHoldsNothingForABurst) {
+    SequenceRandom random({0.5});
+    auto d = plain(2, 1);
+    d->freeze = true;
+    d->needStartDeadCounter = true;
+    Running system(d->createInstance());
+    system->update(0);
+    system->update(1.5);
+    EXPECT_FALSE(system->alive());
+}
+
+TEST(ParticleSystemInstance, LongAndNonFiniteStepsEndPromptly) {
+    SequenceRandom random({0.5});
+    auto d = plain(1, 1);
+    Running system(d->createInstance());
+    system->update(0);
+    // Several lives in one step: the age keeps what is left of the last one.
+    system->update(2.75);
+    EXPECT_EQ(age(*system.p, 0), 0.75);
+    system->update(3.25);
+    EXPECT_EQ(age(*system.p, 0), 1);
+    // Far beyond what subtracting lives one by one could ever finish.
+    system->update(1e300);
+    EXPECT_GT(age(*system.p, 0), 0);
+    EXPECT_LE(age(*system.p, 0), 1);
+    system->update(std::numeric_limits<double>::max());
+    EXPECT_EQ(age(*system.p, 0), 1);
+    const double before = age(*system.p, 0);
+    system->update(kNaN);
+    system->update(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(age(*system.p, 0), before);
+}
+
+TEST(ParticleSystemInstance, ANoLifeParticleLivesAHundredthOfASecond) {
+    SequenceRandom random({0.5});
+    auto d = plain(1, 0);
+    Running system(d->createInstance());
+    system->update(0);
+    EXPECT_EQ(system->particles()[P::TIME_MULTIPLIER_OFFSET], 100);
+}
+
+TEST(ParticleSystemInstance, BirthsPassThroughTheEmitterMatrix) {
+    SequenceRandom random({0.5});
+    auto d = plain(1, 1);
+    Running system(d->createInstance());
+    system->emmiterMatrix = Matrix2D(1, 0, 30, 0, 1, -4);
+    system->update(0);
+    EXPECT_EQ(system->particles()[P::X_OFFSET], 30);
+    EXPECT_EQ(system->particles()[P::Y_OFFSET], -4);
+}
+
+TEST(ParticleSystemInstance, ColorUnpacksAlphaRedGreenBlue) {
+    auto d = plain(1, 1);
+    Running system(d->createInstance());
+    system->setColor(0x80FF4000u);
+    EXPECT_EQ(system->alpha, 128.0 / 255);
+    EXPECT_EQ(system->red, 1);
+    EXPECT_EQ(system->green, 64.0 / 255);
+    EXPECT_EQ(system->blue, 0);
+}
+
+TEST(ParticleSystemInstance, ThePoolHandsBackAFreshInstanceAndRefusesASecondDispose) {
+    SequenceRandom random({0.5});
+    auto d = plain(2, 1);
+    d->name = "glow";
+    d->additive = true;
+    P* first = d->createInstance();
+    first->setColor(0);
+    first->emmiterMatrix.translate(5, 5);
+    first->kill();
+    first->update(0);
+    first->dispose();
+    EXPECT_THROW(first->dispose(), Error);
+    Running again(d->createInstance());
+    EXPECT_EQ(again.p, first);
+    EXPECT_EQ(again->red, 1);
+    EXPECT_EQ(again->alpha, 1);
+    EXPECT_TRUE(again->emmiterMatrix.isElementwiseEqual(Matrix2D::Identity));
+    EXPECT_FALSE(again->dead());
+    EXPECT_FALSE(again->everUpdated());
+    EXPECT_TRUE(again->particles().empty());
+    EXPECT_EQ(again->name(), "glow");
+    EXPECT_TRUE(again->additive());
+}
+
+TEST(ParticleSystemInstance, ADefinitionOutsideTheVertexLimitIsRefusedAtStart) {
+    auto d = plain(20000, 1);
+    Running system(d->createInstance());
+    EXPECT_THROW(system->update(0), RangeError);
+}
+
+}  // namespace
+}  // namespace kestrel
