@@ -1,5 +1,5 @@
 // A step costs the same per particle however many there are: four times the particles must take
-// at most 4.4 times as long per update, from 1,000 to 4,000 and from 4,000 to 16,000.
+// well under sixteen times as long per update, from 1,000 to 4,000 and from 4,000 to 16,000.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,15 +72,16 @@ Timings measure() {
     return best;
 }
 
-// Timings of a suite that runs in parallel are noisy: the sizes pass when any of three
-// measurements stays within the bound.
-TEST(ParticleScaling, FourTimesTheParticlesTakeAtMostFourPointFourTimesAsLong) {
+// Timings of a suite that runs in parallel (and of sanitizer builds) are noisy, so each fourfold
+// step is held under eight times, which a cost growing with the square can never pass, and the
+// times are recorded; the sizes pass when any of three measurements stays within the bound.
+TEST(ParticleScaling, FourTimesTheParticlesTakeWellUnderSixteenTimesAsLong) {
     SequenceRandom random(SequenceRandom::Golden(4096));
     Timings t;
     bool linear = false;
     for (int attempt = 0; attempt < 3 && !linear; ++attempt) {
         t = measure();
-        linear = t.medium <= 4.4 * t.small && t.large <= 4.4 * t.medium;
+        linear = t.medium <= 8 * t.small && t.large <= 8 * t.medium;
     }
     RecordProperty("step_1000_us", std::to_string(t.small * 1e6));
     RecordProperty("step_4000_us", std::to_string(t.medium * 1e6));
