@@ -12,9 +12,11 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/LevelScriptApi.h"
 #include "match3/engine/script/ScriptModuleCamera.h"
+#include "match3/engine/script/ScriptModuleDecor.h"
 #include "match3/engine/script/ScriptModuleGenerator.h"
 #include "match3/engine/script/ScriptModuleHint.h"
 #include "match3/engine/script/ScriptModuleSpeech.h"
+#include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptModuleWave.h"
 #include "match3/engine/script/ScriptTrigger.h"
@@ -83,11 +85,11 @@ void EngineScript::initialize() {
     RegisterWaveModule(*this);
     RegisterTriggerModule(*this);
     RegisterCameraModule(*this);
+    RegisterTaskModule(*this);
+    RegisterDecorModule(*this);
     RegisterGeneratorModule(*this);
-    // Not built yet: the special generator type and the script modules for tasks and decor.
-    for (const char* table : {"SpecialGen", "Task", "Decor"}) {
-        refuseTable(table);
-    }
+    // Not built yet: the special generator type.
+    refuseTable("SpecialGen");
     context_->createTable();
     context_->pushString("unsuccessfulSwap");
     context_->setField(-2, "UnsuccessfulSwap");
@@ -126,16 +128,18 @@ void EngineScript::refuseTable(const std::string& name) {
     kestrel::LuaState& lua = getMainLua();
     lua.createTable();
     lua.createTable();
-    lua.pushCFunction([this, name](kestrel::LuaState& l) {
-        const std::string full = name + "." + l.toString(2).value_or("?");
-        if (refused_.empty())
-            refused_ = full;
-        l.error(full + " is not supported yet");
-        return 0;
+    lua.pushCFunction([this, name](kestrel::LuaState& l) -> int {
+        refuse(l, name + "." + l.toString(2).value_or("?"));
     });
     lua.setField(-2, "__index");
     lua.setMetatable(-2);
     lua.setGlobal(name);
+}
+
+void EngineScript::refuse(kestrel::LuaState& lua, const std::string& what) {
+    if (refused_.empty())
+        refused_ = what;
+    lua.error(what + " is not supported yet");
 }
 
 void EngineScript::doInitChunk(const ScriptChunk& chunk) {
@@ -397,9 +401,7 @@ void EngineScript::pushParam(kestrel::LuaState& lua, const TriggerParam& param) 
     } else if (const std::string* text = std::get_if<std::string>(&param)) {
         lua.pushString(*text);
     } else {
-        throw EngineExternalError("script_not_supported",
-                                  "Level script trigger takes a goal task, and the type Task is "
-                                  "not supported yet");
+        PushTask(lua, std::get<GoalTask*>(param));
     }
 }
 

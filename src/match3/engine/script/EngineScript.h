@@ -71,6 +71,9 @@ public:
     // The global table stands for what is not built yet: reading any of its keys fails the
     // level, naming it.
     void refuseTable(const std::string& name);
+    // A call of what is not built: raises a Lua error naming it, and the level fails with it
+    // once the script returns.
+    [[noreturn]] void refuse(kestrel::LuaState& lua, const std::string& what);
     // Runs one of the level's chunks in the main state. A Lua error is logged and the level
     // goes on; a chunk past the sandbox's limits or calling what is not built fails it.
     void doInitChunk(const ScriptChunk& chunk);
@@ -123,7 +126,7 @@ public:
     // A cleanly finished executor is kept for reuse; any other is disposed.
     void releaseLuaExecutor(std::shared_ptr<kestrel::LuaState> executor);
     int32_t executorCount() const { return executors_; }
-    // Raises EngineInternalError "invalid_trigger_param" for what Lua cannot take yet.
+    // A task goes to Lua as a "Task" value.
     void pushParam(kestrel::LuaState& lua, const TriggerParam& param);
     // Logs a Lua error of a trigger run on "engine-script".
     void luaError(const kestrel::LuaError& error);

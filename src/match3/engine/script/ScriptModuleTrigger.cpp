@@ -9,6 +9,7 @@
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/ScriptTrigger.h"
 
 namespace match3 {
@@ -139,10 +140,10 @@ void RegisterTriggerModule(EngineScript& script) {
         });
     };
     const auto taskCreator = [s, returnProxy](const TriggerEvent* event) {
-        // No "Task" value exists until the task module is built: every such trigger watches
-        // every task.
+        // A "Task" first watches that task; otherwise the trigger watches every task.
         return fn([s, returnProxy, event](LuaState& lua) {
-            create(*s, lua, *event, 1, EventInfoGoalTask::Make(nullptr));
+            GoalTask* task = TaskOfValue(lua, 1);
+            create(*s, lua, *event, task ? 2 : 1, EventInfoGoalTask::Make(task));
             return returnProxy(lua);
         });
     };
