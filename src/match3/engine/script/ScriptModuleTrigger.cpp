@@ -36,11 +36,7 @@ private:
 };
 
 void push(LuaState& lua, ScriptTrigger* trigger) {
-    if (!trigger) {
-        lua.pushNil();
-        return;
-    }
-    lua.pushObjectAs(std::make_shared<TriggerHandle>(trigger), TypeName);
+    PushTrigger(lua, trigger);
 }
 
 ScriptTrigger& self(LuaState& lua) {
@@ -111,6 +107,19 @@ void create(EngineScript& script, LuaState& lua, const TriggerEvent& event, int 
 }
 
 }  // namespace
+
+void PushTrigger(LuaState& lua, ScriptTrigger* trigger) {
+    if (!trigger) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObjectAs(std::make_shared<TriggerHandle>(trigger), TypeName);
+}
+
+ScriptTrigger* TriggerOfValue(LuaState& lua, int index) {
+    auto handle = std::dynamic_pointer_cast<TriggerHandle>(lua.toUserdataObject(index));
+    return handle ? handle->trigger() : nullptr;
+}
 
 void RegisterTriggerModule(EngineScript& script) {
     EngineScript* s = &script;
