@@ -171,6 +171,7 @@ public:
     ScriptTrigger* getTrigger(int32_t index);
     // Triggers a snapshot numbered in no registry, held by Lua values only.
     static constexpr int32_t MaxSnapshotTriggers = 65536;
+    const LuaStateSnapshot& snapshotState() const { return *snapshot_; }
     // The names present right after initialisation, never saved.
     const std::set<std::string>& standardNames() const { return standardNames_; }
 

@@ -111,6 +111,7 @@ void LuaStateSnapshot::patch32(int32_t at, int32_t value) {
 void LuaStateSnapshot::beginWrite() {
     blob_.assign({'L', 'U', 'A', 'S'});
     written_.clear();
+    unorderedKeys_ = 0;
     kestrel::LuaContext& context = script_.getContext();
     context.pushGlobals();
     globals_ = context.toPointer(-1);
@@ -132,17 +133,16 @@ int32_t LuaStateSnapshot::write(LuaState& lua, int index) {
 
 int32_t LuaStateSnapshot::writeRef(LuaState& lua, int ref, int32_t depth) {
     if (depth > MaxDepth)
-        throw EngineExternalError("invalid_script_object",
-                                  "Can't save script values nested deeper than " +
-                                      std::to_string(MaxDepth) + " levels");
+        throw EngineExternalError(
+            "invalid_script_object",
+            "Can't save script values nested deeper than " + std::to_string(MaxDepth) + " levels");
     const int32_t offset = end();
     lua.getRegistry(ref);
     const int type = lua.getType(-1);
-    const uintptr_t identity =
-        type == TypeTable || type == TypeFunction || type == TypeUserdata ||
-                type == TypeLightUserdata
-            ? lua.toPointer(-1)
-            : 0;
+    const uintptr_t identity = type == TypeTable || type == TypeFunction || type == TypeUserdata ||
+                                       type == TypeLightUserdata
+                                   ? lua.toPointer(-1)
+                                   : 0;
     auto known = identity ? written_.find(identity) : written_.end();
     switch (type) {
         case TypeNil:
@@ -242,6 +242,7 @@ void LuaStateSnapshot::writeTable(LuaState& lua, int ref, int32_t depth) {
                 key.text = lua.toString(-1).value_or("");
                 break;
             default:
+                ++unorderedKeys_;
                 break;
         }
         lua.pushValue(-1);
@@ -403,8 +404,7 @@ int LuaStateSnapshot::loadRef(LuaState& lua, int32_t offset, int32_t depth) {
     if (auto known = read_.find(offset); known != read_.end())
         return known->second;
     if (depth > MaxDepth)
-        invalid("Lua state nests deeper than " + std::to_string(MaxDepth) + " levels" +
-                at(offset));
+        invalid("Lua state nests deeper than " + std::to_string(MaxDepth) + " levels" + at(offset));
     const uint8_t tag = get8(offset);
     const int32_t pos = offset + 1;
     switch (tag) {

@@ -48,6 +48,10 @@ public:
     // Writes the value at the index of the main state as a record; its offset.
     int32_t write(kestrel::LuaState& lua, int index);
     const std::vector<uint8_t>& blob() const { return blob_; }
+    // Keys of the last write that are tables, functions or userdata: the blob lists those in
+    // the interpreter's traversal order, so only a state without them writes the same bytes
+    // after it was read.
+    int32_t unorderedKeys() const { return unorderedKeys_; }
 
     // Takes the blob to read and forgets every value read before.
     void beginRead(std::vector<uint8_t> blob);
@@ -84,6 +88,7 @@ private:
     // Written values by identity, and the globals table's identity.
     std::unordered_map<uintptr_t, int32_t> written_;
     uintptr_t globals_ = 0;
+    int32_t unorderedKeys_ = 0;
     // Read values by record offset: their registry entries.
     std::unordered_map<int32_t, int> read_;
     std::vector<int> readRefs_;

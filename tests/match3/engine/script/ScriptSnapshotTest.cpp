@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lua/LuaContext.h"
@@ -282,7 +282,8 @@ std::vector<uint8_t> bytesOf(const std::string& hexText) {
 
 void put32(std::vector<uint8_t>& blob, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i)
-        blob[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        blob[at + static_cast<size_t>(i)] =
+            static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 // Tables nested `levels` deep, each holding the next under the key true.
@@ -352,50 +353,132 @@ TEST(ScriptSnapshotTest, AStateThatDoesNotFitTogetherFailsTheReadNamingWhere) {
         const char* code;
         std::string message;
     } cases[] = {
-        {"offset past the end", {"x", 100, bytesOf("4c554153"), {}}, "invalid_lua_state",
+        {"offset past the end",
+         {"x", 100, bytesOf("4c554153"), {}},
+         "invalid_lua_state",
          "Lua state record runs past the end of the blob at offset 100 of the lua state"},
-        {"string past the end", {"x", 4, bytesOf("4c554153030900616263"), {}}, "invalid_lua_state",
+        {"string past the end",
+         {"x", 4, bytesOf("4c554153030900616263"), {}},
+         "invalid_lua_state",
          "Lua state record runs past the end of the blob at offset 7 of the lua state"},
-        {"unknown tag", {"x", 4, bytesOf("4c55415306"), {}}, "invalid_lua_state",
+        {"unknown tag",
+         {"x", 4, bytesOf("4c55415306"), {}},
+         "invalid_lua_state",
          "Unknown record tag 6 at offset 4 of the lua state"},
-        {"reference to itself", {"x", 4, bytesOf("4c5541530404000000"), {}}, "invalid_lua_state",
+        {"reference to itself",
+         {"x", 4, bytesOf("4c5541530404000000"), {}},
+         "invalid_lua_state",
          "Lua state reference to 4 is no earlier record of its kind at offset 4 of the lua state"},
         {"reference to a string",
-         {"x", 7, bytesOf("4c554153030000" "0404000000"), {}}, "invalid_lua_state",
+         {"x",
+          7,
+          bytesOf("4c554153030000"
+                  "0404000000"),
+          {}},
+         "invalid_lua_state",
          "Lua state reference to 4 is no earlier record of its kind at offset 7 of the lua state"},
         {"entry linking to itself",
-         {"x", 4, bytesOf("4c554153" "05" "05000000" "0d000000" "0101" "0100" "00000000"), {}},
-         "invalid_lua_state", "Lua state table entry links backwards at offset 5 of the lua state"},
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "05"
+                  "05000000"
+                  "0d000000"
+                  "0101"
+                  "0100"
+                  "00000000"),
+          {}},
+         "invalid_lua_state",
+         "Lua state table entry links backwards at offset 5 of the lua state"},
         {"value before its key",
-         {"x", 4, bytesOf("4c554153" "05" "11000000" "04000000" "0101" "0100" "00000000"), {}},
-         "invalid_lua_state", "Lua state table entry links backwards at offset 5 of the lua state"},
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "05"
+                  "11000000"
+                  "04000000"
+                  "0101"
+                  "0100"
+                  "00000000"),
+          {}},
+         "invalid_lua_state",
+         "Lua state table entry links backwards at offset 5 of the lua state"},
         {"nil key",
-         {"x", 4, bytesOf("4c554153" "05" "10000000" "0e000000" "00" "0101" "00000000"), {}},
-         "invalid_lua_state", "Lua state table key is nil or NaN at offset 5 of the lua state"},
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "05"
+                  "10000000"
+                  "0e000000"
+                  "00"
+                  "0101"
+                  "00000000"),
+          {}},
+         "invalid_lua_state",
+         "Lua state table key is nil or NaN at offset 5 of the lua state"},
         {"nesting", {"x", 4, nestedTables(250), {}}, "invalid_lua_state", ""},
-        {"userdata kind", {"x", 4, bytesOf("4c554153" "090700" "00000000"), {}},
-         "invalid_ud_in_lua", "Unknown userdata object in lua state"},
-        {"zone the snapshot lacks", {"x", 4, bytesOf("4c554153" "090000" "05000000"), {}},
-         "invalid_lua_state", "Lua state names zone 5, which the snapshot does not hold"},
-        {"wave the level lacks", {"x", 4, bytesOf("4c554153" "090200" "00000000"), {}},
-         "invalid_lua_state", "Lua state names wave 0, which the level does not have"},
-        {"trigger beyond the bound", {"x", 4, bytesOf("4c554153" "090300" "00000100"), {}},
-         "invalid_lua_state", "Lua state names trigger 65536, beyond the 65536 a snapshot may hold"},
+        {"userdata kind",
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "090700"
+                  "00000000"),
+          {}},
+         "invalid_ud_in_lua",
+         "Unknown userdata object in lua state"},
+        {"zone the snapshot lacks",
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "090000"
+                  "05000000"),
+          {}},
+         "invalid_lua_state",
+         "Lua state names zone 5, which the snapshot does not hold"},
+        {"wave the level lacks",
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "090200"
+                  "00000000"),
+          {}},
+         "invalid_lua_state",
+         "Lua state names wave 0, which the level does not have"},
+        {"trigger beyond the bound",
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "090300"
+                  "00000100"),
+          {}},
+         "invalid_lua_state",
+         "Lua state names trigger 65536, beyond the 65536 a snapshot may hold"},
         {"source as a function",
-         {"x", 4, bytesOf("4c554153" "07" "010066" "08000000" "72657475726e2031" "00000000"), {}},
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "07"
+                  "010066"
+                  "08000000"
+                  "72657475726e2031"
+                  "00000000"),
+          {}},
          "foreign_script_state",
          "Lua state holds the function f, which this process did not write; its script state "
          "cannot be restored from this snapshot"},
         {"a dump this process did not make", {"g", 4, tampered, {}}, "foreign_script_state", ""},
-        {"a standard global", {"Print", 0, bytesOf("4c554153"), {}}, "invalid_lua_state",
+        {"a standard global",
+         {"Print", 0, bytesOf("4c554153"), {}},
+         "invalid_lua_state",
          "Lua state sets the global 'Print', which is no global of the script's own"},
         {"one trigger in two registries",
-         {"x", 0, bytesOf("4c554153"),
-          {{"rest", noop},
-           {"score", noop}}},
-         "invalid_trigger_index", "Trigger 0 of event score is no trigger of its own"},
+         {"x", 0, bytesOf("4c554153"), {{"rest", noop}, {"score", noop}}},
+         "invalid_trigger_index",
+         "Trigger 0 of event score is no trigger of its own"},
         {"wave action past its waves",
-         {"x", 0, bytesOf("4c554153"),
+         {"x",
+          0,
+          bytesOf("4c554153"),
           {{"rest",
             [](kestrel::IStore& store) {
                 store.storeObjectBegin("action");
@@ -403,34 +486,44 @@ TEST(ScriptSnapshotTest, AStateThatDoesNotFitTogetherFailsTheReadNamingWhere) {
                 store.storeInt("index", 5);
                 store.storeObjectEnd();
             }}}},
-         "invalid_wave_action", "standard wave action index 5 lies outside its 0 waves"},
+         "invalid_wave_action",
+         "standard wave action index 5 lies outside its 0 waves"},
         {"unknown condition",
-         {"x", 0, bytesOf("4c554153"),
+         {"x",
+          0,
+          bytesOf("4c554153"),
           {{"rest",
             [](kestrel::IStore& store) {
                 store.storeObjectBegin("condition");
                 store.storeStringID("id", "always");
                 store.storeObjectEnd();
             }}}},
-         "invalid_condition", "can't parse trigger condition"},
+         "invalid_condition",
+         "can't parse trigger condition"},
         {"info on an event without one",
-         {"x", 0, bytesOf("4c554153"),
+         {"x",
+          0,
+          bytesOf("4c554153"),
           {{"rest",
             [](kestrel::IStore& store) {
                 store.storeObjectBegin("info");
                 store.storeStringID("name", "poke");
                 store.storeObjectEnd();
             }}}},
-         "invalid_trigger_info", "Invalid trigger registered for event rest"},
+         "invalid_trigger_info",
+         "Invalid trigger registered for event rest"},
         {"task the snapshot lacks",
-         {"x", 0, bytesOf("4c554153"),
+         {"x",
+          0,
+          bytesOf("4c554153"),
           {{"taskScore",
             [](kestrel::IStore& store) {
                 store.storeObjectBegin("info");
                 store.storeInt("task", 9);
                 store.storeObjectEnd();
             }}}},
-         "eventinfotask_notask", "Missing task in eventinfogoaltask data"},
+         "eventinfotask_notask",
+         "Missing task in eventinfogoaltask data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,6 +536,97 @@ TEST(ScriptSnapshotTest, AStateThatDoesNotFitTogetherFailsTheReadNamingWhere) {
             if (!c.message.empty()) {
                 EXPECT_EQ(e.what(), c.message);
             }
+        }
+    }
+}
+
+namespace {
+
+// Writes the script state at the end of every turn and reads it into a fresh context of the
+// same engine, as an undo checkpoint and its restore would.
+class ReloadingListener final : public RecordingListener {
+public:
+    void onTurnEnds() override {
+        RecordingListener::onTurnEnds();
+        EngineScript& script = engine->script();
+        if (!script.hasContext() || script.isProcessing())
+            return;
+        SameEngineIds ids;
+        reloadScript(script, ids, saveScript(script, ids));
+        ++reloads;
+    }
+
+    Match3Engine* engine = nullptr;
+    int32_t reloads = 0;
+};
+
+std::unique_ptr<Level> levelWith(const std::string& file, const char* chunk) {
+    std::unique_ptr<Level> level =
+        PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/" + file);
+    if (chunk) {
+        ScriptChunk* script = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "extra");
+        script->copySource(chunk);
+        level->script.addChunk(script);
+    }
+    return level;
+}
+
+}  // namespace
+
+TEST(ScriptSnapshotTest, GamesWhoseScriptStateIsReloadedEveryTurnPlayAsTheUninterruptedOnes) {
+    const char* tasks =
+        "extra = Task.Create('blue', 6)\n"
+        "marks = {Decor.Create('trap_pointer', 0, 0)}\n"
+        "OnTaskScore(extra, function(t) seen = (seen or 0) + 1\n"
+        "  if seen == 1 then marks[2] = Decor.Create('trap_pointer', 1, 1) end end)\n"
+        "OnTaskFinished(function(t) Print('finished', t:getID(), seen) end)\n"
+        "local turns = 0\n"
+        "OnTurnStart(function() turns = turns + 1; Print('turn', turns, #marks); Repeat() end)\n";
+    const struct {
+        const char* file;
+        const char* chunk;
+        bool prints;
+    } levels[] = {
+        {"play-scripted.match3", nullptr, true},
+        {"play-waves.match3", nullptr, false},
+        {"play-plain.match3", tasks, true},
+    };
+    for (const auto& entry : levels) {
+        for (int32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(entry.file) + " seed " + std::to_string(seed));
+            PlayOptions options;
+            options.seed = seed;
+            HeadlessPlayer straight(gameConstants());
+            straight.setLevel(levelWith(entry.file, entry.chunk));
+            RecordingListener plain;
+            std::vector<std::string> expectedLog;
+            PlayResult expected;
+            {
+                testing_support::LogCapture log;
+                expected = straight.play(options, &plain);
+                for (const auto& line : log.lines)
+                    expectedLog.push_back(line.text);
+            }
+
+            HeadlessPlayer reloaded(gameConstants());
+            reloaded.setLevel(levelWith(entry.file, entry.chunk));
+            ReloadingListener reloading;
+            reloading.engine = &reloaded.engine();
+            std::vector<std::string> resultLog;
+            PlayResult result;
+            {
+                testing_support::LogCapture log;
+                result = reloaded.play(options, &reloading);
+                for (const auto& line : log.lines)
+                    resultLog.push_back(line.text);
+            }
+
+            EXPECT_GT(reloading.reloads, 1);
+            EXPECT_EQ(expectedLog.empty(), !entry.prints);
+            EXPECT_EQ(result.summary(), expected.summary());
+            EXPECT_EQ(result.score, expected.score);
+            EXPECT_EQ(TranscriptHash::Of(reloading.lines()), TranscriptHash::Of(plain.lines()));
+            EXPECT_EQ(resultLog, expectedLog) << "the scripts print the same";
         }
     }
 }
