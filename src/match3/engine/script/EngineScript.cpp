@@ -287,6 +287,10 @@ ScriptTrigger* EngineScript::getTrigger(int32_t index) {
 }
 
 void EngineScript::save(IScriptSnapshotSaver& saver, kestrel::IStore& store) {
+    // A waiting run lives in its coroutine, which no snapshot holds.
+    if (isProcessing())
+        throw EngineExternalError("script_busy",
+                                  "Level script state can't be saved while a trigger run waits");
     saver_ = &saver;
     triggerIds_.clear();
     struct Done {

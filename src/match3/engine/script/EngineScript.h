@@ -152,7 +152,8 @@ public:
     // global the script made, by name), the object "triggers" (each registry that holds
     // triggers) and the byte data "state", the "LUAS" blob of every Lua value they hold.
     // Raises EngineExternalError for a value that cannot be saved (a C function, a coroutine,
-    // another object); no partial state is meant to be used then.
+    // another object), and "script_busy" while a run waits; no partial state is meant to be
+    // used then.
     void save(IScriptSnapshotSaver& saver, kestrel::IStore& store);
     // Right after initialize: the globals and the registries of the snapshot. Raises
     // EngineExternalError for a state that does not fit together or that another process

@@ -162,12 +162,15 @@ void TriggerRegistry::read(kestrel::IRead& read) {
             throw EngineExternalError(
                 "invalid_trigger_info",
                 std::string("Invalid trigger registered for event ") + event_.id);
+        const bool repeating = read.readBoolean("repeating", false);
+        const bool alive = read.readBoolean("alive", false);
+        const int32_t priority = read.readInt("priority", 0);
         trigger->initialize(event_, std::exchange(parts.info, nullptr),
                             std::exchange(parts.condition, nullptr),
                             std::exchange(parts.action, nullptr));
-        trigger->repeating = read.readBoolean("repeating", false);
-        trigger->alive = read.readBoolean("alive", false);
-        trigger->priority = read.readInt("priority", 0);
+        trigger->repeating = repeating;
+        trigger->alive = alive;
+        trigger->priority = priority;
         triggers_.push_back(trigger);
         read.endReadListElement();
     }

@@ -26,6 +26,7 @@
 #include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/TriggerRegistry.h"
+#include "match3/engine/script/WaveActions.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/zone/ZoneSet.h"
 #include "match3/level/Level.h"
@@ -108,23 +109,31 @@ std::vector<uint8_t> blobOf(const kestrel::ByteArray& bytes) {
 // The plain board under the chunks, its first turn played.
 class ScriptBoard {
 public:
-    explicit ScriptBoard(const std::string& source) {
-        instance_.level =
-            PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/play-plain.match3");
+    // Without a source the level keeps its own script (none: the standard one); without
+    // `play` the first turn waits for runTurn.
+    explicit ScriptBoard(const char* source, const char* file = "play-plain.match3",
+                         bool play = true) {
+        instance_.level = PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/" + file);
         instance_.seed = 1;
-        ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "board");
-        chunk->copySource(source);
-        instance_.level->script.addChunk(chunk);
+        if (source) {
+            ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "board");
+            chunk->copySource(source);
+            instance_.level->script.addChunk(chunk);
+        }
         engine.setConstants(&gameConstants());
         engine.setListener(&listener);
         engine.initializeFromLevel(instance_, EnginePresetRegistry::Default(), &env_);
+        if (play)
+            runTurn();
+    }
+    ~ScriptBoard() { engine.dispose(); }
+    void runTurn() {
         while (&engine.state() == &EngineState::Yield) {
             if (engine.simulate(engine.timestamp() + PlayOptions::TicksPerCall) ==
                 Match3Engine::SimulationCompleted)
                 break;
         }
     }
-    ~ScriptBoard() { engine.dispose(); }
     std::string eval(const std::string& expression) {
         kestrel::LuaState& lua = engine.script().getMainLua();
         lua.loadString("return tostring(" + expression + ")");
@@ -629,4 +638,36 @@ TEST(ScriptSnapshotTest, GamesWhoseScriptStateIsReloadedEveryTurnPlayAsTheUninte
             EXPECT_EQ(resultLog, expectedLog) << "the scripts print the same";
         }
     }
+}
+
+TEST(ScriptSnapshotTest, AWaitingRunRefusesTheSave) {
+    ScriptBoard board("local none");
+    EngineScript& script = board.engine.script();
+    board.eval("(Do(function() Wait(1) end))");
+    script.onTriggerRest();
+    ASSERT_TRUE(script.isProcessing());
+    try {
+        saveScript(script, board.ids);
+        ADD_FAILURE() << "saved";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "script_busy");
+        EXPECT_STREQ(e.what(), "Level script state can't be saved while a trigger run waits");
+    }
+    EXPECT_EQ(script.process(), EngineScript::ProcessCompleted);
+    EXPECT_NO_THROW(saveScript(script, board.ids));
+}
+
+TEST(ScriptSnapshotTest, AStartUpWaveActionNotYetRunKeepsItsFollowUp) {
+    ScriptBoard straight(nullptr, "play-waves.match3", false);
+    ScriptBoard reloaded(nullptr, "play-waves.match3", false);
+    ASSERT_TRUE(reloaded.engine.script().registry(TriggerEvent::Rest).hasAny());
+    reloadScript(reloaded.engine.script(), reloaded.ids,
+                 saveScript(reloaded.engine.script(), reloaded.ids));
+    straight.runTurn();
+    reloaded.runTurn();
+    EXPECT_EQ(reloaded.listener.lines(), straight.listener.lines());
+    const auto& triggers = reloaded.engine.script().registry(TriggerEvent::Rest).triggers();
+    ASSERT_EQ(triggers.size(), 1u);
+    EXPECT_NE(dynamic_cast<const StdWaveAction*>(triggers[0]->action()), nullptr)
+        << "the follow-up's trigger was installed";
 }
