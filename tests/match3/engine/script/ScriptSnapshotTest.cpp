@@ -671,3 +671,26 @@ TEST(ScriptSnapshotTest, AStartUpWaveActionNotYetRunKeepsItsFollowUp) {
     EXPECT_NE(dynamic_cast<const StdWaveAction*>(triggers[0]->action()), nullptr)
         << "the follow-up's trigger was installed";
 }
+
+TEST(ScriptSnapshotTest, OwnGlobalsAreSavedByNameAndStandardOnesAndMetatablesStayBehind) {
+    ScriptBoard board(
+        "b, A, a = 1, 2, 3\n"
+        "Turn = 'mine'\n"
+        "meta = setmetatable({}, {__index = function() return 'meta' end})\n");
+    kestrel::ByteArray bytes = saveScript(board.engine.script(), board.ids);
+    bytes.setPosition(0);
+    kestrel::ReadBinaryArchive read;
+    read.setData(bytes);
+    std::vector<std::string> names;
+    ASSERT_TRUE(read.beginReadList("globals"));
+    while (read.beginReadListElement()) {
+        names.push_back(read.readString("id", std::nullopt).value_or("?"));
+        read.endReadListElement();
+    }
+    read.endReadList();
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "a", "b", "meta"}));
+    reloadScript(board.engine.script(), board.ids, bytes);
+    EXPECT_EQ(board.eval("A .. a .. b"), "231");
+    EXPECT_EQ(board.eval("type(Turn)"), "function") << "a standard global as initialised";
+    EXPECT_EQ(board.eval("meta.missing"), "nil") << "no metatable";
+}
