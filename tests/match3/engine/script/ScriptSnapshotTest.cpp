@@ -23,6 +23,7 @@
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/LuaStateGolden.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/TriggerRegistry.h"
@@ -179,21 +180,27 @@ TEST(ScriptSnapshotTest, AScriptWithoutStateWritesTheFourBytesOfTheTag) {
     read.endReadObject();
 }
 
-TEST(ScriptSnapshotTest, ATableHoldingItselfIsOneRecordAndComesBackAsOneTable) {
-    ScriptBoard board("t = {}; t.self = t");
-    const kestrel::ByteArray bytes = saveScript(board.engine.script(), board.ids);
-    // "LUAS"; at 4 the table (tag 5); its entry at 5: next 25, value at 20, key "self" at 13
-    // (tag 3, length 4), value a reference (tag 4) to offset 4; the closing 0 at 25.
-    EXPECT_EQ(hex(blobOf(bytes)),
-              "4c554153"
-              "05"
-              "19000000"
-              "14000000"
-              "03040073656c66"
-              "0404000000"
-              "00000000");
-    reloadScript(board.engine.script(), board.ids, bytes);
-    EXPECT_EQ(board.eval("rawequal(t.self, t)"), "true");
+TEST(ScriptSnapshotTest, TablesAreWrittenAsTheFormatGivesThemAndComeBackShared) {
+    const struct {
+        const char* source;
+        const char* blob;
+        const char* check;
+    } cases[] = {
+        {"t = {}; t.self = t", luas_golden::SelfTable, "rawequal(t.self, t)"},
+        {"t = {10, 'two', flag = true, [false] = 0, [0.5] = 'half', nested = {k = 'v'}}\n"
+         "t.back = t",
+         luas_golden::MixedTable,
+         "rawequal(t.back, t) and t[1] + t[false] == 10 and t[2] .. t[0.5] .. t.nested.k == "
+         "'twohalfv' and t.flag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ScriptBoard board(c.source);
+        const kestrel::ByteArray bytes = saveScript(board.engine.script(), board.ids);
+        EXPECT_EQ(hex(blobOf(bytes)), c.blob);
+        reloadScript(board.engine.script(), board.ids, bytes);
+        EXPECT_EQ(board.eval(c.check), "true");
+    }
 }
 
 TEST(ScriptSnapshotTest, ValuesTriggersAndEngineObjectsComeBackAndWriteTheSameBytes) {
