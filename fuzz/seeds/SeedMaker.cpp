@@ -21,6 +21,8 @@
 
 #include "data/Base64.h"
 #include "data/Zlib.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
@@ -33,11 +35,17 @@
 #include "match3/engine/move/booster/BoosterWandMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/engine/observer/NullListener.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/LuaStateSnapshot.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelWriter.h"
@@ -55,6 +63,7 @@
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
+#include "match3/play/SampleLevels.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
@@ -64,6 +73,7 @@
 #include "support/AudioBundleWriter.h"
 #include "support/LevelCollectionWriter.h"
 #include "support/ParticleRecordWriter.h"
+#include "support/GameConstants.h"
 #include "support/RecordCopy.h"
 
 using namespace kestrel;
@@ -669,6 +679,52 @@ void audioBundleSeeds() {
         testing::AudioBundleTableBytes({{"late", 20, 1000}, {"negative", -1, -5}}).view());
 }
 
+// Script states of the waves sample under small scripts, written by the engine's own script
+// state writer: plain values, shared and self-holding tables, waves and triggers. (Their
+// functions are dumps of this process, which the fuzzing process refuses to load.)
+void luaStateSeeds() {
+    class NoObjects final : public match3::IScriptSnapshotSaver {
+    public:
+        int32_t getZoneID(match3::EngineZone*) override { return 0; }
+        int32_t getTaskID(match3::GoalTask*) override { return 0; }
+        int32_t getDecorID(match3::Decor*) override { return 0; }
+    };
+    const std::pair<const char*, const char*> scripts[] = {
+        {"plain", "n, f, s, yes = 7, -2.5, 'text', true"},
+        {"tables", "shared = {1, 2, x = {y = 'z'}}; pair = {shared, shared, [false] = 0}"},
+        {"cycle", "t = {}; t.self = t; t[1] = {back = t}"},
+        {"globals", "g = _G; list = {_G, 'x'}"},
+        {"waves", "w = Wave.GetList(); first = w[1]"},
+        {"trigger", "h = Trigger.OnScore(function() end).trigger; h:repeating(true)"},
+        {"function", "local up = {1}; f = function() return up[1] end"},
+    };
+    for (const auto& [name, source] : scripts) {
+        match3::LevelInstance instance;
+        instance.level = match3::SampleLevels::Waves();
+        instance.seed = 1;
+        match3::ScriptChunk* chunk =
+            match3::ScriptChunk::Make(match3::ScriptChunk::TYPE_LOCAL, "seed");
+        chunk->copySource(source);
+        instance.level->script.addChunk(chunk);
+        match3::Match3Environment env;
+        match3::NullListener listener;
+        match3::Match3Engine engine;
+        engine.setListener(&listener);
+        engine.setConstants(&fuzz::gameConstants());
+        engine.initializeFromLevel(instance, match3::EnginePresetRegistry::Default(), &env);
+        NoObjects ids;
+        kestrel::ByteArray bytes;
+        kestrel::StoreBinaryArchive store;
+        store.setData(bytes);
+        engine.script().save(ids, store);
+        store.finalize();
+        const std::vector<uint8_t>& blob = engine.script().snapshotState().blob();
+        put("lua_state", name, std::string_view(reinterpret_cast<const char*>(blob.data()),
+                                                blob.size()));
+        engine.dispose();
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -693,6 +749,7 @@ int main(int argc, char** argv) {
         scriptPackSeeds();
         particleSeeds();
         audioBundleSeeds();
+        luaStateSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

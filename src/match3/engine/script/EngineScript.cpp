@@ -8,15 +8,20 @@
 #include "lua/LuaError.h"
 #include "lua/LuaReference.h"
 #include "lua/LuaSandbox.h"
+#include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/LevelScriptApi.h"
+#include "match3/engine/script/LuaStateSnapshot.h"
 #include "match3/engine/script/ScriptModuleCamera.h"
+#include "match3/engine/script/ScriptModuleDecor.h"
 #include "match3/engine/script/ScriptModuleGenerator.h"
 #include "match3/engine/script/ScriptModuleHint.h"
 #include "match3/engine/script/ScriptModuleSpeech.h"
+#include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptModuleWave.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/ScriptZone.h"
 #include "match3/engine/script/TriggerProcessing.h"
@@ -28,6 +33,10 @@
 #include "match3/level/Level.h"
 #include "match3/level/ScriptChunk.h"
 #include "match3/level/Wave.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
+#include "utils/ByteArray.h"
+#include "utils/Utf16.h"
 
 namespace match3 {
 
@@ -56,7 +65,8 @@ end
 
 }  // namespace
 
-EngineScript::EngineScript(Match3Engine& engine) : engine_(engine) {
+EngineScript::EngineScript(Match3Engine& engine)
+    : engine_(engine), snapshot_(std::make_unique<LuaStateSnapshot>(*this)) {
     for (const TriggerEvent* event : TriggerEvent::All)
         registries_[static_cast<size_t>(event->index)] =
             std::make_unique<TriggerRegistry>(*this, *event);
@@ -83,11 +93,11 @@ void EngineScript::initialize() {
     RegisterWaveModule(*this);
     RegisterTriggerModule(*this);
     RegisterCameraModule(*this);
+    RegisterTaskModule(*this);
+    RegisterDecorModule(*this);
     RegisterGeneratorModule(*this);
-    // Not built yet: the special generator type and the script modules for tasks and decor.
-    for (const char* table : {"SpecialGen", "Task", "Decor"}) {
-        refuseTable(table);
-    }
+    // Not built yet: the special generator type.
+    refuseTable("SpecialGen");
     context_->createTable();
     context_->pushString("unsuccessfulSwap");
     context_->setField(-2, "UnsuccessfulSwap");
@@ -114,6 +124,15 @@ void EngineScript::initialize() {
     });
     context_->setField(-2, "RemoveAll");
     context_->setGlobal("UIAction");
+    context_->pushGlobals();
+    context_->pushNil();
+    while (context_->next(-2)) {
+        context_->pop(1);
+        // Lua's type number of strings; toString would turn a number key into text in place.
+        if (context_->getType(-1) == 4)
+            standardNames_.insert(context_->toString(-1).value_or(""));
+    }
+    context_->pop(1);
 }
 
 void EngineScript::registerFunction(const std::string& name, kestrel::LuaFunction::Body body) {
@@ -126,16 +145,18 @@ void EngineScript::refuseTable(const std::string& name) {
     kestrel::LuaState& lua = getMainLua();
     lua.createTable();
     lua.createTable();
-    lua.pushCFunction([this, name](kestrel::LuaState& l) {
-        const std::string full = name + "." + l.toString(2).value_or("?");
-        if (refused_.empty())
-            refused_ = full;
-        l.error(full + " is not supported yet");
-        return 0;
+    lua.pushCFunction([this, name](kestrel::LuaState& l) -> int {
+        refuse(l, name + "." + l.toString(2).value_or("?"));
     });
     lua.setField(-2, "__index");
     lua.setMetatable(-2);
     lua.setGlobal(name);
+}
+
+void EngineScript::refuse(kestrel::LuaState& lua, const std::string& what) {
+    if (refused_.empty())
+        refused_ = what;
+    lua.error(what + " is not supported yet");
 }
 
 void EngineScript::doInitChunk(const ScriptChunk& chunk) {
@@ -199,6 +220,205 @@ void EngineScript::reset() {
     sandbox_.reset();
     for (const std::unique_ptr<TriggerRegistry>& registry : registries_)
         registry->reset();
+    disposeOrphans();
+}
+
+void EngineScript::disposeOrphans() {
+    std::vector<ScriptTrigger*> orphans;
+    orphans.swap(orphans_);
+    for (ScriptTrigger* trigger : orphans) {
+        std::unique_ptr<ScriptTrigger> owned(trigger);
+        onTriggerDisposed(trigger);
+        trigger->dispose();
+    }
+}
+
+void EngineScript::protectedRun(const std::function<void()>& body) {
+    kestrel::LuaState& main = getMainLua();
+    const int top = main.getTop();
+    std::exception_ptr failure;
+    enterLua();
+    main.pushCFunction([&body, &failure](kestrel::LuaState&) {
+        try {
+            body();
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+            throw;
+        }
+        return 0;
+    });
+    try {
+        main.call(0, 0);
+    } catch (const kestrel::LuaError& e) {
+        main.setTop(top);
+        if (failure)
+            std::rethrow_exception(failure);
+        throw EngineExternalError("invalid_lua_state",
+                                  std::string("Lua state failed: ") + e.what());
+    }
+}
+
+IScriptSnapshotSaver& EngineScript::snapshotSaver() {
+    Match3Engine::Assert(saver_ != nullptr, "script state is not being saved");
+    return *saver_;
+}
+
+IScriptSnapshotLoader& EngineScript::snapshotLoader() {
+    Match3Engine::Assert(loader_ != nullptr, "script state is not being read");
+    return *loader_;
+}
+
+int32_t EngineScript::getTriggerID(ScriptTrigger* trigger) {
+    auto [at, added] = triggerIds_.emplace(trigger, static_cast<int32_t>(triggerIds_.size()));
+    return at->second;
+}
+
+ScriptTrigger* EngineScript::getTrigger(int32_t index) {
+    if (index < 0)
+        return nullptr;
+    if (index >= MaxSnapshotTriggers)
+        throw EngineExternalError("invalid_lua_state", "Lua state names trigger " +
+                                                           std::to_string(index) + ", beyond the " +
+                                                           std::to_string(MaxSnapshotTriggers) +
+                                                           " a snapshot may hold");
+    while (loadedTriggers_.size() <= static_cast<size_t>(index))
+        loadedTriggers_.push_back(ScriptTrigger::Allocate());
+    return loadedTriggers_[static_cast<size_t>(index)];
+}
+
+void EngineScript::save(IScriptSnapshotSaver& saver, kestrel::IStore& store) {
+    // A waiting run lives in its coroutine, which no snapshot holds.
+    if (isProcessing())
+        throw EngineExternalError("script_busy",
+                                  "Level script state can't be saved while a trigger run waits");
+    saver_ = &saver;
+    triggerIds_.clear();
+    struct Done {
+        EngineScript& script;
+        ~Done() {
+            script.saver_ = nullptr;
+            script.triggerIds_.clear();
+        }
+    } done{*this};
+    for (const TriggerEvent* event : TriggerEvent::All) {
+        if (registry(*event).hasAny())
+            registry(*event).updateIndex();
+    }
+    protectedRun([this, &store] {
+        kestrel::LuaContext& lua = *context_;
+        snapshot_->beginWrite();
+        std::vector<std::string> names;
+        lua.pushGlobals();
+        const int globals = lua.getAbsIndex(-1);
+        lua.pushNil();
+        while (lua.next(globals)) {
+            lua.pop(1);
+            if (lua.getType(-1) == 4) {
+                std::string name = lua.toString(-1).value_or("");
+                if (!standardNames_.count(name))
+                    names.push_back(std::move(name));
+            }
+        }
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return kestrel::Utf16::Compare(a, b) < 0;
+        });
+        store.storeListBegin("globals");
+        for (const std::string& name : names) {
+            store.storeListElementBegin();
+            store.storeStringID("id", name);
+            lua.pushString(name);
+            lua.getTable(globals);
+            store.storeInt("pos", snapshot_->write(lua, -1));
+            lua.pop(1);
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+        lua.pop(1);
+        store.storeObjectBegin("triggers");
+        for (const TriggerEvent* event : TriggerEvent::All) {
+            if (!registry(*event).hasAny())
+                continue;
+            store.storeObjectBegin(event->id);
+            registry(*event).store(store);
+            store.storeObjectEnd();
+        }
+        store.storeObjectEnd();
+    });
+    store.storeData("state", kestrel::ByteArray(snapshot_->blob()));
+}
+
+void EngineScript::read(IScriptSnapshotLoader& loader, kestrel::IRead& read) {
+    kestrel::ByteArray data;
+    read.readData("state", data);
+    loader_ = &loader;
+    loadedTriggers_.clear();
+    struct Done {
+        EngineScript& script;
+        ~Done() {
+            // Triggers no registry took are held by Lua values only; they live as long as the
+            // context.
+            for (ScriptTrigger* trigger : script.loadedTriggers_) {
+                if (!trigger->initialized())
+                    script.orphans_.push_back(trigger);
+            }
+            script.loadedTriggers_.clear();
+            if (script.context_)
+                script.snapshot_->endRead(*script.context_);
+            script.loader_ = nullptr;
+        }
+    } done{*this};
+    protectedRun([this, &read, &data] {
+        kestrel::LuaContext& lua = *context_;
+        snapshot_->beginRead(std::move(data.bytes()));
+        if (read.beginReadList("globals")) {
+            while (read.beginReadListElement()) {
+                const std::optional<std::string> name = read.readString("id", std::nullopt);
+                const int32_t pos = read.readInt("pos", 0);
+                if (!name || standardNames_.count(*name))
+                    throw EngineExternalError("invalid_lua_state",
+                                              "Lua state sets the global '" + name.value_or("") +
+                                                  "', which is no global of the script's own");
+                if (pos != 0) {
+                    lua.pushGlobals();
+                    lua.pushString(*name);
+                    snapshot_->load(lua, pos);
+                    lua.setTable(-3);
+                    lua.pop(1);
+                }
+                read.endReadListElement();
+            }
+            read.endReadList();
+        }
+        if (read.beginReadObject("triggers")) {
+            for (const TriggerEvent* event : TriggerEvent::All) {
+                if (!read.beginReadObject(event->id))
+                    continue;
+                registry(*event).read(read);
+                read.endReadObject();
+            }
+            read.endReadObject();
+        }
+    });
+}
+
+int32_t EngineScript::saveLuaReference(const std::shared_ptr<kestrel::LuaReference>& ref) {
+    if (!ref)
+        return 0;
+    kestrel::LuaState& lua = getMainLua();
+    ref->push(lua);
+    const int32_t offset = snapshot_->write(lua, -1);
+    lua.pop(1);
+    return offset;
+}
+
+std::shared_ptr<kestrel::LuaReference> EngineScript::loadLuaReference(int32_t pos) {
+    if (pos == 0)
+        return nullptr;
+    kestrel::LuaState& lua = getMainLua();
+    snapshot_->load(lua, pos);
+    std::shared_ptr<kestrel::LuaReference> ref = lua.toReference(-1);
+    lua.pop(1);
+    return ref;
 }
 
 void EngineScript::dispose() {
@@ -397,9 +617,7 @@ void EngineScript::pushParam(kestrel::LuaState& lua, const TriggerParam& param) 
     } else if (const std::string* text = std::get_if<std::string>(&param)) {
         lua.pushString(*text);
     } else {
-        throw EngineExternalError("script_not_supported",
-                                  "Level script trigger takes a goal task, and the type Task is "
-                                  "not supported yet");
+        PushTask(lua, std::get<GoalTask*>(param));
     }
 }
 

@@ -9,9 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Value.h"
@@ -19,8 +22,11 @@
 #include "match3/engine/script/TriggerEvent.h"
 
 namespace kestrel {
+class IRead;
+class IStore;
 class LuaContext;
 class LuaError;
+class LuaReference;
 class LuaSandbox;
 class LuaState;
 }  // namespace kestrel
@@ -30,6 +36,9 @@ namespace match3 {
 class EngineZone;
 class GoalTask;
 class IEventInfoFilter;
+class IScriptSnapshotLoader;
+class IScriptSnapshotSaver;
+class LuaStateSnapshot;
 class Match3Engine;
 class ScriptChunk;
 class ScriptTrigger;
@@ -71,6 +80,9 @@ public:
     // The global table stands for what is not built yet: reading any of its keys fails the
     // level, naming it.
     void refuseTable(const std::string& name);
+    // A call of what is not built: raises a Lua error naming it, and the level fails with it
+    // once the script returns.
+    [[noreturn]] void refuse(kestrel::LuaState& lua, const std::string& what);
     // Runs one of the level's chunks in the main state. A Lua error is logged and the level
     // goes on; a chunk past the sandbox's limits or calling what is not built fails it.
     void doInitChunk(const ScriptChunk& chunk);
@@ -123,7 +135,7 @@ public:
     // A cleanly finished executor is kept for reuse; any other is disposed.
     void releaseLuaExecutor(std::shared_ptr<kestrel::LuaState> executor);
     int32_t executorCount() const { return executors_; }
-    // Raises EngineInternalError "invalid_trigger_param" for what Lua cannot take yet.
+    // A task goes to Lua as a "Task" value.
     void pushParam(kestrel::LuaState& lua, const TriggerParam& param);
     // Logs a Lua error of a trigger run on "engine-script".
     void luaError(const kestrel::LuaError& error);
@@ -136,7 +148,39 @@ public:
 
     Match3Engine& engine() const { return engine_; }
 
+    // The script state inside the snapshot's object "script": the list "globals" (every
+    // global the script made, by name), the object "triggers" (each registry that holds
+    // triggers) and the byte data "state", the "LUAS" blob of every Lua value they hold.
+    // Raises EngineExternalError for a value that cannot be saved (a C function, a coroutine,
+    // another object), and "script_busy" while a run waits; no partial state is meant to be
+    // used then.
+    void save(IScriptSnapshotSaver& saver, kestrel::IStore& store);
+    // Right after initialize: the globals and the registries of the snapshot. Raises
+    // EngineExternalError for a state that does not fit together or that another process
+    // wrote (its functions are dumps of this process only).
+    void read(IScriptSnapshotLoader& loader, kestrel::IRead& read);
+    // While the registries are stored: the blob offset of the referenced value's record (0
+    // for none).
+    int32_t saveLuaReference(const std::shared_ptr<kestrel::LuaReference>& ref);
+    // While the registries are read: a reference to the value at the offset (none for 0).
+    std::shared_ptr<kestrel::LuaReference> loadLuaReference(int32_t pos);
+    IScriptSnapshotSaver& snapshotSaver();
+    IScriptSnapshotLoader& snapshotLoader();
+    // The snapshot's 0-based number of the trigger, given on first use while saving.
+    int32_t getTriggerID(ScriptTrigger* trigger);
+    // While reading: the trigger of the number, allocated empty on first use (none below 0).
+    ScriptTrigger* getTrigger(int32_t index);
+    // Triggers a snapshot numbered in no registry, held by Lua values only.
+    static constexpr int32_t MaxSnapshotTriggers = 65536;
+    const LuaStateSnapshot& snapshotState() const { return *snapshot_; }
+    // The names present right after initialisation, never saved.
+    const std::set<std::string>& standardNames() const { return standardNames_; }
+
 private:
+    // Runs the body inside a protected Lua call on the main state, so that an error of the
+    // interpreter (memory) is a Lua error; the body's own exception is rethrown as it was.
+    void protectedRun(const std::function<void()>& body);
+    void disposeOrphans();
     void run(const TriggerEvent& event, const TriggerParams& params,
              const IEventInfoFilter* filter);
     // Takes the run off the call stack wherever it stands (a nested run may have been left
@@ -154,6 +198,14 @@ private:
     // The first call of something not built; the level fails with it.
     std::string refused_;
     ScriptTrigger* lastCreated_ = nullptr;
+    std::set<std::string> standardNames_;
+    std::unique_ptr<LuaStateSnapshot> snapshot_;
+    IScriptSnapshotSaver* saver_ = nullptr;
+    IScriptSnapshotLoader* loader_ = nullptr;
+    std::unordered_map<const ScriptTrigger*, int32_t> triggerIds_;
+    std::vector<ScriptTrigger*> loadedTriggers_;
+    // Triggers read from a snapshot that no registry took; disposed after the context.
+    std::vector<ScriptTrigger*> orphans_;
 };
 
 }  // namespace match3

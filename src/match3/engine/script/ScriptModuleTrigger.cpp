@@ -9,6 +9,7 @@
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/ScriptTrigger.h"
 
 namespace match3 {
@@ -35,11 +36,7 @@ private:
 };
 
 void push(LuaState& lua, ScriptTrigger* trigger) {
-    if (!trigger) {
-        lua.pushNil();
-        return;
-    }
-    lua.pushObjectAs(std::make_shared<TriggerHandle>(trigger), TypeName);
+    PushTrigger(lua, trigger);
 }
 
 ScriptTrigger& self(LuaState& lua) {
@@ -111,6 +108,19 @@ void create(EngineScript& script, LuaState& lua, const TriggerEvent& event, int 
 
 }  // namespace
 
+void PushTrigger(LuaState& lua, ScriptTrigger* trigger) {
+    if (!trigger) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObjectAs(std::make_shared<TriggerHandle>(trigger), TypeName);
+}
+
+ScriptTrigger* TriggerOfValue(LuaState& lua, int index) {
+    auto handle = std::dynamic_pointer_cast<TriggerHandle>(lua.toUserdataObject(index));
+    return handle ? handle->trigger() : nullptr;
+}
+
 void RegisterTriggerModule(EngineScript& script) {
     EngineScript* s = &script;
     kestrel::LuaContext& context = script.getContext();
@@ -139,10 +149,10 @@ void RegisterTriggerModule(EngineScript& script) {
         });
     };
     const auto taskCreator = [s, returnProxy](const TriggerEvent* event) {
-        // No "Task" value exists until the task module is built: every such trigger watches
-        // every task.
+        // A "Task" first watches that task; otherwise the trigger watches every task.
         return fn([s, returnProxy, event](LuaState& lua) {
-            create(*s, lua, *event, 1, EventInfoGoalTask::Make(nullptr));
+            GoalTask* task = TaskOfValue(lua, 1);
+            create(*s, lua, *event, task ? 2 : 1, EventInfoGoalTask::Make(task));
             return returnProxy(lua);
         });
     };

@@ -31,12 +31,11 @@ private:
 };
 
 Wave* waveOf(LuaState& lua, int index) {
-    auto handle = std::dynamic_pointer_cast<WaveHandle>(lua.toUserdataObject(index));
-    return handle ? handle->wave() : nullptr;
+    return WaveOfValue(lua, index);
 }
 
 void push(LuaState& lua, Wave* wave) {
-    lua.pushObjectAs(std::make_shared<WaveHandle>(wave), TypeName);
+    PushWave(lua, wave);
 }
 
 Wave& self(LuaState& lua) {
@@ -51,6 +50,19 @@ kestrel::LuaFunctionPtr fn(LuaFunction::Body body) {
 }
 
 }  // namespace
+
+Wave* WaveOfValue(LuaState& lua, int index) {
+    auto handle = std::dynamic_pointer_cast<WaveHandle>(lua.toUserdataObject(index));
+    return handle ? handle->wave() : nullptr;
+}
+
+void PushWave(LuaState& lua, Wave* wave) {
+    if (!wave) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObjectAs(std::make_shared<WaveHandle>(wave), TypeName);
+}
 
 void RegisterWaveModule(EngineScript& script) {
     EngineScript* s = &script;

@@ -7,6 +7,9 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/WaveActions.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -33,6 +36,27 @@ void TriggerLuaCondition::dispose() {
         function_->dispose();
     function_.reset();
     kestrel::FreeList<TriggerLuaCondition>::Shared().Give(this);
+}
+
+void TriggerLuaCondition::store(EngineScript& script, kestrel::IStore& store) const {
+    store.storeStringID("id", "lua");
+    store.storeInt("ref", script.saveLuaReference(function_));
+}
+
+void TriggerConditionNoGoals::store(EngineScript&, kestrel::IStore& store) const {
+    store.storeStringID("id", "nogoals");
+}
+
+TriggerCondition* TriggerCondition::Read(EngineScript& script, kestrel::IRead& read) {
+    const std::string id = read.readString("id", std::nullopt).value_or("");
+    if (id == "nogoals")
+        return &TriggerConditionNoGoals::Instance();
+    if (id == "lua") {
+        if (std::shared_ptr<kestrel::LuaReference> function =
+                script.loadLuaReference(read.readInt("ref", 0)))
+            return TriggerLuaCondition::Make(std::move(function));
+    }
+    throw EngineExternalError("invalid_condition", "can't parse trigger condition");
 }
 
 TriggerConditionNoGoals& TriggerConditionNoGoals::Instance() {
@@ -81,14 +105,45 @@ void TriggerLuaAction::dispose() {
     kestrel::FreeList<TriggerLuaAction>::Shared().Give(this);
 }
 
+void TriggerLuaAction::store(EngineScript& script, kestrel::IStore& store) const {
+    store.storeStringID("id", "lua");
+    store.storeInt("ref", script.saveLuaReference(function_));
+}
+
+TriggerAction* TriggerAction::Read(EngineScript& script, kestrel::IRead& read) {
+    const std::string id = read.readString("id", std::nullopt).value_or("");
+    if (id == "stdwave")
+        return StdWaveAction::Read(script, read);
+    if (id == "startupwave")
+        return StartupWaveAction::Read(script, read);
+    if (id == "lua") {
+        if (std::shared_ptr<kestrel::LuaReference> function =
+                script.loadLuaReference(read.readInt("ref", 0)))
+            return TriggerLuaAction::Make(std::move(function));
+    }
+    throw EngineExternalError("invalid_action", "can't parse trigger action");
+}
+
 ScriptTrigger* ScriptTrigger::Make(const TriggerEvent& event, TriggerEventInfo* eventInfo,
                                    TriggerCondition* condition, TriggerAction* action) {
-    ScriptTrigger* trigger = new ScriptTrigger();
-    trigger->event_ = &event;
-    trigger->eventInfo_ = eventInfo;
-    trigger->condition_ = condition;
-    trigger->action_ = action;
+    ScriptTrigger* trigger = Allocate();
+    trigger->initialize(event, eventInfo, condition, action);
     return trigger;
+}
+
+ScriptTrigger* ScriptTrigger::Allocate() {
+    return new ScriptTrigger();
+}
+
+void ScriptTrigger::initialize(const TriggerEvent& event, TriggerEventInfo* eventInfo,
+                               TriggerCondition* condition, TriggerAction* action) {
+    event_ = &event;
+    eventInfo_ = eventInfo;
+    condition_ = condition;
+    action_ = action;
+    alive = true;
+    repeating = false;
+    priority = 0;
 }
 
 void ScriptTrigger::dispose() {

@@ -10,6 +10,8 @@
 #include "match3/engine/script/TriggerEvent.h"
 
 namespace kestrel {
+class IRead;
+class IStore;
 class LuaReference;
 class LuaState;
 }  // namespace kestrel
@@ -25,6 +27,11 @@ public:
     virtual bool check(EngineScript& script, kestrel::LuaState& lua,
                        const TriggerParams& params) = 0;
     virtual void dispose() = 0;
+    // Its snapshot form inside the current object: "id" and its own keys.
+    virtual void store(EngineScript& script, kestrel::IStore& store) const = 0;
+    // The condition of the current object by its "id"; raises EngineExternalError
+    // "invalid_condition" for another id.
+    static TriggerCondition* Read(EngineScript& script, kestrel::IRead& read);
 };
 
 // A Lua function called with the event's parameters; its result's Lua truth decides.
@@ -33,6 +40,7 @@ public:
     static TriggerLuaCondition* Make(std::shared_ptr<kestrel::LuaReference> function);
     bool check(EngineScript& script, kestrel::LuaState& lua, const TriggerParams& params) override;
     void dispose() override;
+    void store(EngineScript& script, kestrel::IStore& store) const override;
 
 private:
     std::shared_ptr<kestrel::LuaReference> function_;
@@ -44,6 +52,7 @@ public:
     static TriggerConditionNoGoals& Instance();
     bool check(EngineScript& script, kestrel::LuaState& lua, const TriggerParams& params) override;
     void dispose() override {}
+    void store(EngineScript& script, kestrel::IStore& store) const override;
 };
 
 class TriggerAction {
@@ -55,6 +64,11 @@ public:
                        const TriggerParams& params) = 0;
     virtual bool resume(EngineScript& script, kestrel::LuaState& lua) = 0;
     virtual void dispose() = 0;
+    // Its snapshot form inside the current object: "id" and its own keys.
+    virtual void store(EngineScript& script, kestrel::IStore& store) const = 0;
+    // The action of the current object by its "id"; raises EngineExternalError
+    // "invalid_action" for another id.
+    static TriggerAction* Read(EngineScript& script, kestrel::IRead& read);
 };
 
 // A Lua function run as the executor's coroutine. The values it yields stay on the
@@ -66,6 +80,7 @@ public:
     bool start(EngineScript& script, kestrel::LuaState& lua, const TriggerParams& params) override;
     bool resume(EngineScript& script, kestrel::LuaState& lua) override;
     void dispose() override;
+    void store(EngineScript& script, kestrel::IStore& store) const override;
     const std::shared_ptr<kestrel::LuaReference>& function() const { return function_; }
 
 private:
@@ -80,6 +95,13 @@ public:
     // Alive, not repeating, priority 0. Takes the three parts (each may be none).
     static ScriptTrigger* Make(const TriggerEvent& event, TriggerEventInfo* eventInfo,
                                TriggerCondition* condition, TriggerAction* action);
+    // An empty trigger for the snapshot reader, which initializes it when a registry's record
+    // names it; one that no record names stays empty and belongs to no registry.
+    static ScriptTrigger* Allocate();
+    // Takes the parts; alive, not repeating, priority 0. The external references stay.
+    void initialize(const TriggerEvent& event, TriggerEventInfo* eventInfo,
+                    TriggerCondition* condition, TriggerAction* action);
+    bool initialized() const { return event_ != nullptr; }
     ScriptTrigger(const ScriptTrigger&) = delete;
     ScriptTrigger& operator=(const ScriptTrigger&) = delete;
 

@@ -2,8 +2,13 @@
 
 #include <utility>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/zone/EngineZone.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -72,6 +77,44 @@ void EventInfoGoalTask::setTask(GoalTask* task) {
 void EventInfoGoalTask::dispose() {
     setTask(nullptr);
     kestrel::FreeList<EventInfoGoalTask>::Immortal().Give(this);
+}
+
+void EventInfoTrap::store(EngineScript& script, kestrel::IStore& store) const {
+    store.storeInt("zone", zone_ ? script.snapshotSaver().getZoneID(zone_) : -1);
+}
+
+void EventInfoSpecialAction::store(EngineScript&, kestrel::IStore& store) const {
+    store.storeStringID("name", name_);
+}
+
+void EventInfoGoalTask::store(EngineScript& script, kestrel::IStore& store) const {
+    store.storeInt("task", task_ ? script.snapshotSaver().getTaskID(task_) : 0);
+}
+
+TriggerEventInfo* TriggerEventInfo::Read(EventInfoKind kind, EngineScript& script,
+                                         kestrel::IRead& read) {
+    switch (kind) {
+        case EventInfoKind::Trap: {
+            EngineZone* zone = script.snapshotLoader().getZone(read.readInt("zone", -1));
+            if (!zone)
+                throw EngineExternalError("eventinfotrap_nozone",
+                                          "Missing zone in eventinfotrap data");
+            return EventInfoTrap::Make(zone);
+        }
+        case EventInfoKind::SpecialAction:
+            return EventInfoSpecialAction::Make(read.readString("name", std::nullopt).value_or(""));
+        case EventInfoKind::GoalTask: {
+            const int32_t id = read.readInt("task", -1);
+            GoalTask* task = id > 0 ? script.snapshotLoader().getTask(id) : nullptr;
+            if (id != 0 && !task)
+                throw EngineExternalError("eventinfotask_notask",
+                                          "Missing task in eventinfogoaltask data");
+            return EventInfoGoalTask::Make(task);
+        }
+        case EventInfoKind::None:
+            break;
+    }
+    return nullptr;
 }
 
 const SpecialActionFilter& SpecialActionFilter::Get(std::string_view name) {

@@ -10,8 +10,14 @@
 #include <variant>
 #include <vector>
 
+namespace kestrel {
+class IRead;
+class IStore;
+}  // namespace kestrel
+
 namespace match3 {
 
+class EngineScript;
 class EngineZone;
 class GoalTask;
 
@@ -27,6 +33,11 @@ public:
     virtual ~TriggerEventInfo() = default;
     virtual EventInfoKind kind() const = 0;
     virtual void dispose() = 0;
+    // Its snapshot form inside the current object.
+    virtual void store(EngineScript& script, kestrel::IStore& store) const = 0;
+    // The info of the kind from the current object; raises EngineExternalError
+    // "eventinfotrap_nozone" or "eventinfotask_notask" for a zone or task the snapshot lacks.
+    static TriggerEventInfo* Read(EventInfoKind kind, EngineScript& script, kestrel::IRead& read);
 };
 
 class EventInfoTrap final : public TriggerEventInfo {
@@ -35,6 +46,7 @@ public:
     static EventInfoTrap* Make(EngineZone* zone);
     EventInfoKind kind() const override { return EventInfoKind::Trap; }
     void dispose() override;
+    void store(EngineScript& script, kestrel::IStore& store) const override;
     EngineZone* zone() const { return zone_; }
     // Takes a reference on the new zone, then releases the old one.
     void setZone(EngineZone* zone);
@@ -48,6 +60,7 @@ public:
     static EventInfoSpecialAction* Make(std::string name);
     EventInfoKind kind() const override { return EventInfoKind::SpecialAction; }
     void dispose() override;
+    void store(EngineScript& script, kestrel::IStore& store) const override;
     const std::string& name() const { return name_; }
 
 private:
@@ -60,6 +73,7 @@ public:
     static EventInfoGoalTask* Make(GoalTask* task);
     EventInfoKind kind() const override { return EventInfoKind::GoalTask; }
     void dispose() override;
+    void store(EngineScript& script, kestrel::IStore& store) const override;
     GoalTask* task() const { return task_; }
     void setTask(GoalTask* task);
 

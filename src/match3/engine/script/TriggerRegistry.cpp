@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/TriggerProcessing.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
 
 namespace match3 {
 
@@ -74,6 +77,104 @@ void TriggerRegistry::reset() {
         triggers.pop_back();
         destroy(trigger);
     }
+}
+
+void TriggerRegistry::updateIndex() {
+    for (ScriptTrigger* trigger : triggers_) {
+        if (!trigger->canRemove())
+            script_.getTriggerID(trigger);
+    }
+}
+
+void TriggerRegistry::store(kestrel::IStore& store) const {
+    store.storeListBegin("triggers");
+    for (ScriptTrigger* trigger : triggers_) {
+        if (trigger->canRemove())
+            continue;
+        store.storeListElementBegin();
+        store.storeInt("index", script_.getTriggerID(trigger));
+        store.storeBoolean("alive", trigger->alive);
+        if (trigger->repeating)
+            store.storeBoolean("repeating", true);
+        if (trigger->priority != 0)
+            store.storeInt("priority", trigger->priority);
+        if (const TriggerCondition* condition = trigger->condition()) {
+            store.storeObjectBegin("condition");
+            condition->store(script_, store);
+            store.storeObjectEnd();
+        }
+        if (const TriggerAction* action = trigger->action()) {
+            store.storeObjectBegin("action");
+            action->store(script_, store);
+            store.storeObjectEnd();
+        }
+        if (const TriggerEventInfo* info = trigger->eventInfo()) {
+            store.storeObjectBegin("info");
+            info->store(script_, store);
+            store.storeObjectEnd();
+        }
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+}
+
+void TriggerRegistry::read(kestrel::IRead& read) {
+    if (!read.beginReadList("triggers"))
+        return;
+    while (read.beginReadListElement()) {
+        const int32_t index = read.readInt("index", 0);
+        ScriptTrigger* trigger = script_.getTrigger(index);
+        if (!trigger || trigger->initialized())
+            throw EngineExternalError("invalid_trigger_index", "Trigger " + std::to_string(index) +
+                                                                   " of event " + event_.id +
+                                                                   " is no trigger of its own");
+        // Parts read so far go back to their pools when a later one fails.
+        struct Parts {
+            TriggerCondition* condition = nullptr;
+            TriggerAction* action = nullptr;
+            TriggerEventInfo* info = nullptr;
+            ~Parts() {
+                if (condition)
+                    condition->dispose();
+                if (action)
+                    action->dispose();
+                if (info)
+                    info->dispose();
+            }
+        } parts;
+        if (read.beginReadObject("condition")) {
+            parts.condition = TriggerCondition::Read(script_, read);
+            read.endReadObject();
+        }
+        if (read.beginReadObject("action")) {
+            parts.action = TriggerAction::Read(script_, read);
+            read.endReadObject();
+        }
+        if (read.beginReadObject("info")) {
+            if (event_.infoKind == EventInfoKind::None)
+                throw EngineExternalError(
+                    "invalid_trigger_info",
+                    std::string("Invalid trigger registered for event ") + event_.id);
+            parts.info = TriggerEventInfo::Read(event_.infoKind, script_, read);
+            read.endReadObject();
+        }
+        if (!event_.isInfoMatchingEvent(parts.info))
+            throw EngineExternalError(
+                "invalid_trigger_info",
+                std::string("Invalid trigger registered for event ") + event_.id);
+        const bool repeating = read.readBoolean("repeating", false);
+        const bool alive = read.readBoolean("alive", false);
+        const int32_t priority = read.readInt("priority", 0);
+        trigger->initialize(event_, std::exchange(parts.info, nullptr),
+                            std::exchange(parts.condition, nullptr),
+                            std::exchange(parts.action, nullptr));
+        trigger->repeating = repeating;
+        trigger->alive = alive;
+        trigger->priority = priority;
+        triggers_.push_back(trigger);
+        read.endReadListElement();
+    }
+    read.endReadList();
 }
 
 }  // namespace match3

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace kestrel {
+class IRead;
+class IStore;
+}  // namespace kestrel
+
 namespace match3 {
 
 class EngineScript;
@@ -36,6 +41,14 @@ public:
     void clear();
     // Disposes every trigger, the last first, whatever its flags and handles.
     void reset();
+    // Gives every trigger that cannot be removed its snapshot number, in list order.
+    void updateIndex();
+    // The list "triggers" of every trigger that cannot be removed.
+    void store(kestrel::IStore& store) const;
+    // Appends the triggers of the list "triggers", each the snapshot's trigger of its
+    // "index". Raises EngineExternalError for a number that two records give, and for parts
+    // that do not fit the event.
+    void read(kestrel::IRead& read);
     const std::vector<ScriptTrigger*>& triggers() const { return triggers_; }
     const TriggerEvent& event() const { return event_; }
     int32_t processings() const { return processings_; }

@@ -26,6 +26,11 @@ public:
     bool start(EngineScript& script, kestrel::LuaState& lua, const TriggerParams& params) override;
     bool resume(EngineScript& script, kestrel::LuaState& lua) override;
     void dispose() override;
+    // "id" "stdwave", "index", "action" (with a function), "regular" and "loop".
+    void store(EngineScript& script, kestrel::IStore& store) const override;
+    // Raises EngineExternalError "invalid_wave_action" for a wave the level does not have or
+    // an index past the waves.
+    static StdWaveAction* Read(EngineScript& script, kestrel::IRead& read);
     int32_t index() const { return index_; }
 
 private:
@@ -47,6 +52,10 @@ public:
     bool start(EngineScript& script, kestrel::LuaState& lua, const TriggerParams& params) override;
     bool resume(EngineScript& script, kestrel::LuaState& lua) override;
     void dispose() override;
+    // "id" "startupwave", "index", "waves" and, while it is not installed, the follow-up as
+    // the object "followup": a snapshot taken before the run must still install it.
+    void store(EngineScript& script, kestrel::IStore& store) const override;
+    static StartupWaveAction* Read(EngineScript& script, kestrel::IRead& read);
 
 private:
     int32_t index_ = 0;

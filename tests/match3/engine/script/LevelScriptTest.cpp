@@ -16,11 +16,14 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/SwapManager.h"
+#include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintType.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/prelevel/PrelevelBoosterManager.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Cell.h"
@@ -32,6 +35,7 @@
 #include "match3/level/Wave.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTypeBlocker.h"
+#include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "support/LogCapture.h"
@@ -220,14 +224,10 @@ TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
         bool atStart;
         const char* message;
     } cases[] = {
-        {"Task.Create('blue', 5)", true,
-         "Level script called Task.Create, which is not supported yet"},
-        {"pcall(function() return Decor.Create end)", true,
-         "Level script called Decor.Create, which is not supported yet"},
         {"local g = SpecialGen.new('fish')", true,
          "Level script called SpecialGen.new, which is not supported yet"},
-        {"Do(function() Decor.Create(0, 0) end)", false,
-         "Level script called Decor.Create, which is not supported yet"},
+        {"Do(function() SpecialGen.new('fish') end)", false,
+         "Level script called SpecialGen.new, which is not supported yet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -304,3 +304,113 @@ TEST(LevelScriptTest, AnEndlessLoopOrAMemoryBombStopsTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A play of the plain level under the chunk, to its end; the player's engine keeps the
+// script's globals afterwards.
+struct ScriptedPlay {
+    explicit ScriptedPlay(const char* source) : player(gameConstants()) {
+        std::unique_ptr<Level> level =
+            PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/play-plain.match3");
+        ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "tasks");
+        chunk->copySource(source);
+        level->script.addChunk(chunk);
+        player.setLevel(std::move(level));
+        PlayOptions options;
+        result = player.play(options, &listener);
+    }
+    std::string global(const std::string& name) {
+        kestrel::LuaState& lua = player.engine().script().getMainLua();
+        lua.getGlobal(name);
+        std::string text = lua.toString(-1).value_or("nil");
+        lua.pop(1);
+        return text;
+    }
+
+    HeadlessPlayer player;
+    RecordingListener listener;
+    PlayResult result;
+};
+
+}  // namespace
+
+TEST(LevelScriptTest, ScriptTasksCountAndTheirTriggersHearOnlyTheirTask) {
+    testing_support::LogCapture log;
+    ScriptedPlay play(
+        "extra = Task.Create('blue', 3.9)\n"
+        "kind = extra:getID()\n"
+        "mine, any, done, same = 0, 0, 0, 'true'\n"
+        "OnTaskScore(extra, function(t) mine = mine + 1\n"
+        "  same = tostring(same == 'true' and t:getID() == 'blue') end)\n"
+        "OnTaskFinished(extra, function(t) done = done + 1; target = tostring(t == extra) end)\n"
+        "OnTaskScore(function(t) any = any + 1 end)\n"
+        "Task.Track('red'); Task.Untrack('red'); Task.Untrack('green')\n"
+        "ok, bad = pcall(Task.Create, 'nothing', 1)\n"
+        "ok, self = pcall(extra.getID)\n");
+    EXPECT_TRUE(log.at("error").empty()) << log.at("error")[0].text;
+    EXPECT_EQ(play.global("kind"), "blue");
+    EXPECT_EQ(play.global("bad"), "invalid task id 'nothing'");
+    EXPECT_EQ(play.global("self"),
+              "expected self to be Task (method call with '.' instead of ':'?)");
+    EXPECT_EQ(count(play.listener.lines(), "onTaskAdded("), 2u) << "the level's and the script's";
+    EXPECT_EQ(play.global("done"), "1");
+    EXPECT_EQ(play.global("same"), "true");
+    EXPECT_EQ(play.global("target"), "false") << "the finished task reaches Lua as a new value";
+    const int mine = std::stoi(play.global("mine"));
+    EXPECT_GE(mine, 1);
+    EXPECT_LE(mine, 3) << "a target of 3.9 counts 3 units at most";
+    EXPECT_GE(std::stoi(play.global("any")), mine);
+}
+
+TEST(LevelScriptTest, AScriptHeldTaskIsNotReusedAfterTheListReleasedIt) {
+    ScriptedPlay play(
+        "held = Task.Create('blue', 1)\n"
+        "OnTaskFinished(held, function(t) finishedTarget = t:getID() end)\n");
+    EXPECT_EQ(play.global("finishedTarget"), "blue");
+    kestrel::LuaState& lua = play.player.engine().script().getMainLua();
+    lua.gc();
+    lua.getGlobal("held");
+    GoalTask* held = TaskOfValue(lua, -1);
+    lua.pop(1);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->refs(), 1) << "the list released it; the script's value holds it";
+    GoalTask* fresh = GoalTask::Make(held->getTaskType(), 1, 0, true);
+    EXPECT_NE(fresh, held) << "the pool does not hand out a task a script holds";
+    fresh->addRef();
+    fresh->removeRef();
+}
+
+TEST(LevelScriptTest, ScriptDecorAndTheDigMarkerReachTheListener) {
+    testing_support::LogCapture log;
+    ScriptedGame game({
+        "d = Decor.Create('trap_pointer', 3, 4.7)\n"
+        "d:destroy(); d:destroy()\n"
+        "kept = Decor.Create('trap_pointer', -2, 1)\n"
+        "ok, e1 = pcall(Decor.Create, 'flag', 1, 1)\n"
+        "ok, e2 = pcall(Decor.Create, 'trap_pointer', 40000, 0)\n"
+        "ok, e3 = pcall(Decor.destroy, 5)\n"
+        "ok, e4 = pcall(Decor.InstallDigMarker, Frame(), 'righttop')\n"
+        "ok, e5 = pcall(Decor.InstallDigMarker, 'nowhere', 'top')\n"
+        "Decor.InstallDigMarker(Frame(), 'top')\n"
+        "Decor.AdvanceDigMarker(Frame())\n"
+        "Decor.UninstallDigMarker()\n",
+    });
+    game.start();
+    EXPECT_TRUE(log.at("error").empty());
+    EXPECT_EQ(game.global("e1"), "invalid decor type 'flag'");
+    EXPECT_EQ(game.global("e2"), "decor position (40000, 0) lies outside the field range");
+    EXPECT_EQ(game.global("e3"), "expected Decor instance");
+    EXPECT_EQ(game.global("e4"), "invalid dig marker side");
+    EXPECT_EQ(game.global("e5"), "expected zone");
+    EXPECT_EQ(count(game.listener.lines(), "onDecorAdded("), 2u);
+    EXPECT_EQ(count(game.listener.lines(), "onDecorRemoved("), 1u) << "a second destroy is no-op";
+    EXPECT_EQ(count(game.listener.lines(), "onDigMarkerUpdated("), 2u);
+    EXPECT_EQ(count(game.listener.lines(), "onDigMarkerAdvanced("), 1u);
+    const Field& field = game.engine.field();
+    ASSERT_EQ(field.decor.list().size(), 1u);
+    EXPECT_EQ(field.decor.list()[0]->row, -2);
+    EXPECT_EQ(field.decor.list()[0]->column, 1);
+    EXPECT_EQ(field.decor.list()[0]->refs(), 2) << "the set's and the script's";
+    EXPECT_FALSE(field.dig_marker.active);
+}

@@ -1,0 +1,131 @@
+#include "match3/engine/script/ScriptModuleDecor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "lua/LuaContext.h"
+#include "lua/LuaState.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/level/Side.h"
+#include "math/MathExt.h"
+
+namespace match3 {
+
+namespace {
+
+using kestrel::LuaFunction;
+using kestrel::LuaState;
+
+constexpr const char* TypeName = "Decor";
+
+class DecorHandle final : public kestrel::Object {
+public:
+    explicit DecorHandle(Decor* decor) : decor_(decor) { decor_->addRef(); }
+    ~DecorHandle() override { decor_->removeRef(); }
+    DecorHandle(const DecorHandle&) = delete;
+    DecorHandle& operator=(const DecorHandle&) = delete;
+    std::string className() const override { return "match3::Decor"; }
+    Decor* decor() const { return decor_; }
+
+private:
+    Decor* decor_;
+};
+
+// The fraction dropped; values beyond 32 bits are held at its ends.
+int32_t readInt(LuaState& lua, int index) {
+    const double value = std::trunc(lua.isNumber(index) ? lua.toNumber(index) : 0.0);
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
+                                           double{std::numeric_limits<int32_t>::max()}));
+}
+
+EngineZone& zoneOf(EngineScript& script, LuaState& lua) {
+    EngineZone* zone = script.luaToZone(lua, 1);
+    if (!zone)
+        lua.error("expected zone");
+    return *zone;
+}
+
+kestrel::LuaFunctionPtr fn(LuaFunction::Body body) {
+    return LuaFunction::Make(std::move(body));
+}
+
+}  // namespace
+
+void PushDecor(LuaState& lua, Decor* decor) {
+    if (!decor) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObjectAs(std::make_shared<DecorHandle>(decor), TypeName);
+}
+
+Decor* DecorOfValue(LuaState& lua, int index) {
+    auto handle = std::dynamic_pointer_cast<DecorHandle>(lua.toUserdataObject(index));
+    return handle ? handle->decor() : nullptr;
+}
+
+void RegisterDecorModule(EngineScript& script) {
+    EngineScript* s = &script;
+    const kestrel::Record methods{
+        {"destroy", fn([s](LuaState& lua) {
+             Decor* decor = DecorOfValue(lua, 1);
+             if (!decor)
+                 lua.error("expected Decor instance");
+             s->engine().field().decor.remove(s->engine().field(), decor);
+             return 0;
+         })},
+    };
+    kestrel::Record table = methods;
+    table.set("Create", fn([s](LuaState& lua) {
+                  const std::string id = lua.isString(1) ? lua.toString(1).value_or("") : "";
+                  const DecorType* type = DecorType::Find(id);
+                  if (!type)
+                      lua.error("invalid decor type '" + id + "'");
+                  const int32_t row = readInt(lua, 2);
+                  const int32_t column = readInt(lua, 3);
+                  // Scripts come from content: a decor marks a cell, so it lies where cells may.
+                  if (!kestrel::MathExt::IsInSpiralRange(row, column))
+                      lua.error("decor position (" + std::to_string(row) + ", " +
+                                std::to_string(column) + ") lies outside the field range");
+                  Decor* decor = Decor::Make(*type, row, column);
+                  PushDecor(lua, decor);
+                  Field& field = s->engine().field();
+                  field.decor.add(field, decor);
+                  return 1;
+              }));
+    table.set("InstallDigMarker", fn([s](LuaState& lua) {
+                  EngineZone& zone = zoneOf(*s, lua);
+                  const std::string id = lua.isString(2) ? lua.toString(2).value_or("") : "";
+                  const Side* side = Side::Find(id);
+                  if (!side || !side->straight)
+                      lua.error("invalid dig marker side");
+                  Field& field = s->engine().field();
+                  field.dig_marker.install(field, &zone, *side);
+                  return 0;
+              }));
+    table.set("AdvanceDigMarker", fn([s](LuaState& lua) {
+                  EngineZone& zone = zoneOf(*s, lua);
+                  Field& field = s->engine().field();
+                  field.dig_marker.advance(field, &zone);
+                  return 0;
+              }));
+    table.set("UninstallDigMarker", fn([s](LuaState&) {
+                  Field& field = s->engine().field();
+                  field.dig_marker.uninstall(field);
+                  return 0;
+              }));
+    kestrel::LuaContext& context = script.getContext();
+    context.pushTable(table);
+    context.setGlobal(TypeName);
+    context.registerTypeMetatable(TypeName, methods);
+}
+
+}  // namespace match3
