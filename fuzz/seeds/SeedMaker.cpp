@@ -71,9 +71,9 @@
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
 #include "support/AudioBundleWriter.h"
+#include "support/GameConstants.h"
 #include "support/LevelCollectionWriter.h"
 #include "support/ParticleRecordWriter.h"
-#include "support/GameConstants.h"
 #include "support/RecordCopy.h"
 
 using namespace kestrel;
