@@ -42,9 +42,8 @@ public:
     // Raises EngineExternalError, before anything is allocated, "level_too_large" for cells
     // (blocked ones aside) spanning more than the active frame's side limit, and
     // "invalid_liquid_id" for a liquid id out of range; later
-    // "active_frame_empty" for an empty start frame, "level_content_unsupported" for a start frame
-    // that chips enter from cells outside it, "generator_sequence_unsupported" /
-    // "special_generation_unsupported" for level parts this engine cannot play yet,
+    // "active_frame_empty" for an empty start frame, "generator_sequence_unsupported" for a
+    // level part this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
     // not implemented") for a mode without a goal, "level_task_negative_count" for a level task
     // whose count is below 0 and "level_task_not_implemented" for a mode goal or level tasks
@@ -67,13 +66,11 @@ public:
 
 private:
     void refuseUnbuilt(Level& level);
-    void refuseEntryFromOutside();
     void visitCell(int32_t row, int32_t column, Cell& cell);
     void buildStructure(int32_t row, int32_t column, Cell& cell);
     void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
     void importPlates();
     void buildZones();
-    void checkSpecialGeneration();
     void buildStartFrame();
     void addGoals();
     void checkTasks(std::string_view modeGoal) const;

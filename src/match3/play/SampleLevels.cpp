@@ -235,6 +235,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-critters.match3", false, false, Critters},
         {"play-waves.match3", false, false, Waves},
         {"play-scripted.match3", false, false, Scripted},
+        {"play-special-generation.match3", false, false, SpecialGeneration},
+        {"play-entry-from-outside.match3", false, false, EntryFromOutside},
     };
     return entries;
 }
