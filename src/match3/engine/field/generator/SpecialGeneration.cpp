@@ -28,12 +28,12 @@
 #include "match3/level/CellMutator.h"
 #include "match3/level/CellTagSet.h"
 #include "match3/level/CellType.h"
+#include "match3/level/Color.h"
 #include "match3/level/Level.h"
 #include "match3/level/chip/ChipFood.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipWaterFish.h"
-#include "match3/level/Color.h"
 #include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorMode.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
@@ -220,8 +220,8 @@ bool SpecialGeneration::placePiece(SpecialGeneratorState& state) {
         wave.replaceTileFromTileType(*cell, &TileRegistry::Golden(0));
     } else {
         sequence::GeneratorProducer::resetIfEmpty(field_, state.sequence.get());
-        return sequence::GeneratorProducer::Instance().spawnWithWave(
-            field_, state.rng, *cell, state.sequence.get(), 0, wave);
+        return sequence::GeneratorProducer::Instance().spawnWithWave(field_, state.rng, *cell,
+                                                                     state.sequence.get(), 0, wave);
     }
     return true;
 }
@@ -230,21 +230,24 @@ Chip* SpecialGeneration::generate(EngineCell& cell, GeneratorNode* node, CellEdg
                                   const EngineColor* color) {
     if (states_.empty() || field_.engine().isScoreGoalReached())
         return nullptr;
-    const bool probablyLast = field_.findIfCellIsProbablyLastGeneration(cell);
+    // A pure query of the board, asked once and only when some state needs it.
+    int32_t probablyLast = -1;
     for (SpecialGeneratorState* state : states_) {
         if (!state->enabled || state->count == 0 || state->mode != &SpecialGeneratorMode::Generate)
             continue;
         if (state->tag && !carries(cell, state->tag))
             continue;
-        if (Chip* chip = generateFrom(*state, cell, node, edge, color, probablyLast))
+        if (probablyLast < 0)
+            probablyLast = field_.findIfCellIsProbablyLastGeneration(cell) ? 1 : 0;
+        if (Chip* chip = generateFrom(*state, cell, node, edge, color, probablyLast == 1))
             return chip;
     }
     return nullptr;
 }
 
 Chip* SpecialGeneration::generateFrom(SpecialGeneratorState& state, EngineCell& cell,
-                                      GeneratorNode* node, CellEdge& edge,
-                                      const EngineColor* color, bool probablyLast) {
+                                      GeneratorNode* node, CellEdge& edge, const EngineColor* color,
+                                      bool probablyLast) {
     const int32_t present = countOnBoard(state);
     const int64_t deficit = int64_t{state.max} - present;
     if (deficit <= 0) {
@@ -270,8 +273,7 @@ Chip* SpecialGeneration::generateFrom(SpecialGeneratorState& state, EngineCell& 
 }
 
 Chip* SpecialGeneration::makeChip(SpecialGeneratorState& state, EngineCell& cell,
-                                  GeneratorNode* node, CellEdge& edge,
-                                  const EngineColor* color) {
+                                  GeneratorNode* node, CellEdge& edge, const EngineColor* color) {
     const SpecialGeneratorType& type = *state.type;
     if (&type == &Type::Fish) {
         NormalChip* chip = NormalChip::Make(field_);

@@ -95,10 +95,10 @@ SpecialGeneratorState* SpecialGeneratorState::Read(kestrel::IRead& archive,
     const int32_t percent = archive.readInt("percent", 0);
     const int32_t tagIndex = archive.readInt("tag", -1);
     if (tagIndex < -1 || tagIndex >= levelTags.count()) {
-        throw EngineExternalError("invalid_specialgen",
-                                  "Invalid special generator: tag index " +
-                                      std::to_string(tagIndex) + " is outside -1 to " +
-                                      std::to_string(levelTags.count() - 1));
+        throw EngineExternalError("invalid_specialgen", "Invalid special generator: tag index " +
+                                                            std::to_string(tagIndex) +
+                                                            " is outside -1 to " +
+                                                            std::to_string(levelTags.count() - 1));
     }
     std::unique_ptr<SpecialGeneratorState, void (*)(SpecialGeneratorState*)> state(
         Make(*type, *mode, max, percent, count), [](SpecialGeneratorState* s) { s->dispose(); });

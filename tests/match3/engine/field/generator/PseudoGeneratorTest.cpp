@@ -12,8 +12,11 @@
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/generator/SpecialGeneratorState.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/level/Side.h"
+#include "match3/level/generator/SpecialGeneratorMode.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -160,6 +163,27 @@ TEST(PseudoGeneratorTest, AnArrivingChipOfALockedColourIsRecolouredAndReported) 
     EXPECT_EQ(pseudo->generate(field, *edge, diamond), diamond);
     EXPECT_EQ(diamond->getColor(), nullptr);
     diamond->dispose();
+}
+
+TEST(PseudoGeneratorTest, SpecialGenerationDropsItsPieceInsteadOfTheArrivingChip) {
+    AsciiBoard board(Column);
+    Field& field = board.field;
+    field.rescanGenerators();
+    CellEdge* edge = entryEdge(board);
+    ASSERT_NE(edge, nullptr);
+    SpecialGeneratorState* diamonds = SpecialGeneratorState::Make(
+        SpecialGeneratorType::Diamonds, SpecialGeneratorMode::Generate, 1, 200000, 1);
+    diamonds->enabled = true;
+    field.specialGeneration.addGenerator(diamonds);
+    Chip* own = board.cell(1, 0)->incomingChip;
+    Chip* made = edge->generator()->generate(field, *edge, own);
+    ASSERT_NE(made, own);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isDiamond());
+    EXPECT_EQ(board.cell(1, 0)->incomingChip, own) << "the arriving chip stays behind";
+    EXPECT_EQ(diamonds->count, 0);
+    EXPECT_EQ(edge->generator()->generate(field, *edge, own), own) << "the count is spent";
+    made->dispose();
 }
 
 }  // namespace

@@ -187,9 +187,9 @@ TEST(SpecialGenerationTest, GenerateModeMakesEachTypeWithTheEdgeColour) {
         std::string id;
         bool fishy;
     } cases[] = {
-        {&Type::Fish, "normal", true},    {&Type::WaterFish, "waterfish", false},
-        {&Type::Food_3, "food", false},   {&Type::Diamonds, "diamond", false},
-        {&Type::GoldTile, "", false},     {&Type::Stone, "", false},
+        {&Type::Fish, "normal", true},  {&Type::WaterFish, "waterfish", false},
+        {&Type::Food_3, "food", false}, {&Type::Diamonds, "diamond", false},
+        {&Type::GoldTile, "", false},   {&Type::Stone, "", false},
     };
     for (const auto& c : cases) {
         GenerateRig rig;
@@ -339,8 +339,9 @@ TEST(SpecialGenerationTest, TheLevelsGeneratorsAreBuiltInIdOrderWithTheirTags) {
         if (line.sender == "specialgen")
             warnings.push_back(line.level + " " + line.tmpl + " " + line.text);
     }
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "warning No such counter task '$(task)' No such counter task 'nosuch'"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "warning No such counter task '$(task)' No such counter task 'nosuch'"}));
 }
 
 TEST(SpecialGenerationTest, TheListSavesAndReadsBackByteForByte) {
