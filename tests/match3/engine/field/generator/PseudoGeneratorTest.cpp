@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineRNG.h"
@@ -184,6 +187,34 @@ TEST(PseudoGeneratorTest, SpecialGenerationDropsItsPieceInsteadOfTheArrivingChip
     EXPECT_EQ(diamonds->count, 0);
     EXPECT_EQ(edge->generator()->generate(field, *edge, own), own) << "the count is spent";
     made->dispose();
+}
+
+TEST(PseudoGeneratorTest, EachCellBehindTheFrameCountsForOnePseudoGeneratorOnly) {
+    AsciiBoard board(R"(
+        a b c
+        d e a
+        . . .
+        frame 2,0 2,2
+    )");
+    board.field.rescanGenerators();
+    std::vector<PseudoGenerator*> seen;
+    int32_t edges = 0;
+    for (EngineCell* cell : board.field.activeCells) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            auto* pseudo = dynamic_cast<PseudoGenerator*>(edge->generator());
+            ASSERT_EQ(pseudo != nullptr, edge->source != nullptr);
+            ++edges;
+            if (std::find(seen.begin(), seen.end(), pseudo) == seen.end())
+                seen.push_back(pseudo);
+        }
+    }
+    EXPECT_EQ(static_cast<int32_t>(seen.size()), edges) << "one pseudo generator per edge";
+    Weights total{};
+    for (const PseudoGenerator* pseudo : seen) {
+        for (size_t slot = 0; slot < total.size(); ++slot)
+            total[slot] += pseudo->colorInstances[slot];
+    }
+    EXPECT_EQ(total, (Weights{2, 1, 1, 1, 1, 0, 0, 0}));
 }
 
 }  // namespace

@@ -227,6 +227,20 @@ TEST(SpecialGenerationTest, TheFirstStateThatGivesAPieceEndsTheRequest) {
     chip->dispose();
 }
 
+TEST(SpecialGenerationTest, AReachedScoreGoalStopsGenerateModeButNotSpawnMode) {
+    GenerateRig rig;
+    SpecialGeneratorState& generate =
+        addState(rig.board, Type::Diamonds, Mode::Generate, 1, 200000);
+    SpecialGeneratorState& spawn = addState(rig.board, Type::GoldTile, Mode::Spawn, 1, 30000);
+    rig.board.engine.env().scoreGoal = 1;
+    rig.board.field.addScore(1, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(rig.board.engine.isScoreGoalReached());
+    EXPECT_EQ(rig.request(false), nullptr);
+    EXPECT_EQ(generate.accumulator, 0) << "not even asked";
+    EXPECT_TRUE(rig.board.field.specialGeneration.apply());
+    EXPECT_EQ(spawn.accumulator, 20000);
+}
+
 // The accumulator stops at the 32-bit maximum; wrapping would make it negative and stop the
 // generator for good.
 TEST(SpecialGenerationTest, TheAccumulatorSaturatesInsteadOfWrapping) {
