@@ -241,6 +241,38 @@ TEST(SpecialGenerationTest, AReachedScoreGoalStopsGenerateModeButNotSpawnMode) {
     EXPECT_EQ(spawn.accumulator, 20000);
 }
 
+// A custom generator's pieces come from its sequence and are counted by its counter tasks.
+TEST(SpecialGenerationTest, ACustomGeneratorPlacesAndHandsOutItsSequence) {
+    {
+        AsciiBoard board(". .");
+        SpecialGeneratorState& custom = addState(board, Type::Custom1, Mode::Spawn, 1, 30000);
+        custom.sequence = sequence::GeneratorParser::Instance().parse("1");
+        custom.fillTasksFrom("purple");
+        EXPECT_EQ(board.field.specialGeneration.countOnBoard(custom), 0);
+        EXPECT_TRUE(board.field.specialGeneration.apply());
+        EXPECT_NE(board.cell(0, 0)->incomingChip == nullptr,
+                  board.cell(0, 1)->incomingChip == nullptr)
+            << "one piece in one of the two empty cells";
+        EXPECT_EQ(board.field.specialGeneration.countOnBoard(custom), 1);
+        EXPECT_FALSE(board.field.specialGeneration.apply()) << "nothing missing any more";
+        EXPECT_EQ(custom.accumulator, 0);
+    }
+    {
+        GenerateRig rig;
+        SpecialGeneratorState& custom =
+            addState(rig.board, Type::Custom2, Mode::Generate, 3, 200000);
+        custom.sequence = sequence::GeneratorParser::Instance().parse("1");
+        custom.fillTasksFrom("purple");
+        for (int i = 0; i < 2; ++i) {
+            Chip* chip = rig.request(false);
+            ASSERT_NE(chip, nullptr) << "the sequence starts again once it ran out";
+            EXPECT_EQ(chip->getID(), "normal");
+            EXPECT_NE(chip->getColor(), nullptr);
+            chip->dispose();
+        }
+    }
+}
+
 // The accumulator stops at the 32-bit maximum; wrapping would make it negative and stop the
 // generator for good.
 TEST(SpecialGenerationTest, TheAccumulatorSaturatesInsteadOfWrapping) {
