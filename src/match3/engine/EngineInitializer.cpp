@@ -8,7 +8,6 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -41,7 +40,6 @@
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
 #include "match3/level/generator/Generator.h"
-#include "match3/level/generator/SpecialGeneratorType.h"
 
 namespace match3 {
 
@@ -140,14 +138,12 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     for (const auto& [row, column] : fallthrough_)
         field().projectFallthrough(level.field.cells, row, column);
     buildZones();
-    checkSpecialGeneration();
     field().specialGeneration.initializeFromLevel();
     field().rebuildGravity();
     field().liquidManager.initialize();
     for (Padlock* padlock : level.field.padlocks.padlocks)
         import_->importPadlock(field(), *padlock);
     buildStartFrame();
-    refuseEntryFromOutside();
     addGoals();
     engine_.taskList().postRegister();
     field().updateActiveFrame();
@@ -271,16 +267,6 @@ void EngineInitializer::buildZones() {
     }
 }
 
-void EngineInitializer::checkSpecialGeneration() {
-    std::vector<const SpecialGeneratorType*> types;
-    level_->getSpecialGenerators(types);
-    if (!types.empty()) {
-        throw EngineExternalError("special_generation_unsupported",
-                                  "Special generator '" + std::string(types.front()->id) +
-                                      "' cannot be played by this engine");
-    }
-}
-
 void EngineInitializer::refuseUnbuilt(Level& level) {
     // The board is sized by the span of its cells: a span the active frame could never hold
     // is refused before anything is allocated for it.
@@ -303,23 +289,6 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
                                    std::to_string(Field::MaxFrameSide) + " rows and columns");
     }
     LiquidManager::CheckIDs(level.field.liquid);
-}
-
-// Chips entering the start frame from cells outside it need the pseudo generators, which are
-// not built.
-void EngineInitializer::refuseEntryFromOutside() {
-    const Field& f = field();
-    for (EngineCell* cell : f.activeCells) {
-        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
-            if (!edge->source || f.activeFrame.contains(edge->source->row, edge->source->column))
-                continue;
-            throw EngineExternalError(
-                std::string(LevelImporter::UnsupportedContent),
-                "Start frame entered at " + at(cell->row, cell->column) + " from the cell at " +
-                    at(edge->source->row, edge->source->column) +
-                    " outside it is not supported yet: pseudo generators are not built");
-        }
-    }
 }
 
 void EngineInitializer::buildStartFrame() {

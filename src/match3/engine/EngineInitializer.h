@@ -42,9 +42,8 @@ public:
     // Raises EngineExternalError, before anything is allocated, "level_too_large" for cells
     // (blocked ones aside) spanning more than the active frame's side limit, and
     // "invalid_liquid_id" for a liquid id out of range; later
-    // "active_frame_empty" for an empty start frame, "level_content_unsupported" for a start frame
-    // that chips enter from cells outside it, "generator_sequence_unsupported" /
-    // "special_generation_unsupported" for level parts this engine cannot play yet,
+    // "active_frame_empty" for an empty start frame, "generator_sequence_unsupported" for a
+    // level part this engine cannot play yet,
     // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
     // not implemented") for a mode without a goal and "level_task_negative_count" for a level
     // task whose count is below 0; errors of the importer pass through.
@@ -66,7 +65,6 @@ public:
 
 private:
     void refuseUnbuilt(Level& level);
-    void refuseEntryFromOutside();
     void visitCell(int32_t row, int32_t column, Cell& cell);
     void buildStructure(int32_t row, int32_t column, Cell& cell);
     // The level generator's sequence: a language tree when its text is flagged as new, else
@@ -75,7 +73,6 @@ private:
     void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
     void importPlates();
     void buildZones();
-    void checkSpecialGeneration();
     void buildStartFrame();
     void addGoals();
     void checkTaskCounts() const;

@@ -238,6 +238,8 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-scripted.match3", false, false, Scripted},
         {"play-sequences.match3", false, false, Sequences},
         {"play-legacy-sequences.match3", false, false, LegacySequences},
+        {"play-special-generation.match3", false, false, SpecialGeneration},
+        {"play-entry-from-outside.match3", false, false, EntryFromOutside},
     };
     return entries;
 }

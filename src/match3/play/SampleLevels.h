@@ -82,6 +82,14 @@ public:
     static std::unique_ptr<Level> SpecialChips();
     static std::unique_ptr<Level> WaterFish();
     static std::unique_ptr<Level> RoadWalk();
+    // 9 x 9, five colours, 30 moves, a fall-away bottom row, and special generators: diamonds
+    // and gold tiles spawned onto the board, food and fish chips handed to the generators, a
+    // stone generator that never places; the tasks "diamond", "gold_tile" and "food".
+    static std::unique_ptr<Level> SpecialGeneration();
+    // 9 x 9, five colours, 30 moves, a "Start" zone without the top two rows, so chips enter
+    // the start frame from cells outside it, a fish generator of the generate mode, and the
+    // task "red" 15.
+    static std::unique_ptr<Level> EntryFromOutside();
     // 9 x 9, five colours, 25 moves, with line, bomb, omni, tint and mine chips and the four
     // alternate bonuses, and the tasks "red" 30 and "make_bonus" 4; played under both presets
     // (SampleBonusLevels.cpp).

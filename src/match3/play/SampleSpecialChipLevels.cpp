@@ -1,6 +1,7 @@
 // The end-to-end levels of the special chips: diamonds falling to a fall-away bottom row,
 // frogs, snails and a character on a road; water fish over rising liquids; a character fed by
-// food along a road with a junction.
+// food along a road with a junction; special generators of every mode; chips falling into the
+// start frame from cells above it.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "match3/level/Level.h"
 #include "match3/level/LiquidCell.h"
 #include "match3/level/Side.h"
+#include "match3/level/Zone.h"
 #include "match3/level/chip/Character.h"
 #include "match3/level/chip/ChipCharacter.h"
 #include "match3/level/chip/ChipDataContainer.h"
@@ -20,6 +22,9 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipWaterFish.h"
 #include "match3/level/generator/Generator.h"
+#include "match3/level/generator/SpecialGenerator.h"
+#include "match3/level/generator/SpecialGeneratorMode.h"
+#include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileRoad.h"
 #include "match3/play/SampleLevelParts.h"
@@ -30,6 +35,15 @@ namespace match3 {
 using namespace sample;
 
 namespace {
+
+void special(Level& level, const SpecialGeneratorType& type, const SpecialGeneratorMode& mode,
+             int32_t max, int32_t percent, int32_t count = -1) {
+    SpecialGenerator& generator = level.getSpecialGenerator(type);
+    generator.mode = &mode;
+    generator.max = max;
+    generator.percent = percent;
+    generator.count = count;
+}
 
 void snail(Level& level, int32_t row, int32_t column, const std::string& content) {
     level.field.cells.getCell(row, column)
@@ -109,6 +123,30 @@ std::unique_ptr<Level> SampleLevels::RoadWalk() {
     chip(*level, 6, 2, ChipRegistry::Food(0));
     chip(*level, 7, 7, ChipRegistry::Food(1));
     task(*level, "road_walk", 7);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::SpecialGeneration() {
+    auto level = board(9, 5, 30);
+    for (int32_t c = 0; c < 9; ++c)
+        level->field.cells.getCell(8, c).type = &CellType::FallAway;
+    special(*level, SpecialGeneratorType::Diamonds, SpecialGeneratorMode::Spawn, 2, 3000, 4);
+    special(*level, SpecialGeneratorType::GoldTile, SpecialGeneratorMode::Spawn, 3, 2500);
+    special(*level, SpecialGeneratorType::Food_1, SpecialGeneratorMode::Generate, 2, 4000);
+    special(*level, SpecialGeneratorType::Fish, SpecialGeneratorMode::Generate, 3, 5000);
+    special(*level, SpecialGeneratorType::Stone, SpecialGeneratorMode::Spawn, 2, 10000);
+    task(*level, "diamond", 3);
+    task(*level, "gold_tile", 4);
+    task(*level, "food", 2);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::EntryFromOutside() {
+    auto level = board(9, 5, 30);
+    // The top two rows lie above the start frame: chips fall into it from there.
+    level->appendZone(Zone::Make("Start", 2, 0, 8, 8));
+    special(*level, SpecialGeneratorType::Fish, SpecialGeneratorMode::Generate, 2, 5000);
+    task(*level, "red", 15);
     return level;
 }
 

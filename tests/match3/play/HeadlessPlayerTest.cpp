@@ -26,6 +26,7 @@
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/level/generator/Generator.h"
+#include "match3/level/generator/SpecialGenerator.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
@@ -265,17 +266,17 @@ TEST(HeadlessPlayer, TheTurnCapStopsALongGame) {
     EXPECT_EQ(result.turns, 3);
 }
 
-TEST(HeadlessPlayer, ALevelWithAKindNotBuiltIsRefusedByName) {
+TEST(HeadlessPlayer, ASpecialGeneratorSequenceThatDoesNotParseEndsTheStart) {
     auto level = SampleLevels::Plain();
-    level->getSpecialGenerator(SpecialGeneratorType::Diamonds);
+    level->getSpecialGenerator(SpecialGeneratorType::Custom1).sequence = "12";
     HeadlessPlayer player(gameConstants());
     player.setLevel(std::move(level));
     try {
         player.play(PlayOptions());
-        FAIL() << "a level with special generation was played";
+        FAIL() << "a level with a broken special generator sequence was played";
     } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "special_generation_unsupported");
-        EXPECT_NE(std::string(e.what()).find("'diamonds'"), std::string::npos) << e.what();
+        EXPECT_EQ(e.code(), "generator_parse_failed");
+        EXPECT_EQ(std::string(e.what()), "parse failed at 2: invalid tag '12'");
     }
     player.setLevel(SampleLevels::Plain());
     EXPECT_NE(player.play(PlayOptions()).outcome, PlayResult::Outcome::Stopped);
@@ -435,6 +436,36 @@ TEST(HeadlessPlayer, TheSpecialChipFixturesRunTheirChips) {
         EXPECT_GT(count(water.lines, "onBubbleIncreasesLiquid"), 0u);
         EXPECT_GT(count(water.lines, "onLiquidIncreased"), 0u);
     }
+}
+
+TEST(HeadlessPlayer, TheSpecialGenerationFixturesMakeTheirPieces) {
+    const auto count = [](const std::vector<std::string>& lines, const std::string& part) {
+        size_t n = 0;
+        for (const std::string& line : lines)
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    HeadlessPlayer generation(gameConstants());
+    generation.setLevel(SampleLevels::SpecialGeneration());
+    HeadlessPlayer entry(gameConstants());
+    entry.setLevel(SampleLevels::EntryFromOutside());
+    int32_t won = 0;
+    for (int32_t seed : Seeds) {
+        SCOPED_TRACE(seed);
+        const Game game = play(generation, optionsFor(seed));
+        EXPECT_EQ(count(game.lines, "onSpecialGeneratorGenerationBegin"),
+                  count(game.lines, "onSpecialGeneratorGenerationEnd"));
+        EXPECT_GT(count(game.lines, "onSpecialGeneratorGenerationBegin"), 0u);
+        EXPECT_GT(count(game.lines, "onWaveReplacedChip"), 0u) << "spawned diamonds";
+        EXPECT_GT(count(game.lines, "onWaveReplacedTile"), 0u) << "spawned gold tiles";
+        // The food task is met only by food chips the generators hand out.
+        won += game.result.outcome == PlayResult::Outcome::Won ? 1 : 0;
+
+        const Game outside = play(entry, optionsFor(seed));
+        EXPECT_EQ(outside.result.outcome, PlayResult::Outcome::Won);
+        EXPECT_EQ(count(outside.lines, "onError"), 0u);
+    }
+    EXPECT_GT(won, 0);
 }
 
 TEST(HeadlessPlayer, TheWaveFixturesSpawnTheirWavesAndTheScriptWaitsAreAnsweredAtOnce) {

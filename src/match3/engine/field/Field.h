@@ -246,8 +246,10 @@ public:
     bool hasPlateBetween(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                          int32_t toColumn) const;
     void invalidateBorder(const EngineBorder& border);
-    // Re-derives the producers on the edges that enter the active frame.
-    void rescanGenerators() {}
+    // Re-derives the producers on the edges that enter the active frame: one pseudo generator
+    // for every edge from an inactive cell into an active one, counting what lies upstream of
+    // it (each cell once, for the first pseudo generator that reaches it).
+    void rescanGenerators();
 
     // Hit entry: each starts a fresh hit queue, applies it and ends it.
     void doSingleHit(Chip* chip, HitSource* hitSource);

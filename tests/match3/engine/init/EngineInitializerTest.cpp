@@ -362,9 +362,7 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
         {"valve", [](InitRig& rig) { rig.addGenerator(0, 0).valve = "fish"; }, ""},
         {"blank valve", [](InitRig& rig) { rig.addGenerator(0, 0).valve = "   "; }, ""},
         {"special generation",
-         [](InitRig& rig) { rig.level().getSpecialGenerator(SpecialGeneratorType::Diamonds); },
-         "special_generation_unsupported: Special generator 'diamonds' cannot be played by this "
-         "engine"},
+         [](InitRig& rig) { rig.level().getSpecialGenerator(SpecialGeneratorType::Diamonds); }, ""},
         {"egg without its data",
          [](InitRig& rig) {
              rig.level().field.cells.getCell(0, 1).setChip(
@@ -412,8 +410,7 @@ TEST(EngineInitializerTest, LevelPartsThisEngineCannotPlayAreRefusedByName) {
              rig.level().field.cells.getCell(1, 0).type = &CellType::Normal;
              rig.level().appendZone(Zone::Make("Start", 1, 0, 1, 1));
          },
-         "level_content_unsupported: Start frame entered at row 1, column 0 from the cell at "
-         "row 0, column 0 outside it is not supported yet: pseudo generators are not built"},
+         ""},
     };
     for (const auto& c : cases) {
         InitRig rig({".."});

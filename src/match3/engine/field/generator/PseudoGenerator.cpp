@@ -1,13 +1,17 @@
 #include "match3/engine/field/generator/PseudoGenerator.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
-#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/ColorChip.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -60,10 +64,69 @@ void PseudoGenerator::adjust(Field& field) {
     field.colorAdjust.adjust(colorWeights, field.getColorIncrease(), adjustedWeights);
 }
 
-Chip* PseudoGenerator::generate(Field&, CellEdge&, Chip*) {
-    throw EngineInternalError(
-        "pseudo generator asked for a chip; entry into the start frame from outside is refused "
-        "at start");
+Chip* PseudoGenerator::generate(Field& field, CellEdge& edge, Chip* own) {
+    const EngineColor* color = generateColor(own ? own->getColor() : nullptr, field);
+    if (edge.target) {
+        if (Chip* special = field.specialGeneration.generate(*edge.target, nullptr, edge, color))
+            return special;
+    }
+    auto* colored = dynamic_cast<ColorChip*>(own);
+    if (!colored || !colored->getColor())
+        return own;
+    const EngineColor* locked = colored->getColor();
+    if (!field.isColorGenerationLocked(static_cast<size_t>(locked->index)))
+        return own;
+    const EngineColor* next = generateColor(locked, field);
+    if (next != locked) {
+        colored->withColor(next);
+        field.listener().onChipRecolored(colored, next);
+    }
+    return own;
+}
+
+const EngineColor* PseudoGenerator::generateColor(const EngineColor* given, Field& field) {
+    int32_t allowed = 0;
+    for (size_t slot = 0; slot < SlotCount; ++slot) {
+        if ((colorWeights[slot] != 0 || colorInstances[slot] != 0) &&
+            !field.isColorGenerationLocked(slot))
+            ++allowed;
+    }
+    // With few free colours the given one is kept now and then, so that a locked colour
+    // still comes in while the free ones are scarce.
+    const int32_t keepBound = allowed == 2 ? 3 : allowed == 1 ? 2 : 0;
+    if (allowed < 3) {
+        if (keepBound != 0 && field.engine().rng().nextInt(keepBound) != 0)
+            return drawColor(field, true);
+        return given ? given : drawColor(field, false);
+    }
+    return drawColor(field, true);
+}
+
+const EngineColor* PseudoGenerator::drawColor(Field& field, bool allowedOnly) {
+    const std::array<int32_t, SlotCount>* table = &adjustedWeights;
+    if (totalWeight == 0)
+        table = &colorInstances;
+    else if (totalInstances != 0)
+        field.engine().rng().nextInt(totalInstances);
+    const auto counts = [&](size_t slot) {
+        return !allowedOnly || !field.isColorGenerationLocked(slot);
+    };
+    int64_t total = 0;
+    for (size_t slot = 0; slot < SlotCount; ++slot) {
+        if (counts(slot) && (*table)[slot] > 0)
+            total += (*table)[slot];
+    }
+    Match3Engine::Assert(total <= std::numeric_limits<int32_t>::max(),
+                         "pseudo generator weights overflow");
+    int32_t r = field.engine().rng().nextInt(static_cast<int32_t>(total));
+    for (size_t slot = 0; slot < SlotCount; ++slot) {
+        if (!counts(slot) || (*table)[slot] <= 0)
+            continue;
+        r -= (*table)[slot];
+        if (r < 0)
+            return field.colorSet().atIndex(static_cast<int32_t>(slot));
+    }
+    return field.colorSet().atIndex(0);
 }
 
 void PseudoGenerator::onAttachedToEdge(CellEdge& edge) {

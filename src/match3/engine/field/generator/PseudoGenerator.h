@@ -2,10 +2,10 @@
 // The producer on a gravity edge that leads from a cell outside the active frame into one
 // inside it. It never makes a chip of its own: it counts what lies behind the edge (the chips
 // standing there and the generators feeding them, each generator scaled to the same total) so
-// that arriving chips can respect the colour locks of generation and special generation can
-// drop its pieces there. A level whose start frame chips enter from outside is refused at
-// start until that colour choice is built, so no pseudo generator produces yet. Pooled: Make
-// takes one from the free list, dispose detaches it from its edges and gives it back.
+// that arriving chips respect the colour locks of generation, and it lets special generation
+// drop its pieces there as at a real generator. Every draw is made on the engine's generator.
+// Pooled: Make takes one from the free list, dispose detaches it from its edges and gives it
+// back.
 
 #include <array>
 #include <cstddef>
@@ -35,9 +35,12 @@ public:
     void adjust(Field& field);
 
     bool willGenerate(Field&, CellEdge&) override { return false; }
-    // Raises EngineInternalError: the colour choice for arriving chips is not built, and a
-    // level that would need it is refused at start.
+    // Special generation's piece for the edge's target, or else the arriving chip, recoloured
+    // (and reported) when its colour is locked for generation.
     Chip* generate(Field& field, CellEdge& edge, Chip* own) override;
+    // A colour for the edge: the given one or a drawn one, drawn among the colours not locked
+    // for generation as often as the counts allow; slot 0 when nothing was counted.
+    const EngineColor* generateColor(const EngineColor* given, Field& field);
     void onAttachedToEdge(CellEdge& edge) override;
     void onDetachedFromEdge(CellEdge& edge) override;
     int32_t getOutgoingVelocity(Field& field) override;
@@ -52,6 +55,10 @@ public:
     std::array<int32_t, SlotCount> colorWeights{};
     std::array<int32_t, SlotCount> adjustedWeights{};
     std::array<int32_t, SlotCount> colorInstances{};
+
+private:
+    // A drawn colour; only among the slots not locked for generation when `allowedOnly`.
+    const EngineColor* drawColor(Field& field, bool allowedOnly);
 };
 
 }  // namespace match3
