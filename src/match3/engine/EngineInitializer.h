@@ -42,11 +42,10 @@ public:
     // Raises EngineExternalError, before anything is allocated, "level_too_large" for cells
     // (blocked ones aside) spanning more than the active frame's side limit, and
     // "invalid_liquid_id" for a liquid id out of range; later
-    // "active_frame_empty" for an empty start frame, "generator_sequence_unsupported" for a
-    // level part this engine cannot play yet,
-    // "level_mode_missing" without a mode and "level_mode_not_implemented" ("Level mode '<id>'
-    // not implemented") for a mode without a goal and "level_task_negative_count" for a level
-    // task whose count is below 0; errors of the importer pass through.
+    // "active_frame_empty" for an empty start frame, "level_mode_missing" without a mode,
+    // "level_mode_not_implemented" ("Level mode '<id>' not implemented") for a mode without a
+    // goal and "level_task_negative_count" for a level task whose count is below 0; errors of
+    // the importer pass through.
     void initialize(const LevelInstance& instance);
 
     // nullptr puts back the level importer.
@@ -59,8 +58,8 @@ public:
 
     // The node of a level generator: seeded with two draws of the engine generator, flags
     // copied, weights from the generator or the default generator of the engine's level.
-    // Raises "generator_sequence_unsupported" for a chip sequence and passes on
-    // "invalid_generator_weight".
+    // A chip sequence becomes the node's sequence (a text that does not parse is logged and
+    // the node drops weighted chips); passes on "invalid_generator_weight".
     void visitGenerator(const Generator& generator);
 
 private:

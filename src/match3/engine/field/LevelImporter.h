@@ -31,9 +31,6 @@ class TileType;
 
 class LevelImporter final : public LevelContentImport {
 public:
-    // Raised for padlock tasks of a type not built yet.
-    static constexpr std::string_view UnsupportedContent = "level_content_unsupported";
-
     // The one importer of the process.
     static LevelImporter& Instance();
 
