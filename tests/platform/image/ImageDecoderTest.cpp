@@ -7,14 +7,15 @@
 #include "support/PngWriter.h"
 
 #ifndef __EMSCRIPTEN__
-#include <cstdio>
-
-#include <jpeglib.h>
-#include <webp/encode.h>
+#include "support/ImageWriters.h"
 #endif
 
 using namespace kestrel::platform;
 using testing_support::WritePng;
+#ifndef __EMSCRIPTEN__
+using testing_support::WriteJpeg;
+using testing_support::WriteWebpLossless;
+#endif
 
 namespace {
 
@@ -77,41 +78,6 @@ TEST(ImageDecoderTest, DeclaredSizesAreCheckedBeforeDecoding) {
 }
 
 #ifndef __EMSCRIPTEN__
-
-std::vector<uint8_t> WriteJpeg(int width, int height, uint8_t grey) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width), grey);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    free(buffer);
-    return out;
-}
-
-std::vector<uint8_t> WriteWebpLossless(const std::vector<uint8_t>& bgra, int width, int height) {
-    uint8_t* output = nullptr;
-    size_t size = WebPEncodeLosslessBGRA(bgra.data(), width, height, width * 4, &output);
-    std::vector<uint8_t> out(output, output + size);
-    WebPFree(output);
-    return out;
-}
 
 TEST(ImageDecoderTest, EachFormatDecodesToPremultipliedBgra) {
     DecodedImage png = ImageDecoder::Decode(WritePng(2, 1, kTwoPixels).data(),
