@@ -1,7 +1,6 @@
 #pragma once
 // The loader of a texture file: from the content file system, or, where the host loads images
-// itself (Platform::UseExternalImageLoader), through the external image service, which is not
-// built: such a loader is refused with "external_image_loader" naming the path.
+// itself (Platform::UseExternalImageLoader), through the external image service by address.
 
 #include "display/texture/ITextureLoader.h"
 #include "vfs/IVirtualFileSystem.h"

@@ -4,6 +4,7 @@
 #include "display/resource/ResourceRegistry.h"
 #include "display/texture/BitmapFileTextureLoader.h"
 #include "display/texture/BitmapInmemTextureLoader.h"
+#include "display/texture/ExternalTextureLoader.h"
 #include "display/texture/ImageManager.h"
 #include "display/texture/TextureLoaderFactory.h"
 #include "display/texture/TextureManager.h"
@@ -126,21 +127,18 @@ TEST_F(TextureTest, TheInMemoryLoaderKeepsItsBitmapForEveryContext) {
     EXPECT_EQ(outcome(loader->load(idle)), "ok 0");
 }
 
-TEST_F(TextureTest, FormatsOtherThanBgraAndTheExternalLoaderAreRefused) {
+TEST_F(TextureTest, FormatsOtherThanBgraAreRefusedAndTheFactoryFollowsThePlatformFlag) {
     try {
         BitmapFileTextureLoader(fs, Path::FromString("/a.png"), 2, false);
         ADD_FAILURE();
     } catch (const KestrelError& e) {
         EXPECT_EQ(e.why(), "invalid format");
     }
+    EXPECT_TRUE(std::dynamic_pointer_cast<BitmapFileTextureLoader>(
+        TextureLoaderFactory::Create(fs, Path::FromString("/bundle/a"), 1, false)));
     Platform::UseExternalImageLoader = true;
-    try {
-        TextureLoaderFactory::Create(fs, Path::FromString("/bundle/a"), 1, false);
-        ADD_FAILURE();
-    } catch (const KestrelError& e) {
-        EXPECT_EQ(e.toString(),
-                  "external_image_loader: External image loading is not built (texture /bundle/a)");
-    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<ExternalTextureLoader>(
+        TextureLoaderFactory::Create(fs, Path::FromString("/bundle/a"), 1, false)));
     Platform::UseExternalImageLoader = false;
 }
 
