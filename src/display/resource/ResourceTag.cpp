@@ -1,6 +1,8 @@
 #include "display/resource/ResourceTag.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "display/resource/LoadResourcePromise.h"
 #include "error/KestrelError.h"
@@ -10,8 +12,44 @@ namespace kestrel {
 ResourceTag::ResourceTag(std::string name) : name_(std::move(name)), userName_(name_) {}
 
 ResourceTag::~ResourceTag() {
-    for (const LoadableResourcePtr& resource : resources_)
+    for (const LoadableResourcePtr& resource : resources_) {
         resource->unsubscribe(this);
+        if (auto* tag = dynamic_cast<ResourceTag*>(resource.get())) {
+            auto found = std::find(tag->parents_.begin(), tag->parents_.end(), this);
+            if (found != tag->parents_.end())
+                tag->parents_.erase(found);
+        }
+    }
+}
+
+int32_t ResourceTag::depthAbove() const {
+    std::vector<const ResourceTag*> level{this}, next;
+    int32_t depth = 0;
+    for (;;) {
+        next.clear();
+        std::unordered_set<const ResourceTag*> seen;
+        for (const ResourceTag* tag : level)
+            for (const ResourceTag* parent : tag->parents_)
+                if (seen.insert(parent).second)
+                    next.push_back(parent);
+        if (next.empty() || depth > MaxNesting)
+            return depth;
+        ++depth;
+        level.swap(next);
+    }
+}
+
+void ResourceTag::raiseHeight(int32_t height) {
+    std::vector<std::pair<ResourceTag*, int32_t>> stack{{this, height}};
+    while (!stack.empty()) {
+        auto [tag, h] = stack.back();
+        stack.pop_back();
+        if (h <= tag->height_)
+            continue;
+        tag->height_ = h;
+        for (ResourceTag* parent : tag->parents_)
+            stack.push_back({parent, h + 1});
+    }
 }
 
 bool ResourceTag::reaches(const ILoadableResource* resource) const {
@@ -38,7 +76,17 @@ void ResourceTag::addResource(const LoadableResourcePtr& resource) {
         throw KestrelError("tag_cycle", "Tag $(tag) would contain itself through $(member)",
                            std::make_shared<Record>(
                                Record{{"tag", describe()}, {"member", resource->describe()}}));
+    auto* tag = dynamic_cast<ResourceTag*>(resource.get());
+    if (tag && depthAbove() + 1 + tag->height_ > MaxNesting)
+        throw KestrelError(
+            "tag_too_deep", "Tag $(tag) would nest tags more than $(max) deep through $(member)",
+            std::make_shared<Record>(Record{
+                {"tag", describe()}, {"max", MaxNesting}, {"member", resource->describe()}}));
     resource->subscribe(this);
+    if (tag) {
+        tag->parents_.push_back(this);
+        raiseHeight(tag->height_ + 1);
+    }
     if (resource->getStatus() == LoadableResourceStatus::Ready())
         ++readyResources_;
     if (isLoadRequested())

@@ -164,6 +164,42 @@ TEST_F(ResourceTagTest, ATagThatWouldContainItselfIsRefused) {
     EXPECT_EQ(t1->requests(), 0);
 }
 
+TEST_F(ResourceTagTest, TagsNestAtMostSixtyFourDeep) {
+    // chain[0] holds chain[1] holds ... chain[64]: 64 steps of nesting.
+    std::vector<std::shared_ptr<ResourceTag>> chain;
+    for (int i = 0; i <= ResourceTag::MaxNesting; ++i)
+        chain.push_back(std::make_shared<ResourceTag>("c" + std::to_string(i)));
+    chain.back()->addResource(a);
+    // Linked from the middle outwards, so that both the height below and the depth above
+    // are counted.
+    for (int i = 31; i >= 0; --i)
+        chain[i]->addResource(chain[i + 1]);
+    for (int i = 32; i < ResourceTag::MaxNesting; ++i)
+        chain[i]->addResource(chain[i + 1]);
+    auto top = std::make_shared<ResourceTag>("top");
+    try {
+        top->addResource(chain[0]);
+        ADD_FAILURE();
+    } catch (const KestrelError& e) {
+        EXPECT_EQ(e.toString(),
+                  "tag_too_deep: Tag tag:top would nest tags more than 64 deep "
+                  "through tag:c0");
+    }
+    auto below = std::make_shared<ResourceTag>("below");
+    EXPECT_THROW(chain.back()->addResource(below), KestrelError);
+    // A request still reaches the bottom of the longest chain allowed.
+    chain[0]->addLoadRequest();
+    EXPECT_EQ(journal, (std::vector<std::string>{"load a"}));
+    a->setStatus(Ready());
+    EXPECT_EQ(chain[0]->getStatus(), Ready());
+    // The two top tags gone, the chain under a new top has room for one more at its bottom.
+    chain[1].reset();
+    chain[0].reset();
+    top->addResource(chain[2]);
+    chain.back()->addResource(below);
+    EXPECT_THROW(below->addResource(std::make_shared<ResourceTag>("deeper")), KestrelError);
+}
+
 TEST_F(ResourceTagTest, AnExtraReleaseIsLoggedAndTheCountStaysAtZero) {
     testing_support::LogCapture log;
     a->removeLoadRequest();
