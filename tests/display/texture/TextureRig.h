@@ -1,6 +1,8 @@
 #pragma once
 // Test rig of the texture tests: a render device on a recording context, an in-memory file
 // system that names an address for every path, a fresh loading semaphore and PNG fixtures.
+// Tests that decode images are skipped in the web build, whose decoder refuses every format
+// (its refusal is tested with the decoder).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,10 @@ namespace kestrel::testsupport {
 class TextureRig : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        if (decodes())
+            GTEST_SKIP() << "the web build decodes no images";
+#endif
         Promise::ResetForTesting();
         ResourceLoadingSemaphore::Set(Semaphore::Create(16));
         fs.namesAddresses = true;
@@ -31,6 +37,10 @@ protected:
         Promise::ProcessAll();
         Promise::ResetForTesting();
         ResourceLoadingSemaphore::Set(Semaphore::Create(16));
+    }
+
+    virtual bool decodes() const {
+        return true;
     }
 
     // A w × h PNG of one straight-alpha colour at the path.
