@@ -117,6 +117,26 @@ TEST_F(Render2DTest, VerticesAreTransformedAndCarryTheLatchedColour) {
     });
 }
 
+TEST_F(Render2DTest, ColoursGivenPerVertexAndTheTextureSizeRegister) {
+    Lines lines = frame([&] {
+        render.pushColor(1, 1, 1, 0.5, 1);
+        const int32_t k = render.beginPolygon(3, 1);
+        render.addVertex(0, 0, 0, 0);
+        render.updateCurrentColor(0, 1, 0, 1, 0);  // later vertices: green, additive
+        render.addVertex(1, 0, 0, 0);
+        render.addVertexWithColor(0, 1, 0, 0, 1, 0, 0, 1);
+        render.addTriangle(k, k + 1, k + 2);
+        EXPECT_EQ(vertex(0)[4], 127u | 127u << 8 | 127u << 16 | 127u << 24);
+        EXPECT_EQ(vertex(1)[4], 127u << 8);
+        EXPECT_EQ(vertex(2)[4], 127u | 127u << 24);
+        render.popColor();
+        render.setTextureSizeUniform(3);
+        render.setTexture(0, textureB);
+        render.drawQuad(0, 0, 1, 1, 0, 0, 1, 1);
+    });
+    EXPECT_EQ(Count(lines, "FC 3 8 4 0 0"), 1u);
+}
+
 TEST_F(Render2DTest, OneTextureMakesOneDrawAndAlternatingTexturesOneEach) {
     Lines one = frame([&] {
         render.setTexture(0, textureA);
