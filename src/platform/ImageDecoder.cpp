@@ -40,7 +40,21 @@ struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    jpeg_progress_mgr progress;
 };
+
+// A progressive file may hold any number of scans, each a pass over the whole image: past
+// this many the work is the file's size many times over, and decoding stops.
+constexpr int kMaxJpegScans = 256;
+
+void JpegScanLimit(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= kMaxJpegScans)
+        return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxJpegScans);
+    std::longjmp(errors->jump, 1);
+}
 
 void JpegFail(j_common_ptr info) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
@@ -56,6 +70,7 @@ bool JpegReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint
     if (setjmp(errors->jump))
         return false;
     jpeg_create_decompress(info);
+    info->progress = &errors->progress;
     jpeg_mem_src(info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
     return true;
@@ -81,6 +96,7 @@ DecodedImage DecodeJpeg(const uint8_t* bytes, size_t size, const ImageLimits& li
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = JpegFail;
     errors.manager.output_message = JpegQuiet;
+    errors.progress.progress_monitor = JpegScanLimit;
     struct Destroy {
         jpeg_decompress_struct* info;
         ~Destroy() { jpeg_destroy_decompress(info); }

@@ -129,6 +129,14 @@ TEST(ImageDecoderTest, HeadersClaimingTooMuchFailBeforeThePixelsAreRead) {
     EXPECT_EQ(DecodeError(webp, limits), "WebP image of 16384x16384 has a side above 4096");
 }
 
+TEST(ImageDecoderTest, AJpegOfMoreThan256ScansStops) {
+    const std::vector<uint8_t> jpeg = testing_support::WriteJpeg(64, 64, 90, true);
+    const std::vector<uint8_t> few = testing_support::RepeatFirstScan(jpeg, 100);
+    EXPECT_EQ(ImageDecoder::Decode(few.data(), few.size(), {}).width, 64);
+    EXPECT_EQ(DecodeError(testing_support::RepeatFirstScan(jpeg, 300)),
+              "JPEG decoding failed: more than 256 scans");
+}
+
 TEST(ImageDecoderTest, BrokenDataFailsWithTheDecodersReason) {
     std::vector<uint8_t> png = WritePng(2, 1, kTwoPixels);
     png.resize(png.size() - 20);  // into the pixel data
