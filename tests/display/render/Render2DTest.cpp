@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/render/ClipGolden.h"
 #include "error/KestrelError.h"
 #include "platform/headless/RecordingGpuContext.h"
 #include "promise/Promise.h"
@@ -319,6 +320,34 @@ TEST(ClippingTest, PolygonsOfClipRectanglesAndLines) {
             found = same;
         }
         EXPECT_TRUE(found) << c.name;
+    }
+}
+
+// The ring's points equal the expected ones from some starting point, within 1e-9.
+bool SameRing(const std::vector<double>& points, const std::vector<double>& expected) {
+    if (points.size() != expected.size())
+        return false;
+    if (points.empty())
+        return true;
+    for (size_t shift = 0; shift < points.size(); shift += 2) {
+        bool same = true;
+        for (size_t i = 0; i < points.size() && same; ++i)
+            same = std::abs(points[(i + shift) % points.size()] - expected[i]) < 1e-9;
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+TEST(ClippingTest, PolygonsMatchTheIndependentScript) {
+    for (size_t n = 0; n < kClipGolden.size(); ++n) {
+        const ClipGoldenCase& c = kClipGolden[n];
+        Clipping clipping;
+        clipping.setBounds(0, 0, 100, 100);
+        for (size_t i = 0; i + 3 < c.lines.size(); i += 4)
+            clipping.push(c.lines[i], c.lines[i + 1], c.lines[i + 2], c.lines[i + 3]);
+        EXPECT_EQ(clipping.compute(), !c.points.empty()) << "case " << n;
+        EXPECT_TRUE(SameRing(clipping.points(), c.points)) << "case " << n;
     }
 }
 
