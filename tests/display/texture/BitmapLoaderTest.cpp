@@ -1,7 +1,10 @@
 #include "display/texture/BitmapLoader.h"
 
 #include "app/Platform.h"
+#include "crypto/SHA1.h"
 #include "display/texture/TextureRig.h"
+#include "vfs/android/AndroidFS.h"
+#include "vfs/index/IndexedContentFS.h"
 
 namespace kestrel {
 namespace {
@@ -96,6 +99,55 @@ TEST_F(BitmapLoaderTest, ADeclaredSizeAboveTheLimitFailsBeforeDecoding) {
     BitmapLoader loader(fs, Path::FromString("/bundle/huge.png"));
     EXPECT_EQ(outcome(watch(loader.load())),
               "fail PNG image of 70000x70000 has a side above 16384");
+}
+
+// A content store of two pictures whose second is served with other bytes than its hash
+// names; every file has an address.
+class TamperedStore : public IContentSource {
+public:
+    TamperedStore(std::string good, std::string bad)
+        : good_(std::move(good)), bad_(std::move(bad)) {}
+    PromisePtr loadIndex() override {
+        return Promise::Resolve(Value(std::make_shared<ByteArray>(
+            ByteArray::fromString(SHA1::hexDigest(good_) + " pictures/good.png\n" +
+                                  SHA1::hexDigest(bad_) + " pictures/bad.png\n"))));
+    }
+    void parseIndex(const ByteArray& bytes, IndexMap& index, IndexDirectoryRecord& root) override {
+        AndroidFS::ParseIndex(bytes, index, root);
+    }
+    PromisePtr loadContent(const std::string& relativePath, const std::string& hash,
+                           std::function<void(double)>) override {
+        const std::string& served = hash == SHA1::hexDigest(good_) ? good_ : good_ + "tampered";
+        return Promise::Resolve(IndexedContentFS::Verified(
+            Value(std::make_shared<ByteArray>(ByteArray::fromString(served))), hash,
+            "store:" + relativePath));
+    }
+    std::optional<std::string> addressOf(const std::string& relativePath) override {
+        return "store:" + relativePath;
+    }
+
+private:
+    std::string good_, bad_;
+};
+
+TEST_F(BitmapLoaderTest, AddressesAreReadThroughTheFileSystemsVerifiedRead) {
+    auto png = [](uint32_t w) {
+        std::vector<uint8_t> bytes =
+            testing_support::WritePng(w, 1, std::vector<uint8_t>(w * 4, 200));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    IndexedContentFS store(std::make_unique<TamperedStore>(png(2), png(3)), false);
+    Promise::ProcessAll();
+    ASSERT_TRUE(store.resolveURI(Path::FromString("/pictures/bad.png")));
+    BitmapLoader good(store, Path::FromString("/pictures/good.png"));
+    EXPECT_EQ(outcome(good.load()), "ok 2x1");
+    BitmapLoader bad(store, Path::FromString("/pictures/bad.png"));
+    PromisePtr load = watch(bad.load());
+    Promise::ProcessAll();
+    ASSERT_EQ(load->status(), Promise::StatusRejected);
+    const auto* error = load->result().errorAs<KestrelError>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code(), "content_hash_mismatch");
 }
 
 TEST_F(BitmapLoaderTest, TwoLoadsInARowCancelTheFirstAndLoadTheSecond) {
