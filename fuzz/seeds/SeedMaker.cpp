@@ -72,8 +72,10 @@
 #include "serialize/StorePrettyJSON.h"
 #include "support/AudioBundleWriter.h"
 #include "support/GameConstants.h"
+#include "support/ImageWriters.h"
 #include "support/LevelCollectionWriter.h"
 #include "support/ParticleRecordWriter.h"
+#include "support/PngWriter.h"
 #include "support/RecordCopy.h"
 
 using namespace kestrel;
@@ -228,6 +230,21 @@ void codecSeeds() {
     const ByteArray zeros(std::vector<uint8_t>(2u << 20, 0));
     put("inflate", "bomb.zlib", Zlib::compress(zeros, 9).view());
     put("inflate", "bomb.raw", Zlib::deflateRaw(zeros, 9).view());
+}
+
+// Small images of each format, translucent pixels among them, and a PNG whose header claims
+// more than the targets' limits.
+void imageSeeds() {
+    using namespace testing_support;
+    const std::vector<uint8_t> rgba = {255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0, 9, 9, 9, 9};
+    const auto asText = [](const std::vector<uint8_t>& bytes) {
+        return std::string(bytes.begin(), bytes.end());
+    };
+    put("image_decode", "two-by-two.png", asText(WritePng(2, 2, rgba)));
+    put("image_decode", "one.png", asText(WritePng(1, 1, {1, 2, 3, 4})));
+    put("image_decode", "claims-huge.png", asText(WritePng(100000, 100000, {1, 2, 3, 4}, 1)));
+    put("image_decode", "grey.jpg", asText(WriteJpeg(9, 7, 100)));
+    put("image_decode", "two-by-two.webp", asText(WriteWebpLossless(rgba, 2, 2)));
 }
 
 void moveSeeds() {
@@ -737,6 +754,7 @@ int main(int argc, char** argv) {
         recordSeeds();
         csvSeeds();
         codecSeeds();
+        imageSeeds();
         moveSeeds();
         environmentSeeds();
         sequenceSeeds();

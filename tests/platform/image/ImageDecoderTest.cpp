@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ImageDecoder.h"
+#include "support/PngWriter.h"
+
+#ifndef __EMSCRIPTEN__
+#include "support/ImageWriters.h"
+#endif
+
+using namespace kestrel::platform;
+using testing_support::WritePng;
+#ifndef __EMSCRIPTEN__
+using testing_support::WriteJpeg;
+using testing_support::WriteWebpLossless;
+#endif
+
+namespace {
+
+std::string DecodeError(const std::vector<uint8_t>& bytes, const ImageLimits& limits = {}) {
+    try {
+        ImageDecoder::Decode(bytes.data(), bytes.size(), limits);
+    } catch (const ImageDecodeError& e) {
+        return e.what();
+    }
+    return "decoded";
+}
+
+// Two pixels, straight RGBA: half-transparent red and transparent blue.
+const std::vector<uint8_t> kTwoPixels = {255, 0, 0, 128, 0, 0, 255, 0};
+
+TEST(ImageDecoderTest, DetectsTheFormatBySignatureAndRefusesOtherBytes) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        ImageDecoder::Format format;
+    };
+    for (const Case& c :
+         {Case{WritePng(1, 1, {1, 2, 3, 4}), ImageDecoder::Format::Png},
+          Case{{0xff, 0xd8, 0xff, 0xe0}, ImageDecoder::Format::Jpeg},
+          Case{{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'}, ImageDecoder::Format::Webp},
+          Case{{'G', 'I', 'F', '8', '9', 'a'}, ImageDecoder::Format::Unknown},
+          Case{{}, ImageDecoder::Format::Unknown}})
+        EXPECT_EQ(ImageDecoder::Detect(c.bytes.data(), c.bytes.size()), c.format);
+    EXPECT_EQ(DecodeError({'G', 'I', 'F', '8', '9', 'a'}),
+              "Image decoding failed: the bytes are not a PNG, JPEG or WebP image");
+}
+
+TEST(ImageDecoderTest, PremultipliesWithRounding) {
+    std::vector<uint8_t> pixels = {255, 128, 1, 127, 200, 100, 50, 0, 10, 20, 30, 255};
+    ImageDecoder::Premultiply(pixels);
+    // 255 × 127 / 255 = 127; 128 × 127 / 255 = 63.75 → 64; 1 × 127 / 255 = 0.498 → 0.
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{127, 64, 0, 127, 0, 0, 0, 0, 10, 20, 30, 255}));
+}
+
+TEST(ImageDecoderTest, DeclaredSizesAreCheckedBeforeDecoding) {
+    ImageLimits limits;
+    limits.maxSide = 4096;
+    limits.maxPixels = 1000000;
+    struct Case {
+        int64_t width, height;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{4096, 244, ""}, Case{4097, 1, "PNG image of 4097x1 has a side above 4096"},
+          Case{1, 4097, "PNG image of 1x4097 has a side above 4096"},
+          Case{2000, 501, "PNG image of 2000x501 has more than 1000000 pixels"},
+          Case{0, 5, "PNG image of 0x5 has no pixels"}}) {
+        std::string error;
+        try {
+            ImageDecoder::CheckSize(ImageDecoder::Format::Png, c.width, c.height, limits);
+        } catch (const ImageDecodeError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+#ifndef __EMSCRIPTEN__
+
+TEST(ImageDecoderTest, EachFormatDecodesToPremultipliedBgra) {
+    DecodedImage png = ImageDecoder::Decode(WritePng(2, 1, kTwoPixels).data(),
+                                            WritePng(2, 1, kTwoPixels).size(), {});
+    EXPECT_EQ(png.width, 2);
+    EXPECT_EQ(png.height, 1);
+    EXPECT_EQ(png.pixels, (std::vector<uint8_t>{0, 0, 128, 128, 0, 0, 0, 0}));
+
+    std::vector<uint8_t> jpeg = WriteJpeg(3, 2, 200);
+    DecodedImage decodedJpeg = ImageDecoder::Decode(jpeg.data(), jpeg.size(), {});
+    EXPECT_EQ(decodedJpeg.width, 3);
+    EXPECT_EQ(decodedJpeg.height, 2);
+    for (size_t i = 0; i < decodedJpeg.pixels.size(); i += 4) {
+        EXPECT_NEAR(decodedJpeg.pixels[i], 200, 1);
+        EXPECT_EQ(decodedJpeg.pixels[i + 3], 255);
+    }
+
+    std::vector<uint8_t> webp = WriteWebpLossless({0, 0, 255, 128, 10, 20, 30, 255}, 2, 1);
+    DecodedImage decodedWebp = ImageDecoder::Decode(webp.data(), webp.size(), {});
+    EXPECT_EQ(decodedWebp.width, 2);
+    EXPECT_EQ(decodedWebp.pixels, (std::vector<uint8_t>{0, 0, 128, 128, 10, 20, 30, 255}));
+}
+
+TEST(ImageDecoderTest, HeadersClaimingTooMuchFailBeforeThePixelsAreRead) {
+    ImageLimits limits;
+    limits.maxSide = 4096;
+    // A PNG that claims 100000 × 1 over the data of one pixel.
+    EXPECT_EQ(DecodeError(WritePng(100000, 1, {1, 2, 3, 4}, 1), limits),
+              "PNG image of 100000x1 has a side above 4096");
+    // A JPEG whose frame header is patched to 20000 × 20000.
+    std::vector<uint8_t> jpeg = WriteJpeg(8, 8, 10);
+    for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+            jpeg[i + 5] = 20000 >> 8;
+            jpeg[i + 6] = 20000 & 255;
+            jpeg[i + 7] = 20000 >> 8;
+            jpeg[i + 8] = 20000 & 255;
+            break;
+        }
+    }
+    EXPECT_EQ(DecodeError(jpeg, limits), "JPEG image of 20000x20000 has a side above 4096");
+    // A lossless WebP whose header says 16384 × 16384 (14 bits of width − 1 and of height − 1).
+    std::vector<uint8_t> webp = WriteWebpLossless({1, 2, 3, 255, 4, 5, 6, 255}, 2, 1);
+    ASSERT_EQ(std::string(webp.begin() + 12, webp.begin() + 16), "VP8L");
+    webp[21] = 0xff;
+    webp[22] = 0xff;
+    webp[23] = 0xff;
+    webp[24] |= 0x0f;
+    EXPECT_EQ(DecodeError(webp, limits), "WebP image of 16384x16384 has a side above 4096");
+}
+
+TEST(ImageDecoderTest, AJpegOfMoreThan256ScansStops) {
+    const std::vector<uint8_t> jpeg = testing_support::WriteJpeg(64, 64, 90, true);
+    const std::vector<uint8_t> few = testing_support::RepeatFirstScan(jpeg, 100);
+    EXPECT_EQ(ImageDecoder::Decode(few.data(), few.size(), {}).width, 64);
+    EXPECT_EQ(DecodeError(testing_support::RepeatFirstScan(jpeg, 300)),
+              "JPEG decoding failed: more than 256 scans");
+}
+
+TEST(ImageDecoderTest, BrokenDataFailsWithTheDecodersReason) {
+    std::vector<uint8_t> png = WritePng(2, 1, kTwoPixels);
+    png.resize(png.size() - 20);  // into the pixel data
+    EXPECT_EQ(DecodeError(png).rfind("PNG decoding failed: ", 0), 0u) << DecodeError(png);
+    std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xdb, 0, 2};
+    EXPECT_EQ(DecodeError(jpeg).rfind("JPEG decoding failed: ", 0), 0u) << DecodeError(jpeg);
+    std::vector<uint8_t> webp = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    EXPECT_EQ(DecodeError(webp), "WebP decoding failed: the header does not parse");
+}
+
+#else
+
+TEST(ImageDecoderTest, TheWebBuildRefusesEachFormatByName) {
+    EXPECT_EQ(DecodeError(WritePng(2, 1, kTwoPixels)),
+              "PNG decoding is not built into the web build");
+}
+
+#endif
+
+}  // namespace
