@@ -31,12 +31,6 @@ void noteEdge(std::vector<int32_t>& edges, int32_t kind, const EngineCell& to) {
 
 }  // namespace
 
-int32_t MissileDistance::query(int32_t row, int32_t column) const {
-    if (!grid_.inside(row, column))
-        return -1;
-    return distance_[grid_.indexOf(row, column)];
-}
-
 int32_t MissileDistance::queryCell(const EngineCell& cell) const {
     return query(cell.row, cell.column);
 }

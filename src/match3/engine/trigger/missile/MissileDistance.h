@@ -42,8 +42,11 @@ public:
     MissileDistance& operator=(const MissileDistance&) = delete;
 
     void initialize(const FieldFrame& frame);
-    // -1 outside the frame or where no score reached.
-    int32_t query(int32_t row, int32_t column) const;
+    // -1 outside the frame or where no score reached. Every evaluated cell asks, so it is
+    // inline.
+    int32_t query(int32_t row, int32_t column) const {
+        return grid_.inside(row, column) ? distance_[grid_.indexOf(row, column)] : -1;
+    }
     int32_t queryCell(const EngineCell& cell) const;
 
 private:

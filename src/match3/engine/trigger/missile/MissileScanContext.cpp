@@ -6,17 +6,6 @@
 
 namespace match3 {
 
-CellEvaluation* MissileScanContext::getCellEvaluation(const EngineCell* cell) const {
-    if (!cell || !cell->active)
-        return nullptr;
-    const int64_t r = static_cast<int64_t>(cell->row) - rowBase;
-    const int64_t c = static_cast<int64_t>(cell->column) - colBase;
-    if (r < 0 || r >= rows || c < 0 || c >= cols)
-        return nullptr;
-    const size_t index = static_cast<size_t>(r * cols + c);
-    return index < evaluations.size() ? evaluations[index] : nullptr;
-}
-
 void MissileScanContext::setEvaluationFlagForNeighbors(const EngineCell& cell, int32_t flag) const {
     for (const Side* side : Side::PrimaryCW) {
         const int64_t r = static_cast<int64_t>(cell.row) + side->offsetRow - rowBase;

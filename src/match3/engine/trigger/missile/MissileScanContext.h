@@ -4,20 +4,32 @@
 // look at, the aquarium limit, bank presence, the character's road, and one evaluation per
 // position of the active frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "match3/engine/field/EngineCell.h"
 
 namespace match3 {
 
 class CellEvaluation;
-class EngineCell;
 class Fossil;
 class HitSource;
 class IGoalCounter;
 
 struct MissileScanContext {
-    // The evaluation of an active cell in this scan, none for any other cell.
-    CellEvaluation* getCellEvaluation(const EngineCell* cell) const;
+    // The evaluation of an active cell in this scan, none for any other cell. Asked for
+    // every cell of every scan and hit area, so it is inline.
+    CellEvaluation* getCellEvaluation(const EngineCell* cell) const {
+        if (!cell || !cell->active)
+            return nullptr;
+        const int64_t r = static_cast<int64_t>(cell->row) - rowBase;
+        const int64_t c = static_cast<int64_t>(cell->column) - colBase;
+        if (r < 0 || r >= rows || c < 0 || c >= cols)
+            return nullptr;
+        const size_t index = static_cast<size_t>(r * cols + c);
+        return index < evaluations.size() ? evaluations[index] : nullptr;
+    }
     // Puts the flag on the evaluations of the four primary neighbours that are active cells.
     void setEvaluationFlagForNeighbors(const EngineCell& cell, int32_t flag) const;
     bool hasNeighborEvaluationFlag(const EngineCell& cell, int32_t flag) const;

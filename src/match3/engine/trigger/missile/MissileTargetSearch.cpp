@@ -31,6 +31,12 @@ MissileTargetSearch::MissileTargetSearch(Field& field, const MissileLockState& l
       evaluator_(queries_, context_, neighbourScore_),
       scorer_(queries_, context_, distanceToJam_, distanceToEnergycube_) {}
 
+MissileTargetSearch::~MissileTargetSearch() {
+    clearScan();
+    for (CellEvaluation* e : spareEvaluations_)
+        e->dispose();
+}
+
 int32_t MissileTargetSearch::getGoalLevel(std::string_view taskId) const {
     const TaskManager& tasks = field_.taskManager;
     if (tasks.watcherGoals().hasIncompleteTask(taskId))
@@ -100,6 +106,11 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     score2_.reserveForFrame(x.rows, x.cols);
 
     const size_t area = static_cast<size_t>(x.rows) * static_cast<size_t>(x.cols);
+    x.evaluations.swap(spareEvaluations_);
+    while (x.evaluations.size() > area) {
+        x.evaluations.back()->dispose();
+        x.evaluations.pop_back();
+    }
     while (x.evaluations.size() < area)
         x.evaluations.push_back(CellEvaluation::Make());
 
@@ -117,7 +128,7 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
         CellEvaluation* e = evaluationOf(cell);
         // The cell is known before it is evaluated, so neighbours may flag it.
         e->cell = cell;
-        e->selfNeighbourhood = evaluator_.getNeighbourScore(cell->row, cell->column);
+        e->selfNeighbourhood = neighbourScore_.query(cell->row, cell->column);
     }
     for (EngineCell* cell : field_.activeCells)
         evaluator_.evaluateCellContent(*cell, *evaluationOf(cell));
@@ -131,10 +142,12 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
 void MissileTargetSearch::clearScan() {
     MissileScanContext& x = context_;
     x.walks.clear();
-    while (!x.evaluations.empty()) {
-        x.evaluations.back()->dispose();
-        x.evaluations.pop_back();
-    }
+    // Reset now, so that the layers go back to their pool and the next scan starts from
+    // blank evaluations. A scan takes the spare ones, so while it is open none is spare.
+    for (CellEvaluation* e : x.evaluations)
+        e->reset();
+    if (!x.evaluations.empty())
+        spareEvaluations_.swap(x.evaluations);
     x.scannedFossils.clear();
     x.goalCounter = nullptr;
     x.goalCounterPrimary = nullptr;

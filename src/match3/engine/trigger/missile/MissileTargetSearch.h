@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "match3/engine/trigger/missile/DistanceData.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
@@ -36,6 +37,7 @@ public:
     static constexpr int32_t TYPE_ALT_BOMB = 4;
 
     MissileTargetSearch(Field& field, const MissileLockState& locks);
+    ~MissileTargetSearch();
     MissileTargetSearch(const MissileTargetSearch&) = delete;
     MissileTargetSearch& operator=(const MissileTargetSearch&) = delete;
 
@@ -115,6 +117,9 @@ private:
     ScoreTuple score1_;
     ScoreTuple score2_;
     const ScoreTuple* best_ = nullptr;
+    // The evaluations of the last scan, reset, kept for the next one: a scan needs one per
+    // position of the frame, and a board plays many scans of the same frame.
+    std::vector<CellEvaluation*> spareEvaluations_;
     MissileTarget target_;
     const HitSource* hitSource_ = nullptr;
 };

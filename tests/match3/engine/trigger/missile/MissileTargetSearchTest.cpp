@@ -269,3 +269,40 @@ TEST(MissileTargetSearchTest, AScanSeesTheLockCountsOfTheListAsItIsThen) {
     EXPECT_EQ(rig.search().estimateTargeted(&rig.cell(2, 0)), 2) << "after the scan, the list";
     EXPECT_EQ(rig.search().estimateTargeted(&rig.cell(0, 0)), 1);
 }
+
+TEST(MissileTargetSearchTest, EvaluationsAreKeptBetweenScansAndComeBackBlank) {
+    MissileScanRig rig(2, 3);
+    fillChips(rig, 2, 3);
+    rig.bound(0, 1, CoverBound::TYPE_HONEY, 2);
+    rig.lock(1, 2);
+    const auto describe = [&rig] {
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < 2; ++r) {
+            for (int32_t c = 0; c < 3; ++c) {
+                std::string text = scoreText(rig.evaluation(r, c).score) + " t" +
+                                   std::to_string(rig.evaluation(r, c).targetedCount);
+                for (const std::string& layer : rig.layers(r, c))
+                    text += " | " + layer;
+                out.push_back(text);
+            }
+        }
+        return out;
+    };
+    rig.scan();
+    const CellEvaluation* first = &rig.evaluation(0, 0);
+    const std::vector<std::string> before = describe();
+    rig.search().clearScan();
+    EXPECT_EQ(rig.search().getCellEvaluation(&rig.cell(0, 0)), nullptr) << "the scan is cleared";
+    rig.scan();
+    EXPECT_EQ(&rig.evaluation(0, 0), first) << "the same evaluation serves the next scan";
+    EXPECT_EQ(describe(), before) << "a scan of the same board reads the same";
+
+    rig.locks().targetedCells.clear();
+    rig.bound(0, 0, CoverBound::TYPE_HONEY, 1);
+    rig.scan();
+    std::vector<std::string> after = describe();
+    EXPECT_EQ(rig.evaluation(1, 2).targetedCount, 0) << "no lock is left from the last scan";
+    EXPECT_EQ(rig.layers(0, 0).size(), 2u) << "the new cover and the chip, nothing older";
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+}
