@@ -20,7 +20,9 @@
 
 #include "data/Base64.h"
 #include "data/Zlib.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/move/booster/BoosterCrossMove.h"
@@ -32,6 +34,8 @@
 #include "match3/engine/move/booster/BoosterWandMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/engine/observer/NullListener.h"
+#include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
@@ -62,6 +66,7 @@
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
 #include "support/RecordCopy.h"
+#include "support/SnapshotRig.h"
 
 using namespace kestrel;
 using namespace match3;
@@ -625,6 +630,28 @@ void scriptPackSeeds() {
     put("script_pack", "unknown", "LUAPXTRA\x01\x02\x03\x04");
 }
 
+// One snapshot of every fixture level at its first rest that the saver writes, behind the
+// byte that picks the level in the snapshot target.
+void snapshotSeeds() {
+    NullListener quiet;
+    EngineSaver saver;
+    for (size_t index = 0; index < fuzz::snapshotLevelCount(); ++index) {
+        std::unique_ptr<Match3Engine> engine = fuzz::restedEngine(index, quiet);
+        if (!engine)
+            continue;
+        ByteArray bytes;
+        try {
+            saver.save(*engine, false, bytes);
+        } catch (const EngineExternalError&) {
+            continue;
+        }
+        std::string seed(1, static_cast<char>(index));
+        seed += bytes.view();
+        put("snapshot", "level-" + std::to_string(index), seed);
+        engine->dispose();
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -643,6 +670,7 @@ int main(int argc, char** argv) {
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
         enginePlaySeeds(argv[2]);
+        snapshotSeeds();
         engineFaultSeeds();
         demoConfigSeeds(argv[3]);
         collectionSeeds();
