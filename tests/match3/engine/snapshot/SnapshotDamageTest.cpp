@@ -12,6 +12,7 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/goal/type/TaskType.h"
@@ -19,9 +20,11 @@
 #include "match3/engine/observer/NullListener.h"
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/engine/snapshot/EngineSaver.h"
+#include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/Side.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "serialize/ReadBinaryArchive.h"
@@ -312,4 +315,42 @@ TEST_F(SnapshotDamage, WhatTheSaverCannotWriteIsRefusedBeforeAnythingIsWritten) 
     } catch (const EngineExternalError& e) {
         EXPECT_STREQ(e.what(), "engine snapshot of level data is not supported yet");
     }
+}
+
+TEST(SnapshotPortals, APortalLinkListedTwiceOrNotListedIsRefused) {
+    match3::testing::AsciiBoard board(R"(
+        a-.
+        .-.
+        portal 1,0 bottom > 0,2 top
+        portal 1,2 right > 1,0 left belt
+    )");
+    // The board is built straight into the field; its engine waits for a move from here.
+    board.engine.initailizeAfterLoad();
+    EngineSaver saver;
+    EngineLoader loader;
+    const auto load = [&](std::vector<IntPatch::Rule> rules) -> std::string {
+        kestrel::ByteArray bytes;
+        kestrel::StoreBinaryArchive archive;
+        archive.setData(bytes);
+        IntPatch patch(archive, std::move(rules));
+        saver.saveInto(board.engine, patch);
+        archive.finalize();
+        auto engine = std::make_unique<Match3Engine>();
+        engine->setConstants(&gameConstants());
+        engine->beginPlay(*board.instance.level, 7);
+        try {
+            loader.load(engine, bytes);
+        } catch (const EngineExternalError& e) {
+            engine->dispose();
+            return e.code();
+        }
+        EXPECT_EQ(engine->field().portals.findPortal(1, 0, Side::Bottom)->sourceLink->type,
+                  board.field.portals.findPortal(1, 0, Side::Bottom)->sourceLink->type);
+        engine->dispose();
+        return std::string();
+    };
+    EXPECT_EQ(load({}), "");
+    EXPECT_EQ(load({{"sources", "id", 1, 0}}), "duplicate_portal_link");
+    EXPECT_EQ(load({{"targets", "id", 0, 99}}), "invalid_portal_link_id");
+    EXPECT_EQ(load({{"portallinks", "edge", 0, 99}}), "invalid_edge_id");
 }
