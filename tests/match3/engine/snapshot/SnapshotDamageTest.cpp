@@ -27,6 +27,7 @@
 #include "match3/level/Side.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
+#include "match3/play/SampleLevels.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
@@ -106,8 +107,11 @@ std::vector<uint8_t> bytesOf(const kestrel::ByteArray& data) {
 
 class SnapshotDamage : public ::testing::Test {
 protected:
-    void start(const std::string& file) {
-        instance_.level = PlayFiles::ReadLevel(Levels + file);
+    void start(const std::string& file) { start(PlayFiles::ReadLevel(Levels + file)); }
+    void start(std::unique_ptr<Level> level) {
+        if (engine_)
+            engine_->dispose();
+        instance_.level = std::move(level);
         instance_.seed = 1;
         env_.allowFinish = true;
         engine_ = std::make_unique<Match3Engine>();
@@ -212,32 +216,44 @@ TEST_F(SnapshotDamage, TheTaskListNamesEachTaskOnce) {
 }
 
 TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
-    start("play-plain.match3");
-    const kestrel::ByteArray good = snapshot();
     int32_t failures = 0;
     int32_t loads = 0;
-    auto attempt = [&](kestrel::ByteArray& bytes) {
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        SCOPED_TRACE(entry.file);
+        start(entry.make());
+        kestrel::ByteArray good;
         try {
-            loader_.load(engine_, bytes);
-            ++loads;
-        } catch (const EngineInternalError& e) {
-            ADD_FAILURE() << "broken invariant: " << e.what();
-        } catch (const kestrel::Error&) {
-            ++failures;
+            saver_.save(*engine_, false, good);
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "snapshot_not_supported");
+            continue;
         }
-    };
-    const size_t length = good.length();
-    for (size_t at = 0; at < length; at += 1 + length / 400) {
-        for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xff)}) {
-            kestrel::ByteArray bytes;
-            bytes.writeBytes(good);
-            bytes.data()[at] ^= mask;
-            attempt(bytes);
+        std::vector<uint8_t> current = bytesOf(good);
+        auto attempt = [&](kestrel::ByteArray& bytes, size_t at) {
+            try {
+                loader_.load(engine_, bytes);
+                ++loads;
+                current = bytesOf(snapshot());
+            } catch (const EngineInternalError& e) {
+                ADD_FAILURE() << "broken invariant at byte " << at << ": " << e.what();
+            } catch (const kestrel::Error&) {
+                ++failures;
+                EXPECT_EQ(bytesOf(snapshot()), current) << "a failed load changed the engine";
+            }
+        };
+        const size_t length = good.length();
+        for (size_t at = 0; at < length; at += 1 + length / 60) {
+            for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xff)}) {
+                kestrel::ByteArray bytes;
+                bytes.writeBytes(good);
+                bytes.data()[at] ^= mask;
+                attempt(bytes, at);
+            }
+            kestrel::ByteArray cut;
+            cut.writeBytes(good);
+            cut.setLength(at);
+            attempt(cut, at);
         }
-        kestrel::ByteArray cut;
-        cut.writeBytes(good);
-        cut.setLength(at);
-        attempt(cut);
     }
     EXPECT_GT(failures, 0);
     EXPECT_GT(loads, 0);
