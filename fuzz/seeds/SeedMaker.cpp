@@ -24,6 +24,7 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/move/booster/BoosterCrossMove.h"
@@ -39,6 +40,7 @@
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/LuaStateSnapshot.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
+#include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/Color.h"
@@ -77,6 +79,7 @@
 #include "support/ParticleRecordWriter.h"
 #include "support/PngWriter.h"
 #include "support/RecordCopy.h"
+#include "support/SnapshotRig.h"
 
 using namespace kestrel;
 using namespace match3;
@@ -742,6 +745,28 @@ void luaStateSeeds() {
     }
 }
 
+// One snapshot of every fixture level at its first rest that the saver writes, behind the
+// byte that picks the level in the snapshot target.
+void snapshotSeeds() {
+    NullListener quiet;
+    EngineSaver saver;
+    for (size_t index = 0; index < fuzz::snapshotLevelCount(); ++index) {
+        std::unique_ptr<Match3Engine> engine = fuzz::restedEngine(index, quiet);
+        if (!engine)
+            continue;
+        ByteArray bytes;
+        try {
+            saver.save(*engine, false, bytes);
+        } catch (const EngineExternalError&) {
+            continue;
+        }
+        std::string seed(1, static_cast<char>(index));
+        seed += bytes.view();
+        put("snapshot", "level-" + std::to_string(index), seed);
+        engine->dispose();
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -761,6 +786,7 @@ int main(int argc, char** argv) {
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
         enginePlaySeeds(argv[2]);
+        snapshotSeeds();
         engineFaultSeeds();
         demoConfigSeeds(argv[3]);
         collectionSeeds();

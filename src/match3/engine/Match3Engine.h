@@ -36,6 +36,7 @@
 namespace match3 {
 
 class EngineCell;
+class EngineLoader;
 class EngineScript;
 class Event;
 class EngineConstants;
@@ -218,6 +219,9 @@ public:
     bool cheated = false;
 
 private:
+    // The snapshot loader restores the counters and the preset that only a play sets.
+    friend class EngineLoader;
+
     [[noreturn]] static void fail(const std::string& message);
     void stop(const char* reason);
     int32_t runSimulation(int32_t targetTimestamp);

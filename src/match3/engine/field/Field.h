@@ -503,6 +503,9 @@ public:
     ComboResponder comboResponder;
 
 private:
+    // The snapshot loader restores the wave and colour counters and checks a frame's size.
+    friend class EngineLoader;
+
     // Raises "active_frame_too_large" unless the rectangle has 1 to MaxFrameSide rows and
     // columns.
     static void checkFrameSize(int64_t minRow, int64_t minColumn, int64_t maxRow,

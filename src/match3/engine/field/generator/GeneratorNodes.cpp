@@ -96,6 +96,10 @@ GeneratorNode& GeneratorNodes::readNode(kestrel::IRead& read) {
             read.endReadListElement();
         }
         read.endReadList();
+    } else {
+        // The list is left out exactly when every weight is 100, also the colourless and
+        // super slots that a new node starts without.
+        node.weights.fill(GeneratorNode::DefaultWeight);
     }
     return node;
 }

@@ -1,6 +1,7 @@
 #include "match3/engine/field/tile/TileRegistry.h"
 
 #include "match3/engine/field/PieceFactoryTable.h"
+#include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
@@ -14,6 +15,9 @@ namespace {
 // The kinds the engine itself saves.
 PieceFactoryTable<Tile> withBuiltInKinds() {
     PieceFactoryTable<Tile> kinds;
+    kinds.add(TileRegistry::BeltID, [](Field& field, kestrel::IRead& archive) -> Tile* {
+        return BeltTile::Read(field, archive);
+    });
     kinds.add(TileRegistry::IceID, [](Field& field, kestrel::IRead& archive) -> Tile* {
         return TileEngineIce::Read(field, archive);
     });

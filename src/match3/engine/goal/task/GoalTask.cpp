@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/task/EventTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/goal/task/TaskEventID.h"
 #include "match3/engine/goal/type/TaskType.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "serialize/IRead.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
 
@@ -45,6 +48,21 @@ void GoalTask::save(kestrel::IStore& store) const {
         store.storeBoolean("completed", true);
     if (!needRemove_)
         store.storeBoolean("need_remove", false);
+}
+
+GoalTask* GoalTask::Read(kestrel::IRead& read) {
+    const std::string id = read.readString("type", std::string()).value_or(std::string());
+    TaskType* type = TaskTypeRegistry::Get(id);
+    if (!type)
+        throw EngineExternalError("invalid_task_type", "snapshot task of unknown type " + id);
+    const int32_t current = read.readInt("current", 0);
+    const int32_t target = read.readInt("target", 0);
+    if (current < 0 || target < 0)
+        throw EngineExternalError("invalid_task_count",
+                                  "snapshot task " + id + " with a negative count");
+    GoalTask* task = Make(type, target, current, read.readBoolean("need_remove", true));
+    task->restoreFlags(read.readBoolean("completed", false), read.readBoolean("completable", true));
+    return task;
 }
 
 void GoalTask::onAdded(Match3Engine& engine) {

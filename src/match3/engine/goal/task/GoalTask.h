@@ -11,8 +11,9 @@
 #include "utils/RefCount.h"
 
 namespace kestrel {
+class IRead;
 class IStore;
-}
+}  // namespace kestrel
 
 namespace match3 {
 
@@ -26,8 +27,18 @@ class TaskEventID;
 class GoalTask : public ITaskObject, public kestrel::RefCount {
 public:
     static GoalTask* Make(TaskType* type, int32_t target, int32_t current, bool needRemove);
+    // A task from its snapshot keys, not yet added anywhere. Raises EngineExternalError
+    // "invalid_task_type" for a type the registry does not build and "invalid_task_count" for
+    // negative counts: such a task could neither count nor be saved again.
+    static GoalTask* Read(kestrel::IRead& read);
 
     void save(kestrel::IStore& store) const;
+    // Puts back the flags a snapshot holds, with no report and no finish queued: the task
+    // was in that state already when it was saved.
+    void restoreFlags(bool completed, bool completable) {
+        completed_ = completed;
+        completable_ = completable;
+    }
     void onAdded(Match3Engine& engine);
     void onRemoved(Match3Engine& engine);
     void postRegister(GoalTaskList& list);

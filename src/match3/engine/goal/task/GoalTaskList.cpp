@@ -5,8 +5,14 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/goal/type/TaskType.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/snapshot/EngineLoader.h"
+#include "match3/engine/snapshot/EngineSaver.h"
+#include "serialize/IRead.h"
+#include "serialize/IStore.h"
 
 namespace match3 {
 
@@ -53,6 +59,44 @@ void GoalTaskList::removeTrackingTask(TaskType* type) {
         return;
     trackingTasks.erase(it);
     engine_.field().taskManager.unregisterTracking(type);
+}
+
+void GoalTaskList::save(EngineSaver& saver, kestrel::IStore& store) const {
+    store.storeListBegin("tasks");
+    for (GoalTask* task : activeTasks) {
+        store.storeListElementBegin();
+        store.storeInt("id", saver.getTaskID(task));
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+    store.storeListBegin("tracking");
+    for (TaskType* type : trackingTasks) {
+        store.storeListElementBegin();
+        store.storeStringID("id", type->id());
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+}
+
+void GoalTaskList::read(EngineLoader& loader, kestrel::IRead& read) {
+    if (read.beginReadList("tasks")) {
+        while (read.beginReadListElement()) {
+            GoalTask* task = loader.takeListedTask(read.readInt("id", 0));
+            read.endReadListElement();
+            if (task)
+                addTask(task);
+        }
+        read.endReadList();
+    }
+    if (read.beginReadList("tracking")) {
+        while (read.beginReadListElement()) {
+            const std::optional<std::string> id = read.readString("id", std::nullopt);
+            read.endReadListElement();
+            if (TaskType* type = id ? TaskTypeRegistry::Get(*id) : nullptr)
+                addTrackingTask(type);
+        }
+        read.endReadList();
+    }
 }
 
 void GoalTaskList::postRegister() {

@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+namespace kestrel {
+class IRead;
+class IStore;
+}  // namespace kestrel
+
 namespace match3 {
 
+class EngineLoader;
+class EngineSaver;
 class GoalTask;
 class Match3Engine;
 class TaskType;
@@ -37,6 +44,11 @@ public:
     // Every active task completed (true for an empty list).
     bool isCompleted() const;
     void debugComplete();
+    // Lists "tasks" (the saver's task ids) and "tracking" (type ids).
+    void save(EngineSaver& saver, kestrel::IStore& store) const;
+    // Adds the tasks the ids of "tasks" name and tracks the known types of "tracking"; ids
+    // that name nothing are skipped (the loader refuses a task listed twice).
+    void read(EngineLoader& loader, kestrel::IRead& read);
     // Releases every task, last first, and forgets the tracked types, without reports: the
     // field's reset has already emptied the task manager.
     void reset();

@@ -232,6 +232,22 @@ TEST(GeneratorNodeTest, ASnapshotElementReadsBackWhatStoreWrote) {
     EXPECT_EQ(peek(copy.rng), peek(node.rng));
 }
 
+TEST(GeneratorNodeTest, ANodeWhoseWeightsAreAll100ReadsBackWithAll100) {
+    AsciiBoard board(".\ngen 0,0 left\n");
+    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Left);
+    node.weights.fill(GeneratorNode::DefaultWeight);
+    kestrel::ByteArray bytes;
+    kestrel::StorePrettyJSON json;
+    json.begin(bytes);
+    node.store(json);
+    json.finalize();
+    EXPECT_EQ(bytes.toString().find("\"weight\""), std::string::npos);
+    AsciiBoard other(".\n");
+    kestrel::ReadObject read;
+    read.setSource(parse(bytes.toString()));
+    EXPECT_EQ(other.field.generators.readNode(read).weights, node.weights);
+}
+
 TEST(GeneratorNodeTest, BadSnapshotElementsAreRejectedByName) {
     AsciiBoard board(".\n");
     struct Row {

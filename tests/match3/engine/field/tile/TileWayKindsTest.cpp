@@ -160,7 +160,12 @@ TEST(TileWayKindsTest, BeltAndGrassSnapshotsRoundTrip) {
     EXPECT_EQ(back->dir_from, 2);
     EXPECT_EQ(back->dir_to, 0);
     back->dispose();
-    EXPECT_EQ(roundTrip(rig, *belt), nullptr) << "belts load only once the belt mover moves them";
+    // The registry rebuilds belts from engine snapshots too.
+    auto* registered = dynamic_cast<BeltTile*>(roundTrip(rig, *belt));
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->dir_from, 2);
+    EXPECT_EQ(registered->dir_to, 0);
+    registered->dispose();
     belt->dispose();
     TileEngineGrass* grass = TileEngineGrass::Make(rig.field);
     EXPECT_EQ(savedKeys(*grass), "{\n}");

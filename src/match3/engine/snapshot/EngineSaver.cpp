@@ -1,0 +1,471 @@
+#include "match3/engine/snapshot/EngineSaver.h"
+
+#include <string>
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/plate/PlateRegistry.h"
+#include "match3/engine/field/portal/PortalNodes.h"
+#include "match3/engine/field/subchip/SubchipRegistry.h"
+#include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/SpeechManager.h"
+#include "match3/engine/script/TriggerRegistry.h"
+#include "match3/engine/script/UIActionList.h"
+#include "match3/level/CellColorWeight.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/CellType.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelMode.h"
+#include "match3/level/Side.h"
+#include "math/MathExt.h"
+#include "utils/ByteArray.h"
+
+namespace match3 {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& what) {
+    throw EngineExternalError("snapshot_not_supported",
+                              "engine snapshot of " + what + " is not supported yet");
+}
+
+}  // namespace
+
+void EngineSaver::CheckSavable(Match3Engine& engine) {
+    if (&engine.state() != &EngineState::ReadyForMove)
+        throw EngineExternalError(
+            "snapshot_not_ready",
+            "engine snapshot taken while the engine is not waiting for a move");
+    if (!engine.queue().isEmpty())
+        refuse("queued engine events");
+    Field& field = engine.field();
+    if (!field.runningTriggers().empty())
+        refuse("running triggers");
+    if (engine.level() && !engine.level()->script.chunks().empty())
+        refuse("a level script state");
+    for (const TriggerEvent* event : TriggerEvent::All) {
+        if (engine.script().registry(*event).hasAny())
+            refuse("a level script state");
+    }
+    for (EngineCell* cell : field.allCells()) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            if (edge->derived)
+                continue;
+            if (edge->generator() && !dynamic_cast<GeneratorNode*>(edge->generator()))
+                refuse("an edge generator other than a generator node");
+            if (!edge->inSide || !edge->outSide)
+                refuse("an edge without sides");
+        }
+    }
+}
+
+void EngineSaver::save(Match3Engine& engine, bool withLevelData, kestrel::ByteArray& data,
+                       bool binary) {
+    if (withLevelData)
+        refuse("level data");
+    CheckSavable(engine);
+    engine_ = &engine;
+    const size_t start = data.position();
+    try {
+        numberTags();
+        if (binary) {
+            archive_.setData(data);
+            write(archive_);
+            archive_.finalize();
+        } else {
+            json_.begin(data);
+            write(json_);
+            json_.finalize();
+        }
+    } catch (...) {
+        // Nothing of a refused snapshot stays in the buffer.
+        if (binary)
+            archive_.clear();
+        data.setLength(start);
+        data.setPosition(start);
+        clear();
+        throw;
+    }
+    clear();
+}
+
+void EngineSaver::saveInto(Match3Engine& engine, kestrel::IStore& store) {
+    CheckSavable(engine);
+    engine_ = &engine;
+    try {
+        numberTags();
+        write(store);
+    } catch (...) {
+        clear();
+        throw;
+    }
+    clear();
+}
+
+void EngineSaver::numberTags() {
+    if (!engine_->level())
+        return;
+    const std::vector<CellTag*>& tags = engine_->level()->tags.getTags();
+    for (size_t i = 0; i < tags.size(); ++i)
+        tagIds_.emplace(tags[i], static_cast<int32_t>(i));
+}
+
+void EngineSaver::clear() {
+    engine_ = nullptr;
+    zones_.clear();
+    decor_.clear();
+    weightIds_.clear();
+    weights_.clear();
+    taskIds_.clear();
+    tasks_.clear();
+    generatorIds_.clear();
+    edgeIds_.clear();
+    linkIds_.clear();
+    tagIds_.clear();
+}
+
+int32_t EngineSaver::getColorWeightID(CellColorWeight* weight) {
+    auto [it, added] = weightIds_.emplace(weight, static_cast<int32_t>(weights_.size()));
+    if (added)
+        weights_.push_back(weight);
+    return it->second;
+}
+
+int32_t EngineSaver::getTaskID(GoalTask* task) {
+    if (!task)
+        return 0;
+    auto [it, added] = taskIds_.emplace(task, static_cast<int32_t>(tasks_.size()) + 1);
+    if (added)
+        tasks_.push_back(task);
+    return it->second;
+}
+
+int32_t EngineSaver::getTagID(const CellTag* tag) const {
+    auto it = tagIds_.find(tag);
+    return it == tagIds_.end() ? -1 : it->second;
+}
+
+void EngineSaver::write(kestrel::IStore& store) {
+    Match3Engine& engine = *engine_;
+    store.storeStringID("save-type", "shallow");
+    store.storeInt("movesLeft", engine.movesLeft);
+    store.storeInt("turn", engine.turn());
+    store.storeInt("score", engine.score());
+    store.storeInt("roomturn", engine.roomTurn);
+    store.storeInt("roomscore", engine.roomScore);
+    store.storeStringID("preset", engine.preset() ? engine.preset()->id() : std::string());
+    if (engine.mode)
+        store.storeStringID("mode", engine.mode->id);
+    store.storeObjectBegin("env");
+    engine.env().save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("colors");
+    engine.colors().save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("coloradj");
+    engine.field().colorAdjust.save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("rng");
+    engine.rng().save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("hint");
+    engine.hint().store(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("field");
+    writeField(store, engine.field());
+    store.storeObjectEnd();
+    store.storeListBegin("namedzones");
+    engine.zones().save(zones_, store);
+    store.storeListEnd();
+    // CheckSavable refused every script with state: what is left is the empty script.
+    store.storeObjectBegin("script");
+    store.storeListBegin("globals");
+    store.storeListEnd();
+    store.storeObjectBegin("triggers");
+    store.storeObjectEnd();
+    store.storeObjectEnd();
+    zones_.save(store);
+    if (engine.speech().shouldStore()) {
+        store.storeObjectBegin("speech");
+        engine.speech().store(store);
+        store.storeObjectEnd();
+    }
+    if (engine.uiActions().hasAny()) {
+        store.storeObjectBegin("uiactions");
+        engine.uiActions().store(store);
+        store.storeObjectEnd();
+    }
+    // Tracked types are state too: the list is written whenever either part holds any.
+    GoalTaskList& tasks = engine.taskList();
+    if (tasks.hasAny() || !tasks.trackingTasks.empty()) {
+        store.storeObjectBegin("tasklist");
+        tasks.save(*this, store);
+        store.storeObjectEnd();
+    }
+    if (!tasks_.empty()) {
+        store.storeListBegin("tasks");
+        for (GoalTask* task : tasks_) {
+            store.storeListElementBegin();
+            task->save(store);
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+    }
+    decor_.save(store);
+    store.storeObjectBegin("prelevel_boost");
+    engine.prelevelBoost().save(store);
+    store.storeObjectEnd();
+}
+
+void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
+    store.storeInt("wavesSpawnedCount", field.getWavesSpawnedCount());
+    store.storeInt("nextWaveIndex", field.waveGenerator.nextWaveIndex());
+    store.storeBoolean("repeat", field.waveGenerator.repeat());
+    store.storeInt("colorIncrease", field.getColorIncrease());
+    store.storeObjectBegin("specialgen");
+    field.specialGeneration.save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("digmarker");
+    field.dig_marker.save(
+        store, [this](const EngineZone* zone) { return getZoneID(const_cast<EngineZone*>(zone)); });
+    store.storeObjectEnd();
+    store.storeObjectBegin("orderrng");
+    field.randomOrderRng.save(store);
+    store.storeObjectEnd();
+
+    store.storeListBegin("generators");
+    field.generators.iterate([&](GeneratorNode& node) {
+        generatorIds_.emplace(&node, static_cast<int32_t>(generatorIds_.size()));
+        store.storeListElementBegin();
+        node.store(store);
+        store.storeListElementEnd();
+    });
+    store.storeListEnd();
+    store.storeObjectBegin("fossils");
+    field.fossils.save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("genctx");
+    field.generator_context.save(store);
+    store.storeObjectEnd();
+    if (field.decor.hasAny()) {
+        store.storeObjectBegin("decor");
+        field.decor.save(decor_, store);
+        store.storeObjectEnd();
+    }
+
+    store.storeListBegin("edges");
+    for (EngineCell* cell : field.allCells()) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            if (edge->derived)
+                continue;
+            edgeIds_.emplace(edge, static_cast<int32_t>(edgeIds_.size()));
+            store.storeListElementBegin();
+            writeEdge(store, *edge);
+            store.storeListElementEnd();
+        }
+    }
+    store.storeListEnd();
+    field.swapManager.save(store);
+    store.storeObjectBegin("liquid");
+    field.liquidManager.save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("padlock");
+    field.padlockManager.save(store);
+    store.storeObjectEnd();
+    store.storeObjectBegin("activeFrame");
+    field.activeFrame.save(store);
+    store.storeObjectEnd();
+
+    store.storeListBegin("cells");
+    for (EngineCell* cell : field.allCells()) {
+        store.storeListElementBegin();
+        writeCell(store, *cell);
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+    writeBorders(store, field);
+    writePortals(store, field);
+    if (!weights_.empty()) {
+        store.storeListBegin("color-weight");
+        for (CellColorWeight* weight : weights_) {
+            store.storeListElementBegin();
+            weight->store(store);
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+    }
+}
+
+void EngineSaver::writeEdge(kestrel::IStore& store, const CellEdge& edge) {
+    store.storeStringID("type", edge.type->id);
+    store.storeStringID("in", edge.inSide->id);
+    store.storeStringID("out", edge.outSide->id);
+    if (edge.portal != CellEdge::PORTAL_NONE)
+        store.storeInt("portal", edge.portal);
+    if (auto* node = dynamic_cast<GeneratorNode*>(edge.generator())) {
+        auto it = generatorIds_.find(node);
+        if (it == generatorIds_.end())
+            refuse("an edge whose generator is not on the field");
+        store.storeInt("gen", it->second);
+    }
+    if (edge.waterlogged)
+        store.storeBoolean("waterlogged", true);
+    if (edge.waterdisabled)
+        store.storeBoolean("waterdisabled", true);
+}
+
+void EngineSaver::writeCell(kestrel::IStore& store, const EngineCell& cell) {
+    store.storeInt("row", cell.row);
+    store.storeInt("column", cell.column);
+    store.storeStringID("type", cell.type->id);
+    if (cell.disabled)
+        store.storeBoolean("disabled", true);
+    store.storeInt("rnd", cell.randomOrder);
+    if (cell.direction && cell.direction != &Side::Bottom)
+        store.storeStringID("dir", cell.direction->id);
+    if (cell.colorWeight())
+        store.storeInt("weight", getColorWeightID(cell.colorWeight()));
+    store.storeListBegin("outedges");
+    for (CellEdge* edge = cell.outgoingFirst; edge; edge = edge->nextOutgoing) {
+        if (edge->derived)
+            continue;
+        auto it = edgeIds_.find(edge);
+        if (it == edgeIds_.end())
+            refuse("an edge that leaves a cell and enters none");
+        store.storeListElementBegin();
+        store.storeInt("id", it->second);
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+    store.storeListBegin("inedges");
+    for (CellEdge* edge = cell.ingoingFirst; edge; edge = edge->nextIngoing) {
+        if (edge->derived)
+            continue;
+        store.storeListElementBegin();
+        store.storeInt("id", edgeIds_.at(edge));
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+    if (!cell.tags.empty()) {
+        store.storeListBegin("tags");
+        for (const CellTag* tag : cell.tags) {
+            store.storeListElementBegin();
+            store.storeInt("tag", getTagID(tag));
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+    }
+    if (cell.currentChip != cell.incomingChip || cell.outgoingChip())
+        refuse("a chip in motion");
+    if (cell.currentChip) {
+        store.storeObjectBegin("chip");
+        store.storeStringID("id", cell.currentChip->getID());
+        cell.currentChip->save(store);
+        store.storeObjectEnd();
+    }
+    if (cell.subchip)
+        engine::SubchipRegistry::Save(*cell.subchip, store);
+    if (cell.tiles.hasAny()) {
+        store.storeListBegin("tiles");
+        for (Tile* tile = cell.tiles.top; tile; tile = tile->next) {
+            store.storeListElementBegin();
+            store.storeStringID("id", tile->getID());
+            tile->save(store);
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+    }
+    if (cell.covers.hasAny()) {
+        store.storeListBegin("covers");
+        for (Cover* cover = cell.covers.top; cover; cover = cover->next) {
+            store.storeListElementBegin();
+            store.storeStringID("id", cover->getID());
+            cover->save(store);
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+    }
+    if (cell.waterlogged)
+        store.storeBoolean("waterlogged", true);
+}
+
+void EngineSaver::writeBorders(kestrel::IStore& store, Field& field) {
+    store.storeListBegin("borders");
+    for (EngineBorder* border : field.borderSet.allBorders()) {
+        store.storeListElementBegin();
+        const int64_t spiral = kestrel::MathExt::NormalToSpiral(border->row(), border->column());
+        store.storeInt("pos", static_cast<int32_t>(spiral * 2 + (border->vertical() ? 1 : 0)));
+        if (border->plate()) {
+            store.storeObjectBegin("plate");
+            engine::PlateRegistry::Save(store, *border->plate());
+            store.storeObjectEnd();
+        }
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+}
+
+void EngineSaver::writePortals(kestrel::IStore& store, Field& field) {
+    // Links are numbered node by node, source links first to last; a link that no node lists
+    // as a source is numbered after them, so that every id a portal lists is in the table.
+    std::vector<PortalNodeLink*> links;
+    auto number = [&](PortalNodeLink* link) {
+        if (linkIds_.emplace(link, static_cast<int32_t>(links.size())).second)
+            links.push_back(link);
+    };
+    field.portals.iterate([&](PortalNode& node) {
+        for (PortalNodeLink* link = node.sourceLink; link; link = link->nextSourceLink)
+            number(link);
+    });
+    field.portals.iterate([&](PortalNode& node) {
+        for (PortalNodeLink* link = node.targetLink; link; link = link->nextTargetLink)
+            number(link);
+    });
+    store.storeListBegin("portallinks");
+    for (PortalNodeLink* link : links) {
+        store.storeListElementBegin();
+        store.storeStringID("type", link->type);
+        if (link->edge) {
+            auto it = edgeIds_.find(link->edge);
+            if (it == edgeIds_.end())
+                refuse("a portal link whose edge is not on the field");
+            store.storeInt("edge", it->second);
+        }
+        store.storeListElementEnd();
+    }
+    store.storeListEnd();
+    store.storeListBegin("portals");
+    field.portals.iterate([&](PortalNode& node) {
+        store.storeListElementBegin();
+        store.storeInt("row", node.row);
+        store.storeInt("column", node.column);
+        store.storeStringID("side", node.side->id);
+        store.storeListBegin("sources");
+        for (PortalNodeLink* link = node.sourceLink; link; link = link->nextSourceLink) {
+            store.storeListElementBegin();
+            store.storeInt("id", linkIds_.at(link));
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+        store.storeListBegin("targets");
+        for (PortalNodeLink* link = node.targetLink; link; link = link->nextTargetLink) {
+            store.storeListElementBegin();
+            store.storeInt("id", linkIds_.at(link));
+            store.storeListElementEnd();
+        }
+        store.storeListEnd();
+        store.storeListElementEnd();
+    });
+    store.storeListEnd();
+}
+
+}  // namespace match3

@@ -1,0 +1,92 @@
+#pragma once
+// Writes an engine snapshot: the complete state of a Match3Engine between two moves, as one
+// keyed record (the tagged binary archive, or indented JSON text for reading by people).
+// Shared objects (generator nodes, gravity edges, portal links, colour weights, zones, goal
+// tasks, decor) are written once in a table and referred to by an id numbered in writing
+// order; every numbering restarts with each save, so two saves of an unchanged engine are
+// the same bytes.
+//
+// A snapshot is all or nothing: an engine that holds state this saver cannot write (not
+// waiting for a move, level script state, special generation, pseudo generators) is refused
+// before anything is written, with an EngineExternalError naming what it holds.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/zone/ZoneNumbers.h"
+#include "serialize/StoreBinaryArchive.h"
+#include "serialize/StorePrettyJSON.h"
+
+namespace kestrel {
+class ByteArray;
+class IStore;
+}  // namespace kestrel
+
+namespace match3 {
+
+class CellColorWeight;
+class CellEdge;
+class CellTag;
+class EngineCell;
+class EngineZone;
+class Field;
+class GeneratorNode;
+class GoalTask;
+class Match3Engine;
+class PortalNodeLink;
+
+class EngineSaver {
+public:
+    EngineSaver() = default;
+    EngineSaver(const EngineSaver&) = delete;
+    EngineSaver& operator=(const EngineSaver&) = delete;
+
+    // Writes the snapshot into data from its position on. Only shallow snapshots (the level
+    // stays with the engine) are written: withLevelData raises "snapshot_not_supported".
+    void save(Match3Engine& engine, bool withLevelData, kestrel::ByteArray& data,
+              bool binary = true);
+    // The same snapshot through any store (the tagged archive's writer, the JSON writer, or a
+    // filter over either); the store is not finished.
+    void saveInto(Match3Engine& engine, kestrel::IStore& store);
+    // Raises the refusal save would raise for this engine; nothing is written.
+    static void CheckSavable(Match3Engine& engine);
+
+    // Ids of the shared objects, valid while a save runs.
+    int32_t getZoneID(EngineZone* zone) { return zones_.getZoneID(zone); }
+    int32_t getColorWeightID(CellColorWeight* weight);
+    // 0 for none; tasks are numbered from 1.
+    int32_t getTaskID(GoalTask* task);
+    int32_t getDecorID(Decor* decor) { return decor_.getDecorID(decor); }
+    // The tag's index in the level's tag list, -1 for none or a tag not in it.
+    int32_t getTagID(const CellTag* tag) const;
+
+private:
+    void numberTags();
+    void write(kestrel::IStore& store);
+    void writeField(kestrel::IStore& store, Field& field);
+    void writeEdge(kestrel::IStore& store, const CellEdge& edge);
+    void writeCell(kestrel::IStore& store, const EngineCell& cell);
+    void writeBorders(kestrel::IStore& store, Field& field);
+    void writePortals(kestrel::IStore& store, Field& field);
+    void clear();
+
+    Match3Engine* engine_ = nullptr;
+    kestrel::StoreBinaryArchive archive_;
+    kestrel::StorePrettyJSON json_;
+    ZoneNumbers zones_;
+    DecorNumbers decor_;
+    // Keyed by the order of first use, never by pointer value: the maps only answer "which id
+    // was given", the tables hold the writing order.
+    std::map<const CellColorWeight*, int32_t> weightIds_;
+    std::vector<CellColorWeight*> weights_;
+    std::map<const GoalTask*, int32_t> taskIds_;
+    std::vector<GoalTask*> tasks_;
+    std::map<const GeneratorNode*, int32_t> generatorIds_;
+    std::map<const CellEdge*, int32_t> edgeIds_;
+    std::map<const PortalNodeLink*, int32_t> linkIds_;
+    std::map<const CellTag*, int32_t> tagIds_;
+};
+
+}  // namespace match3

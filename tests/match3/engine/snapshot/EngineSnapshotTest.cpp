@@ -1,0 +1,207 @@
+// Engine snapshots: every fixture level played headless twice, once straight through and once
+// saved after every turn and restored into a fresh engine before it goes on; both games must
+// give the same transcript, score and generator state. Also the byte-level properties of the
+// saver and the loader's refusals of damaged snapshots.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/move/MoveProcessor.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/snapshot/EngineLoader.h"
+#include "match3/engine/snapshot/EngineSaver.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/PlayOptions.h"
+#include "match3/play/SampleLevels.h"
+#include "random/JavaLCG.h"
+#include "serialize/StorePrettyJSON.h"
+#include "utils/ByteArray.h"
+
+using namespace match3;
+using match3::testing::gameConstants;
+
+namespace {
+
+const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
+const std::string Demo = std::string(GEMVALE_TEST_DATA) + "/../../data/levels/demo.match3";
+
+std::string pathOf(const SampleLevels::Entry& entry) {
+    return entry.demo ? Demo : Levels + entry.file;
+}
+
+std::vector<uint8_t> bytesOf(const kestrel::ByteArray& data) {
+    return std::vector<uint8_t>(data.data(), data.data() + data.length());
+}
+
+// The engine's own generator and every generator node's, as text.
+std::string generatorState(Match3Engine& engine) {
+    kestrel::ByteArray bytes;
+    kestrel::StorePrettyJSON json;
+    json.begin(bytes);
+    json.storeObjectBegin("rng");
+    engine.rng().save(json);
+    json.storeObjectEnd();
+    json.storeListBegin("nodes");
+    engine.field().generators.iterate([&](GeneratorNode& node) {
+        json.storeListElementBegin();
+        node.store(json);
+        json.storeListElementEnd();
+    });
+    json.storeListEnd();
+    json.finalize();
+    return bytes.toString();
+}
+
+// Empty when equal; otherwise the first line where the transcripts part. A snake's chain is
+// not part of a snapshot: the restored board links its pieces again when a chain is first
+// asked for, so the chain objects may be met in another order; their names are left out.
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        std::string left = i < a.size() ? a[i] : "(end)";
+        std::string right = i < b.size() ? b[i] : "(end)";
+        static const std::regex chain("Snake#[0-9]+");
+        left = std::regex_replace(left, chain, "Snake#");
+        right = std::regex_replace(right, chain, "Snake#");
+        if (left != right)
+            return "line " + std::to_string(i) + ": " + left + " | " + right;
+    }
+    return std::string();
+}
+
+struct Game {
+    std::vector<std::string> lines;
+    int32_t score = 0;
+    int32_t turns = 0;
+    std::string generators;
+    // Why the game could not be saved, when it could not.
+    std::string refusal;
+    int32_t restores = 0;
+};
+
+// Plays one game as the headless player does; with restore set, every rest between moves is
+// saved, checked for stable bytes, loaded into a fresh engine that replaces the running one.
+class Driver {
+public:
+    Driver(const std::string& path, const Match3EnginePreset* preset)
+        : preset_(preset ? *preset : EnginePresetRegistry::Default()) {
+        instance_.level = PlayFiles::ReadLevel(path);
+        instance_.seed = 1;
+        env_.allowFinish = true;
+    }
+
+    Game play(bool restore) {
+        Game game;
+        // A transcript names objects in the order it first meets them, and a restored engine
+        // holds new objects: each stretch between two rests gets a listener of its own.
+        auto listener = std::make_unique<RecordingListener>();
+        auto engine = std::make_unique<Match3Engine>();
+        engine->setConstants(&gameConstants());
+        engine->setListener(listener.get());
+        engine->initializeFromLevel(instance_, preset_, &env_);
+        for (;;) {
+            runTurn(*engine);
+            if (&engine->state() != &EngineState::ReadyForMove || engine->turn() >= 300)
+                break;
+            game.lines.insert(game.lines.end(), listener->lines().begin(), listener->lines().end());
+            game.lines.push_back("-- rest");
+            listener = std::make_unique<RecordingListener>();
+            if (restore && game.refusal.empty()) {
+                try {
+                    this->restore(engine);
+                    ++game.restores;
+                } catch (const EngineExternalError& e) {
+                    if (e.code() != "snapshot_not_supported")
+                        throw;
+                    game.refusal = e.what();
+                    if (game.restores == 0)
+                        break;
+                }
+            }
+            engine->setListener(listener.get());
+            finderRng_.scrambleFrom(engine->rng().rng());
+            finder_.start(engine->field(), finderRng_, engine->hint().suggestion);
+            while (!finder_.process()) {
+            }
+            EngineMove* move = finder_.getBestMove();
+            if (!move || !engine->moveProcessor().willAcceptMove(*move) ||
+                !engine->moveProcessor().submitMove(*move).valid)
+                break;
+        }
+        game.lines.insert(game.lines.end(), listener->lines().begin(), listener->lines().end());
+        game.score = engine->score();
+        game.turns = engine->turn();
+        game.generators = generatorState(*engine);
+        finder_.start(engine->field(), finderRng_, engine->hint().suggestion);
+        engine->dispose();
+        return game;
+    }
+
+private:
+    static void runTurn(Match3Engine& engine) {
+        while (&engine.state() == &EngineState::Yield && engine.timestamp() < 6000000) {
+            if (engine.simulate(engine.timestamp() + PlayOptions::TicksPerCall) ==
+                Match3Engine::SimulationCompleted)
+                break;
+        }
+    }
+
+    void restore(std::unique_ptr<Match3Engine>& engine) {
+        kestrel::ByteArray first;
+        saver_.save(*engine, false, first);
+        kestrel::ByteArray again;
+        saver_.save(*engine, false, again);
+        ASSERT_EQ(bytesOf(first), bytesOf(again)) << "two saves of one engine differ";
+        loader_.load(engine, first);
+        ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
+        kestrel::ByteArray reloaded;
+        saver_.save(*engine, false, reloaded);
+        ASSERT_EQ(bytesOf(first), bytesOf(reloaded)) << "save, load and save again differ";
+    }
+
+    LevelInstance instance_;
+    const Match3EnginePreset& preset_;
+    Match3Environment env_;
+    BestMoveFinder finder_;
+    kestrel::JavaLCG finderRng_;
+    EngineSaver saver_;
+    EngineLoader loader_;
+};
+
+}  // namespace
+
+TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
+    int32_t restoredLevels = 0;
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        std::vector<const Match3EnginePreset*> presets = {nullptr};
+        if (entry.file == "play-bonuses.match3")
+            presets.push_back(&EnginePresetRegistry::OrbhavenNew);
+        for (const Match3EnginePreset* preset : presets) {
+            SCOPED_TRACE(entry.file + (preset ? "@" + preset->id() : std::string()));
+            Driver driver(pathOf(entry), preset);
+            const Game straight = driver.play(false);
+            const Game restored = driver.play(true);
+            if (restored.restores == 0) {
+                EXPECT_NE(restored.refusal, "");
+                continue;
+            }
+            ++restoredLevels;
+            EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
+            EXPECT_EQ(restored.score, straight.score);
+            EXPECT_EQ(restored.turns, straight.turns);
+            EXPECT_EQ(restored.generators, straight.generators);
+        }
+    }
+    // Only the two levels with script state are refused.
+    EXPECT_EQ(restoredLevels, static_cast<int32_t>(SampleLevels::All().size()) - 1);
+}

@@ -1,0 +1,372 @@
+// The snapshot loader on damaged snapshots: each structural fault it must catch (shared or
+// unjoined edges, two cells at one place, indices outside their tables) fails with its
+// EngineExternalError, byte flips and truncations load or fail with the system's error, and a
+// failed load leaves the running engine as it was.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/portal/PortalNodes.h"
+#include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/goal/task/GoalTaskList.h"
+#include "match3/engine/goal/type/TaskType.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
+#include "match3/engine/observer/NullListener.h"
+#include "match3/engine/snapshot/EngineLoader.h"
+#include "match3/engine/snapshot/EngineSaver.h"
+#include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
+#include "match3/level/Side.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/PlayOptions.h"
+#include "match3/play/SampleLevels.h"
+#include "serialize/ReadBinaryArchive.h"
+#include "serialize/StoreBinaryArchive.h"
+#include "serialize/StorePrettyJSON.h"
+#include "utils/ByteArray.h"
+
+using namespace match3;
+using match3::testing::gameConstants;
+
+namespace {
+
+const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
+
+// Forwards to the archive writer, replacing the value of the n-th int of one tag inside one
+// list (counted from 0 over the whole snapshot).
+class IntPatch final : public kestrel::IStore {
+public:
+    struct Rule {
+        std::string list;
+        std::string tag;
+        int32_t occurrence;
+        int32_t value;
+    };
+
+    IntPatch(kestrel::IStore& out, std::vector<Rule> rules) : out_(out), rules_(std::move(rules)) {
+        seen_.assign(rules_.size(), 0);
+    }
+
+    void storeBoolean(std::string_view tag, bool value) override { out_.storeBoolean(tag, value); }
+    void storeInt(std::string_view tag, int32_t value) override {
+        for (size_t i = 0; i < rules_.size(); ++i) {
+            const Rule& rule = rules_[i];
+            if (tag == rule.tag && !lists_.empty() && lists_.back() == rule.list &&
+                seen_[i]++ == rule.occurrence)
+                value = rule.value;
+        }
+        out_.storeInt(tag, value);
+    }
+    void storeNumber(std::string_view tag, double value) override { out_.storeNumber(tag, value); }
+    void storeText(std::string_view tag, std::optional<std::string_view> text) override {
+        out_.storeText(tag, text);
+    }
+    void storeStringID(std::string_view tag, std::optional<std::string_view> text) override {
+        out_.storeStringID(tag, text);
+    }
+    void storeObjectBegin(std::string_view tag) override {
+        lists_.emplace_back();
+        out_.storeObjectBegin(tag);
+    }
+    void storeObjectEnd() override {
+        lists_.pop_back();
+        out_.storeObjectEnd();
+    }
+    void storeListBegin(std::string_view tag) override {
+        lists_.emplace_back(tag);
+        out_.storeListBegin(tag);
+    }
+    void storeListElementBegin() override { out_.storeListElementBegin(); }
+    void storeListElementEnd() override { out_.storeListElementEnd(); }
+    void storeListEnd() override {
+        lists_.pop_back();
+        out_.storeListEnd();
+    }
+    void storeData(std::string_view tag, const kestrel::ByteArray& data) override {
+        out_.storeData(tag, data);
+    }
+
+private:
+    kestrel::IStore& out_;
+    std::vector<Rule> rules_;
+    std::vector<int32_t> seen_;
+    std::vector<std::string> lists_;
+};
+
+std::vector<uint8_t> bytesOf(const kestrel::ByteArray& data) {
+    return std::vector<uint8_t>(data.data(), data.data() + data.length());
+}
+
+class SnapshotDamage : public ::testing::Test {
+protected:
+    void start(const std::string& file) { start(PlayFiles::ReadLevel(Levels + file)); }
+    void start(std::unique_ptr<Level> level) {
+        if (engine_)
+            engine_->dispose();
+        instance_.level = std::move(level);
+        instance_.seed = 1;
+        env_.allowFinish = true;
+        engine_ = std::make_unique<Match3Engine>();
+        engine_->setConstants(&gameConstants());
+        engine_->setListener(&quiet_);
+        engine_->initializeFromLevel(instance_, EnginePresetRegistry::Default(), &env_);
+        while (&engine_->state() == &EngineState::Yield) {
+            if (engine_->simulate(engine_->timestamp() + PlayOptions::TicksPerCall) ==
+                Match3Engine::SimulationCompleted)
+                break;
+        }
+        ASSERT_EQ(&engine_->state(), &EngineState::ReadyForMove);
+    }
+    void TearDown() override {
+        if (engine_)
+            engine_->dispose();
+    }
+
+    kestrel::ByteArray snapshot() {
+        kestrel::ByteArray bytes;
+        saver_.save(*engine_, false, bytes);
+        return bytes;
+    }
+    kestrel::ByteArray patched(std::vector<IntPatch::Rule> rules) {
+        kestrel::ByteArray bytes;
+        kestrel::StoreBinaryArchive archive;
+        archive.setData(bytes);
+        IntPatch patch(archive, std::move(rules));
+        saver_.saveInto(*engine_, patch);
+        archive.finalize();
+        return bytes;
+    }
+    // The error code of loading the bytes; empty when the load succeeds. A failed load must
+    // leave the running engine and its snapshot as they were.
+    std::string loadCode(kestrel::ByteArray& bytes) {
+        const std::vector<uint8_t> before = bytesOf(snapshot());
+        Match3Engine* running = engine_.get();
+        try {
+            loader_.load(engine_, bytes);
+        } catch (const EngineError& e) {
+            EXPECT_EQ(engine_.get(), running);
+            EXPECT_EQ(bytesOf(snapshot()), before);
+            return e.code();
+        }
+        return std::string();
+    }
+
+    LevelInstance instance_;
+    Match3Environment env_;
+    NullListener quiet_;
+    std::unique_ptr<Match3Engine> engine_;
+    EngineSaver saver_;
+    EngineLoader loader_;
+};
+
+}  // namespace
+
+TEST_F(SnapshotDamage, StructuralFaultsAndBadIndicesFailNamingTheElement) {
+    start("play-plain.match3");
+    struct Case {
+        std::vector<IntPatch::Rule> rules;
+        std::string code;
+    };
+    const std::vector<Case> cases = {
+        // The second cell's first incoming edge is the first cell's.
+        {{{"inedges", "id", 1, 0}}, "shared_edge"},
+        {{{"outedges", "id", 0, 100000}}, "invalid_edge_id"},
+        {{{"inedges", "id", 0, -1}}, "invalid_edge_id"},
+        // The second cell moved onto the first.
+        {{{"cells", "row", 1, 0},
+          {"cells", "column", 1, 0},
+          {"cells", "row", 0, 0},
+          {"cells", "column", 0, 0}},
+         "duplicate_cell"},
+        {{{"edges", "gen", 0, 100000}}, "invalid_generator_id"},
+        {{{"tasks", "id", 0, 100000}}, "invalid_task_id"},
+        {{{"tasks", "current", 0, -5}}, "invalid_task_count"},
+        {{{"borders", "pos", 0, -2}}, "invalid_border_pos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        kestrel::ByteArray bytes = patched(c.rules);
+        EXPECT_EQ(loadCode(bytes), c.code);
+    }
+}
+
+TEST_F(SnapshotDamage, AnEdgeThatNoCellEntersIsRefused) {
+    start("play-plain.match3");
+    // The first outgoing edge of the board names the first cell's generator edge instead: the
+    // generator edge gains a source and the edge it replaced loses its own.
+    kestrel::ByteArray bytes = patched({{"outedges", "id", 0, 0}});
+    EXPECT_EQ(loadCode(bytes), "unlinked_edge");
+}
+
+TEST_F(SnapshotDamage, TheTaskListNamesEachTaskOnce) {
+    start("play-plain.match3");
+    GoalTaskList& list = engine_->taskList();
+    list.addTask(GoalTask::Make(list.activeTasks.front()->getTaskType(), 5, 0, true));
+    // The list's second entry names the first task again.
+    kestrel::ByteArray bytes = patched({{"tasks", "id", 1, 1}});
+    EXPECT_EQ(loadCode(bytes), "duplicate_task");
+}
+
+TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
+    int32_t failures = 0;
+    int32_t loads = 0;
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        SCOPED_TRACE(entry.file);
+        start(entry.make());
+        kestrel::ByteArray good;
+        try {
+            saver_.save(*engine_, false, good);
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "snapshot_not_supported");
+            continue;
+        }
+        std::vector<uint8_t> current = bytesOf(good);
+        auto attempt = [&](kestrel::ByteArray& bytes, size_t at) {
+            try {
+                loader_.load(engine_, bytes);
+                ++loads;
+                current = bytesOf(snapshot());
+            } catch (const EngineInternalError& e) {
+                ADD_FAILURE() << "broken invariant at byte " << at << ": " << e.what();
+            } catch (const kestrel::Error&) {
+                ++failures;
+                EXPECT_EQ(bytesOf(snapshot()), current) << "a failed load changed the engine";
+            }
+        };
+        const size_t length = good.length();
+        for (size_t at = 0; at < length; at += 1 + length / 60) {
+            for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xff)}) {
+                kestrel::ByteArray bytes;
+                bytes.writeBytes(good);
+                bytes.data()[at] ^= mask;
+                attempt(bytes, at);
+            }
+            kestrel::ByteArray cut;
+            cut.writeBytes(good);
+            cut.setLength(at);
+            attempt(cut, at);
+        }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(loads, 0);
+}
+
+TEST_F(SnapshotDamage, AMissingOrUnknownSaveTypeIsRefused) {
+    start("play-plain.match3");
+    kestrel::ByteArray empty;
+    kestrel::StoreBinaryArchive archive;
+    archive.setData(empty);
+    archive.storeInt("turn", 3);
+    archive.finalize();
+    EXPECT_EQ(loadCode(empty), "invalid_save_type");
+}
+
+TEST_F(SnapshotDamage, TrackedTypesAreSavedWithoutAnyActiveTask) {
+    start("play-plain.match3");
+    GoalTaskList& list = engine_->taskList();
+    TaskType* type = list.activeTasks.front()->getTaskType();
+    // Only the tracked type is left: the snapshot still holds it.
+    while (!list.activeTasks.empty())
+        list.removeTask(list.activeTasks.front());
+    list.addTrackingTask(type);
+    kestrel::ByteArray bytes = snapshot();
+    ASSERT_EQ(loadCode(bytes), "");
+    ASSERT_EQ(engine_->taskList().trackingTasks.size(), 1u);
+    EXPECT_EQ(engine_->taskList().trackingTasks[0], type);
+    EXPECT_TRUE(engine_->taskList().activeTasks.empty());
+}
+
+TEST_F(SnapshotDamage, ATaskKeepsItsFlagsAndWritesOnlyWhatDiffersFromTheDefaults) {
+    start("play-plain.match3");
+    GoalTask* task = engine_->taskList().activeTasks.front();
+    task->restoreFlags(false, false);
+    kestrel::ByteArray bytes = snapshot();
+    ASSERT_EQ(loadCode(bytes), "");
+    GoalTask* back = engine_->taskList().activeTasks.front();
+    EXPECT_FALSE(back->isCompletable());
+    EXPECT_FALSE(back->isCompleted());
+    EXPECT_FALSE(back->needRemove());
+
+    kestrel::ByteArray text;
+    kestrel::StorePrettyJSON json;
+    json.begin(text);
+    GoalTask* plain = GoalTask::Make(back->getTaskType(), 4, 1, true);
+    plain->save(json);
+    json.finalize();
+    std::string compact;
+    for (char c : text.toString()) {
+        if (c != '\n' && c != '\t' && c != ' ')
+            compact += c;
+    }
+    EXPECT_EQ(compact, "{\"type\":\"" + std::string(back->getTaskType()->id()) +
+                           "\",\"current\":1,\"target\":4}");
+    plain->addRef();
+    plain->removeRef();
+}
+
+TEST_F(SnapshotDamage, WhatTheSaverCannotWriteIsRefusedBeforeAnythingIsWritten) {
+    start("play-scripted.match3");
+    kestrel::ByteArray bytes;
+    bytes.writeBytes(reinterpret_cast<const uint8_t*>("keep"), 4);
+    try {
+        saver_.save(*engine_, false, bytes);
+        FAIL() << "a level script state was saved";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "snapshot_not_supported");
+        EXPECT_STREQ(e.what(), "engine snapshot of a level script state is not supported yet");
+    }
+    EXPECT_EQ(bytes.length(), 4u);
+    try {
+        kestrel::ByteArray full;
+        saver_.save(*engine_, true, full);
+        FAIL() << "a full snapshot was saved";
+    } catch (const EngineExternalError& e) {
+        EXPECT_STREQ(e.what(), "engine snapshot of level data is not supported yet");
+    }
+}
+
+TEST(SnapshotPortals, APortalLinkListedTwiceOrNotListedIsRefused) {
+    match3::testing::AsciiBoard board(R"(
+        a-.
+        .-.
+        portal 1,0 bottom > 0,2 top
+        portal 1,2 right > 1,0 left belt
+    )");
+    // The board is built straight into the field; its engine waits for a move from here.
+    board.engine.initailizeAfterLoad();
+    EngineSaver saver;
+    EngineLoader loader;
+    const auto load = [&](std::vector<IntPatch::Rule> rules) -> std::string {
+        kestrel::ByteArray bytes;
+        kestrel::StoreBinaryArchive archive;
+        archive.setData(bytes);
+        IntPatch patch(archive, std::move(rules));
+        saver.saveInto(board.engine, patch);
+        archive.finalize();
+        auto engine = std::make_unique<Match3Engine>();
+        engine->setConstants(&gameConstants());
+        engine->beginPlay(*board.instance.level, 7);
+        try {
+            loader.load(engine, bytes);
+        } catch (const EngineExternalError& e) {
+            engine->dispose();
+            return e.code();
+        }
+        EXPECT_EQ(engine->field().portals.findPortal(1, 0, Side::Bottom)->sourceLink->type,
+                  board.field.portals.findPortal(1, 0, Side::Bottom)->sourceLink->type);
+        engine->dispose();
+        return std::string();
+    };
+    EXPECT_EQ(load({}), "");
+    EXPECT_EQ(load({{"sources", "id", 1, 0}}), "duplicate_portal_link");
+    EXPECT_EQ(load({{"targets", "id", 0, 99}}), "invalid_portal_link_id");
+    EXPECT_EQ(load({{"portallinks", "edge", 0, 99}}), "invalid_edge_id");
+}
