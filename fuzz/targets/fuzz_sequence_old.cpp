@@ -30,6 +30,7 @@
 #include "support/FuzzCheck.h"
 #include "support/GameConstants.h"
 #include "support/KeyedForms.h"
+#include "utils/Utf16.h"
 
 using namespace kestrel;
 using namespace match3;
@@ -109,9 +110,14 @@ struct Rig {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const bool fromSnapshot = size > 0 && data[0] == '{';
+    // The level readers and the snapshot readers refuse text that is not UTF-8, so no
+    // generator ever holds such a sequence.
+    if (!fromSnapshot && !Utf16::IsValidUtf8(fuzz::textOf(data, size)))
+        return 0;
     Rig rig;
     GeneratorSequenceOld* sequence = nullptr;
-    if (size > 0 && data[0] == '{') {
+    if (fromSnapshot) {
         if (!fuzz::readsCleanly([&] {
                 fuzz::KeyedForms::read(data, size, [&](IRead& read) {
                     sequence = GeneratorSequenceOld::Read(*rig.node, read);
