@@ -51,6 +51,7 @@
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelWriter.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
 #include "match3/level/chip/ChipColored.h"
 #include "match3/level/chip/ChipLine.h"
@@ -306,6 +307,70 @@ void sequenceSeeds() {
         put("sequence", name + ".json", jsonOf(fill).view());
         put("sequence", name + ".archive", std::string(1, '\0') + archiveOf(fill).toString());
     }
+}
+
+// Older-form sequence texts: those of the legacy-sequence fixture's generators and the cases
+// the reader's tests pin (loops that make nothing, fish, override marks), and snapshot
+// elements of such a sequence part way through its text.
+void sequenceOldSeeds(const fs::path& levels) {
+    std::ifstream in(levels / "play-legacy-sequences.match3", std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    Level level;
+    LevelGenericParser().parseData(level, ByteArray::fromString(file));
+    for (size_t i = 0; i < level.field.generators.count(); ++i) {
+        const Generator& generator = *level.field.generators.at(i);
+        if (!generator.new_sequence && generator.sequence)
+            put("sequence_old", "fixture-" + std::to_string(i), *generator.sequence);
+    }
+    const std::vector<std::string> texts = {
+        "12",   "1L",  "-L",  "|3L", "f3",   "ff",   "(1)",        "12)", "1@",
+        "1d",   "2O",  "0?3", "S*SB", "4M6T*", "B",  "1, 2 x 9 3", "1f*", "{12}",
+        "1)2",  ")",   "()",  "(-|)", "({)",  "(_)", "{1f2}3",     "1B1B", "{B",
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        put("sequence_old", "text-" + std::to_string(i), texts[i]);
+    put("sequence_old", "element", R"j({"seqp":1,"override":-2,"sequence":"12B"})j");
+    put("sequence_old", "element-end", R"j({"seqp":3,"sequence":"(1)"})j");
+}
+
+// Level script texts: the chunks of the level fixtures that read, and texts that meet the
+// sandbox (files, processes, precompiled code), the instruction budget and the memory cap.
+void levelScriptSeeds(const fs::path& levels) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(levels))
+        if (entry.path().extension() == ".match3")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        Level level;
+        try {
+            LevelGenericParser().parseData(level, ByteArray::fromString(text));
+        } catch (const std::exception&) {
+            continue;
+        }
+        const std::vector<ScriptChunk*>& chunks = level.script.chunks();
+        for (size_t i = 0; i < chunks.size(); ++i)
+            if (chunks[i]->content.length() > 0)
+                put("level_script", file.stem().string() + "-" + std::to_string(i),
+                    chunks[i]->content.view());
+    }
+    const std::vector<std::string> texts = {
+        "dofile('/etc/passwd')",
+        "io.open('/etc/passwd')",
+        "os.execute('true')",
+        "assert(load(string.dump(function() end)))()",
+        "Do(string.dump(function() end))",
+        "\x1bLua",
+        "while true do end",
+        "Do(function()\n  local n = 0\n  while true do n = n + 1 end\nend)",
+        "local t = {}; for i = 1, 1e9 do t[i] = string.rep('x', 4096) .. i end",
+        "OnTurnStart(function() Wait(1); Repeat() end)\nWhen('Score() >= 1', function() "
+        "SpawnWave('opening') end)",
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        put("level_script", "text-" + std::to_string(i), texts[i]);
 }
 
 // The "REPL" archive inside the replay's compressed form.
@@ -783,6 +848,8 @@ int main(int argc, char** argv) {
         moveSeeds();
         environmentSeeds();
         sequenceSeeds();
+        sequenceOldSeeds(argv[2]);
+        levelScriptSeeds(argv[2]);
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
         enginePlaySeeds(argv[2]);

@@ -169,19 +169,18 @@ public:
     std::map<std::string, std::string> files;
     std::map<std::string, int> reads;
     std::map<std::string, int> transientFailures;
-    // Reads that begin and wait until endWaiting() answers them as not found.
+    // Reads that begin and wait until endWaiting() answers them as not found, or
+    // answerWaiting() with the files.
     bool silent = false;
-    std::vector<std::pair<kestrel::IVFSReadFileCallback*, kestrel::OperationToken*>> waiting;
+    struct Waiting {
+        std::string path;
+        kestrel::IVFSReadFileCallback* callback;
+        kestrel::OperationToken* token;
+    };
+    std::vector<Waiting> waiting;
 
-    void endWaiting() {
-        auto reads = std::move(waiting);
-        waiting.clear();
-        for (auto [cb, t] : reads) {
-            cb->onReadFileNotFound(*t);
-            cb->onReadFileEnd(*t);
-            t->dispose();
-        }
-    }
+    void endWaiting() { finishWaiting(false); }
+    void answerWaiting() { finishWaiting(true); }
 
     void readFile(const kestrel::Path& p, kestrel::IVFSReadFileCallback& cb) override {
         const std::string key = p.toString();
@@ -189,7 +188,7 @@ public:
         auto* t = kestrel::OperationToken::Make();
         cb.onReadFileBegin(*t);
         if (silent) {
-            waiting.emplace_back(&cb, t);
+            waiting.push_back({key, &cb, t});
             return;
         }
         if (transientFailures[key] > 0) {
@@ -211,6 +210,20 @@ public:
     std::optional<std::string> resolveURI(const kestrel::Path&) override { return std::nullopt; }
     std::optional<std::string> resolveNativePath(const kestrel::Path&) override {
         return std::nullopt;
+    }
+
+private:
+    void finishWaiting(bool withFiles) {
+        auto reads = std::move(waiting);
+        waiting.clear();
+        for (auto [key, cb, t] : reads) {
+            if (auto it = files.find(key); withFiles && it != files.end())
+                cb->onReadFileReady(*t, ByteArray::fromString(it->second));
+            else
+                cb->onReadFileNotFound(*t);
+            cb->onReadFileEnd(*t);
+            t->dispose();
+        }
     }
 };
 
@@ -320,6 +333,25 @@ TEST_F(ChunkedLevelProviderTest, APendingManifestIsLetGoWithTheProvider) {
     drain();
     EXPECT_TRUE(a->called);
     EXPECT_EQ(a->bytes, "<none>");
+}
+
+TEST_F(ChunkedLevelProviderTest, ARequestWhoseProviderWentBeforeTheManifestIsRefused) {
+    vfs->silent = true;
+    auto provider = std::make_unique<ChunkedLevelProvider>(registry);
+    auto hash = watch(provider->resolveLevelHash("1"));
+    auto a = ask(*provider, {"2", std::nullopt});
+    drain();
+    EXPECT_FALSE(hash->settled);
+    registry.reset();
+    provider.reset();
+    vfs->answerWaiting();
+    drain();
+    EXPECT_TRUE(hash->settled);
+    EXPECT_FALSE(hash->success);
+    EXPECT_EQ(messageOf(hash->value), "level_provider_gone");
+    EXPECT_TRUE(a->called);
+    EXPECT_EQ(a->bytes, "<none>");
+    EXPECT_EQ(vfs->reads["/levels/chunks/low"], 0) << "no chunk is asked for a provider gone";
 }
 
 TEST_F(ChunkedLevelProviderTest, DamagedChunkStaysRefused) {
