@@ -59,7 +59,6 @@ void Match3Engine::initializeFromLevel(const LevelInstance& instance,
     preset_ = &preset;
     if (env)
         env_.copyFrom(*env);
-    script_->initialize();
     initializer_->initialize(instance);
     if (env)
         movesLeft += env->extraMoves;

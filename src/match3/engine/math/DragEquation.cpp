@@ -33,8 +33,8 @@ namespace {
 // of s(t) = x the sign of s(t) - x is certain: the rounding in s(t) is at most `error`, and
 // beyond `reach` of r the exact value is more than that away from x. Inside [low, high] the
 // step is decided by the same evaluation as before, so the result is the same to the bit.
-// r is found by Newton's method from a start at or above the root, or from x / vt (below the
-// root); s is convex, so after the first step it converges from above. Its exponential is the
+// r is found by Newton's method from a start near the root, above or below it; s is convex,
+// so after the first step it converges from above. Its exponential is the
 // library's, since only the width of the window depends on it. The root is also handed back
 // (NaN when Newton's method gave up), as the start for a fall that starts faster.
 struct RootWindow {
@@ -116,19 +116,33 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     const double half = distance * 0.5;
     samples.clear();
     samples.reserve(static_cast<size_t>(sampleCount + 1) * 3);
-    // A faster start takes less time, so each sample's roots are starts at or above the roots
-    // of the next one; the window, and so the result, does not depend on the start.
+    // The roots change smoothly from one sample to the next, so Newton's method starts where
+    // the last two roots point; the window, and so the result, does not depend on the start.
     double root = distance / vt;
     double halfRoot = half / vt;
+    double lastRoot = NAN;
+    double lastHalfRoot = NAN;
+    const auto extrapolate = [](double current, double last) {
+        return std::isnan(last) ? current : 2 * current - last;
+    };
     for (int32_t i = 0; i <= sampleCount; ++i) {
         const double v0 = i * dv;
-        const double t = bisect(tau, vt, distance, v0, root, root);
+        const double rootStart = extrapolate(root, lastRoot);
+        const double halfRootStart = extrapolate(halfRoot, lastHalfRoot);
+        // The first sample starts from a guess, which is no root to extrapolate from.
+        lastRoot = i > 0 ? root : NAN;
+        lastHalfRoot = i > 0 ? halfRoot : NAN;
+        const double t = bisect(tau, vt, distance, v0, rootStart, root);
         const double v = velocityAt(tau, vt, v0, t);
-        const double th = bisect(tau, vt, half, v0, halfRoot, halfRoot);
-        if (std::isnan(root))
+        const double th = bisect(tau, vt, half, v0, halfRootStart, halfRoot);
+        if (std::isnan(root)) {
             root = distance / vt;
-        if (std::isnan(halfRoot))
+            lastRoot = NAN;
+        }
+        if (std::isnan(halfRoot)) {
             halfRoot = half / vt;
+            lastHalfRoot = NAN;
+        }
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
         samples.push_back(roundHalfUp(v * divisorV));

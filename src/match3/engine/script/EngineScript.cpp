@@ -77,6 +77,11 @@ EngineScript::~EngineScript() {
 }
 
 void EngineScript::initialize() {
+    if (!context_)
+        buildContext();
+}
+
+void EngineScript::buildContext() {
     context_ = std::make_unique<kestrel::LuaContext>("match3");
     sandbox_ = std::make_unique<kestrel::LuaSandbox>(*context_, InstructionBudget, MemoryCap);
     context_->openTypeLib();
@@ -133,6 +138,9 @@ void EngineScript::initialize() {
             standardNames_.insert(context_->toString(-1).value_or(""));
     }
     context_->pop(1);
+    // Built on a first need, no Lua is running: the caller's renewal came before there was a
+    // budget to renew, so the set-up's instructions are not charged to it.
+    enterLua();
 }
 
 void EngineScript::registerFunction(const std::string& name, kestrel::LuaFunction::Body body) {
@@ -426,12 +434,12 @@ void EngineScript::dispose() {
 }
 
 kestrel::LuaContext& EngineScript::getContext() {
-    Match3Engine::Assert(context_ != nullptr, "level script context is not initialised");
+    initialize();
     return *context_;
 }
 
 kestrel::LuaState& EngineScript::getMainLua() {
-    Match3Engine::Assert(context_ != nullptr, "level script context is not initialised");
+    initialize();
     return *context_;
 }
 

@@ -64,8 +64,11 @@ public:
     EngineScript(const EngineScript&) = delete;
     EngineScript& operator=(const EngineScript&) = delete;
 
-    // Builds the Lua context: the type library and the base, "string" and "table" libraries
-    // only, without file access, with text-only loads and under the sandbox's limits.
+    // Builds the Lua context unless it is built: the type library and the base, "string" and
+    // "table" libraries only, without file access, with text-only loads and under the
+    // sandbox's limits. The engine leaves it to the first use (getMainLua, getContext), so a
+    // level whose start runs no chunk and no trigger action never pays for a context; nothing
+    // the context does before Lua first runs reaches the game.
     void initialize();
     // Drops every run, every executor and the context, then every trigger.
     void reset();
@@ -181,6 +184,7 @@ private:
     // interpreter (memory) is a Lua error; the body's own exception is rethrown as it was.
     void protectedRun(const std::function<void()>& body);
     void disposeOrphans();
+    void buildContext();
     void run(const TriggerEvent& event, const TriggerParams& params,
              const IEventInfoFilter* filter);
     // Takes the run off the call stack wherever it stands (a nested run may have been left

@@ -53,13 +53,15 @@ size_t count(const std::vector<std::string>& lines, const std::string& call) {
 
 class ScriptedGame {
 public:
-    explicit ScriptedGame(std::initializer_list<const char*> chunks) {
+    explicit ScriptedGame(std::initializer_list<const char*> chunks, bool rocks = true) {
         instance_.level =
             PlayFiles::ReadLevel(std::string(GEMVALE_TEST_DATA) + "/levels/play-plain.match3");
         instance_.seed = 1;
-        Wave* wave = Wave::Create("rocks");
-        wave->cells.getCell(2, 2).covers.put(CoverTemplate::Make(CoverRegistry::Stone(0)));
-        instance_.level->appendWave(wave);
+        if (rocks) {
+            Wave* wave = Wave::Create("rocks");
+            wave->cells.getCell(2, 2).covers.put(CoverTemplate::Make(CoverRegistry::Stone(0)));
+            instance_.level->appendWave(wave);
+        }
         int32_t n = 0;
         for (const char* source : chunks) {
             ScriptChunk* chunk =
@@ -301,6 +303,32 @@ TEST(LevelScriptTest, AnEndlessLoopOrAMemoryBombStopsTheEngine) {
             EXPECT_NE(game.engine.failure().find("instruction budget"), std::string::npos);
         }
     }
+}
+
+TEST(LevelScriptTest, TheLuaContextIsBuiltOnlyWhenAChunkOrATriggerActionRuns) {
+    // A level without chunks and waves never needs Lua; one with waves builds the context when
+    // its standard trigger first runs; a chunk builds it at the start. Each game starts
+    // without the previous game's context.
+    ScriptedGame plain({}, false);
+    for (int game = 0; game < 2; ++game) {
+        plain.start();
+        plain.runTurn();
+        EXPECT_EQ(&plain.engine.state(), &EngineState::ReadyForMove);
+        EXPECT_FALSE(plain.engine.script().hasContext());
+    }
+
+    ScriptedGame waves({});
+    waves.start();
+    EXPECT_FALSE(waves.engine.script().hasContext());
+    waves.runTurn();
+    EXPECT_TRUE(waves.engine.script().hasContext());
+    waves.start();
+    EXPECT_FALSE(waves.engine.script().hasContext());
+
+    ScriptedGame chunk({"trace = 'chunk'"}, false);
+    chunk.start();
+    EXPECT_TRUE(chunk.engine.script().hasContext());
+    EXPECT_EQ(chunk.global("trace"), "chunk");
 }
 
 }  // namespace
