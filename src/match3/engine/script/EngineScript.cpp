@@ -11,6 +11,7 @@
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/script/LevelScriptApi.h"
 #include "match3/engine/script/LuaStateSnapshot.h"
 #include "match3/engine/script/ScriptModuleCamera.h"
@@ -512,6 +513,13 @@ void EngineScript::onTaskEnded(GoalTask* task) {
     if (!registry(TriggerEvent::TaskEnded).hasAny())
         return;
     run(TriggerEvent::TaskEnded, TriggerParams{task}, &GoalTaskFilter::Get(task));
+}
+
+void EngineScript::onCharacterMoves(const CharacterChip&, const EngineCell& cell) {
+    if (!registry(TriggerEvent::CharacterTrap).hasAny())
+        return;
+    run(TriggerEvent::CharacterTrap, noParams(),
+        &CharacterInZoneFilter::Get(cell.row, cell.column));
 }
 
 void EngineScript::onSpecialAction(std::string_view action, const kestrel::ValueArray& params) {

@@ -33,6 +33,8 @@ class LuaState;
 
 namespace match3 {
 
+class CharacterChip;
+class EngineCell;
 class EngineZone;
 class GoalTask;
 class IEventInfoFilter;
@@ -113,6 +115,8 @@ public:
     void onScore(int32_t score);
     void onTaskScore(GoalTask* task);
     void onTaskEnded(GoalTask* task);
+    // A character finished a step into the cell; the traps whose zone holds the cell run.
+    void onCharacterMoves(const CharacterChip& character, const EngineCell& cell);
     // Raises EngineInternalError "invalid_trigger_param" for a parameter that is neither
     // null, a number nor a text.
     void onSpecialAction(std::string_view action, const kestrel::ValueArray& params);

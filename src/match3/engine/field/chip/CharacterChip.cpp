@@ -17,6 +17,7 @@
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/observer/SwapEvent.h"
+#include "match3/engine/script/EngineScript.h"
 #include "match3/level/Side.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
@@ -264,6 +265,8 @@ void CharacterChip::moveFrameFinish(Field& field, EngineCell* cell) {
         nextWalk = savedNextWalk;
     } else if (returnCell) {
         queueTryWalk(field, 0, true);
+    } else if (cell) {
+        field.engine().script().onCharacterMoves(*this, *cell);
     }
     if (walking) {
         walking = false;
