@@ -120,8 +120,11 @@ TEST(BlockCoverTaskTypesTest, ABushGoalHoldsBackAGoldenTileGoalRightBehindItUnti
         EXPECT_FALSE(support->isCompletable());
         rig.engine.taskList().postRegister();
         EXPECT_EQ(tasks.size(), 3u) << "found again, not made twice";
+        bush->debugComplete();
         type("bush").onTaskFinished(rig.engine, *bush);
         EXPECT_TRUE(support->isCompletable());
+        rig.engine.taskList().postRegister();
+        EXPECT_TRUE(support->isCompletable()) << "a finished goal holds its support back no more";
     }
 }
 

@@ -100,6 +100,10 @@ std::string_view TaskTypeBush::getSupportID(const Match3Engine& engine) {
 }
 
 void TaskTypeBush::HoldSupport(GoalTaskList& list, GoalTask& task, std::string_view support) {
+    // A goal that has finished already let its support task complete; holding it back again
+    // (a later pass, after a level script adds a goal) would keep the level from ever ending.
+    if (task.isCompleted())
+        return;
     GoalTask* found = firstOfType(list, support);
     if (!found) {
         found = GoalTask::Make(TaskTypeRegistry::Get(support), 1, 1, task.needRemove());
