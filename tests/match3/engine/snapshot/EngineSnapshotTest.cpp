@@ -4,6 +4,8 @@
 // saver and the loader's refusals of damaged snapshots.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <memory>
 #include <regex>
 #include <string>
@@ -181,10 +183,14 @@ private:
 }  // namespace
 
 TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
-    int32_t restoredLevels = 0;
+    // The fixtures whose transcripts are recorded under the alternate preset too.
+    const std::set<std::string> bothPresets = {
+        "play-bonuses.match3",     "play-special-chips.match3", "play-waterfish.match3",
+        "play-road-walk.match3",   "play-collectibles.match3",  "play-critters.match3"};
+    std::set<std::string> refused;
     for (const SampleLevels::Entry& entry : SampleLevels::All()) {
         std::vector<const Match3EnginePreset*> presets = {nullptr};
-        if (entry.file == "play-bonuses.match3")
+        if (bothPresets.count(entry.file))
             presets.push_back(&EnginePresetRegistry::OrbhavenNew);
         for (const Match3EnginePreset* preset : presets) {
             SCOPED_TRACE(entry.file + (preset ? "@" + preset->id() : std::string()));
@@ -193,15 +199,17 @@ TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
             const Game restored = driver.play(true);
             if (restored.restores == 0) {
                 EXPECT_NE(restored.refusal, "");
+                refused.insert(entry.file);
                 continue;
             }
-            ++restoredLevels;
             EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
             EXPECT_EQ(restored.score, straight.score);
             EXPECT_EQ(restored.turns, straight.turns);
             EXPECT_EQ(restored.generators, straight.generators);
         }
     }
-    // Only the two levels with script state are refused.
-    EXPECT_EQ(restoredLevels, static_cast<int32_t>(SampleLevels::All().size()) - 1);
+    // Refused by name: the levels with script state and the one whose start frame chips enter
+    // from outside (pseudo generator edges).
+    EXPECT_EQ(refused, (std::set<std::string>{"play-waves.match3", "play-scripted.match3",
+                                              "play-entry-from-outside.match3"}));
 }
