@@ -70,6 +70,7 @@ def main():
                    "nested": Table({"k": "v"}), "back": SELF})
     print("// Written by tests/tools/luas_golden.py; do not edit.")
     print("#pragma once")
+    print("// clang-format off")
     print()
     print("namespace luas_golden {")
     print()

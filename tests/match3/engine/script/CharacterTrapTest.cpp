@@ -35,13 +35,14 @@ constexpr int32_t R = 4;
 class TrapBoard {
 public:
     explicit TrapBoard(const std::string& source)
-        : board("x a b a b\n"
-                "b a b a b",
-                7, [](Field& field, EngineCell&, int32_t slot) -> Chip* {
-                    if (slot < 0)
-                        return CharacterChip::Make(field);
-                    return NormalChip::Make(field)->withColor(field.colorSet().atIndex(slot));
-                }) {
+        : board(
+              "x a b a b\n"
+              "b a b a b",
+              7, [](Field& field, EngineCell&, int32_t slot) -> Chip* {
+                  if (slot < 0)
+                      return CharacterChip::Make(field);
+                  return NormalChip::Make(field)->withColor(field.colorSet().atIndex(slot));
+              }) {
         for (int32_t column = 0; column < 5; ++column) {
             const int32_t mask = (column > 0 ? L : 0) | (column < 4 ? R : 0);
             board.cell(0, column)->putTile(RoadTile::Make(board.field, mask));
@@ -109,8 +110,8 @@ std::string tickOfStep(int32_t step) {
 }
 
 std::string walk(int32_t from, int32_t to, const char* chip) {
-    return "onChipsSwap(EngineCell#" + std::to_string(from) + ", EngineCell#" +
-           std::to_string(to) + ", Chip#1, " + chip + ", characterWalk)";
+    return "onChipsSwap(EngineCell#" + std::to_string(from) + ", EngineCell#" + std::to_string(to) +
+           ", Chip#1, " + chip + ", characterWalk)";
 }
 
 TEST(CharacterTrapTest, AStepIntoTheZoneRunsTheTrapWhenTheStepEndsBeforeTheNextStep) {
@@ -120,10 +121,10 @@ TEST(CharacterTrapTest, AStepIntoTheZoneRunsTheTrapWhenTheStepEndsBeforeTheNextS
     game.finish();
     // The cells are numbered as the listener meets them: 1 the character's, 2 to 4 the road
     // cells it enters; Chip#2 to #4 the chips it swaps with.
-    EXPECT_EQ(game.steps(), (Lines{tickOfStep(0) + " " + walk(1, 2, "Chip#2"),
-                                   tickOfStep(1) + " " + walk(2, 3, "Chip#3"),
-                                   tickOfStep(2) + " trap",
-                                   tickOfStep(2) + " " + walk(3, 4, "Chip#4")}));
+    EXPECT_EQ(game.steps(),
+              (Lines{tickOfStep(0) + " " + walk(1, 2, "Chip#2"),
+                     tickOfStep(1) + " " + walk(2, 3, "Chip#3"), tickOfStep(2) + " trap",
+                     tickOfStep(2) + " " + walk(3, 4, "Chip#4")}));
     EXPECT_EQ(game.board.cell(0, 3)->currentChip, &game.bear());
 }
 
@@ -170,7 +171,9 @@ TEST(CharacterTrapTest, OneShotTrapsRunOnceAndRepeatingOnesAtEveryStepInTheirZon
 TEST(CharacterTrapTest, StepsOfTheWalkBackAfterASwapRunNoTrap) {
     TrapBoard game("Trap(Zone.new(0, 0, 4, 0), function() Mark('trap'); Repeat() end)");
     CharacterChip& bear = game.bear();
-    game.at(100, [&] { game.board.field.startSwap(game.board.cell(0, 0), game.board.cell(0, 1), true); });
+    game.at(100, [&] {
+        game.board.field.startSwap(game.board.cell(0, 0), game.board.cell(0, 1), true);
+    });
     game.finish();
     EXPECT_EQ(game.board.cell(0, 0)->currentChip, &bear);
     EXPECT_EQ(bear.returnCell, nullptr);

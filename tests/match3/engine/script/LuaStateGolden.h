@@ -1,5 +1,6 @@
 // Written by tests/tools/luas_golden.py; do not edit.
 #pragma once
+// clang-format off
 
 namespace luas_golden {
 

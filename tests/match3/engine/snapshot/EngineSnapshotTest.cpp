@@ -185,8 +185,8 @@ private:
 TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
     // The fixtures whose transcripts are recorded under the alternate preset too.
     const std::set<std::string> bothPresets = {
-        "play-bonuses.match3",     "play-special-chips.match3", "play-waterfish.match3",
-        "play-road-walk.match3",   "play-collectibles.match3",  "play-critters.match3"};
+        "play-bonuses.match3",   "play-special-chips.match3", "play-waterfish.match3",
+        "play-road-walk.match3", "play-collectibles.match3",  "play-critters.match3"};
     std::set<std::string> refused;
     for (const SampleLevels::Entry& entry : SampleLevels::All()) {
         std::vector<const Match3EnginePreset*> presets = {nullptr};
