@@ -9,7 +9,9 @@
 namespace kestrel {
 namespace {
 
-double Clamp01(double value) { return std::clamp(value, 0.0, 1.0); }
+double Clamp01(double value) {
+    return std::clamp(value, 0.0, 1.0);
+}
 
 }  // namespace
 
@@ -198,11 +200,21 @@ bool DisplayObject::hasUpdate() const {
     return false;
 }
 
-void DisplayObject::setRed(double value) { red_ = Clamp01(value); }
-void DisplayObject::setGreen(double value) { green_ = Clamp01(value); }
-void DisplayObject::setBlue(double value) { blue_ = Clamp01(value); }
-void DisplayObject::setAlpha(double value) { alpha_ = Clamp01(value); }
-void DisplayObject::setBlend(double value) { blend_ = Clamp01(value); }
+void DisplayObject::setRed(double value) {
+    red_ = Clamp01(value);
+}
+void DisplayObject::setGreen(double value) {
+    green_ = Clamp01(value);
+}
+void DisplayObject::setBlue(double value) {
+    blue_ = Clamp01(value);
+}
+void DisplayObject::setAlpha(double value) {
+    alpha_ = Clamp01(value);
+}
+void DisplayObject::setBlend(double value) {
+    blend_ = Clamp01(value);
+}
 
 void DisplayObject::setColor(uint32_t argb) {
     alpha_ = ((argb >> 24) & 0xFF) / 255.0;
@@ -315,7 +327,9 @@ DisplayObject* DisplayObject::hitTest(double localX, double localY) {
     return doOwnHitTest(localX, localY) ? this : nullptr;
 }
 
-bool DisplayObject::doOwnHitTest(double, double) { return false; }
+bool DisplayObject::doOwnHitTest(double, double) {
+    return false;
+}
 
 void DisplayObject::updateOwnAABB(AABB&) {}
 

@@ -59,7 +59,9 @@ private:
     bool updates_;
 };
 
-Ref Node(const std::string& name) { return DisplayObject::Make<Box>(name, 0, 0); }
+Ref Node(const std::string& name) {
+    return DisplayObject::Make<Box>(name, 0, 0);
+}
 
 std::string Order(DisplayObject& parent) {
     std::string out;
@@ -89,10 +91,10 @@ TEST(DisplayObjectTest, TreeOperationsKeepDrawingOrder) {
         const char* order;
     };
     const Case cases[] = {
-        {Append, 'a', '-', "bca"},   {Prepend, 'c', '-', "cab"},  {After, 'c', '-', "cab"},
-        {Before, 'a', '-', "bca"},   {Before, 'c', 'a', "cab"},   {After, 'a', 'b', "bac"},
-        {After, 'a', 'c', "bca"},    {Before, 'b', 'b', "abc"},   {After, 'b', 'b', "abc"},
-        {Before, 'n', 'x', "abcn"},  {After, 'n', 'x', "nabc"},   {Before, 'n', 'b', "anbc"},
+        {Append, 'a', '-', "bca"},  {Prepend, 'c', '-', "cab"}, {After, 'c', '-', "cab"},
+        {Before, 'a', '-', "bca"},  {Before, 'c', 'a', "cab"},  {After, 'a', 'b', "bac"},
+        {After, 'a', 'c', "bca"},   {Before, 'b', 'b', "abc"},  {After, 'b', 'b', "abc"},
+        {Before, 'n', 'x', "abcn"}, {After, 'n', 'x', "nabc"},  {Before, 'n', 'b', "anbc"},
     };
     for (const Case& k : cases) {
         Ref parent = Node("p");
@@ -104,20 +106,34 @@ TEST(DisplayObjectTest, TreeOperationsKeepDrawingOrder) {
             parent->appendChild(node);
         auto pick = [&](char ch) -> DisplayObject* {
             switch (ch) {
-            case 'a': return a.get();
-            case 'b': return b.get();
-            case 'c': return c.get();
-            case 'n': return n.get();
-            case 'x': return x.get();
-            default: return nullptr;
+                case 'a':
+                    return a.get();
+                case 'b':
+                    return b.get();
+                case 'c':
+                    return c.get();
+                case 'n':
+                    return n.get();
+                case 'x':
+                    return x.get();
+                default:
+                    return nullptr;
             }
         };
         DisplayObject* child = pick(k.child);
         switch (k.op) {
-        case Append: parent->appendChild(child); break;
-        case Prepend: parent->prependChild(child); break;
-        case Before: parent->addChildBefore(child, pick(k.anchor)); break;
-        case After: parent->addChildAfter(child, pick(k.anchor)); break;
+            case Append:
+                parent->appendChild(child);
+                break;
+            case Prepend:
+                parent->prependChild(child);
+                break;
+            case Before:
+                parent->addChildBefore(child, pick(k.anchor));
+                break;
+            case After:
+                parent->addChildAfter(child, pick(k.anchor));
+                break;
         }
         EXPECT_EQ(Order(*parent), k.order) << k.op << k.child << k.anchor;
         EXPECT_EQ(child->parent(), parent.get());
@@ -128,7 +144,8 @@ TEST(DisplayObjectTest, AttachingBelowItselfOrADescendantIsRefused) {
     Ref top = Node("t"), mid = Node("m"), leaf = Node("l");
     top->appendChild(mid.get());
     mid->appendChild(leaf.get());
-    const std::string refused = "a DisplayObject cannot be attached below itself or its descendants";
+    const std::string refused =
+        "a DisplayObject cannot be attached below itself or its descendants";
     EXPECT_EQ(Message([&] { leaf->appendChild(top.get()); }), refused);
     EXPECT_EQ(Message([&] { leaf->prependChild(mid.get()); }), refused);
     EXPECT_EQ(Message([&] { mid->addChildBefore(mid.get(), nullptr); }), refused);
@@ -214,10 +231,9 @@ TEST(DisplayObjectTest, HitTests) {
         {"own content", nullptr, 10, 10, "left"},
         {"later sibling", nullptr, 250, 5, "right"},
         {"nothing", nullptr, 150, 5, "-"},
-        {"hit children off", [](HitFixture& f) { f.left->setHitChildren(false); }, 55, 55,
-         "left"},
-        {"hit disabled skips the subtree",
-         [](HitFixture& f) { f.left->setHitEnabled(false); }, 55, 55, "-"},
+        {"hit children off", [](HitFixture& f) { f.left->setHitChildren(false); }, 55, 55, "left"},
+        {"hit disabled skips the subtree", [](HitFixture& f) { f.left->setHitEnabled(false); }, 55,
+         55, "-"},
         {"invisible", [](HitFixture& f) { f.dot->setVisible(false); }, 55, 55, "left"},
         {"outside the bounds though own test accepts",
          [](HitFixture& f) { f.right->transform().setPosition(300, 0); }, 250, 5, "-"},
@@ -412,8 +428,8 @@ TEST(DisplayObjectTest, DrawWalk) {
     render.prerender(nullptr);
     render.render(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"prerender a", "prerender a1", "prerender b",
-                                             "draw top at 0,0", "draw a at 10,0",
-                                             "draw a1 at 11,2", "draw b at 0,5"}));
+                                             "draw top at 0,0", "draw a at 10,0", "draw a1 at 11,2",
+                                             "draw b at 0,5"}));
     EXPECT_EQ(render.matrixDepth(), 0);
 }
 
