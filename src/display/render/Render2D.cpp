@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/texture/BitmapInmemTextureLoader.h"
+#include "display/tree/DisplayObject.h"
 #include "error/KestrelError.h"
 #include "log/Logger.h"
 
@@ -407,6 +408,16 @@ void Render2D::validate_clipping() {
     device_.set_stencil_actions(RenderDevice::COMPARE_EQUAL, RenderDevice::STENCIL_KEEP,
                                 RenderDevice::STENCIL_KEEP, RenderDevice::STENCIL_KEEP);
     clippingValid_ = true;
+}
+
+void Render2D::prerender(DisplayObject* object) {
+    if (object)
+        object->prerenderDescendants(*this);
+}
+
+void Render2D::render(DisplayObject* object) {
+    if (object)
+        object->render(*this);
 }
 
 }  // namespace kestrel

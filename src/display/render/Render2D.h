@@ -31,6 +31,8 @@
 
 namespace kestrel {
 
+class DisplayObject;
+
 class Render2D {
 public:
     static constexpr int MATRIX_SLOTS = 1024;
@@ -50,6 +52,12 @@ public:
     RenderDevice& device() { return device_; }
     // The white 1×1 texture; 0 while it is not loaded.
     int32_t empty_texture() const { return emptyTexture_->texture_id(); }
+
+    // The tree's entry points; both do nothing for null. prerender prepares the visible
+    // descendants of object (not object itself); render draws object without pushing its own
+    // transform or colour.
+    void prerender(DisplayObject* object);
+    void render(DisplayObject* object);
 
     // Projection.
     void setOrtho2D(double left, double top, double right, double bottom);
