@@ -16,6 +16,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptArguments.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/ScriptZone.h"
 #include "match3/engine/script/TriggerRegistry.h"
@@ -34,19 +35,6 @@ using Reference = std::shared_ptr<kestrel::LuaReference>;
 
 // Lua's type number of strings (LUA_TSTRING); isString also admits numbers.
 constexpr int TypeString = 4;
-
-double readNumber(LuaState& lua, int index) {
-    return lua.isNumber(index) ? lua.toNumber(index) : 0.0;
-}
-
-// The fraction dropped; values beyond 32 bits are held at its ends.
-int32_t readInt(LuaState& lua, int index) {
-    const double value = std::trunc(readNumber(lua, index));
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
-                                           double{std::numeric_limits<int32_t>::max()}));
-}
 
 std::string readText(LuaState& lua, int index) {
     return lua.isString(index) ? lua.toString(index).value_or("") : std::string();
@@ -182,7 +170,7 @@ void RegisterLevelScriptApi(EngineScript& script) {
     script.registerFunction("Wait", [s, e](LuaState& lua) {
         if (!s->checkRest())
             return 0;
-        e->listener().onUIWait(readNumber(lua, 1));
+        e->listener().onUIWait(ScriptNumber(lua, 1));
         return lua.yield(0);
     });
     script.registerFunction("ClearTriggers", [s](LuaState&) {
@@ -233,7 +221,7 @@ void RegisterLevelScriptApi(EngineScript& script) {
         return 0;
     });
     script.registerFunction("Random", [e](LuaState& lua) {
-        const int32_t n = readInt(lua, 1);
+        const int32_t n = ScriptInt(lua, 1);
         lua.pushNumber(n <= 1 ? 0 : e->rng().nextInt(n));
         return 1;
     });
@@ -270,8 +258,8 @@ void RegisterLevelScriptApi(EngineScript& script) {
     script.registerFunction("Move", [s, e](LuaState& lua) {
         if (!s->checkRest())
             return 0;
-        const int32_t dx = readInt(lua, 1);
-        const int32_t dy = readInt(lua, 2);
+        const int32_t dx = ScriptInt(lua, 1);
+        const int32_t dy = ScriptInt(lua, 2);
         const FieldFrame& frame = e->field().activeFrame;
         e->field().moveFieldFrame(frame.minRow + dy, frame.minColumn + dx, frame.maxRow + dy,
                                   frame.maxColumn + dx);
@@ -280,10 +268,10 @@ void RegisterLevelScriptApi(EngineScript& script) {
     script.registerFunction("Resize", [s, e](LuaState& lua) {
         if (!s->checkRest())
             return 0;
-        const int32_t up = readInt(lua, 1);
-        const int32_t left = readInt(lua, 2);
-        const int32_t down = readInt(lua, 3);
-        const int32_t right = readInt(lua, 4);
+        const int32_t up = ScriptInt(lua, 1);
+        const int32_t left = ScriptInt(lua, 2);
+        const int32_t down = ScriptInt(lua, 3);
+        const int32_t right = ScriptInt(lua, 4);
         const FieldFrame& frame = e->field().activeFrame;
         e->field().moveFieldFrame(frame.minRow - up, frame.minColumn - left, frame.maxRow + down,
                                   frame.maxColumn + right);

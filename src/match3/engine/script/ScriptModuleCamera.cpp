@@ -13,6 +13,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptArguments.h"
 #include "match3/engine/zone/EngineZone.h"
 
 namespace match3 {
@@ -46,14 +47,6 @@ private:
     std::vector<EngineZone*> zones_;
 };
 
-int32_t readInt(LuaState& lua, int index) {
-    const double value = std::trunc(lua.isNumber(index) ? lua.toNumber(index) : 0.0);
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
-                                           double{std::numeric_limits<int32_t>::max()}));
-}
-
 kestrel::LuaFunctionPtr fn(LuaFunction::Body body) {
     return LuaFunction::Make(std::move(body));
 }
@@ -73,7 +66,7 @@ void RegisterCameraModule(EngineScript& script) {
              return lua.yield(0);
          })},
         {"Resize", fn([s](LuaState& lua) {
-             s->engine().listener().onCameraResize(readInt(lua, 1), readInt(lua, 2));
+             s->engine().listener().onCameraResize(ScriptInt(lua, 1), ScriptInt(lua, 2));
              return lua.yield(0);
          })},
         {"Move", fn([s, path](LuaState& lua) {

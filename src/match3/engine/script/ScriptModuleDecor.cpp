@@ -12,6 +12,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/decor/Decor.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptArguments.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
 
@@ -23,28 +24,6 @@ using kestrel::LuaFunction;
 using kestrel::LuaState;
 
 constexpr const char* TypeName = "Decor";
-
-class DecorHandle final : public kestrel::Object {
-public:
-    explicit DecorHandle(Decor* decor) : decor_(decor) { decor_->addRef(); }
-    ~DecorHandle() override { decor_->removeRef(); }
-    DecorHandle(const DecorHandle&) = delete;
-    DecorHandle& operator=(const DecorHandle&) = delete;
-    std::string className() const override { return "match3::Decor"; }
-    Decor* decor() const { return decor_; }
-
-private:
-    Decor* decor_;
-};
-
-// The fraction dropped; values beyond 32 bits are held at its ends.
-int32_t readInt(LuaState& lua, int index) {
-    const double value = std::trunc(lua.isNumber(index) ? lua.toNumber(index) : 0.0);
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
-                                           double{std::numeric_limits<int32_t>::max()}));
-}
 
 EngineZone& zoneOf(EngineScript& script, LuaState& lua) {
     EngineZone* zone = script.luaToZone(lua, 1);
@@ -64,12 +43,12 @@ void PushDecor(LuaState& lua, Decor* decor) {
         lua.pushNil();
         return;
     }
-    lua.pushObjectAs(std::make_shared<DecorHandle>(decor), TypeName);
+    lua.pushObjectAs(std::make_shared<ScriptHandle<Decor>>(decor, "match3::Decor"), TypeName);
 }
 
 Decor* DecorOfValue(LuaState& lua, int index) {
-    auto handle = std::dynamic_pointer_cast<DecorHandle>(lua.toUserdataObject(index));
-    return handle ? handle->decor() : nullptr;
+    auto handle = std::dynamic_pointer_cast<ScriptHandle<Decor>>(lua.toUserdataObject(index));
+    return handle ? handle->get() : nullptr;
 }
 
 void RegisterDecorModule(EngineScript& script) {
@@ -89,8 +68,8 @@ void RegisterDecorModule(EngineScript& script) {
                   const DecorType* type = DecorType::Find(id);
                   if (!type)
                       lua.error("invalid decor type '" + id + "'");
-                  const int32_t row = readInt(lua, 2);
-                  const int32_t column = readInt(lua, 3);
+                  const int32_t row = ScriptInt(lua, 2);
+                  const int32_t column = ScriptInt(lua, 3);
                   // Scripts come from content: a decor marks a cell, so it lies where cells may.
                   if (!kestrel::MathExt::IsInSpiralRange(row, column))
                       lua.error("decor position (" + std::to_string(row) + ", " +

@@ -17,6 +17,7 @@
 #include "match3/engine/hint/HintType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptArguments.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/CellTagSet.h"
 #include "match3/level/Level.h"
@@ -31,18 +32,6 @@ constexpr int TypeString = 4;  // Lua's type number of strings
 
 std::string readText(LuaState& lua, int index) {
     return lua.isString(index) ? lua.toString(index).value_or("") : std::string();
-}
-
-double readNumber(LuaState& lua, int index) {
-    return lua.isNumber(index) ? lua.toNumber(index) : 0.0;
-}
-
-int32_t readInt(LuaState& lua, int index) {
-    const double value = std::trunc(readNumber(lua, index));
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
-                                           double{std::numeric_limits<int32_t>::max()}));
 }
 
 // A text names a zone first, then a cell tag of the level; a "Zone" value is its zone.
@@ -81,7 +70,7 @@ void RegisterHintModule(EngineScript& script) {
         return 0;
     });
     script.registerFunction("ShowHintArrow", [s, e](LuaState& lua) {
-        e->listener().onShowHintArrow(s->luaToZone(lua, 1), readNumber(lua, 2));
+        e->listener().onShowHintArrow(s->luaToZone(lua, 1), ScriptNumber(lua, 2));
         return 0;
     });
     script.registerFunction("ConfigureHint", [e](LuaState& lua) {
@@ -99,20 +88,20 @@ void RegisterHintModule(EngineScript& script) {
         } else if (key == "HandEnabled") {
             hint.handEnabled = truth;
         } else if (key == "HandDelay") {
-            hint.handDelay = readNumber(lua, 2);
+            hint.handDelay = ScriptNumber(lua, 2);
         } else if (key == "Priority.All") {
-            hint.setPriorityAll(readNumber(lua, 2) != 0);
+            hint.setPriorityAll(ScriptNumber(lua, 2) != 0);
         } else if (key == "Priority.MakeBonus") {
-            hint.setPriorityMakeBonus(readNumber(lua, 2) != 0);
+            hint.setPriorityMakeBonus(ScriptNumber(lua, 2) != 0);
         } else if (key == "Priority.UseBonus") {
-            hint.setPriorityUseBonus(readNumber(lua, 2) != 0);
+            hint.setPriorityUseBonus(ScriptNumber(lua, 2) != 0);
         } else if (key == "AllowTutorials") {
             std::set<std::string> allowed;
             for (int i = 2; i <= lua.getTop(); ++i)
                 allowed.insert(readText(lua, i));
             hint.allowedTutorials = std::move(allowed);
         } else if (const std::optional<int32_t> slot = HintConfig::PrioritySlotOf(key)) {
-            hint.priority[static_cast<size_t>(*slot)] = readInt(lua, 2);
+            hint.priority[static_cast<size_t>(*slot)] = ScriptInt(lua, 2);
         } else {
             lua.error("invalid HintConfig key");
         }
@@ -125,7 +114,7 @@ void RegisterHintModule(EngineScript& script) {
             return 0;
         }
         const ZoneOrTag target = zoneOrTag(lua, *s, 1);
-        const int32_t mask = lua.isNumber(2) ? readInt(lua, 2) : SwapRestriction::AllowSwap;
+        const int32_t mask = lua.isNumber(2) ? ScriptInt(lua, 2) : SwapRestriction::AllowSwap;
         if (target.zone)
             restriction.setFromZone(*target.zone, mask);
         else if (target.tag)

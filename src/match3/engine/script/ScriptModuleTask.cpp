@@ -14,6 +14,7 @@
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptArguments.h"
 
 namespace match3 {
 
@@ -23,28 +24,6 @@ using kestrel::LuaFunction;
 using kestrel::LuaState;
 
 constexpr const char* TypeName = "Task";
-
-class TaskHandle final : public kestrel::Object {
-public:
-    explicit TaskHandle(GoalTask* task) : task_(task) { task_->addRef(); }
-    ~TaskHandle() override { task_->removeRef(); }
-    TaskHandle(const TaskHandle&) = delete;
-    TaskHandle& operator=(const TaskHandle&) = delete;
-    std::string className() const override { return "match3::GoalTask"; }
-    GoalTask* task() const { return task_; }
-
-private:
-    GoalTask* task_;
-};
-
-// The fraction dropped; values beyond 32 bits are held at its ends.
-int32_t readInt(LuaState& lua, int index) {
-    const double value = std::trunc(lua.isNumber(index) ? lua.toNumber(index) : 0.0);
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int32_t>(std::clamp(value, double{std::numeric_limits<int32_t>::min()},
-                                           double{std::numeric_limits<int32_t>::max()}));
-}
 
 // The type of the id or alias at the index.
 TaskType& typeOf(LuaState& lua, int index) {
@@ -66,12 +45,12 @@ void PushTask(LuaState& lua, GoalTask* task) {
         lua.pushNil();
         return;
     }
-    lua.pushObjectAs(std::make_shared<TaskHandle>(task), TypeName);
+    lua.pushObjectAs(std::make_shared<ScriptHandle<GoalTask>>(task, "match3::GoalTask"), TypeName);
 }
 
 GoalTask* TaskOfValue(LuaState& lua, int index) {
-    auto handle = std::dynamic_pointer_cast<TaskHandle>(lua.toUserdataObject(index));
-    return handle ? handle->task() : nullptr;
+    auto handle = std::dynamic_pointer_cast<ScriptHandle<GoalTask>>(lua.toUserdataObject(index));
+    return handle ? handle->get() : nullptr;
 }
 
 void RegisterTaskModule(EngineScript& script) {
@@ -88,7 +67,7 @@ void RegisterTaskModule(EngineScript& script) {
     kestrel::Record table = methods;
     table.set("Create", fn([s](LuaState& lua) {
                   TaskType& type = typeOf(lua, 1);
-                  GoalTask* task = GoalTask::Make(&type, readInt(lua, 2), 0, true);
+                  GoalTask* task = GoalTask::Make(&type, ScriptInt(lua, 2), 0, true);
                   // The Lua value's reference keeps the task while the list reports it.
                   PushTask(lua, task);
                   GoalTaskList& list = s->engine().taskList();

@@ -1,0 +1,38 @@
+#pragma once
+// What the level script modules share: reading number arguments, and the handle a Lua value
+// holds on a counted engine object (zones, goal tasks, decor), whose reference goes when Lua
+// collects the value or the context closes, so the engine cannot reuse an object a script holds.
+
+#include <cstdint>
+#include <string>
+
+#include "lua/LuaState.h"
+#include "data/Value.h"
+
+namespace match3 {
+
+// The number at the index; 0 for anything else.
+double ScriptNumber(kestrel::LuaState& lua, int index);
+// The number at the index with its fraction dropped; values beyond 32 bits are held at its
+// ends, and NaN or anything that is not a number is 0.
+int32_t ScriptInt(kestrel::LuaState& lua, int index);
+
+template <class Counted>
+class ScriptHandle final : public kestrel::Object {
+public:
+    ScriptHandle(Counted* object, const char* className)
+        : object_(object), className_(className) {
+        object_->addRef();
+    }
+    ~ScriptHandle() override { object_->removeRef(); }
+    ScriptHandle(const ScriptHandle&) = delete;
+    ScriptHandle& operator=(const ScriptHandle&) = delete;
+    std::string className() const override { return className_; }
+    Counted* get() const { return object_; }
+
+private:
+    Counted* object_;
+    const char* className_;
+};
+
+}  // namespace match3
