@@ -95,7 +95,9 @@ ByteArray saveOf(match3::EngineScript& script, NoObjects& ids) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Board board;
+    // Never destroyed: the script context is built on first use, after the process-wide
+    // services it registers with, which exit would tear down before a static board.
+    static Board& board = *new Board;
     match3::EngineScript& script = board.engine.script();
     NoObjects ids;
     if (!fuzz::readsCleanly(
