@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "lua/LuaState.h"
 #include "data/Value.h"
+#include "lua/LuaState.h"
 
 namespace match3 {
 
@@ -20,8 +20,7 @@ int32_t ScriptInt(kestrel::LuaState& lua, int index);
 template <class Counted>
 class ScriptHandle final : public kestrel::Object {
 public:
-    ScriptHandle(Counted* object, const char* className)
-        : object_(object), className_(className) {
+    ScriptHandle(Counted* object, const char* className) : object_(object), className_(className) {
         object_->addRef();
     }
     ~ScriptHandle() override { object_->removeRef(); }

@@ -118,7 +118,8 @@ void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArra
         fresh->dispose();
         throw;
     }
-    fresh->setListener(&old.listener());
+    // The running engine may have no listener; the fresh one then has none either.
+    fresh->setListener(old.listener_);
     engine.swap(fresh);
     fresh->dispose();
 }

@@ -20,6 +20,8 @@
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/script/EngineScript.h"
@@ -29,6 +31,7 @@
 #include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/script/WaveActions.h"
 #include "match3/engine/support/GameConstants.h"
+#include "match3/engine/zone/EngineZone.h"
 #include "match3/engine/zone/ZoneSet.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
@@ -48,9 +51,20 @@ using namespace match3::testing;
 namespace {
 
 // Numbers the engine's own objects, as the engine snapshot does, and answers them back, so a
-// state read into the same engine's fresh context finds the same zones, tasks and decor.
+// state read into the same engine's fresh context finds the same zones, tasks and decor. It
+// holds a reference on each, since an object only the closed context held would be gone.
 class SameEngineIds final : public IScriptSnapshotSaver, public IScriptSnapshotLoader {
 public:
+    SameEngineIds() = default;
+    SameEngineIds(const SameEngineIds&) = delete;
+    SameEngineIds& operator=(const SameEngineIds&) = delete;
+    ~SameEngineIds() { clear(); }
+    // Lets go of every object before their engine goes.
+    void clear() {
+        release(zones_);
+        release(tasks_);
+        release(decor_);
+    }
     int32_t getZoneID(EngineZone* zone) override { return number(zones_, zone, 0); }
     int32_t getTaskID(GoalTask* task) override { return number(tasks_, task, 1); }
     int32_t getDecorID(Decor* decor) override { return number(decor_, decor, 1); }
@@ -62,9 +76,17 @@ private:
     template <class T>
     static int32_t number(std::vector<T*>& list, T* object, int32_t first) {
         auto it = std::find(list.begin(), list.end(), object);
-        if (it == list.end())
+        if (it == list.end()) {
+            object->addRef();
             it = list.insert(list.end(), object);
+        }
         return static_cast<int32_t>(it - list.begin()) + first;
+    }
+    template <class T>
+    static void release(std::vector<T*>& list) {
+        for (T* object : list)
+            object->removeRef();
+        list.clear();
     }
     template <class T>
     static T* at(const std::vector<T*>& list, int32_t number, int32_t first) {
@@ -127,7 +149,10 @@ public:
         if (play)
             runTurn();
     }
-    ~ScriptBoard() { engine.dispose(); }
+    ~ScriptBoard() {
+        ids.clear();
+        engine.dispose();
+    }
     void runTurn() {
         while (&engine.state() == &EngineState::Yield) {
             if (engine.simulate(engine.timestamp() + PlayOptions::TicksPerCall) ==
