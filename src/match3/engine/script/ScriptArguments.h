@@ -4,6 +4,7 @@
 // collects the value or the context closes, so the engine cannot reuse an object a script holds.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/Value.h"
@@ -28,6 +29,21 @@ public:
     ScriptHandle& operator=(const ScriptHandle&) = delete;
     std::string className() const override { return className_; }
     Counted* get() const { return object_; }
+
+    // Pushes a value of the Lua type holding the object, nil for none.
+    static void Push(kestrel::LuaState& lua, Counted* object, const char* className,
+                     const char* typeName) {
+        if (!object) {
+            lua.pushNil();
+            return;
+        }
+        lua.pushObjectAs(std::make_shared<ScriptHandle>(object, className), typeName);
+    }
+    // The object of the value at the index; none for any other value.
+    static Counted* Of(kestrel::LuaState& lua, int index) {
+        auto handle = std::dynamic_pointer_cast<ScriptHandle>(lua.toUserdataObject(index));
+        return handle ? handle->get() : nullptr;
+    }
 
 private:
     Counted* object_;

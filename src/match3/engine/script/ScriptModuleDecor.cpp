@@ -39,16 +39,11 @@ kestrel::LuaFunctionPtr fn(LuaFunction::Body body) {
 }  // namespace
 
 void PushDecor(LuaState& lua, Decor* decor) {
-    if (!decor) {
-        lua.pushNil();
-        return;
-    }
-    lua.pushObjectAs(std::make_shared<ScriptHandle<Decor>>(decor, "match3::Decor"), TypeName);
+    ScriptHandle<Decor>::Push(lua, decor, "match3::Decor", TypeName);
 }
 
 Decor* DecorOfValue(LuaState& lua, int index) {
-    auto handle = std::dynamic_pointer_cast<ScriptHandle<Decor>>(lua.toUserdataObject(index));
-    return handle ? handle->get() : nullptr;
+    return ScriptHandle<Decor>::Of(lua, index);
 }
 
 void RegisterDecorModule(EngineScript& script) {

@@ -41,16 +41,11 @@ kestrel::LuaFunctionPtr fn(LuaFunction::Body body) {
 }  // namespace
 
 void PushTask(LuaState& lua, GoalTask* task) {
-    if (!task) {
-        lua.pushNil();
-        return;
-    }
-    lua.pushObjectAs(std::make_shared<ScriptHandle<GoalTask>>(task, "match3::GoalTask"), TypeName);
+    ScriptHandle<GoalTask>::Push(lua, task, "match3::GoalTask", TypeName);
 }
 
 GoalTask* TaskOfValue(LuaState& lua, int index) {
-    auto handle = std::dynamic_pointer_cast<ScriptHandle<GoalTask>>(lua.toUserdataObject(index));
-    return handle ? handle->get() : nullptr;
+    return ScriptHandle<GoalTask>::Of(lua, index);
 }
 
 void RegisterTaskModule(EngineScript& script) {

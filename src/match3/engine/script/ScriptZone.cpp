@@ -52,17 +52,11 @@ kestrel::LuaFunctionPtr bound(int32_t EngineZone::*member) {
 }  // namespace
 
 EngineZone* ZoneOfValue(LuaState& lua, int index) {
-    auto handle = std::dynamic_pointer_cast<ScriptHandle<EngineZone>>(lua.toUserdataObject(index));
-    return handle ? handle->get() : nullptr;
+    return ScriptHandle<EngineZone>::Of(lua, index);
 }
 
 void PushZone(LuaState& lua, EngineZone* zone) {
-    if (!zone) {
-        lua.pushNil();
-        return;
-    }
-    lua.pushObjectAs(std::make_shared<ScriptHandle<EngineZone>>(zone, "match3::EngineZone"),
-                     TypeName);
+    ScriptHandle<EngineZone>::Push(lua, zone, "match3::EngineZone", TypeName);
 }
 
 void RegisterZoneType(EngineScript& script) {
