@@ -80,6 +80,7 @@
 #include "support/ParticleRecordWriter.h"
 #include "support/PngWriter.h"
 #include "support/RecordCopy.h"
+#include "support/ResourceBundleWriter.h"
 #include "support/SnapshotRig.h"
 
 using namespace kestrel;
@@ -764,6 +765,65 @@ void audioBundleSeeds() {
         testing::AudioBundleTableBytes({{"late", 20, 1000}, {"negative", -1, -5}}).view());
 }
 
+// Resource bundles from the tests' bundle writer, as files (raw DEFLATE) and inflated: one of
+// every item kind, one of the kinds this build registers, and shared, nested and damaged ones.
+void bundleSeeds() {
+    using testing::BundleRef;
+    auto both = [](const std::string& name, const testing::ResourceBundleWriter& w) {
+        put("bundle", name, w.file().view());
+        put("bundle", name + "-inflated", w.content().view());
+    };
+    testing::ResourceBundleWriter every;
+    const BundleRef atlas = every.atlas("ui/atlas0");
+    const BundleRef sprite = every.sprite({-25, -50, 25, 50}, {-20, -40, 20, 45}, atlas, "button");
+    const BundleRef slice =
+        every.slice9({0, 0, 100, 40}, {0, 0, 100, 40}, {10, 5, 90, 35}, atlas, "panel");
+    const BundleRef format = every.textFormat("Sans", 18, 0x123456);
+    const BundleRef text = every.textField(format, "Hello", 120, 30, true, true);
+    const BundleRef system =
+        every.particleSystem(testing::SampleParticleRecords()[0], atlas, "spark");
+    const BundleRef effect = every.particleEffect({system});
+    testing::BundleWriterChild named = testing::Child(sprite);
+    named.name = "icon";
+    named.tx = 10;
+    const BundleRef compound = every.compound(
+        {named, testing::Child(slice), testing::Child(text), testing::Child(effect)});
+    const BundleRef texture = every.texture("bg.png", true);
+    const BundleRef image = every.image("photo");
+    const BundleRef sfx = every.audioBundle("sfx");
+    const BundleRef click = every.sound(1, sfx, "click");
+    every.symbol("UI.Panel", compound);
+    every.symbol("UI", every.group({atlas, texture, image, sfx, every.group({image})}));
+    every.symbol("UI.Click", click);
+    every.symbol("UI.Format", format);
+    both("every-kind", every);
+
+    testing::ResourceBundleWriter built;
+    built.gap = 2;
+    const BundleRef bg = built.texture("bg.png");
+    const BundleRef photo = built.image("photo");
+    const BundleRef audio = built.audioBundle("sfx");
+    built.symbol("Bg", bg);
+    built.symbol("Photo", photo);
+    built.symbol("Click", built.sound(0, audio, "click"));
+    built.symbol("Lib", built.group({bg, photo, audio}));
+    built.symbol("Bg again", bg);
+    both("registered-kinds", built);
+
+    testing::ResourceBundleWriter empty;
+    both("empty", empty);
+
+    testing::ResourceBundleWriter cycle;
+    cycle.symbol("G", cycle.group({BundleRef{1, 0}}));
+    cycle.group({BundleRef{0, 0}});
+    both("group-cycle", cycle);
+
+    testing::ResourceBundleWriter taken;
+    taken.symbol("G", taken.group({}));
+    taken.symbol("G", taken.group({}));
+    both("taken-tag", taken);
+}
+
 // Script states of the waves sample under small scripts, written by the engine's own script
 // state writer: plain values, shared and self-holding tables, waves and triggers. (Their
 // functions are dumps of this process, which the fuzzing process refuses to load.)
@@ -860,6 +920,7 @@ int main(int argc, char** argv) {
         scriptPackSeeds();
         particleSeeds();
         audioBundleSeeds();
+        bundleSeeds();
         luaStateSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());

@@ -1,0 +1,57 @@
+#pragma once
+// Makes the objects of a read bundle and registers them with the application's collections, in
+// the format's order: each object in reading order (loadable resources registered with the
+// resource registry as soon as they exist), then every symbol's name in table order, then the
+// links between items in reading order. Kinds whose objects this build cannot make are refused
+// by name before anything is made, so a bundle is either taken whole or leaves no trace of its
+// own; once registering has begun, an error (a tag or image name already taken) leaves what
+// was registered before it in place.
+
+#include <memory>
+#include <vector>
+
+#include "bundle/resource/AudioBundleResource.h"
+#include "bundle/resource/BundleItems.h"
+#include "bundle/resource/ResourceBundleContext.h"
+#include "display/resource/ResourceTag.h"
+#include "display/texture/ImageResource.h"
+#include "display/texture/TextureResource.h"
+
+namespace kestrel {
+
+class AudioSample;
+
+class BundleBinder {
+public:
+    // The objects of one item; which are set depends on its kind.
+    struct Made {
+        LoadableResourcePtr resource;
+        std::shared_ptr<TextureResource> texture;
+        std::shared_ptr<ImageResource> image;
+        std::shared_ptr<ResourceTag> tag;
+        std::shared_ptr<AudioBundleResource> audioBundle;
+        std::shared_ptr<AudioSample> sample;
+    };
+
+    BundleBinder(const ResourceBundleContext& context, const BundleContent& content)
+        : context_(context), content_(content) {}
+
+    // Raises "bundle.unsupported_item" for the first item, in reading order, of a kind not
+    // built yet; then makes, registers and links everything.
+    void bind();
+
+    // By item index, after bind.
+    const std::vector<Made>& made() const { return made_; }
+
+private:
+    Made make(const BundleItem& item) const;
+    void registerName(const BundleSymbol& symbol);
+    void link(const BundleItem& item);
+    const Made& of(int32_t offset) const { return made_[content_.byOffset.at(offset)]; }
+
+    const ResourceBundleContext& context_;
+    const BundleContent& content_;
+    std::vector<Made> made_;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,31 @@
+#pragma once
+// What reading a bundle fills and reads through: the application's collections and services.
+// The caller keeps them alive while a read is in progress.
+
+#include <cstddef>
+
+#include "data/Zlib.h"
+
+namespace kestrel {
+
+class AudioCollection;
+class IVirtualFileSystem;
+class ImageManager;
+class RenderDevice;
+class ResourceRegistry;
+class ResourceTagSet;
+class TextureManager;
+
+struct ResourceBundleContext {
+    RenderDevice& device;
+    IVirtualFileSystem& vfs;
+    ResourceRegistry& resourceRegistry;
+    ResourceTagSet& tags;
+    TextureManager& textureManager;
+    ImageManager& imageManager;
+    AudioCollection& audio;
+    // The most bytes a bundle file may inflate to.
+    size_t inflateCap = Zlib::DefaultInflateCap;
+};
+
+}  // namespace kestrel
