@@ -256,6 +256,20 @@ TEST_F(ResourceBundleTest, AnAudioBundleLoadsThroughItsGroupAndUnloadsByPolicy) 
     resource->removeLoadRequest();
     EXPECT_FALSE(mine->getSound());
     EXPECT_EQ(resource->getStatus(), LoadableResourceStatus::Released());
+    // The next request reads and decodes the file again.
+    resource->addLoadRequest();
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(resource->getStatus(), LoadableResourceStatus::Ready());
+    EXPECT_TRUE(mine->getSound());
+    // A reset drops a load still on its way: the status stays as it was.
+    resource->removeLoadRequest();
+    resource->addLoadRequest();
+    resource->reset();
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(resource->getStatus(), LoadableResourceStatus::Released());
+    EXPECT_FALSE(mine->getSound());
 }
 #endif
 
