@@ -27,13 +27,20 @@ bool SamePosition(const TouchInput& touch, double x, double y) {
     return touch.x == x && touch.y == y;
 }
 
+// Checked before the dispatcher is taken, which a refused construction would never give back.
+DisplayObject* RequireRoot(DisplayObject* root) {
+    if (!root)
+        throw Error("UserInputController needs a root");
+    return root;
+}
+
 }  // namespace
 
 UserInputController::UserInputController(DisplayObject* root)
-    : root_(root), dispatcher_(EventDispatcher::Take()), xFactor_(NaN), yFactor_(NaN) {
-    if (!root)
-        throw Error("UserInputController needs a root");
-}
+    : root_(RequireRoot(root)),
+      dispatcher_(EventDispatcher::Take()),
+      xFactor_(NaN),
+      yFactor_(NaN) {}
 
 UserInputController::~UserInputController() {
     reset();

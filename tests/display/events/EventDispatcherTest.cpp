@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "display/events/EventTestKit.h"
+#include "display/events/KeyEvent.h"
 #include "display/events/UIEvent.h"
 #include "error/Error.h"
 #include "support/LogCapture.h"
@@ -17,6 +19,8 @@ namespace {
 using eventkit::Journal;
 using eventkit::Make;
 using Strings = std::vector<std::string>;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // root > p > b, and a node x of another tree.
 struct Tree {
@@ -291,12 +295,35 @@ TEST(EventDispatcherTest, ADispatcherIsNotReusedWhileItDispatches) {
     EXPECT_EQ(refused, "an EventDispatcher cannot dispatch while it dispatches");
 }
 
-TEST(EventDispatcherTest, PooledDispatchersAreReused) {
-    EventDispatcher* first = EventDispatcher::Take();
-    first->dispose();
-    EventDispatcher* second = EventDispatcher::Take();
-    EXPECT_EQ(first, second);
-    second->dispose();
+TEST(EventDispatcherTest, ATakenDispatcherGoesBackToItsPoolWhenAListenerRaises) {
+    Tree t;
+    t.b->addListener(KeyEvent::Keyboard,
+                     EventListener::Make([](UIEvent&) { throw Error("key listener failed"); }));
+    KeyEvent* key = KeyEvent::Make(KeyEvent::Keyboard, false, platform::KeyEvent{});
+    key->addRef();
+    key->prepareDispatch(t.b.get(), NaN, NaN, -1);
+    EventDispatcher* taken = nullptr;
+    EXPECT_THROW(
+        {
+            EventDispatcherPtr d(EventDispatcher::Take());
+            taken = d.get();
+            d->dispatch(*key, t.b.get());
+        },
+        Error);
+    key->removeRef();
+    EventDispatcherPtr again(EventDispatcher::Take());
+    EXPECT_EQ(again.get(), taken);
+}
+
+TEST(EventDispatcherTest, ADisposedNodeTakesNoListeners) {
+    DisplayObjectRef n = Make("n");
+    n->dispose();
+    try {
+        n->addListener(UIEvent::TouchBegin, EventListener::Make([](UIEvent&) {}));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& err) {
+        EXPECT_STREQ(err.what(), "addListener on a disposed DisplayObject");
+    }
 }
 
 }  // namespace

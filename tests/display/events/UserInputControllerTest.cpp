@@ -315,5 +315,20 @@ TEST(UserInputControllerTest, InputMadeDuringDispatchWaitsForTheNextPass) {
               Strings({"touch_change(C)", "touch_leave(B)", "touch_enter(C)", "touch_move(C)"}));
 }
 
+TEST(UserInputControllerTest, AResetFromAListenerLetsThePassDeliverWhatItFired) {
+    Scene s;
+    const int32_t id = s.input.beginInput();
+    s.pass(id, "m 200 200; b;");
+    s.B->addListener(UIEvent::TouchEnd, EventListener::Make([&](UIEvent&) { s.input.reset(); }));
+    EXPECT_EQ(s.pass(id, "m 200 200; e; x;"),
+              Strings({"touch_move(B)", "touch_end(B)", "touch_change_passive(scene)",
+                       "touch_leave_passive(B)", "touch_leave_passive(P)"}));
+    EXPECT_EQ(s.input.input(id), nullptr);
+    EXPECT_EQ(s.input.beginInput(), 0);
+    EXPECT_EQ(s.pass(0, "m 320 170;"),
+              Strings({"touch_change_passive(C)", "touch_enter_passive(P)",
+                       "touch_enter_passive(C)", "touch_move_passive(C)"}));
+}
+
 }  // namespace
 }  // namespace kestrel
