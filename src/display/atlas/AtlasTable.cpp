@@ -17,24 +17,27 @@ std::string BeforeTrailer(size_t end) {
 }
 
 // Reads forward from an offset, refusing to pass the table's end: the trailer is no table.
+// Fields are named by a text and, inside a piece, the piece's number; the name is only
+// spelled out for an error.
 class Cursor {
 public:
     Cursor(const ByteArray& file, size_t at, size_t end) : file_(file), at_(at), end_(end) {}
 
     size_t at() const { return at_; }
     size_t left() const { return end_ - at_; }
-    void need(size_t n, const std::string& what) const {
+    void setPiece(int32_t piece) { piece_ = piece; }
+    void need(size_t n, const char* what) const {
         if (n > left())
-            throw AtlasTableError("Atlas " + what + At(at_) + " passes the end of " +
+            throw AtlasTableError("Atlas " + name(what) + At(at_) + " passes the end of " +
                                   BeforeTrailer(end_));
     }
-    int32_t int32(const std::string& what) {
+    int32_t int32(const char* what) {
         need(4, what);
         const int32_t v = file_.intAt(at_, Endian::LittleEndian);
         at_ += 4;
         return v;
     }
-    double float64(const std::string& what) {
+    double float64(const char* what) {
         need(8, what);
         uint64_t bits = 0;
         for (size_t i = 0; i < 8; ++i)
@@ -44,7 +47,7 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         return v;
     }
-    std::string string(const std::string& what) {
+    std::string string(const char* what) {
         need(2, what);
         const size_t n = file_.unsignedShortAt(at_, Endian::LittleEndian);
         at_ += 2;
@@ -55,9 +58,14 @@ public:
     }
 
 private:
+    std::string name(const char* what) const {
+        return piece_ < 0 ? std::string(what) : "piece " + std::to_string(piece_) + " " + what;
+    }
+
     const ByteArray& file_;
     size_t at_;
     size_t end_;
+    int32_t piece_ = -1;
 };
 
 }  // namespace
@@ -93,17 +101,17 @@ AtlasTable AtlasTable::Read(const ByteArray& file) {
     const double w = table.width;
     const double h = table.height;
     for (int32_t i = 0; i < count; ++i) {
-        const std::string piece = "piece " + std::to_string(i);
-        std::string name = in.string(piece + " name");
+        in.setPiece(i);
+        std::string name = in.string("name");
         AtlasPiece p;
-        p.u0 = in.int32(piece + " x0") / w;
-        p.v0 = in.int32(piece + " y0") / h;
-        p.u1 = in.int32(piece + " x1") / w;
-        p.v1 = in.int32(piece + " y1") / h;
-        p.sliceLeft = in.float64(piece + " sliceLeft");
-        p.sliceTop = in.float64(piece + " sliceTop");
-        p.sliceRight = in.float64(piece + " sliceRight");
-        p.sliceBottom = in.float64(piece + " sliceBottom");
+        p.u0 = in.int32("x0") / w;
+        p.v0 = in.int32("y0") / h;
+        p.u1 = in.int32("x1") / w;
+        p.v1 = in.int32("y1") / h;
+        p.sliceLeft = in.float64("sliceLeft");
+        p.sliceTop = in.float64("sliceTop");
+        p.sliceRight = in.float64("sliceRight");
+        p.sliceBottom = in.float64("sliceBottom");
         table.pieces.emplace_back(std::move(name), std::move(p));
     }
     return table;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -213,6 +216,38 @@ TEST(AtlasTable, EveryCutTableFailsCleanly) {
         bytes.insert(bytes.end(), good.bytes().end() - 12, good.bytes().end());
         EXPECT_THROW(AtlasTable::Read(ByteArray(bytes)), AtlasTableError) << cut;
     }
+}
+
+// The best of seven reads of a table of n pieces, in seconds.
+double ReadSeconds(int32_t n) {
+    std::vector<AtlasEntry> entries;
+    for (int32_t i = 0; i < n; ++i)
+        entries.push_back({"piece" + std::to_string(i), i % 1000, i / 1000, i % 1000 + 1, 1});
+    const ByteArray file = WriteAtlasTable(1024, 1024, entries);
+    double best = 1e9;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(AtlasTable::Read(file).pieces.size(), static_cast<size_t>(n));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Work linear in the table: four times the pieces take at most 4.4 times as long. A shared
+// machine's noise gets up to three measurements; growth worse than linear passes none.
+TEST(AtlasTable, ReadingGrowsLinearly) {
+    double ratio = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const double t1 = ReadSeconds(2500);
+        const double t4 = ReadSeconds(10000);
+        ratio = t4 / t1;
+        std::printf("atlas table of 2500 / 10000 pieces: %.0f / %.0f us, ratio %.2f\n", t1 * 1e6,
+                    t4 * 1e6, ratio);
+        if (ratio < 4.4)
+            break;
+    }
+    EXPECT_LT(ratio, 4.4);
 }
 
 }  // namespace

@@ -94,6 +94,15 @@ TEST_F(ParticleEffectTest, DrawsTheLiveParticlesLastFirstAsQuads) {
     EXPECT_EQ(both.indices, (std::vector<int>{0, 1, 2, 1, 2, 3, 4, 5, 6, 5, 6, 7}));
 }
 
+// In a velocity-based system the position splines are direction and speed, not offsets: the
+// particle is drawn where it has moved to, here still at its birth point.
+TEST_F(ParticleEffectTest, VelocityBasedParticlesAreDrawnWithoutTheSplineOffsets) {
+    auto d = Pair(texture());
+    d->velocityBased = true;
+    auto effect = Effect({d});
+    EXPECT_EQ(frame([&] { render.render(effect.get()); }).positions(), Quad(0, 0));
+}
+
 TEST_F(ParticleEffectTest, TintAdditiveBlendAndRotation) {
     auto d = Pair(texture());
     d->additive = true;
