@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "utils/ByteArray.h"
@@ -63,5 +64,16 @@ struct AtlasTable {
         return out;
     }
 };
+
+// A well-formed table of the given pieces after `lead` filler bytes.
+inline ByteArray WriteAtlasTable(int32_t width, int32_t height, std::vector<AtlasTablePiece> pieces,
+                                 size_t lead = 0) {
+    AtlasTable table;
+    table.width = width;
+    table.height = height;
+    table.pieces = std::move(pieces);
+    table.lead = lead;
+    return table.bytes();
+}
 
 }  // namespace kestrel::testing

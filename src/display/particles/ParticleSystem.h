@@ -11,6 +11,7 @@
 
 #include "display/particles/emitter/IEmitter.h"
 #include "display/particles/spline/FastSpline.h"
+#include "display/texture/TextureProvider.h"
 #include "utils/ByteArray.h"
 
 namespace kestrel {
@@ -45,7 +46,9 @@ public:
     bool velocityBased = false;
     int32_t bindType = BIND_AS_PICTURE;
     std::string name;
-    // The atlas piece every particle shows, set by the bundle's particle template.
+    // The atlas piece every particle shows, set by the bundle's particle template while its
+    // atlas is ready; without a texture (or before it has a device id) nothing is drawn.
+    TextureProviderPtr texture;
     double u0 = 0;
     double v0 = 0;
     double u1 = 1;

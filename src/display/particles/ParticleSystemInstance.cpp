@@ -1,7 +1,9 @@
 #include "display/particles/ParticleSystemInstance.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "platform/Platform.h"
 
@@ -24,6 +26,10 @@ double wrapAge(double age) {
         return 1;
     const double rest = std::fmod(age, 1.0);
     return rest == 0 ? 1.0 : rest;
+}
+
+double clamp01(double value) {
+    return std::clamp(value, 0.0, 1.0);
 }
 
 }  // namespace
@@ -208,6 +214,49 @@ void ParticleSystemInstance::update(double dt) {
     if (ended >= random_.size())
         alive_ = false;
     applySplines(dt);
+}
+
+void ParticleSystemInstance::render(Render2D& render) const {
+    const ParticleSystem& d = *definition_;
+    if (!d.texture || d.texture->texture_id() == 0)
+        return;
+    const size_t live = liveParticleCount();
+    if (live == 0)
+        return;
+    render.pushColor(red, green, blue, alpha, 1);
+    render.setTexture(0, d.texture->texture_id());
+    // At most 16,383 particles, so the counts stay within one batch.
+    int32_t b = render.beginPolygon(static_cast<int32_t>(4 * live), static_cast<int32_t>(2 * live));
+    for (size_t i = random_.size(); i-- > 0;) {
+        const double* p = particles_.data() + i * PARTICLE_DATA_SIZE;
+        const double age = p[TIMESTAMP_OFFSET];
+        if (!(age >= 0 && age <= 1))
+            continue;
+        double x = p[X_OFFSET];
+        double y = p[Y_OFFSET];
+        if (!d.velocityBased) {
+            x += p[TEMP_X_OFFSET];
+            y += p[TEMP_Y_OFFSET];
+        }
+        const double cosine = std::cos(p[ROTATION_OFFSET]);
+        const double sine = std::sin(p[ROTATION_OFFSET]);
+        const double w = p[WIDTH_OFFSET];
+        const double h = p[HEIGHT_OFFSET];
+        const double ux = w * cosine, uy = w * sine;
+        const double vx = -h * sine, vy = h * cosine;
+        const double ox = x - d.anchorX * ux - d.anchorY * vx;
+        const double oy = y - d.anchorX * uy - d.anchorY * vy;
+        render.updateCurrentColor(clamp01(p[COLOR_OFFSET]), clamp01(p[COLOR_OFFSET + 1]),
+                                  clamp01(p[COLOR_OFFSET + 2]), clamp01(p[COLOR_OFFSET + 3]), 1);
+        render.addVertex(ox, oy, d.u0, d.v0);
+        render.addVertex(ox + ux, oy + uy, d.u1, d.v0);
+        render.addVertex(ox + vx, oy + vy, d.u0, d.v1);
+        render.addVertex(ox + ux + vx, oy + uy + vy, d.u1, d.v1);
+        render.addTriangle(b, b + 1, b + 2);
+        render.addTriangle(b + 1, b + 2, b + 3);
+        b += 4;
+    }
+    render.popColor();
 }
 
 }  // namespace kestrel

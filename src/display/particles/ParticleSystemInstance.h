@@ -18,6 +18,8 @@
 
 namespace kestrel {
 
+class Render2D;
+
 class ParticleSystemInstance {
 public:
     static constexpr size_t PARTICLE_DATA_SIZE = 14;
@@ -39,6 +41,9 @@ public:
     // Advances by dt seconds; a step that is not finite counts as 0. The first update (also
     // with a step of 0) starts the particles.
     void update(double dt);
+    // Draws the live particles as one polygon batch under the instance tint; nothing while
+    // the definition's texture has no device id.
+    void render(Render2D& render) const;
     // Stops the spawner: particles that end their life are not reborn.
     void kill() { dead_ = true; }
     // The tint from a packed 0xAARRGGBB colour.
