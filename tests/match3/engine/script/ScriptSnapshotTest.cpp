@@ -29,6 +29,7 @@
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/LuaStateGolden.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
+#include "match3/engine/script/ScriptSpecialGen.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/script/WaveActions.h"
@@ -294,16 +295,25 @@ TEST(ScriptSnapshotTest, SpecialGeneratorValuesComeBackAsTheFieldsOwnGenerators)
     const std::vector<SpecialGeneratorState*>& states =
         board.engine.field().specialGeneration.states();
     ASSERT_EQ(states.size(), 7u) << "the level's five, then the script's two";
+    // A second value of the first generator, as a snapshot read may make.
+    PushSpecialGen(script.getMainLua(), states[5]);
+    script.getMainLua().setGlobal("twin");
     const kestrel::ByteArray first = saveScript(script, board.ids);
     const std::string blob = hex(blobOf(first));
-    // Kind 1 and the generator's index in the field's list, once per value.
-    EXPECT_NE(blob.find("09010005000000"), std::string::npos) << blob;
-    EXPECT_NE(blob.find("09010006000000"), std::string::npos) << blob;
-    EXPECT_EQ(blob.find("09010005000000", blob.find("09010005000000") + 1), std::string::npos)
-        << "a value met again is a reference record";
+    // Kind 1 and the generator's index in the field's list, once per value: the table's two
+    // entries are reference records.
+    const auto records = [&blob](const std::string& record) {
+        size_t n = 0;
+        for (size_t at = blob.find(record); at != std::string::npos; at = blob.find(record, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(records("09010005000000"), 2u) << blob;
+    EXPECT_EQ(records("09010006000000"), 1u) << blob;
     reloadScript(script, board.ids, first);
     EXPECT_EQ(saveScript(script, board.ids).bytes(), first.bytes());
     EXPECT_EQ(board.eval("rawequal(alias[1], diamonds) and rawequal(alias[2], diamonds)"), "true");
+    EXPECT_EQ(board.eval("twin == diamonds and not rawequal(twin, diamonds)"), "true");
     EXPECT_EQ(board.eval("diamonds:type() .. diamonds:max() .. tostring(diamonds:enabled())"),
               "diamonds2false");
     board.eval("(diamonds:max(4))");
