@@ -23,6 +23,7 @@
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptModuleWave.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
+#include "match3/engine/script/ScriptSpecialGen.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/ScriptZone.h"
 #include "match3/engine/script/TriggerProcessing.h"
@@ -102,8 +103,7 @@ void EngineScript::buildContext() {
     RegisterTaskModule(*this);
     RegisterDecorModule(*this);
     RegisterGeneratorModule(*this);
-    // Not built yet: the special generator type.
-    refuseTable("SpecialGen");
+    RegisterSpecialGenType(*this);
     context_->createTable();
     context_->pushString("unsuccessfulSwap");
     context_->setField(-2, "UnsuccessfulSwap");

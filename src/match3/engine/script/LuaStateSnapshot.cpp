@@ -10,13 +10,16 @@
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/ScriptModuleDecor.h"
 #include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptModuleWave.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
+#include "match3/engine/script/ScriptSpecialGen.h"
 #include "match3/engine/script/ScriptZone.h"
 #include "match3/level/Level.h"
 
@@ -327,6 +330,12 @@ void LuaStateSnapshot::writeUserdata(LuaState& lua) {
     if (EngineZone* zone = ZoneOfValue(lua, -1)) {
         kind = KindZone;
         id = saver.getZoneID(zone);
+    } else if (SpecialGeneratorState* generator = SpecialGenOfValue(lua, -1)) {
+        kind = KindSpecialGen;
+        id = script_.engine().field().specialGeneration.getGeneratorIndex(*generator);
+        if (id < 0)
+            throw EngineExternalError("invalid_userdata_object",
+                                      "Can't save unknown userdata object: " + lua.dumps(-1));
     } else if (Wave* wave = WaveOfValue(lua, -1)) {
         const std::vector<Wave*>& waves = script_.engine().level()->getWaves();
         kind = KindWave;
@@ -539,10 +548,15 @@ void LuaStateSnapshot::pushObject(LuaState& lua, int16_t kind, int32_t id) {
             PushZone(lua, zone);
             return;
         }
-        case KindSpecialGen:
-            throw EngineExternalError("script_not_supported",
-                                      "Lua state holds a special generator, which is not "
-                                      "supported yet");
+        case KindSpecialGen: {
+            SpecialGeneratorState* generator =
+                script_.engine().field().specialGeneration.getByIndex(id);
+            if (!generator)
+                invalid("Lua state names special generator " + std::to_string(id) +
+                        ", which the field does not hold");
+            PushSpecialGen(lua, generator);
+            return;
+        }
         case KindWave: {
             const Level* level = script_.engine().level();
             if (!level || id < 0 || static_cast<size_t>(id) >= level->getWaves().size())

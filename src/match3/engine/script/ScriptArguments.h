@@ -14,8 +14,10 @@ namespace match3 {
 
 // The number at the index; 0 for anything else.
 double ScriptNumber(kestrel::LuaState& lua, int index);
-// The number at the index with its fraction dropped; values beyond 32 bits are held at its
-// ends, and NaN or anything that is not a number is 0.
+// The number with its fraction dropped; values beyond 32 bits are held at its ends, NaN is 0.
+int32_t ScriptTruncate(double value);
+// The number at the index with its fraction dropped as ScriptTruncate does; anything that is
+// not a number is 0.
 int32_t ScriptInt(kestrel::LuaState& lua, int index);
 
 template <class Counted>

@@ -221,28 +221,16 @@ TEST(LevelScriptTest, DoWaveNamingAMissingWaveLeavesNoTrigger) {
 }
 
 TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
-    const struct {
-        const char* source;
-        bool atStart;
-        const char* message;
-    } cases[] = {
-        {"local g = SpecialGen.new('fish')", true,
-         "Level script called SpecialGen.new, which is not supported yet"},
-        {"Do(function() SpecialGen.new('fish') end)", false,
-         "Level script called SpecialGen.new, which is not supported yet"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        ScriptedGame game({c.source});
-        try {
-            game.start();
-            if (!c.atStart)
-                game.runTurn();
-            ADD_FAILURE() << "no error";
-        } catch (const EngineExternalError& e) {
-            EXPECT_EQ(e.code(), "script_not_supported");
-            EXPECT_STREQ(e.what(), c.message);
-        }
+    // Every table of the script API is built: the refusal stands on a table of the test's own.
+    ScriptedGame game({"Do(function() Later.new('fish') end)"});
+    game.start();
+    game.engine.script().refuseTable("Later");
+    try {
+        game.runTurn();
+        ADD_FAILURE() << "no error";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "script_not_supported");
+        EXPECT_STREQ(e.what(), "Level script called Later.new, which is not supported yet");
     }
 }
 

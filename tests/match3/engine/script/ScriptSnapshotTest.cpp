@@ -21,12 +21,15 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/generator/SpecialGeneratorState.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/LuaStateGolden.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
+#include "match3/engine/script/ScriptSpecialGen.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/script/WaveActions.h"
@@ -281,6 +284,45 @@ TEST(ScriptSnapshotTest, ValuesTriggersAndEngineObjectsComeBackAndWriteTheSameBy
     EXPECT_EQ(board.engine.field().decor.list().size(), decor - 1) << "the field's own decor";
 }
 
+TEST(ScriptSnapshotTest, SpecialGeneratorValuesComeBackAsTheFieldsOwnGenerators) {
+    ScriptBoard board(
+        "diamonds = SpecialGen.new(SpecialGen.Diamond, SpecialGen.Spawn, 2, 30)\n"
+        "alias = {diamonds, diamonds}\n"
+        "local food = SpecialGen.new(SpecialGen.Food_2, SpecialGen.Generate, 1, 1, 3)\n"
+        "tune = function(p) food:percent(p); return food:percent() end\n",
+        "play-special-generation.match3");
+    EngineScript& script = board.engine.script();
+    const std::vector<SpecialGeneratorState*>& states =
+        board.engine.field().specialGeneration.states();
+    ASSERT_EQ(states.size(), 7u) << "the level's five, then the script's two";
+    // A second value of the first generator, as a snapshot read may make.
+    PushSpecialGen(script.getMainLua(), states[5]);
+    script.getMainLua().setGlobal("twin");
+    const kestrel::ByteArray first = saveScript(script, board.ids);
+    const std::string blob = hex(blobOf(first));
+    // Kind 1 and the generator's index in the field's list, once per value: the table's two
+    // entries are reference records.
+    const auto records = [&blob](const std::string& record) {
+        size_t n = 0;
+        for (size_t at = blob.find(record); at != std::string::npos; at = blob.find(record, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(records("09010005000000"), 2u) << blob;
+    EXPECT_EQ(records("09010006000000"), 1u) << blob;
+    reloadScript(script, board.ids, first);
+    EXPECT_EQ(saveScript(script, board.ids).bytes(), first.bytes());
+    EXPECT_EQ(board.eval("rawequal(alias[1], diamonds) and rawequal(alias[2], diamonds)"), "true");
+    EXPECT_EQ(board.eval("twin == diamonds and not rawequal(twin, diamonds)"), "true");
+    EXPECT_EQ(board.eval("diamonds:type() .. diamonds:max() .. tostring(diamonds:enabled())"),
+              "diamonds2false");
+    board.eval("(diamonds:max(4))");
+    EXPECT_EQ(states[5]->max, 4);
+    EXPECT_EQ(board.eval("tune(7)"), "700");
+    EXPECT_EQ(states[6]->percent, 700) << "the upvalue holds the field's generator";
+    EXPECT_EQ(states.size(), 7u);
+}
+
 TEST(ScriptSnapshotTest, ValuesThatCannotBeSavedFailTheSaveNamingThem) {
     const struct {
         const char* source;
@@ -476,6 +518,15 @@ TEST(ScriptSnapshotTest, AStateThatDoesNotFitTogetherFailsTheReadNamingWhere) {
           {}},
          "invalid_lua_state",
          "Lua state names zone 5, which the snapshot does not hold"},
+        {"special generator the field lacks",
+         {"x",
+          4,
+          bytesOf("4c554153"
+                  "090100"
+                  "00000000"),
+          {}},
+         "invalid_lua_state",
+         "Lua state names special generator 0, which the field does not hold"},
         {"wave the level lacks",
          {"x",
           4,
@@ -631,6 +682,7 @@ TEST(ScriptSnapshotTest, GamesWhoseScriptStateIsReloadedEveryTurnPlayAsTheUninte
         {"play-scripted.match3", nullptr, true},
         {"play-waves.match3", nullptr, false},
         {"play-plain.match3", tasks, true},
+        {"play-scripted-specialgen.match3", nullptr, true},
     };
     for (const auto& entry : levels) {
         for (int32_t seed = 1; seed <= 3; ++seed) {
