@@ -239,6 +239,7 @@ const std::vector<SampleLevels::Entry>& SampleLevels::All() {
         {"play-sequences.match3", false, false, Sequences},
         {"play-legacy-sequences.match3", false, false, LegacySequences},
         {"play-special-generation.match3", false, false, SpecialGeneration},
+        {"play-scripted-specialgen.match3", false, false, ScriptedSpecialGeneration},
         {"play-entry-from-outside.match3", false, false, EntryFromOutside},
     };
     return entries;

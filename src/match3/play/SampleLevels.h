@@ -86,6 +86,10 @@ public:
     // and gold tiles spawned onto the board, food and fish chips handed to the generators, a
     // stone generator that never places; the tasks "diamond", "gold_tile" and "food".
     static std::unique_ptr<Level> SpecialGeneration();
+    // The same board without special generators of its own, whose level script makes them:
+    // diamonds spawned from the start, food handed to the generators, gold tiles and a changed
+    // food chance from turn 8, the tiles alone from turn 16.
+    static std::unique_ptr<Level> ScriptedSpecialGeneration();
     // 9 x 9, five colours, 30 moves, a "Start" zone without the top two rows, so chips enter
     // the start frame from cells outside it, a fish generator of the generate mode, and the
     // task "red" 15.

@@ -10,6 +10,7 @@
 #include "match3/level/Color.h"
 #include "match3/level/Level.h"
 #include "match3/level/LiquidCell.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
 #include "match3/level/chip/Character.h"
@@ -138,6 +139,34 @@ std::unique_ptr<Level> SampleLevels::SpecialGeneration() {
     task(*level, "diamond", 3);
     task(*level, "gold_tile", 4);
     task(*level, "food", 2);
+    return level;
+}
+
+std::unique_ptr<Level> SampleLevels::ScriptedSpecialGeneration() {
+    static constexpr const char* Script =
+        "diamonds = SpecialGen.new(SpecialGen.Diamond, SpecialGen.Spawn, 2, 30, 1, 4)\n"
+        "food = SpecialGen.new(SpecialGen.Food, SpecialGen.Generate, 2, 40)\n"
+        "local tiles = SpecialGen.new(SpecialGen.Tile, SpecialGen.Spawn, 3, 25)\n"
+        "SpecialGen.enableOnly(diamonds)\n"
+        "food:enabled(true)\n"
+        "OnTurnStart(function()\n"
+        "  local turn = Turn()\n"
+        "  if turn == 8 then\n"
+        "    tiles:enabled(true); food:percent(1, 3)\n"
+        "    Print('tiles too', diamonds:count(), food:percent())\n"
+        "  end\n"
+        "  if turn == 16 then\n"
+        "    SpecialGen.enableOnly(tiles)\n"
+        "    Print('tiles only', diamonds:count(), food:percent())\n"
+        "  end\n"
+        "  Repeat()\n"
+        "end)\n";
+    auto level = SpecialGeneration();
+    for (const SpecialGeneratorType* type : SpecialGeneratorType::All)
+        level->removeSpecialGenerator(*type);
+    ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "specialgen");
+    chunk->copySource(Script);
+    level->script.addChunk(chunk);
     return level;
 }
 

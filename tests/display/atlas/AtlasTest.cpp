@@ -16,14 +16,14 @@ namespace kestrel {
 namespace {
 
 using testing::AtlasTablePiece;
-using testsupport::AtlasNotes;
 using testing::WriteAtlasTable;
+using testsupport::AtlasNotes;
 using Calls = std::vector<std::string>;
 
 class AtlasTest : public testsupport::AtlasRig {};
 
 const std::vector<AtlasTablePiece> kPieces{{"a", 50, 25, 150, 100, 0.25, 0, 0.75, 1},
-                                      {"b", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
+                                           {"b", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
 
 TEST_F(AtlasTest, ATableLoadsItsPiecesAndImageThenTellsItsListeners) {
     GEMVALE_NEEDS_DECODER();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "display/atlas/Atlas.h"
-#include "support/AtlasTableWriter.h"
 #include "display/support/DrawRig.h"
 #include "display/texture/ResourceLoadingSemaphore.h"
+#include "support/AtlasTableWriter.h"
 #include "support/LogCapture.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PngWriter.h"

@@ -211,5 +211,6 @@ TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
     // Refused by name: the levels with script state and the one whose start frame chips enter
     // from outside (pseudo generator edges).
     EXPECT_EQ(refused, (std::set<std::string>{"play-waves.match3", "play-scripted.match3",
+                                              "play-scripted-specialgen.match3",
                                               "play-entry-from-outside.match3"}));
 }
