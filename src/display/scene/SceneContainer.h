@@ -1,0 +1,94 @@
+#pragma once
+// Binds the display tree to the host: the scene, the 2D renderer and the input over the
+// render device, and the frame the stage ticks: time step and game speed, GPU context loss and
+// restore (a loader shown meanwhile), replay of the input buffered since the last frame, the
+// input pass, the update, the scene's listeners, clear, drawing and present.
+//
+// Frames before the first context end at the context check; frames while a context is being
+// set up clear it to white and present, showing a loader and telling the context listener
+// ("lost" once per loss, "restoring", then "restored" at the next drawing frame) when a frame
+// had been drawn before. An error that escapes a step ends the frame there and goes to the
+// stage's error handler.
+//
+// The "framerate" developer variable (developer builds only) sets the stage's rate; only
+// finite rates from 1 to 240 are taken, anything else sets 60.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/DeveloperData.h"
+#include "app/ISceneContainer.h"
+#include "display/render/Render2D.h"
+#include "display/scene/FrameTimeStep.h"
+#include "display/scene/GameSpeed.h"
+#include "display/scene/Loader.h"
+#include "display/scene/Scene.h"
+#include "display/tree/DisplayObjectUpdateList.h"
+#include "platform/Stage.h"
+#include "render/RenderDevice.h"
+
+namespace kestrel {
+
+class SceneContainer : public platform::IStageListener, public ISceneContainer {
+public:
+    using ContextListener = std::function<void(const std::string& state)>;
+
+    // Initialises the device at the stage's drawable size and subscribes to the stage.
+    SceneContainer(platform::IStage& stage, RenderDevice& device, int32_t antiAlias,
+                   bool depthAndStencil, ILoaderFactory& loaderFactory,
+                   DeveloperData& developer = DeveloperData::Instance());
+    ~SceneContainer() override;
+    SceneContainer(const SceneContainer&) = delete;
+    SceneContainer& operator=(const SceneContainer&) = delete;
+
+    void setContextListener(ContextListener listener) { contextListener_ = std::move(listener); }
+    // Forgets every input and disposes every child of the scene.
+    void reset() override;
+    // Takes the mouse input again (after reset).
+    void initialize() override;
+
+    void speedUp() { speed_.speedUp(); }
+    void speedDown() { speed_.speedDown(); }
+    // Advances the scene by exactly 1/60 s, without its rate, the speed factor, its listeners
+    // or drawing.
+    void singleStep();
+    const GameSpeed& speed() const { return speed_; }
+
+    RenderDevice& device() { return device_; }
+    Scene& scene() { return *scene_; }
+    platform::IStage& nativeStage() { return stage_; }
+    Render2D& renderer() { return *renderer_; }
+
+    void onStageInput(const platform::StageInput& input) override;
+    void onStageResize() override;
+    void onStageFrame() override;
+
+private:
+    void applyFrameRate(const std::optional<Value>& value);
+    void checkSize();
+    // Ends a restore frame: shows the loader after a loss, clears the new context to white.
+    void restoreFrame();
+    void removeLoader();
+    void notify(const char* state);
+
+    platform::IStage& stage_;
+    RenderDevice& device_;
+    ILoaderFactory& loaderFactory_;
+    DeveloperData& developer_;
+    SceneRef scene_;
+    std::unique_ptr<Render2D> renderer_;
+    DisplayObjectUpdateList updateList_;
+    FrameTimeStep timeStep_;
+    GameSpeed speed_;
+    double width_, height_;
+    std::unique_ptr<ILoader> loader_;
+    platform::INativeStageObject* loaderObject_ = nullptr;
+    bool wasInitialised_ = false;
+    bool reportedLoss_ = false;
+    ContextListener contextListener_;
+    // The developer variable's callback may outlive the container.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace kestrel
