@@ -10,8 +10,7 @@ void IStage::addListener(IStageListener* listener) {
 }
 
 void IStage::removeListener(IStageListener* listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener),
-                     listeners_.end());
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
 template <class F>

@@ -14,7 +14,8 @@ namespace {
 
 class Recorder : public IStageListener {
 public:
-    Recorder(std::string name, std::vector<std::string>* trace) : name_(std::move(name)), trace_(trace) {}
+    Recorder(std::string name, std::vector<std::string>* trace)
+        : name_(std::move(name)), trace_(trace) {}
     void onStageInput(const StageInput& input) override {
         trace_->push_back(name_ + " input " + std::to_string(static_cast<int>(input.kind)));
         if (onInput)

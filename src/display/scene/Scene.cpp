@@ -13,8 +13,7 @@ void Scene::addSceneListener(ISceneListener* listener) {
 }
 
 void Scene::removeSceneListener(ISceneListener* listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener),
-                     listeners_.end());
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
 template <class F>

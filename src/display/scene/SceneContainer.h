@@ -10,18 +10,28 @@
 // had been drawn before. An error that escapes a step ends the frame there and goes to the
 // stage's error handler.
 //
-// The "framerate" developer variable (developer builds only) sets the stage's rate; only
-// finite rates from 1 to 240 are taken, anything else sets 60.
+// Input: with a cursor, the pointer, wheel and right button drive one mouse input; otherwise
+// each touch point gets an input from its begin to its end. Keys, pointer input and buffered
+// touches wait for the next drawing frame and are replayed there in arrival order (an event
+// whose handling fails is not replayed again); other touches are handled at once. A key that
+// no listener cancels may act as a developer key.
+//
+// The "framerate" developer variable and the developer keys exist only in developer builds;
+// only finite rates from 1 to 240 are taken, anything else sets 60.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DeveloperData.h"
 #include "app/ISceneContainer.h"
 #include "display/render/Render2D.h"
 #include "display/scene/FrameTimeStep.h"
 #include "display/scene/GameSpeed.h"
+#include "display/scene/ISceneInput.h"
+#include "display/scene/ITextEditing.h"
 #include "display/scene/Loader.h"
 #include "display/scene/Scene.h"
 #include "display/tree/DisplayObjectUpdateList.h"
@@ -33,16 +43,21 @@ namespace kestrel {
 class SceneContainer : public platform::IStageListener, public ISceneContainer {
 public:
     using ContextListener = std::function<void(const std::string& state)>;
+    // Makes the input over the scene.
+    using InputFactory = std::function<std::unique_ptr<ISceneInput>(Scene& scene)>;
 
-    // Initialises the device at the stage's drawable size and subscribes to the stage.
+    // Initialises the device at the stage's drawable size, makes the input over the scene and
+    // subscribes to the stage.
     SceneContainer(platform::IStage& stage, RenderDevice& device, int32_t antiAlias,
-                   bool depthAndStencil, ILoaderFactory& loaderFactory,
+                   bool depthAndStencil, ILoaderFactory& loaderFactory, InputFactory makeInput,
                    DeveloperData& developer = DeveloperData::Instance());
     ~SceneContainer() override;
     SceneContainer(const SceneContainer&) = delete;
     SceneContainer& operator=(const SceneContainer&) = delete;
 
     void setContextListener(ContextListener listener) { contextListener_ = std::move(listener); }
+    // The text editing operation; none leaves keys and presses to the scene.
+    void setTextEditing(ITextEditing* editing) { editing_ = editing; }
     // Forgets every input and disposes every child of the scene.
     void reset() override;
     // Takes the mouse input again (after reset).
@@ -59,6 +74,9 @@ public:
     Scene& scene() { return *scene_; }
     platform::IStage& nativeStage() { return stage_; }
     Render2D& renderer() { return *renderer_; }
+    ISceneInput& input() { return *input_; }
+    // The mouse input's id; -1 without a cursor, or after reset until initialize.
+    int32_t mouseInput() const { return mouseInput_; }
 
     void onStageInput(const platform::StageInput& input) override;
     void onStageResize() override;
@@ -66,6 +84,16 @@ public:
 
 private:
     void applyFrameRate(const std::optional<Value>& value);
+    void replayInput();
+    void handle(const platform::StageInput& input);
+    void touchBegin(const platform::StageInput& input);
+    void touchEnd(const platform::StageInput& input);
+    void key(const platform::StageInput& input);
+    void developerKey(const platform::KeyEvent& key);
+    // Runs a press or release as a user gesture, with the asynchronous queue drained inside it.
+    template <class F>
+    void gesture(const F& f);
+    void stopEditing();
     void checkSize();
     // Ends a restore frame: shows the loader after a loss, clears the new context to white.
     void restoreFrame();
@@ -78,6 +106,14 @@ private:
     DeveloperData& developer_;
     SceneRef scene_;
     std::unique_ptr<Render2D> renderer_;
+    std::unique_ptr<ISceneInput> input_;
+    ITextEditing* editing_ = nullptr;
+    bool cursor_ = false, touch_ = false, bufferTouch_ = false;
+    int32_t mouseInput_ = -1;
+    bool mouseDown_ = false;
+    std::vector<platform::StageInput> buffered_;
+    // Host touch point to input id.
+    std::map<int32_t, int32_t> touches_;
     DisplayObjectUpdateList updateList_;
     FrameTimeStep timeStep_;
     GameSpeed speed_;

@@ -21,12 +21,10 @@ EM_JS(double, gemvaleCanvasTop, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     return canvas ? canvas.getBoundingClientRect().top : 0;
 });
-EM_JS(int, gemvaleHasFinePointer, (), {
-    return window.matchMedia && window.matchMedia("(pointer: fine)").matches ? 1 : 0;
-});
-EM_JS(int, gemvaleHasTouch, (), {
-    return ("ontouchstart" in window) || (navigator.maxTouchPoints > 0) ? 1 : 0;
-});
+EM_JS(int, gemvaleHasFinePointer, (),
+      { return window.matchMedia && window.matchMedia("(pointer: fine)").matches ? 1 : 0; });
+EM_JS(int, gemvaleHasTouch, (),
+      { return ("ontouchstart" in window) || (navigator.maxTouchPoints > 0) ? 1 : 0; });
 
 CanvasStage& StageOf(void* data) {
     return *static_cast<CanvasStage*>(data);
@@ -68,8 +66,8 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
         notches /= 100;
     else if (e->deltaMode == DOM_DELTA_LINE)
         notches /= 3;
-    StageOf(data).wheel(static_cast<double>(e->mouse.clientX), static_cast<double>(e->mouse.clientY),
-                        notches);
+    StageOf(data).wheel(static_cast<double>(e->mouse.clientX),
+                        static_cast<double>(e->mouse.clientY), notches);
     return EM_FALSE;
 }
 

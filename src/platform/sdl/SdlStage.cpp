@@ -62,8 +62,8 @@ int64_t SdlStage::frameMs() const {
     return static_cast<int64_t>(std::lround(1000.0 / frameRate_));
 }
 
-std::optional<StageInput> SdlStage::Translate(const SDL_Event& event, int32_t width,
-                                              int32_t height, bool perTouchPoint) {
+std::optional<StageInput> SdlStage::Translate(const SDL_Event& event, int32_t width, int32_t height,
+                                              bool perTouchPoint) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (perTouchPoint && event.motion.which == SDL_TOUCH_MOUSEID)
@@ -97,7 +97,7 @@ std::optional<StageInput> SdlStage::Translate(const SDL_Event& event, int32_t wi
         case SDL_FINGERUP: {
             if (!perTouchPoint)
                 return std::nullopt;
-            const StageInputKind kind = event.type == SDL_FINGERDOWN     ? StageInputKind::TouchBegin
+            const StageInputKind kind = event.type == SDL_FINGERDOWN ? StageInputKind::TouchBegin
                                         : event.type == SDL_FINGERMOTION ? StageInputKind::TouchMove
                                                                          : StageInputKind::TouchEnd;
             // Finger positions are fractions of the window.

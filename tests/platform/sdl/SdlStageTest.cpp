@@ -55,8 +55,8 @@ TEST(SdlStage, EventsBecomeStageInputInWindowPoints) {
         EXPECT_TRUE(in->y == c.y || (std::isnan(in->y) && std::isnan(c.y)));
         EXPECT_TRUE(in->onStage);
     }
-    EXPECT_FALSE(SdlStage::Translate(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1), 640,
-                                     480, false));
+    EXPECT_FALSE(
+        SdlStage::Translate(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1), 640, 480, false));
 }
 
 TEST(SdlStage, TouchesArriveAsTouchPointsOnlyInPerTouchPointMode) {
@@ -73,7 +73,8 @@ TEST(SdlStage, TouchesArriveAsTouchPointsOnlyInPerTouchPointMode) {
     EXPECT_EQ(SdlStage::Translate(Finger(SDL_FINGERUP, 7, 0, 0), 640, 480, true)->kind,
               StageInputKind::TouchEnd);
     // The pointer events SDL makes from touches are left out once touches come per point.
-    const SDL_Event fromTouch = Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID);
+    const SDL_Event fromTouch =
+        Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID);
     EXPECT_TRUE(SdlStage::Translate(fromTouch, 640, 480, false));
     EXPECT_FALSE(SdlStage::Translate(fromTouch, 640, 480, true));
 }
