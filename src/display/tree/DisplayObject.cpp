@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/events/EventDispatcher.h"
 #include "display/render/Render2D.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "error/Error.h"
@@ -369,6 +370,62 @@ void DisplayObject::render(Render2D& render) {
 
 void DisplayObject::doOwnRender(Render2D&) {}
 
+void DisplayObject::addListener(std::string_view type, EventListenerPtr listener, bool capture) {
+    if (!listener)
+        throw Error("addListener needs a listener");
+    if (disposed())
+        throw Error("addListener on a disposed DisplayObject");
+    if (!listeners_)
+        listeners_ = std::make_unique<ListenerTable>();
+    auto it = listeners_->types.find(type);
+    if (it == listeners_->types.end())
+        it = listeners_->types.emplace(std::string(type), TypeListeners()).first;
+    TypeListeners& entries = it->second;
+    auto found = entries.index.find(listener.get());
+    if (found != entries.index.end()) {
+        entries.ordered.at(found->second).capture = capture;
+        return;
+    }
+    const uint64_t seq = listeners_->nextSeq++;
+    entries.index.emplace(listener.get(), seq);
+    entries.ordered.emplace(seq, ListenerEntry{std::move(listener), capture});
+}
+
+void DisplayObject::removeListener(std::string_view type, const EventListener* listener) {
+    if (!listeners_)
+        return;
+    auto it = listeners_->types.find(type);
+    if (it == listeners_->types.end())
+        return;
+    TypeListeners& entries = it->second;
+    auto found = entries.index.find(listener);
+    if (found == entries.index.end())
+        return;
+    entries.ordered.erase(found->second);
+    entries.index.erase(found);
+    if (entries.index.empty())
+        listeners_->types.erase(it);
+}
+
+bool DisplayObject::hasListener(std::string_view type, const EventListener* listener) const {
+    if (!listeners_)
+        return false;
+    auto it = listeners_->types.find(type);
+    return it != listeners_->types.end() && it->second.index.count(listener) != 0;
+}
+
+void DisplayObject::triggerEvent(EventDispatcher& dispatcher, std::string_view type, bool capture) {
+    if (!listeners_ || disposed())
+        return;
+    auto it = listeners_->types.find(type);
+    if (it == listeners_->types.end())
+        return;
+    for (const auto& [seq, entry] : it->second.ordered) {
+        if (entry.capture == capture)
+            dispatcher.dispatchListener(entry.listener);
+    }
+}
+
 void DisplayObject::addDestructor(std::function<void(DisplayObject&)> fn) {
     destructors_.push_back(std::move(fn));
 }
@@ -384,6 +441,7 @@ void DisplayObject::dispose() {
     for (auto& fn : destructors)
         fn(*this);
     removeFromParent();
+    listeners_.reset();
     while (firstChild_)
         firstChild_->dispose();
     name_.clear();

@@ -10,10 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "display/tree/EventListener.h"
 #include "math/AABB.h"
 #include "math/Matrix2D.h"
 #include "math/Point2D.h"
@@ -23,6 +27,7 @@ namespace kestrel {
 
 class DisplayObject;
 class DisplayObjectUpdateList;
+class EventDispatcher;
 class Render2D;
 
 // A counted reference to a node; empty or holding one count.
@@ -159,6 +164,16 @@ public:
     // The prerender pass over the visible descendants, depth first; not over this node.
     void prerenderDescendants(Render2D& render);
 
+    // Listeners. One entry per listener and type: adding it again replaces its capture flag;
+    // removal needs no flag. A node's listeners of one type and phase are handed out in the
+    // order they were first added.
+    void addListener(std::string_view type, EventListenerPtr listener, bool capture = false);
+    void removeListener(std::string_view type, const EventListener* listener);
+    bool hasListener(std::string_view type, const EventListener* listener) const;
+    // For the event dispatcher: hands each listener of the type and phase to its
+    // dispatchListener; nothing when the node is disposed or has no listeners.
+    void triggerEvent(EventDispatcher& dispatcher, std::string_view type, bool capture);
+
     // Lifetime.
     virtual void addDestructor(std::function<void(DisplayObject&)> fn);
     // Raises "double DisplayObject dispose" the second time.
@@ -190,6 +205,21 @@ private:
     double updateRate_ = 1;
     int32_t flags_ = FLAG_VISIBLE_BIT | FLAG_HITABLE_BIT | FLAG_HIT_CHIDREN_BIT;
     std::vector<std::function<void(DisplayObject&)>> destructors_;
+    // Per type: the entries by the order of their first registration, and where each
+    // listener's entry is, so that neither adding nor removing searches a list.
+    struct ListenerEntry {
+        EventListenerPtr listener;
+        bool capture;
+    };
+    struct TypeListeners {
+        std::map<uint64_t, ListenerEntry> ordered;
+        std::map<const EventListener*, uint64_t> index;
+    };
+    struct ListenerTable {
+        std::map<std::string, TypeListeners, std::less<>> types;
+        uint64_t nextSeq = 0;
+    };
+    std::unique_ptr<ListenerTable> listeners_;
     double prescale_ = 1;
     double ownPrescale_ = 1;
     AABB bounds_;
