@@ -5,7 +5,7 @@
 
 #include "async/Async.h"
 #include "debug/Profiler.h"
-#include "error/Error.h"
+#include "display/scene/ControllerSceneInput.h"
 #include "log/Logger.h"
 
 namespace kestrel {
@@ -32,9 +32,10 @@ SceneContainer::SceneContainer(platform::IStage& stage, RenderDevice& device, in
     device_.initialize(width, height, antiAlias, depthAndStencil);
     scene_ = DisplayObject::Make<Scene>(this, width, height);
     renderer_ = std::make_unique<Render2D>(device_);
-    if (!makeInput)
-        throw Error("the scene container needs an input over its scene");
-    input_ = makeInput(*scene_);
+    if (makeInput)
+        input_ = makeInput(*scene_);
+    else
+        input_ = std::make_unique<ControllerSceneInput>(scene_.get());
     cursor_ = stage_.hasCursor();
     touch_ = stage_.hasTouch();
     if (cursor_) {

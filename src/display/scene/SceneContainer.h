@@ -43,13 +43,14 @@ namespace kestrel {
 class SceneContainer : public platform::IStageListener, public ISceneContainer {
 public:
     using ContextListener = std::function<void(const std::string& state)>;
-    // Makes the input over the scene.
+    // Makes the input over the scene; none makes the user-interface input controller.
     using InputFactory = std::function<std::unique_ptr<ISceneInput>(Scene& scene)>;
 
     // Initialises the device at the stage's drawable size, makes the input over the scene and
     // subscribes to the stage.
     SceneContainer(platform::IStage& stage, RenderDevice& device, int32_t antiAlias,
-                   bool depthAndStencil, ILoaderFactory& loaderFactory, InputFactory makeInput,
+                   bool depthAndStencil, ILoaderFactory& loaderFactory,
+                   InputFactory makeInput = nullptr,
                    DeveloperData& developer = DeveloperData::Instance());
     ~SceneContainer() override;
     SceneContainer(const SceneContainer&) = delete;
