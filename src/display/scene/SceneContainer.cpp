@@ -26,8 +26,8 @@ SceneContainer::SceneContainer(platform::IStage& stage, RenderDevice& device, in
       device_(device),
       loaderFactory_(loaderFactory),
       developer_(developer),
-      width_(std::numeric_limits<double>::quiet_NaN()),
-      height_(std::numeric_limits<double>::quiet_NaN()) {
+      width_(NaN),
+      height_(NaN) {
     const int32_t width = stage.drawableWidth(), height = stage.drawableHeight();
     device_.initialize(width, height, antiAlias, depthAndStencil);
     scene_ = DisplayObject::Make<Scene>(this, width, height);

@@ -91,7 +91,8 @@ TEST_F(SceneInputTest, ASecondPressWithoutAReleaseCancelsTheFirstTouch) {
                      "touch_move(B)", "touch_end(B)"}));
 }
 
-TEST_F(SceneInputTest, PressesAreTrustedGesturesAndTheWheelAndRightButtonReachTheNodeUnderTheMouse) {
+TEST_F(SceneInputTest,
+       PressesAreTrustedGesturesAndTheWheelAndRightButtonReachTheNodeUnderTheMouse) {
     std::vector<bool> trusted;
     double delta = 0;
     auto listener = EventListener::Make([&](UIEvent& e) {
@@ -118,7 +119,8 @@ TEST_F(SceneInputTest, KeysReachEveryVisibleKeyboardListenerAndACanceledOneIsNoD
     Lines heard;
     auto listen = [&](DisplayObject* node, bool cancels) {
         node->setKeyboardListener(true);
-        node->addListener(KeyEvent::Keyboard, EventListener::Make([&heard, node, cancels](UIEvent& e) {
+        node->addListener(KeyEvent::Keyboard,
+                          EventListener::Make([&heard, node, cancels](UIEvent& e) {
                               auto& key = static_cast<KeyEvent&>(e);
                               heard.push_back(node->name() + " " + std::to_string(key.keyCode()));
                               EXPECT_EQ(e.target(), node);
