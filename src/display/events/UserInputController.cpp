@@ -263,7 +263,8 @@ void UserInputController::releaseRecords() {
 }
 
 void UserInputController::releaseEvents(std::vector<UIEvent*>& events) {
-    // Emptied before the releases, which may run destructors that record anew.
+    // Emptied before the releases: when one raises ("double free"), the events already
+    // released must not be released again by the next pass. The capacity is kept.
     std::vector<UIEvent*> releasing;
     releasing.swap(events);
     for (UIEvent* event : releasing)
