@@ -44,6 +44,7 @@ void HeadlessHost::tick(int64_t elapsedMs) {
     }
     guarded([&] { render_.deliverDue(); });
     ++frames_;
+    guarded([&] { stage_.frame(); });
     if (frameHandler_)
         guarded(frameHandler_);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A deterministic host runtime for tests and headless runs: a fake clock that moves only
 // when told, timers that fire between frames, frames that are ticked by hand, key events
-// given by hand, and a render host whose recording GPU context is delivered at the tick after
-// it was requested, unless it is held back.
+// given by hand, a headless stage on the fake clock whose listeners hear each frame before
+// the frame handler, and a render host whose recording GPU context is delivered at the tick
+// after it was requested, unless it is held back.
 // While it lives it is the installed platform and render host; destroying it restores the
 // previous ones.
 
@@ -15,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/RenderContext.h"
 #include "platform/TimerQueue.h"
+#include "platform/headless/HeadlessStage.h"
 #include "platform/headless/RecordingGpuContext.h"
 
 namespace kestrel::platform {
@@ -68,13 +70,15 @@ public:
     TimerQueue& timers() { return timers_; }
     FixedDateText& date() { return date_; }
     RecordingRenderHost& render() { return render_; }
+    HeadlessStage& stage() { return stage_; }
 
     // The application's frame handler, called once per frame.
     void setFrameHandler(std::function<void()> handler) { frameHandler_ = std::move(handler); }
     // Receives every error that escapes a timer callback or the frame handler; without one
     // the error propagates out of tick.
     void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
-        errorHandler_ = std::move(handler);
+        errorHandler_ = handler;
+        stage_.setErrorHandler(std::move(handler));
     }
     void setKeyHandler(std::function<void(const KeyEvent&)> handler) {
         keyHandler_ = std::move(handler);
@@ -82,7 +86,7 @@ public:
     // Delivers a key event at once (between frames).
     void key(const KeyEvent& event);
     // Advances the clock by elapsedMs, fires the timers now due, delivers a requested render
-    // context, then runs one frame.
+    // context, then runs one frame: the stage's frame, then the frame handler.
     void tick(int64_t elapsedMs = 16);
     // Moves the clock without running a frame (time passing inside a step).
     void advance(int64_t ms) { clock_.advance(ms); }
@@ -95,6 +99,7 @@ private:
     TimerQueue timers_{clock_};
     FixedDateText date_{"Thu Jan 1 00:00:00 GMT+0000 1970"};
     RecordingRenderHost render_;
+    HeadlessStage stage_{clock_};
     IRenderHost* previousRender_ = nullptr;
     std::function<void()> frameHandler_;
     std::function<void(const KeyEvent&)> keyHandler_;

@@ -15,6 +15,7 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
         SDL_Quit();
         throw;
     }
+    stage_ = std::make_unique<SdlStage>(window_->handle(), clock_);
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
     render_ = std::make_unique<SdlRenderHost>(window_->handle());
     previousRender_ = IRenderHost::install(render_.get());
@@ -35,6 +36,7 @@ SdlHost::~SdlHost() {
     IRenderHost::install(previousRender_);
     Platform::install(previous_);
     render_.reset();
+    stage_.reset();
     window_.reset();
     SDL_Quit();
 }
@@ -54,6 +56,7 @@ void SdlHost::guarded(const std::function<void()>& f) {
 void SdlHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        guarded([&] { stage_->handle(event); });
         switch (event.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -105,12 +108,14 @@ int64_t SdlHost::run(int64_t maxFrames) {
             break;
         guarded([&] { timers_.fireDue(clock_.nowMs()); });
         guarded([&] { render_->deliverDue(); });
+        guarded([&] { stage_->frame(); });
         if (frameHandler_)
             guarded(frameHandler_);
         ++frames;
         const int64_t spent = clock_.nowMs() - start;
-        if (spent < FrameMs)
-            SDL_Delay(static_cast<Uint32>(FrameMs - spent));
+        const int64_t period = stage_->frameMs();
+        if (spent < period)
+            SDL_Delay(static_cast<Uint32>(period - spent));
     }
     return frames;
 }

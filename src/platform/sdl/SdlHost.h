@@ -1,9 +1,10 @@
 #pragma once
 // The desktop host runtime over SDL: the real clock and timers, one window, its key and window
-// events, the clipboard and opening addresses. Each frame pumps the events, fires the timers
-// now due, delivers a requested render context (once the window exists; there is no renderer
-// yet, so the driver reads "SDL window, no renderer") and runs the frame handler, then waits
-// for the rest of a 1/60 s frame. While it lives it is the installed platform and render host,
+// events, the window's stage, the clipboard and opening addresses. Each frame pumps the
+// events (the stage hears each of them), fires the timers now due, delivers a requested render
+// context (once the window exists; there is no renderer yet, so the driver reads "SDL window,
+// no renderer"), runs the stage's frame and then the frame handler, then waits for the rest of
+// a frame at the stage's rate. While it lives it is the installed platform and render host,
 // and its SdlAudioOutput the installed sound output; without an audio device the sounds stay
 // on the silent output and audioProblem() says why.
 
@@ -19,14 +20,13 @@
 #include "platform/posix/PosixServices.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlGpuContext.h"
+#include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace kestrel::platform {
 
 class SdlHost : public IClipboard, public IAddressOpener {
 public:
-    static constexpr int64_t FrameMs = 16;
-
     // Raises std::runtime_error with SDL's message when video cannot start or the window cannot
     // be made (no display).
     SdlHost(const std::string& title, int32_t width, int32_t height);
@@ -35,6 +35,7 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     SdlWindow& window() { return *window_; }
+    SdlStage& stage() { return *stage_; }
     // Why there is no audio output, or empty when there is one.
     const std::string& audioProblem() const { return audioProblem_; }
 
@@ -49,7 +50,8 @@ public:
     }
     // Receives every error that escapes a timer, an event handler or the frame handler.
     void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
-        errorHandler_ = std::move(handler);
+        errorHandler_ = handler;
+        stage_->setErrorHandler(std::move(handler));
     }
 
     // Runs frames until the window is closed (or quit() is called); at most maxFrames when it
@@ -71,6 +73,7 @@ private:
     Services previous_;
     IRenderHost* previousRender_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlStage> stage_;
     std::unique_ptr<SdlAudioOutput> audio_;
     IAudioOutput* previousAudio_ = nullptr;
     std::string audioProblem_;

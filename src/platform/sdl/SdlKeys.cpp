@@ -14,6 +14,16 @@ std::optional<int32_t> SdlKeys::Code(SDL_Keycode key) {
     switch (key) {
         case SDLK_KP_0:
             return 96;
+        case SDLK_KP_MULTIPLY:
+            return 106;
+        case SDLK_KP_PLUS:
+            return 107;
+        case SDLK_KP_MINUS:
+            return 109;
+        case SDLK_KP_PERIOD:
+            return 110;
+        case SDLK_KP_DIVIDE:
+            return 111;
         case SDLK_BACKSPACE:
             return keys::Backspace;
         case SDLK_TAB:

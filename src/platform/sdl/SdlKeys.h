@@ -1,8 +1,9 @@
 #pragma once
 // SDL key events in the key codes of the system (platform/Input.h): letters, digits, keypad
-// digits (96 to 105), function keys, the editing and arrow keys, the modifiers and the
-// punctuation keys of a US layout (";" 186, "=" 187, "," 188, "-" 189, "." 190, "/" 191,
-// "`" 192, "[" 219, "\" 220, "]" 221, "'" 222). Keys without a code are not delivered.
+// digits (96 to 105) and operators ("*" 106, "+" 107, "-" 109, "." 110, "/" 111), function
+// keys, the editing and arrow keys, the modifiers and the punctuation keys of a US layout
+// (";" 186, "=" 187, "," 188, "-" 189, "." 190, "/" 191, "`" 192, "[" 219, "\" 220, "]" 221,
+// "'" 222). Keys without a code are not delivered.
 
 #include <SDL.h>
 

@@ -7,11 +7,29 @@ namespace {
 
 TEST(SdlKeys, KeysMapToTheSystemsCodes) {
     const std::vector<std::pair<SDL_Keycode, int32_t>> cases = {
-        {SDLK_a, 65},          {SDLK_r, 82},      {SDLK_z, 90},        {SDLK_0, 48},
-        {SDLK_9, 57},          {SDLK_F1, 112},    {SDLK_F5, keys::F5}, {SDLK_F12, 123},
-        {SDLK_KP_0, 96},       {SDLK_KP_9, 105},  {SDLK_RETURN, 13},   {SDLK_ESCAPE, 27},
-        {SDLK_LEFT, 37},       {SDLK_DOWN, 40},   {SDLK_LCTRL, 17},    {SDLK_RGUI, 15},
-        {SDLK_BACKQUOTE, 192}, {SDLK_QUOTE, 222},
+        {SDLK_a, 65},
+        {SDLK_r, 82},
+        {SDLK_z, 90},
+        {SDLK_0, 48},
+        {SDLK_9, 57},
+        {SDLK_F1, 112},
+        {SDLK_F5, keys::F5},
+        {SDLK_F12, 123},
+        {SDLK_KP_0, 96},
+        {SDLK_KP_9, 105},
+        {SDLK_RETURN, 13},
+        {SDLK_ESCAPE, 27},
+        {SDLK_LEFT, 37},
+        {SDLK_DOWN, 40},
+        {SDLK_LCTRL, 17},
+        {SDLK_RGUI, 15},
+        {SDLK_BACKQUOTE, 192},
+        {SDLK_QUOTE, 222},
+        {SDLK_KP_MULTIPLY, 106},
+        {SDLK_KP_PLUS, 107},
+        {SDLK_KP_MINUS, 109},
+        {SDLK_KP_PERIOD, 110},
+        {SDLK_KP_DIVIDE, 111},
     };
     for (auto [key, code] : cases)
         EXPECT_EQ(SdlKeys::Code(key), code) << SDL_GetKeyName(key);

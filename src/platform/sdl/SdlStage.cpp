@@ -1,0 +1,136 @@
+#include "platform/sdl/SdlStage.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/sdl/SdlKeys.h"
+
+namespace kestrel::platform {
+
+namespace {
+
+StageInput At(StageInputKind kind, double x, double y) {
+    StageInput in;
+    in.kind = kind;
+    in.x = x;
+    in.y = y;
+    return in;
+}
+
+}  // namespace
+
+SdlStage::SdlStage(SDL_Window* window, IClock& clock)
+    : window_(window), clock_(clock), start_(clock.nowMs()) {}
+
+int32_t SdlStage::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int32_t SdlStage::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+int32_t SdlStage::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int32_t SdlStage::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+int32_t SdlStage::timer() const {
+    return static_cast<int32_t>(static_cast<uint32_t>(clock_.nowMs() - start_));
+}
+
+void SdlStage::addNative(INativeStageObject&) {
+    throw std::runtime_error("the desktop stage has no native layer to place an object on");
+}
+
+void SdlStage::removeNative(INativeStageObject&) {
+    throw std::runtime_error("the desktop stage has no native layer to take an object from");
+}
+
+int64_t SdlStage::frameMs() const {
+    return static_cast<int64_t>(std::lround(1000.0 / frameRate_));
+}
+
+std::optional<StageInput> SdlStage::Translate(const SDL_Event& event, int32_t width, int32_t height,
+                                              bool perTouchPoint) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            if (perTouchPoint && event.motion.which == SDL_TOUCH_MOUSEID)
+                return std::nullopt;
+            return At(StageInputKind::PointerMove, event.motion.x, event.motion.y);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (perTouchPoint && event.button.which == SDL_TOUCH_MOUSEID)
+                return std::nullopt;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT)
+                return At(down ? StageInputKind::PointerDown : StageInputKind::PointerUp,
+                          event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_RIGHT)
+                return At(down ? StageInputKind::RightDown : StageInputKind::RightUp,
+                          event.button.x, event.button.y);
+            return std::nullopt;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (perTouchPoint && event.wheel.which == SDL_TOUCH_MOUSEID)
+                return std::nullopt;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            StageInput in = At(StageInputKind::Wheel, x, y);
+            const double delta = event.wheel.preciseY;
+            in.delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -delta : delta;
+            return in;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!perTouchPoint)
+                return std::nullopt;
+            const StageInputKind kind = event.type == SDL_FINGERDOWN ? StageInputKind::TouchBegin
+                                        : event.type == SDL_FINGERMOTION ? StageInputKind::TouchMove
+                                                                         : StageInputKind::TouchEnd;
+            // Finger positions are fractions of the window.
+            StageInput in = At(kind, event.tfinger.x * width, event.tfinger.y * height);
+            in.touchPoint = static_cast<int32_t>(event.tfinger.fingerId);
+            return in;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            std::optional<KeyEvent> key = SdlKeys::Event(event.key);
+            if (!key)
+                return std::nullopt;
+            StageInput in;
+            in.kind = key->down ? StageInputKind::KeyDown : StageInputKind::KeyUp;
+            in.key = *key;
+            return in;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+                return At(StageInputKind::PointerLeave, std::nan(""), std::nan(""));
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+void SdlStage::handle(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        deliverResize();
+        return;
+    }
+    if (std::optional<StageInput> in = Translate(event, width(), height(), perTouchPoint_))
+        deliverInput(*in);
+}
+
+}  // namespace kestrel::platform

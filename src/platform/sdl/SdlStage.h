@@ -1,0 +1,57 @@
+#pragma once
+// The stage of the desktop window. Its points are the window's, where SDL reports the
+// pointer; its drawable size is the window's OpenGL drawable in pixels, so the two give the
+// factors from pointer positions to back-buffer pixels on high-density displays. The host
+// hands it every SDL event (handle) and ticks its frames at its rate. The pointer has a
+// cursor; touch points are there when SDL sees a touch device, and arrive per touch point
+// only once asked for (the pointer events SDL makes from touches are then left out). The
+// desktop has no native layer: the loaders of this build show nothing, and an object placed
+// on it is refused.
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/Platform.h"
+#include "platform/Stage.h"
+
+namespace kestrel::platform {
+
+class SdlStage : public IStage {
+public:
+    SdlStage(SDL_Window* window, IClock& clock);
+
+    int32_t width() const override;
+    int32_t height() const override;
+    int32_t drawableWidth() const override;
+    int32_t drawableHeight() const override;
+    double frameRate() const override { return frameRate_; }
+    void setFrameRate(double rate) override { frameRate_ = rate; }
+    int32_t timer() const override;
+    bool hasCursor() const override { return true; }
+    bool hasTouch() const override { return SDL_GetNumTouchDevices() > 0; }
+    bool buffersTouch() const override { return false; }
+    void usePerTouchPointInput() override { perTouchPoint_ = true; }
+    void addNative(INativeStageObject& object) override;
+    void removeNative(INativeStageObject& object) override;
+
+    // Delivers what the event means to the stage's listeners.
+    void handle(const SDL_Event& event);
+    void frame() { deliverFrame(); }
+    // The milliseconds of one frame at the current rate.
+    int64_t frameMs() const;
+
+    // The stage input an SDL event gives, for a window of that size in points; none for an
+    // event the stage does not deliver (a resize is not input).
+    static std::optional<StageInput> Translate(const SDL_Event& event, int32_t width,
+                                               int32_t height, bool perTouchPoint);
+
+private:
+    SDL_Window* window_;
+    IClock& clock_;
+    int64_t start_;
+    double frameRate_ = DefaultFrameRate;
+    bool perTouchPoint_ = false;
+};
+
+}  // namespace kestrel::platform
