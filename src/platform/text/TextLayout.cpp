@@ -19,6 +19,18 @@ bool IsHyphen(char32_t c) {
     return c == U'-' || c == 0x2010;
 }
 
+// 1 for a letter of a right-to-left script, -1 for any other letter, 0 for what has no
+// direction of its own (spaces, digits, punctuation).
+int DirectionOf(char32_t c) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+        (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+        (c >= 0x1E800 && c <= 0x1EFFF))
+        return 1;
+    if (c < 0x80)
+        return std::isalpha(static_cast<int>(c)) ? -1 : 0;
+    return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ? 0 : -1;
+}
+
 // Tab stops without a list: every 48 units from the line's start.
 constexpr double DefaultTabStep = 48;
 constexpr char32_t BulletChar = 0x2022;
@@ -134,9 +146,18 @@ TextLayout TextLayout::Build(const StyledText& text, double fieldWidth, bool wor
         // Shape the paragraph's runs and give each code point its advance.
         std::vector<Run> runs;
         for (size_t i = ps; i < pe;) {
+            // A run also ends where the writing direction of its letters changes, so that a
+            // left-to-right word in a right-to-left text is not shaped backwards.
             size_t j = i;
-            while (j < pe && text.formatOf[j] == text.formatOf[i])
+            int direction = 0;
+            while (j < pe && text.formatOf[j] == text.formatOf[i]) {
+                const int here = DirectionOf(chars[j]);
+                if (here != 0 && direction != 0 && here != direction)
+                    break;
+                if (here != 0)
+                    direction = here;
                 ++j;
+            }
             Run run{i, j, formatAt(i), FaceOf(formatAt(i)), sizeOf(formatAt(i)), {}};
             engine.shape(run.face, chars, i, j, *run.format.kerning, run.glyphs);
             const double spacing = Finite(run.format.letterSpacing, 0, 1e6);

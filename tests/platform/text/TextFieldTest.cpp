@@ -111,6 +111,79 @@ TEST(TextFieldTest, AlignmentMarginsAndIndentMoveTheLines) {
     EXPECT_THROW(field.setDefaultTextFormat(format), TextFormatError);
 }
 
+TEST(TextFieldTest, TabsJustifyBulletsAndKerning) {
+    SKIP_WITHOUT_TEXT_ENGINE();
+    TextField field;
+    field.setWidth(304);
+    field.setWordWrap(true);
+    TextFormat format;
+    format.tabStops = std::vector<double>{100, 150};
+    field.setDefaultTextFormat(format);
+    field.setText("a\tb\tc\td");
+    // b at the first stop, c at the second, d at the next 48 past it.
+    const std::vector<LaidGlyph>& tabbed = field.layout().glyphs;
+    ASSERT_EQ(tabbed.size(), 4u);
+    EXPECT_DOUBLE_EQ(tabbed[1].x, 102);
+    EXPECT_DOUBLE_EQ(tabbed[2].x, 152);
+    EXPECT_DOUBLE_EQ(tabbed[3].x, 194);
+
+    format = {};
+    format.align = "justify";
+    field.setDefaultTextFormat(format);
+    field.setText("aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv ww xx yy zz");
+    const TextLayout& justified = field.layout();
+    ASSERT_GE(justified.lines.size(), 2u);
+    // Every line but the last ends at the right edge; the last stays as it is.
+    double lastRight = 0;
+    for (const LaidGlyph& g : justified.glyphs)
+        if (g.y == justified.lines[0].baseline)
+            lastRight = g.x;
+    EXPECT_GT(lastRight, 280);
+
+    format = {};
+    format.bullet = true;
+    field.setDefaultTextFormat(format);
+    field.setText("item");
+    EXPECT_DOUBLE_EQ(field.layout().lines[0].x, 2 + 12 * 1.25);
+    EXPECT_EQ(field.layout().glyphs.size(), 5u);  // the bullet and four letters
+
+    format = {};
+    field.setDefaultTextFormat(format);
+    field.setText("AVAVAV");
+    const double loose = field.textWidth();
+    format.kerning = true;
+    field.setDefaultTextFormat(format);
+    field.setText("AVAVAV");
+    EXPECT_LT(field.textWidth(), loose);
+}
+
+TEST(TextFieldTest, RightToLeftScriptsAreShapedRightToLeft) {
+    SKIP_WITHOUT_TEXT_ENGINE();
+    TextField field;
+    field.setText("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");  // four Hebrew letters
+    const std::vector<LaidGlyph>& glyphs = field.layout().glyphs;
+    ASSERT_EQ(glyphs.size(), 4u);
+    // The first letter is drawn rightmost.
+    std::vector<uint32_t> order;
+    for (const LaidGlyph& g : glyphs)
+        order.push_back(g.glyph);
+    TextField first;
+    first.setText("\xD7\xA9");
+    EXPECT_EQ(order.back(), first.layout().glyphs[0].glyph);
+    EXPECT_LT(glyphs.front().x, glyphs.back().x);
+
+    // A left-to-right word after it keeps its own order: a before b before c.
+    field.setText("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc");
+    const std::vector<LaidGlyph>& mixed = field.layout().glyphs;
+    ASSERT_EQ(mixed.size(), 7u);
+    EXPECT_EQ(mixed[3].glyph, first.layout().glyphs[0].glyph);
+    EXPECT_LT(mixed[4].x, mixed[5].x);
+    EXPECT_LT(mixed[5].x, mixed[6].x);
+    TextField a;
+    a.setText("a");
+    EXPECT_EQ(mixed[4].glyph, a.layout().glyphs[0].glyph);
+}
+
 TEST(TextFieldTest, PlainAndMarkupTextReadBack) {
     SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
@@ -213,6 +286,44 @@ TEST(TextFieldTest, ShadowLiesUnderTheTextAlongItsAngle) {
     const std::vector<uint8_t> hidden = Draw(field, 40, 40);
     for (size_t i = 0; i < hidden.size(); i += 4)
         EXPECT_EQ(hidden[i], 0);  // no blue: only the red shadow
+}
+
+TEST(TextFieldTest, InnerAndKnockoutShadows) {
+    SKIP_WITHOUT_TEXT_ENGINE();
+    TextField field;
+    TextFormat format;
+    format.size = 30;
+    format.color = 0xFFFFFF;
+    field.setDefaultTextFormat(format);
+    field.setText("\xE2\x96\x88");
+    const std::vector<uint8_t> plain = Draw(field, 40, 50);
+    DropShadowFilter shadow;
+    shadow.distance = 6;
+    shadow.angle = 90;
+    shadow.blurX = shadow.blurY = 0;
+    shadow.color = 0x0000FF;
+    shadow.inner = true;
+    field.setFilters({shadow});
+    const std::vector<uint8_t> inner = Draw(field, 40, 50);
+    shadow.inner = false;
+    shadow.knockout = true;
+    field.setFilters({shadow});
+    const std::vector<uint8_t> knockout = Draw(field, 40, 50);
+    int innerBlue = 0, knockoutBlue = 0;
+    for (size_t i = 0; i < plain.size(); i += 4) {
+        if (plain[i + 3] == 0) {
+            // Nothing inner outside the text.
+            EXPECT_EQ(inner[i + 3], 0);
+        } else if (plain[i + 3] == 255) {
+            // Nothing of a knocked-out shadow inside it.
+            EXPECT_EQ(knockout[i + 3], 0);
+            innerBlue += inner[i] == 255 && inner[i + 2] == 0;
+        }
+        knockoutBlue += knockout[i] == 255 && knockout[i + 3] == 255;
+    }
+    // The top rows of the block are in the inner shadow, the rows below it in the outer.
+    EXPECT_GT(innerBlue, 20);
+    EXPECT_GT(knockoutBlue, 20);
 }
 
 TEST(TextFieldTest, OutlandishSizesAndScalesStayBounded) {
