@@ -229,8 +229,6 @@ void Text::rasterise(RenderDevice& device, const Layout& l) {
         f.blurX *= l.p;
         f.blurY *= l.p;
     }
-    valid_ = true;
-    cachedPrescale_ = prescale();
 
     // The bitmap no larger than the device takes; the text is drawn smaller into it.
     const double maxSide = std::max(1, device.context()->maxTextureSize());
@@ -285,6 +283,9 @@ void Text::rasterise(RenderDevice& device, const Layout& l) {
     v1_ = 0;
     u2_ = static_cast<double>(bitmap.width) / textureWidth_;
     v2_ = static_cast<double>(bitmap.height) / textureHeight_;
+    // Marked only once the texture holds the picture: a failed upload tries again.
+    valid_ = true;
+    cachedPrescale_ = prescale();
 }
 
 void Text::prerender(Render2D& render) {
