@@ -219,6 +219,24 @@ TEST_F(TextTest, AnUnchangedTextIsRasterisedOnceInAThousandFrames) {
     EXPECT_EQ(text->textureWidth(), 240);
 }
 
+TEST_F(TextTest, RedrawHighlightFadesOverAHundredFrames) {
+    Text::SetRedrawHighlight(true);
+    DisplayRef<DisplayObject> root = DisplayObject::Make<DisplayObject>();
+    DisplayRef<Text> text = make(100, 20, "Flash");
+    root->appendChild(text.get());
+    // While highlighted the text's quad and the tinted quad over it are two draws.
+    std::vector<size_t> draws;
+    for (int i = 0; i < 102; ++i) {
+        gpu.take();
+        frame(root.get());
+        draws.push_back(count("draw "));
+    }
+    EXPECT_EQ(draws[0], 2u);
+    EXPECT_EQ(draws[99], 2u);
+    EXPECT_EQ(draws[100], 1u);
+    EXPECT_EQ(draws[101], 1u);
+}
+
 TEST_F(TextTest, TextsComeBackAfterAContextLoss) {
     DisplayRef<DisplayObject> root = DisplayObject::Make<DisplayObject>();
     DisplayRef<Text> text = make(100, 20, "Back");
