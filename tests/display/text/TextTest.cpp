@@ -123,6 +123,8 @@ TEST_F(TextTest, HugeBoxesAreClampedToTheLargestTexture) {
         {nan, 10, 1, 1, 10, 1, 10},
         {10, 10, 1e300, 256, 256, 2147483647 / 1e300, 2147483647 / 1e300},
         {-50, 10, 1, 1, 10, 1, 10},
+        // An infinite prescale counts as 1, like NaN and 0.
+        {10, 10, HUGE_VAL, 10, 10, 10, 10},
     };
     for (const Case& c : cases) {
         DisplayRef<DisplayObject> root = DisplayObject::Make<DisplayObject>();
@@ -344,6 +346,13 @@ TEST_F(TextTest, DebugTextsTintDownscaledTexts) {
         if (line.rfind("uploadTexture", 0) == 0)
             second = line;
     EXPECT_NE(upload.substr(upload.find(' ', 15)), second.substr(second.find(' ', 15)));
+}
+
+TEST_F(TextTest, AFailedUploadLeavesTheTextToRasteriseAgain) {
+    DisplayRef<Text> text = make(50, 20, "Again");
+    gpu.lose();
+    EXPECT_ANY_THROW(text->validate(&device));
+    EXPECT_FALSE(text->valid());
 }
 
 TEST_F(TextTest, DisposeReleasesTheTextureAndIgnoresLaterTexts) {
