@@ -1,11 +1,14 @@
 #include "platform/text/TextMarkup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "platform/text/TextLayout.h"
 
 namespace kestrel::platform {
 
@@ -259,8 +262,11 @@ private:
             } else if (tag.name == "font" && key == "size") {
                 double size = 0;
                 const bool relative = !value.empty() && (value[0] == '+' || value[0] == '-');
+                // Kept within the sizes drawn, so that no relative step makes a size that
+                // reads back as another relative one.
                 if (ParseNumber(value, size))
-                    format.size = relative ? format.size.value_or(12) + size : size;
+                    format.size = std::clamp(relative ? format.size.value_or(12) + size : size,
+                                             TextLayout::MinFontSize, TextLayout::MaxFontSize);
             } else if (tag.name == "font" && key == "color") {
                 uint32_t color = 0;
                 if (ParseColor(value, color))
@@ -324,9 +330,11 @@ std::string TextMarkup::Write(const StyledText& text) {
         size_t end = text.chars.find(U'\n', i);
         if (end == std::u32string::npos)
             end = n;
-        const TextFormat& head =
-            text.formats.empty() ? TextFormat{} : text.formats[text.formatOf[i < n ? i : n - 1]];
-        out += "<p align=\"" + head.align.value_or("left") + "\">";
+        // An empty paragraph shows no glyphs, so its alignment is not written: the break that
+        // ends it takes the format around it when parsed.
+        const std::string align =
+            i < end ? text.formats[text.formatOf[i]].align.value_or("left") : "left";
+        out += "<p align=\"" + align + "\">";
         size_t run = i;
         while (run < end) {
             size_t stop = run;

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's markup: b, i and u; font with face, size (a number, or +n / -n relative to
-// the size around it) and color ("#RRGGBB" or "0xRRGGBB"); p with align; br; the entities
-// &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric ones (&#65; &#x41;). A line break in the
-// markup is a paragraph break, as in plain text.
+// the size around it; kept within the drawn sizes, 1 to 1000) and color ("#RRGGBB" or "0xRRGGBB");
+// p with align; br; the entities &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric ones (&#65;
+// &#x41;). A line break in the markup is a paragraph break, as in plain text.
 //
 // Markup is content, so nothing in it fails: unknown tags and attributes are ignored (their
 // text shows), a close tag closes the innermost open tag of its name and everything opened
@@ -25,7 +25,8 @@ public:
     // over it.
     static StyledText Parse(const std::string& markup, const TextFormat& base);
     // Markup that parses back to the same code points in the same face, size, colour, bold,
-    // italic, underline and alignment: one p per paragraph, one font per run.
+    // italic, underline and alignment (but an empty paragraph's), and that writes itself
+    // again: one p per paragraph, one font per run.
     static std::string Write(const StyledText& text);
     // The text with &, <, > and " as entities.
     static std::string Escape(const std::u32string& text);

@@ -122,6 +122,57 @@ TEST(TextMarkupTest, WrittenMarkupParsesBackToTheSameText) {
     }
 }
 
+TEST(TextMarkupTest, RandomMarkupWritesAFixedPoint) {
+    // Pieces of markup in random order (a fixed linear congruential sequence): whatever they
+    // make parses, and what it writes parses back to the same text and writes the same again.
+    const char* pieces[] = {"<b>",
+                            "</b>",
+                            "<i>",
+                            "</i>",
+                            "<u>",
+                            "</u>",
+                            "<p align='center'>",
+                            "<p align=right>",
+                            "</p>",
+                            "<br>",
+                            "<font size='+3' color='#102030'>",
+                            "<font face=\"a&amp;b\">",
+                            "</font>",
+                            "<x>",
+                            "</x>",
+                            "<",
+                            ">",
+                            "&",
+                            "&amp;",
+                            "&#x263A;",
+                            "&lt;",
+                            "\n",
+                            " ",
+                            "word",
+                            "\xD7\xA9",
+                            "\xE4\xB8\xAD",
+                            "\xFF",
+                            "<font size='-20'>",
+                            "<b",
+                            "\"",
+                            "'"};
+    uint32_t state = 12345;
+    for (int round = 0; round < 500; ++round) {
+        std::string markup;
+        const int count = static_cast<int>(state % 40);
+        for (int k = 0; k < count; ++k) {
+            state = state * 1103515245u + 12345u;
+            markup += pieces[(state >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        const StyledText first = TextMarkup::Parse(markup, {});
+        ASSERT_EQ(first.chars.size(), first.formatOf.size());
+        const std::string written = TextMarkup::Write(first);
+        const StyledText second = TextMarkup::Parse(written, {});
+        ASSERT_EQ(second.chars, first.chars) << markup;
+        ASSERT_EQ(TextMarkup::Write(second), written) << markup;
+    }
+}
+
 TEST(TextMarkupTest, ManyOpenBracketsStayLinear) {
     // Each "<" looks at most a tag's length ahead, so this is quick.
     const std::string markup(200000, '<');
