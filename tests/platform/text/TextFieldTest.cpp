@@ -127,18 +127,27 @@ TEST(TextFieldTest, TabsJustifyBulletsAndKerning) {
     EXPECT_DOUBLE_EQ(tabbed[2].x, 152);
     EXPECT_DOUBLE_EQ(tabbed[3].x, 194);
 
+    // Justified, every line but the last is widened to the right edge at its spaces.
+    const std::string words =
+        "aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv ww xx yy zz";
     format = {};
+    field.setDefaultTextFormat(format);
+    field.setText(words);
+    const TextLayout left = field.layout();
     format.align = "justify";
     field.setDefaultTextFormat(format);
-    field.setText("aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv ww xx yy zz");
-    const TextLayout& justified = field.layout();
-    ASSERT_GE(justified.lines.size(), 2u);
-    // Every line but the last ends at the right edge; the last stays as it is.
-    double lastRight = 0;
-    for (const LaidGlyph& g : justified.glyphs)
-        if (g.y == justified.lines[0].baseline)
-            lastRight = g.x;
-    EXPECT_GT(lastRight, 280);
+    field.setText(words);
+    const TextLayout justified = field.layout();
+    ASSERT_EQ(justified.lines.size(), 2u);
+    auto lastOnLine = [](const TextLayout& layout, size_t line) {
+        double x = 0;
+        for (const LaidGlyph& g : layout.glyphs)
+            if (g.y == layout.lines[line].baseline)
+                x = g.x;
+        return x;
+    };
+    EXPECT_NEAR(lastOnLine(justified, 0) - lastOnLine(left, 0), 300 - left.lines[0].width, 1e-9);
+    EXPECT_EQ(lastOnLine(justified, 1), lastOnLine(left, 1));
 
     format = {};
     format.bullet = true;
