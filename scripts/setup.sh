@@ -33,6 +33,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libsqlite3-dev liblua5.3-dev libicu-dev libcurl4-openssl-dev
   libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev libwebp-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 # emscripten's tools run on node; dpkg-dev unpacks source packages; tclsh generates the

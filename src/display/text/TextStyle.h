@@ -1,0 +1,29 @@
+#pragma once
+// The settings many texts share, held by reference: line breaks, wrap, the default format and
+// the vertical placement.
+
+#include <memory>
+
+#include "display/text/VerticalAlign.h"
+#include "platform/text/TextFormat.h"
+
+namespace kestrel {
+
+class TextStyle {
+public:
+    bool multiline = true;
+    bool wordWrap = true;
+    platform::TextFormat format;
+    const VerticalAlign* vAlign = &VerticalAlign::Center;
+
+    // The 18 properties: align, blockIndent, bold, bullet, color, font, indent, italic,
+    // kerning, leading, leftMargin, letterSpacing, rightMargin, size, tabStops, target,
+    // underline and url.
+    static void CopyFormatTo(const platform::TextFormat& from, platform::TextFormat& to);
+    // The parent's format (through CopyFormatTo), vertical placement, multi-line and wrap.
+    void copyFrom(const TextStyle& parent);
+};
+
+using TextStylePtr = std::shared_ptr<TextStyle>;
+
+}  // namespace kestrel
