@@ -26,6 +26,7 @@
 #include "match3/engine/field/tile/TileRegistry.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/script/SpeechManager.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/level/CellColorWeight.h"
@@ -73,6 +74,27 @@ std::vector<int32_t> ids(kestrel::IRead& read, std::string_view tag) {
     return out;
 }
 
+// The loader's tables as the script state asks for them: none for what they do not hold, so
+// that the script state's reader names the value that refers to it.
+class ScriptIds final : public IScriptSnapshotLoader {
+public:
+    ScriptIds(const ZoneNumbers& zones, const std::vector<GoalTask*>& tasks,
+              const DecorNumbers& decor)
+        : zones_(zones), tasks_(tasks), decor_(decor) {}
+    EngineZone* getZone(int32_t index) override { return zones_.getZone(index); }
+    GoalTask* getTask(int32_t id) override {
+        return id > 0 && static_cast<size_t>(id) <= tasks_.size()
+                   ? tasks_[static_cast<size_t>(id) - 1]
+                   : nullptr;
+    }
+    Decor* getDecor(int32_t id) override { return decor_.getDecor(id); }
+
+private:
+    const ZoneNumbers& zones_;
+    const std::vector<GoalTask*>& tasks_;
+    const DecorNumbers& decor_;
+};
+
 }  // namespace
 
 void EngineLoader::clear() {
@@ -97,9 +119,6 @@ void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArra
     const Match3Engine& old = *engine;
     if (!old.level())
         broken("no_level", "a snapshot loads only into an engine that holds its level");
-    // The saver writes no script state, so a level with script chunks has no snapshot.
-    if (!old.level()->script.chunks().empty())
-        broken("snapshot_not_supported", "loading a level script state is not supported yet");
     auto fresh = std::make_unique<Match3Engine>();
     fresh->setConstants(&old.constants());
     fresh->setListener(&quiet_);
@@ -225,18 +244,11 @@ void EngineLoader::readEngine(Match3Engine& engine, kestrel::IRead& read) {
         engine.hint().read(read);
         read.endReadObject();
     }
+    // The level's chunks do not run again: the snapshot holds what they left behind.
     engine.script().initialize();
     if (read.beginReadObject("script")) {
-        kestrel::ByteArray state;
-        bool globals = false;
-        if (read.beginReadList("globals")) {
-            globals = read.beginReadListElement();
-            if (globals)
-                read.endReadListElement();
-            read.endReadList();
-        }
-        if (globals || read.readData("state", state))
-            broken("snapshot_not_supported", "loading a level script state is not supported yet");
+        ScriptIds ids(zones_, tasks_, decor_);
+        engine.script().read(ids, read);
         read.endReadObject();
     }
     if (read.beginReadObject("uiactions")) {

@@ -18,7 +18,6 @@
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/SpeechManager.h"
-#include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
@@ -50,12 +49,10 @@ void EngineSaver::CheckSavable(Match3Engine& engine) {
     Field& field = engine.field();
     if (!field.runningTriggers().empty())
         refuse("running triggers");
-    if (engine.level() && !engine.level()->script.chunks().empty())
-        refuse("a level script state");
-    for (const TriggerEvent* event : TriggerEvent::All) {
-        if (engine.script().registry(*event).hasAny())
-            refuse("a level script state");
-    }
+    // A waiting run lives in its coroutine, which no snapshot holds.
+    if (engine.script().isProcessing())
+        throw EngineExternalError("script_busy",
+                                  "Level script state can't be saved while a trigger run waits");
     for (EngineCell* cell : field.allCells()) {
         for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
             if (edge->derived)
@@ -186,12 +183,8 @@ void EngineSaver::write(kestrel::IStore& store) {
     store.storeListBegin("namedzones");
     engine.zones().save(zones_, store);
     store.storeListEnd();
-    // CheckSavable refused every script with state: what is left is the empty script.
     store.storeObjectBegin("script");
-    store.storeListBegin("globals");
-    store.storeListEnd();
-    store.storeObjectBegin("triggers");
-    store.storeObjectEnd();
+    engine.script().save(*this, store);
     store.storeObjectEnd();
     zones_.save(store);
     if (engine.speech().shouldStore()) {

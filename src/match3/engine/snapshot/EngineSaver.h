@@ -7,14 +7,17 @@
 // the same bytes.
 //
 // A snapshot is all or nothing: an engine that holds state this saver cannot write (not
-// waiting for a move, level script state, special generation, pseudo generators) is refused
-// before anything is written, with an EngineExternalError naming what it holds.
+// waiting for a move, a trigger run waiting) is refused before anything is written, and a
+// script value that cannot be saved fails the save with nothing left in the buffer; either
+// raises an EngineExternalError naming what it holds. Pseudo generators are not state: they
+// are rebuilt from the board.
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/zone/ZoneNumbers.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
@@ -37,7 +40,7 @@ class GoalTask;
 class Match3Engine;
 class PortalNodeLink;
 
-class EngineSaver {
+class EngineSaver final : public IScriptSnapshotSaver {
 public:
     EngineSaver() = default;
     EngineSaver(const EngineSaver&) = delete;
@@ -54,11 +57,11 @@ public:
     static void CheckSavable(Match3Engine& engine);
 
     // Ids of the shared objects, valid while a save runs.
-    int32_t getZoneID(EngineZone* zone) { return zones_.getZoneID(zone); }
+    int32_t getZoneID(EngineZone* zone) override { return zones_.getZoneID(zone); }
     int32_t getColorWeightID(CellColorWeight* weight);
     // 0 for none; tasks are numbered from 1.
-    int32_t getTaskID(GoalTask* task);
-    int32_t getDecorID(Decor* decor) { return decor_.getDecorID(decor); }
+    int32_t getTaskID(GoalTask* task) override;
+    int32_t getDecorID(Decor* decor) override { return decor_.getDecorID(decor); }
     // The tag's index in the level's tag list, -1 for none or a tag not in it.
     int32_t getTagID(const CellTag* tag) const;
 

@@ -23,6 +23,7 @@
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "match3/play/SampleLevels.h"
@@ -96,8 +97,10 @@ struct Game {
 class Driver {
 public:
     Driver(const std::string& path, const Match3EnginePreset* preset)
+        : Driver(PlayFiles::ReadLevel(path), preset) {}
+    Driver(std::unique_ptr<Level> level, const Match3EnginePreset* preset)
         : preset_(preset ? *preset : EnginePresetRegistry::Default()) {
-        instance_.level = PlayFiles::ReadLevel(path);
+        instance_.level = std::move(level);
         instance_.seed = 1;
         env_.allowFinish = true;
     }
@@ -202,14 +205,52 @@ TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
                 refused.insert(entry.file);
                 continue;
             }
+            // Saved after every turn, not only until something could not be saved.
+            EXPECT_EQ(restored.refusal, "");
+            EXPECT_EQ(restored.restores, straight.turns);
             EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
             EXPECT_EQ(restored.score, straight.score);
             EXPECT_EQ(restored.turns, straight.turns);
             EXPECT_EQ(restored.generators, straight.generators);
         }
     }
-    // Refused by name: the levels with script state and the one whose start frame chips enter
-    // from outside (pseudo generator edges).
-    EXPECT_EQ(refused, (std::set<std::string>{"play-waves.match3", "play-scripted.match3",
-                                              "play-entry-from-outside.match3"}));
+    // Refused by name: the one whose start frame chips enter from outside (pseudo generator
+    // edges).
+    EXPECT_EQ(refused, (std::set<std::string>{"play-entry-from-outside.match3"}));
+}
+
+TEST(EngineSnapshot, ScriptsHoldingTasksZonesDecorAndTriggersPlayTheSameWhenRestored) {
+    // Every kind of engine object a script value or a trigger can hold: a task made by the
+    // script and named by a trigger, decor in a table, a named zone, a trap trigger, closures
+    // sharing a table, and a trigger value kept in a global.
+    const char* chunk =
+        "extra = Task.Create('blue', 6)\n"
+        "marks = {Decor.Create('trap_pointer', 0, 0)}\n"
+        "start = Zone('Start')\n"
+        "watch = Zone.new(0, 0, 4, 4)\n"
+        "Trap(watch, function() trapped = (trapped or 0) + 1 end)\n"
+        "OnTaskScore(extra, function(t) seen = (seen or 0) + 1\n"
+        "  if seen == 1 then marks[2] = Decor.Create('trap_pointer', 1, 1) end end)\n"
+        "local counts = {turns = 0}\n"
+        "OnTurnStart(function() counts.turns = counts.turns + 1; Repeat() end)\n"
+        "last = OnScore(function() counts.score = Score(); Repeat() end)\n"
+        "When('Score() >= 3', function() Print('three', Score(), counts.turns) end)\n";
+    for (const char* file : {"play-20x20.match3", "play-plain.match3"}) {
+        SCOPED_TRACE(file);
+        auto level = [&] {
+            std::unique_ptr<Level> made = PlayFiles::ReadLevel(Levels + file);
+            ScriptChunk* script = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "extra");
+            script->copySource(chunk);
+            made->script.addChunk(script);
+            return made;
+        };
+        const Game straight = Driver(level(), nullptr).play(false);
+        const Game restored = Driver(level(), nullptr).play(true);
+        EXPECT_EQ(restored.refusal, "");
+        EXPECT_GT(restored.restores, 3);
+        EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
+        EXPECT_EQ(restored.score, straight.score);
+        EXPECT_EQ(restored.turns, straight.turns);
+        EXPECT_EQ(restored.generators, straight.generators);
+    }
 }

@@ -24,6 +24,7 @@
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
@@ -263,6 +264,20 @@ TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
     EXPECT_GT(loads, 0);
 }
 
+TEST_F(SnapshotDamage, AScriptFunctionThisProcessDidNotDumpIsNotLoaded) {
+    start("play-scripted.match3");
+    kestrel::ByteArray good = snapshot();
+    const std::string_view bytes(reinterpret_cast<const char*>(good.data()), good.length());
+    // The first function dump of the script state ("\x1bLua" opens every dump).
+    const size_t dump = bytes.find("\x1bLua");
+    ASSERT_NE(dump, std::string_view::npos);
+    kestrel::ByteArray other;
+    other.writeBytes(good);
+    other.data()[dump + 20] ^= 0x01;
+    EXPECT_EQ(loadCode(other), "foreign_script_state");
+    EXPECT_EQ(loadCode(good), "");
+}
+
 TEST_F(SnapshotDamage, AMissingOrUnknownSaveTypeIsRefused) {
     start("play-plain.match3");
     kestrel::ByteArray empty;
@@ -316,18 +331,23 @@ TEST_F(SnapshotDamage, ATaskKeepsItsFlagsAndWritesOnlyWhatDiffersFromTheDefaults
     plain->removeRef();
 }
 
-TEST_F(SnapshotDamage, WhatTheSaverCannotWriteIsRefusedBeforeAnythingIsWritten) {
-    start("play-scripted.match3");
+TEST_F(SnapshotDamage, WhatTheSaverCannotWriteLeavesNothingInTheBuffer) {
+    std::unique_ptr<Level> level = PlayFiles::ReadLevel(Levels + "play-plain.match3");
+    ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "keeps");
+    chunk->copySource("kept = {Print}\n");
+    level->script.addChunk(chunk);
+    start(std::move(level));
     kestrel::ByteArray bytes;
     bytes.writeBytes(reinterpret_cast<const uint8_t*>("keep"), 4);
     try {
         saver_.save(*engine_, false, bytes);
-        FAIL() << "a level script state was saved";
+        FAIL() << "a C function was saved";
     } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "snapshot_not_supported");
-        EXPECT_STREQ(e.what(), "engine snapshot of a level script state is not supported yet");
+        EXPECT_EQ(e.code(), "invalid_script_object");
+        EXPECT_STREQ(e.what(), "Can't save C Function. Make a wrapper.");
     }
     EXPECT_EQ(bytes.length(), 4u);
+    EXPECT_EQ(bytes.position(), 4u);
     try {
         kestrel::ByteArray full;
         saver_.save(*engine_, true, full);
