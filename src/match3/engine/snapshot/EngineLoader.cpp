@@ -366,6 +366,9 @@ void EngineLoader::readField(Field& field, kestrel::IRead& read) {
         read.endReadObject();
     }
     field.updateActiveFrame();
+    // The edges into the frame from cells outside it get their pseudo generators back, counted
+    // from the board as it stands, as at the start of every turn.
+    field.rescanGenerators();
 }
 
 int32_t EngineLoader::edgeIndex(int32_t id, const char* where) const {

@@ -10,6 +10,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/plate/PlateRegistry.h"
 #include "match3/engine/field/portal/PortalNodes.h"
@@ -57,7 +58,10 @@ void EngineSaver::CheckSavable(Match3Engine& engine) {
         for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
             if (edge->derived)
                 continue;
-            if (edge->generator() && !dynamic_cast<GeneratorNode*>(edge->generator()))
+            // A pseudo generator is no state: the loader rebuilds it from the board.
+            IEdgeGenerator* generator = edge->generator();
+            if (generator && !dynamic_cast<GeneratorNode*>(generator) &&
+                !dynamic_cast<PseudoGenerator*>(generator))
                 refuse("an edge generator other than a generator node");
             if (!edge->inSide || !edge->outSide)
                 refuse("an edge without sides");

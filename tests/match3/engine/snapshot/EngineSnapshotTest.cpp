@@ -14,9 +14,13 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
+#include "match3/engine/observer/NullListener.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/engine/snapshot/EngineSaver.h"
@@ -214,9 +218,69 @@ TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
             EXPECT_EQ(restored.generators, straight.generators);
         }
     }
-    // Refused by name: the one whose start frame chips enter from outside (pseudo generator
-    // edges).
-    EXPECT_EQ(refused, (std::set<std::string>{"play-entry-from-outside.match3"}));
+    EXPECT_EQ(refused, std::set<std::string>());
+}
+
+namespace {
+
+// Every pseudo generator on the edges into the frame: where the edge runs and what it counted.
+std::vector<std::string> pseudoGenerators(Field& field) {
+    std::vector<std::string> out;
+    for (EngineCell* cell : field.activeCells) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            auto* pseudo = dynamic_cast<PseudoGenerator*>(edge->generator());
+            if (!pseudo)
+                continue;
+            std::string line =
+                std::to_string(edge->source->row) + "," + std::to_string(edge->source->column) +
+                ">" + std::to_string(cell->row) + "," + std::to_string(cell->column) + " " +
+                std::to_string(pseudo->totalWeight) + "/" + std::to_string(pseudo->totalInstances);
+            for (size_t slot = 0; slot < PseudoGenerator::SlotCount; ++slot)
+                line += " " + std::to_string(pseudo->colorWeights[slot]) + ":" +
+                        std::to_string(pseudo->adjustedWeights[slot]) + ":" +
+                        std::to_string(pseudo->colorInstances[slot]);
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(EngineSnapshot, PseudoGeneratorsAreRebuiltFromTheBoardWhenLoaded) {
+    LevelInstance instance;
+    instance.level = PlayFiles::ReadLevel(Levels + "play-entry-from-outside.match3");
+    instance.seed = 1;
+    Match3Environment env;
+    NullListener quiet;
+    auto engine = std::make_unique<Match3Engine>();
+    engine->setConstants(&gameConstants());
+    engine->setListener(&quiet);
+    engine->initializeFromLevel(instance, EnginePresetRegistry::Default(), &env);
+    while (&engine->state() == &EngineState::Yield &&
+           engine->simulate(engine->timestamp() + PlayOptions::TicksPerCall) !=
+               Match3Engine::SimulationCompleted) {
+    }
+    ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
+    EngineSaver saver;
+    kestrel::ByteArray bytes;
+    saver.save(*engine, false, bytes);
+    auto loaded = std::make_unique<Match3Engine>();
+    loaded->setConstants(&gameConstants());
+    loaded->setListener(&quiet);
+    loaded->beginPlay(*instance.level, 1);
+    EngineLoader loader;
+    loader.load(loaded, bytes);
+    // The running engine counted at the start of its turn; counted again now, it must hold what
+    // the loaded engine counted from the same board.
+    engine->field().rescanGenerators();
+    const std::vector<std::string> expected = pseudoGenerators(engine->field());
+    // Each of the frame's nine top cells is fed from above, straight and across (the corner
+    // cells from one side only).
+    EXPECT_EQ(expected.size(), 25u);
+    EXPECT_EQ(pseudoGenerators(loaded->field()), expected);
+    loaded->dispose();
+    engine->dispose();
 }
 
 TEST(EngineSnapshot, ScriptsHoldingTasksZonesDecorAndTriggersPlayTheSameWhenRestored) {
