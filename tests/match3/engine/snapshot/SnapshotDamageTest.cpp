@@ -12,6 +12,9 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/cover/CoverPadlock.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
@@ -33,6 +36,7 @@
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
 #include "utils/ByteArray.h"
+#include "utils/FreeList.h"
 
 using namespace match3;
 using match3::testing::gameConstants;
@@ -220,10 +224,6 @@ TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
     int32_t failures = 0;
     int32_t loads = 0;
     for (const SampleLevels::Entry& entry : SampleLevels::All()) {
-        // Damaged loads of the padlock fixture leak padlock covers (found by the leak checker,
-        // not yet traced); it stays out of this test until that fault is found.
-        if (entry.file == "play-padlocks.match3")
-            continue;
         SCOPED_TRACE(entry.file);
         start(entry.make());
         kestrel::ByteArray good;
@@ -262,6 +262,42 @@ TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
     }
     EXPECT_GT(failures, 0);
     EXPECT_GT(loads, 0);
+}
+
+namespace {
+
+// Live padlock covers of the whole program: those of the running engine, and any a load took
+// and never gave back.
+size_t livePadlockCovers() {
+    size_t live = 0;
+    kestrel::FreeList<CoverPadlock>::Shared().takenSince(0, [&](const CoverPadlock*) { ++live; });
+    return live;
+}
+
+}  // namespace
+
+TEST_F(SnapshotDamage, AFailedLoadGivesBackThePadlockCoversItTook) {
+    start("play-padlocks.match3");
+    const size_t running = livePadlockCovers();
+    ASSERT_GT(running, 0u);
+    const std::string guid = engine_->field().padlockManager.padlocks().front()->guid;
+    kestrel::ByteArray good = snapshot();
+    // The padlocks are written before the cells: the guid's last occurrence is that of the
+    // last padlock cover, which the load reads after every other piece of the board.
+    const std::string_view bytes(reinterpret_cast<const char*>(good.data()), good.length());
+    const size_t at = bytes.rfind(guid);
+    ASSERT_NE(at, std::string_view::npos);
+    ASSERT_GT(at, bytes.find(guid));
+    for (int32_t round = 0; round < 3; ++round) {
+        kestrel::ByteArray damaged;
+        damaged.writeBytes(good);
+        // No longer UTF-8: the cover's read of its padlocks fails half-way.
+        damaged.data()[at] = 0xff;
+        EXPECT_THROW(loader_.load(engine_, damaged), kestrel::Error);
+        EXPECT_EQ(livePadlockCovers(), running);
+    }
+    ASSERT_EQ(loadCode(good), "");
+    EXPECT_EQ(livePadlockCovers(), running);
 }
 
 TEST_F(SnapshotDamage, AScriptFunctionThisProcessDidNotDumpIsNotLoaded) {
