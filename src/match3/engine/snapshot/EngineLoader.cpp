@@ -33,6 +33,7 @@
 #include "match3/level/CellTag.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/Side.h"
 #include "math/IPair.h"
@@ -115,10 +116,35 @@ void EngineLoader::clear() {
     cellEdges_.clear();
 }
 
+EngineLoader::EngineLoader() = default;
+
+EngineLoader::~EngineLoader() {
+    clear();
+}
+
 void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data) {
+    levelOwner_ = nullptr;
+    restore(engine, data);
+}
+
+void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
+                        std::unique_ptr<Level>& level) {
+    levelOwner_ = &level;
+    struct Done {
+        EngineLoader& loader;
+        ~Done() {
+            loader.levelOwner_ = nullptr;
+            loader.readLevel_.reset();
+        }
+    } done{*this};
+    restore(engine, data);
+    // The old engine, the last user of the old level, is gone.
+    if (readLevel_)
+        level = std::move(readLevel_);
+}
+
+void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data) {
     const Match3Engine& old = *engine;
-    if (!old.level())
-        broken("no_level", "a snapshot loads only into an engine that holds its level");
     auto fresh = std::make_unique<Match3Engine>();
     fresh->setConstants(&old.constants());
     fresh->setListener(&quiet_);
@@ -185,10 +211,21 @@ const CellTag* EngineLoader::getTag(int32_t index) const {
 void EngineLoader::readEngine(Match3Engine& engine, kestrel::IRead& read) {
     engine.reset();
     const std::string saveType = text(read, "save-type");
-    if (saveType == "full")
-        broken("snapshot_not_supported", "loading a full snapshot is not supported yet");
-    if (saveType != "shallow")
+    if (saveType == "full") {
+        if (!levelOwner_)
+            broken("full_snapshot_level",
+                   "a full snapshot brings its level: load it with a place to keep the level");
+        levelData_.setLength(0);
+        if (!read.readData("level", levelData_))
+            broken("no_level_data", "no level data in full save");
+        readLevel_ = std::make_unique<Level>();
+        LevelGenericParser::Instance().parseData(*readLevel_, levelData_);
+        engine.level_ = readLevel_.get();
+    } else if (saveType != "shallow") {
         broken("invalid_save_type", "invalid save type");
+    }
+    if (!engine.level_)
+        broken("no_level", "a shallow snapshot loads only into an engine that holds its level");
 
     engine.turn_ = read.readInt("turn", 0);
     engine.movesLeft = read.readInt("movesLeft", 0);

@@ -25,6 +25,7 @@
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/LevelWriter.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
 #include "utils/ByteArray.h"
@@ -69,14 +70,25 @@ void EngineSaver::CheckSavable(Match3Engine& engine) {
     }
 }
 
+EngineSaver::EngineSaver() : levelWriter_(std::make_unique<LevelWriter>()) {}
+
+EngineSaver::~EngineSaver() = default;
+
 void EngineSaver::save(Match3Engine& engine, bool withLevelData, kestrel::ByteArray& data,
                        bool binary) {
-    if (withLevelData)
-        refuse("level data");
     CheckSavable(engine);
+    if (withLevelData && !engine.level())
+        throw EngineExternalError("no_level", "a full snapshot needs an engine that holds a level");
     engine_ = &engine;
     const size_t start = data.position();
     try {
+        if (withLevelData) {
+            levelBuffer_.setLength(0);
+            levelBuffer_.setPosition(0);
+            // The writer only reads the level; its visitors take the level's parts as they are.
+            levelWriter_->saveBinary(const_cast<Level&>(*engine.level()), levelBuffer_);
+            levelData_ = &levelBuffer_;
+        }
         numberTags();
         if (binary) {
             archive_.setData(data);
@@ -122,6 +134,7 @@ void EngineSaver::numberTags() {
 
 void EngineSaver::clear() {
     engine_ = nullptr;
+    levelData_ = nullptr;
     zones_.clear();
     decor_.clear();
     weightIds_.clear();
@@ -157,7 +170,12 @@ int32_t EngineSaver::getTagID(const CellTag* tag) const {
 
 void EngineSaver::write(kestrel::IStore& store) {
     Match3Engine& engine = *engine_;
-    store.storeStringID("save-type", "shallow");
+    if (levelData_) {
+        store.storeStringID("save-type", "full");
+        store.storeData("level", *levelData_);
+    } else {
+        store.storeStringID("save-type", "shallow");
+    }
     store.storeInt("movesLeft", engine.movesLeft);
     store.storeInt("turn", engine.turn());
     store.storeInt("score", engine.score());

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "match3/engine/field/decor/DecorSet.h"
@@ -21,6 +22,7 @@
 #include "match3/engine/zone/ZoneNumbers.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
+#include "utils/ByteArray.h"
 
 namespace kestrel {
 class ByteArray;
@@ -37,21 +39,25 @@ class EngineZone;
 class Field;
 class GeneratorNode;
 class GoalTask;
+class LevelWriter;
 class Match3Engine;
 class PortalNodeLink;
 
 class EngineSaver final : public IScriptSnapshotSaver {
 public:
-    EngineSaver() = default;
     EngineSaver(const EngineSaver&) = delete;
     EngineSaver& operator=(const EngineSaver&) = delete;
 
-    // Writes the snapshot into data from its position on. Only shallow snapshots (the level
-    // stays with the engine) are written: withLevelData raises "snapshot_not_supported".
+    EngineSaver();
+    ~EngineSaver() override;
+
+    // Writes the snapshot into data from its position on. withLevelData makes a full snapshot,
+    // which carries the engine's level (the compressed level archive) and so loads into an
+    // engine without one; otherwise it is shallow and the level stays with the engine.
     void save(Match3Engine& engine, bool withLevelData, kestrel::ByteArray& data,
               bool binary = true);
-    // The same snapshot through any store (the tagged archive's writer, the JSON writer, or a
-    // filter over either); the store is not finished.
+    // The same shallow snapshot through any store (the tagged archive's writer, the JSON
+    // writer, or a filter over either); the store is not finished.
     void saveInto(Match3Engine& engine, kestrel::IStore& store);
     // Raises the refusal save would raise for this engine; nothing is written.
     static void CheckSavable(Match3Engine& engine);
@@ -76,6 +82,10 @@ private:
     void clear();
 
     Match3Engine* engine_ = nullptr;
+    // Set while a full snapshot is written: the level's archive, written before anything else.
+    const kestrel::ByteArray* levelData_ = nullptr;
+    std::unique_ptr<LevelWriter> levelWriter_;
+    kestrel::ByteArray levelBuffer_;
     kestrel::StoreBinaryArchive archive_;
     kestrel::StorePrettyJSON json_;
     ZoneNumbers zones_;

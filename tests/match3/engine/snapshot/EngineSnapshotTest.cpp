@@ -171,13 +171,25 @@ private:
         kestrel::ByteArray again;
         saver_.save(*engine, false, again);
         ASSERT_EQ(bytesOf(first), bytesOf(again)) << "two saves of one engine differ";
-        loader_.load(engine, first);
+        if (full_) {
+            // The level travels too: the engine goes on with the level read from the snapshot.
+            kestrel::ByteArray whole;
+            saver_.save(*engine, true, whole);
+            loader_.load(engine, whole, instance_.level);
+        } else {
+            loader_.load(engine, first);
+        }
         ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
         kestrel::ByteArray reloaded;
         saver_.save(*engine, false, reloaded);
         ASSERT_EQ(bytesOf(first), bytesOf(reloaded)) << "save, load and save again differ";
     }
 
+public:
+    // Restores from full snapshots instead of shallow ones.
+    bool full_ = false;
+
+private:
     LevelInstance instance_;
     const Match3EnginePreset& preset_;
     Match3Environment env_;
@@ -281,6 +293,22 @@ TEST(EngineSnapshot, PseudoGeneratorsAreRebuiltFromTheBoardWhenLoaded) {
     EXPECT_EQ(pseudoGenerators(loaded->field()), expected);
     loaded->dispose();
     engine->dispose();
+}
+
+TEST(EngineSnapshot, GamesRestoredFromFullSnapshotsAfterEveryTurnPlayTheSame) {
+    for (const char* file :
+         {"play-scripted.match3", "play-waves.match3", "play-entry-from-outside.match3"}) {
+        SCOPED_TRACE(file);
+        const Game straight = Driver(Levels + file, nullptr).play(false);
+        Driver driver(Levels + file, nullptr);
+        driver.full_ = true;
+        const Game restored = driver.play(true);
+        EXPECT_EQ(restored.refusal, "");
+        EXPECT_EQ(restored.restores, straight.turns);
+        EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
+        EXPECT_EQ(restored.score, straight.score);
+        EXPECT_EQ(restored.generators, straight.generators);
+    }
 }
 
 TEST(EngineSnapshot, ScriptsHoldingTasksZonesDecorAndTriggersPlayTheSameWhenRestored) {

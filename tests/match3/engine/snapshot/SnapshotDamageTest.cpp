@@ -384,13 +384,103 @@ TEST_F(SnapshotDamage, WhatTheSaverCannotWriteLeavesNothingInTheBuffer) {
     }
     EXPECT_EQ(bytes.length(), 4u);
     EXPECT_EQ(bytes.position(), 4u);
-    try {
+    kestrel::ByteArray full;
+    EXPECT_THROW(saver_.save(*engine_, true, full), EngineExternalError);
+    EXPECT_EQ(full.length(), 0u);
+}
+
+TEST_F(SnapshotDamage, AFullSnapshotCarriesItsLevelIntoAnEngineWithoutOne) {
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        SCOPED_TRACE(entry.file);
+        start(entry.make());
         kestrel::ByteArray full;
         saver_.save(*engine_, true, full);
-        FAIL() << "a full snapshot was saved";
-    } catch (const EngineExternalError& e) {
-        EXPECT_STREQ(e.what(), "engine snapshot of level data is not supported yet");
+        const std::vector<uint8_t> shallow = bytesOf(snapshot());
+        auto bare = std::make_unique<Match3Engine>();
+        bare->setConstants(&gameConstants());
+        bare->setListener(&quiet_);
+        std::unique_ptr<Level> held;
+        loader_.load(bare, full, held);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(bare->level(), held.get());
+        EXPECT_EQ(&bare->state(), &EngineState::ReadyForMove);
+        // The level comes back as the level reader reads it (an unset hint gravity mode reads
+        // as "auto"), so the level data is a fixed point from the first load on.
+        kestrel::ByteArray again;
+        saver_.save(*bare, true, again);
+        auto second = std::make_unique<Match3Engine>();
+        second->setConstants(&gameConstants());
+        std::unique_ptr<Level> heldAgain;
+        loader_.load(second, again, heldAgain);
+        kestrel::ByteArray third;
+        saver_.save(*second, true, third);
+        EXPECT_EQ(bytesOf(third), bytesOf(again));
+        second->dispose();
+        kestrel::ByteArray plain;
+        saver_.save(*bare, false, plain);
+        EXPECT_EQ(bytesOf(plain), shallow) << "a full and a shallow snapshot differ elsewhere";
+        bare->dispose();
     }
+}
+
+TEST_F(SnapshotDamage, AFullSnapshotNeedsItsLevelDataAndAPlaceForTheLevel) {
+    start("play-plain.match3");
+    kestrel::ByteArray full;
+    saver_.save(*engine_, true, full);
+    EXPECT_EQ(loadCode(full), "full_snapshot_level");
+
+    kestrel::ByteArray bare;
+    kestrel::StoreBinaryArchive archive;
+    archive.setData(bare);
+    archive.storeStringID("save-type", "full");
+    archive.finalize();
+    const Level* before = instance_.level.get();
+    try {
+        loader_.load(engine_, bare, instance_.level);
+        ADD_FAILURE() << "loaded";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "no_level_data");
+        EXPECT_STREQ(e.what(), "no level data in full save");
+    }
+    EXPECT_EQ(instance_.level.get(), before);
+
+    auto empty = std::make_unique<Match3Engine>();
+    empty->setConstants(&gameConstants());
+    kestrel::ByteArray shallow = snapshot();
+    std::unique_ptr<Level> none;
+    try {
+        loader_.load(empty, shallow, none);
+        ADD_FAILURE() << "loaded";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "no_level");
+    }
+    EXPECT_EQ(none, nullptr);
+    empty->dispose();
+}
+
+TEST_F(SnapshotDamage, DamagedLevelDataInAFullSnapshotLoadsOrFailsCleanly) {
+    start("play-plain.match3");
+    kestrel::ByteArray good;
+    saver_.save(*engine_, true, good);
+    int32_t failures = 0;
+    const size_t length = good.length();
+    for (size_t at = 0; at < length; at += 1 + length / 200) {
+        kestrel::ByteArray bytes;
+        bytes.writeBytes(good);
+        bytes.data()[at] ^= 0x5a;
+        const std::vector<uint8_t> before = bytesOf(snapshot());
+        const Level* level = instance_.level.get();
+        try {
+            loader_.load(engine_, bytes, instance_.level);
+        } catch (const EngineInternalError& e) {
+            ADD_FAILURE() << "broken invariant at byte " << at << ": " << e.what();
+        } catch (const kestrel::Error&) {
+            ++failures;
+            EXPECT_EQ(instance_.level.get(), level) << "a failed load replaced the level";
+            EXPECT_EQ(bytesOf(snapshot()), before) << "a failed load changed the engine";
+        }
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST(SnapshotPortals, APortalLinkListedTwiceOrNotListedIsRefused) {
