@@ -423,6 +423,35 @@ TEST_F(SnapshotDamage, AFullSnapshotCarriesItsLevelIntoAnEngineWithoutOne) {
     }
 }
 
+TEST_F(SnapshotDamage, AFullAndAShallowSnapshotDifferOnlyInTheSaveTypeAndTheLevel) {
+    start("play-scripted.match3");
+    auto lines = [&](bool full) {
+        kestrel::ByteArray text;
+        saver_.save(*engine_, full, text, false);
+        std::vector<std::string> out;
+        std::string line;
+        for (char c : text.toString()) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            out.push_back(line);
+            line.clear();
+        }
+        out.push_back(line);
+        return out;
+    };
+    std::vector<std::string> full = lines(true);
+    std::vector<std::string> shallow = lines(false);
+    ASSERT_EQ(full.size(), shallow.size() + 1);
+    EXPECT_EQ(full[1], "\t\"save-type\":\"full\",");
+    EXPECT_EQ(shallow[1], "\t\"save-type\":\"shallow\",");
+    EXPECT_EQ(full[2].rfind("\t\"level\":\"", 0), 0u);
+    full.erase(full.begin() + 1, full.begin() + 3);
+    shallow.erase(shallow.begin() + 1);
+    EXPECT_EQ(full, shallow);
+}
+
 TEST_F(SnapshotDamage, AFullSnapshotNeedsItsLevelDataAndAPlaceForTheLevel) {
     start("play-plain.match3");
     kestrel::ByteArray full;
