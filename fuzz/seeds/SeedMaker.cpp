@@ -870,8 +870,8 @@ void luaStateSeeds() {
     }
 }
 
-// One snapshot of every fixture level at its first rest that the saver writes, behind the
-// byte that picks the level in the snapshot target.
+// One shallow and one full snapshot of every fixture level at its first rest that the saver
+// writes, behind the byte that picks the level in the snapshot target.
 void snapshotSeeds() {
     NullListener quiet;
     EngineSaver saver;
@@ -879,15 +879,17 @@ void snapshotSeeds() {
         std::unique_ptr<Match3Engine> engine = fuzz::restedEngine(index, quiet);
         if (!engine)
             continue;
-        ByteArray bytes;
-        try {
-            saver.save(*engine, false, bytes);
-        } catch (const EngineExternalError&) {
-            continue;
+        for (const bool full : {false, true}) {
+            ByteArray bytes;
+            try {
+                saver.save(*engine, full, bytes);
+            } catch (const EngineExternalError&) {
+                continue;
+            }
+            std::string seed(1, static_cast<char>(index));
+            seed += bytes.view();
+            put("snapshot", (full ? "full-" : "level-") + std::to_string(index), seed);
         }
-        std::string seed(1, static_cast<char>(index));
-        seed += bytes.view();
-        put("snapshot", "level-" + std::to_string(index), seed);
         engine->dispose();
     }
 }

@@ -1,7 +1,7 @@
-// The engine snapshot reader: the first byte picks the fixture level whose rested engine the
-// rest, a snapshot archive, is loaded into. A load that fails leaves the running engine as it
-// was (its own snapshot is unchanged); one that succeeds writes a snapshot that loads into a
-// fresh engine and writes the same bytes again.
+// The engine snapshot reader: the first byte picks the fixture level whose rested engine the rest,
+// a snapshot archive (shallow, or full with its level data), is loaded into. A load that fails
+// leaves the running engine as it was (its own snapshot is unchanged); one that succeeds writes a
+// snapshot that loads into a fresh engine and writes the same bytes again.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +10,7 @@
 #include "match3/engine/observer/NullListener.h"
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/engine/snapshot/EngineSaver.h"
+#include "match3/level/Level.h"
 #include "support/FuzzCheck.h"
 #include "support/SnapshotRig.h"
 
@@ -35,13 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     static match3::NullListener quiet;
+    // A full snapshot's level, once one loaded; it outlives the engine that uses it.
+    std::unique_ptr<match3::Level> level;
     std::unique_ptr<match3::Match3Engine> engine = fuzz::restedEngine(data[0], quiet);
     if (!engine)
         return 0;
     const ByteArray before = snapshotOf(*engine);
     ByteArray input = fuzz::bytesOf(data + 1, size - 1);
     match3::EngineLoader loader;
-    if (!fuzz::readsCleanly([&] { loader.load(engine, input); })) {
+    if (!fuzz::readsCleanly([&] { loader.load(engine, input, level); })) {
         fuzz::expectSame("engine after a failed load", before, snapshotOf(*engine));
         return 0;
     }

@@ -300,6 +300,17 @@ void EngineScript::save(IScriptSnapshotSaver& saver, kestrel::IStore& store) {
     if (isProcessing())
         throw EngineExternalError("script_busy",
                                   "Level script state can't be saved while a trigger run waits");
+    // A level that never ran Lua and holds no trigger has nothing of its own to write: these
+    // are the bytes its fresh context would give, without building one for every checkpoint.
+    if (!context_ && std::none_of(registries_.begin(), registries_.end(),
+                                  [](const auto& registry) { return registry->hasAny(); })) {
+        store.storeListBegin("globals");
+        store.storeListEnd();
+        store.storeObjectBegin("triggers");
+        store.storeObjectEnd();
+        store.storeData("state", kestrel::ByteArray::fromString("LUAS"));
+        return;
+    }
     saver_ = &saver;
     triggerIds_.clear();
     struct Done {

@@ -26,12 +26,14 @@
 #include "match3/engine/field/tile/TileRegistry.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/script/SpeechManager.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/Side.h"
 #include "math/IPair.h"
@@ -73,6 +75,27 @@ std::vector<int32_t> ids(kestrel::IRead& read, std::string_view tag) {
     return out;
 }
 
+// The loader's tables as the script state asks for them: none for what they do not hold, so
+// that the script state's reader names the value that refers to it.
+class ScriptIds final : public IScriptSnapshotLoader {
+public:
+    ScriptIds(const ZoneNumbers& zones, const std::vector<GoalTask*>& tasks,
+              const DecorNumbers& decor)
+        : zones_(zones), tasks_(tasks), decor_(decor) {}
+    EngineZone* getZone(int32_t index) override { return zones_.getZone(index); }
+    GoalTask* getTask(int32_t id) override {
+        return id > 0 && static_cast<size_t>(id) <= tasks_.size()
+                   ? tasks_[static_cast<size_t>(id) - 1]
+                   : nullptr;
+    }
+    Decor* getDecor(int32_t id) override { return decor_.getDecor(id); }
+
+private:
+    const ZoneNumbers& zones_;
+    const std::vector<GoalTask*>& tasks_;
+    const DecorNumbers& decor_;
+};
+
 }  // namespace
 
 void EngineLoader::clear() {
@@ -93,13 +116,35 @@ void EngineLoader::clear() {
     cellEdges_.clear();
 }
 
+EngineLoader::EngineLoader() = default;
+
+EngineLoader::~EngineLoader() {
+    clear();
+}
+
 void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data) {
+    levelOwner_ = nullptr;
+    restore(engine, data);
+}
+
+void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
+                        std::unique_ptr<Level>& level) {
+    levelOwner_ = &level;
+    struct Done {
+        EngineLoader& loader;
+        ~Done() {
+            loader.levelOwner_ = nullptr;
+            loader.readLevel_.reset();
+        }
+    } done{*this};
+    restore(engine, data);
+    // The old engine, the last user of the old level, is gone.
+    if (readLevel_)
+        level = std::move(readLevel_);
+}
+
+void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data) {
     const Match3Engine& old = *engine;
-    if (!old.level())
-        broken("no_level", "a snapshot loads only into an engine that holds its level");
-    // The saver writes no script state, so a level with script chunks has no snapshot.
-    if (!old.level()->script.chunks().empty())
-        broken("snapshot_not_supported", "loading a level script state is not supported yet");
     auto fresh = std::make_unique<Match3Engine>();
     fresh->setConstants(&old.constants());
     fresh->setListener(&quiet_);
@@ -166,10 +211,21 @@ const CellTag* EngineLoader::getTag(int32_t index) const {
 void EngineLoader::readEngine(Match3Engine& engine, kestrel::IRead& read) {
     engine.reset();
     const std::string saveType = text(read, "save-type");
-    if (saveType == "full")
-        broken("snapshot_not_supported", "loading a full snapshot is not supported yet");
-    if (saveType != "shallow")
+    if (saveType == "full") {
+        if (!levelOwner_)
+            broken("full_snapshot_level",
+                   "a full snapshot brings its level: load it with a place to keep the level");
+        levelData_.setLength(0);
+        if (!read.readData("level", levelData_))
+            broken("no_level_data", "no level data in full save");
+        readLevel_ = std::make_unique<Level>();
+        LevelGenericParser::Instance().parseData(*readLevel_, levelData_);
+        engine.level_ = readLevel_.get();
+    } else if (saveType != "shallow") {
         broken("invalid_save_type", "invalid save type");
+    }
+    if (!engine.level_)
+        broken("no_level", "a shallow snapshot loads only into an engine that holds its level");
 
     engine.turn_ = read.readInt("turn", 0);
     engine.movesLeft = read.readInt("movesLeft", 0);
@@ -225,18 +281,11 @@ void EngineLoader::readEngine(Match3Engine& engine, kestrel::IRead& read) {
         engine.hint().read(read);
         read.endReadObject();
     }
+    // The level's chunks do not run again: the snapshot holds what they left behind.
     engine.script().initialize();
     if (read.beginReadObject("script")) {
-        kestrel::ByteArray state;
-        bool globals = false;
-        if (read.beginReadList("globals")) {
-            globals = read.beginReadListElement();
-            if (globals)
-                read.endReadListElement();
-            read.endReadList();
-        }
-        if (globals || read.readData("state", state))
-            broken("snapshot_not_supported", "loading a level script state is not supported yet");
+        ScriptIds ids(zones_, tasks_, decor_);
+        engine.script().read(ids, read);
         read.endReadObject();
     }
     if (read.beginReadObject("uiactions")) {
@@ -354,6 +403,9 @@ void EngineLoader::readField(Field& field, kestrel::IRead& read) {
         read.endReadObject();
     }
     field.updateActiveFrame();
+    // The edges into the frame from cells outside it get their pseudo generators back, counted
+    // from the board as it stands, as at the start of every turn.
+    field.rescanGenerators();
 }
 
 int32_t EngineLoader::edgeIndex(int32_t id, const char* where) const {

@@ -18,6 +18,7 @@
 #include "match3/engine/observer/NullListener.h"
 #include "match3/engine/zone/ZoneNumbers.h"
 #include "serialize/ReadBinaryArchive.h"
+#include "utils/ByteArray.h"
 
 namespace kestrel {
 class ByteArray;
@@ -34,20 +35,28 @@ class EngineZone;
 class Field;
 class GeneratorNode;
 class GoalTask;
+class Level;
 class Match3Engine;
 class Side;
 
 class EngineLoader {
 public:
-    EngineLoader() = default;
+    EngineLoader();
     EngineLoader(const EngineLoader&) = delete;
     EngineLoader& operator=(const EngineLoader&) = delete;
-    ~EngineLoader() { clear(); }
+    ~EngineLoader();
 
     // Restores the snapshot in data (read from position 0) into a fresh engine with the
     // constants, level and listener of `engine`, then puts it in `engine`'s place; the old
-    // engine is disposed. Only shallow snapshots load: the level stays the engine's.
+    // engine is disposed. A shallow snapshot keeps the engine's level (an engine without one
+    // raises "no_level"); a full one raises "full_snapshot_level", since its level needs an
+    // owner.
     void load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data);
+    // The same, and a full snapshot's level, read from the snapshot, replaces `level` once
+    // the load succeeded; the caller keeps it as long as the engine. `engine` may then hold
+    // no level. A shallow snapshot leaves `level` as it is.
+    void load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
+              std::unique_ptr<Level>& level);
 
     Match3Engine& get_engine() const { return *engine_; }
     // Each raises EngineExternalError naming the element for an id outside its table.
@@ -85,6 +94,7 @@ private:
         std::vector<int32_t> in;
     };
 
+    void restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data);
     void readEngine(Match3Engine& engine, kestrel::IRead& read);
     void readField(Field& field, kestrel::IRead& read);
     void readEdge(kestrel::IRead& read);
@@ -98,6 +108,10 @@ private:
     void clear();
 
     Match3Engine* engine_ = nullptr;
+    // Where a full snapshot's level goes, while a load that can keep one runs.
+    std::unique_ptr<Level>* levelOwner_ = nullptr;
+    std::unique_ptr<Level> readLevel_;
+    kestrel::ByteArray levelData_;
     kestrel::ReadBinaryArchive reader_;
     NullListener quiet_;
     ZoneNumbers zones_;

@@ -10,6 +10,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/plate/PlateRegistry.h"
 #include "match3/engine/field/portal/PortalNodes.h"
@@ -18,13 +19,13 @@
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/SpeechManager.h"
-#include "match3/engine/script/TriggerRegistry.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/LevelWriter.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
 #include "utils/ByteArray.h"
@@ -50,17 +51,18 @@ void EngineSaver::CheckSavable(Match3Engine& engine) {
     Field& field = engine.field();
     if (!field.runningTriggers().empty())
         refuse("running triggers");
-    if (engine.level() && !engine.level()->script.chunks().empty())
-        refuse("a level script state");
-    for (const TriggerEvent* event : TriggerEvent::All) {
-        if (engine.script().registry(*event).hasAny())
-            refuse("a level script state");
-    }
+    // A waiting run lives in its coroutine, which no snapshot holds.
+    if (engine.script().isProcessing())
+        throw EngineExternalError("script_busy",
+                                  "Level script state can't be saved while a trigger run waits");
     for (EngineCell* cell : field.allCells()) {
         for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
             if (edge->derived)
                 continue;
-            if (edge->generator() && !dynamic_cast<GeneratorNode*>(edge->generator()))
+            // A pseudo generator is no state: the loader rebuilds it from the board.
+            IEdgeGenerator* generator = edge->generator();
+            if (generator && !dynamic_cast<GeneratorNode*>(generator) &&
+                !dynamic_cast<PseudoGenerator*>(generator))
                 refuse("an edge generator other than a generator node");
             if (!edge->inSide || !edge->outSide)
                 refuse("an edge without sides");
@@ -68,14 +70,25 @@ void EngineSaver::CheckSavable(Match3Engine& engine) {
     }
 }
 
+EngineSaver::EngineSaver() : levelWriter_(std::make_unique<LevelWriter>()) {}
+
+EngineSaver::~EngineSaver() = default;
+
 void EngineSaver::save(Match3Engine& engine, bool withLevelData, kestrel::ByteArray& data,
                        bool binary) {
-    if (withLevelData)
-        refuse("level data");
     CheckSavable(engine);
+    if (withLevelData && !engine.level())
+        throw EngineExternalError("no_level", "a full snapshot needs an engine that holds a level");
     engine_ = &engine;
     const size_t start = data.position();
     try {
+        if (withLevelData) {
+            levelBuffer_.setLength(0);
+            levelBuffer_.setPosition(0);
+            // The writer only reads the level; its visitors take the level's parts as they are.
+            levelWriter_->saveBinary(const_cast<Level&>(*engine.level()), levelBuffer_);
+            levelData_ = &levelBuffer_;
+        }
         numberTags();
         if (binary) {
             archive_.setData(data);
@@ -121,6 +134,7 @@ void EngineSaver::numberTags() {
 
 void EngineSaver::clear() {
     engine_ = nullptr;
+    levelData_ = nullptr;
     zones_.clear();
     decor_.clear();
     weightIds_.clear();
@@ -156,7 +170,12 @@ int32_t EngineSaver::getTagID(const CellTag* tag) const {
 
 void EngineSaver::write(kestrel::IStore& store) {
     Match3Engine& engine = *engine_;
-    store.storeStringID("save-type", "shallow");
+    if (levelData_) {
+        store.storeStringID("save-type", "full");
+        store.storeData("level", *levelData_);
+    } else {
+        store.storeStringID("save-type", "shallow");
+    }
     store.storeInt("movesLeft", engine.movesLeft);
     store.storeInt("turn", engine.turn());
     store.storeInt("score", engine.score());
@@ -186,12 +205,8 @@ void EngineSaver::write(kestrel::IStore& store) {
     store.storeListBegin("namedzones");
     engine.zones().save(zones_, store);
     store.storeListEnd();
-    // CheckSavable refused every script with state: what is left is the empty script.
     store.storeObjectBegin("script");
-    store.storeListBegin("globals");
-    store.storeListEnd();
-    store.storeObjectBegin("triggers");
-    store.storeObjectEnd();
+    engine.script().save(*this, store);
     store.storeObjectEnd();
     zones_.save(store);
     if (engine.speech().shouldStore()) {

@@ -7,17 +7,22 @@
 // the same bytes.
 //
 // A snapshot is all or nothing: an engine that holds state this saver cannot write (not
-// waiting for a move, level script state, special generation, pseudo generators) is refused
-// before anything is written, with an EngineExternalError naming what it holds.
+// waiting for a move, a trigger run waiting) is refused before anything is written, and a
+// script value that cannot be saved fails the save with nothing left in the buffer; either
+// raises an EngineExternalError naming what it holds. Pseudo generators are not state: they
+// are rebuilt from the board.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/zone/ZoneNumbers.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
+#include "utils/ByteArray.h"
 
 namespace kestrel {
 class ByteArray;
@@ -34,31 +39,35 @@ class EngineZone;
 class Field;
 class GeneratorNode;
 class GoalTask;
+class LevelWriter;
 class Match3Engine;
 class PortalNodeLink;
 
-class EngineSaver {
+class EngineSaver final : public IScriptSnapshotSaver {
 public:
-    EngineSaver() = default;
     EngineSaver(const EngineSaver&) = delete;
     EngineSaver& operator=(const EngineSaver&) = delete;
 
-    // Writes the snapshot into data from its position on. Only shallow snapshots (the level
-    // stays with the engine) are written: withLevelData raises "snapshot_not_supported".
+    EngineSaver();
+    ~EngineSaver() override;
+
+    // Writes the snapshot into data from its position on. withLevelData makes a full snapshot,
+    // which carries the engine's level (the compressed level archive) and so loads into an
+    // engine without one; otherwise it is shallow and the level stays with the engine.
     void save(Match3Engine& engine, bool withLevelData, kestrel::ByteArray& data,
               bool binary = true);
-    // The same snapshot through any store (the tagged archive's writer, the JSON writer, or a
-    // filter over either); the store is not finished.
+    // The same shallow snapshot through any store (the tagged archive's writer, the JSON
+    // writer, or a filter over either); the store is not finished.
     void saveInto(Match3Engine& engine, kestrel::IStore& store);
     // Raises the refusal save would raise for this engine; nothing is written.
     static void CheckSavable(Match3Engine& engine);
 
     // Ids of the shared objects, valid while a save runs.
-    int32_t getZoneID(EngineZone* zone) { return zones_.getZoneID(zone); }
+    int32_t getZoneID(EngineZone* zone) override { return zones_.getZoneID(zone); }
     int32_t getColorWeightID(CellColorWeight* weight);
     // 0 for none; tasks are numbered from 1.
-    int32_t getTaskID(GoalTask* task);
-    int32_t getDecorID(Decor* decor) { return decor_.getDecorID(decor); }
+    int32_t getTaskID(GoalTask* task) override;
+    int32_t getDecorID(Decor* decor) override { return decor_.getDecorID(decor); }
     // The tag's index in the level's tag list, -1 for none or a tag not in it.
     int32_t getTagID(const CellTag* tag) const;
 
@@ -73,6 +82,10 @@ private:
     void clear();
 
     Match3Engine* engine_ = nullptr;
+    // Set while a full snapshot is written: the level's archive, written before anything else.
+    const kestrel::ByteArray* levelData_ = nullptr;
+    std::unique_ptr<LevelWriter> levelWriter_;
+    kestrel::ByteArray levelBuffer_;
     kestrel::StoreBinaryArchive archive_;
     kestrel::StorePrettyJSON json_;
     ZoneNumbers zones_;

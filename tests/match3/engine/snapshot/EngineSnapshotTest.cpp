@@ -14,15 +14,20 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
+#include "match3/engine/observer/NullListener.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "match3/play/SampleLevels.h"
@@ -96,8 +101,10 @@ struct Game {
 class Driver {
 public:
     Driver(const std::string& path, const Match3EnginePreset* preset)
+        : Driver(PlayFiles::ReadLevel(path), preset) {}
+    Driver(std::unique_ptr<Level> level, const Match3EnginePreset* preset)
         : preset_(preset ? *preset : EnginePresetRegistry::Default()) {
-        instance_.level = PlayFiles::ReadLevel(path);
+        instance_.level = std::move(level);
         instance_.seed = 1;
         env_.allowFinish = true;
     }
@@ -164,13 +171,25 @@ private:
         kestrel::ByteArray again;
         saver_.save(*engine, false, again);
         ASSERT_EQ(bytesOf(first), bytesOf(again)) << "two saves of one engine differ";
-        loader_.load(engine, first);
+        if (full_) {
+            // The level travels too: the engine goes on with the level read from the snapshot.
+            kestrel::ByteArray whole;
+            saver_.save(*engine, true, whole);
+            loader_.load(engine, whole, instance_.level);
+        } else {
+            loader_.load(engine, first);
+        }
         ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
         kestrel::ByteArray reloaded;
         saver_.save(*engine, false, reloaded);
         ASSERT_EQ(bytesOf(first), bytesOf(reloaded)) << "save, load and save again differ";
     }
 
+public:
+    // Restores from full snapshots instead of shallow ones.
+    bool full_ = false;
+
+private:
     LevelInstance instance_;
     const Match3EnginePreset& preset_;
     Match3Environment env_;
@@ -202,15 +221,128 @@ TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
                 refused.insert(entry.file);
                 continue;
             }
+            // Saved after every turn, not only until something could not be saved.
+            EXPECT_EQ(restored.refusal, "");
+            EXPECT_EQ(restored.restores, straight.turns);
             EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
             EXPECT_EQ(restored.score, straight.score);
             EXPECT_EQ(restored.turns, straight.turns);
             EXPECT_EQ(restored.generators, straight.generators);
         }
     }
-    // Refused by name: the levels with script state and the one whose start frame chips enter
-    // from outside (pseudo generator edges).
-    EXPECT_EQ(refused, (std::set<std::string>{"play-waves.match3", "play-scripted.match3",
-                                              "play-scripted-specialgen.match3",
-                                              "play-entry-from-outside.match3"}));
+    EXPECT_EQ(refused, std::set<std::string>());
+}
+
+namespace {
+
+// Every pseudo generator on the edges into the frame: where the edge runs and what it counted.
+std::vector<std::string> pseudoGenerators(Field& field) {
+    std::vector<std::string> out;
+    for (EngineCell* cell : field.activeCells) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            auto* pseudo = dynamic_cast<PseudoGenerator*>(edge->generator());
+            if (!pseudo)
+                continue;
+            std::string line =
+                std::to_string(edge->source->row) + "," + std::to_string(edge->source->column) +
+                ">" + std::to_string(cell->row) + "," + std::to_string(cell->column) + " " +
+                std::to_string(pseudo->totalWeight) + "/" + std::to_string(pseudo->totalInstances);
+            for (size_t slot = 0; slot < PseudoGenerator::SlotCount; ++slot)
+                line += " " + std::to_string(pseudo->colorWeights[slot]) + ":" +
+                        std::to_string(pseudo->adjustedWeights[slot]) + ":" +
+                        std::to_string(pseudo->colorInstances[slot]);
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(EngineSnapshot, PseudoGeneratorsAreRebuiltFromTheBoardWhenLoaded) {
+    LevelInstance instance;
+    instance.level = PlayFiles::ReadLevel(Levels + "play-entry-from-outside.match3");
+    instance.seed = 1;
+    Match3Environment env;
+    NullListener quiet;
+    auto engine = std::make_unique<Match3Engine>();
+    engine->setConstants(&gameConstants());
+    engine->setListener(&quiet);
+    engine->initializeFromLevel(instance, EnginePresetRegistry::Default(), &env);
+    while (&engine->state() == &EngineState::Yield &&
+           engine->simulate(engine->timestamp() + PlayOptions::TicksPerCall) !=
+               Match3Engine::SimulationCompleted) {
+    }
+    ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
+    EngineSaver saver;
+    kestrel::ByteArray bytes;
+    saver.save(*engine, false, bytes);
+    auto loaded = std::make_unique<Match3Engine>();
+    loaded->setConstants(&gameConstants());
+    loaded->setListener(&quiet);
+    loaded->beginPlay(*instance.level, 1);
+    EngineLoader loader;
+    loader.load(loaded, bytes);
+    // The running engine counted at the start of its turn; counted again now, it must hold what
+    // the loaded engine counted from the same board.
+    engine->field().rescanGenerators();
+    const std::vector<std::string> expected = pseudoGenerators(engine->field());
+    // Each of the frame's nine top cells is fed from above, straight and across (the corner
+    // cells from one side only).
+    EXPECT_EQ(expected.size(), 25u);
+    EXPECT_EQ(pseudoGenerators(loaded->field()), expected);
+    loaded->dispose();
+    engine->dispose();
+}
+
+TEST(EngineSnapshot, GamesRestoredFromFullSnapshotsAfterEveryTurnPlayTheSame) {
+    for (const char* file :
+         {"play-scripted.match3", "play-waves.match3", "play-entry-from-outside.match3"}) {
+        SCOPED_TRACE(file);
+        const Game straight = Driver(Levels + file, nullptr).play(false);
+        Driver driver(Levels + file, nullptr);
+        driver.full_ = true;
+        const Game restored = driver.play(true);
+        EXPECT_EQ(restored.refusal, "");
+        EXPECT_EQ(restored.restores, straight.turns);
+        EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
+        EXPECT_EQ(restored.score, straight.score);
+        EXPECT_EQ(restored.generators, straight.generators);
+    }
+}
+
+TEST(EngineSnapshot, ScriptsHoldingTasksZonesDecorAndTriggersPlayTheSameWhenRestored) {
+    // Every kind of engine object a script value or a trigger can hold: a task made by the
+    // script and named by a trigger, decor in a table, a named zone, a trap trigger, closures
+    // sharing a table, and a trigger value kept in a global.
+    const char* chunk =
+        "extra = Task.Create('blue', 6)\n"
+        "marks = {Decor.Create('trap_pointer', 0, 0)}\n"
+        "start = Zone('Start')\n"
+        "watch = Zone.new(0, 0, 4, 4)\n"
+        "Trap(watch, function() trapped = (trapped or 0) + 1 end)\n"
+        "OnTaskScore(extra, function(t) seen = (seen or 0) + 1\n"
+        "  if seen == 1 then marks[2] = Decor.Create('trap_pointer', 1, 1) end end)\n"
+        "local counts = {turns = 0}\n"
+        "OnTurnStart(function() counts.turns = counts.turns + 1; Repeat() end)\n"
+        "last = OnScore(function() counts.score = Score(); Repeat() end)\n"
+        "When('Score() >= 3', function() Print('three', Score(), counts.turns) end)\n";
+    for (const char* file : {"play-20x20.match3", "play-plain.match3"}) {
+        SCOPED_TRACE(file);
+        auto level = [&] {
+            std::unique_ptr<Level> made = PlayFiles::ReadLevel(Levels + file);
+            ScriptChunk* script = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "extra");
+            script->copySource(chunk);
+            made->script.addChunk(script);
+            return made;
+        };
+        const Game straight = Driver(level(), nullptr).play(false);
+        const Game restored = Driver(level(), nullptr).play(true);
+        EXPECT_EQ(restored.refusal, "");
+        EXPECT_GT(restored.restores, 3);
+        EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
+        EXPECT_EQ(restored.score, straight.score);
+        EXPECT_EQ(restored.turns, straight.turns);
+        EXPECT_EQ(restored.generators, straight.generators);
+    }
 }

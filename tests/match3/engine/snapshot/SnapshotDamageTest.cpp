@@ -12,6 +12,9 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/cover/CoverPadlock.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
@@ -24,6 +27,7 @@
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
@@ -32,6 +36,7 @@
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
 #include "utils/ByteArray.h"
+#include "utils/FreeList.h"
 
 using namespace match3;
 using match3::testing::gameConstants;
@@ -219,10 +224,6 @@ TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
     int32_t failures = 0;
     int32_t loads = 0;
     for (const SampleLevels::Entry& entry : SampleLevels::All()) {
-        // Damaged loads of the padlock fixture leak padlock covers (found by the leak checker,
-        // not yet traced); it stays out of this test until that fault is found.
-        if (entry.file == "play-padlocks.match3")
-            continue;
         SCOPED_TRACE(entry.file);
         start(entry.make());
         kestrel::ByteArray good;
@@ -261,6 +262,56 @@ TEST_F(SnapshotDamage, ByteFlipsAndTruncationsLoadOrFailCleanly) {
     }
     EXPECT_GT(failures, 0);
     EXPECT_GT(loads, 0);
+}
+
+namespace {
+
+// Live padlock covers of the whole program: those of the running engine, and any a load took
+// and never gave back.
+size_t livePadlockCovers() {
+    size_t live = 0;
+    kestrel::FreeList<CoverPadlock>::Shared().takenSince(0, [&](const CoverPadlock*) { ++live; });
+    return live;
+}
+
+}  // namespace
+
+TEST_F(SnapshotDamage, AFailedLoadGivesBackThePadlockCoversItTook) {
+    start("play-padlocks.match3");
+    const size_t running = livePadlockCovers();
+    ASSERT_GT(running, 0u);
+    const std::string guid = engine_->field().padlockManager.padlocks().front()->guid;
+    kestrel::ByteArray good = snapshot();
+    // The padlocks are written before the cells: the guid's last occurrence is that of the
+    // last padlock cover, which the load reads after every other piece of the board.
+    const std::string_view bytes(reinterpret_cast<const char*>(good.data()), good.length());
+    const size_t at = bytes.rfind(guid);
+    ASSERT_NE(at, std::string_view::npos);
+    ASSERT_GT(at, bytes.find(guid));
+    for (int32_t round = 0; round < 3; ++round) {
+        kestrel::ByteArray damaged;
+        damaged.writeBytes(good);
+        // No longer UTF-8: the cover's read of its padlocks fails half-way.
+        damaged.data()[at] = 0xff;
+        EXPECT_THROW(loader_.load(engine_, damaged), kestrel::Error);
+        EXPECT_EQ(livePadlockCovers(), running);
+    }
+    ASSERT_EQ(loadCode(good), "");
+    EXPECT_EQ(livePadlockCovers(), running);
+}
+
+TEST_F(SnapshotDamage, AScriptFunctionThisProcessDidNotDumpIsNotLoaded) {
+    start("play-scripted.match3");
+    kestrel::ByteArray good = snapshot();
+    const std::string_view bytes(reinterpret_cast<const char*>(good.data()), good.length());
+    // The first function dump of the script state ("\x1bLua" opens every dump).
+    const size_t dump = bytes.find("\x1bLua");
+    ASSERT_NE(dump, std::string_view::npos);
+    kestrel::ByteArray other;
+    other.writeBytes(good);
+    other.data()[dump + 20] ^= 0x01;
+    EXPECT_EQ(loadCode(other), "foreign_script_state");
+    EXPECT_EQ(loadCode(good), "");
 }
 
 TEST_F(SnapshotDamage, AMissingOrUnknownSaveTypeIsRefused) {
@@ -316,25 +367,149 @@ TEST_F(SnapshotDamage, ATaskKeepsItsFlagsAndWritesOnlyWhatDiffersFromTheDefaults
     plain->removeRef();
 }
 
-TEST_F(SnapshotDamage, WhatTheSaverCannotWriteIsRefusedBeforeAnythingIsWritten) {
-    start("play-scripted.match3");
+TEST_F(SnapshotDamage, WhatTheSaverCannotWriteLeavesNothingInTheBuffer) {
+    std::unique_ptr<Level> level = PlayFiles::ReadLevel(Levels + "play-plain.match3");
+    ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "keeps");
+    chunk->copySource("kept = {Print}\n");
+    level->script.addChunk(chunk);
+    start(std::move(level));
     kestrel::ByteArray bytes;
     bytes.writeBytes(reinterpret_cast<const uint8_t*>("keep"), 4);
     try {
         saver_.save(*engine_, false, bytes);
-        FAIL() << "a level script state was saved";
+        FAIL() << "a C function was saved";
     } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "snapshot_not_supported");
-        EXPECT_STREQ(e.what(), "engine snapshot of a level script state is not supported yet");
+        EXPECT_EQ(e.code(), "invalid_script_object");
+        EXPECT_STREQ(e.what(), "Can't save C Function. Make a wrapper.");
     }
     EXPECT_EQ(bytes.length(), 4u);
-    try {
+    EXPECT_EQ(bytes.position(), 4u);
+    kestrel::ByteArray full;
+    EXPECT_THROW(saver_.save(*engine_, true, full), EngineExternalError);
+    EXPECT_EQ(full.length(), 0u);
+}
+
+TEST_F(SnapshotDamage, AFullSnapshotCarriesItsLevelIntoAnEngineWithoutOne) {
+    for (const SampleLevels::Entry& entry : SampleLevels::All()) {
+        SCOPED_TRACE(entry.file);
+        start(entry.make());
         kestrel::ByteArray full;
         saver_.save(*engine_, true, full);
-        FAIL() << "a full snapshot was saved";
-    } catch (const EngineExternalError& e) {
-        EXPECT_STREQ(e.what(), "engine snapshot of level data is not supported yet");
+        const std::vector<uint8_t> shallow = bytesOf(snapshot());
+        auto bare = std::make_unique<Match3Engine>();
+        bare->setConstants(&gameConstants());
+        bare->setListener(&quiet_);
+        std::unique_ptr<Level> held;
+        loader_.load(bare, full, held);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(bare->level(), held.get());
+        EXPECT_EQ(&bare->state(), &EngineState::ReadyForMove);
+        // The level comes back as the level reader reads it (an unset hint gravity mode reads
+        // as "auto"), so the level data is a fixed point from the first load on.
+        kestrel::ByteArray again;
+        saver_.save(*bare, true, again);
+        auto second = std::make_unique<Match3Engine>();
+        second->setConstants(&gameConstants());
+        std::unique_ptr<Level> heldAgain;
+        loader_.load(second, again, heldAgain);
+        kestrel::ByteArray third;
+        saver_.save(*second, true, third);
+        EXPECT_EQ(bytesOf(third), bytesOf(again));
+        second->dispose();
+        kestrel::ByteArray plain;
+        saver_.save(*bare, false, plain);
+        EXPECT_EQ(bytesOf(plain), shallow) << "a full and a shallow snapshot differ elsewhere";
+        bare->dispose();
     }
+}
+
+TEST_F(SnapshotDamage, AFullAndAShallowSnapshotDifferOnlyInTheSaveTypeAndTheLevel) {
+    start("play-scripted.match3");
+    auto lines = [&](bool full) {
+        kestrel::ByteArray text;
+        saver_.save(*engine_, full, text, false);
+        std::vector<std::string> out;
+        std::string line;
+        for (char c : text.toString()) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            out.push_back(line);
+            line.clear();
+        }
+        out.push_back(line);
+        return out;
+    };
+    std::vector<std::string> full = lines(true);
+    std::vector<std::string> shallow = lines(false);
+    ASSERT_EQ(full.size(), shallow.size() + 1);
+    EXPECT_EQ(full[1], "\t\"save-type\":\"full\",");
+    EXPECT_EQ(shallow[1], "\t\"save-type\":\"shallow\",");
+    EXPECT_EQ(full[2].rfind("\t\"level\":\"", 0), 0u);
+    full.erase(full.begin() + 1, full.begin() + 3);
+    shallow.erase(shallow.begin() + 1);
+    EXPECT_EQ(full, shallow);
+}
+
+TEST_F(SnapshotDamage, AFullSnapshotNeedsItsLevelDataAndAPlaceForTheLevel) {
+    start("play-plain.match3");
+    kestrel::ByteArray full;
+    saver_.save(*engine_, true, full);
+    EXPECT_EQ(loadCode(full), "full_snapshot_level");
+
+    kestrel::ByteArray bare;
+    kestrel::StoreBinaryArchive archive;
+    archive.setData(bare);
+    archive.storeStringID("save-type", "full");
+    archive.finalize();
+    const Level* before = instance_.level.get();
+    try {
+        loader_.load(engine_, bare, instance_.level);
+        ADD_FAILURE() << "loaded";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "no_level_data");
+        EXPECT_STREQ(e.what(), "no level data in full save");
+    }
+    EXPECT_EQ(instance_.level.get(), before);
+
+    auto empty = std::make_unique<Match3Engine>();
+    empty->setConstants(&gameConstants());
+    kestrel::ByteArray shallow = snapshot();
+    std::unique_ptr<Level> none;
+    try {
+        loader_.load(empty, shallow, none);
+        ADD_FAILURE() << "loaded";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "no_level");
+    }
+    EXPECT_EQ(none, nullptr);
+    empty->dispose();
+}
+
+TEST_F(SnapshotDamage, DamagedLevelDataInAFullSnapshotLoadsOrFailsCleanly) {
+    start("play-plain.match3");
+    kestrel::ByteArray good;
+    saver_.save(*engine_, true, good);
+    int32_t failures = 0;
+    const size_t length = good.length();
+    for (size_t at = 0; at < length; at += 1 + length / 200) {
+        kestrel::ByteArray bytes;
+        bytes.writeBytes(good);
+        bytes.data()[at] ^= 0x5a;
+        const std::vector<uint8_t> before = bytesOf(snapshot());
+        const Level* level = instance_.level.get();
+        try {
+            loader_.load(engine_, bytes, instance_.level);
+        } catch (const EngineInternalError& e) {
+            ADD_FAILURE() << "broken invariant at byte " << at << ": " << e.what();
+        } catch (const kestrel::Error&) {
+            ++failures;
+            EXPECT_EQ(instance_.level.get(), level) << "a failed load replaced the level";
+            EXPECT_EQ(bytesOf(snapshot()), before) << "a failed load changed the engine";
+        }
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST(SnapshotPortals, APortalLinkListedTwiceOrNotListedIsRefused) {

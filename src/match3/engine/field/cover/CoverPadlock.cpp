@@ -20,22 +20,24 @@ CoverPadlock* CoverPadlock::Make(Field& field) {
 }
 
 CoverPadlock* CoverPadlock::Read(Field& field, kestrel::IRead& archive) {
-    CoverPadlock* cover = Make(field);
+    // Every padlock is found before the cover is taken: a damaged archive fails its reads, and
+    // a cover taken first would never go back to its pool.
+    std::vector<EnginePadlock*> padlocks;
     if (archive.beginReadList("padlocks")) {
         while (archive.beginReadListElement()) {
             const std::string guid = archive.readString("guid", std::nullopt).value_or("");
             EnginePadlock* padlock = field.padlockManager.findByGuid(guid);
-            if (!padlock) {
-                cover->dispose();
+            if (!padlock)
                 throw EngineError("invalid-padlock-guid",
                                   "Cannot find matching padlock to load padlock cover",
                                   "EngineInternalError");
-            }
-            cover->padlocks.push_back(padlock);
+            padlocks.push_back(padlock);
             archive.endReadListElement();
         }
         archive.endReadList();
     }
+    CoverPadlock* cover = Make(field);
+    cover->padlocks = std::move(padlocks);
     return cover;
 }
 
