@@ -150,24 +150,6 @@ void EngineScript::registerFunction(const std::string& name, kestrel::LuaFunctio
     lua.setGlobal(name);
 }
 
-void EngineScript::refuseTable(const std::string& name) {
-    kestrel::LuaState& lua = getMainLua();
-    lua.createTable();
-    lua.createTable();
-    lua.pushCFunction([this, name](kestrel::LuaState& l) -> int {
-        refuse(l, name + "." + l.toString(2).value_or("?"));
-    });
-    lua.setField(-2, "__index");
-    lua.setMetatable(-2);
-    lua.setGlobal(name);
-}
-
-void EngineScript::refuse(kestrel::LuaState& lua, const std::string& what) {
-    if (refused_.empty())
-        refused_ = what;
-    lua.error(what + " is not supported yet");
-}
-
 void EngineScript::doInitChunk(const ScriptChunk& chunk) {
     kestrel::LuaState& lua = getMainLua();
     const std::string name = chunk.name.value_or("");
@@ -221,7 +203,6 @@ void EngineScript::reset() {
     for (const std::shared_ptr<kestrel::LuaState>& executor : executors)
         executor->disposeThread();
     executors_ = 0;
-    refused_.clear();
     if (context_) {
         context_->disposeContext();
         context_.reset();
@@ -659,10 +640,6 @@ void EngineScript::enterLua() {
 }
 
 void EngineScript::checkFailure(const ScriptTrigger* trigger) {
-    if (!refused_.empty()) {
-        throw EngineExternalError("script_not_supported", "Level script called " + refused_ +
-                                                              ", which is not supported yet");
-    }
     if (!sandbox_ || sandbox_->failure().empty())
         return;
     std::string where;

@@ -82,14 +82,8 @@ public:
 
     // Sets the global to the function; a later registration of the name replaces it.
     void registerFunction(const std::string& name, kestrel::LuaFunction::Body body);
-    // The global table stands for what is not built yet: reading any of its keys fails the
-    // level, naming it.
-    void refuseTable(const std::string& name);
-    // A call of what is not built: raises a Lua error naming it, and the level fails with it
-    // once the script returns.
-    [[noreturn]] void refuse(kestrel::LuaState& lua, const std::string& what);
     // Runs one of the level's chunks in the main state. A Lua error is logged and the level
-    // goes on; a chunk past the sandbox's limits or calling what is not built fails it.
+    // goes on; a chunk past the sandbox's limits fails it.
     void doInitChunk(const ScriptChunk& chunk);
     // The standard script: the level's start-up waves at the first rest, then its regular and
     // loop waves at the rests without goals.
@@ -149,8 +143,7 @@ public:
     // Renews the instruction budget before Lua runs.
     void enterLua();
     // After Lua ran: a script past the sandbox's limits fails the level with
-    // EngineExternalError "script_limit", naming the function of the trigger when one ran;
-    // one that called what is not built, with "script_not_supported".
+    // EngineExternalError "script_limit", naming the function of the trigger when one ran.
     void checkFailure(const ScriptTrigger* trigger);
 
     Match3Engine& engine() const { return engine_; }
@@ -203,8 +196,6 @@ private:
     std::vector<TriggerProcessing*> callStack_;
     std::vector<std::shared_ptr<kestrel::LuaState>> freeExecutors_;
     int32_t executors_ = 0;
-    // The first call of something not built; the level fails with it.
-    std::string refused_;
     ScriptTrigger* lastCreated_ = nullptr;
     std::set<std::string> standardNames_;
     std::unique_ptr<LuaStateSnapshot> snapshot_;

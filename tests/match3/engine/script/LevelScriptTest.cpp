@@ -220,20 +220,6 @@ TEST(LevelScriptTest, DoWaveNamingAMissingWaveLeavesNoTrigger) {
     EXPECT_FALSE(game.engine.script().registry(TriggerEvent::Rest).hasAny());
 }
 
-TEST(LevelScriptTest, WhatIsNotBuiltFailsTheLevelByName) {
-    // Every table of the script API is built: the refusal stands on a table of the test's own.
-    ScriptedGame game({"Do(function() Later.new('fish') end)"});
-    game.start();
-    game.engine.script().refuseTable("Later");
-    try {
-        game.runTurn();
-        ADD_FAILURE() << "no error";
-    } catch (const EngineExternalError& e) {
-        EXPECT_EQ(e.code(), "script_not_supported");
-        EXPECT_STREQ(e.what(), "Level script called Later.new, which is not supported yet");
-    }
-}
-
 TEST(LevelScriptTest, TheSandboxRefusesFilesProcessesAndPrecompiledCode) {
     const struct {
         const char* source;
