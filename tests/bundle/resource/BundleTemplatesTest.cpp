@@ -106,17 +106,19 @@ TEST_F(BundleTemplatesTest, ASpriteSymbolDrawsItsPieceFromTheBundlesAtlas) {
     w.symbol("ui.half", sprite);
     w.symbol("ui.again", sprite);
     w.symbol("ui.atlas", atlas);
-    w.symbol("ui", w.group({atlas, sprite}));
+    // The sprite is no loadable resource: the group holds the atlas and the texture.
+    w.symbol("ui", w.group({atlas, sprite, w.texture("bg")}));
     parseAndLoad(w);
 
-    // The atlas and the group are the loadable resources; the atlas has no name.
-    EXPECT_EQ(keeps.size(), 2u);
-    EXPECT_EQ(tags.findTag("ui")->resources().size(), 1u);
+    // The atlas, the texture and the group are the loadable resources; the atlas has no name.
+    EXPECT_EQ(keeps.size(), 3u);
+    EXPECT_EQ(tags.findTag("ui")->resources().size(), 2u);
     EXPECT_FALSE(display.findTemplate("ui.atlas"));
     const AtlasPtr shared = bundleAtlas();
     EXPECT_EQ(shared->reference, "ui");
 
-    const auto bundled = std::dynamic_pointer_cast<const SpriteTemplate>(display.findTemplate("ui.half"));
+    const auto bundled =
+        std::dynamic_pointer_cast<const SpriteTemplate>(display.findTemplate("ui.half"));
     ASSERT_TRUE(bundled);
     EXPECT_EQ(display.findTemplate("ui.again"), bundled);
     EXPECT_EQ(bundled->atlas, shared);
@@ -125,14 +127,17 @@ TEST_F(BundleTemplatesTest, ASpriteSymbolDrawsItsPieceFromTheBundlesAtlas) {
                                    bundled->boundsBottom}),
               (std::vector<double>{-60, -60, 60, 60}));
 
-    const auto byHand = std::make_shared<SpriteTemplate>(Rect(kSymbol), Rect(kBounds), shared, "half");
+    const auto byHand =
+        std::make_shared<SpriteTemplate>(Rect(kSymbol), Rect(kBounds), shared, "half");
     DisplayObjectRef instance = display.create("ui.half");
     DisplayObjectRef reference = byHand->createInstance();
     const Drawn drawn = draw(instance.get());
     ExpectSame(drawn, draw(reference.get()));
     EXPECT_EQ(drawn.positions(), (Positions{{-25, -50}, {25, -50}, {-25, 50}, {25, 50}}));
     EXPECT_EQ(drawn.texture, shared->texture()->texture_id());
-    EXPECT_TRUE(log.at("warning").empty());
+    // The atlas read its table (the texture "bg" has no file and may warn of it).
+    for (const auto& line : log.at("warning"))
+        EXPECT_NE(line.sender, "atlas") << line.text;
 }
 
 TEST_F(BundleTemplatesTest, ANineSliceSymbolDrawsLikeOneBuiltByHandAtAnyScale) {
@@ -164,8 +169,8 @@ TEST_F(BundleTemplatesTest, ANineSliceSymbolDrawsLikeOneBuiltByHandAtAnyScale) {
         ASSERT_EQ(drawn.vertices.size(), 16u);
         // At scale 1 the columns are the symbol's guides; at 0.4 the borders take 0.4 and 0.6
         // of the width and the middle none (local units, which the scale shrinks to 16 and 24).
-        const std::vector<double> columns = scale == 1 ? std::vector<double>{-50, -30, 20, 50}
-                                                       : std::vector<double>{-40, 0, 0, 60};
+        const std::vector<double> columns =
+            scale == 1 ? std::vector<double>{-50, -30, 20, 50} : std::vector<double>{-40, 0, 0, 60};
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(drawn.vertices[i][0], columns[i], 1e-4) << i;
     }
