@@ -105,6 +105,7 @@ BundleBinder::Made BundleBinder::make(const BundleItem& item) const {
         case BundleItemKind::Sprite:
         case BundleItemKind::Slice9:
         case BundleItemKind::ParticleSystem:
+            // Made by makeOnAtlas, once their atlas exists.
             break;
         default:
             bundle_error::unsupportedItem(item.kind, item.offset);
