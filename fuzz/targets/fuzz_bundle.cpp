@@ -2,7 +2,7 @@
 // under a cap of 1 MiB) or, when it starts with "RES1", the inflated bundle itself. A bundle
 // that reads is written back with the tests' bundle writer (the items in reading order, refs
 // as handles), and that must read and write the same bytes again (a fixed point); it is then
-// bound into fresh collections, where refusals (kinds not built, taken names) are clean.
+// bound into fresh collections, where refusals (text kinds not built, taken names) are clean.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "bundle/resource/BundleReader.h"
 #include "bundle/resource/ResourceBundle.h"
 #include "data/Zlib.h"
+#include "display/atlas/DisplayCollection.h"
 #include "display/particles/ParticleSystem.h"
 #include "display/resource/ResourceRegistry.h"
 #include "display/resource/ResourceTagSet.h"
@@ -153,10 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testsupport::MemoryFileSystem fs;
     ResourceRegistry registry(false, [](const std::string&) { return std::optional<Value>(); });
     ResourceTagSet tags;
+    DisplayCollection display;
     TextureManager textures;
     ImageManager images;
     AudioCollection audio(std::make_shared<NoAudioLoader>());
-    const ResourceBundleContext context{device, fs, registry, tags, textures, images, audio};
+    const ResourceBundleContext context{device, fs, registry, tags, display, textures, images, audio};
     fuzz::readsCleanly([&] { ResourceBundle::parse(context, bundle); });
     registry.reset();
     Promise::ProcessAll();

@@ -3,6 +3,9 @@
 #include "audio/AudioCollection.h"
 #include "bundle/audio/AudioSample.h"
 #include "bundle/resource/BundleErrors.h"
+#include "display/atlas/DisplayCollection.h"
+#include "display/atlas/SpriteSlice9Template.h"
+#include "display/atlas/SpriteTemplate.h"
 #include "display/resource/ResourceRegistry.h"
 #include "display/resource/ResourceTagSet.h"
 #include "display/texture/ImageManager.h"
@@ -20,6 +23,12 @@ bool IsBuilt(BundleItemKind kind) {
         case BundleItemKind::Group:
         case BundleItemKind::Sound:
         case BundleItemKind::AudioBundle:
+        case BundleItemKind::Atlas:
+        case BundleItemKind::Sprite:
+        case BundleItemKind::Slice9:
+        case BundleItemKind::Compound:
+        case BundleItemKind::ParticleEffect:
+        case BundleItemKind::ParticleSystem:
             return true;
         default:
             return false;
@@ -38,6 +47,8 @@ void BundleBinder::bind() {
         if (made_.back().resource)
             context_.resourceRegistry.registerResource(made_.back().resource);
     }
+    for (size_t i = 0; i < content_.items.size(); ++i)
+        makeOnAtlas(content_.items[i], made_[i]);
     for (const BundleSymbol& symbol : content_.symbols)
         registerName(symbol);
     for (const BundleItem& item : content_.items)
@@ -77,10 +88,58 @@ BundleBinder::Made BundleBinder::make(const BundleItem& item) const {
                 std::get<BundleReferenceItem>(item.body).reference);
             m.resource = m.audioBundle;
             break;
+        case BundleItemKind::Atlas:
+            m.atlas =
+                std::make_shared<Atlas>(context_.device, context_.vfs, context_.resourceRegistry,
+                                        std::get<BundleReferenceItem>(item.body).reference);
+            m.resource = m.atlas;
+            break;
+        case BundleItemKind::Compound:
+            m.compound = std::make_shared<CompoundTemplate>();
+            m.symbol = m.compound;
+            break;
+        case BundleItemKind::ParticleEffect:
+            m.effect = std::make_shared<ParticleEffectTemplate>();
+            m.symbol = m.effect;
+            break;
+        case BundleItemKind::Sprite:
+        case BundleItemKind::Slice9:
+        case BundleItemKind::ParticleSystem:
+            // Made by makeOnAtlas, once their atlas exists.
+            break;
         default:
             bundle_error::unsupportedItem(item.kind, item.offset);
     }
     return m;
+}
+
+void BundleBinder::makeOnAtlas(const BundleItem& item, Made& m) const {
+    const auto symbolRect = [](const BundleRect& r) {
+        return SymbolRect{r.left, r.top, r.right, r.bottom};
+    };
+    switch (item.kind) {
+        case BundleItemKind::Sprite: {
+            const auto& s = std::get<BundleSpriteItem>(item.body);
+            m.symbol = std::make_shared<SpriteTemplate>(symbolRect(s.rect), symbolRect(s.bounds),
+                                                        of(s.atlas).atlas, s.pieceID);
+            break;
+        }
+        case BundleItemKind::Slice9: {
+            const auto& s = std::get<BundleSlice9Item>(item.body);
+            m.symbol = std::make_shared<SpriteSlice9Template>(
+                symbolRect(s.rect), symbolRect(s.bounds), symbolRect(s.slice), of(s.atlas).atlas,
+                s.pieceID);
+            break;
+        }
+        case BundleItemKind::ParticleSystem: {
+            const auto& p = std::get<BundleParticleSystemItem>(item.body);
+            m.particleSystem =
+                std::make_shared<ParticleSystemTemplate>(p.system, of(p.atlas).atlas, p.pieceID);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void BundleBinder::registerName(const BundleSymbol& symbol) {
@@ -90,6 +149,8 @@ void BundleBinder::registerName(const BundleSymbol& symbol) {
             bundle_error::duplicateTag(symbol.name);
         m.tag->setUserName(symbol.name);
         context_.tags.addTag(symbol.name, m.tag);
+    } else if (m.symbol) {
+        context_.display.addTemplate(symbol.name, m.symbol);
     } else if (m.image) {
         context_.imageManager.registerImage(symbol.name, m.image);
     } else if (m.texture) {
@@ -107,6 +168,23 @@ void BundleBinder::link(const BundleItem& item) {
                 m.tag->addResource(resource);
     } else if (item.kind == BundleItemKind::Sound) {
         m.sample->bind(of(std::get<BundleSoundItem>(item.body).audioBundle).audioBundle->bundle());
+    } else if (item.kind == BundleItemKind::Compound) {
+        for (const BundleCompoundChild& c : std::get<BundleCompoundItem>(item.body).children) {
+            CompoundChildTemplate child;
+            child.a = c.a;
+            child.b = c.b;
+            child.tx = c.tx;
+            child.c = c.c;
+            child.d = c.d;
+            child.ty = c.ty;
+            child.color = c.color;
+            child.name = c.name.value_or("");
+            child.symbol = of(c.templ).symbol;
+            m.compound->addChild(std::move(child));
+        }
+    } else if (item.kind == BundleItemKind::ParticleEffect) {
+        for (int32_t system : std::get<BundleParticleEffectItem>(item.body).systems)
+            m.effect->addSystem(of(system).particleSystem);
     }
 }
 

@@ -9,6 +9,7 @@
 namespace kestrel {
 
 class AudioCollection;
+class DisplayCollection;
 class IVirtualFileSystem;
 class ImageManager;
 class RenderDevice;
@@ -21,6 +22,7 @@ struct ResourceBundleContext {
     IVirtualFileSystem& vfs;
     ResourceRegistry& resourceRegistry;
     ResourceTagSet& tags;
+    DisplayCollection& display;
     TextureManager& textureManager;
     ImageManager& imageManager;
     AudioCollection& audio;

@@ -9,6 +9,7 @@
 #include "audio/AudioCollection.h"
 #include "bundle/resource/ResourceBundle.h"
 #include "bundle/resource/ResourceBundleContext.h"
+#include "display/atlas/DisplayCollection.h"
 #include "display/resource/ResourceRegistry.h"
 #include "display/resource/ResourceTagSet.h"
 #include "display/texture/ImageManager.h"
@@ -30,7 +31,7 @@ protected:
     }
 
     ResourceBundleContext context() {
-        return ResourceBundleContext{device, fs, registry, tags, textures, images, audio};
+        return ResourceBundleContext{device, fs, registry, tags, display, textures, images, audio};
     }
 
     // The error a parse raises, as "code: message", or "no error".
@@ -48,6 +49,7 @@ protected:
     audio_testing::MemoryFileSystem fs;
     ResourceRegistry registry{false, [](const std::string&) { return std::optional<Value>(); }};
     ResourceTagSet tags;
+    DisplayCollection display;
     TextureManager textures;
     ImageManager images;
     AudioCollection audio{std::make_shared<audio_testing::ManualLoader>()};

@@ -89,35 +89,24 @@ TEST_F(ResourceBundleTest, RegistersTexturesImagesGroupsAndSounds) {
     EXPECT_FALSE(audio.findSample("Sfx"));
 }
 
-TEST_F(ResourceBundleTest, KindsNotBuiltAreRefusedByNameBeforeAnythingIsMade) {
+TEST_F(ResourceBundleTest, TextKindsAreRefusedByNameBeforeAnythingIsMade) {
     struct Case {
         std::function<BundleRef(ResourceBundleWriter&)> make;
         BundleItemKind kind;
     };
     const std::vector<Case> cases = {
-        {[](ResourceBundleWriter& w) { return w.atlas("a"); }, BundleItemKind::Atlas},
-        {[](ResourceBundleWriter& w) { return w.sprite({}, {}, w.atlas("a"), "p"); },
-         BundleItemKind::Sprite},
-        {[](ResourceBundleWriter& w) { return w.slice9({}, {}, {}, w.atlas("a"), "p"); },
-         BundleItemKind::Slice9},
-        {[](ResourceBundleWriter& w) { return w.compound({}); }, BundleItemKind::Compound},
         {[](ResourceBundleWriter& w) {
              return w.textField(w.textFormat("Sans", 12, 0), "", 10, 10, false, false);
          },
          BundleItemKind::TextField},
         {[](ResourceBundleWriter& w) { return w.textFormat("Sans", 12, 0); },
          BundleItemKind::TextFormat},
-        {[](ResourceBundleWriter& w) { return w.particleEffect({}); },
-         BundleItemKind::ParticleEffect},
-        {[](ResourceBundleWriter& w) {
-             return w.particleSystem(testing::SampleParticleRecords()[0], w.atlas("a"), "p");
-         },
-         BundleItemKind::ParticleSystem},
     };
     for (const Case& c : cases) {
         ResourceBundleWriter w;
-        // Read before the refused item: a texture, which is not made either.
+        // Read before the refused item: a texture and an atlas, which are not made either.
         w.symbol("T", w.texture("t"));
+        w.symbol("A", w.atlas("a"));
         const BundleRef refused = c.make(w);
         w.symbol("X", refused);
         EXPECT_EQ(parseError(w), "bundle.unsupported_item: Bundle item kind " +
@@ -127,12 +116,13 @@ TEST_F(ResourceBundleTest, KindsNotBuiltAreRefusedByNameBeforeAnythingIsMade) {
         EXPECT_EQ(registry.size(), 0u);
         EXPECT_FALSE(textures.getTexture("T"));
     }
-    // A group that holds an atlas refuses the atlas too.
+    // A compound holding a text field refuses the text field, not the compound.
     ResourceBundleWriter w;
-    const BundleRef atlas = w.atlas("a");
-    w.symbol("G", w.group({atlas, w.texture("t")}));
-    EXPECT_EQ(parseError(w), "bundle.unsupported_item: Bundle item kind atlas at offset " +
-                                 std::to_string(w.offsetOf(atlas)) + " is not supported yet");
+    const BundleRef text = w.textField(w.textFormat("Sans", 12, 0), "", 10, 10, false, false);
+    w.symbol("C", w.compound({testing::Child(text)}));
+    EXPECT_EQ(parseError(w), "bundle.unsupported_item: Bundle item kind text field at offset " +
+                                 std::to_string(w.offsetOf(text)) + " is not supported yet");
+    EXPECT_FALSE(display.findTemplate("C"));
 }
 
 TEST_F(ResourceBundleTest, ASecondBundleWithATakenGroupNameFailsAtThatName) {
