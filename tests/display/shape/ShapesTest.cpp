@@ -168,6 +168,19 @@ TEST_F(ShapesTest, SegmentsPerCornerGrowWithRadiusAndPrescaleWithinBounds) {
     EXPECT_EQ(draw(scaled.get()).vertices.size(), 4u * 22 + 12);
 }
 
+TEST_F(ShapesTest, InATreeTheFillMultipliesTheNodesColourAndTheParentsPrescaleCounts) {
+    auto parent = DisplayObject::Make<DisplayObject>();
+    parent->setOwnPrescale(2);
+    auto rect = DisplayObject::Make<RoundRect>(200, 200, 0xFF0000u);
+    rect->setRadius(40);
+    rect->setAlpha(0.5);
+    parent->appendChild(rect.get());
+    EXPECT_EQ(rect->prescale(), 2);
+    Drawn d = draw(parent.get());
+    ASSERT_EQ(d.vertices.size(), 4u * 22 + 12);
+    EXPECT_EQ(static_cast<uint32_t>(d.vertices[0][4]), 0x7F00007Fu);
+}
+
 TEST_F(ShapesTest, AnEmptyBoxDrawsNothingButKeepsItsBoundsAndHitArea) {
     struct Case {
         double width, height, radius;
@@ -337,6 +350,24 @@ TEST_F(ImageSpriteTest, DisposedWhileLoadingTheTextureIsFreedWhenItArrives) {
     Promise::ProcessAll();
     EXPECT_EQ(count("createTexture"), count("deleteTexture"));
     EXPECT_TRUE(draw(image.get()).vertices.empty());
+}
+
+TEST_F(ImageSpriteTest, AfterALostContextItDrawsAgainOnceTheTextureIsBack) {
+    auto image = sprite("/ui/icon.png");
+    Promise::ProcessAll();
+    ASSERT_EQ(draw(image.get()).vertices.size(), 4u);
+    gpu.lose();
+    device.on_context_lost();
+    EXPECT_EQ(image->texture()->texture_id(), 0);
+    platform::RecordingGpuContext fresh;
+    device.on_context_acquired(fresh);
+    Promise::ProcessAll();
+    ASSERT_NE(image->texture()->texture_id(), 0);
+    Drawn d = draw(image.get());
+    ASSERT_EQ(d.vertices.size(), 4u);
+    EXPECT_EQ(d.texture, image->texture()->texture_id());
+    // The device lets go of the context before the test's end.
+    device.on_context_lost();
 }
 
 TEST_F(ImageSpriteTest, DroppedUndisposedItGivesItsTextureUp) {
