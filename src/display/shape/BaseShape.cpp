@@ -11,11 +11,10 @@ double Clamp01(double v) {
     return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 
+// Channels are kept within 0..1 or are not a number, so the product fits a byte.
 uint32_t PackChannel(double channel) {
     if (!(channel > 0))
         return 0;
-    if (channel >= 1)
-        return 255;
     return static_cast<uint32_t>(std::trunc(channel * 255));
 }
 
