@@ -66,8 +66,10 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-kestrel::HostDescription Describe(const Options& options, int32_t width, int32_t height) {
+kestrel::HostDescription Describe(const Options& options, kestrel::platform::IStage& stage,
+                                  int32_t width, int32_t height) {
     kestrel::HostDescription host;
+    host.stage = &stage;
     host.system = kestrel::platform::SystemInfo::Current();
     host.screenWidth = width;
     host.screenHeight = height;
@@ -91,10 +93,12 @@ void EndRun(kestrel::AIRApplication& activity) {
 
 int RunHeadless(const Options& options, const std::string& key, StdoutLog& out) {
     kestrel::platform::HeadlessHost host;
+    host.stage().resize(960, 640);
     host.setUncaughtErrorHandler(
         [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
     kestrel::AIRApplication activity;
-    match3::GameLauncher launcher(Settings(options, key), Describe(options, 960, 640));
+    match3::GameLauncher launcher(Settings(options, key),
+                                  Describe(options, host.stage(), 960, 640));
     host.setFrameHandler([&] { launcher.frameTick(); });
     const int64_t frames = options.frames < 0 ? 120 : options.frames;
     for (int64_t i = 0; i < frames; ++i)
@@ -114,7 +118,7 @@ int RunWindowed(const Options& options, const std::string& key, StdoutLog& out,
     kestrel::AIRApplication activity(&host->window());
     const kestrel::platform::WindowBounds bounds = host->window().bounds();
     match3::GameLauncher launcher(Settings(options, key),
-                                  Describe(options, bounds.width, bounds.height));
+                                  Describe(options, host->stage(), bounds.width, bounds.height));
     host->setFrameHandler([&] { launcher.frameTick(); });
     host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });
     host->setWindowEvents(&activity);

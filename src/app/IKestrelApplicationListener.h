@@ -2,7 +2,10 @@
 // How the game plugs into the framework object: the per-run context it creates and the three
 // moments of start-up and reload it is told of.
 
+#include <cstdint>
+
 #include "app/ISceneContainer.h"
+#include "platform/Stage.h"
 #include "render/RenderDevice.h"
 
 namespace kestrel {
@@ -13,6 +16,10 @@ class KestrelApplication;
 class IApplicationContext {
 public:
     virtual ~IApplicationContext() = default;
+    // Makes the scene container over the stage and the render device, once; the context owns
+    // it. The device is initialised at the stage's drawable size.
+    virtual ISceneContainer& createSceneContainer(platform::IStage& stage, int32_t antiAlias,
+                                                  bool depthAndStencil) = 0;
     virtual void initialize(ISceneContainer* scene) = 0;
     virtual void reset() = 0;
     virtual void reload() = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The scene container as the application context sees it: emptied at a reset, taken up again
-// at a reload. The scene graph fills this place; start-up runs without one until then.
+// The scene container as the framework core sees it (the display tree lives in a library above
+// the core): made by the application context over the host's stage at start-up, emptied at a
+// reset, taken up again at a reload.
 
 namespace kestrel {
 

@@ -79,6 +79,8 @@ void KestrelApplication::initialize() {
 }
 
 void KestrelApplication::initialize(IKestrelApplicationListener& listener) {
+    if (!host_.stage)
+        throw Error("the host gives no stage");
     initialize();
     listener_ = &listener;
     context_ = &listener.createContext();
@@ -103,8 +105,9 @@ void KestrelApplication::startUp() {
     logSystemInfo();
     RenderDevice& device = context_->render_device();
     device.add_resource(this);
-    device.initialize(host_.screenWidth, host_.screenHeight, 0, true);
-    context_->initialize(nullptr);
+    scene_ =
+        &context_->createSceneContainer(*host_.stage, config_.antiAlias, config_.depthAndStencil);
+    context_->initialize(scene_);
     Log.info("app", "Waiting for the GPU context");
 }
 
@@ -132,7 +135,7 @@ PromisePtr KestrelApplication::on_context_acquired(RenderDevice& device) {
     acquiredOnce_ = true;
     device.remove_resource(this);
     Log.info("app", "Initialization done");
-    listener_->onInitialized(*this, nullptr);
+    listener_->onInitialized(*this, scene_);
     return nullptr;
 }
 

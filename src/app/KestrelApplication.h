@@ -9,11 +9,17 @@
 //   away); info "PreInit"; the listener's onPreInit; the system lines "OS: ...",
 //   "Runtime: ...@...", "Resolution: WxH@dpi", then "Application
 //   directory: ..." and "Application storage: ..." (or, in the web build, "No filesystem
-//   object access"); the framework object becomes a resource of the context's render device,
-//   which asks the host for a GPU context, and the frame work starts at the next tick; the
-//   context's initialize; info "Waiting for the GPU context".
+//   object access"); the framework object becomes a resource of the context's render device;
+//   the context makes the scene container over the host's stage (which initialises the
+//   device, and so asks the host for a GPU context), with the configuration's anti-aliasing
+//   and depth-and-stencil switch; the frame work starts at the next tick; the context's
+//   initialize with the container; info "Waiting for the GPU context".
 // The first acquired GPU context logs "Initialization done" and calls onInitialized; a later
 // loss and restore calls nothing. Every log line here has the sender "app".
+//
+// The container listens to the stage, and hosts run the stage's frame before their frame
+// handler, which calls onFrameTick: the container's frame (update, scene listeners, drawing)
+// comes first, then the green threads and the asynchronous queue.
 
 #include <functional>
 #include <string>
@@ -21,6 +27,7 @@
 
 #include "app/IKestrelApplicationListener.h"
 #include "platform/Input.h"
+#include "platform/Stage.h"
 #include "platform/SystemInfo.h"
 
 namespace kestrel {
@@ -40,6 +47,8 @@ struct HostDescription {
     int32_t screenHeight = 0;
     bool web = false;
     std::string applicationDirectory;
+    // The surface the scene draws on; the host keeps it while the framework object lives.
+    platform::IStage* stage = nullptr;
 };
 
 // The listener's context (and its render device) must outlive the framework object's frames.
@@ -60,7 +69,7 @@ public:
     // call fails with "already initialized".
     void initialize();
     // initialize(), then asks the listener for the context and counts frame ticks towards the
-    // start-up sequence.
+    // start-up sequence. A host without a stage is refused ("the host gives no stage").
     void initialize(IKestrelApplicationListener& listener);
     bool initialized() const { return initialized_; }
     bool started() const { return started_; }
@@ -84,6 +93,8 @@ public:
 
     const KestrelConfig& config() const { return config_; }
     IApplicationContext* context() const { return context_; }
+    // The context's scene container; null before the start-up sequence.
+    ISceneContainer* sceneContainer() const { return scene_; }
 
     static constexpr int LogBufferSize = 1048576;
     static constexpr int FramesToSkip = 2;
@@ -97,6 +108,7 @@ private:
     HostDescription host_;
     IKestrelApplicationListener* listener_ = nullptr;
     IApplicationContext* context_ = nullptr;
+    ISceneContainer* scene_ = nullptr;
     std::vector<KeyListener> keyListeners_;
     int framesToSkip_ = FramesToSkip;
     bool initialized_ = false;

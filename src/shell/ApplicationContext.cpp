@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include "app/Platform.h"
 #include "audio/AudioContext.h"
 #include "audio/VFSAudioLoader.h"
 #include "config/UserPrefs.h"
+#include "error/Error.h"
 #include "error/KestrelError.h"
+#include "log/Logger.h"
 #include "lua/modules/LuaAudio.h"
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
@@ -80,8 +83,25 @@ void ApplicationContext::populateLuaPreload(LuaPreload& preload) {
     RegisterModules(FrameworkModules(), *this, preload);
 }
 
+ISceneContainer& ApplicationContext::createSceneContainer(platform::IStage& stage,
+                                                          int32_t antiAlias, bool depthAndStencil) {
+    if (container_)
+        throw Error("the scene container exists already");
+    container_ = std::make_unique<SceneContainer>(stage, renderDevice_, antiAlias, depthAndStencil,
+                                                  loaderFactory_);
+    container_->setContextListener([](const std::string& state) {
+        Log.info("app", "GPU context $(state)", Record{{"state", state}});
+    });
+    return *container_;
+}
+
 void ApplicationContext::initialize(ISceneContainer* scene) {
     scene_ = scene;
+    resources_ = std::make_unique<ResourceRegistry>(Platform::Current().isMobile());
+    tags_ = std::make_unique<ResourceTagSet>();
+    textures_ = std::make_unique<TextureManager>();
+    images_ = std::make_unique<ImageManager>();
+    display_ = std::make_unique<DisplayCollection>();
     vfs_ = createVFS();
     preload_ = std::make_shared<LuaPreload>();
     scripts_ = std::make_shared<LuaScriptRegistry>();
@@ -102,7 +122,12 @@ void ApplicationContext::reset() {
     }
     scripts_->reset();
     preload_.reset();
+    textures_->reset();
+    images_->reset();
+    tags_->reset();
+    display_->reset();
     audio_->reset();
+    resources_->reset();
     resetVFS();
     TextManager::Instance().reset();
 }

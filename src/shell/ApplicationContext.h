@@ -6,7 +6,13 @@
 //
 //   part              created         on reset            on reload
 //   render device     with the object kept                kept
-//   scene container   initialize      reset (emptied)     initialize again
+//   scene container   createScene-    reset (emptied)     initialize again
+//                     Container
+//   resource registry initialize      reset               kept
+//   texture manager   initialize      reset               kept
+//   image manager     initialize      reset               kept
+//   tag set           initialize      emptied             kept
+//   display collection initialize     emptied             kept
 //   file system       createVFS       resetVFS            kept
 //   preload table     initialize      dropped             new
 //   script registry   initialize      emptied             kept
@@ -18,9 +24,12 @@
 //                                                         with the game's restart
 //
 // The data registry and the audio collection's loader read the file system current at each
-// request, so they follow every resetVFS. The registries of the renderer and display
-// (resources, images, textures, tags, display collection) come with those subsystems; the
-// framework modules that are not built yet are named in FrameworkModules.
+// request, so they follow every resetVFS. The resource registry unloads only on mobile
+// platforms (never on the desktop and the web), or under the developer flag "force-unload".
+// A reset empties the managers, the tag set, the display collection and the audio collection
+// before it resets the resource registry. The scene container's loaders show nothing (no host
+// here has a native layer); its context states are logged. The framework modules that are not
+// built yet are named in FrameworkModules.
 //
 // A require is answered by the preload table when it holds the name, otherwise by the script
 // registry (the modules of the loaded script packs).
@@ -31,6 +40,13 @@
 #include "app/IKestrelApplicationListener.h"
 #include "app/ISceneContainer.h"
 #include "audio/AudioCollection.h"
+#include "display/atlas/DisplayCollection.h"
+#include "display/resource/ResourceRegistry.h"
+#include "display/resource/ResourceTagSet.h"
+#include "display/scene/Loader.h"
+#include "display/scene/SceneContainer.h"
+#include "display/texture/ImageManager.h"
+#include "display/texture/TextureManager.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
 #include "lua/LuaScriptRegistry.h"
@@ -50,7 +66,10 @@ public:
     ApplicationContext(const ApplicationContext&) = delete;
     ApplicationContext& operator=(const ApplicationContext&) = delete;
 
-    // Builds the run; scene may be null while no scene container exists.
+    // A second call fails with "the scene container exists already".
+    ISceneContainer& createSceneContainer(platform::IStage& stage, int32_t antiAlias,
+                                          bool depthAndStencil) override;
+    // Builds the run; scene may be null (a context tested without a stage).
     void initialize(ISceneContainer* scene) override;
     void reset() override;
     void reload() override;
@@ -58,6 +77,14 @@ public:
 
     RenderDevice& render_device() override { return renderDevice_; }
     ISceneContainer* sceneContainer() const { return scene_; }
+    // The container createSceneContainer made; null before.
+    SceneContainer* container() const { return container_.get(); }
+    // The display parts of the run; null before initialize.
+    ResourceRegistry* resourceRegistry() const { return resources_.get(); }
+    ResourceTagSet* tags() const { return tags_.get(); }
+    TextureManager* textureManager() const { return textures_.get(); }
+    ImageManager* imageManager() const { return images_.get(); }
+    DisplayCollection* display() const { return display_.get(); }
     const std::shared_ptr<IVirtualFileSystem>& virtualFileSystem() const { return vfs_; }
     const std::shared_ptr<LuaScriptRegistry>& scriptRegistry() const { return scripts_; }
     const std::shared_ptr<DataRegistry>& dataRegistry() const { return data_; }
@@ -87,7 +114,14 @@ protected:
 
 private:
     RenderDevice renderDevice_;
+    BlankLoaderFactory loaderFactory_;
+    std::unique_ptr<SceneContainer> container_;
     ISceneContainer* scene_ = nullptr;
+    std::unique_ptr<ResourceRegistry> resources_;
+    std::unique_ptr<ResourceTagSet> tags_;
+    std::unique_ptr<TextureManager> textures_;
+    std::unique_ptr<ImageManager> images_;
+    std::unique_ptr<DisplayCollection> display_;
     std::shared_ptr<IVirtualFileSystem> vfs_;
     std::shared_ptr<LuaPreload> preload_;
     std::shared_ptr<LuaScriptRegistry> scripts_;

@@ -31,6 +31,8 @@ TEST(GameAppBuild, LocalLuaFilesHaveAnEntryOnlyInDeveloperBuilds) {
 class GameAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        kestrel::HostDescription description;
+        description.stage = &host.stage();
         launcher = std::make_unique<GameLauncher>(
             GameAppSettings{[] {
                                 auto fs = std::make_shared<kestrel::luatest::MemoryFileSystem>();
@@ -41,7 +43,7 @@ protected:
                             },
                             {},
                             ""},
-            kestrel::HostDescription{});
+            description);
         host.setFrameHandler([this] { launcher->frameTick(); });
         for (int i = 0; i < 10; ++i)
             host.tick(16);

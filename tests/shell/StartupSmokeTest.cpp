@@ -13,7 +13,10 @@
 #include "app/Session.h"
 #include "async/Async.h"
 #include "audio/AudioContext.h"
+#include "display/resource/ResourceTag.h"
+#include "display/scene/SceneContainer.h"
 #include "error/Error.h"
+#include "log/Logger.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "platform/StorageFolder.h"
@@ -45,6 +48,7 @@ protected:
         description.screenWidth = 1280;
         description.screenHeight = 720;
         description.applicationDirectory = "/opt/gemvale";
+        description.stage = &host.stage();
         launcher =
             std::make_unique<GameLauncher>(GameAppSettings{std::move(vfs), page, ""}, description);
         host.setFrameHandler([this] { launcher->frameTick(); });
@@ -354,6 +358,99 @@ TEST_F(StartupSmokeTest, AControllerThatAlwaysReportsWorkIsCutOncePerDrain) {
     const int cuts = count(cut);
     host.tick(16);
     EXPECT_EQ(count(cut), cuts + 1);
+}
+
+// The text of the error the call raises; empty when it raises none.
+template <class F>
+std::string ErrorOf(const F& f) {
+    try {
+        f();
+    } catch (const kestrel::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Logs each frame the scene runs, so that its place among the shell's lines shows.
+class FrameLog : public kestrel::ISceneListener {
+public:
+    void onSceneResized(double, double) override {}
+    void onSceneEnterFrame() override { kestrel::Log.info("test", "scene frame"); }
+};
+
+TEST_F(StartupSmokeTest, TheShellRunsTheSceneContainerOverTheStageBeforeItsOwnFrame) {
+    host.stage().resize(640, 360, 1280, 720);
+    startOn({{"/scripts/startup.lua",
+              "package.loaded['game.controller.app'] = {tick = function() print('shell') end}"}});
+    tickUntil("Startup script done!");
+    kestrel::SceneContainer* container = launcher->game().context().container();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(launcher->game().context().sceneContainer(), container);
+    EXPECT_EQ(launcher->application().sceneContainer(), container);
+    EXPECT_EQ(&container->nativeStage(), &host.stage());
+    EXPECT_EQ(&container->device(), &launcher->game().context().render_device());
+    EXPECT_EQ(container->scene().width(), 1280);
+    EXPECT_EQ(container->scene().height(), 720);
+    EXPECT_EQ(
+        ErrorOf([&] { launcher->game().context().createSceneContainer(host.stage(), 0, true); }),
+        "the scene container exists already");
+
+    FrameLog frames;
+    container->scene().addSceneListener(&frames);
+    log.lines.clear();
+    host.tick(16);
+    host.tick(16);
+    container->scene().removeSceneListener(&frames);
+    EXPECT_EQ(texts({"test", "lua-print"}),
+              (std::vector<std::string>{"scene frame", "\"shell\"", "scene frame", "\"shell\""}));
+}
+
+TEST_F(StartupSmokeTest, AReloadResetsTheSceneAndTheDisplayRegistriesThenInitialisesTheScene) {
+    startOn({{"/scripts/startup.lua", "package.loaded['game.controller.app'] = {}"}});
+    tickUntil("Startup script done!");
+    match3::GemvaleContext& context = launcher->game().context();
+    kestrel::SceneContainer& container = *context.container();
+    EXPECT_FALSE(context.resourceRegistry()->unloadable());
+    auto child = kestrel::DisplayObject::Make<kestrel::Scene>(nullptr, 1, 1);
+    container.scene().appendChild(child.get());
+    auto tag = std::make_shared<kestrel::ResourceTag>("level");
+    context.tags()->addTag("level", tag);
+    context.resourceRegistry()->registerResource(tag);
+    ASSERT_GE(container.mouseInput(), 0);
+
+    launcher->application().reset();
+    EXPECT_TRUE(child->disposed());
+    EXPECT_EQ(container.scene().firstChild(), nullptr);
+    EXPECT_EQ(context.tags()->size(), 0u);
+    EXPECT_EQ(context.resourceRegistry()->size(), 0u);
+    // The reset forgets the mouse input; the initialize after the rebuild takes a new one.
+    EXPECT_GE(container.mouseInput(), 0);
+    EXPECT_EQ(context.container(), &container);
+}
+
+TEST_F(StartupSmokeTest, TheContextStatesOfTheSceneContainerAreLogged) {
+    startOn({{"/scripts/startup.lua", "package.loaded['game.controller.app'] = {}"}});
+    tickUntil("Startup script done!");
+    host.tick(16);
+    host.render().hold(true);
+    host.render().lose();
+    host.tick(16);
+    host.tick(16);
+    host.render().hold(false);
+    for (int i = 0; i < 5; ++i)
+        host.tick(16);
+    EXPECT_EQ(count("GPU context lost"), 1);
+    EXPECT_EQ(count("GPU context restoring"), 1);
+    EXPECT_EQ(count("GPU context restored"), 1);
+    EXPECT_EQ(count("Initialization done"), 1);
+}
+
+TEST(GameLauncherHost, AHostWithoutAStageIsRefused) {
+    EXPECT_EQ(ErrorOf([] {
+                  GameLauncher(GameAppSettings{[] { return nullptr; }, {}, ""}, {});
+              }),
+              "the host gives no stage");
+    kestrel::shelltest::ResetProcessWide();
 }
 
 }  // namespace
