@@ -5,7 +5,7 @@
 namespace kestrel {
 namespace {
 
-uint32_t ReadGeneration(const UIEvent* event) {
+uint32_t ReadGeneration(const void* event) {
     return FreeList<MouseWheelEvent>::generationOf(static_cast<const MouseWheelEvent*>(event));
 }
 

@@ -9,8 +9,8 @@
 namespace kestrel {
 namespace {
 
-uint32_t ReadGeneration(const UIEvent* event) {
-    return FreeList<UIEvent>::generationOf(event);
+uint32_t ReadGeneration(const void* event) {
+    return FreeList<UIEvent>::generationOf(static_cast<const UIEvent*>(event));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void UIEvent::dispose() {
 }
 
 uint32_t UIEvent::generation() const {
-    return generationReader()(this);
+    return generationReader()(dynamic_cast<const void*>(this));
 }
 
 UIEvent::GenerationReader UIEvent::generationReader() const {
@@ -110,11 +110,12 @@ double UIEvent::localY() const {
 
 UIEventHandle::UIEventHandle(UIEvent* event)
     : event_(event),
+      object_(event ? dynamic_cast<const void*>(event) : nullptr),
       generation_(event ? event->generation() : 0),
       read_(event ? event->generationReader() : nullptr) {}
 
 UIEvent* UIEventHandle::get() const {
-    return event_ && read_(event_) == generation_ ? event_ : nullptr;
+    return event_ && read_(object_) == generation_ ? event_ : nullptr;
 }
 
 }  // namespace kestrel

@@ -76,7 +76,9 @@ public:
 protected:
     friend class FreeList<UIEvent>;
     friend class UIEventHandle;
-    using GenerationReader = uint32_t (*)(const UIEvent*);
+    // Takes the event's most-derived address: an idle event's memory may not be read (it is
+    // poisoned in sanitizer builds), not even for a checked cast to its class.
+    using GenerationReader = uint32_t (*)(const void*);
 
     UIEvent() = default;
     // Sets the fields Make gives every event.
@@ -115,6 +117,7 @@ public:
 
 private:
     UIEvent* event_ = nullptr;
+    const void* object_ = nullptr;
     uint32_t generation_ = 0;
     UIEvent::GenerationReader read_ = nullptr;
 };
