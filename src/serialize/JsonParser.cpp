@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "error/Error.h"
@@ -50,16 +51,20 @@ public:
     }
 
 private:
-    // A record of this many members or more finds a key through a map of its keys; a
-    // smaller one walks its members, which costs less than building the map.
+    // A record of this many members or more finds a key through a table of its keys; a
+    // smaller one walks its members, which costs less than building the table.
     static constexpr size_t MapFrom = 16;
 
+    // The members of the open containers wait in the parser's two stacks, innermost last, and
+    // move into their container once it closes: an array is allocated once, at its final size,
+    // and the stacks keep their room from one container to the next.
     struct Open {
         Value container;
-        std::string key;  // of the member being read, in a record
-        // A wide record's keys and their places, so that it parses in linear time; filled once
-        // the record holds MapFrom members.
-        std::unordered_map<std::string, size_t> places;
+        size_t first = 0;  // of its members on members_ or items_
+        // A wide record's key table: open addressing over its members' places (plus one, zero
+        // marking a free slot), so that it parses in linear time; built once the record holds
+        // MapFrom members.
+        std::vector<size_t> slots;
     };
 
     [[noreturn]] void fail(size_t at, const std::string& why) const {
@@ -76,41 +81,78 @@ private:
         if (open_.empty()) {
             root_ = std::move(v);
         } else if (open_.back().container.isArray()) {
-            open_.back().container.asArray()->push_back(std::move(v));
+            items_.push_back(std::move(v));
         } else {
             // A repeated key keeps its first place and takes the last value.
             Open& top = open_.back();
-            Record& record = *top.container.asRecord();
-            const size_t place = placeOf(top, record);
-            if (place < record.size()) {
-                (record.begin() + static_cast<std::ptrdiff_t>(place))->second = std::move(v);
+            const size_t count = members_.size() - top.first;
+            const size_t place = placeOf(top, count);
+            if (place < count) {
+                members_[top.first + place].second = std::move(v);
                 return;
             }
-            if (record.size() >= MapFrom)
-                top.places.emplace(top.key, record.size());
-            record.append(std::move(top.key), std::move(v));
+            members_.emplace_back(std::move(key_), std::move(v));
+            if (!top.slots.empty())
+                insertSlot(top, count);
         }
     }
 
-    // The place of the open record's current key among its members, or its size when the key
-    // is new.
-    static size_t placeOf(Open& top, const Record& record) {
-        if (record.size() < MapFrom) {
-            size_t place = 0;
-            for (const auto& member : record) {
-                if (member.first == top.key)
-                    break;
-                ++place;
-            }
-            return place;
+    // Moves the innermost container's members into it and closes it.
+    void closeInnermost() {
+        Open& top = open_.back();
+        if (top.container.isArray()) {
+            ValueArray& array = *top.container.asArray();
+            const auto first = items_.begin() + static_cast<std::ptrdiff_t>(top.first);
+            array.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+            items_.erase(first, items_.end());
+        } else {
+            Record& record = *top.container.asRecord();
+            const auto first = members_.begin() + static_cast<std::ptrdiff_t>(top.first);
+            for (auto member = first; member != members_.end(); ++member)
+                record.append(std::move(member->first), std::move(member->second));
+            members_.erase(first, members_.end());
         }
-        if (top.places.empty()) {
-            size_t place = 0;
-            for (const auto& member : record)
-                top.places.emplace(member.first, place++);
+        open_.pop_back();
+    }
+
+    // The place of the current key among the open record's count members, or count when the
+    // key is new.
+    size_t placeOf(Open& top, size_t count) {
+        if (count < MapFrom) {
+            for (size_t place = 0; place < count; ++place)
+                if (members_[top.first + place].first == key_)
+                    return place;
+            return count;
         }
-        const auto found = top.places.find(top.key);
-        return found == top.places.end() ? record.size() : found->second;
+        if (top.slots.empty()) {
+            top.slots.assign(4 * MapFrom, 0);
+            for (size_t place = 0; place < count; ++place)
+                insertSlot(top, place);
+        }
+        const size_t mask = top.slots.size() - 1;
+        for (size_t slot = std::hash<std::string_view>()(key_) & mask;; slot = (slot + 1) & mask) {
+            const size_t entry = top.slots[slot];
+            if (!entry)
+                return count;
+            if (members_[top.first + entry - 1].first == key_)
+                return entry - 1;
+        }
+    }
+
+    // Enters the member at place into the key table, doubling the table first when it would
+    // be more than half full.
+    void insertSlot(Open& top, size_t place) {
+        if (2 * (place + 1) > top.slots.size()) {
+            top.slots.assign(2 * top.slots.size(), 0);
+            for (size_t earlier = 0; earlier < place; ++earlier)
+                insertSlot(top, earlier);
+        }
+        const size_t mask = top.slots.size() - 1;
+        const std::string_view key = members_[top.first + place].first;
+        size_t slot = std::hash<std::string_view>()(key) & mask;
+        while (top.slots[slot])
+            slot = (slot + 1) & mask;
+        top.slots[slot] = place + 1;
     }
 
     // Reads a member's key and its colon; the position is at the key's quote.
@@ -118,7 +160,7 @@ private:
         skipWhitespace();
         if (p_ >= t_.size() || t_[p_] != '"')
             fail(p_, "expected a string key");
-        open_.back().key = string();
+        key_ = string();
         skipWhitespace();
         if (p_ >= t_.size() || t_[p_] != ':')
             fail(p_, "expected ':'");
@@ -143,7 +185,7 @@ private:
                 ++p_;
                 return true;
             }
-            open_.push_back({std::move(container), std::string(), {}});
+            open_.push_back({std::move(container), c == '[' ? items_.size() : members_.size(), {}});
             if (c == '{')
                 key();
             return false;
@@ -169,16 +211,16 @@ private:
         while (!open_.empty()) {
             skipWhitespace();
             const bool array = open_.back().container.isArray();
-            const char close = array ? ']' : '}';
+            const char closing = array ? ']' : '}';
             if (p_ < t_.size() && t_[p_] == ',') {
                 ++p_;
                 if (!array)
                     key();
                 return true;
             }
-            if (p_ < t_.size() && t_[p_] == close) {
+            if (p_ < t_.size() && t_[p_] == closing) {
                 ++p_;
-                open_.pop_back();
+                closeInnermost();
                 continue;
             }
             fail(p_, array ? "expected ',' or ']'" : "expected ',' or '}'");
@@ -380,6 +422,9 @@ private:
     size_t p_ = 0;
     Value root_;
     std::vector<Open> open_;
+    std::string key_;  // of the member being read, in the innermost record
+    std::vector<std::pair<std::string, Value>> members_;
+    std::vector<Value> items_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/Value.h"
 #include "error/Error.h"
@@ -90,6 +91,59 @@ TEST(JsonParser, RepeatedKeysAroundTheMapSizeKeepFirstPlacesAndLastValues) {
             ++i;
         }
     }
+}
+
+// Containers inside arrays and records, a wide record holding records, and repeated keys whose
+// earlier values were containers: every member lands in its own container, in its place.
+TEST(JsonParser, NestedContainersKeepTheirOwnMembers) {
+    std::string text = R"({"a": [1, {"b": [2, [3, {}], []]}], )";
+    for (int i = 0; i < 20; ++i)
+        text += "\"w" + std::to_string(i) + "\": {\"i\": [" + std::to_string(i) + "]}, ";
+    text += R"("w3": [{"z": true}], "a": {"x": [8, {"y": []}]}, "q": [[1], {"r": 2}], "e": []})";
+    const Value v = JsonParser::parse(text);
+    const Record& root = *v.asRecord();
+    std::vector<std::string> keys;
+    for (const auto& member : root)
+        keys.push_back(member.first);
+    std::vector<std::string> expected{"a"};
+    for (int i = 0; i < 20; ++i)
+        expected.push_back("w" + std::to_string(i));
+    expected.insert(expected.end(), {"q", "e"});
+    EXPECT_EQ(keys, expected);
+
+    const Record& a = *root.find("a")->asRecord();
+    ASSERT_EQ(a.size(), 1u);
+    const ValueArray& x = *a.find("x")->asArray();
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_EQ(x[0].asNumber(), 8);
+    EXPECT_TRUE(x[1].asRecord()->find("y")->asArray()->empty());
+    for (int i = 0; i < 20; ++i) {
+        const Value& w = *root.find("w" + std::to_string(i));
+        if (i == 3) {
+            ASSERT_EQ(w.asArray()->size(), 1u);
+            EXPECT_TRUE(w.asArray()->at(0).asRecord()->find("z")->asBool());
+            continue;
+        }
+        ASSERT_EQ(w.asRecord()->size(), 1u) << i;
+        const ValueArray& inner = *w.asRecord()->find("i")->asArray();
+        ASSERT_EQ(inner.size(), 1u) << i;
+        EXPECT_EQ(inner[0].asNumber(), i);
+    }
+    const ValueArray& q = *root.find("q")->asArray();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].asArray()->at(0).asNumber(), 1);
+    EXPECT_EQ(q[1].asRecord()->find("r")->asNumber(), 2);
+    EXPECT_TRUE(root.find("e")->asArray()->empty());
+
+    const Value b = JsonParser::parse(R"([1, {"b": [2, [3, {}], []]}, [[[]]]])");
+    const ValueArray& outer = *b.asArray();
+    ASSERT_EQ(outer.size(), 3u);
+    const ValueArray& inner = *outer[1].asRecord()->find("b")->asArray();
+    ASSERT_EQ(inner.size(), 3u);
+    EXPECT_EQ(inner[1].asArray()->size(), 2u);
+    EXPECT_TRUE(inner[1].asArray()->at(1).asRecord()->empty());
+    EXPECT_TRUE(inner[2].asArray()->empty());
+    EXPECT_EQ(outer[2].asArray()->at(0).asArray()->at(0).asArray()->size(), 0u);
 }
 
 // Integers are read without strtod up to 15 digits; every length must give strtod's double.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "error/Error.h"
@@ -31,16 +32,22 @@ struct EntryTable {
         Field EngineConstants::*field;
     };
     std::vector<Entry> entries;
-    std::map<std::string_view, size_t> index;
+    // The names with their positions, sorted once by name: the table never changes, so a
+    // sorted list serves the lookups without a tree node per name.
+    std::vector<std::pair<std::string_view, size_t>> index;
 
     explicit EntryTable(std::vector<Entry> list) : entries(std::move(list)) {
+        index.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
-            index.emplace(entries[i].name, i);
+            index.emplace_back(entries[i].name, i);
+        std::sort(index.begin(), index.end());
     }
     // The entry's position, or -1.
     int find(std::string_view name) const {
-        auto it = index.find(name);
-        return it == index.end() ? -1 : static_cast<int>(it->second);
+        const auto it = std::lower_bound(index.begin(), index.end(), name,
+                                         [](const std::pair<std::string_view, size_t>& e,
+                                            std::string_view n) { return e.first < n; });
+        return it == index.end() || it->first != name ? -1 : static_cast<int>(it->second);
     }
 };
 

@@ -12,7 +12,6 @@
 #include "match3/level/LevelGenericParser.h"
 #include "serialize/JsonParser.h"
 #include "utils/ByteArray.h"
-#include "utils/ObjectUtil.h"
 
 namespace match3 {
 
@@ -101,7 +100,8 @@ std::unique_ptr<EngineConstants> PlayFiles::ReadConstants(const std::string& pat
     const std::string text = ReadAll(path);
     auto constants = std::make_unique<EngineConstants>();
     try {
-        constants->parseData(kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(text)));
+        // The parsed tree is this call's own, so it is read as it is, without a copy.
+        constants->parseData(kestrel::JsonParser::parse(text));
     } catch (const std::exception& e) {
         throw PlayFileError(path + ": not an engine configuration: " + e.what());
     }

@@ -98,6 +98,31 @@ double bisect(double tau, double vt, double x, double v0, double start, double& 
     return mid;
 }
 
+// The roots found for the last samples, newest first: Newton's method for the next sample
+// starts on the parabola through three of them (close enough that two steps mostly do), on
+// the line through two, or at the guess.
+struct RootTrail {
+    double guess;
+    double roots[3] = {NAN, NAN, NAN};
+
+    double start() const {
+        if (std::isnan(roots[0]))
+            return guess;
+        if (std::isnan(roots[1]))
+            return roots[0];
+        if (std::isnan(roots[2]))
+            return 2 * roots[0] - roots[1];
+        return 3 * roots[0] - 3 * roots[1] + roots[2];
+    }
+
+    // A root Newton's method gave up on (NaN) starts the trail again from the guess.
+    void push(double root) {
+        roots[2] = std::isnan(root) ? NAN : roots[1];
+        roots[1] = std::isnan(root) ? NAN : roots[0];
+        roots[0] = root;
+    }
+};
+
 }  // namespace
 
 double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
@@ -117,32 +142,17 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     samples.clear();
     samples.reserve(static_cast<size_t>(sampleCount + 1) * 3);
     // The roots change smoothly from one sample to the next, so Newton's method starts where
-    // the last two roots point; the window, and so the result, does not depend on the start.
-    double root = distance / vt;
-    double halfRoot = half / vt;
-    double lastRoot = NAN;
-    double lastHalfRoot = NAN;
-    const auto extrapolate = [](double current, double last) {
-        return std::isnan(last) ? current : 2 * current - last;
-    };
+    // the last roots point; the window, and so the result, does not depend on the start.
+    RootTrail full{distance / vt};
+    RootTrail halfway{half / vt};
     for (int32_t i = 0; i <= sampleCount; ++i) {
         const double v0 = i * dv;
-        const double rootStart = extrapolate(root, lastRoot);
-        const double halfRootStart = extrapolate(halfRoot, lastHalfRoot);
-        // The first sample starts from a guess, which is no root to extrapolate from.
-        lastRoot = i > 0 ? root : NAN;
-        lastHalfRoot = i > 0 ? halfRoot : NAN;
-        const double t = bisect(tau, vt, distance, v0, rootStart, root);
+        double root = 0;
+        const double t = bisect(tau, vt, distance, v0, full.start(), root);
+        full.push(root);
         const double v = velocityAt(tau, vt, v0, t);
-        const double th = bisect(tau, vt, half, v0, halfRootStart, halfRoot);
-        if (std::isnan(root)) {
-            root = distance / vt;
-            lastRoot = NAN;
-        }
-        if (std::isnan(halfRoot)) {
-            halfRoot = half / vt;
-            lastHalfRoot = NAN;
-        }
+        const double th = bisect(tau, vt, half, v0, halfway.start(), root);
+        halfway.push(root);
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
         samples.push_back(roundHalfUp(v * divisorV));

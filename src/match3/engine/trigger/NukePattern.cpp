@@ -42,7 +42,9 @@ ExplosionPattern variant(const ExplosionPattern& base, Variant which) {
             out.addWave(wave.time, nullptr);
             continue;
         }
+        // Each pass maps every base offset at most once.
         std::vector<const CellOffset*> offsets;
+        offsets.reserve(4 * wave.pattern->pattern.size());
         for (const Pass& pass : Passes[v]) {
             for (const CellOffset* o : wave.pattern->pattern) {
                 if ((pass.skipOn == 'r' && o->row == 0) || (pass.skipOn == 'c' && o->column == 0))
