@@ -14,33 +14,7 @@
 #include "vfs/Path.h"
 
 namespace kestrel {
-namespace {
-
-bool IsBuilt(BundleItemKind kind) {
-    switch (kind) {
-        case BundleItemKind::Texture:
-        case BundleItemKind::Image:
-        case BundleItemKind::Group:
-        case BundleItemKind::Sound:
-        case BundleItemKind::AudioBundle:
-        case BundleItemKind::Atlas:
-        case BundleItemKind::Sprite:
-        case BundleItemKind::Slice9:
-        case BundleItemKind::Compound:
-        case BundleItemKind::ParticleEffect:
-        case BundleItemKind::ParticleSystem:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 void BundleBinder::bind() {
-    for (const BundleItem& item : content_.items)
-        if (!IsBuilt(item.kind))
-            bundle_error::unsupportedItem(item.kind, item.offset);
     made_.reserve(content_.items.size());
     for (const BundleItem& item : content_.items) {
         made_.push_back(make(item));
@@ -102,13 +76,30 @@ BundleBinder::Made BundleBinder::make(const BundleItem& item) const {
             m.effect = std::make_shared<ParticleEffectTemplate>();
             m.symbol = m.effect;
             break;
+        case BundleItemKind::TextFormat: {
+            const auto& f = std::get<BundleTextFormatItem>(item.body);
+            m.textFormat = std::make_shared<platform::TextFormat>();
+            m.textFormat->font = f.font;
+            m.textFormat->size = f.size;
+            m.textFormat->color = f.color;
+            m.textFormat->align = "center";
+            break;
+        }
+        case BundleItemKind::TextField: {
+            const auto& t = std::get<BundleTextFieldItem>(item.body);
+            auto style = std::make_shared<TextStyle>();
+            style->multiline = t.multiline;
+            style->wordWrap = t.wordWrap;
+            m.textField = std::make_shared<TextFieldTemplate>(std::move(style), t.defaultText,
+                                                              t.width, t.height);
+            m.symbol = m.textField;
+            break;
+        }
         case BundleItemKind::Sprite:
         case BundleItemKind::Slice9:
         case BundleItemKind::ParticleSystem:
             // Made by makeOnAtlas, once their atlas exists.
             break;
-        default:
-            bundle_error::unsupportedItem(item.kind, item.offset);
     }
     return m;
 }
@@ -151,6 +142,8 @@ void BundleBinder::registerName(const BundleSymbol& symbol) {
         context_.tags.addTag(symbol.name, m.tag);
     } else if (m.symbol) {
         context_.display.addTemplate(symbol.name, m.symbol);
+    } else if (m.textFormat) {
+        context_.display.addTextFormat(symbol.name, m.textFormat);
     } else if (m.image) {
         context_.imageManager.registerImage(symbol.name, m.image);
     } else if (m.texture) {
@@ -182,6 +175,10 @@ void BundleBinder::link(const BundleItem& item) {
             child.symbol = of(c.templ).symbol;
             m.compound->addChild(std::move(child));
         }
+    } else if (item.kind == BundleItemKind::TextField) {
+        // The style takes the format's properties; the format stays registered on its own.
+        m.textField->format->format =
+            *of(std::get<BundleTextFieldItem>(item.body).format).textFormat;
     } else if (item.kind == BundleItemKind::ParticleEffect) {
         for (int32_t system : std::get<BundleParticleEffectItem>(item.body).systems)
             m.effect->addSystem(of(system).particleSystem);

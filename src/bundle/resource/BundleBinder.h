@@ -5,10 +5,8 @@
 // links between items in reading order. Sprites, nine-slices and particle systems are built
 // around their atlas, which may be read after them: they are made once every other object
 // exists, and listen to their atlas from then on (none is a loadable resource, so the
-// registry still hears of resources in reading order). Kinds whose objects this build cannot make
-// are refused by name before anything is made, so a bundle is either taken whole or leaves no trace
-// of its own; once registering has begun, an error (a tag or image name already taken) leaves what
-// was registered before it in place.
+// registry still hears of resources in reading order). Once registering has begun, an error (a
+// tag or image name already taken) leaves what was registered before it in place.
 
 #include <memory>
 #include <vector>
@@ -18,9 +16,11 @@
 #include "bundle/resource/ResourceBundleContext.h"
 #include "display/atlas/Atlas.h"
 #include "display/atlas/CompoundTemplate.h"
+#include "display/atlas/DisplayCollection.h"
 #include "display/atlas/DisplayTemplate.h"
 #include "display/atlas/ParticleEffectTemplate.h"
 #include "display/atlas/ParticleSystemTemplate.h"
+#include "display/atlas/TextFieldTemplate.h"
 #include "display/resource/ResourceTag.h"
 #include "display/texture/ImageResource.h"
 #include "display/texture/TextureResource.h"
@@ -45,13 +45,14 @@ public:
         std::shared_ptr<CompoundTemplate> compound;
         std::shared_ptr<ParticleEffectTemplate> effect;
         ParticleSystemTemplatePtr particleSystem;
+        std::shared_ptr<TextFieldTemplate> textField;
+        TextFormatPtr textFormat;
     };
 
     BundleBinder(const ResourceBundleContext& context, const BundleContent& content)
         : context_(context), content_(content) {}
 
-    // Raises "bundle.unsupported_item" for the first item, in reading order, of a kind not
-    // built yet; then makes, registers and links everything.
+    // Makes, registers and links everything.
     void bind();
 
     // By item index, after bind.

@@ -124,10 +124,4 @@ void invalidParticleSystem(int32_t offset, const std::string& why) {
           {{"offset", number(offset)}, {"why", why}});
 }
 
-void unsupportedItem(BundleItemKind kind, int32_t offset) {
-    raise("bundle.unsupported_item",
-          "Bundle item kind $(kind) at offset $(offset) is not supported yet",
-          {{"kind", std::string(BundleItemKindName(kind))}, {"offset", number(offset)}});
-}
-
 }  // namespace kestrel::bundle_error

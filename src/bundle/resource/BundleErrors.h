@@ -37,7 +37,5 @@ namespace kestrel::bundle_error {
 // Items that together read more bytes than the bundle holds, so some read the same bytes.
 [[noreturn]] void overlappingItems(int32_t offset);
 [[noreturn]] void invalidParticleSystem(int32_t offset, const std::string& why);
-// A kind whose objects this build cannot make yet.
-[[noreturn]] void unsupportedItem(BundleItemKind kind, int32_t offset);
 
 }  // namespace kestrel::bundle_error

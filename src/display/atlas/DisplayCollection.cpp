@@ -1,11 +1,14 @@
 #include "display/atlas/DisplayCollection.h"
 
+#include "display/text/TextStyle.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 
 namespace kestrel {
 
-DisplayCollection::DisplayCollection() : null_(std::make_shared<NullDisplayTemplate>()) {}
+DisplayCollection::DisplayCollection()
+    : null_(std::make_shared<NullDisplayTemplate>()),
+      defaultFormat_(std::make_shared<platform::TextFormat>()) {}
 
 void DisplayCollection::addTemplate(const std::string& name, DisplayTemplatePtr symbol) {
     if (!symbol)
@@ -37,6 +40,26 @@ DisplayTemplatePtr DisplayCollection::getTemplate(const std::string& name) {
     if (added)
         Log.warning("Display", "Missing symbol '$(name)'", Record{{"name", name}});
     return it->second;
+}
+
+void DisplayCollection::addTextFormat(const std::string& name, TextFormatPtr format) {
+    if (!format)
+        throw Error("addTextFormat of a null format for \"" + name + "\"");
+    if (name == "Text.Default")
+        TextStyle::CopyFormatTo(*format, *defaultFormat_);
+    formats_[name] = std::move(format);
+}
+
+TextFormatPtr DisplayCollection::getTextFormat(const std::string& name) {
+    auto [it, added] = formats_.try_emplace(name, defaultFormat_);
+    if (added)
+        Log.warning("Display", "Missing text format '$(name)'", Record{{"name", name}});
+    return it->second;
+}
+
+TextFormatPtr DisplayCollection::findTextFormat(const std::string& name) const {
+    auto found = formats_.find(name);
+    return found == formats_.end() ? nullptr : found->second;
 }
 
 }  // namespace kestrel

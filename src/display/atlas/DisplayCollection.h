@@ -1,7 +1,10 @@
 #pragma once
 // The application's directory of symbols by name, filled by the bundle reader. A name with
 // no symbol is reported once ("Missing symbol '...'", sender "Display") and from then on
-// stands for the shared empty symbol, so create never gives null.
+// stands for the shared empty symbol, so create never gives null. Text formats by name work
+// the same way, standing in the default text format for a missing name; the format registered
+// as "Text.Default" is copied onto that default object, which keeps its identity, so texts
+// already styled by it see the change.
 
 #include <map>
 #include <memory>
@@ -9,8 +12,11 @@
 
 #include "display/atlas/DisplayTemplate.h"
 #include "display/atlas/NullDisplayTemplate.h"
+#include "platform/text/TextFormat.h"
 
 namespace kestrel {
+
+using TextFormatPtr = std::shared_ptr<platform::TextFormat>;
 
 class DisplayCollection {
 public:
@@ -28,7 +34,17 @@ public:
     // The stored template; for a name without one, the null template, stored under the name
     // after the warning.
     DisplayTemplatePtr getTemplate(const std::string& name);
-    // Forgets every template.
+    // Stores, replacing; "Text.Default" is first copied onto the default text format. Raises for
+    // a null format.
+    void addTextFormat(const std::string& name, TextFormatPtr format);
+    // The stored format; for a name without one, the default text format, stored under the name
+    // after the warning "Missing text format '...'".
+    TextFormatPtr getTextFormat(const std::string& name);
+    // The stored format or null, without a warning.
+    TextFormatPtr findTextFormat(const std::string& name) const;
+    const TextFormatPtr& getDefaultTextFormat() const { return defaultFormat_; }
+
+    // Forgets every template; the text formats and the default text format stay.
     void reset() { templates_.clear(); }
 
     const DisplayTemplatePtr& nullTemplate() const { return null_; }
@@ -36,6 +52,8 @@ public:
 private:
     std::map<std::string, DisplayTemplatePtr> templates_;
     DisplayTemplatePtr null_;
+    std::map<std::string, TextFormatPtr> formats_;
+    TextFormatPtr defaultFormat_;
 };
 
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 #include "bundle/audio/AudioSample.h"
 #include "bundle/resource/AudioBundleResource.h"
 #include "bundle/resource/BundleItemKind.h"
+#include "display/text/Text.h"
 #include "support/AudioBundleWriter.h"
 
 namespace kestrel {
@@ -89,40 +90,80 @@ TEST_F(ResourceBundleTest, RegistersTexturesImagesGroupsAndSounds) {
     EXPECT_FALSE(audio.findSample("Sfx"));
 }
 
-TEST_F(ResourceBundleTest, TextKindsAreRefusedByNameBeforeAnythingIsMade) {
-    struct Case {
-        std::function<BundleRef(ResourceBundleWriter&)> make;
-        BundleItemKind kind;
-    };
-    const std::vector<Case> cases = {
-        {[](ResourceBundleWriter& w) {
-             return w.textField(w.textFormat("Sans", 12, 0), "", 10, 10, false, false);
-         },
-         BundleItemKind::TextField},
-        {[](ResourceBundleWriter& w) { return w.textFormat("Sans", 12, 0); },
-         BundleItemKind::TextFormat},
-    };
-    for (const Case& c : cases) {
-        ResourceBundleWriter w;
-        // Read before the refused item: a texture and an atlas, which are not made either.
-        w.symbol("T", w.texture("t"));
-        w.symbol("A", w.atlas("a"));
-        const BundleRef refused = c.make(w);
-        w.symbol("X", refused);
-        EXPECT_EQ(parseError(w), "bundle.unsupported_item: Bundle item kind " +
-                                     std::string(BundleItemKindName(c.kind)) + " at offset " +
-                                     std::to_string(w.offsetOf(refused)) + " is not supported yet")
-            << BundleItemTag(c.kind);
-        EXPECT_EQ(registry.size(), 0u);
-        EXPECT_FALSE(textures.getTexture("T"));
-    }
-    // A compound holding a text field refuses the text field, not the compound.
+// A text field's instances take its format's properties and its own text, box, line breaks and
+// wrap, also as the children of a compound; the format is registered under its own name.
+TEST_F(ResourceBundleTest, TextFieldsAndTextFormatsAreMadeLinkedAndRegistered) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no text engine";
+#endif
     ResourceBundleWriter w;
-    const BundleRef text = w.textField(w.textFormat("Sans", 12, 0), "", 10, 10, false, false);
-    w.symbol("C", w.compound({testing::Child(text)}));
-    EXPECT_EQ(parseError(w), "bundle.unsupported_item: Bundle item kind text field at offset " +
-                                 std::to_string(w.offsetOf(text)) + " is not supported yet");
-    EXPECT_FALSE(display.findTemplate("C"));
+    const BundleRef format = w.textFormat("Sans Bold", 18.5f, 0x123456);
+    const BundleRef label = w.textField(format, "Hello \xC3\xA9", 120.25f, 30, true, false);
+    const BundleRef note = w.textField(format, "", 10, 12, false, true);
+    testing::BundleWriterChild named = testing::Child(note);
+    named.name = "note";
+    w.symbol("ui.panel", w.compound({testing::Child(label), named}));
+    w.symbol("ui.label", label);
+    w.symbol("ui.title", format);
+    ResourceBundle::parse(context(), w.content());
+
+    EXPECT_EQ(registry.size(), 0u);
+    const TextFormatPtr title = display.findTextFormat("ui.title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font, "Sans Bold");
+    EXPECT_EQ(title->size, 18.5);
+    EXPECT_EQ(title->color, 0x123456u);
+    EXPECT_EQ(title->align, "center");
+    // Only the font, size, colour and alignment are set; the rest is left to the defaults.
+    platform::TextFormat expected;
+    expected.font = "Sans Bold";
+    expected.size = 18.5;
+    expected.color = 0x123456;
+    expected.align = "center";
+    EXPECT_EQ(*title, expected);
+    EXPECT_FALSE(display.findTextFormat("Text.Default"));
+
+    DisplayObjectRef first = display.create("ui.label");
+    DisplayObjectRef second = display.create("ui.label");
+    auto* text = dynamic_cast<Text*>(first.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "Hello \xC3\xA9");
+    EXPECT_EQ(text->width(), 120.25);
+    EXPECT_EQ(text->height(), 30);
+    EXPECT_TRUE(text->style()->multiline);
+    EXPECT_FALSE(text->style()->wordWrap);
+    EXPECT_EQ(text->style()->format, expected);
+    EXPECT_EQ(dynamic_cast<Text&>(*second).style(), text->style());
+
+    DisplayObjectRef panel = display.create("ui.panel");
+    auto* inLabel = dynamic_cast<Text*>(panel->firstChild());
+    ASSERT_NE(inLabel, nullptr);
+    EXPECT_EQ(inLabel->style(), text->style());
+    auto* inNote = dynamic_cast<Text*>(inLabel->nextSibling());
+    ASSERT_NE(inNote, nullptr);
+    EXPECT_EQ(inNote->name(), "note");
+    EXPECT_EQ(inNote->getText(), "");
+    EXPECT_EQ(inNote->height(), 12);
+    EXPECT_FALSE(inNote->style()->multiline);
+    EXPECT_TRUE(inNote->style()->wordWrap);
+    EXPECT_EQ(inNote->style()->format, expected);
+    EXPECT_NE(inNote->style(), text->style());
+    for (DisplayObjectRef* object : {&first, &second, &panel})
+        (*object)->dispose();
+}
+
+TEST_F(ResourceBundleTest, AFormatNamedTextDefaultBecomesTheDefaultFormat) {
+    const TextFormatPtr defaults = display.getDefaultTextFormat();
+    ResourceBundleWriter w;
+    const BundleRef format = w.textFormat("Serif", 14, 0xFF0000);
+    w.symbol("Text.Default", format);
+    ResourceBundle::parse(context(), w.content());
+    EXPECT_EQ(display.getDefaultTextFormat(), defaults);
+    EXPECT_EQ(defaults->font, "Serif");
+    EXPECT_EQ(defaults->size, 14);
+    EXPECT_EQ(defaults->color, 0xFF0000u);
+    EXPECT_EQ(defaults->align, "center");
+    EXPECT_NE(display.findTextFormat("Text.Default"), defaults);
 }
 
 TEST_F(ResourceBundleTest, ASecondBundleWithATakenGroupNameFailsAtThatName) {

@@ -18,6 +18,7 @@
 #include "display/sprite/SpriteInstance.h"
 #include "display/sprite/SpriteSlice9Instance.h"
 #include "display/support/AtlasRig.h"
+#include "display/text/Text.h"
 #include "error/Error.h"
 
 namespace kestrel {
@@ -311,13 +312,72 @@ TEST_F(DisplayTemplateTest, TheCollectionReportsAMissingSymbolOnce) {
     EXPECT_THROW(collection.addTemplate("x", nullptr), Error);
 }
 
-TEST_F(DisplayTemplateTest, TextFieldTemplatesAreRefusedByName) {
-    try {
-        TextFieldTemplate text(std::string("Hello"), 100, 20);
-        ADD_FAILURE() << "accepted";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "text field templates are not built yet");
+TEST_F(DisplayTemplateTest, ATextFieldTemplateMakesTextsOverItsOneStyle) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no text engine";
+#endif
+    auto style = std::make_shared<TextStyle>();
+    style->multiline = false;
+    style->format.size = 18;
+    const TextFieldTemplate symbol(style, std::string("Hello"), 100, 20);
+    std::vector<AtlasPtr> atlases;
+    symbol.findAtlases(atlases);
+    EXPECT_TRUE(atlases.empty());
+    for (int i = 0; i < 2; ++i) {
+        DisplayObjectRef object = symbol.createInstance();
+        auto* text = dynamic_cast<Text*>(object.get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->style(), style);
+        EXPECT_EQ(text->getText(), "Hello");
+        EXPECT_EQ(text->width(), 100);
+        EXPECT_EQ(text->height(), 20);
+        EXPECT_FALSE(text->getNativeTextField()->multiline());
+        object->dispose();
     }
+    const TextFieldTemplate empty(style, std::nullopt, 10, 10);
+    DisplayObjectRef object = empty.createInstance();
+    EXPECT_EQ(dynamic_cast<Text&>(*object).lastText(), std::nullopt);
+    object->dispose();
+    EXPECT_THROW(TextFieldTemplate(nullptr, std::nullopt, 1, 1), Error);
+}
+
+TEST_F(DisplayTemplateTest, TheCollectionStandsInTheDefaultFormatForAMissingOneOnce) {
+    DisplayCollection collection;
+    const TextFormatPtr defaults = collection.getDefaultTextFormat();
+    ASSERT_TRUE(defaults);
+    auto title = std::make_shared<platform::TextFormat>();
+    title->font = "Sans";
+    title->size = 30;
+    collection.addTextFormat("ui.title", title);
+    EXPECT_EQ(collection.findTextFormat("ui.title"), title);
+    EXPECT_EQ(collection.getTextFormat("ui.title"), title);
+    EXPECT_EQ(collection.findTextFormat("ui.body"), nullptr);
+    EXPECT_TRUE(log.at("warning").empty());
+    EXPECT_EQ(collection.getTextFormat("ui.body"), defaults);
+    EXPECT_EQ(collection.getTextFormat("ui.body"), defaults);
+    const auto warnings = log.at("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].sender, "Display");
+    EXPECT_EQ(warnings[0].text, "Missing text format 'ui.body'");
+    EXPECT_EQ(collection.findTextFormat("ui.body"), defaults);
+
+    // "Text.Default" changes the default object in place, after other formats took it.
+    auto base = std::make_shared<platform::TextFormat>();
+    base->font = "Serif";
+    base->color = 0x102030;
+    collection.addTextFormat("Text.Default", base);
+    EXPECT_EQ(collection.getDefaultTextFormat(), defaults);
+    EXPECT_EQ(*defaults, *base);
+    EXPECT_EQ(collection.findTextFormat("ui.body")->font, "Serif");
+    EXPECT_EQ(collection.findTextFormat("Text.Default"), base);
+    // A later change to the registered object is not the default's.
+    base->size = 99;
+    EXPECT_FALSE(defaults->size);
+
+    collection.reset();
+    EXPECT_EQ(collection.findTextFormat("ui.title"), title);
+    EXPECT_EQ(collection.getDefaultTextFormat(), defaults);
+    EXPECT_THROW(collection.addTextFormat("x", nullptr), Error);
 }
 
 }  // namespace
