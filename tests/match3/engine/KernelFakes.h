@@ -270,7 +270,6 @@ public:
     static FakeChip* Make() {
         FakeChip* c = kestrel::FreeList<FakeChip>::Shared().Take();
         c->initializeChip();
-        c->color = nullptr;
         c->solid = c->holdsSubchip = c->badGuy = c->coversFossil = c->blocksGum = c->blocksGrass =
             c->respondsNear = c->respondsSplash = false;
         c->swappable = c->matchable = c->acceptsHit = c->jamTransparent = c->reshufflable = true;
@@ -287,7 +286,6 @@ public:
     bool isSolidifier() const override { return solid; }
     bool doesHoldSubchip() const override { return holdsSubchip; }
     bool isFalling() const override { return falling; }
-    const EngineColor* getColor() const override { return color; }
     bool canMatch() const override { return matchable; }
     bool canSwap() const override { return swappable; }
     bool canReshuffle(bool) const override { return reshufflable; }
@@ -301,8 +299,8 @@ public:
     bool doesBlockGum(Field&) const override { return blocksGum; }
     bool doesBlockGrass(Field&) const override { return blocksGrass; }
     using Chip::destroy;
+    using Chip::setColor;
 
-    const EngineColor* color = nullptr;
     bool solid, holdsSubchip, badGuy, coversFossil, blocksGum, blocksGrass, respondsNear,
         respondsSplash;
     bool swappable, matchable, acceptsHit, jamTransparent, reshufflable;

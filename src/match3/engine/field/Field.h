@@ -346,7 +346,8 @@ public:
     void unlockColorMatch(int32_t colorMask, bool rescan = true);
     void unlockColorGenerator(int32_t colorMask);
     void unlockColorSelection(int32_t colorMask);
-    int32_t getLockedMatchMask() const;
+    // Inline: every match scan batch asks it.
+    int32_t getLockedMatchMask() const { return fastComplete ? -1 : lockedMatchColors.mask(); }
     int32_t getLockedSelectionMask() const;
     int32_t getLockedGeneratorMask() const;
     // Whether generation of the colour in the slot is locked.

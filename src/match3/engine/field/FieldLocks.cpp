@@ -183,10 +183,6 @@ void Field::unlockColorSelection(int32_t colorMask) {
     lockedSelectionColors.unlock(colorMask);
 }
 
-int32_t Field::getLockedMatchMask() const {
-    return fastComplete ? -1 : lockedMatchColors.mask();
-}
-
 int32_t Field::getLockedSelectionMask() const {
     return lockedSelectionColors.mask();
 }

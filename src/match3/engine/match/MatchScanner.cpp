@@ -79,10 +79,15 @@ EngineCell* MatchScanner::matchingAt(int32_t row, int32_t column) const {
 }
 
 int32_t MatchScanner::arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const {
-    int32_t n = 0;
-    while (matchingAt(cell.row + dRow * (n + 1), cell.column + dColumn * (n + 1)))
-        ++n;
-    return n;
+    // The cell is an active one of a scan, inside the frame, and the scan's colour is not
+    // locked: the arm steps through the active grid by stride, as far as the frame's edge.
+    const FieldFrame& frame = field_.activeFrame;
+    const int32_t limit = dRow < 0      ? cell.row - frame.minRow
+                          : dRow > 0    ? frame.maxRow - cell.row
+                          : dColumn < 0 ? cell.column - frame.minColumn
+                                        : frame.maxColumn - cell.column;
+    return armFrom(field_.activeSlot(cell.row, cell.column), dRow * frame.columns() + dColumn,
+                   limit, scanColor_, field_);
 }
 
 bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const {

@@ -34,7 +34,7 @@ struct CellFixture : ::testing::Test {
     }
     FakeChip* restingChip(EngineCell& cell) {
         FakeChip* chip = FakeChip::Make();
-        chip->color = SomeColour;
+        chip->setColor(SomeColour);
         cell.putChip(*field, chip);
         return chip;
     }

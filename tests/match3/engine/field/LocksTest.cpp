@@ -29,7 +29,7 @@ bool drewExactly(const EngineRNG& before, Match3Engine& engine, std::vector<int3
 
 RecordingChip* colored(HitRig& rig, Log& log, int32_t row, int32_t column, int32_t slot) {
     RecordingChip* chip = RecordingChip::Make(log, std::to_string(row) + std::to_string(column));
-    chip->color = rig.engine.colors().atIndex(slot);
+    chip->setColor(rig.engine.colors().atIndex(slot));
     rig.at(row, column).putChip(rig.field, chip);
     return chip;
 }

@@ -135,7 +135,6 @@ public:
     static RecordingChip* Make(std::vector<std::string>& log, std::string name) {
         RecordingChip* c = kestrel::FreeList<RecordingChip>::Shared().Take();
         c->initializeChip();
-        c->color = nullptr;
         c->solid = c->holdsSubchip = c->badGuy = c->coversFossil = c->blocksGum = c->blocksGrass =
             c->respondsNear = c->respondsSplash = false;
         c->swappable = c->matchable = c->acceptsHit = c->jamTransparent = c->reshufflable = true;

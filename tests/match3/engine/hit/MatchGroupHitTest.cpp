@@ -22,7 +22,7 @@ std::string where(const EngineCell* cell) {
 // A chip of slot 0 at the cell that logs "<rc>:<id>#<tag>@<origin>" for every hit it takes.
 RecordingChip* chipAt(HitRig& rig, Log& log, Log& hits, int32_t row, int32_t column) {
     RecordingChip* chip = RecordingChip::Make(log, where(&rig.at(row, column)));
-    chip->color = rig.engine.colors().atIndex(0);
+    chip->setColor(rig.engine.colors().atIndex(0));
     chip->onHit = [&hits, chip](HitSource& hit) {
         hits.push_back(chip->name + ":" + std::to_string(hit.sourceId) + "#" +
                        std::to_string(hit.tag) + "@" + where(hit.origin));

@@ -83,7 +83,7 @@ AsciiBoard::ChipFactory AsciiBoard::RegularChips() {
 AsciiBoard::ChipFactory AsciiBoard::FakeChips() {
     return [](Field& field, EngineCell&, int32_t slot) -> Chip* {
         FakeChip* chip = FakeChip::Make();
-        chip->color = slot >= 0 ? field.colorSet().atIndex(slot) : nullptr;
+        chip->setColor(slot >= 0 ? field.colorSet().atIndex(slot) : nullptr);
         return chip;
     };
 }

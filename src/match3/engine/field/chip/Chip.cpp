@@ -45,6 +45,7 @@ void Chip::initializeChip() {
     matchLockEndEvent.reset();
     decaying.reset();
     decayField_ = nullptr;
+    color_ = nullptr;
     velocityBegin = velocityEnd = 0;
     changeCellTimestamp = 0;
     fallingChange = nullptr;

@@ -66,7 +66,9 @@ public:
     virtual bool isTransparentForJam() const { return !isBadGuy(); }
     virtual bool doesHoldSubchip() const { return isSolidifier(); }
     virtual bool isReadyToFall() const { return !isFalling(); }
-    virtual const EngineColor* getColor() const { return nullptr; }
+    // The chip's colour, none for the kinds without one. Kept here and read without a virtual
+    // call: the match scans ask it of every neighbour. The coloured kinds set it.
+    const EngineColor* getColor() const { return color_; }
     virtual bool canMatch() const;
     virtual bool canLeaveActiveFrame() const;
     virtual void addCapture(IChipCapture* capture);
@@ -234,6 +236,7 @@ protected:
     // The base release of dispose: captures told, events cancelled, covers released, cells
     // cleared.
     void releaseChip();
+    void setColor(const EngineColor* color) { color_ = color; }
 
 private:
     // The decay is over: the chip leaves its cells and is disposed.
@@ -248,6 +251,7 @@ private:
     void notifyCellChange(EngineCell* oldCell, EngineCell* newCell);
 
     Field* decayField_ = nullptr;
+    const EngineColor* color_ = nullptr;
 };
 
 }  // namespace match3

@@ -13,7 +13,6 @@ namespace match3 {
 
 void ColorChip::initialize(Field& field) {
     MundaneChip::initialize(field);
-    color = nullptr;
 }
 
 bool ColorChip::willAcceptColor(const EngineColor* c) const {
@@ -22,7 +21,7 @@ bool ColorChip::willAcceptColor(const EngineColor* c) const {
 
 void ColorChip::save(kestrel::IStore& store) const {
     MundaneChip::save(store);
-    store.storeInt("color", color ? color->index : EngineColor::NoneIndex);
+    store.storeInt("color", getColor() ? getColor()->index : EngineColor::NoneIndex);
 }
 
 void ColorChip::read(Match3Engine& engine, kestrel::IRead& read) {
@@ -33,7 +32,7 @@ void ColorChip::read(Match3Engine& engine, kestrel::IRead& read) {
             "invalid_chip_color",
             "Chip colour index " + std::to_string(index) + " is outside 0 to 7");
     }
-    color = index == EngineColor::NoneIndex ? nullptr : engine.colors().atIndex(index);
+    setColor(index == EngineColor::NoneIndex ? nullptr : engine.colors().atIndex(index));
 }
 
 }  // namespace match3

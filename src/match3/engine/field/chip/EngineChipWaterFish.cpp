@@ -17,14 +17,13 @@ namespace match3 {
 EngineChipWaterFish* EngineChipWaterFish::Make(Field& field) {
     EngineChipWaterFish* chip = kestrel::FreeList<EngineChipWaterFish>::Shared().Take();
     chip->initialize(field);
-    chip->color = nullptr;
     chip->spreadLiquid = false;
     return chip;
 }
 
 void EngineChipWaterFish::dispose() {
     releaseChip();
-    color = nullptr;
+    setColor(nullptr);
     kestrel::FreeList<EngineChipWaterFish>::Shared().Give(this);
 }
 
@@ -53,12 +52,12 @@ void EngineChipWaterFish::onProc(Field& field) {
 
 void EngineChipWaterFish::save(kestrel::IStore& store) const {
     Chip::save(store);
-    SaveChipColor(store, color);
+    SaveChipColor(store, getColor());
 }
 
 void EngineChipWaterFish::read(Match3Engine& engine, kestrel::IRead& read) {
     Chip::read(engine, read);
-    color = ReadChipColor(engine, read);
+    setColor(ReadChipColor(engine, read));
 }
 
 }  // namespace match3

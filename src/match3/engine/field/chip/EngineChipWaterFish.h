@@ -19,9 +19,8 @@ public:
     std::string getID() const override { return "waterfish"; }
     bool isWaterFish() const override { return true; }
     const ChipKind* getKind() const override;
-    const EngineColor* getColor() const override { return color; }
-    void colorize(const EngineColor* c) override { color = c; }
-    bool needsColor() const override { return color == nullptr; }
+    void colorize(const EngineColor* c) override { setColor(c); }
+    bool needsColor() const override { return getColor() == nullptr; }
     // Only the six exact colours.
     bool willAcceptColor(const EngineColor* c) const override;
     bool canSwap() const override { return true; }
@@ -32,7 +31,6 @@ public:
     void save(kestrel::IStore& store) const override;
     void read(Match3Engine& engine, kestrel::IRead& read) override;
 
-    const EngineColor* color = nullptr;
     bool spreadLiquid = false;
 
 protected:

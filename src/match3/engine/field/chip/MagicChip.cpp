@@ -15,13 +15,13 @@ namespace match3 {
 MagicChip* MagicChip::Make(Field& field, const EngineColor* color) {
     MagicChip* chip = kestrel::FreeList<MagicChip>::Shared().Take();
     chip->initialize(field);
-    chip->color = color;
+    chip->setColor(color);
     return chip;
 }
 
 void MagicChip::dispose() {
     releaseChip();
-    color = nullptr;
+    setColor(nullptr);
     kestrel::FreeList<MagicChip>::Shared().Give(this);
 }
 
@@ -31,7 +31,7 @@ const ChipKind* MagicChip::getKind() const {
 
 void MagicChip::save(kestrel::IStore& store) const {
     Chip::save(store);
-    store.storeInt("color", color ? color->index : EngineColor::NoneIndex);
+    store.storeInt("color", getColor() ? getColor()->index : EngineColor::NoneIndex);
 }
 
 void MagicChip::read(Match3Engine& engine, kestrel::IRead& read) {
@@ -42,7 +42,7 @@ void MagicChip::read(Match3Engine& engine, kestrel::IRead& read) {
             "invalid_chip_color",
             "Chip colour index " + std::to_string(index) + " is outside 0 to 7");
     }
-    color = index == EngineColor::NoneIndex ? nullptr : engine.colors().atIndex(index);
+    setColor(index == EngineColor::NoneIndex ? nullptr : engine.colors().atIndex(index));
 }
 
 }  // namespace match3

@@ -18,14 +18,11 @@ public:
     std::string getDescription() const override { return "magicchip"; }
     std::string getID() const override { return "magicchip"; }
     const ChipKind* getKind() const override;
-    const EngineColor* getColor() const override { return color; }
     bool canReshuffle(bool) const override { return true; }
     // "color": the slot index of its colour.
     void save(kestrel::IStore& store) const override;
     // Raises EngineExternalError "invalid_chip_color" for an index outside 0 to 7.
     void read(Match3Engine& engine, kestrel::IRead& read) override;
-
-    const EngineColor* color = nullptr;
 };
 
 }  // namespace match3

@@ -38,7 +38,6 @@ const ChipEventID SnailChip::ConvertID{"convert"};
 SnailChip* SnailChip::Make(Field& field, int32_t seed1, int32_t seed2) {
     SnailChip* chip = kestrel::FreeList<SnailChip>::Shared().Take();
     chip->initialize(field);
-    chip->color = nullptr;
     chip->generator.reset();
     chip->seed1 = seed1;
     chip->seed2 = seed2;
@@ -53,7 +52,7 @@ SnailChip* SnailChip::Read(Field& field, kestrel::IRead& read) {
 
 void SnailChip::dispose() {
     releaseChip();
-    color = nullptr;
+    setColor(nullptr);
     generator.reset();
     kestrel::FreeList<SnailChip>::Shared().Give(this);
 }
@@ -110,7 +109,7 @@ void SnailChip::convert(Field& field) {
 
 void SnailChip::save(kestrel::IStore& store) const {
     Chip::save(store);
-    SaveChipColor(store, color);
+    SaveChipColor(store, getColor());
     store.storeInt("s1", seed1);
     store.storeInt("s2", seed2);
     if (generator) {
@@ -122,7 +121,7 @@ void SnailChip::save(kestrel::IStore& store) const {
 
 void SnailChip::read(Match3Engine& engine, kestrel::IRead& read) {
     Chip::read(engine, read);
-    color = ReadChipColor(engine, read);
+    setColor(ReadChipColor(engine, read));
     if (read.beginReadObject("gen")) {
         generator = sequence::GeneratorRegistry::Read(read);
         read.endReadObject();

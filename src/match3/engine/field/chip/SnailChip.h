@@ -29,9 +29,8 @@ public:
     std::string getID() const override { return "snail"; }
     bool isContainer() const override { return true; }
     const ChipKind* getKind() const override;
-    const EngineColor* getColor() const override { return color; }
-    void colorize(const EngineColor* c) override { color = c; }
-    bool needsColor() const override { return color == nullptr; }
+    void colorize(const EngineColor* c) override { setColor(c); }
+    bool needsColor() const override { return getColor() == nullptr; }
     // Only the six exact colours.
     bool willAcceptColor(const EngineColor* c) const override;
     bool isReactive() const override { return !converting && Chip::isReactive(); }
@@ -48,7 +47,6 @@ public:
 
     void setGenerator(sequence::GeneratorPtr node) { generator = std::move(node); }
 
-    const EngineColor* color = nullptr;
     sequence::GeneratorPtr generator;
     int32_t seed1 = 0;
     int32_t seed2 = 0;

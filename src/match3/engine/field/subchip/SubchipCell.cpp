@@ -35,6 +35,14 @@ void SubchipCell::bind(EngineCell* cell) {
 }
 
 void SubchipCell::unbind() {
+    unbindKeepingEdges();
+    while (outgoingEdge)
+        outgoingEdge->dispose();
+    while (incomingEdge)
+        incomingEdge->dispose();
+}
+
+void SubchipCell::unbindKeepingEdges() {
     incoming = nullptr;
     outgoing = nullptr;
     if (fieldCell) {
@@ -43,10 +51,6 @@ void SubchipCell::unbind() {
             s->unbind();
     }
     fieldCell = nullptr;
-    while (outgoingEdge)
-        outgoingEdge->dispose();
-    while (incomingEdge)
-        incomingEdge->dispose();
     reachType = REACH_TYPE_NONE;
     queueIndex = -1;
     releaseTimestamp = 0;

@@ -30,6 +30,8 @@ public:
     void bind(EngineCell* cell);
     // Forgets the field cell and both subchips, disposes every edge and ends its lock.
     void unbind();
+    // The same with the edges kept, for a node bound again to the same cell and neighbours.
+    void unbindKeepingEdges();
     void dispose();
     void initializeTurn(Field& field);
     // No field cell, or a field cell that subchips cannot pass.

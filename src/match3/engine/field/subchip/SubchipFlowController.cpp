@@ -14,6 +14,59 @@
 
 namespace match3 {
 
+namespace {
+
+// The node of an end of a gravity edge when that end is a cell this controller binds.
+const SubchipCell* OwnNode(const SubchipFlowController& flow, const EngineCell* cell) {
+    const SubchipCell* node = cell ? cell->subchipCell : nullptr;
+    return node && node->owner == &flow && node->fieldCell == cell ? node : nullptr;
+}
+
+// Whether the subchip edge is the one a rebuild makes for the gravity edge.
+bool IsMadeFrom(const SubchipEdge& edge, const SubchipCell& to, const CellEdge& e) {
+    return edge.target == &to && edge.type == e.type &&
+           edge.portal == (e.portal != CellEdge::PORTAL_NONE) && edge.outSide == e.outSide &&
+           edge.inSide == e.inSide;
+}
+
+// Whether a rebuild would make the nodes and edges the controller holds: the same frame, the
+// same cell at every position, and for every node the same edges in the same order (a node's
+// list holds them last made first). The incoming lists then follow, being made in that order.
+bool IsBuiltFor(const SubchipFlowController& flow, Field& field) {
+    const FieldFrame& frame = field.activeFrame;
+    if (frame.isEmpty() || flow.baseRow() != frame.minRow || flow.baseColumn() != frame.minColumn ||
+        flow.rows() != frame.rows() || flow.columns() != frame.columns() ||
+        flow.cells().size() !=
+            static_cast<size_t>(flow.rows()) * static_cast<size_t>(flow.columns()))
+        return false;
+    for (const SubchipCell* node : flow.cells()) {
+        if (node->fieldCell != field.getActiveCell(node->row(), node->column()))
+            return false;
+    }
+    for (const SubchipCell* node : flow.cells()) {
+        const SubchipEdge* last = node->outgoingEdge;
+        while (last && last->nextOutgoing)
+            last = last->nextOutgoing;
+        if (node->fieldCell) {
+            for (const CellEdge* e = node->fieldCell->outgoingFirst; e; e = e->nextOutgoing) {
+                if (!e->source || !e->target || e->subEdge1)
+                    continue;
+                const SubchipCell* to = OwnNode(flow, e->target);
+                if (!OwnNode(flow, e->source) || !to)
+                    continue;
+                if (!last || !IsMadeFrom(*last, *to, *e))
+                    return false;
+                last = last->prevOutgoing;
+            }
+        }
+        if (last)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
                                                  SubchipEdge* const& b) const {
     return owner->compareEdges(a, b);
@@ -38,6 +91,21 @@ void SubchipFlowController::reset() {
 }
 
 void SubchipFlowController::rebind() {
+    // Most turns start on the frame and gravity of the last: the nodes and edges stay, and are
+    // unbound and bound again as a rebuild would, in the same order.
+    if (IsBuiltFor(*this, field_)) {
+        queue_.clear();
+        activeEdges_.clear();
+        touched_.clear();
+        usedEdges_.clear();
+        for (size_t i = cells_.size(); i-- > 0;)
+            cells_[i]->unbindKeepingEdges();
+        for (SubchipCell* node : cells_)
+            node->bind(field_.getActiveCell(node->row(), node->column()));
+        for (SubchipCell* node : cells_)
+            node->initializeTurn(field_);
+        return;
+    }
     reset();
     const FieldFrame& frame = field_.activeFrame;
     if (frame.isEmpty())

@@ -9,7 +9,9 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipEdge.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "match3/engine/field/subchip/SubchipRegistry.h"
 #include "match3/engine/math/DragEquation.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -291,6 +293,55 @@ TEST(SubchipFlowTest, CubesSavedAtRestAreReadIntoAFreshBoardAndFlowOnAsTheOrigin
     EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), "t=1") << "it falls once released";
     EXPECT_EQ(restored.holders(), (std::vector<const EngineCell*>{restored.board.cell(3, 0),
                                                                   restored.board.cell(3, 2)}));
+}
+
+// Every node's edges as "row,column>row,column" in list order, outgoing then incoming, and the
+// cell each node's incoming subchip stands in.
+std::vector<std::string> flowShape(Field& field) {
+    const auto at = [](const SubchipCell* node) {
+        return std::to_string(node->row()) + "," + std::to_string(node->column());
+    };
+    std::vector<std::string> out;
+    for (const SubchipCell* node : field.subchipFlow.cells()) {
+        std::string line = at(node) + (node->incoming ? " cube:" : " -:");
+        for (const SubchipEdge* e = node->outgoingEdge; e; e = e->nextOutgoing)
+            line += " out " + at(e->source) + ">" + at(e->target);
+        for (const SubchipEdge* e = node->incomingEdge; e; e = e->nextIncoming)
+            line += " in " + at(e->source) + ">" + at(e->target);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(SubchipFlowTest, ATurnOnTheSameFrameKeepsTheNodesAndTheirEdgesAsARebuildWouldMakeThem) {
+    const char* layout = R"(
+        xxx
+        x-x
+        xxx
+    )";
+    AsciiBoard board(layout, 7, AsciiBoard::FakeChips());
+    cubeAt(board, 0, 1);
+    board.field.subchipFlow.rebind();
+    const std::vector<SubchipCell*> nodes = board.field.subchipFlow.cells();
+    const std::vector<std::string> shape = flowShape(board.field);
+    board.field.subchipFlow.rebind();
+    EXPECT_EQ(board.field.subchipFlow.cells(), nodes) << "the nodes are kept";
+    EXPECT_EQ(flowShape(board.field), shape);
+    EXPECT_EQ(board.cell(0, 1)->subchipCell->incoming, board.cell(0, 1)->subchip);
+
+    AsciiBoard fresh(layout, 7, AsciiBoard::FakeChips());
+    cubeAt(fresh, 0, 1);
+    fresh.field.subchipFlow.reset();
+    fresh.field.subchipFlow.rebind();
+    EXPECT_EQ(flowShape(fresh.field), shape) << "a rebuild makes the same";
+
+    // A smaller frame is built anew, with the edges of its own cells only.
+    board.field.setActiveFrame(0, 0, 1, 2);
+    fresh.field.setActiveFrame(0, 0, 1, 2);
+    EXPECT_EQ(board.field.subchipFlow.cells().size(), 6u);
+    EXPECT_EQ(flowShape(board.field), flowShape(fresh.field));
+    board.field.subchipFlow.rebind();
+    EXPECT_EQ(flowShape(board.field), flowShape(fresh.field));
 }
 
 TEST(SubchipFlowTest, AFrameChangeWhileACubeFallsIsAnInternalError) {
