@@ -4,9 +4,10 @@
 #   scripts/setup.sh [normal|sanitize|clang|web|fuzz] [TARGET...]
 #   (GEMVALE_JOBS=n limits parallel jobs)
 # The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
-# The web configuration builds with Debian's emscripten into build-web: zlib, SQLite and Lua
-# (as C++, like Debian's lua5.3-c++) from Debian's source packages and GoogleTest from
-# /usr/src/googletest, all for wasm, under build-web/deps; its tests run under node.
+# The web configuration builds with Debian's emscripten into build-web: zlib, SQLite, Lua (as
+# C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo and libwebp from Debian's source
+# packages and GoogleTest from /usr/src/googletest, all for wasm, under build-web/deps; its
+# tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
@@ -65,15 +66,26 @@ ensure_deb_src() {
   $SUDO apt-get update -qq
 }
 
-# zlib, SQLite, Lua and GoogleTest built for wasm into $dir/deps (a prefix CMake searches), with
-# Done once per build dir.
+# Compiles the C files named on stdin (paths relative to the current folder, base names
+# unique) with emcc -O2 and the given flags, in parallel and several to a run (each run of emcc
+# costs a start of its own), into the current folder, and archives them into the given library.
+emcc_library() {
+  local library="$1"
+  shift
+  xargs -n 16 -P "$jobs" emcc -O2 "$@" -c && emar rcs "$library" ./*.o
+}
+
+# zlib, SQLite, Lua, the image libraries and GoogleTest built for wasm into $dir/deps (a prefix
+# CMake searches). Done once per build dir; a deps dir that lacks a library added since is
+# built again.
 build_web_deps() {
   local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
-  [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && return
+  [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && [ -f "$deps/lib/libwebp.a" ] && return
   ensure_deb_src
   rm -rf "$deps" "$src"
   mkdir -p "$deps/include" "$deps/lib" "$src"
-  (cd "$src" && apt-get source -qq zlib sqlite3 lua5.3 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$src" && apt-get source -qq zlib sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp 2>&1 |
+    grep -v '^W: Download is performed unsandboxed' || true)
 
   local zlib
   zlib=$(find "$src" -maxdepth 1 -type d -name 'zlib-*' | head -n1)
@@ -106,6 +118,50 @@ build_web_deps() {
   mkdir -p "$deps/include/lua5.3"
   cp "$lua/src/lua.h" "$lua/src/luaconf.h" "$lua/src/lualib.h" "$lua/src/lauxlib.h" \
     "$lua/src/lua5.3-deb-multiarch.h" "$deps/include/lua5.3/"
+
+  # The image libraries, without their programs and without SIMD (emscripten has none of the
+  # x86 or Arm code they carry). libpng takes its prebuilt default configuration.
+  local png
+  png=$(find "$src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n1)
+  cp "$png/scripts/pnglibconf.h.prebuilt" "$png/pnglibconf.h"
+  (cd "$png" &&
+    printf '%s.c\n' png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset \
+      pngtrans pngwio pngwrite pngwtran pngwutil | emcc_library "$deps/lib/libpng16.a" -I"$deps/include")
+  cp "$png/png.h" "$png/pngconf.h" "$png/pnglibconf.h" "$deps/include/"
+
+  # libjpeg-turbo's configuration headers, written as its CMake build writes them for the
+  # library Debian ships (libjpeg 6.2 interface, arithmetic coding, memory source and
+  # destination) on a 32-bit target.
+  local jpeg
+  jpeg=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
+  local version="${jpeg##*-}"
+  local number
+  number=$(echo "$version" | awk -F. '{ printf "%d%03d%03d", $1, $2, $3 }')
+  sed -e "s/@JPEG_LIB_VERSION@/62/; s/@VERSION@/$version/; s/@LIBJPEG_TURBO_VERSION_NUMBER@/$number/" \
+    -e 's/@BITS_IN_JSAMPLE@/8/' \
+    -e 's/^#cmakedefine \(C_ARITH_CODING_SUPPORTED\|D_ARITH_CODING_SUPPORTED\|MEM_SRCDST_SUPPORTED\) 1/#define \1 1/' \
+    -e 's|^#cmakedefine \(.*\)$|/* #undef \1 */|' "$jpeg/jconfig.h.in" >"$jpeg/jconfig.h"
+  sed -e 's/@BUILD@/wasm/; s/@INLINE@/__inline__ __attribute__((always_inline))/' \
+    -e 's/@THREAD_LOCAL@/__thread/; s/@CMAKE_PROJECT_NAME@/libjpeg-turbo/' \
+    -e "s/@VERSION@/$version/; s/@SIZE_T@/4/" -e 's/^#cmakedefine HAVE_BUILTIN_CTZL/#define HAVE_BUILTIN_CTZL/' \
+    -e 's|^#cmakedefine \(.*\)$|/* #undef \1 */|' "$jpeg/jconfigint.h.in" >"$jpeg/jconfigint.h"
+  sed -e 's/@COPYRIGHT_YEAR@/1991-2023/' "$jpeg/jversion.h.in" >"$jpeg/jversion.h"
+  (cd "$jpeg" &&
+    printf '%s.c\n' jcapimin jcapistd jccoefct jccolor jcdctmgr jchuff jcicc jcinit jcmainct jcmarker \
+      jcmaster jcomapi jcparam jcphuff jcprepct jcsample jctrans jdapimin jdapistd jdatadst \
+      jdatasrc jdcoefct jdcolor jddctmgr jdhuff jdicc jdinput jdmainct jdmarker jdmaster \
+      jdmerge jdphuff jdpostct jdsample jdtrans jerror jfdctflt jfdctfst jfdctint jidctflt \
+      jidctfst jidctint jidctred jquant1 jquant2 jutils jmemmgr jmemnobs jaricom jcarith \
+      jdarith jsimd_none | emcc_library "$deps/lib/libjpeg.a")
+  cp "$jpeg/jpeglib.h" "$jpeg/jconfig.h" "$jpeg/jmorecfg.h" "$jpeg/jerror.h" "$deps/include/"
+
+  # libwebp's decoder and encoder (the tests write their fixtures with it), single-threaded.
+  local webp
+  webp=$(find "$src" -maxdepth 1 -type d -name 'libwebp-*' | head -n1)
+  (cd "$webp" &&
+    find src/dec src/dsp src/enc src/utils sharpyuv -name '*.c' | emcc_library "$deps/lib/libwebp.a" -I.)
+  mkdir -p "$deps/include/webp"
+  cp "$webp/src/webp/decode.h" "$webp/src/webp/encode.h" "$webp/src/webp/types.h" "$deps/include/webp/"
 
   emcmake cmake -S /usr/src/googletest -B "$src/googletest-build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -Dgtest_disable_pthreads=ON \

@@ -2,9 +2,8 @@
 // Decoding of PNG, JPEG and WebP images from bytes, in full, to premultiplied BGRA with rows
 // top first. The format is told by the bytes' signature, not by a file name. The declared
 // size is checked against the limits before any pixel memory is taken, so a small file that
-// claims a huge image fails at once.
-//
-// The web build has no image libraries: there every format is refused by name.
+// claims a huge image fails at once. The web build links the same libraries, built for wasm,
+// and decodes the same pixels.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #pragma once
-// Test helper: JPEG and WebP fixtures written with the libraries' own encoders (native builds,
-// linked with the image libraries).
+// Test helper: JPEG and WebP fixtures written with the libraries' own encoders.
 
 #include <cstddef>
 #include <cstdint>

@@ -99,7 +99,6 @@ protected:
 };
 
 TEST_F(BundleTemplatesTest, ASpriteSymbolDrawsItsPieceFromTheBundlesAtlas) {
-    GEMVALE_NEEDS_DECODER();
     ResourceBundleWriter w;
     const BundleRef atlas = w.atlas("ui");
     const BundleRef sprite = w.sprite(kSymbol, kBounds, atlas, "half");
@@ -141,7 +140,6 @@ TEST_F(BundleTemplatesTest, ASpriteSymbolDrawsItsPieceFromTheBundlesAtlas) {
 }
 
 TEST_F(BundleTemplatesTest, ANineSliceSymbolDrawsLikeOneBuiltByHandAtAnyScale) {
-    GEMVALE_NEEDS_DECODER();
     ResourceBundleWriter w;
     // The atlas lies after the nine-slice that names it.
     const BundleRef nine = w.slice9(kNineRect, kNineRect, kNineGuides, BundleRef{1, 0}, "whole");
@@ -177,7 +175,6 @@ TEST_F(BundleTemplatesTest, ANineSliceSymbolDrawsLikeOneBuiltByHandAtAnyScale) {
 }
 
 TEST_F(BundleTemplatesTest, ACompoundSymbolDrawsItsChildrenLikeOneBuiltByHand) {
-    GEMVALE_NEEDS_DECODER();
     ResourceBundleWriter w;
     // The compound comes first: its children and their atlas lie after it.
     BundleWriterChild below = testing::Child(BundleRef{1, 0});
@@ -235,7 +232,6 @@ TEST_F(BundleTemplatesTest, ACompoundSymbolDrawsItsChildrenLikeOneBuiltByHand) {
 }
 
 TEST_F(BundleTemplatesTest, AParticleEffectSymbolRunsItsSystemsLikeOneBuiltByHand) {
-    GEMVALE_NEEDS_DECODER();
     const std::vector<testing::RawParticleRecord> records = testing::SampleParticleRecords();
     ResourceBundleWriter w;
     const BundleRef atlas = w.atlas("ui");
@@ -284,7 +280,6 @@ TEST_F(BundleTemplatesTest, AParticleEffectSymbolRunsItsSystemsLikeOneBuiltByHan
 }
 
 TEST_F(BundleTemplatesTest, TemplatesOfAReleasedAtlasDrawNothingUntilItIsReadyAgain) {
-    GEMVALE_NEEDS_DECODER();
     ResourceBundleWriter w;
     const BundleRef atlas = w.atlas("ui");
     w.symbol("ui.half", w.sprite(kSymbol, kBounds, atlas, "half"));

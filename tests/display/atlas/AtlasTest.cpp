@@ -26,7 +26,6 @@ const std::vector<AtlasTablePiece> kPieces{{"a", 50, 25, 150, 100, 0.25, 0, 0.75
                                            {"b", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
 
 TEST_F(AtlasTest, ATableLoadsItsPiecesAndImageThenTellsItsListeners) {
-    GEMVALE_NEEDS_DECODER();
     addAtlas(200, 100, kPieces);
     Atlas atlas(device, fs, keeps, "ui");
     EXPECT_EQ(atlas.describe(), "atlas:ui");
@@ -140,7 +139,6 @@ TEST_F(AtlasTest, AnImageThatFailsLeavesTheAtlasReadyWithoutADeviceId) {
 }
 
 TEST_F(AtlasTest, ReleasingUnloadsOnlyWhereTheRegistryUnloads) {
-    GEMVALE_NEEDS_DECODER();
     addAtlas(200, 100, kPieces);
     for (const ResourceRegistry* registry : {&keeps, &unloads}) {
         SCOPED_TRACE(registry->unloadable());

@@ -46,7 +46,6 @@ std::shared_ptr<SpriteTemplate> Sprite(const AtlasPtr& atlas, const std::string&
 }
 
 TEST_F(DisplayTemplateTest, ASpriteDrawsItsPieceInsideTheSymbolRectangle) {
-    GEMVALE_NEEDS_DECODER();
     auto atlas = uiAtlas(keeps);
     auto sprite = Sprite(atlas, "half");
     Drawn drawn = frame([&] { sprite->render(render); });
@@ -76,7 +75,6 @@ TEST_F(DisplayTemplateTest, AFallbackAtlasDrawsTheWholeSymbolInWhite) {
 }
 
 TEST_F(DisplayTemplateTest, APieceMissingFromTheTableDrawsNothingQuietly) {
-    GEMVALE_NEEDS_DECODER();
     auto atlas = uiAtlas(keeps);
     auto sprite = Sprite(atlas, "nowhere");
     EXPECT_TRUE(frame([&] { sprite->render(render); }).vertices.empty());
@@ -85,7 +83,6 @@ TEST_F(DisplayTemplateTest, APieceMissingFromTheTableDrawsNothingQuietly) {
 }
 
 TEST_F(DisplayTemplateTest, SpritesDrawNothingWhileTheirAtlasIsReleased) {
-    GEMVALE_NEEDS_DECODER();
     addAtlas(200, 100, {{"half", 50, 25, 150, 100, 0.25, 0, 0.75, 1}});
     auto atlas = std::make_shared<Atlas>(device, fs, unloads, "ui");
     auto sprite = Sprite(atlas, "half");
@@ -124,7 +121,6 @@ void ExpectColumn(const Drawn& drawn, size_t field, size_t step, std::vector<dou
 }
 
 TEST_F(DisplayTemplateTest, ANineSliceAtScaleOneReproducesItsSymbol) {
-    GEMVALE_NEEDS_DECODER();
     auto atlas = uiAtlas(keeps);
     for (const NineSlice& s : {kMiddle, kLeft, kRight}) {
         SCOPED_TRACE(s.rect.left);
@@ -146,7 +142,6 @@ TEST_F(DisplayTemplateTest, ANineSliceAtScaleOneReproducesItsSymbol) {
 }
 
 TEST_F(DisplayTemplateTest, ANineSliceNarrowerThanItsBordersHasNoMiddle) {
-    GEMVALE_NEEDS_DECODER();
     auto atlas = uiAtlas(keeps);
     auto nine = Slice9(atlas, kMiddle);
     // Scale 0.4 across: the borders take 0.4 and 0.6 of the drawn width, 40 and 60 locally.
@@ -167,7 +162,6 @@ TEST_F(DisplayTemplateTest, ANineSliceOfNoSizeOrScaleDrawsNothing) {
 }
 
 TEST_F(DisplayTemplateTest, ACompoundCreatesItsChildrenInRecordOrder) {
-    GEMVALE_NEEDS_DECODER();
     auto atlas = uiAtlas(keeps);
     auto compound = std::make_shared<CompoundTemplate>();
     CompoundChildTemplate below;
@@ -242,7 +236,6 @@ TEST_F(DisplayTemplateTest, CompoundsNestedPastTheBoundAreRefused) {
 }
 
 TEST_F(DisplayTemplateTest, ParticleTemplatesFollowTheirAtlas) {
-    GEMVALE_NEEDS_DECODER();
     addAtlas(200, 100, {{"spark", 50, 25, 150, 100}});
     auto atlas = std::make_shared<Atlas>(device, fs, unloads, "ui");
     auto first = std::make_shared<ParticleSystem>();

@@ -270,9 +270,6 @@ TEST_F(ShapesTest, FillColourPacksTruncatedChannelsAndWritesClamp) {
 class ImageSpriteTest : public ShapesTest {
 protected:
     void SetUp() override {
-#ifdef __EMSCRIPTEN__
-        GTEST_SKIP() << "the web build decodes no images";
-#endif
         ShapesTest::SetUp();
         fs.namesAddresses = true;
         std::vector<uint8_t> pixels;

@@ -64,7 +64,6 @@ TEST_F(SpriteObjectsTest, SpriteInstancesHitAndBoundTheirSymbolLoadedOrNot) {
 // Scaled by 2 across, a nine-slice's borders (10 wide in the symbol) stay 10 wide on screen
 // and its middle (80) becomes 180: twice its width plus the borders'.
 TEST_F(SpriteObjectsTest, AScaledNineSliceKeepsItsBordersOnScreen) {
-    GEMVALE_NEEDS_DECODER();
     sprite(keeps);
     auto nine = std::make_shared<SpriteSlice9Template>(SymbolRect{-50, -25, 50, 25},
                                                        SymbolRect{-50, -25, 50, 25},
@@ -81,7 +80,6 @@ TEST_F(SpriteObjectsTest, AScaledNineSliceKeepsItsBordersOnScreen) {
 }
 
 TEST_F(SpriteObjectsTest, ASliceDrawsHitsAndBoundsItsPart) {
-    GEMVALE_NEEDS_DECODER();
     auto symbol = sprite(keeps);
     DisplayRef<SpriteSlice> slice = symbol->createSlice();
     EXPECT_EQ(slice->getTemplate(), symbol);
@@ -105,7 +103,6 @@ TEST_F(SpriteObjectsTest, ASliceDrawsHitsAndBoundsItsPart) {
 }
 
 TEST_F(SpriteObjectsTest, APanelMapsTheBoundsRectangleOntoItsBox) {
-    GEMVALE_NEEDS_DECODER();
     auto symbol = sprite(keeps);
     DisplayRef<SpritePanel> panel = symbol->createPanel();
     EXPECT_TRUE(frame([&] { render.render(panel.get()); }).vertices.empty());
@@ -123,7 +120,6 @@ TEST_F(SpriteObjectsTest, APanelMapsTheBoundsRectangleOntoItsBox) {
 }
 
 TEST_F(SpriteObjectsTest, TextureSpritesHoldOneRequestEachUntilDisposed) {
-    GEMVALE_NEEDS_DECODER();
     addAtlas(4, 2, {});
     auto texture = std::make_shared<TextureResource>(device, fs, keeps, "ui",
                                                      Path::FromString("/bundle/ui"), 1, false);

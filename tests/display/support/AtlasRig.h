@@ -1,8 +1,7 @@
 #pragma once
 // Test rig of the atlas, template and sprite tests: the drawing rig plus an in-memory file
 // system holding atlas tables and images, and a listener that notes what an atlas tells it.
-// Atlas images decode through the platform's PNG decoder, which the web build lacks: tests
-// that draw atlas images start with GEMVALE_NEEDS_DECODER().
+// Atlas images decode through the platform's PNG decoder.
 
 #include <memory>
 #include <string>
@@ -47,13 +46,6 @@ protected:
         ResourceLoadingSemaphore::Set(Semaphore::Create(16));
     }
 
-    static bool skipsDecoding() {
-#ifdef __EMSCRIPTEN__
-        return true;
-#else
-        return false;
-#endif
-    }
 
     // The table and a w × h opaque white image of an atlas (the image "/bundle/" + reference
     // is read as the platform's preferred format, PNG here).
@@ -89,11 +81,5 @@ protected:
     ResourceRegistry keeps{false, [](const std::string&) { return std::optional<Value>(); }};
     ResourceRegistry unloads{true, [](const std::string&) { return std::optional<Value>(); }};
 };
-
-#define GEMVALE_NEEDS_DECODER()                                \
-    do {                                                       \
-        if (skipsDecoding())                                   \
-            GTEST_SKIP() << "the web build decodes no images"; \
-    } while (false)
 
 }  // namespace kestrel::testsupport

@@ -55,7 +55,6 @@ public:
 
 class ExternalTextureLoaderTest : public TextureRig {
 protected:
-    bool decodes() const override { return false; }
     void SetUp() override {
         TextureRig::SetUp();
         previousImages_ = ExternalImageService::install(&images);

@@ -23,10 +23,6 @@ namespace kestrel::testsupport {
 class TextureRig : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef __EMSCRIPTEN__
-        if (decodes())
-            GTEST_SKIP() << "the web build decodes no images";
-#endif
         Promise::ResetForTesting();
         ResourceLoadingSemaphore::Set(Semaphore::Create(16));
         fs.namesAddresses = true;
@@ -37,10 +33,6 @@ protected:
         Promise::ProcessAll();
         Promise::ResetForTesting();
         ResourceLoadingSemaphore::Set(Semaphore::Create(16));
-    }
-
-    virtual bool decodes() const {
-        return true;
     }
 
     // A w × h PNG of one straight-alpha colour at the path.

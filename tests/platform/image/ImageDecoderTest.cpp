@@ -3,19 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "LossyImages.h"
 #include "platform/ImageDecoder.h"
+#include "support/ImageWriters.h"
 #include "support/PngWriter.h"
 
-#ifndef __EMSCRIPTEN__
-#include "support/ImageWriters.h"
-#endif
-
 using namespace kestrel::platform;
-using testing_support::WritePng;
-#ifndef __EMSCRIPTEN__
 using testing_support::WriteJpeg;
+using testing_support::WritePng;
 using testing_support::WriteWebpLossless;
-#endif
 
 namespace {
 
@@ -26,6 +22,14 @@ std::string DecodeError(const std::vector<uint8_t>& bytes, const ImageLimits& li
         return e.what();
     }
     return "decoded";
+}
+
+// FNV-1a over the decoded pixels.
+uint64_t PixelHash(const DecodedImage& image) {
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t byte : image.pixels)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
 }
 
 // Two pixels, straight RGBA: half-transparent red and transparent blue.
@@ -77,8 +81,6 @@ TEST(ImageDecoderTest, DeclaredSizesAreCheckedBeforeDecoding) {
     }
 }
 
-#ifndef __EMSCRIPTEN__
-
 TEST(ImageDecoderTest, EachFormatDecodesToPremultipliedBgra) {
     DecodedImage png = ImageDecoder::Decode(WritePng(2, 1, kTwoPixels).data(),
                                             WritePng(2, 1, kTwoPixels).size(), {});
@@ -99,6 +101,21 @@ TEST(ImageDecoderTest, EachFormatDecodesToPremultipliedBgra) {
     DecodedImage decodedWebp = ImageDecoder::Decode(webp.data(), webp.size(), {});
     EXPECT_EQ(decodedWebp.width, 2);
     EXPECT_EQ(decodedWebp.pixels, (std::vector<uint8_t>{0, 0, 128, 128, 10, 20, 30, 255}));
+}
+
+// The lossy decoders' integer transforms, upsampling and colour conversion give the same bytes in
+// every build (native and wasm, with or without vector code).
+TEST(ImageDecoderTest, LossyFilesDecodeToTheSameBytesInEveryBuild) {
+    DecodedImage jpeg = ImageDecoder::Decode(image_fixtures::kLossyJpeg.data(),
+                                             image_fixtures::kLossyJpeg.size(), {});
+    EXPECT_EQ(jpeg.width, 16);
+    EXPECT_EQ(jpeg.height, 16);
+    EXPECT_EQ(PixelHash(jpeg), 482523501005961200ull);
+    DecodedImage webp = ImageDecoder::Decode(image_fixtures::kLossyWebp.data(),
+                                             image_fixtures::kLossyWebp.size(), {});
+    EXPECT_EQ(webp.width, 16);
+    EXPECT_EQ(webp.height, 16);
+    EXPECT_EQ(PixelHash(webp), 2665231615100795024ull);
 }
 
 TEST(ImageDecoderTest, HeadersClaimingTooMuchFailBeforeThePixelsAreRead) {
@@ -146,14 +163,5 @@ TEST(ImageDecoderTest, BrokenDataFailsWithTheDecodersReason) {
     std::vector<uint8_t> webp = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'};
     EXPECT_EQ(DecodeError(webp), "WebP decoding failed: the header does not parse");
 }
-
-#else
-
-TEST(ImageDecoderTest, TheWebBuildRefusesEachFormatByName) {
-    EXPECT_EQ(DecodeError(WritePng(2, 1, kTwoPixels)),
-              "PNG decoding is not built into the web build");
-}
-
-#endif
 
 }  // namespace
