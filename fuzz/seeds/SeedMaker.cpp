@@ -73,6 +73,7 @@
 #include "serialize/CSVWriter.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "serialize/StorePrettyJSON.h"
+#include "support/AtlasTableWriter.h"
 #include "support/AudioBundleWriter.h"
 #include "support/GameConstants.h"
 #include "support/ImageWriters.h"
@@ -765,6 +766,24 @@ void audioBundleSeeds() {
         testing::AudioBundleTableBytes({{"late", 20, 1000}, {"negative", -1, -5}}).view());
 }
 
+// Atlas tables from the tests' writer: two pieces after filler bytes, no pieces, a repeated
+// name, and a trailer whose offset and piece count lie.
+void atlasTableSeeds() {
+    const std::vector<testing::AtlasTablePiece> two{{"a", 50, 25, 150, 100, 0.25, 0, 0.75, 1},
+                                                    {"b \xE2\x9C\xA8", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
+    put("atlas_table", "two", testing::WriteAtlasTable(200, 100, two, 5).view());
+    put("atlas_table", "empty", testing::WriteAtlasTable(1, 1, {}).view());
+    put("atlas_table", "repeated",
+        testing::WriteAtlasTable(64, 64, {{"x", 0, 0, 1, 1}, {"x", 1, 1, 2, 2}}).view());
+    testing::AtlasTable lying;
+    lying.width = 16;
+    lying.height = 16;
+    lying.pieces = two;
+    lying.offset = 3;
+    lying.pieceCount = 1000;
+    put("atlas_table", "lying", lying.bytes().view());
+}
+
 // Resource bundles from the tests' bundle writer, as files (raw DEFLATE) and inflated: one of
 // every item kind, one of the kinds this build registers, and shared, nested and damaged ones.
 void bundleSeeds() {
@@ -922,6 +941,7 @@ int main(int argc, char** argv) {
         scriptPackSeeds();
         particleSeeds();
         audioBundleSeeds();
+        atlasTableSeeds();
         bundleSeeds();
         luaStateSeeds();
     } catch (const std::exception& e) {
