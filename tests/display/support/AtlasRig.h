@@ -46,7 +46,6 @@ protected:
         ResourceLoadingSemaphore::Set(Semaphore::Create(16));
     }
 
-
     // The table and a w × h opaque white image of an atlas (the image "/bundle/" + reference
     // is read as the platform's preferred format, PNG here).
     void addAtlas(int32_t w, int32_t h, const std::vector<AtlasTablePiece>& entries,
