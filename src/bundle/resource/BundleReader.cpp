@@ -54,6 +54,17 @@ private:
         return offset;
     }
 
+    // A counted list of refs: the count is checked against the bytes left before anything is
+    // reserved.
+    std::vector<int32_t> refs(std::string_view count, std::string_view element) {
+        const int32_t n = in_.readCount(count, kRefBytes);
+        std::vector<int32_t> out;
+        out.reserve(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            out.push_back(ref(element));
+        return out;
+    }
+
     BundleRect rect(std::string_view left, std::string_view top, std::string_view right,
                     std::string_view bottom) {
         BundleRect r;
@@ -134,10 +145,7 @@ private:
             }
             case BundleItemKind::ParticleEffect: {
                 BundleParticleEffectItem e;
-                const int32_t count = in_.readCount("PTEF system count", kRefBytes);
-                e.systems.reserve(static_cast<size_t>(count));
-                for (int32_t i = 0; i < count; ++i)
-                    e.systems.push_back(ref("PTEF system"));
+                e.systems = refs("PTEF system count", "PTEF system");
                 return e;
             }
             case BundleItemKind::ParticleSystem: {
@@ -176,10 +184,7 @@ private:
                 return BundleReferenceItem{in_.readString("IMAG reference")};
             case BundleItemKind::Group: {
                 BundleGroupItem g;
-                const int32_t count = in_.readCount("GRUP member count", kRefBytes);
-                g.members.reserve(static_cast<size_t>(count));
-                for (int32_t i = 0; i < count; ++i)
-                    g.members.push_back(ref("GRUP member"));
+                g.members = refs("GRUP member count", "GRUP member");
                 return g;
             }
             case BundleItemKind::Sound: {

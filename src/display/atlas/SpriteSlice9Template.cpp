@@ -63,10 +63,11 @@ void SpriteSlice9Template::onAtlasReady(Atlas& source) {
         return;
     const double w = right - left;
     const double h = bottom - top;
-    x1 = piece->sliceLeft * w + left;
-    y1 = piece->sliceTop * h + top;
-    x2 = piece->sliceRight * w + left;
-    y2 = piece->sliceBottom * h + top;
+    const AtlasPlacement at = piece->placeIn(left, top, right, bottom);
+    x1 = at.x1;
+    y1 = at.y1;
+    x2 = at.x2;
+    y2 = at.y2;
     px1 = (sliceLeft - left) / w;
     px2 = (right - sliceRight) / w;
     py1 = (sliceTop - top) / h;
@@ -92,7 +93,7 @@ void SpriteSlice9Template::render(Render2D& render, double scaleX, double scaleY
     if (!texture || texture->texture_id() == 0 || scaleX == 0 || scaleY == 0)
         return;
     // Columns then rows; drawing allocates nothing.
-    static double positions[8];
+    double positions[8];
     Axis(sliceLeft, sliceRight, x1, x2, px1, px2, scaleX, x2 - x1, positions);
     Axis(sliceTop, sliceBottom, y1, y2, py1, py2, scaleY, y2 - y1, positions + 4);
     for (int i = 0; i < 4; ++i)

@@ -37,12 +37,11 @@ void SpriteTemplate::onAtlasReady(Atlas& source) {
     v1 = piece->v0;
     u2 = piece->u1;
     v2 = piece->v1;
-    const double w = right - left;
-    const double h = bottom - top;
-    x1 = piece->sliceLeft * w + left;
-    y1 = piece->sliceTop * h + top;
-    x2 = piece->sliceRight * w + left;
-    y2 = piece->sliceBottom * h + top;
+    const AtlasPlacement at = piece->placeIn(left, top, right, bottom);
+    x1 = at.x1;
+    y1 = at.y1;
+    x2 = at.x2;
+    y2 = at.y2;
     texture = piece->texture;
 }
 
