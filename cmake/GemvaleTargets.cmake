@@ -8,6 +8,12 @@ target_compile_options(gemvale_options INTERFACE
   $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
   $<$<BOOL:${GEMVALE_WERROR}>:-Werror>)
 target_include_directories(gemvale_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+# Compressed debug sections: the objects and test programs of one build take about half the
+# disk, for a few per cent more compile time.
+if(NOT EMSCRIPTEN)
+  target_compile_options(gemvale_options INTERFACE -gz)
+  target_link_options(gemvale_options INTERFACE -gz)
+endif()
 if(GEMVALE_DEVELOPER)
   target_compile_definitions(gemvale_options INTERFACE GEMVALE_DEVELOPER=1)
 endif()

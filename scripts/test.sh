@@ -4,6 +4,8 @@
 # every fuzz target for 20 seconds (GEMVALE_FUZZ_SECONDS). Every GoogleTest case is its own
 # CTest test; passing cases are not listed, failing ones are named with their output. Exits
 # non-zero when any test fails or a fuzz target finds a fault.
+# GEMVALE_CLEAN_BUILDS=1 removes each build directory once its tests have run, so the disk
+# holds one configuration at a time (CI sets it; a full set of builds needs about 16 GB).
 #   scripts/test.sh [configuration...]   (default: normal sanitize clang web fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +17,7 @@ for config in "${configs[@]}"; do
   if [ "$config" = fuzz ]; then
     echo "== fuzz"
     scripts/fuzz.sh all "${GEMVALE_FUZZ_SECONDS:-20}" || status=1
+    [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ] && rm -rf build-fuzz
     echo "== fuzz: $((SECONDS - start)) s"
     continue
   fi
@@ -31,6 +34,7 @@ for config in "${configs[@]}"; do
   result=${PIPESTATUS[0]}
   set -e
   [ "$result" -ne 0 ] && status=1
+  [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ] && rm -rf "$dir"
   echo "== $config: $((SECONDS - start)) s"
 done
 exit $status
