@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "error/Error.h"
+#include "support/CpuClock.h"
 #include "support/LogCapture.h"
 #include "utils/ByteArray.h"
 
@@ -114,11 +114,9 @@ TEST(ObjectUtilTest, SliceOfAWideRecordTakesLinearTime) {
         const Value source(std::move(wide));
         double best = 1e9;
         for (int run = 0; run < 7; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = testing_support::ThreadCpuSeconds();
             const Value copy = ObjectUtil::Slice(source);
-            best = std::min(
-                best,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best, testing_support::ThreadCpuSeconds() - start);
             EXPECT_EQ(copy.asRecord()->size(), static_cast<size_t>(keys));
             EXPECT_EQ((copy.asRecord()->end() - 1)->first, "k" + std::to_string(keys - 1));
         }

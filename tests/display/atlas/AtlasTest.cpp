@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "display/atlas/AtlasTable.h"
 #include "display/support/AtlasRig.h"
+#include "support/CpuClock.h"
 
 namespace kestrel {
 namespace {
@@ -224,10 +224,9 @@ double ReadSeconds(int32_t n) {
     const ByteArray file = WriteAtlasTable(1024, 1024, entries);
     double best = 1e9;
     for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testing_support::ThreadCpuSeconds();
         EXPECT_EQ(AtlasTable::Read(file).pieces.size(), static_cast<size_t>(n));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, testing_support::ThreadCpuSeconds() - start);
     }
     return best;
 }

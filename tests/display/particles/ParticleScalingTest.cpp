@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "display/particles/ParticleSystemInstance.h"
 #include "display/particles/emitter/EllipseEmitter.h"
+#include "support/CpuClock.h"
 #include "support/SequenceRandom.h"
 
 namespace kestrel {
@@ -45,11 +45,10 @@ struct Timings {
 };
 
 double tenSteps(ParticleSystemInstance& system) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing_support::ThreadCpuSeconds();
     for (int step = 0; step < 10; ++step)
         system.update(0.016);
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(end - start).count() / 10;
+    return (testing_support::ThreadCpuSeconds() - start) / 10;
 }
 
 Timings measure() {

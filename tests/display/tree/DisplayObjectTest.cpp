@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "error/Error.h"
 #include "render/RenderDevice.h"
+#include "support/CpuClock.h"
 
 namespace kestrel {
 namespace {
@@ -448,7 +448,7 @@ double FrameSeconds(int nodes) {
     DisplayObjectUpdateList list;
     double best = 1e9;
     for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testing_support::ThreadCpuSeconds();
         for (int frame = 0; frame < 10; ++frame) {
             scene->advance(list, 1 / 60.0);
             list.perform();
@@ -457,8 +457,7 @@ double FrameSeconds(int nodes) {
             render.prerender(scene.get());
             render.render(scene.get());
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / 10);
+        best = std::min(best, (testing_support::ThreadCpuSeconds() - start) / 10);
     }
     return best;
 }

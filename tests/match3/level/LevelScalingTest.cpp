@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 #include "match3/level/Cell.h"
@@ -14,6 +13,7 @@
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/Wave.h"
+#include "support/CpuClock.h"
 
 namespace match3 {
 namespace {
@@ -34,18 +34,17 @@ Timing timeReadAndReset(Shape shape, int32_t count) {
     Level level;
     Level copy;
     Timing best;
-    using Clock = std::chrono::steady_clock;
     for (int run = 0; run < 3; ++run) {
-        const auto start = Clock::now();
+        const double start = testing_support::ThreadCpuSeconds();
         parser.parseData(level, bytes);
-        const auto read = Clock::now();
+        const double read = testing_support::ThreadCpuSeconds();
         copy.copyFrom(level);
-        const auto copied = Clock::now();
+        const double copied = testing_support::ThreadCpuSeconds();
         level.reset();
-        const auto reset = Clock::now();
-        best.read = std::min(best.read, std::chrono::duration<double>(read - start).count());
-        best.copy = std::min(best.copy, std::chrono::duration<double>(copied - read).count());
-        best.reset = std::min(best.reset, std::chrono::duration<double>(reset - copied).count());
+        const double reset = testing_support::ThreadCpuSeconds();
+        best.read = std::min(best.read, read - start);
+        best.copy = std::min(best.copy, copied - read);
+        best.reset = std::min(best.reset, reset - copied);
     }
     return best;
 }
