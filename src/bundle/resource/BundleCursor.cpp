@@ -50,6 +50,22 @@ std::string BundleCursor::readString(std::string_view element) {
     return text;
 }
 
+std::string BundleCursor::readFileReference(std::string_view element) {
+    const size_t start = pos_;
+    std::string reference = readString(element);
+    size_t partStart = 0;
+    for (size_t i = 0; i <= reference.size(); ++i) {
+        if (i < reference.size() && reference[i] != '/')
+            continue;
+        const std::string_view part = std::string_view(reference).substr(partStart, i - partStart);
+        // An empty reference names no file and fails when loaded, as it always has.
+        if (!reference.empty() && (part.empty() || part == "." || part == ".."))
+            bundle_error::referenceOutsideFolder(element, start, reference);
+        partStart = i + 1;
+    }
+    return reference;
+}
+
 std::string BundleCursor::readTag(std::string_view element) {
     need(element, 4);
     std::string tag(reinterpret_cast<const char*>(data_.data()) + pos_, 4);

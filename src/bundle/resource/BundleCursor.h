@@ -29,6 +29,9 @@ public:
     bool readBool(std::string_view element);
     // A 16-bit byte count and that many bytes.
     std::string readString(std::string_view element);
+    // A text naming a file of the bundle folder: relative, with no empty, "." or ".." part, so
+    // that a bundle cannot point its textures, atlases or sounds at files outside the folder.
+    std::string readFileReference(std::string_view element);
     // The 4 bytes of an item's tag.
     std::string readTag(std::string_view element);
     // A ref: the offset of an item's tag, which must lie wholly inside the bundle.

@@ -77,6 +77,15 @@ void invalidCount(std::string_view element, size_t offset, int32_t count, size_t
            {"left", number(static_cast<double>(left))}});
 }
 
+void referenceOutsideFolder(std::string_view element, size_t offset, const std::string& reference) {
+    raise("bundle.invalid_reference",
+          "Bundle $(element) at offset $(offset) names the file $(ref), which is not a plain path "
+          "inside the bundle folder",
+          {{"element", std::string(element)},
+           {"offset", number(static_cast<double>(offset))},
+           {"ref", printable(reference)}});
+}
+
 void invalidRef(std::string_view element, size_t offset, int32_t ref, size_t length) {
     raise("bundle.invalid_ref",
           "Bundle $(element) at offset $(offset) refers to offset $(ref), outside the $(length) "

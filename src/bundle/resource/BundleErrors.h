@@ -19,6 +19,9 @@ namespace kestrel::bundle_error {
 [[noreturn]] void unknownItem(std::string_view tag, int32_t offset);
 [[noreturn]] void invalidTextureFormat(const std::string& format, const std::string& reference);
 [[noreturn]] void invalidAudioMode(int32_t mode);
+// A file reference that is absolute or has an empty, "." or ".." part.
+[[noreturn]] void referenceOutsideFolder(std::string_view element, size_t offset,
+                                         const std::string& reference);
 [[noreturn]] void duplicateTag(const std::string& name);
 
 // The data ends before `element`, which starts at `offset`.

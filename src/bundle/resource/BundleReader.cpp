@@ -170,10 +170,10 @@ private:
                 return f;
             }
             case BundleItemKind::Atlas:
-                return BundleReferenceItem{in_.readString("ATLS reference")};
+                return BundleReferenceItem{in_.readFileReference("ATLS reference")};
             case BundleItemKind::Texture: {
                 BundleTextureItem t;
-                t.reference = in_.readString("GTEX reference");
+                t.reference = in_.readFileReference("GTEX reference");
                 t.forcePOT = in_.readBool("GTEX forcePOT");
                 const std::string format = in_.readString("GTEX format");
                 if (format != "rgba")
@@ -181,7 +181,7 @@ private:
                 return t;
             }
             case BundleItemKind::Image:
-                return BundleReferenceItem{in_.readString("IMAG reference")};
+                return BundleReferenceItem{in_.readFileReference("IMAG reference")};
             case BundleItemKind::Group: {
                 BundleGroupItem g;
                 g.members = refs("GRUP member count", "GRUP member");
@@ -198,7 +198,7 @@ private:
                 return s;
             }
             case BundleItemKind::AudioBundle:
-                return BundleReferenceItem{in_.readString("AUDI reference")};
+                return BundleReferenceItem{in_.readFileReference("AUDI reference")};
         }
         bundle_error::unknownItem(BundleItemTag(kind), offset);
     }

@@ -233,6 +233,22 @@ TEST(BundleReaderTest, DamagedBundlesFailNamingTheElementAndOffset) {
         {"texture format",
          [](ResourceBundleWriter& w) { w.symbol("t", w.texture("bg", false, "dxt5")); },
          "bundle.invalid_texture_format: Invalid texture format dxt5 for texture bg"},
+        {"texture outside the bundle folder",
+         [](ResourceBundleWriter& w) { w.symbol("t", w.texture("../save/user.png")); },
+         "bundle.invalid_reference: Bundle GTEX reference at offset 27 names the file "
+         "../save/user.png, which is not a plain path inside the bundle folder"},
+        {"absolute atlas",
+         [](ResourceBundleWriter& w) { w.symbol("s", w.sprite({}, {}, w.atlas("/etc/x"), "p")); },
+         "bundle.invalid_reference: Bundle ATLS reference at offset 27 names the file /etc/x, "
+         "which is not a plain path inside the bundle folder"},
+        {"image with an empty part",
+         [](ResourceBundleWriter& w) { w.symbol("i", w.image("a//b")); },
+         "bundle.invalid_reference: Bundle IMAG reference at offset 27 names the file a//b, which "
+         "is not a plain path inside the bundle folder"},
+        {"audio bundle with a dot part",
+         [](ResourceBundleWriter& w) { w.symbol("s", w.sound(1, w.audioBundle("sfx/./x"), "x")); },
+         "bundle.invalid_reference: Bundle AUDI reference at offset 27 names the file sfx/./x, "
+         "which is not a plain path inside the bundle folder"},
         {"audio mode",
          [](ResourceBundleWriter& w) { w.symbol("s", w.sound(3, w.audioBundle("sfx"), "x")); },
          "bundle.invalid_audio_mode: Audio sample mode is set to invalid value 3"},
