@@ -534,6 +534,10 @@ void EngineLoader::readPieces(Field& field, EngineCell& cell, kestrel::IRead& re
                 broken("invalid_cover", "can't read cover " + id);
             try {
                 cover->read(engine, read);
+                if (cell.covers.find(cover->getLayer()))
+                    broken("duplicate_cover", "snapshot cell" + at(cell.row, cell.column) +
+                                                  " has two covers on layer " +
+                                                  std::to_string(cover->getLayer()));
                 cell.putCover(field, cover);
             } catch (...) {
                 if (!cover->cell)

@@ -296,6 +296,17 @@ TEST_F(SnapshotDamage, AFailedLoadGivesBackThePadlockCoversItTook) {
         EXPECT_THROW(loader_.load(engine_, damaged), kestrel::Error);
         EXPECT_EQ(livePadlockCovers(), running);
     }
+    // A guid that names no padlock is bad data from outside, not a broken invariant.
+    kestrel::ByteArray unknown;
+    unknown.writeBytes(good);
+    unknown.data()[at] = unknown.data()[at] == 'Z' ? 'Y' : 'Z';
+    try {
+        loader_.load(engine_, unknown);
+        ADD_FAILURE() << "the load took a guid that names no padlock";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid-padlock-guid");
+    }
+    EXPECT_EQ(livePadlockCovers(), running);
     ASSERT_EQ(loadCode(good), "");
     EXPECT_EQ(livePadlockCovers(), running);
 }

@@ -28,9 +28,9 @@ CoverPadlock* CoverPadlock::Read(Field& field, kestrel::IRead& archive) {
             const std::string guid = archive.readString("guid", std::nullopt).value_or("");
             EnginePadlock* padlock = field.padlockManager.findByGuid(guid);
             if (!padlock)
-                throw EngineError("invalid-padlock-guid",
-                                  "Cannot find matching padlock to load padlock cover",
-                                  "EngineInternalError");
+                // The archive is a snapshot, which may come from storage or another device.
+                throw EngineExternalError("invalid-padlock-guid",
+                                          "Cannot find matching padlock to load padlock cover");
             padlocks.push_back(padlock);
             archive.endReadListElement();
         }

@@ -281,7 +281,7 @@ TEST(EnginePadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused
     try {
         engine::CoverRegistry::Make(empty.field, "padlock", again);
         ADD_FAILURE();
-    } catch (const EngineError& e) {
+    } catch (const EngineExternalError& e) {
         EXPECT_EQ(e.code(), "invalid-padlock-guid");
         EXPECT_EQ(e.why(), "Cannot find matching padlock to load padlock cover");
     }
