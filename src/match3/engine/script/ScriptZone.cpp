@@ -39,6 +39,8 @@ kestrel::LuaFunctionPtr fn(LuaFunction::Body body) {
 kestrel::LuaFunctionPtr bound(int32_t EngineZone::*member) {
     return fn([member](LuaState& lua) {
         EngineZone& zone = self(lua);
+        if (lua.getTop() > 2)
+            lua.error("expected 0 or 1 parameters");
         if (lua.getTop() < 2) {
             lua.pushNumber(zone.*member);
             return 1;
@@ -90,14 +92,16 @@ void RegisterZoneType(EngineScript& script) {
              })},
             {"set", fn([s](LuaState& lua) {
                  EngineZone& zone = self(lua);
-                 if (lua.getTop() >= 5) {
+                 if (lua.getTop() == 5) {
                      zone.setFrom(ScriptInt(lua, 2), ScriptInt(lua, 3), ScriptInt(lua, 4),
                                   ScriptInt(lua, 5));
                      return 0;
                  }
+                 if (lua.getTop() != 2)
+                     lua.error("expected (l,t,r,b) or zone to copy from");
                  EngineZone* other = s->luaToZone(lua, 2);
                  if (!other)
-                     lua.error("expected zone");
+                     lua.error("expected zone to copy from");
                  zone.copyFrom(*other);
                  return 0;
              })},
@@ -107,14 +111,16 @@ void RegisterZoneType(EngineScript& script) {
              })},
             {"intersects", fn([s](LuaState& lua) {
                  EngineZone& zone = self(lua);
-                 if (lua.getTop() >= 5) {
+                 if (lua.getTop() == 5) {
                      lua.pushBoolean(zone.intersects(ScriptInt(lua, 2), ScriptInt(lua, 3),
                                                      ScriptInt(lua, 4), ScriptInt(lua, 5)));
                      return 1;
                  }
+                 if (lua.getTop() != 2)
+                     lua.error("expected (l,t,r,b) or zone to compare");
                  EngineZone* other = s->luaToZone(lua, 2);
                  if (!other)
-                     lua.error("expected zone");
+                     lua.error("expected zone to compare");
                  lua.pushBoolean(zone.intersectsZone(*other));
                  return 1;
              })},
@@ -130,19 +136,23 @@ void RegisterZoneType(EngineScript& script) {
 
     auto get = [s](LuaState& lua, int index) {
         const std::string name = lua.isString(index) ? lua.toString(index).value_or("") : "";
+        if (name.empty())
+            lua.error("expected zone name");
         PushZone(lua, s->engine().zones().getZone(name));
         return 1;
     };
     context.pushTable(kestrel::Record{
         {"new", fn([s](LuaState& lua) {
-             if (lua.getTop() >= 4) {
+             if (lua.getTop() == 4) {
                  PushZone(lua, EngineZone::Make(ScriptInt(lua, 1), ScriptInt(lua, 2),
                                                 ScriptInt(lua, 3), ScriptInt(lua, 4)));
                  return 1;
              }
+             if (lua.getTop() != 1)
+                 lua.error("expected (left,top,right,bottom) or zone to copy");
              EngineZone* other = s->luaToZone(lua, 1);
              if (!other)
-                 lua.error("expected zone");
+                 lua.error("expected zone to copy");
              PushZone(lua, EngineZone::Make(other->left, other->top, other->right, other->bottom));
              return 1;
          })},

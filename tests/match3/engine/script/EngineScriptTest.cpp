@@ -232,6 +232,37 @@ TEST(EngineScriptTest, ZoneValuesShareTheirZoneAndReleaseItWhenCollected) {
     EXPECT_EQ(pen->refs(), 1);
 }
 
+TEST(EngineScriptTest, ZoneArgumentErrorsNameWhatWasExpected) {
+    ScriptRig rig;
+    rig.engine.zones().add("Pen", EngineZone::Make(1, 1, 3, 3));
+    rig.run("z = Zone('Pen')");
+    const struct {
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"Zone.new('nowhere')", "expected zone to copy"},
+        {"Zone.new(1, 2)", "expected (left,top,right,bottom) or zone to copy"},
+        {"Zone.new(1, 2, 3, 4, 5)", "expected (left,top,right,bottom) or zone to copy"},
+        {"Zone.get('')", "expected zone name"},
+        {"Zone.get()", "expected zone name"},
+        {"Zone(nil)", "expected zone name"},
+        {"z:left(1, 2)", "expected 0 or 1 parameters"},
+        {"z:bottom(1, 2, 3)", "expected 0 or 1 parameters"},
+        {"z:set('nowhere')", "expected zone to copy from"},
+        {"z:set(1, 2, 3)", "expected (l,t,r,b) or zone to copy from"},
+        {"z:set()", "expected (l,t,r,b) or zone to copy from"},
+        {"z:intersects(5)", "expected zone to compare"},
+        {"z:intersects(1, 2)", "expected (l,t,r,b) or zone to compare"},
+    };
+    for (const auto& c : cases) {
+        rig.run(std::string("ok, e = pcall(function() return ") + c.call + " end)");
+        EXPECT_EQ(rig.global("e"), c.error) << c.call;
+    }
+    rig.run("r = tostring(Zone.get('nowhere')) .. z:left()");
+    EXPECT_EQ(rig.global("r"), "nil1")
+        << "an unknown name gives nil, the failed calls changed nothing";
+}
+
 TEST(EngineScriptTest, TriggerCreatorsReadConditionActionAndPriority) {
     ScriptRig rig;
     rig.run(
