@@ -1,7 +1,9 @@
 #include "match3/engine/field/decor/DecorSet.h"
 
 #include <algorithm>
+#include <string>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/decor/Decor.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -102,7 +104,14 @@ void DecorSet::read(const DecorNumbers& loader, kestrel::IRead& read) {
     if (!read.beginReadList("decors"))
         return;
     while (read.beginReadListElement()) {
-        if (Decor* decor = loader.getDecor(read.readInt("id", 0))) {
+        const int32_t id = read.readInt("id", 0);
+        Decor* decor = loader.getDecor(id);
+        // A snapshot may come from storage or another device: a number that the decor list
+        // does not hold is damage, not a decor to leave out.
+        if (!decor && id != 0)
+            throw EngineExternalError("invalid_decor_id",
+                                      "snapshot decor id " + std::to_string(id) + " is not listed");
+        if (decor) {
             decor->addRef();
             decor->index = static_cast<int32_t>(list_.size());
             list_.push_back(decor);

@@ -86,6 +86,33 @@ TEST(DecorSetTest, SnapshotNumbersDecorOnFirstMentionAndReadsTheSetBack) {
     EXPECT_EQ(set.list()[1]->index, 1);
     EXPECT_EQ(set.list()[1]->refs(), 1);
 
+    // The set names a decor that the numbered list does not hold.
+    kestrel::ByteArray unlisted;
+    kestrel::StoreBinaryArchive unlistedStore;
+    unlistedStore.setData(unlisted);
+    DecorNumbers none;
+    none.save(unlistedStore);
+    unlistedStore.storeListBegin("decors");
+    unlistedStore.storeListElementBegin();
+    unlistedStore.storeInt("id", 7);
+    unlistedStore.storeListElementEnd();
+    unlistedStore.storeListEnd();
+    unlistedStore.finalize();
+    unlisted.setPosition(0);
+    kestrel::ReadBinaryArchive unlistedReader;
+    unlistedReader.setData(unlisted);
+    DecorNumbers emptyLoader;
+    emptyLoader.read(unlistedReader);
+    DecorSet other;
+    try {
+        other.read(emptyLoader, unlistedReader);
+        FAIL();
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid_decor_id");
+        EXPECT_STREQ(e.what(), "snapshot decor id 7 is not listed");
+    }
+    EXPECT_FALSE(other.hasAny());
+
     kestrel::ByteArray bad;
     kestrel::StoreBinaryArchive badStore;
     badStore.setData(bad);
