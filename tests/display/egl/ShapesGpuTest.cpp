@@ -67,11 +67,13 @@ TEST_F(RoundRectsGpu, CornersAtPrescale1) {
 TEST_F(RoundRectsAtPrescale2Gpu, CornersAtPrescale2) {
     std::vector<DisplayRef<RoundRect>> boxes;
     auto content = RoundRects(boxes);
-    // A screen of twice the density: the layout scaled 2 with prescale 2 under it.
+    // A screen of twice the density: the layout scaled 2, with prescale 2, under the root.
     auto screen = DisplayObject::Make<DisplayObject>();
-    screen->setOwnPrescale(2);
-    screen->transform().setUniformScale(2);
-    screen->appendChild(content.get());
+    auto dense = DisplayObject::Make<DisplayObject>();
+    dense->setOwnPrescale(2);
+    dense->transform().setUniformScale(2);
+    screen->appendChild(dense.get());
+    dense->appendChild(content.get());
     ASSERT_EQ(boxes[3]->prescale(), 2);
     scene([&](Render2D& r) { r.render(screen.get()); });
     EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/round-rects-prescale-2"));
@@ -97,10 +99,13 @@ TEST_F(ShapesGpu, AnImageSpriteScalesItsFileOverItsBox) {
                                      static_cast<uint8_t>(255 - x * 85), alpha});
         }
     testsupport::MemoryFileSystem fs;
+    fs.namesAddresses = true;
     fs.files["/ui/ramp.png"] = ByteArray(testing_support::WritePng(4, 4, rgba));
     auto root = DisplayObject::Make<DisplayObject>();
-    auto big = DisplayObject::Make<ImageSprite>(device, fs, Path::FromString("/ui/ramp.png"), 48, 48);
-    auto small = DisplayObject::Make<ImageSprite>(device, fs, Path::FromString("/ui/ramp.png"), 32, 16);
+    auto big =
+        DisplayObject::Make<ImageSprite>(device, fs, Path::FromString("/ui/ramp.png"), 48, 48);
+    auto small =
+        DisplayObject::Make<ImageSprite>(device, fs, Path::FromString("/ui/ramp.png"), 32, 16);
     small->transform().setPosition(28, 44);
     small->setAlpha(0.5);
     root->appendChild(big.get());
