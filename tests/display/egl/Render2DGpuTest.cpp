@@ -108,6 +108,30 @@ TEST_F(Render2DGpu, NestedAndRotatedClipRectangles) {
     expectPixel(18, 18, {0, 0, 0});        // a corner of the unturned square is outside
 }
 
+TEST_F(Render2DGpu, ARotatedClipInsideAnAxisAlignedOne) {
+    scene([&](Render2D& r) {
+        r.pushClipRect(0, 0, 40, 64);
+        Matrix2D turn;
+        turn.translate(-32, -32);
+        turn.rotate(M_PI / 4);
+        turn.translate(32, 32);
+        r.pushMatrix(turn);
+        r.pushClipRect(16, 16, 48, 48);
+        r.popMatrix();
+        fill(r, 0, 0, 64, 64);
+        r.popClipRect();
+        // Only the outer clip is left.
+        r.pushColor(1, 0, 0, 0.5, 1);
+        fill(r, 0, 0, 64, 64);
+        r.popColor();
+        r.popClipRect();
+    });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/rotated-clip-in-a-clip"));
+    expectPixel(32, 32, {255, 128, 128});
+    expectPixel(10, 10, {127, 0, 0});
+    expectPixel(45, 32, {0, 0, 0});
+}
+
 TEST_F(Render2DGpu, ThreeHundredClipValidationsInAFrameKeepClippingRight) {
     scene([&](Render2D& r) {
         for (int i = 0; i < 300; ++i) {
