@@ -31,11 +31,17 @@ std::string Hex(uint32_t rgba) {
     return text;
 }
 
-// Where a failing frame is written: beside the test program, so under the build folder.
+// Where a failing frame is written: beside the test program, so under the build folder. The
+// web build's programs run under node, whose own program is elsewhere; CTest starts them in
+// the build folder.
 std::filesystem::path ActualFolder() {
+#ifdef __EMSCRIPTEN__
+    return std::filesystem::current_path() / "golden-actual";
+#else
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return (error ? std::filesystem::current_path() : program.parent_path()) / "golden-actual";
+#endif
 }
 
 }  // namespace
@@ -120,7 +126,12 @@ void WritePngFile(const std::string& path, const Bitmap& image) {
     std::string flat = name;
     std::replace(flat.begin(), flat.end(), '/', '-');
     const std::filesystem::path actual = ActualFolder() / (flat + ".png");
-    WritePngFile(actual.string(), frame);
+    std::string kept = "; the frame is in " + actual.string();
+    try {
+        WritePngFile(actual.string(), frame);
+    } catch (const std::exception& e) {
+        kept = "; the frame could not be kept: " + std::string(e.what());
+    }
     std::ostringstream message;
     message << name << " differs from " << golden;
     if (!d.sameSize)
@@ -130,7 +141,7 @@ void WritePngFile(const std::string& path, const Bitmap& image) {
         message << ": " << d.beyondTwo << " of " << pixels << " pixels beyond 2, the worst "
                 << d.worst << " at " << d.worstX << "," << d.worstY << " (frame " << Hex(d.actual)
                 << ", golden " << Hex(d.golden) << ")";
-    message << "; the frame is in " << actual.string();
+    message << kept;
     return ::testing::AssertionFailure() << message.str();
 }
 

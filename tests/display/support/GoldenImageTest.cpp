@@ -90,14 +90,20 @@ TEST(GoldenImage, AFailureNamesTheWorstPixelAndWritesTheFrame) {
 }
 
 TEST(GoldenImage, WritingNeverReplacesAComputedImage) {
-    const std::string golden = std::string(GEMVALE_TEST_DATA) + "/render/computed/nested-clips.png";
+    // Another image than the test above compares with, so their failed frames do not meet.
+    const std::string golden =
+        std::string(GEMVALE_TEST_DATA) + "/render/computed/additive-blend.png";
     const Bitmap before = ReadPngFile(golden);
     setenv("GEMVALE_WRITE_GOLDEN", "1", 1);
     const ::testing::AssertionResult result =
-        MatchesGolden(Flat(64, 64, 0), "computed/nested-clips");
+        MatchesGolden(Flat(64, 64, 0), "computed/additive-blend");
     unsetenv("GEMVALE_WRITE_GOLDEN");
     EXPECT_FALSE(result);
     EXPECT_EQ(ReadPngFile(golden).pixels, before.pixels);
+    const std::string message = result.message();
+    const std::string marker = "; the frame is in ";
+    ASSERT_NE(message.find(marker), std::string::npos) << message;
+    std::filesystem::remove(message.substr(message.find(marker) + marker.size()));
 }
 
 }  // namespace
