@@ -121,11 +121,15 @@ void WritePngFile(const std::string& path, const Bitmap& image) {
     }
     const ImageDifference d = CompareImages(frame, want);
     const int64_t pixels = int64_t{frame.width} * frame.height;
-    if (WithinTolerance(d, pixels))
-        return ::testing::AssertionSuccess();
     std::string flat = name;
     std::replace(flat.begin(), flat.end(), '/', '-');
     const std::filesystem::path actual = ActualFolder() / (flat + ".png");
+    if (WithinTolerance(d, pixels)) {
+        // A frame kept by an earlier failure would only mislead now.
+        std::error_code ignored;
+        std::filesystem::remove(actual, ignored);
+        return ::testing::AssertionSuccess();
+    }
     std::string kept = "; the frame is in " + actual.string();
     try {
         WritePngFile(actual.string(), frame);

@@ -3,7 +3,8 @@
 // under tests/data/render/: it matches when every channel is within 2 of the golden one, save
 // at most 0.1 % of the pixels, which may be off by up to 8 (rasterizers differ in rounding at
 // edges and in filtering). A failing comparison writes the frame as PNG into golden-actual/
-// beside the test program and names it, with the worst pixel and the count of pixels beyond 2.
+// beside the test program and names it, with the worst pixel and the count of pixels beyond 2;
+// a later match removes that frame again.
 //
 // Images under "computed/" are what tests/tools/render_scene_golden.py computes from the
 // scene descriptions; images under "rendered/" were drawn once on llvmpipe and checked in.

@@ -86,7 +86,12 @@ TEST(GoldenImage, AFailureNamesTheWorstPixelAndWritesTheFrame) {
 
     EXPECT_FALSE(MatchesGolden(frame, "computed/no-such-scene"));
     EXPECT_FALSE(MatchesGolden(Flat(8, 8, 0), "computed/nested-clips"));
-    std::filesystem::remove(written);
+    EXPECT_TRUE(std::filesystem::exists(written));
+    // A match takes the kept frame away.
+    EXPECT_TRUE(MatchesGolden(
+        ReadPngFile(std::string(GEMVALE_TEST_DATA) + "/render/computed/nested-clips.png"),
+        "computed/nested-clips"));
+    EXPECT_FALSE(std::filesystem::exists(written));
 }
 
 TEST(GoldenImage, WritingNeverReplacesAComputedImage) {
