@@ -57,7 +57,6 @@ protected:
 private:
     void step(const std::string& op, std::istringstream& words,
               std::vector<std::function<void(Render2D&)>>& steps, const std::string& where) {
-        std::vector<double> n;
         if (op == "color") {
             double v[5];
             for (double& x : v)
