@@ -1,16 +1,14 @@
 // The 2D renderer on OpenGL ES 3 over EGL (llvmpipe on machines without a GPU): each scene is
-// read back and its pixels compared with the values the renderer's rules give (channels
-// within 2).
+// read back and compared with the golden image drawn once on llvmpipe (rendered/), and its
+// telling pixels with the values the renderer's rules give (channels within 2). The scenes
+// simple enough to compute are in GoldenSceneGpuTest.cpp.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
-#include "display/render/Render2D.h"
-#include "error/KestrelError.h"
-#include "platform/egl/EglGpuContext.h"
-#include "promise/Promise.h"
+#include "display/egl/GpuRig.h"
+#include "display/support/GoldenImage.h"
 
 namespace kestrel {
 namespace {
@@ -21,41 +19,8 @@ struct Rgb {
     int r, g, b;
 };
 
-class Render2DGpu : public ::testing::Test {
+class Render2DGpu : public testsupport::GpuRig {
 protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        Promise::ResetForTesting();
-        ColorStack::Instance().clear();
-        previous_ = platform::IRenderHost::install(&host);
-        device.initialize(kSize, kSize, 0, true);
-        try {
-            host.deliverDue();
-        } catch (const KestrelError& e) {
-            FAIL() << e.toString();
-        }
-        Promise::ProcessAll();
-        ASSERT_TRUE(device.check_context());
-        render = std::make_unique<Render2D>(device);
-        Promise::ProcessAll();
-        ASSERT_NE(render->empty_texture(), 0);
-    }
-    void TearDown() override {
-        render.reset();
-        platform::IRenderHost::install(previous_);
-        ColorStack::Instance().clear();
-        Promise::ResetForTesting();
-    }
-
-    void scene(const std::function<void(Render2D&)>& draw) {
-        device.begin();
-        device.clear(0, 0, 0, 1, 1, 0, RenderDevice::CLEAR_MASK_ALL);
-        ASSERT_TRUE(render->begin());
-        render->setOrtho2D(0, 0, kSize, kSize);
-        draw(*render);
-        render->end();
-        shot = device.present_for_screenshot();
-    }
     Rgb at(int x, int y) const {
         const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
         return {shot.pixels[i + 2], shot.pixels[i + 1], shot.pixels[i]};
@@ -70,12 +35,6 @@ protected:
         r.setTexture(0, r.empty_texture());
         r.drawQuad(x1, y1, x2, y2, 0, 0, 1, 1);
     }
-
-    platform::EglRenderHost host;
-    platform::IRenderHost* previous_ = nullptr;
-    RenderDevice device;
-    std::unique_ptr<Render2D> render;
-    Bitmap shot;
 };
 
 TEST_F(Render2DGpu, PremultipliedColourAndAdditiveBlend) {
@@ -108,6 +67,7 @@ TEST_F(Render2DGpu, AMirroredQuadAndNearestAndLinearTextures) {
                                  RenderDevice::MIPFILTER_NONE);
         r.drawQuad(0, 32, 64, 64, 0, 0, 1, 1);
     });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/mirrored-linear-and-nearest"));
     expectPixel(2, 10, {0, 0, 255});
     expectPixel(61, 10, {255, 0, 0});
     // Linear filtering blends at the middle; nearest does not.
@@ -142,9 +102,34 @@ TEST_F(Render2DGpu, NestedAndRotatedClipRectangles) {
         fill(r, 0, 0, 64, 64);
         r.popClipRect();
     });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/rotated-clip"));
     expectPixel(32, 32, {255, 255, 255});
     expectPixel(32, 12, {255, 255, 255});  // the diamond reaches 22.6 px up from the centre
     expectPixel(18, 18, {0, 0, 0});        // a corner of the unturned square is outside
+}
+
+TEST_F(Render2DGpu, ARotatedClipInsideAnAxisAlignedOne) {
+    scene([&](Render2D& r) {
+        r.pushClipRect(0, 0, 40, 64);
+        Matrix2D turn;
+        turn.translate(-32, -32);
+        turn.rotate(M_PI / 4);
+        turn.translate(32, 32);
+        r.pushMatrix(turn);
+        r.pushClipRect(16, 16, 48, 48);
+        r.popMatrix();
+        fill(r, 0, 0, 64, 64);
+        r.popClipRect();
+        // Only the outer clip is left.
+        r.pushColor(1, 0, 0, 0.5, 1);
+        fill(r, 0, 0, 64, 64);
+        r.popColor();
+        r.popClipRect();
+    });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/rotated-clip-in-a-clip"));
+    expectPixel(32, 32, {255, 128, 128});
+    expectPixel(10, 10, {127, 0, 0});
+    expectPixel(45, 32, {0, 0, 0});
 }
 
 TEST_F(Render2DGpu, ThreeHundredClipValidationsInAFrameKeepClippingRight) {
@@ -161,6 +146,7 @@ TEST_F(Render2DGpu, ThreeHundredClipValidationsInAFrameKeepClippingRight) {
         r.popColor();
         r.popClipRect();
     });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/clip-validations-300"));
     EXPECT_EQ(render->stencil_reference(), 301 - 255);
     for (int x = 0; x < kSize; x += 7)
         expectPixel(x, 10, {255, 255, 255});
@@ -182,6 +168,7 @@ TEST_F(Render2DGpu, ACustomMaskLimitsItsContent) {
         fill(r, 0, 0, 64, 64);
         r.set_custom_stencil(false);
     });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/custom-mask"));
     expectPixel(8, 8, {255, 255, 255});
     expectPixel(30, 8, {0, 0, 0});
 }
@@ -202,6 +189,7 @@ TEST_F(Render2DGpu, RenderToTexture) {
         r.setTexture(0, target);
         r.drawQuad(0, 0, 64, 64, 0, 0, 1, 1);
     });
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "rendered/render-to-texture"));
     expectPixel(32, 10, {0, 0, 255});
     expectPixel(32, 50, {0, 0, 0});
 }
