@@ -1,0 +1,60 @@
+// A frame's work (input pass, update, drawing into the recording GPU context) grows with the
+// tree no faster than the tree: each fourfold tree, from 1,000 to 4,000 and from 4,000 to
+// 16,000 nodes, takes at most 4.4 times as long per frame. benchmarks/display/measure.sh
+// gives the same figures as instruction counts.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "display/support/ColdCaches.h"
+#include "display/support/FrameRig.h"
+
+namespace kestrel {
+namespace {
+
+using testsupport::EvictCaches;
+using testsupport::FrameRig;
+
+constexpr std::array<int, 3> kSizes = {1000, 4000, 16000};
+
+// Seconds per frame of each size, the shortest of many rounds, each frame from cold caches;
+// the sizes take turns, so that a busy machine slows every size alike.
+std::array<double, 3> Measure(std::array<std::unique_ptr<FrameRig>, 3>& rigs) {
+    std::array<double, 3> best{1e9, 1e9, 1e9};
+    for (int round = 0; round < 15; ++round)
+        for (size_t s = 0; s < rigs.size(); ++s) {
+            EvictCaches();
+            const auto start = std::chrono::steady_clock::now();
+            rigs[s]->frame();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            best[s] = std::min(best[s], took.count());
+        }
+    return best;
+}
+
+// Timings of a suite that runs in parallel are noisy: the sizes pass when any of three
+// measurements keeps both steps within the bound, and the times are recorded.
+TEST(FrameGrowthTest, EachFourfoldTreeTakesAtMostFourPointFourTimesAsLongPerFrame) {
+    // Made in order and destroyed in reverse (each installs its host runtime over the last).
+    std::array<std::unique_ptr<FrameRig>, 3> rigs;
+    for (size_t s = 0; s < kSizes.size(); ++s)
+        rigs[s] = std::make_unique<FrameRig>(kSizes[s]);
+    std::array<double, 3> t{};
+    bool linear = false;
+    for (int attempt = 0; attempt < 3 && !linear; ++attempt) {
+        t = Measure(rigs);
+        linear = t[1] <= 4.4 * t[0] && t[2] <= 4.4 * t[1];
+    }
+    for (size_t s = 0; s < kSizes.size(); ++s)
+        RecordProperty("frame_" + std::to_string(kSizes[s]) + "_us", std::to_string(t[s] * 1e6));
+    EXPECT_TRUE(linear) << "a frame of 1,000 nodes took " << t[0] << " s, of 4,000 " << t[1]
+                        << " s, of 16,000 " << t[2] << " s";
+}
+
+}  // namespace
+}  // namespace kestrel
