@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Instructions per display frame under callgrind, at 1,000, 4,000 and 16,000 nodes, with each
-# fourfold step's ratio (the bound is 4.4):
+# Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
+# 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build-cc/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -33,3 +33,4 @@ table() {
 }
 
 table "display frame" '*CountedFrames*' BM_DisplayFrameCounted
+table "particle step" '*CountedSteps*' BM_ParticlesCounted
