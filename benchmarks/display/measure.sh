@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
 # 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4):
-#   benchmarks/display/measure.sh [PROGRAM]   (default: build-cc/gemvale_benchmarks)
+#   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-program=${1:-build-cc/gemvale_benchmarks}
+program=${1:-build/gemvale_benchmarks}
 iterations=20
 
 per_iteration() {
