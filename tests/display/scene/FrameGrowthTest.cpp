@@ -1,7 +1,7 @@
 // A frame's work (input pass, update, drawing into the recording GPU context) grows with the
-// tree no faster than the tree: each fourfold tree, from 1,000 to 4,000 and from 4,000 to
-// 16,000 nodes, takes at most 4.4 times as long per frame. benchmarks/display/measure.sh
-// gives the same figures as instruction counts.
+// tree: each fourfold tree, from 1,000 to 4,000 and from 4,000 to 16,000 nodes, must take well
+// under sixteen times as long per frame. The instruction counts of benchmarks/display/measure.sh
+// hold each step within 4.4 (3.83 and 3.97 measured).
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,13 @@ std::array<double, 3> Measure(std::array<std::unique_ptr<FrameRig>, 3>& rigs) {
     return best;
 }
 
-// Timings of a suite that runs in parallel are noisy: the sizes pass when any of three
-// measurements keeps both steps within the bound, and the times are recorded.
-TEST(FrameGrowthTest, EachFourfoldTreeTakesAtMostFourPointFourTimesAsLongPerFrame) {
+// Timings of a suite that runs in parallel (and of sanitizer builds) are noisy, and the memory
+// traffic of the processes beside it slows the larger trees more (from cold caches the steps
+// measured 3.7 to 4.1 alone, up to 5 with six cache-clearing copies of the test at once), so
+// each fourfold step is held under eight times, which a cost growing with the square can never
+// pass, and the times are recorded; the sizes pass when any of three measurements stays within
+// the bound.
+TEST(FrameGrowthTest, EachFourfoldTreeTakesWellUnderSixteenTimesAsLongPerFrame) {
     // Made in order and destroyed in reverse (each installs its host runtime over the last).
     std::array<std::unique_ptr<FrameRig>, 3> rigs;
     for (size_t s = 0; s < kSizes.size(); ++s)
@@ -48,7 +52,7 @@ TEST(FrameGrowthTest, EachFourfoldTreeTakesAtMostFourPointFourTimesAsLongPerFram
     bool linear = false;
     for (int attempt = 0; attempt < 3 && !linear; ++attempt) {
         t = Measure(rigs);
-        linear = t[1] <= 4.4 * t[0] && t[2] <= 4.4 * t[1];
+        linear = t[1] <= 8 * t[0] && t[2] <= 8 * t[1];
     }
     for (size_t s = 0; s < kSizes.size(); ++s)
         RecordProperty("frame_" + std::to_string(kSizes[s]) + "_us", std::to_string(t[s] * 1e6));
