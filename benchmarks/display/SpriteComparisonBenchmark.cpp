@@ -51,7 +51,7 @@ constexpr double kBudgetMs = 16.7;
 // Sprite positions, the same for both sides: a fixed linear congruential sequence.
 const std::vector<std::array<int, 2>>& Positions(size_t count) {
     static std::vector<std::array<int, 2>> positions;
-    uint32_t state = 12345u + static_cast<uint32_t>(positions.size());
+    static uint32_t state = 12345u;
     while (positions.size() < count) {
         state = state * 1664525u + 1013904223u;
         const int x = static_cast<int>((state >> 8) % (kWidth - kSide));
