@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/render/ClipGolden.h"
+#include "display/tree/DisplayObject.h"
 #include "error/KestrelError.h"
 #include "platform/headless/RecordingGpuContext.h"
 #include "promise/Promise.h"
@@ -164,6 +166,68 @@ TEST_F(Render2DTest, AClipChangeAddsAtMostTwoDraws) {
             render.drawQuad(0, 0, 16, 16, 0, 0, 1, 1);
     });
     EXPECT_EQ(Count(lines, "DRAW"), 3u);  // the quads, the clip polygon, the clipped quads
+}
+
+// A sprite node: one quad of its texture at its own position.
+class QuadNode : public DisplayObject {
+public:
+    explicit QuadNode(int32_t texture) : texture_(texture) {}
+    void doOwnRender(Render2D& render) override {
+        render.setTexture(0, texture_);
+        render.drawQuad(0, 0, 16, 16, 0, 0, 1, 1);
+    }
+
+private:
+    int32_t texture_;
+};
+
+// Through the tree each node pushes its own transform and colour: that must not split a batch.
+TEST_F(Render2DTest, TenThousandSpriteNodesOfOneTextureMakeOneDrawOfTwoAlternatingTenThousand) {
+    for (const bool alternate : {false, true}) {
+        DisplayObjectRef root = DisplayObject::Make<DisplayObject>();
+        for (int i = 0; i < 10000; ++i) {
+            DisplayRef<QuadNode> node =
+                DisplayObject::Make<QuadNode>(alternate && i % 2 ? textureB : textureA);
+            node->transform().setPosition(i % 100 * 8, i / 100 * 6);
+            root->appendChild(node.get());
+        }
+        const Lines lines = frame([&] { render.render(root.get()); });
+        EXPECT_EQ(Count(lines, "DRAW"), alternate ? 10000u : 1u);
+        root->dispose();
+    }
+}
+
+// Every kind of clip change between runs of quads: a first clip, a nested one, a pop back to
+// the outer clip and the pop to none each add at most two draws to the frame before it.
+TEST_F(Render2DTest, EachClipChangeOfANestedSequenceAddsAtMostTwoDraws) {
+    const std::vector<std::function<void()>> changes = {
+        [&] { render.pushClipRect(10, 10, 100, 100); },
+        [&] { render.pushClipRect(20, 20, 60, 60); },
+        [&] { render.popClipRect(); },
+        [&] { render.popClipRect(); },
+    };
+    const auto quads = [&] {
+        for (int i = 0; i < 10; ++i)
+            render.drawQuad(i, 0, i + 16, 16, 0, 0, 1, 1);
+    };
+    size_t previous = 0;
+    for (size_t k = 0; k <= changes.size(); ++k) {
+        const Lines lines = frame([&] {
+            render.setTexture(0, textureA);
+            quads();
+            for (size_t c = 0; c < k; ++c) {
+                changes[c]();
+                quads();
+            }
+        });
+        const size_t draws = Count(lines, "DRAW");
+        if (k == 0)
+            EXPECT_EQ(draws, 1u);
+        else
+            EXPECT_LE(draws, previous + 2) << "change " << k;
+        EXPECT_GT(draws, previous) << "change " << k << " must split the batch";
+        previous = draws;
+    }
 }
 
 TEST_F(Render2DTest, ValidationWithoutClipLinesTakesNoReference) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
+# 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4):
+#   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
+# Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+program=${1:-build/gemvale_benchmarks}
+iterations=20
+
+per_iteration() {
+    local loop=$1 row=$2
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect="$loop" \
+        "$program" --benchmark_filter="^$row\$" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' |
+        awk -v n=$iterations '{ printf "%d", $1 / n }'
+}
+
+table() {
+    local name=$1 loop=$2 row=$3 previous=""
+    for size in 1000 4000 16000; do
+        local count
+        count=$(per_iteration "$loop" "$row/$size/iterations:$iterations")
+        if [ -n "$previous" ]; then
+            awk -v n="$name" -v s=$size -v c=$count -v p=$previous \
+                'BEGIN { printf "%-16s %6d  %12d instructions  x%.2f\n", n, s, c, c / p }'
+        else
+            awk -v n="$name" -v s=$size -v c=$count \
+                'BEGIN { printf "%-16s %6d  %12d instructions\n", n, s, c }'
+        fi
+        previous=$count
+    done
+}
+
+table "display frame" '*CountedFrames*' BM_DisplayFrameCounted
+table "particle step" '*CountedSteps*' BM_ParticlesCounted
