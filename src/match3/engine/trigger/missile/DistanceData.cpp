@@ -9,7 +9,8 @@ namespace match3 {
 
 void DistanceData::initialize(const FieldFrame& frame) {
     const size_t area = grid_.assign(frame);
-    distance_.assign(area, -1);
+    // Every query computes first, and the computation starts by resetting every entry.
+    distance_.resize(area);
     queueDirect_.clear();
     queueJump_.clear();
     computed_ = false;

@@ -10,14 +10,6 @@ const EvalScore EvalScore::Zero = [] {
     return zero;
 }();
 
-void EvalScore::reset() {
-    tag = NoScore;
-    extraCount = 0;
-    extras = {};
-    targetsChip = false;
-    targetedCount = 0;
-}
-
 void EvalScore::addScore(int32_t newTag, int32_t extra1, int32_t extra2, int32_t extra3,
                          int32_t extra4, bool chip) {
     const std::array<int32_t, ExtraCount> candidate{extra1, extra2, extra3, extra4};
@@ -37,19 +29,6 @@ void EvalScore::addScore(int32_t newTag, int32_t extra1, int32_t extra2, int32_t
     targetsChip = chip;
     extras = candidate;
     extraCount = ExtraCount;
-}
-
-int32_t EvalScore::Compare(const EvalScore& a, const EvalScore& b) {
-    if (a.tag != b.tag)
-        return a.tag > b.tag ? 1 : -1;
-    if (a.targetedCount != b.targetedCount)
-        return a.targetedCount < b.targetedCount ? 1 : -1;
-    for (int32_t i = 0; i < ExtraCount; ++i) {
-        const int64_t d = static_cast<int64_t>(a.extra(i)) - b.extra(i);
-        if (d != 0)
-            return static_cast<int32_t>(std::clamp<int64_t>(d, -INT32_MAX, INT32_MAX));
-    }
-    return 0;
 }
 
 int32_t EvalScore::getTagHitScore() const {

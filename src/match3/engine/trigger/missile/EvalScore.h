@@ -4,6 +4,7 @@
 // scoring mode. Scores compare lexicographically; while a score is built it keeps the best
 // candidate offered to it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,14 +32,32 @@ public:
     // Tag 0, no locks, no extras, not aimed at the chip; never reset.
     static const EvalScore Zero;
 
-    void reset();
+    // Every cell of every scan is reset and compared, so both are inline.
+    void reset() {
+        tag = NoScore;
+        extraCount = 0;
+        extras = {};
+        targetsChip = false;
+        targetedCount = 0;
+    }
     // Takes the candidate when it is better: a higher tag, or for an equal tag the first
     // differing extra higher. An equal candidate changes nothing.
     void addScore(int32_t tag, int32_t extra1 = 0, int32_t extra2 = 0, int32_t extra3 = 0,
                   int32_t extra4 = 0, bool targetsChip = false);
     // Positive when a is better: higher tag, then fewer locks, then the first differing extra
     // as the difference a - b, held within +-2147483647 so that it can be negated.
-    static int32_t Compare(const EvalScore& a, const EvalScore& b);
+    static int32_t Compare(const EvalScore& a, const EvalScore& b) {
+        if (a.tag != b.tag)
+            return a.tag > b.tag ? 1 : -1;
+        if (a.targetedCount != b.targetedCount)
+            return a.targetedCount < b.targetedCount ? 1 : -1;
+        for (int32_t i = 0; i < ExtraCount; ++i) {
+            const int64_t d = static_cast<int64_t>(a.extra(i)) - b.extra(i);
+            if (d != 0)
+                return static_cast<int32_t>(std::clamp<int64_t>(d, -INT32_MAX, INT32_MAX));
+        }
+        return 0;
+    }
     int32_t getTagHitScore() const;
     double toNumericScore() const;
     // The extra, 0 when the score holds none.

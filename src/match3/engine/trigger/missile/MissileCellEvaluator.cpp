@@ -25,6 +25,17 @@
 
 namespace match3 {
 
+namespace {
+
+// Nothing on the cell, arriving in it or under it, and no diamond's way down through it.
+bool isBare(const EngineCell& cell) {
+    const SubchipCell* node = cell.subchipCell;
+    return !cell.covers.top && !cell.incomingChip && !cell.tiles.top &&
+           cell.diamondReachType == 0 && !(node && node->incoming);
+}
+
+}  // namespace
+
 MissileCellEvaluator::MissileCellEvaluator(MissileLockQueries& queries, MissileScanContext& context,
                                            MissileDistance& neighbourScore)
     : queries_(queries), context_(context), neighbourScore_(neighbourScore) {}
@@ -320,6 +331,14 @@ void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evalu
 void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation) {
     evaluation.cell = &cell;
     evaluation.targetedCount = queries_.estimateTargeted(&cell);
+    // A drained board is mostly bare cells, and every search evaluates each of them: without
+    // a cover the cell is not overtargeted and meets no garden, and without covers, chip,
+    // tiles, subchip or diamond reach the steps below add no layer, flag or diamond state,
+    // so the cell keeps no layer, blocks 0 and its own neighbour score.
+    if (isBare(cell)) {
+        evaluation.neighbourhood = getNeighbourScore(cell.row, cell.column);
+        return;
+    }
     if (queries_.isOvertargeted(cell))
         evaluation.addUnbreakableLayer(EvaluationStack::BlockAll);
     const void* garden = nullptr;

@@ -198,6 +198,13 @@ EvalScore& MissileTargetScorer::evaluationToScore(const CellEvaluation& evaluati
                                                   EvalScore& score, EvalScoreBuilder& builder) {
     score.reset();
     score.targetedCount = evaluation.targetedCount;
+    // Without layers the walk offers nothing and the cell's blocks are 0, so of the cell-wide
+    // rules only the spread of jam or energy cubes can apply; most cells of a drained board
+    // are such cells.
+    const MissileScanContext& x = context_;
+    if (!evaluation.topStack && !(x.jamRelatedGoalLevel > 0 && x.hitSource->jam()) &&
+        !(x.energycubeRelatedGoalLevel > 0 && x.hitSource->energycube()))
+        return score;
     // The levels above the current layer: a sum that may pass the 32-bit range (a chest
     // counts 2147483647), so 64 bits.
     int64_t t = 0;

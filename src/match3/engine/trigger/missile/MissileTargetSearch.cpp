@@ -273,8 +273,9 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         EngineCell* bestCell = nullptr;
         for (EngineCell* cell : field_.activeCells) {
             const CellEvaluation* e = getCellEvaluation(cell);
+            // compareEvaluations, inline: it is asked for every cell of every search.
             const int32_t c = e && bestEvaluation
-                                  ? MissileTargetScorer::compareEvaluations(*e, *bestEvaluation)
+                                  ? EvalScore::Compare(e->score, bestEvaluation->score)
                                   : (e ? 1 : 0) - (bestEvaluation ? 1 : 0);
             if (c > 0) {
                 bestEvaluation = e;

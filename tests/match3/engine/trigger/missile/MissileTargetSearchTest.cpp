@@ -306,3 +306,90 @@ TEST(MissileTargetSearchTest, EvaluationsAreKeptBetweenScansAndComeBackBlank) {
     EXPECT_NE(after[0], before[0]);
     EXPECT_EQ(after[1], before[1]);
 }
+
+namespace {
+
+// The board, row by row: '.' a bare cell, 'c' a plain chip, 'H' a plain chip under a 1-level
+// honey cover, 'L' a bare cell with a lock on it, 'l' a plain chip with a lock on it.
+void layBoard(MissileScanRig& rig, const std::vector<std::string>& rows) {
+    for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r) {
+        for (int32_t c = 0; c < static_cast<int32_t>(rows[static_cast<size_t>(r)].size()); ++c) {
+            const char at = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (at == 'c' || at == 'H' || at == 'l')
+                rig.plainChip(r, c, (r + c) % 3);
+            if (at == 'H')
+                rig.bound(r, c, CoverBound::TYPE_HONEY, 0);
+            if (at == 'L' || at == 'l')
+                rig.lock(r, c);
+        }
+    }
+}
+
+// The direct choice as the selection rule reads, from a full scan of the board: every active
+// cell in scan order compared with the best so far, a draw for each one that beats or ties it.
+// Also checks that each bare cell was evaluated as the general walk would leave it.
+std::string referenceChoice(MissileScanRig& rig, EngineRNG& rng) {
+    Search& search = rig.search();
+    search.scoreBuilder().setMode(EvalScoreBuilder::ModeAmbermoor);
+    search.scoreBuilder().setUsesNeighbourhood(true);
+    search.clearScan();
+    search.scanTargetForSource(*rig.hit, search.scoreBuilder());
+    const CellEvaluation* best = nullptr;
+    const EngineCell* chosen = nullptr;
+    int32_t count = 0;
+    for (const EngineCell* cell : rig.field.activeCells) {
+        const CellEvaluation& e = *search.getCellEvaluation(cell);
+        if (!cell->covers.top && !cell->incomingChip) {
+            EXPECT_EQ(e.topStack, nullptr) << cell->row << "," << cell->column;
+            EXPECT_EQ(e.blocks, 0);
+            EXPECT_EQ(e.neighbourhood, e.selfNeighbourhood);
+            EXPECT_EQ(e.score.tag, EvalScore::NoScore);
+            EXPECT_EQ(e.score.targetedCount, search.estimateTargeted(cell));
+        }
+        const int32_t c = best ? EvalScore::Compare(e.score, best->score) : 1;
+        if (c > 0) {
+            best = &e;
+            count = 0;
+        }
+        if (c >= 0 && rng.nextInt(++count) == 0)
+            chosen = cell;
+    }
+    const char* piece = best->score.targetsChip ? (chosen->incomingChip ? " chip" : "")
+                                                : (chosen->covers.top ? " cover" : "");
+    search.clearScan();
+    return std::to_string(chosen->row) + "," + std::to_string(chosen->column) + piece;
+}
+
+}  // namespace
+
+// Bare cells tie among themselves until the first chip beats them, chips tie until the cover
+// beats them, locked cells lose to their equals: the search must draw exactly as the rule
+// over a full evaluation of every cell, for any state of the generator.
+TEST(MissileTargetSearchTest, BareCellsAndTiesDrawAsTheRuleOverEveryCell) {
+    const std::vector<std::vector<std::string>> boards = {
+        {".....", ".L...", "cclcc", "ccccc"},
+        {"..L..", ".....", "ccHcc", "clccc"},
+        {"L....", "....."},
+        {"cc.cc", "..l..", "c...c"},
+    };
+    std::set<std::string> chosen;
+    for (size_t b = 0; b < boards.size(); ++b) {
+        for (int32_t advance = 0; advance < 8; ++advance) {
+            MissileScanRig rig(static_cast<int32_t>(boards[b].size()),
+                               static_cast<int32_t>(boards[b][0].size()));
+            layBoard(rig, boards[b]);
+            for (int32_t i = 0; i < advance; ++i)
+                rig.engine.rng().nextInt(1000);
+            EngineRNG expected = rig.engine.rng();
+            const std::string reference = referenceChoice(rig, expected);
+            const MissileTarget* target =
+                rig.search().findTargetForSource(*rig.hit, Search::TYPE_NORMAL, nullptr);
+            const std::string answer = at(target);
+            EXPECT_EQ(answer, reference) << b << " " << advance;
+            EXPECT_EQ(rig.engine.rng().stateToString(), expected.stateToString())
+                << b << " " << advance;
+            chosen.insert(std::to_string(b) + ":" + answer);
+        }
+    }
+    EXPECT_GE(chosen.size(), 6u) << "the draws pick different cells on the tying boards";
+}
