@@ -308,9 +308,9 @@ Record luadisplay::Constructors(ApplicationContext& context) {
              const std::shared_ptr<IVirtualFileSystem>& vfs = app->virtualFileSystem();
              if (!vfs)
                  l.error("no file system to load images from");
-             return PushMade(l, DisplayObject::Make<ImageSprite>(
-                                    app->render_device(), *vfs, Path::FromString(path),
-                                    l.toNumber(2), l.toNumber(3)));
+             return PushMade(l, DisplayObject::Make<ImageSprite>(app->render_device(), *vfs,
+                                                                 Path::FromString(path),
+                                                                 l.toNumber(2), l.toNumber(3)));
          })},
         {"CreateTextFormat", Fn(CreateTextFormat)},
         {"CreateTextStyle", Fn(CreateTextStyle)},

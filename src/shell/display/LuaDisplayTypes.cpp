@@ -152,8 +152,7 @@ void LuaDisplayTypes::PushUIElement(LuaState& lua, std::shared_ptr<UIElement> el
         lua.pushNil();
         return;
     }
-    lua.pushObjectAs(std::make_shared<LuaUIElement>(std::move(element)),
-                     luadisplay::UIElementType);
+    lua.pushObjectAs(std::make_shared<LuaUIElement>(std::move(element)), luadisplay::UIElementType);
 }
 
 void LuaDisplayTypes::PushTextStyle(LuaState& lua, TextStylePtr style) {

@@ -15,19 +15,17 @@ TEST_F(DisplayLuaTest, EveryTypeIsRegisteredUnderItsQualifiedClassNameInOrder) {
     std::vector<std::string> names;
     for (const LuaType* type : lua().getTypes())
         names.push_back(type->name);
-    for (const char* name :
-         {"kestrel::UIElement", "kestrel::UIEvent", "kestrel::Transform2D",
-          "kestrel::DisplayObject", "kestrel::Text", "kestrel::BaseShape",
-          "kestrel::ParticleSystemInstance", "kestrel::ParticleEffectObject",
-          "kestrel::TextStyle", "kestrel::platform::TextFormat"})
+    for (const char* name : {"kestrel::UIElement", "kestrel::UIEvent", "kestrel::Transform2D",
+                             "kestrel::DisplayObject", "kestrel::Text", "kestrel::BaseShape",
+                             "kestrel::ParticleSystemInstance", "kestrel::ParticleEffectObject",
+                             "kestrel::TextStyle", "kestrel::platform::TextFormat"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     // The metatable refs grow with registration, so they show the order.
     int previous = 0;
-    for (const char* name :
-         {"kestrel::UIElement", "kestrel::UIEvent", "kestrel::Transform2D",
-          "kestrel::DisplayObject", "kestrel::Text", "kestrel::BaseShape",
-          "kestrel::ParticleSystemInstance", "kestrel::ParticleEffectObject",
-          "kestrel::TextStyle", "kestrel::platform::TextFormat"}) {
+    for (const char* name : {"kestrel::UIElement", "kestrel::UIEvent", "kestrel::Transform2D",
+                             "kestrel::DisplayObject", "kestrel::Text", "kestrel::BaseShape",
+                             "kestrel::ParticleSystemInstance", "kestrel::ParticleEffectObject",
+                             "kestrel::TextStyle", "kestrel::platform::TextFormat"}) {
         const int ref = lua().getTypeRecord(name).metatableRef;
         EXPECT_GT(ref, previous) << name;
         previous = ref;
@@ -61,7 +59,7 @@ TEST_F(DisplayLuaTest, AHandleHoldsItsNodeAndOneNodeHasOneHandle) {
     run("a = display.CreateSprite() b = display.CreateSprite() a:appendChild(b)");
     DisplayObject* a = node("a");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->refs(), 1);  // the handle's
+    EXPECT_EQ(a->refs(), 1);          // the handle's
     EXPECT_EQ(node("b")->refs(), 2);  // the handle's and the parent's
     EXPECT_EQ(eval("return a:getFirstChild() == b and b:getParent() == a"), Value(true));
     EXPECT_EQ(eval("return rawequal(a:getFirstChild(), b)"), Value(false));
@@ -109,8 +107,7 @@ TEST_F(DisplayLuaTest, ToDisplayObjectTakesHandlesAndWrappersWithGetDisplayObjec
         {"nil", "expected parameter of type DisplayObject"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(errorOf(std::string("parent:appendChild(") + c.value + ")"), c.error)
-            << c.value;
+        EXPECT_EQ(errorOf(std::string("parent:appendChild(") + c.value + ")"), c.error) << c.value;
     // A value without the method fails as the interpreter says.
     EXPECT_NE(errorOf("parent:appendChild({})").find("attempt to call a nil value"),
               std::string::npos);
