@@ -89,8 +89,9 @@ TEST_F(LuaDisplayTextTest, TextMethodsReachTheTextObject) {
     EXPECT_EQ(text->getNativeTextField()->filters()[0].distance, 0);
     EXPECT_EQ(text->getNativeTextField()->filters()[0].quality, 0);
 
-    const Value bounds = eval("local l, t0, r, b = t:getTextBounds() "
-                              "return l == 0 and t0 == 0 and r > 10 and b > 5");
+    const Value bounds = eval(
+        "local l, t0, r, b = t:getTextBounds() "
+        "return l == 0 and t0 == 0 and r > 10 and b > 5");
     EXPECT_EQ(bounds, Value(true));
     // Without a GPU context validating lays the text out only.
     run("t:setAutoScale(true) t:validate()");
