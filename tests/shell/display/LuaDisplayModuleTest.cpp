@@ -115,7 +115,7 @@ TEST_F(LuaDisplayModuleTest, EveryErrorTextIsExact) {
          "expected value of type kestrel::platform::TextFormat but got kestrel::DisplayObject"},
         {"sprite:addListener('touch_begin', 5)", "expected a listener function at argument 2"},
         {"sprite:addDestructor('x')", "expected a destructor function at argument 1"},
-        {"text:edit(print)", "text editing is not built yet"},
+        {"text:edit()", "expected an edit function at argument 1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.statements), c.error) << c.statements;

@@ -1,11 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "display/scene/SceneContainer.h"
 #include "display/text/Text.h"
+#include "display/text/edit/IEditText.h"
 #include "platform/text/DropShadowFilter.h"
 #include "shell/display/DisplayLuaTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace kestrel {
 namespace {
+
+// An editor that keeps what it was asked to edit; the test ends the editing.
+class HeldEditor : public IEditText {
+public:
+    void start(Text& text, const std::string& label,
+               std::shared_ptr<ITextEditCallback> callback) override {
+        edited = &text;
+        this->label = label;
+        this->callback = std::move(callback);
+    }
+    void stop() override {}
+    bool is_active() const override { return callback != nullptr; }
+
+    Text* edited = nullptr;
+    std::string label = "unset";
+    std::shared_ptr<ITextEditCallback> callback;
+};
 
 class LuaDisplayTextTest : public displaytest::DisplayLuaTest {
 protected:
@@ -96,6 +118,50 @@ TEST_F(LuaDisplayTextTest, TextMethodsReachTheTextObject) {
     // Without a GPU context validating lays the text out only.
     run("t:setAutoScale(true) t:validate()");
     EXPECT_GT(text->lastLayoutCount(), 0);
+}
+
+TEST_F(LuaDisplayTextTest, EditingTellsTheFunctionOnceHowItEnded) {
+    HeldEditor editor;
+    context.container()->setTextEditing(&editor);
+    run("calls = {} t = display.CreateText(display.CreateTextStyle({}), 100, 20, 'x') "
+        "function record(how, text) calls[#calls + 1] = how .. ':' .. tostring(text) end "
+        "t:edit(record)");
+    // A text outside any scene is cancelled at once.
+    EXPECT_EQ(eval("return table.concat(calls, ',')"), Value("cancel:nil"));
+    EXPECT_EQ(editor.callback, nullptr);
+
+    run("display.GetScene():appendChild(t) weak = setmetatable({}, {__mode = 'v'}) "
+        "do local f = function(how, text) record(how, text) end weak[1] = f t:edit(f) end");
+    ASSERT_NE(editor.callback, nullptr);
+    EXPECT_EQ(editor.edited, node("t"));
+    EXPECT_EQ(editor.label, "");
+    const struct {
+        std::function<void(ITextEditCallback&)> end;
+        const char* line;
+    } ends[] = {
+        {[](ITextEditCallback& c) { c.onEditCompleted("typed"); }, "enter:typed"},
+        {[](ITextEditCallback& c) { c.onEditClosed("half"); }, "close:half"},
+        {[](ITextEditCallback& c) { c.onEditCanceled(); }, "cancel:nil"},
+    };
+    for (const auto& e : ends) {
+        run("calls = {} t:edit(record)");
+        std::shared_ptr<ITextEditCallback> callback = editor.callback;
+        e.end(*callback);
+        e.end(*callback);
+        callback->onEditCanceled();
+        EXPECT_EQ(eval("return table.concat(calls, ',')"), Value(e.line));
+    }
+    // The first function, never told, is released with its callback.
+    editor.callback.reset();
+    run("collectgarbage() collectgarbage()");
+    EXPECT_EQ(eval("return weak[1] == nil"), Value(true));
+
+    testing_support::LogCapture log;
+    run("t:edit(function() error('typed wrong') end)");
+    editor.callback->onEditCompleted("a");
+    ASSERT_EQ(log.at("error").size(), 1u);
+    EXPECT_NE(log.at("error")[0].text.find("Lua error in text edit callback:"), std::string::npos);
+    context.container()->setTextEditing(nullptr);
 }
 
 }  // namespace
