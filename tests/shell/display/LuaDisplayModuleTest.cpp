@@ -15,6 +15,7 @@
 #include "display/tree/ProxyDisplayObject.h"
 #include "display/tree/UIElement.h"
 #include "shell/display/DisplayLuaTestSupport.h"
+#include "shell/display/LuaInputModule.h"
 #include "support/LogCapture.h"
 
 namespace kestrel {
