@@ -6,8 +6,8 @@
 # The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
 # The web configuration builds with Debian's emscripten into build-web: zlib, SQLite, Lua (as
 # C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo, libwebp, FreeType and HarfBuzz from
-# Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under build-web/deps; its
-# tests run under node.
+# Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
+# build-web/deps; its tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
@@ -75,9 +75,9 @@ emcc_library() {
   xargs -n 16 -P "$jobs" emcc -O2 "$@" -c && emar rcs "$library" ./*.o
 }
 
-# zlib, SQLite, Lua, the image libraries, the text libraries and GoogleTest built for wasm into $dir/deps (a prefix
-# CMake searches). Done once per build dir; a deps dir that lacks a library added since is
-# built again.
+# zlib, SQLite, Lua, the image and text libraries and GoogleTest built for wasm into $dir/deps
+# (a prefix CMake searches). Done once per build dir; a deps dir that lacks a library added
+# since is built again.
 build_web_deps() {
   local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
   [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && [ -f "$deps/lib/libwebp.a" ] &&
@@ -85,7 +85,8 @@ build_web_deps() {
   ensure_deb_src
   rm -rf "$deps" "$src"
   mkdir -p "$deps/include" "$deps/lib" "$src"
-  (cd "$src" && apt-get source -qq zlib sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp freetype harfbuzz 2>&1 |
+  (cd "$src" &&
+    apt-get source -qq zlib sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp freetype harfbuzz 2>&1 |
     grep -v '^W: Download is performed unsandboxed' || true)
 
   local zlib

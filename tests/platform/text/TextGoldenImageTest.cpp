@@ -3,7 +3,7 @@
 // every channel within 8 and at most 0.1 % of the pixels off by more than 2. The pictures are
 // straight-alpha PNGs, so any viewer shows them.
 //
-// Regenerate: GEMVALE_UPDATE_IMAGES=1 build-cc/platform_tests --gtest_filter='TextGoldenImage*'
+// Regenerate: GEMVALE_UPDATE_IMAGES=1 build/platform_tests --gtest_filter='TextGoldenImage*'
 
 #include <gtest/gtest.h>
 
