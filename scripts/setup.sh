@@ -5,9 +5,9 @@
 #   (GEMVALE_JOBS=n limits parallel jobs)
 # The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
 # The web configuration builds with Debian's emscripten into build-web: zlib, SQLite, Lua (as
-# C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo and libwebp from Debian's source
-# packages and GoogleTest from /usr/src/googletest, all for wasm, under build-web/deps; its
-# tests run under node.
+# C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo, libwebp, FreeType and HarfBuzz from
+# Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
+# build-web/deps; its tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
@@ -75,16 +75,18 @@ emcc_library() {
   xargs -n 16 -P "$jobs" emcc -O2 "$@" -c && emar rcs "$library" ./*.o
 }
 
-# zlib, SQLite, Lua, the image libraries and GoogleTest built for wasm into $dir/deps (a prefix
-# CMake searches). Done once per build dir; a deps dir that lacks a library added since is
-# built again.
+# zlib, SQLite, Lua, the image and text libraries and GoogleTest built for wasm into $dir/deps
+# (a prefix CMake searches). Done once per build dir; a deps dir that lacks a library added
+# since is built again.
 build_web_deps() {
   local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
-  [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && [ -f "$deps/lib/libwebp.a" ] && return
+  [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && [ -f "$deps/lib/libwebp.a" ] &&
+    [ -f "$deps/lib/libharfbuzz.a" ] && return
   ensure_deb_src
   rm -rf "$deps" "$src"
   mkdir -p "$deps/include" "$deps/lib" "$src"
-  (cd "$src" && apt-get source -qq zlib sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp 2>&1 |
+  (cd "$src" &&
+    apt-get source -qq zlib sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp freetype harfbuzz 2>&1 |
     grep -v '^W: Download is performed unsandboxed' || true)
 
   local zlib
@@ -162,6 +164,36 @@ build_web_deps() {
     find src/dec src/dsp src/enc src/utils sharpyuv -name '*.c' | emcc_library "$deps/lib/libwebp.a" -I.)
   mkdir -p "$deps/include/webp"
   cp "$webp/src/webp/decode.h" "$webp/src/webp/encode.h" "$webp/src/webp/types.h" "$deps/include/webp/"
+
+  # FreeType with only what the embedded TrueType faces need: the TrueType driver, the sfnt
+  # tables and the anti-aliasing renderer (no compressed fonts, no other formats, no autofitter:
+  # glyphs are drawn unhinted). The rest of the configuration is Debian's, so a glyph draws the
+  # same bytes as with the native library.
+  local freetype
+  freetype=$(find "$src" -maxdepth 1 -type d -name 'freetype-*' | head -n1)
+  printf 'FT_USE_MODULE( %s )\n' 'FT_Driver_ClassRec, tt_driver_class' \
+    'FT_Module_Class, sfnt_module_class' 'FT_Renderer_Class, ft_smooth_renderer_class' \
+    >"$freetype/include/freetype/config/ftmodule.h"
+  sed -i -e 's,^#define \(FT_CONFIG_OPTION_USE_\(ZLIB\|LZW\)\)$,/* #undef \1 */,' \
+    "$freetype/include/freetype/config/ftoption.h"
+  mkdir -p "$src/ft-build"
+  (cd "$src/ft-build" &&
+    printf "$freetype/src/%s.c\n" base/ftsystem base/ftinit base/ftdebug base/ftbase base/ftbitmap \
+      truetype/truetype sfnt/sfnt smooth/smooth |
+      emcc_library "$deps/lib/libfreetype.a" -DFT2_BUILD_LIBRARY -I"$freetype/include")
+  cp "$freetype/include/ft2build.h" "$deps/include/"
+  cp -r "$freetype/include/freetype" "$deps/include/"
+
+  # HarfBuzz as its one-file build, single-threaded, with its FreeType functions (hb-ft).
+  local harfbuzz
+  harfbuzz=$(find "$src" -maxdepth 1 -type d -name 'harfbuzz-*' | head -n1)
+  mkdir -p "$src/hb-build"
+  (cd "$src/hb-build" &&
+    em++ -O2 -fno-exceptions -fno-rtti -DHB_NO_MT -DHAVE_FREETYPE -I"$deps/include" \
+      -c "$harfbuzz/src/harfbuzz.cc" -o harfbuzz.o &&
+    emar rcs "$deps/lib/libharfbuzz.a" harfbuzz.o)
+  mkdir -p "$deps/include/harfbuzz"
+  cp "$harfbuzz"/src/hb*.h "$deps/include/harfbuzz/"
 
   emcmake cmake -S /usr/src/googletest -B "$src/googletest-build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -Dgtest_disable_pthreads=ON \

@@ -3,9 +3,8 @@
 // HarfBuzz shapes runs of them (positions in the face's own units, so a layout does not
 // depend on the size it is drawn at) and FreeType draws their glyphs anti-aliased, unhinted,
 // at a subpixel pen position, obliquely for italic. One process-wide instance, made on first
-// use; everything runs on the one thread.
-//
-// The web build has neither library yet: there every operation raises TextUnavailableError.
+// use; everything runs on the one thread. The web build compiles the same versions of both
+// libraries, so a text lays out and draws the same bytes there.
 
 #include <cstdint>
 #include <memory>

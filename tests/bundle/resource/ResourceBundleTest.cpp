@@ -93,9 +93,6 @@ TEST_F(ResourceBundleTest, RegistersTexturesImagesGroupsAndSounds) {
 // A text field's instances take its format's properties and its own text, box, line breaks and
 // wrap, also as the children of a compound; the format is registered under its own name.
 TEST_F(ResourceBundleTest, TextFieldsAndTextFormatsAreMadeLinkedAndRegistered) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build has no text engine";
-#endif
     ResourceBundleWriter w;
     const BundleRef format = w.textFormat("Sans Bold", 18.5f, 0x123456);
     const BundleRef label = w.textField(format, "Hello \xC3\xA9", 120.25f, 30, true, false);

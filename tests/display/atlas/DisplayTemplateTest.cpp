@@ -306,9 +306,6 @@ TEST_F(DisplayTemplateTest, TheCollectionReportsAMissingSymbolOnce) {
 }
 
 TEST_F(DisplayTemplateTest, ATextFieldTemplateMakesTextsOverItsOneStyle) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build has no text engine";
-#endif
     auto style = std::make_shared<TextStyle>();
     style->multiline = false;
     style->format.size = 18;

@@ -21,9 +21,6 @@ namespace {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef __EMSCRIPTEN__
-        GTEST_SKIP() << "the web build has no text engine";
-#endif
         Promise::ResetForTesting();
         ColorStack::Instance().clear();
         Text::SetFlagReader([this](const std::string& name) -> std::optional<Value> {

@@ -13,12 +13,6 @@
 namespace kestrel::platform {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-#define SKIP_WITHOUT_TEXT_ENGINE() GTEST_SKIP() << "the web build has no text engine"
-#else
-#define SKIP_WITHOUT_TEXT_ENGINE() (void)0
-#endif
-
 std::string Lines(TextField& field) {
     std::string out;
     const std::u32string& chars = field.content().chars;
@@ -42,7 +36,6 @@ std::vector<uint8_t> Draw(TextField& field, int32_t w, int32_t h) {
 }
 
 TEST(TextFieldTest, MeasuresAndBreaksAsTheFontTablesSay) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     for (const golden::LayoutCase& c : golden::LayoutCases) {
         TextField field;
         TextFormat format;
@@ -86,7 +79,6 @@ TEST(TextFieldTest, FontNamesMapOntoTheTwoFaces) {
 }
 
 TEST(TextFieldTest, AlignmentMarginsAndIndentMoveTheLines) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     field.setWidth(204);
     field.setWordWrap(true);
@@ -112,7 +104,6 @@ TEST(TextFieldTest, AlignmentMarginsAndIndentMoveTheLines) {
 }
 
 TEST(TextFieldTest, TabsJustifyBulletsAndKerning) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     field.setWidth(304);
     field.setWordWrap(true);
@@ -167,7 +158,6 @@ TEST(TextFieldTest, TabsJustifyBulletsAndKerning) {
 }
 
 TEST(TextFieldTest, RightToLeftScriptsAreShapedRightToLeft) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     field.setText("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");  // four Hebrew letters
     const std::vector<LaidGlyph>& glyphs = field.layout().glyphs;
@@ -194,7 +184,6 @@ TEST(TextFieldTest, RightToLeftScriptsAreShapedRightToLeft) {
 }
 
 TEST(TextFieldTest, PlainAndMarkupTextReadBack) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     field.setText("a\r\nb\rc");
     EXPECT_EQ(field.text(), "a\nb\nc");
@@ -207,7 +196,6 @@ TEST(TextFieldTest, PlainAndMarkupTextReadBack) {
 }
 
 TEST(TextFieldTest, RasterisedBitmapsAreTheRecordedOnes) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     // FreeType's anti-aliasing gives the same pixels for one library version (2.12.1 with
     // HarfBuzz 6.0 and DejaVu 2.37 here); a new version may change these hashes.
     struct Case {
@@ -236,7 +224,6 @@ TEST(TextFieldTest, RasterisedBitmapsAreTheRecordedOnes) {
 }
 
 TEST(TextFieldTest, DrawsPremultipliedInTheFormatsColour) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     TextFormat format;
     format.color = 0x3366CC;
@@ -261,7 +248,6 @@ TEST(TextFieldTest, DrawsPremultipliedInTheFormatsColour) {
 }
 
 TEST(TextFieldTest, ShadowLiesUnderTheTextAlongItsAngle) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     TextFormat format;
     format.size = 20;
@@ -298,7 +284,6 @@ TEST(TextFieldTest, ShadowLiesUnderTheTextAlongItsAngle) {
 }
 
 TEST(TextFieldTest, InnerAndKnockoutShadows) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     TextFormat format;
     format.size = 30;
@@ -336,7 +321,6 @@ TEST(TextFieldTest, InnerAndKnockoutShadows) {
 }
 
 TEST(TextFieldTest, OutlandishSizesAndScalesStayBounded) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     TextFormat format;
     format.size = 1e300;
@@ -364,7 +348,6 @@ TEST(TextFieldTest, OutlandishSizesAndScalesStayBounded) {
 }
 
 TEST(TextFieldTest, DirectionChangesNothing) {
-    SKIP_WITHOUT_TEXT_ENGINE();
     TextField field;
     field.setText("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc");
     const double width = field.textWidth();
@@ -372,19 +355,6 @@ TEST(TextFieldTest, DirectionChangesNothing) {
     field.setText("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc");
     EXPECT_EQ(field.textWidth(), width);
 }
-
-#ifdef __EMSCRIPTEN__
-TEST(TextFieldTest, TheWebBuildRefusesByName) {
-    TextField field;
-    field.setText("x");
-    try {
-        field.textWidth();
-        FAIL();
-    } catch (const TextUnavailableError& e) {
-        EXPECT_STREQ(e.what(), "text rendering is not available in the web build");
-    }
-}
-#endif
 
 }  // namespace
 }  // namespace kestrel::platform
