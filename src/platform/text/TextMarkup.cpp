@@ -300,23 +300,29 @@ StyledText TextMarkup::Parse(const std::string& markup, const TextFormat& base) 
 }
 
 std::string TextMarkup::Escape(const std::u32string& text) {
+    return Escape(EncodeUtf8(text));
+}
+
+// The four characters are ASCII, so the UTF-8 bytes of every other code point pass unchanged.
+std::string TextMarkup::Escape(std::string_view utf8) {
     std::string out;
-    for (char32_t c : text) {
+    out.reserve(utf8.size());
+    for (char c : utf8) {
         switch (c) {
-            case U'&':
+            case '&':
                 out += "&amp;";
                 break;
-            case U'<':
+            case '<':
                 out += "&lt;";
                 break;
-            case U'>':
+            case '>':
                 out += "&gt;";
                 break;
-            case U'"':
+            case '"':
                 out += "&quot;";
                 break;
             default:
-                out += EncodeUtf8(std::u32string(1, c));
+                out += c;
         }
     }
     return out;

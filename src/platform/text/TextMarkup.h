@@ -11,6 +11,7 @@
 // opened beneath MaxDepth open tags is ignored like an unknown one.
 
 #include <string>
+#include <string_view>
 
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFormat.h"
@@ -30,6 +31,7 @@ public:
     static std::string Write(const StyledText& text);
     // The text with &, <, > and " as entities.
     static std::string Escape(const std::u32string& text);
+    static std::string Escape(std::string_view utf8);
 };
 
 }  // namespace kestrel::platform

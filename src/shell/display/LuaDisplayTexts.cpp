@@ -1,4 +1,5 @@
 #include "error/Error.h"
+#include "platform/text/TextMarkup.h"
 #include "shell/display/LuaDisplayMethods.h"
 #include "text/TextManager.h"
 
@@ -7,33 +8,9 @@ namespace {
 
 // Variable values come from players and servers: as markup they could restyle or hide the
 // text, so they are shown as written.
-std::string EscapeMarkup(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 Value Escaped(const Value& value) {
     if (value.isString())
-        return Value(EscapeMarkup(value.asString()));
+        return Value(platform::TextMarkup::Escape(value.asString()));
     if (value.isRecord()) {
         auto escaped = std::make_shared<Record>();
         for (const auto& [key, item] : *value.asRecord())
