@@ -68,7 +68,6 @@ void HeadlessTextEntry::pressField() {
     const double sy = field_.c * x + field_.d * y + field_.ty;
     focused_ = true;
     stage_.pointer(StageInputKind::PointerDown, sx, sy, false);
-    stage_.pointer(StageInputKind::PointerUp, sx, sy, false);
 }
 
 void HeadlessTextEntry::loseFocus() {

@@ -31,7 +31,7 @@ public:
     // Scripted input; each does nothing while no field is shown.
     void type(const std::string& text);
     void key(const KeyEvent& key);
-    // A pointer press at the field's centre, delivered by the stage as aimed at the field.
+    // A pointer press (down) at the field's centre, delivered by the stage as aimed at the field.
     void pressField();
     void loseFocus();
 
