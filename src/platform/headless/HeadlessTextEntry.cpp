@@ -6,58 +6,41 @@ namespace kestrel::platform {
 
 void HeadlessTextEntry::show(const TextEntryField& field, ITextEntryListener& listener) {
     field_ = field;
-    text_ = field_.field.text();
+    model_.setText(field_.field.text());
+    model_.setMultiline(field_.field.multiline());
     listener_ = &listener;
-    focused_ = allSelected_ = false;
+    focused_ = false;
 }
 
 void HeadlessTextEntry::focus() {
     if (!listener_)
         return;
     focused_ = true;
-    allSelected_ = true;
+    model_.selectAll();
 }
 
 void HeadlessTextEntry::hide() {
     listener_ = nullptr;
-    focused_ = allSelected_ = false;
-}
-
-void HeadlessTextEntry::changed() {
-    if (listener_)
-        listener_->onEntryChanged();
+    focused_ = false;
 }
 
 void HeadlessTextEntry::type(const std::string& text) {
     if (!listener_ || !focused_)
         return;
-    if (allSelected_)
-        text_.clear();
-    allSelected_ = false;
-    text_ += text;
-    changed();
+    model_.insert(text);
+    listener_->onEntryChanged();
 }
 
 void HeadlessTextEntry::key(const KeyEvent& key) {
     if (!listener_ || !focused_)
         return;
-    if (listener_->onEntryKey(key) || !listener_ || !key.down)
+    if (listener_->onEntryKey(key) || !listener_)
         return;
-    if (key.keyCode == keys::Enter && field_.field.multiline()) {
-        type("\n");
-    } else if (key.keyCode == keys::Backspace) {
-        if (allSelected_) {
-            text_.clear();
-        } else {
-            // The last character: its lead byte and any continuation bytes after it.
-            while (!text_.empty() && (static_cast<unsigned char>(text_.back()) & 0xC0) == 0x80)
-                text_.pop_back();
-            if (!text_.empty())
-                text_.pop_back();
-        }
-        allSelected_ = false;
-        changed();
-    }
+    const TextEntryClipboard clipboard{
+        [this]() -> std::optional<std::string> { return clipboard_; },
+        [this](const std::string& text) { clipboard_ = text; }};
+    if (model_.key(key, clipboard))
+        listener_->onEntryChanged();
 }
 
 void HeadlessTextEntry::pressField() {
@@ -73,7 +56,7 @@ void HeadlessTextEntry::pressField() {
 void HeadlessTextEntry::loseFocus() {
     if (!listener_ || !focused_)
         return;
-    focused_ = allSelected_ = false;
+    focused_ = false;
     listener_->onEntryFocusLost();
 }
 

@@ -60,7 +60,9 @@ protected:
     std::shared_ptr<Callback> callback(std::string name) {
         return std::make_shared<Callback>(&log, std::move(name));
     }
-    platform::HeadlessTextEntry& entry() { return host.stage().textEntry(); }
+    platform::HeadlessTextEntry& entry() {
+        return host.stage().textEntry();
+    }
 
     platform::HeadlessHost host;
     DisplayRef<Scene> scene = DisplayObject::Make<Scene>(nullptr, 800, 600);
