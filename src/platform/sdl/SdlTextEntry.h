@@ -37,6 +37,7 @@ public:
     std::string text() const override { return model_.text(); }
     void hide() override;
     bool shown() const override { return listener_ != nullptr; }
+    bool focused() const { return focused_; }
 
     Route route(const SDL_Event& event);
     // Draws the shown field into the window's framebuffer, leaving the GL state as it was.
