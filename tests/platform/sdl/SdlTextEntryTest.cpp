@@ -78,8 +78,8 @@ TEST(SdlTextEntry, EventsGoToTheFocusedFieldFirst) {
     lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     EXPECT_EQ(entry.route(lost), Route::Stage);
     EXPECT_FALSE(entry.focused());
-    EXPECT_EQ(listener.log, (std::vector<std::string>{"changed", "key 8", "changed", "key 13",
-                                                      "focus lost"}));
+    EXPECT_EQ(listener.log,
+              (std::vector<std::string>{"changed", "key 8", "changed", "key 13", "focus lost"}));
     entry.hide();
     EXPECT_EQ(entry.route(Button(SDL_MOUSEBUTTONDOWN, 20, 20)), Route::Stage);
 }
