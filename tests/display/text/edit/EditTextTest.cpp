@@ -295,6 +295,23 @@ TEST_F(DisplayListEditTest, ACallbackMayStartTheNextEditing) {
     EXPECT_EQ(log, (Lines{"a completed old", "b closed old"}));
 }
 
+TEST_F(EditTextTest, AnEditorGoingAwayClosesWhatItStarted) {
+    for (bool fired : {false, true}) {
+        SCOPED_TRACE(fired ? "active" : "waiting");
+        log.clear();
+        {
+            EditTextDisplayListTextField editor(host.stage(), host.timers());
+            editor.start(*text, "", callback("a"));
+            if (fired)
+                host.tick(0);
+        }
+        EXPECT_EQ(log, Lines{"a closed old"});
+        EXPECT_EQ(host.timers().pending(), 0u);
+        EXPECT_FALSE(entry().shown());
+        EXPECT_TRUE(text->visible());
+    }
+}
+
 TEST_F(DisplayListEditTest, StartRefusesAMissingCallback) {
     EXPECT_THROW(editor.start(*text, "", nullptr), Error);
     EXPECT_FALSE(editor.is_active());
