@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessTextEntry.h"
 
+#include <utility>
+
 #include "platform/headless/HeadlessStage.h"
 
 namespace kestrel::platform {
@@ -17,6 +19,8 @@ void HeadlessTextEntry::focus() {
         return;
     focused_ = true;
     model_.selectAll();
+    if (std::exchange(loseWhileFocusing_, false))
+        listener_->onEntryFocusLost();
 }
 
 void HeadlessTextEntry::hide() {

@@ -37,6 +37,9 @@ public:
     // A pointer press (down) at the field's centre, delivered by the stage as aimed at the field.
     void pressField();
     void loseFocus();
+    // Makes the next focusing report a focus loss while it runs, as a soft keyboard that is
+    // still coming up may.
+    void loseFocusWhileFocusing() { loseWhileFocusing_ = true; }
 
 private:
     HeadlessStage& stage_;
@@ -45,6 +48,7 @@ private:
     TextEntryModel model_;
     std::string clipboard_;
     bool focused_ = false;
+    bool loseWhileFocusing_ = false;
 };
 
 }  // namespace kestrel::platform

@@ -232,8 +232,11 @@ TEST_F(DisplayListEditTest, PressesOnTheStageCloseAndFocusLossCloses) {
     host.stage().pointer(platform::StageInputKind::PointerDown, 5, 5);
     EXPECT_EQ(log, Lines{"a closed old"});
 
+    // A focus loss the focusing itself reports ends nothing; a later one closes.
+    entry().loseFocusWhileFocusing();
     editor.start(*text, "", callback("b"));
     host.tick(0);
+    EXPECT_TRUE(editor.is_active());
     entry().type("x");
     entry().loseFocus();
     EXPECT_EQ(log, (Lines{"a closed old", "b closed x"}));
@@ -312,6 +315,14 @@ TEST_F(EditTextTest, AnEditorGoingAwayClosesWhatItStarted) {
     }
 }
 
+TEST_F(DisplayListEditTest, AHiddenTextStaysHiddenAfterItsEditing) {
+    text->setVisible(false);
+    editor.start(*text, "", callback("a"));
+    host.tick(0);
+    editor.stop();
+    EXPECT_FALSE(text->visible());
+}
+
 TEST_F(DisplayListEditTest, StartRefusesAMissingCallback) {
     EXPECT_THROW(editor.start(*text, "", nullptr), Error);
     EXPECT_FALSE(editor.is_active());
@@ -370,6 +381,16 @@ TEST_F(SystemEntryEditTest, TheControlCoversTheBoxAtTheTextsSizeOnScreen) {
     EXPECT_EQ(field.field.defaultTextFormat().size, 40);
     EXPECT_EQ(field.field.defaultTextFormat().italic, false);
     EXPECT_EQ(entry().text(), "old");
+}
+
+TEST_F(SystemEntryEditTest, AMirroredTextKeepsItsSizeOnScreen) {
+    text->transform().setScaleX(-2);
+    text->transform().setScaleY(2);
+    editor.start(*text, "", callback("a"));
+    const platform::TextEntryField& field = entry().field();
+    EXPECT_EQ(field.field.defaultTextFormat().size, 40);
+    EXPECT_EQ(field.tx, -360);
+    EXPECT_EQ(field.field.width(), 400);
 }
 
 TEST_F(SystemEntryEditTest, OtherEndsCloseWithTheControlsText) {
