@@ -6,6 +6,7 @@
 #include "async/Async.h"
 #include "debug/Profiler.h"
 #include "display/scene/ControllerSceneInput.h"
+#include "display/text/edit/EditTextDisplayListTextField.h"
 #include "log/Logger.h"
 
 namespace kestrel {
@@ -46,6 +47,8 @@ SceneContainer::SceneContainer(platform::IStage& stage, RenderDevice& device, in
     }
     if (cursor_ && touch_)
         Log.warning("ui", "Both touch and mouse are supported");
+    editor_ = std::make_unique<EditTextDisplayListTextField>(stage_);
+    editing_ = editor_.get();
     stage_.addListener(this);
     if constexpr (DeveloperData::DeveloperBuild) {
         std::weak_ptr<int> alive = alive_;

@@ -14,7 +14,8 @@
 // each touch point gets an input from its begin to its end. Keys, pointer input and buffered
 // touches wait for the next drawing frame and are replayed there in arrival order (an event
 // whose handling fails is not replayed again); other touches are handled at once. A key that
-// no listener cancels may act as a developer key.
+// no listener cancels may act as a developer key. While a text is being edited the keys are
+// the editor's, and a press on the stage itself stops the editing.
 //
 // The "framerate" developer variable and the developer keys exist only in developer builds;
 // only finite rates from 1 to 240 are taken, anything else sets 60.
@@ -57,8 +58,8 @@ public:
     SceneContainer& operator=(const SceneContainer&) = delete;
 
     void setContextListener(ContextListener listener) { contextListener_ = std::move(listener); }
-    // The text editing operation; none leaves keys and presses to the scene and cancels every
-    // editing asked for.
+    // The text editing operation: the container's own overlay editor unless replaced; none
+    // leaves keys and presses to the scene and cancels every editing asked for.
     void setTextEditing(IEditText* editing) { editing_ = editing; }
     IEditText* textEditing() const { return editing_; }
     void startEditing(Text& text, const std::string& label,
@@ -112,6 +113,7 @@ private:
     SceneRef scene_;
     std::unique_ptr<Render2D> renderer_;
     std::unique_ptr<ISceneInput> input_;
+    std::unique_ptr<IEditText> editor_;
     IEditText* editing_ = nullptr;
     bool cursor_ = false, touch_ = false, bufferTouch_ = false;
     int32_t mouseInput_ = -1;

@@ -1,5 +1,7 @@
 #include "platform/browser/CanvasStage.h"
 
+#include "platform/browser/BrowserKeys.h"
+
 #if defined(__EMSCRIPTEN__)
 
 #include <emscripten.h>
@@ -90,25 +92,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
-    KeyEvent key;
-    int32_t code = static_cast<int32_t>(e->keyCode);
-    // Firefox's codes of three punctuation keys, and the Command keys.
-    if (code == 59)
-        code = 186;
-    else if (code == 61)
-        code = 187;
-    else if (code == 173)
-        code = 189;
-    else if (code == 91 || code == 93 || code == 224)
-        code = keys::Command;
-    key.keyCode = code;
-    key.down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    key.controlKey = e->ctrlKey;
-    key.commandKey = e->metaKey;
-    key.ctrlKey = e->ctrlKey || e->metaKey;
-    key.shiftKey = e->shiftKey;
-    key.altKey = e->altKey;
-    StageOf(data).key(key);
+    StageOf(data).key(BrowserKeyEvent(type, *e));
     return EM_FALSE;
 }
 
@@ -128,6 +112,28 @@ EM_BOOL OnAnimationFrame(double now, void* data) {
 }
 
 }  // namespace
+
+KeyEvent BrowserKeyEvent(int type, const EmscriptenKeyboardEvent& e) {
+    KeyEvent key;
+    int32_t code = static_cast<int32_t>(e.keyCode);
+    // Firefox's codes of three punctuation keys, and the Command keys.
+    if (code == 59)
+        code = 186;
+    else if (code == 61)
+        code = 187;
+    else if (code == 173)
+        code = 189;
+    else if (code == 91 || code == 93 || code == 224)
+        code = keys::Command;
+    key.keyCode = code;
+    key.down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    key.controlKey = e.ctrlKey;
+    key.commandKey = e.metaKey;
+    key.ctrlKey = e.ctrlKey || e.metaKey;
+    key.shiftKey = e.shiftKey;
+    key.altKey = e.altKey;
+    return key;
+}
 
 CanvasStage::CanvasStage(std::string canvas, IClock& clock)
     : canvas_(std::move(canvas)), clock_(clock), start_(clock.nowMs()) {

@@ -7,12 +7,13 @@
 // touch begins are taken on the canvas; moves and releases anywhere in the document, so that a
 // press always ends. Wheel events keep the browser's own handling. The browser has no native
 // layer this stage manages: the loaders of this build show nothing, and an object placed on it
-// is refused.
+// is refused. Its text-entry overlay is an HTML input over the canvas (BrowserTextEntry).
 
 #include <string>
 
 #include "platform/Platform.h"
 #include "platform/Stage.h"
+#include "platform/browser/BrowserTextEntry.h"
 
 #if defined(__EMSCRIPTEN__)
 
@@ -39,6 +40,7 @@ public:
     void usePerTouchPointInput() override { perTouchPoint_ = true; }
     void addNative(INativeStageObject& object) override;
     void removeNative(INativeStageObject& object) override;
+    ITextEntryOverlay* textEntryOverlay() override { return &textEntry_; }
 
     // Called by the browser's callbacks.
     void pointer(StageInputKind kind, double clientX, double clientY, bool onStage);
@@ -62,6 +64,7 @@ private:
     double lastFrame_ = -1;
     bool perTouchPoint_ = false;
     FrameLoop* loop_ = nullptr;
+    BrowserTextEntry textEntry_{canvas_};
 };
 
 }  // namespace kestrel::platform

@@ -1,63 +1,50 @@
 #include "platform/headless/HeadlessTextEntry.h"
 
+#include <utility>
+
 #include "platform/headless/HeadlessStage.h"
 
 namespace kestrel::platform {
 
 void HeadlessTextEntry::show(const TextEntryField& field, ITextEntryListener& listener) {
     field_ = field;
-    text_ = field_.field.text();
+    model_.setText(field_.field.text());
+    model_.setMultiline(field_.field.multiline());
     listener_ = &listener;
-    focused_ = allSelected_ = false;
+    focused_ = false;
 }
 
 void HeadlessTextEntry::focus() {
     if (!listener_)
         return;
     focused_ = true;
-    allSelected_ = true;
+    model_.selectAll();
+    if (std::exchange(loseWhileFocusing_, false))
+        listener_->onEntryFocusLost();
 }
 
 void HeadlessTextEntry::hide() {
     listener_ = nullptr;
-    focused_ = allSelected_ = false;
-}
-
-void HeadlessTextEntry::changed() {
-    if (listener_)
-        listener_->onEntryChanged();
+    focused_ = false;
 }
 
 void HeadlessTextEntry::type(const std::string& text) {
     if (!listener_ || !focused_)
         return;
-    if (allSelected_)
-        text_.clear();
-    allSelected_ = false;
-    text_ += text;
-    changed();
+    model_.insert(text);
+    listener_->onEntryChanged();
 }
 
 void HeadlessTextEntry::key(const KeyEvent& key) {
     if (!listener_ || !focused_)
         return;
-    if (listener_->onEntryKey(key) || !listener_ || !key.down)
+    if (listener_->onEntryKey(key) || !listener_)
         return;
-    if (key.keyCode == keys::Enter && field_.field.multiline()) {
-        type("\n");
-    } else if (key.keyCode == keys::Backspace) {
-        if (allSelected_) {
-            text_.clear();
-        } else {
-            // The last character: its lead byte and any continuation bytes after it.
-            while (!text_.empty() && (static_cast<unsigned char>(text_.back()) & 0xC0) == 0x80)
-                text_.pop_back();
-            if (!text_.empty())
-                text_.pop_back();
-        }
-        allSelected_ = false;
-        changed();
-    }
+    const TextEntryClipboard clipboard{
+        [this]() -> std::optional<std::string> { return clipboard_; },
+        [this](const std::string& text) { clipboard_ = text; }};
+    if (model_.key(key, clipboard))
+        listener_->onEntryChanged();
 }
 
 void HeadlessTextEntry::pressField() {
@@ -68,13 +55,12 @@ void HeadlessTextEntry::pressField() {
     const double sy = field_.c * x + field_.d * y + field_.ty;
     focused_ = true;
     stage_.pointer(StageInputKind::PointerDown, sx, sy, false);
-    stage_.pointer(StageInputKind::PointerUp, sx, sy, false);
 }
 
 void HeadlessTextEntry::loseFocus() {
     if (!listener_ || !focused_)
         return;
-    focused_ = allSelected_ = false;
+    focused_ = false;
     listener_->onEntryFocusLost();
 }
 

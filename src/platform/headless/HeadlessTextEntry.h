@@ -1,12 +1,12 @@
 #pragma once
 // The headless stage's text-entry overlay, a scripted editor for tests: it keeps the field it
 // was given, and a test types into it, presses keys in it, presses on it and takes its focus
-// away. Typing replaces the text while the whole of it is selected and appends otherwise; a
-// key the client does not take edits as a plain field would (Enter breaks the line of a
-// multi-line field, Backspace removes the selection or the last character).
+// away. Typing replaces the selection; a key the client does not take edits as the desktop's
+// field does (TextEntryModel), over a clipboard of its own.
 
 #include <string>
 
+#include "platform/TextEntryModel.h"
 #include "platform/TextEntryOverlay.h"
 
 namespace kestrel::platform {
@@ -20,29 +20,35 @@ public:
     void show(const TextEntryField& field, ITextEntryListener& listener) override;
     void place(const TextEntryField& field) override { field_ = field; }
     void focus() override;
-    std::string text() const override { return text_; }
+    std::string text() const override { return model_.text(); }
     void hide() override;
     bool shown() const override { return listener_ != nullptr; }
 
     // The field as last shown or placed.
     const TextEntryField& field() const { return field_; }
     bool focused() const { return focused_; }
-    bool allSelected() const { return allSelected_; }
+    bool allSelected() const {
+        return model_.anchor() == 0 && model_.caret() == model_.text().size();
+    }
+    std::string& clipboard() { return clipboard_; }
     // Scripted input; each does nothing while no field is shown.
     void type(const std::string& text);
     void key(const KeyEvent& key);
-    // A pointer press at the field's centre, delivered by the stage as aimed at the field.
+    // A pointer press (down) at the field's centre, delivered by the stage as aimed at the field.
     void pressField();
     void loseFocus();
+    // Makes the next focusing report a focus loss while it runs, as a soft keyboard that is
+    // still coming up may.
+    void loseFocusWhileFocusing() { loseWhileFocusing_ = true; }
 
 private:
-    void changed();
-
     HeadlessStage& stage_;
     ITextEntryListener* listener_ = nullptr;
     TextEntryField field_;
-    std::string text_;
-    bool focused_ = false, allSelected_ = false;
+    TextEntryModel model_;
+    std::string clipboard_;
+    bool focused_ = false;
+    bool loseWhileFocusing_ = false;
 };
 
 }  // namespace kestrel::platform

@@ -4,13 +4,14 @@
 
 namespace kestrel::platform {
 
-std::unique_ptr<SdlGpuContext> SdlGpuContext::Create(SDL_Window* window) {
+std::unique_ptr<SdlGpuContext> SdlGpuContext::Create(SDL_Window* window,
+                                                     std::function<void()> beforeSwap) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    std::unique_ptr<SdlGpuContext> gpu(new SdlGpuContext(window));
+    std::unique_ptr<SdlGpuContext> gpu(new SdlGpuContext(window, std::move(beforeSwap)));
     gpu->context_ = SDL_GL_CreateContext(window);
     if (!gpu->context_)
         throw GpuError(std::string("SDL: no OpenGL ES 3 context: ") + SDL_GetError());

@@ -18,6 +18,7 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
     stage_ = std::make_unique<SdlStage>(window_->handle(), clock_);
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
     render_ = std::make_unique<SdlRenderHost>(window_->handle());
+    render_->setBeforeSwap([this] { stage_->textEntry().draw(); });
     previousRender_ = IRenderHost::install(render_.get());
     // The output's pump runs on this host's timers, so it starts once they are installed.
     try {
@@ -56,6 +57,8 @@ void SdlHost::guarded(const std::function<void()>& f) {
 void SdlHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Keys typed into the text-entry field are the field's alone.
+        const bool typing = stage_->textEntry().focused();
         guarded([&] { stage_->handle(event); });
         switch (event.type) {
             case SDL_QUIT:
@@ -63,6 +66,8 @@ void SdlHost::pumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (typing)
+                    break;
                 if (std::optional<KeyEvent> key = SdlKeys::Event(event.key); key && keyHandler_)
                     guarded([&] { keyHandler_(*key); });
                 break;

@@ -20,7 +20,7 @@ StageInput At(StageInputKind kind, double x, double y) {
 }  // namespace
 
 SdlStage::SdlStage(SDL_Window* window, IClock& clock)
-    : window_(window), clock_(clock), start_(clock.nowMs()) {}
+    : window_(window), clock_(clock), start_(clock.nowMs()), textEntry_(window) {}
 
 int32_t SdlStage::width() const {
     int w = 0, h = 0;
@@ -129,8 +129,13 @@ void SdlStage::handle(const SDL_Event& event) {
         deliverResize();
         return;
     }
-    if (std::optional<StageInput> in = Translate(event, width(), height(), perTouchPoint_))
+    const SdlTextEntry::Route route = textEntry_.route(event);
+    if (route == SdlTextEntry::Route::Taken)
+        return;
+    if (std::optional<StageInput> in = Translate(event, width(), height(), perTouchPoint_)) {
+        in->onStage = route == SdlTextEntry::Route::Stage;
         deliverInput(*in);
+    }
 }
 
 }  // namespace kestrel::platform

@@ -6,7 +6,8 @@
 // cursor; touch points are there when SDL sees a touch device, and arrive per touch point
 // only once asked for (the pointer events SDL makes from touches are then left out). The
 // desktop has no native layer: the loaders of this build show nothing, and an object placed
-// on it is refused.
+// on it is refused. Its text-entry overlay is drawn by the project (SdlTextEntry) and sees
+// each event first.
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Stage.h"
+#include "platform/sdl/SdlTextEntry.h"
 
 namespace kestrel::platform {
 
@@ -34,6 +36,8 @@ public:
     void usePerTouchPointInput() override { perTouchPoint_ = true; }
     void addNative(INativeStageObject& object) override;
     void removeNative(INativeStageObject& object) override;
+    ITextEntryOverlay* textEntryOverlay() override { return &textEntry_; }
+    SdlTextEntry& textEntry() { return textEntry_; }
 
     // Delivers what the event means to the stage's listeners.
     void handle(const SDL_Event& event);
@@ -52,6 +56,7 @@ private:
     int64_t start_;
     double frameRate_ = DefaultFrameRate;
     bool perTouchPoint_ = false;
+    SdlTextEntry textEntry_;
 };
 
 }  // namespace kestrel::platform

@@ -553,6 +553,7 @@ TEST_F(SceneContainerTest, EditingATextGoesThroughItsSceneToTheEditorOrIsCancele
     holder->appendChild(text.get());
     container->scene().appendChild(holder.get());
     // Without an editor, in no scene, disposed: each cancelled at once.
+    container->setTextEditing(nullptr);
     text->startEditing("a", callback);
     container->setTextEditing(&editing);
     holder->removeFromParent();
@@ -566,6 +567,34 @@ TEST_F(SceneContainerTest, EditingATextGoesThroughItsSceneToTheEditorOrIsCancele
     EXPECT_EQ(callback->canceled, 3);
     EXPECT_EQ(callback->calls, 3);
     EXPECT_THROW(text->startEditing("e", nullptr), Error);
+}
+
+TEST_F(SceneContainerTest, TheOwnEditorKeepsPressesOnTheFieldAndStopsAtAPressOnTheStage) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no text engine";
+#endif
+    start();
+    auto callback = std::make_shared<CountingCallback>();
+    DisplayRef<Text> text = DisplayObject::Make<Text>(std::make_shared<TextStyle>(), 50, 20,
+                                                      std::optional<std::string>("name"));
+    container->scene().appendChild(text.get());
+    text->startEditing("", callback);
+    tick();
+    platform::HeadlessTextEntry& entry = host.stage().textEntry();
+    ASSERT_TRUE(entry.shown());
+    calls.clear();
+    entry.pressField();
+    host.stage().key(Key(65));
+    tick();
+    EXPECT_EQ(calls, (Lines{"process"}));
+    EXPECT_TRUE(container->textEditing()->is_active());
+    EXPECT_EQ(callback->calls, 0);
+    host.stage().pointer(platform::StageInputKind::PointerDown, 300, 300);
+    EXPECT_EQ(callback->calls, 1);
+    EXPECT_FALSE(entry.shown());
+    tick();
+    EXPECT_EQ(calls, (Lines{"process", "trusted", "move 0 300,300", "begin 0", "process",
+                            "untrusted", "process"}));
 }
 
 TEST_F(SceneContainerTest, KeysGoToTheSceneUnlessANativeFieldOrTextEditingHasThem) {

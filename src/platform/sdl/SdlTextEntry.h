@@ -1,0 +1,63 @@
+#pragma once
+// The desktop's text-entry overlay: a field the project draws above the GPU picture with its
+// own text engine, just before the buffers are swapped, on a white box with a caret and the
+// selection highlighted. It edits through TextEntryModel (caret, selection, clipboard keys),
+// takes SDL's text input and composition events while it has the focus, and loses the focus
+// with the window. The stage asks it first about each event (route): presses on the field and
+// keys while it has the focus reach the stage's listeners aimed at the field. Only the field's
+// scale and position are followed; a rotated text gets an upright field.
+
+#include <SDL.h>
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+#include "platform/TextEntryModel.h"
+#include "platform/TextEntryOverlay.h"
+
+namespace kestrel::platform {
+
+class SdlTextEntry : public ITextEntryOverlay {
+public:
+    enum class Route {
+        Stage,  // delivered as usual
+        Field,  // delivered aimed at the field
+        Taken,  // not delivered
+    };
+
+    explicit SdlTextEntry(SDL_Window* window) : window_(window) {}
+    ~SdlTextEntry() override;
+    SdlTextEntry(const SdlTextEntry&) = delete;
+    SdlTextEntry& operator=(const SdlTextEntry&) = delete;
+
+    void show(const TextEntryField& field, ITextEntryListener& listener) override;
+    void place(const TextEntryField& field) override { field_ = field; }
+    void focus() override;
+    std::string text() const override { return model_.text(); }
+    void hide() override;
+    bool shown() const override { return listener_ != nullptr; }
+    bool focused() const { return focused_; }
+
+    Route route(const SDL_Event& event);
+    // Draws the shown field into the window's framebuffer, leaving the GL state as it was.
+    void draw();
+
+private:
+    bool contains(double x, double y) const;
+    void blur();
+    void changed();
+    void paint(std::vector<uint8_t>& bgra, int32_t width, int32_t height, double sx, double sy);
+    bool prepareGl();
+
+    SDL_Window* window_;
+    ITextEntryListener* listener_ = nullptr;
+    TextEntryField field_;
+    TextEntryModel model_;
+    bool focused_ = false;
+    // GL objects of the context they were made in.
+    SDL_GLContext glContext_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+};
+
+}  // namespace kestrel::platform
