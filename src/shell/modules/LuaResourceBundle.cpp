@@ -22,10 +22,9 @@ std::shared_ptr<ResourceTag> FindTag(ResourceTagSet& tags, const std::string& na
 }
 
 // The functions that make display objects, refused by name until they are built.
-constexpr const char* NotBuilt[] = {"GetTextFormat",     "CreateSymbol",
-                                    "CreateSpriteSlice", "CreateSpritePanel",
-                                    "CreateLoaderSymbol", "CreateTextureSprite",
-                                    "CreateTextureByPathSprite"};
+constexpr const char* NotBuilt[] = {
+    "GetTextFormat",      "CreateSymbol",        "CreateSpriteSlice",        "CreateSpritePanel",
+    "CreateLoaderSymbol", "CreateTextureSprite", "CreateTextureByPathSprite"};
 
 }  // namespace
 

@@ -22,9 +22,10 @@ TEST_F(LuaResourceBundleTest, LoadSyncReadsTheBundleAndResumesWithTrueEvenWhenIt
     addUiBundle();
     EXPECT_EQ(run("out = show(bundle.LoadSync('/bundle/ui.res'))"), Value("true, nil"));
     ASSERT_NE(tag("GameUI.Task"), nullptr);
-    EXPECT_EQ(Eval(lua(), "return show(bundle.ExistsSymbol('GameUI.Task.Button'), "
-                          "bundle.ExistsSymbol('GameUI.Task.Missing'), "
-                          "bundle.ExistsFormat('GameUI.Title'), bundle.ExistsFormat('GameUI.Body'))"),
+    EXPECT_EQ(Eval(lua(),
+                   "return show(bundle.ExistsSymbol('GameUI.Task.Button'), "
+                   "bundle.ExistsSymbol('GameUI.Task.Missing'), "
+                   "bundle.ExistsFormat('GameUI.Title'), bundle.ExistsFormat('GameUI.Body'))"),
               Value("true, false, true, false"));
 
     for (const char* path : {"/bundle/missing.res", ""}) {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "lua/ScriptPackFixtures.h"
-#include "shell/modules/ResourceModulesRig.h"
 #include "platform/headless/MemoryLocalFiles.h"
-#include "vfs/file/FileSystemResource.h"
+#include "shell/modules/ResourceModulesRig.h"
 #include "text/TextManager.h"
 #include "vfs/devel/VFSDevelFS.h"
+#include "vfs/file/FileSystemResource.h"
 
 namespace kestrel {
 namespace {
@@ -26,26 +26,25 @@ class LuaResourceModuleTest : public resmod_testing::ResourceModulesRig {
 protected:
     void putModule(const std::string& name, const std::string& source) {
         ByteArray bytes = Chunk(source);
-        context.scriptRegistry()->put(name, "@" + name + ".lua",
-                                      std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.length()));
+        context.scriptRegistry()->put(
+            name, "@" + name + ".lua",
+            std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.length()));
     }
 };
 
 TEST_F(LuaResourceModuleTest, FontsAreBuiltInSoTheirFunctionsOnlyAnswer) {
     EXPECT_EQ(Eval(lua(), "return show(resmgr.LoadFont('Arial', '/fonts/arial.ttf'))"),
               Value("true, nil"));
-    EXPECT_EQ(Eval(lua(), "return select('#', resmgr.SetFontAlias('Title', 'Arial'))"),
-              Value(0));
+    EXPECT_EQ(Eval(lua(), "return select('#', resmgr.SetFontAlias('Title', 'Arial'))"), Value(0));
 }
 
 TEST_F(LuaResourceModuleTest, LoadScriptsPutsThePackIntoTheRegistryAndRunsItsPreloadList) {
-    files->files["/scripts/game.luap"] =
-        PackWriter()
-            .preload({"game.a"})
-            .data()
-            .script("game/a.lua", "preloaded = true return 'A'")
-            .script("game/b.lua", "return 'B'")
-            .file();
+    files->files["/scripts/game.luap"] = PackWriter()
+                                             .preload({"game.a"})
+                                             .data()
+                                             .script("game/a.lua", "preloaded = true return 'A'")
+                                             .script("game/b.lua", "return 'B'")
+                                             .file();
     EXPECT_EQ(run("out = show(resmgr.LoadScripts('game.luap'))"), Value("true, true"));
     EXPECT_EQ(Eval(lua(), "return preloaded"), Value(true));
     EXPECT_EQ(Eval(lua(), "return require('game.b')"), Value("B"));
@@ -57,11 +56,10 @@ TEST_F(LuaResourceModuleTest, PackNamesStayInsideTheScriptFolder) {
     files->files["/secret"] = PackWriter().data().script("x.lua", "escaped = true").file();
     for (const char* name : {"../secret", "/secret", "a/b", "..", "."}) {
         SCOPED_TRACE(name);
-        Value error = Eval(lua(), std::string("return select(2, pcall(resmgr.LoadScripts, '") +
-                                      name + "'))");
-        EXPECT_EQ(error.asString().rfind(std::string("LoadScripts refuses the pack name '") +
-                                             name + "': ",
-                                         0),
+        Value error =
+            Eval(lua(), std::string("return select(2, pcall(resmgr.LoadScripts, '") + name + "'))");
+        EXPECT_EQ(error.asString().rfind(
+                      std::string("LoadScripts refuses the pack name '") + name + "': ", 0),
                   0u)
             << error.asString();
     }

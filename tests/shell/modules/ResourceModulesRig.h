@@ -78,15 +78,23 @@ protected:
     }
 
     // A bundle at /bundle/ui.res: the atlas "ui" with the piece "button", the group
-    // "GameUI.Task" over it, the sprite "GameUI.Task.Button", the format "GameUI.Title".
+    // "GameUI.Task" over it, the sprite "GameUI.Task.Button", the format "GameUI.Title"; the
+    // atlas "combo" with its group "GameUI.TaskComboPlus" and the sprite
+    // "GameUI.TaskComboPlus.TaskComboPlus"; and the group "GameUI" over both atlases.
     void addUiBundle() {
         addAtlas(64, 32, {{"button", 0, 0, 64, 32}}, "ui");
+        addAtlas(16, 16, {{"combo", 0, 0, 16, 16}}, "combo");
         testing::ResourceBundleWriter w;
         testing::BundleRef atlas = w.atlas("ui");
+        testing::BundleRef combo = w.atlas("combo");
         w.symbol("GameUI.Task", w.group({atlas}));
         w.symbol("GameUI.Task.Button",
                  w.sprite({-32, -16, 32, 16}, {-32, -16, 32, 16}, atlas, "button"));
         w.symbol("GameUI.Title", w.textFormat("DejaVu Sans", 20, 0x336699));
+        w.symbol("GameUI.TaskComboPlus", w.group({combo}));
+        w.symbol("GameUI.TaskComboPlus.TaskComboPlus",
+                 w.sprite({-8, -8, 8, 8}, {-8, -8, 8, 8}, combo, "combo"));
+        w.symbol("GameUI", w.group({atlas, combo}));
         files->files["/bundle/ui.res"] = w.file();
     }
 
