@@ -13,6 +13,7 @@
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
+#include "shell/display/LuaDisplayModule.h"
 #include "shell/modules/LuaResourceBundle.h"
 #include "shell/modules/LuaResourceModule.h"
 #include "text/TextManager.h"
@@ -38,7 +39,8 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
     return {
         {"core.dev", [](ApplicationContext&) { return ProcessWide<LuaDevModule>(); }},
         {"core.debug", nullptr},
-        {"core.display", nullptr},
+        {LuaDisplayModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaDisplayModule>(c); }},
         {LuaResourceModule::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaResourceModule>(c); }},
         {"core.fx", nullptr},
@@ -48,7 +50,8 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.log", nullptr},
         {"core.time", nullptr},
         {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
-        {"core.input", nullptr},
+        {LuaInputModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaInputModule>(c); }},
         {"core.localstorage",
          [](ApplicationContext&) {
              return ProcessWide<LuaLocalStorage>(std::ref(UserPrefs::Instance()));
