@@ -37,14 +37,24 @@ TEST_F(LuaResourceErrorsTest, EveryErrorText) {
          "LoadSync waits for its result: call it from a coroutine"},
         {"bundle.LoadTagSync('GameUI.Task')",
          "LoadTagSync waits for its result: call it from a coroutine"},
-        {"bundle.GetTextFormat('GameUI.Title')", "GetTextFormat is not built yet"},
-        {"bundle.CreateSymbol('GameUI.Task.Button')", "CreateSymbol is not built yet"},
-        {"bundle.CreateSpriteSlice('GameUI.Task.Button')", "CreateSpriteSlice is not built yet"},
-        {"bundle.CreateSpritePanel('GameUI.Task.Button')", "CreateSpritePanel is not built yet"},
-        {"bundle.CreateLoaderSymbol('GameUI.Task.Button')", "CreateLoaderSymbol is not built yet"},
-        {"bundle.CreateTextureSprite('Backdrop')", "CreateTextureSprite is not built yet"},
-        {"bundle.CreateTextureByPathSprite('/bundle/b.png')",
-         "CreateTextureByPathSprite is not built yet"},
+        {"bundle.CreateSpriteSlice('GameUI.Task.None')",
+         "'GameUI.Task.None' is not a sprite template"},
+        {"bundle.CreateSpritePanel('GameUI.Task.None')",
+         "'GameUI.Task.None' is not a sprite template"},
+        {"bundle.CreateSpriteSlice('GameUI')", "'GameUI' is not a sprite template"},
+        {"bundle.CreateSpritePanel('GameUI.Title')", "'GameUI.Title' is not a sprite template"},
+        {"bundle.CreateTextureSprite('Backdrop')",
+         "CreateTextureSprite: no texture is registered under the name 'Backdrop'"},
+        {"bundle.CreateSpriteSlice('GameUI.Task.Button').getSliceLeft()",
+         "expected self to be SpriteSlice (method call with '.' instead of ':'?)"},
+        {"bundle.CreateSpriteSlice('GameUI.Task.Button').setSliceBottom("
+         "bundle.CreateSymbol('GameUI.Task.Button'), 1)",
+         "expected self to be SpriteSlice (method call with '.' instead of ':'?)"},
+        {"bundle.CreateSpriteSlice('GameUI.Task.Button').getSliceTop({})",
+         "expected self to be SpriteSlice (method call with '.' instead of ':'?)"},
+        {"(function() local s = bundle.CreateSpriteSlice('GameUI.Task.Button') s:dispose() "
+         "return s:setSliceRight(0.5) end)()",
+         "attempt to use a disposed DisplayObject"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Eval(lua(), std::string("return select(2, pcall(function() return ") + c.call +
@@ -55,6 +65,8 @@ TEST_F(LuaResourceErrorsTest, EveryErrorText) {
     // The refused waits left nothing behind: no request on the tag, no pack read.
     EXPECT_EQ(context.tags()->findTag("GameUI.Task")->requests(), 0);
     EXPECT_EQ(logged("error", "$(msg)"), 0u);
+    // A name without any template is reported as missing before it is refused.
+    EXPECT_EQ(logged("warning", "Missing symbol '$(name)'"), 3u);
 }
 
 // A coroutine of the coroutine library cannot wait either; it is told so, and nothing starts.
