@@ -73,7 +73,8 @@ int LuaResourceModule::load(LuaState& lua) {
          })},
         {"LoadTexts", LuaFunction::Make([context](LuaState& l) {
              std::string path = TextArg(l, 1);
-             return WaitFor(l, "LoadTexts", [context, path] {
+             std::weak_ptr<bool> run = l.getContext().aliveToken();
+             return WaitFor(l, "LoadTexts", [context, path, run] {
                  PromisePtr bytes;
                  try {
                      bytes = context->dataRegistry()->request(path);
@@ -82,7 +83,11 @@ int LuaResourceModule::load(LuaState& lua) {
                      return Promise::Resolve(Value());
                  }
                  return bytes->then(
-                     [](const Value& data) {
+                     [run](const Value& data) {
+                         // Texts read after a reload belong to the run that asked: the new
+                         // run imports its own, and would find these ids taken.
+                         if (run.expired())
+                             return Value();
                          try {
                              TextManager::Instance().parseCSV(*data.asBytes());
                          } catch (...) {

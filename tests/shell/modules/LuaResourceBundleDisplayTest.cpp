@@ -139,5 +139,15 @@ TEST_F(LuaResourceBundleDisplayTest, GetTextFormatGivesTheFormatObjectOrTheDefau
     EXPECT_EQ(log.at("warning").back().text, "Missing text format 'Body'");
 }
 
+TEST_F(LuaResourceBundleDisplayTest, EachRunRegistersTheSpriteSliceTypeInItsOwnContext) {
+    context.reset();
+    context.reload();
+    Eval(lua(), "bundle = require('core.bundle')");
+    run("bundle.LoadSync('/bundle/ui.res')");
+    Eval(lua(), "slice = bundle.CreateSpriteSlice('GameUI.Task.Button')");
+    EXPECT_EQ(className("slice"), "kestrel::SpriteSlice");
+    EXPECT_EQ(Eval(lua(), "slice:setSliceTop(0.5) return slice:getSliceTop()"), Value(0.5));
+}
+
 }  // namespace
 }  // namespace kestrel

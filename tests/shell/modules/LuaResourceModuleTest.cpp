@@ -106,6 +106,24 @@ TEST_F(LuaResourceModuleTest, LoadTextsImportsTheTableAndAlwaysResumesWithTrue) 
     texts.reset();
 }
 
+TEST_F(LuaResourceModuleTest, TextsReadAfterAReloadAreDropped) {
+    TextManager& texts = TextManager::Instance();
+    files->files["/data/texts.csv"] = ByteArray::fromString("id,en\nhello,Hello there\n");
+    files->deferred = true;
+    Eval(lua(), "async(function() resmgr.LoadTexts('/data/texts.csv') end)");
+    Drain();
+    ASSERT_FALSE(files->pending.empty());
+    context.reset();
+    context.reload();
+    texts.addLocalization("en", Locale::Get("en-US"));
+    texts.select("en");
+    files->deliver();
+    Drain();
+    EXPECT_FALSE(texts.hasText("hello"));
+    EXPECT_EQ(logged("warning", "Error while loading texts: $(err)"), 0u);
+    texts.reset();
+}
+
 // Prefetching needs a file system that answers stats and directory reads: a folder of a disk
 // in memory.
 class LuaResourceModuleFetchTest : public resmod_testing::ResourceModulesRig {

@@ -25,9 +25,15 @@ using luatest::Eval;
 class ModuleContext : public ApplicationContext {
 public:
     std::shared_ptr<IVirtualFileSystem> fs;
+    // Set: the file system a reset puts in place of the current one.
+    std::shared_ptr<IVirtualFileSystem> next;
 
 protected:
     std::shared_ptr<IVirtualFileSystem> createVFS() override { return fs; }
+    void resetVFS() override {
+        if (next)
+            setVirtualFileSystem(std::move(next));
+    }
 };
 
 class ResourceModulesRig : public ::testing::Test {
