@@ -34,15 +34,16 @@ void TextsFailed(const Value& reason) {
     Log.warning("texts", "Error while loading texts: $(err)", Record{{"err", reason}});
 }
 
-}  // namespace
-
-std::string LuaResourceModule::CheckPackName(const std::string& name) {
+// Empty when the pack name is one file name of the script folder, else why it is not.
+std::string CheckPackName(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return "a pack name has no '/'";
     if (name == "." || name == "..")
         return "a pack name is not '.' or '..'";
     return "";
 }
+
+}  // namespace
 
 int LuaResourceModule::load(LuaState& lua) {
     ApplicationContext* context = &context_;

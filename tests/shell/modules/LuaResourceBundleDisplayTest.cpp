@@ -41,6 +41,9 @@ TEST_F(LuaResourceBundleDisplayTest, CreateSymbolInstancesTheTemplateOrAnEmptyOb
     ASSERT_NE(node<SpriteInstance>("button"), nullptr);
     EXPECT_EQ(className("button"), "kestrel::DisplayObject");
     EXPECT_EQ(Eval(lua(), "return button:getX()"), Value(0));
+    // A text field crosses with the text type of "core.display".
+    Eval(lua(), "label = bundle.CreateSymbol('GameUI.Task.Label')");
+    EXPECT_EQ(className("label"), "kestrel::Text");
 
     EXPECT_EQ(Eval(lua(), "return bundle.ExistsSymbol('GameUI.Task.None')"), Value(false));
     Eval(lua(), "none = bundle.CreateSymbol('GameUI.Task.None')");
