@@ -1,5 +1,6 @@
 #include "shell/display/LuaDisplayTypes.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "app/pellucid/Shims.h"
@@ -48,9 +49,12 @@ std::unordered_map<const DisplayObject*, std::weak_ptr<LuaDisplayObject>>& Handl
     return *handles;
 }
 
+// The handle classes are final, so an exact type test does; it runs on every method call.
 template <class H>
 H* HandleAt(LuaState& lua, int idx) {
-    return dynamic_cast<H*>(lua.toUserdataObject(idx).get());
+    const std::shared_ptr<Object> object = lua.getContext().getHandleObject(lua.toUserData(idx));
+    Object* raw = object.get();
+    return raw && typeid(*raw) == typeid(H) ? static_cast<H*>(raw) : nullptr;
 }
 
 }  // namespace

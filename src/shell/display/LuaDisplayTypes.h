@@ -52,7 +52,7 @@ inline constexpr const char* StaleSystemMessage =
 }  // namespace luadisplay
 
 // The handle of one display node.
-class LuaDisplayObject : public Object {
+class LuaDisplayObject final : public Object {
 public:
     // The node's live handle, made when it has none.
     static std::shared_ptr<LuaDisplayObject> Of(DisplayObject* node);
@@ -69,7 +69,7 @@ private:
 };
 
 // A pooled event as a script holds it: the event while it has not gone back to its pool.
-class LuaUIEvent : public Object {
+class LuaUIEvent final : public Object {
 public:
     explicit LuaUIEvent(UIEvent* event) : event_(event) {}
     UIEvent* get() const { return event_.get(); }
@@ -81,7 +81,7 @@ private:
 
 // A pooled particle system as a script holds it: the instance while it has not gone back to
 // its pool (its effect disposed, or the system taken out) since the handle was made.
-class LuaParticleSystem : public Object {
+class LuaParticleSystem final : public Object {
 public:
     explicit LuaParticleSystem(ParticleSystemInstance* system);
     ParticleSystemInstance* get() const;
@@ -93,7 +93,7 @@ private:
 };
 
 // The transform of a node, read through the node (which must not be disposed).
-class LuaTransform : public Object {
+class LuaTransform final : public Object {
 public:
     explicit LuaTransform(DisplayObject* owner) : owner_(owner) {}
     DisplayObject* owner() const { return owner_.get(); }
@@ -103,7 +103,7 @@ private:
     DisplayObjectRef owner_;
 };
 
-class LuaUIElement : public Object {
+class LuaUIElement final : public Object {
 public:
     explicit LuaUIElement(std::shared_ptr<UIElement> element) : element_(std::move(element)) {}
     UIElement* get() const { return element_.get(); }
@@ -113,7 +113,7 @@ private:
     std::shared_ptr<UIElement> element_;
 };
 
-class LuaTextStyle : public Object {
+class LuaTextStyle final : public Object {
 public:
     explicit LuaTextStyle(TextStylePtr style) : style_(std::move(style)) {}
     const TextStylePtr& get() const { return style_; }
@@ -123,7 +123,7 @@ private:
     TextStylePtr style_;
 };
 
-class LuaTextFormat : public Object {
+class LuaTextFormat final : public Object {
 public:
     explicit LuaTextFormat(std::shared_ptr<platform::TextFormat> format)
         : format_(std::move(format)) {}

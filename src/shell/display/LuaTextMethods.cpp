@@ -1,4 +1,6 @@
 #include "display/text/Text.h"
+#include "display/text/edit/ITextEditCallback.h"
+#include "lua/LuaReference.h"
 #include "lua/modules/LuaModuleSupport.h"
 #include "math/AABB.h"
 #include "platform/text/DropShadowFilter.h"
@@ -19,6 +21,42 @@ Text& Self(LuaState& lua) {
 LuaFunctionPtr Fn(LuaFunction::Body body) {
     return LuaFunction::Make(std::move(body));
 }
+
+// Hands the end of one editing to the script's function, once: ("cancel", nil), ("close",
+// text) or ("enter", text); the function is released after that call.
+class LuaEditCallback : public ITextEditCallback {
+public:
+    explicit LuaEditCallback(std::shared_ptr<LuaReference> function)
+        : function_(std::move(function)) {}
+    ~LuaEditCallback() override { function_->dispose(); }
+
+    void onEditCompleted(const std::string& text) override { deliver("enter", text); }
+    void onEditCanceled() override { deliver("cancel", std::nullopt); }
+    void onEditClosed(const std::string& text) override { deliver("close", text); }
+
+private:
+    void deliver(const char* how, const std::optional<std::string>& text) {
+        if (done_)
+            return;
+        done_ = true;
+        if (function_->isValid()) {
+            LuaState& lua = function_->getLua();
+            const int top = lua.getTop();
+            function_->push(lua);
+            lua.pushString(how);
+            if (text)
+                lua.pushString(*text);
+            else
+                lua.pushNil();
+            lua.pcall(2, 0, "text edit callback");
+            lua.setTop(top);
+        }
+        function_->dispose();
+    }
+
+    std::shared_ptr<LuaReference> function_;
+    bool done_ = false;
+};
 
 int SetText(LuaState& lua, bool html) {
     Text& self = Self(lua);
@@ -59,8 +97,10 @@ Record luadisplay::TextMethods(ApplicationContext& context) {
              return 0;
          })},
         {"edit", Fn([](LuaState& l) {
-             Self(l);
-             l.error("text editing is not built yet");
+             Text& self = Self(l);
+             if (!l.isFunction(2))
+                 l.error("expected an edit function at argument 1");
+             self.startEditing("", std::make_shared<LuaEditCallback>(l.toReference(2)));
              return 0;
          })},
         {"getTextBounds", Fn([app](LuaState& l) {
