@@ -15,7 +15,8 @@
 #include "lua/modules/LuaUtils.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
-#include "shell/modules/LuaScriptsModule.h"
+#include "shell/modules/LuaResourceBundle.h"
+#include "shell/modules/LuaResourceModule.h"
 #include "text/TextManager.h"
 
 namespace kestrel {
@@ -41,11 +42,12 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.debug", nullptr},
         {LuaDisplayModule::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaDisplayModule>(c); }},
-        {"core.resmgr",
-         [](ApplicationContext& c) { return std::make_shared<LuaScriptsModule>(c); }},
+        {LuaResourceModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaResourceModule>(c); }},
         {"core.fx", nullptr},
         {"core.utils", [](ApplicationContext&) { return std::make_shared<LuaUtils>(); }},
-        {"core.bundle", nullptr},
+        {LuaResourceBundle::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaResourceBundle>(c); }},
         {"core.log", nullptr},
         {"core.time", nullptr},
         {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
