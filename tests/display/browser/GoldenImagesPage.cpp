@@ -31,8 +31,8 @@ class VerdictPrinter : public ::testing::EmptyTestEventListener {
 
     void OnTestPartResult(const ::testing::TestPartResult& result) override {
         if (result.failed())
-            failures_ += std::string(" | ") + (result.file_name() ? result.file_name() : "") +
-                         ":" + std::to_string(result.line_number()) + ": " + result.message();
+            failures_ += std::string(" | ") + (result.file_name() ? result.file_name() : "") + ":" +
+                         std::to_string(result.line_number()) + ": " + result.message();
     }
 
     void OnTestEnd(const ::testing::TestInfo& test) override {
