@@ -58,8 +58,8 @@ def run(page, chromium, timeout):
     with tempfile.TemporaryDirectory(prefix="gemvale-chromium-") as profile:
         process = subprocess.Popen(
             [chromium, "--headless", "--no-sandbox", "--disable-gpu",
-             "--enable-unsafe-swiftshader", "--enable-logging=stderr", "--v=0",
-             "--no-first-run", "--user-data-dir=" + profile, page.as_uri()],
+             "--enable-unsafe-swiftshader", "--disable-dev-shm-usage", "--enable-logging=stderr",
+             "--v=0", "--no-first-run", "--user-data-dir=" + profile, page.as_uri()],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
             start_new_session=True)
 
