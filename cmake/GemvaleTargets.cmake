@@ -102,6 +102,8 @@ endfunction()
 function(gemvale_tests name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   gemvale_collect(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_DIRS})
+  # The browser page of the golden scenes is a program of its own (the web build's).
+  list(FILTER sources EXCLUDE REGEX "/tests/display/browser/")
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(${name} ${sources} ${support})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

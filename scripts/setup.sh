@@ -38,8 +38,8 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 # emscripten's tools run on node; dpkg-dev unpacks source packages; tclsh generates the
-# SQLite amalgamation.
-[ "$config" = web ] && PACKAGES+=(emscripten nodejs dpkg-dev tcl)
+# SQLite amalgamation; headless chromium draws the golden scenes page (about 110 MB to fetch).
+[ "$config" = web ] && PACKAGES+=(emscripten nodejs dpkg-dev tcl chromium)
 # libFuzzer and the sanitizer runtimes of Clang.
 [ "$config" = fuzz ] && PACKAGES+=(libclang-rt-14-dev)
 

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "display/egl/GpuRig.h"
+#include "display/egl/SceneScript.h"
 #include "display/support/GoldenImage.h"
 
 namespace kestrel {
 namespace {
-
-struct Scene {
-    std::string name;
-    std::vector<std::function<void(Render2D&)>> steps;
-};
 
 class GoldenSceneGpu : public testsupport::GpuRig {
 protected:
@@ -27,98 +23,26 @@ protected:
         GpuRig::TearDown();
     }
 
-    // Textures are made while reading, outside the frames that draw them.
-    std::vector<Scene> readScenes(const std::string& path) {
+    std::vector<testsupport::Scene> readScenes(const std::string& path) {
         std::ifstream in(path);
         EXPECT_TRUE(in) << path;
-        std::vector<Scene> scenes;
-        std::string line;
-        int number = 0;
-        while (std::getline(in, line)) {
-            ++number;
-            std::istringstream words(line);
-            std::string op;
-            if (!(words >> op) || op[0] == '#')
-                continue;
-            if (op == "scene") {
-                scenes.emplace_back();
-                words >> scenes.back().name;
-                continue;
-            }
-            if (scenes.empty()) {
-                ADD_FAILURE() << path << ":" << number << ": " << op << " before any scene";
-                continue;
-            }
-            step(op, words, scenes.back().steps, path + ":" + std::to_string(number));
+        try {
+            return testsupport::SceneScript(device, textures_).read(in, path);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return {};
         }
-        return scenes;
     }
 
 private:
-    void step(const std::string& op, std::istringstream& words,
-              std::vector<std::function<void(Render2D&)>>& steps, const std::string& where) {
-        if (op == "color") {
-            double v[5];
-            for (double& x : v)
-                words >> x;
-            steps.push_back([=](Render2D& r) { r.pushColor(v[0], v[1], v[2], v[3], v[4]); });
-        } else if (op == "pop_color") {
-            steps.push_back([](Render2D& r) { r.popColor(); });
-        } else if (op == "clip") {
-            double v[4];
-            for (double& x : v)
-                words >> x;
-            steps.push_back([=](Render2D& r) { r.pushClipRect(v[0], v[1], v[2], v[3]); });
-        } else if (op == "pop_clip") {
-            steps.push_back([](Render2D& r) { r.popClipRect(); });
-        } else if (op == "texture") {
-            Bitmap texels;
-            words >> texels.width >> texels.height;
-            std::string hex;
-            while (words >> hex) {
-                const uint32_t rgba = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-                texels.pixels.insert(
-                    texels.pixels.end(),
-                    {static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba >> 16),
-                     static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba)});
-            }
-            ASSERT_EQ(texels.pixels.size(), static_cast<size_t>(texels.width * texels.height * 4))
-                << where;
-            const int32_t texture = device.create_texture_rectangle(
-                texels.width, texels.height, RenderDevice::TEXTURE_FORMAT_BGRA, false);
-            device.upload_texture(texture, texels, 0);
-            textures_.push_back(texture);
-            steps.push_back([=](Render2D& r) { r.setTexture(0, texture); });
-        } else if (op == "untextured") {
-            steps.push_back([](Render2D& r) { r.setTexture(0, r.empty_texture()); });
-        } else if (op == "nearest") {
-            steps.push_back([this](Render2D&) {
-                device.set_sampler_state(0, RenderDevice::WRAP_CLAMP, RenderDevice::FILTER_NEAREST,
-                                         RenderDevice::MIPFILTER_NONE);
-            });
-        } else if (op == "quad") {
-            std::vector<double> v;
-            double x;
-            while (words >> x)
-                v.push_back(x);
-            if (v.size() == 4)
-                v.insert(v.end(), {0, 0, 1, 1});
-            ASSERT_EQ(v.size(), 8u) << where;
-            steps.push_back(
-                [=](Render2D& r) { r.drawQuad(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
-        } else {
-            ADD_FAILURE() << where << ": unknown operation " << op;
-        }
-    }
-
     std::vector<int32_t> textures_;
 };
 
 TEST_F(GoldenSceneGpu, EverySceneDrawsItsComputedImage) {
-    const std::vector<Scene> scenes =
+    const std::vector<testsupport::Scene> scenes =
         readScenes(std::string(GEMVALE_TEST_DATA) + "/render/scenes.txt");
     std::vector<std::string> names;
-    for (const Scene& s : scenes) {
+    for (const testsupport::Scene& s : scenes) {
         SCOPED_TRACE(s.name);
         names.push_back(s.name);
         scene([&](Render2D& r) {
@@ -130,6 +54,29 @@ TEST_F(GoldenSceneGpu, EverySceneDrawsItsComputedImage) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"premultiplied-colours", "additive-blend",
                                                "nearest-textures", "nested-clips"}));
+}
+
+TEST_F(GoldenSceneGpu, LinesTheReaderCannotReadAreRefusedWithTheirPlace) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"quad 0 0 1 1\n", "s.txt:1: quad before any scene"},
+        {"scene a\n# fine\nquad 0 0 1\n", "s.txt:3: a quad has 4 or 8 numbers, not 3"},
+        {"scene a\ntexture 2 1 ff0000ff\n", "s.txt:2: 1 texels for a texture of 2 by 1"},
+        {"scene a\nblur 2\n", "s.txt:2: unknown operation blur"},
+    };
+    std::vector<int32_t> textures;
+    for (const auto& c : cases) {
+        std::istringstream in(c.script);
+        try {
+            testsupport::SceneScript(device, textures).read(in, "s.txt");
+            ADD_FAILURE() << c.script << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+    EXPECT_TRUE(textures.empty());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Test rig of the GPU drawing tests: a render device on OpenGL ES 3 over EGL (llvmpipe on
 // machines without a GPU), a 2D renderer, and scenes drawn over an opaque black clear and
-// read back.
+// read back. In the web build the same tests run in the browser page of the golden images
+// (tests/display/browser/), on WebGL 2 in a canvas of the rig's size made anew for each test,
+// so no state of an earlier test's context is left in it.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,15 @@
 
 #include "display/render/Render2D.h"
 #include "error/KestrelError.h"
-#include "platform/egl/EglGpuContext.h"
 #include "promise/Promise.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/em_asm.h>
+
+#include "platform/gles/BrowserGpuContext.h"
+#else
+#include "platform/egl/EglGpuContext.h"
+#endif
 
 namespace kestrel::testsupport {
 
@@ -24,6 +33,17 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         Promise::ResetForTesting();
         ColorStack::Instance().clear();
+#if defined(__EMSCRIPTEN__)
+        EM_ASM(
+            {
+                var canvas = document.createElement('canvas');
+                canvas.id = 'canvas';
+                canvas.width = $0;
+                canvas.height = $1;
+                document.getElementById('canvas').replaceWith(canvas);
+            },
+            width_, height_);
+#endif
         previous_ = platform::IRenderHost::install(&host);
         device.initialize(width_, height_, 0, true);
         try {
@@ -54,7 +74,11 @@ protected:
         shot = device.present_for_screenshot();
     }
 
+#if defined(__EMSCRIPTEN__)
+    platform::BrowserRenderHost host{"#canvas"};
+#else
     platform::EglRenderHost host;
+#endif
     platform::IRenderHost* previous_ = nullptr;
     RenderDevice device;
     std::unique_ptr<Render2D> render;

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Draws the web build's page of the golden scenes in headless chromium and reads its verdict.
+
+    browser_golden.py PAGE.html [--chromium PATH] [--timeout SECONDS]
+
+The page (golden_scenes_page.html, one file with its program and data) is opened as a file: URL
+in chromium's headless mode on SwiftShader's software WebGL 2. Chromium logs the page's console
+on stderr; every "golden-scenes: ..." line is printed, and the run ends at the first line that
+is "golden-scenes: PASS ..." or "golden-scenes: FAIL ...". Exit status: 0 on PASS, 1 on FAIL
+or when no verdict came within the timeout (60 s at most), 77 when there is no chromium (CTest
+reports the test as skipped). The chromium is --chromium or GEMVALE_CHROMIUM (one named but not
+found is an error), else the first of chromium and chromium-browser on the PATH.
+"""
+
+import argparse
+import os
+import pathlib
+import queue
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+MAX_TIMEOUT = 60.0
+CONSOLE = re.compile(r':CONSOLE[^\]]*\] "(.*)", source: ')
+# Chromium's complaints about the missing desktop bus, which say nothing about the page.
+NOISE = re.compile(r"dbus|idle_linux")
+PREFIX = "golden-scenes: "
+
+
+def named_chromium(given):
+    """The chromium named by --chromium or GEMVALE_CHROMIUM, "" when none is named."""
+    return given or os.environ.get("GEMVALE_CHROMIUM", "")
+
+
+def stop(process):
+    """Ends chromium and the processes it started (its own session)."""
+    if process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+    except ProcessLookupError:
+        pass
+
+
+def run(page, chromium, timeout):
+    """The verdict line's word ("PASS" or "FAIL"), or None when none came in time."""
+    lines = queue.Queue()
+    with tempfile.TemporaryDirectory(prefix="gemvale-chromium-") as profile:
+        process = subprocess.Popen(
+            [chromium, "--headless", "--no-sandbox", "--disable-gpu",
+             "--enable-unsafe-swiftshader", "--disable-dev-shm-usage", "--enable-logging=stderr",
+             "--v=0", "--no-first-run", "--user-data-dir=" + profile, page.as_uri()],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            start_new_session=True)
+
+        def pump():
+            for raw in process.stderr:
+                lines.put(raw.decode("utf-8", "replace").rstrip("\n"))
+            lines.put(None)
+
+        threading.Thread(target=pump, daemon=True).start()
+        deadline = time.monotonic() + timeout
+        others = []
+        verdict = None
+        try:
+            while verdict is None:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    break
+                try:
+                    line = lines.get(timeout=left)
+                except queue.Empty:
+                    break
+                if line is None:
+                    break
+                match = CONSOLE.search(line)
+                text = match.group(1) if match else None
+                if text is None or not text.startswith(PREFIX):
+                    if not NOISE.search(line):
+                        others.append(line)
+                    continue
+                print(text, flush=True)
+                word = text[len(PREFIX):].split(" ", 1)[0]
+                if word in ("PASS", "FAIL"):
+                    verdict = word
+        finally:
+            stop(process)
+        if verdict is None:
+            print("browser_golden: no verdict from the page within %g s; chromium's last lines:"
+                  % timeout, file=sys.stderr)
+            for line in others[-20:]:
+                print("  " + line, file=sys.stderr)
+        return verdict
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("page", type=pathlib.Path)
+    parser.add_argument("--chromium")
+    parser.add_argument("--timeout", type=float, default=MAX_TIMEOUT)
+    args = parser.parse_args()
+    named = named_chromium(args.chromium)
+    if named:
+        # A chromium asked for by name is never skipped for want of it.
+        chromium = shutil.which(named)
+        if not chromium:
+            print("browser_golden: no chromium " + named, file=sys.stderr)
+            return 1
+    else:
+        chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+        if not chromium:
+            print("browser_golden: no chromium installed: skipped", file=sys.stderr)
+            return SKIP
+    if not args.page.is_file():
+        print("browser_golden: no page " + str(args.page), file=sys.stderr)
+        return 1
+    verdict = run(args.page.resolve(), chromium, min(args.timeout, MAX_TIMEOUT))
+    return 0 if verdict == "PASS" else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The browser driver's verdicts against a stand-in chromium that logs console lines as
+# chromium does: PASS is 0, FAIL and a page that gives no verdict (ending, or hanging past the
+# timeout) are 1, no chromium on the PATH is 77 (skipped) but a missing one asked for by name
+# is 1; the scene lines are printed.
+set -u
+driver="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+touch "$dir/page.html"
+cat >"$dir/chromium" <<'FAKE'
+#!/usr/bin/env bash
+say() { printf '[1:1:1228/211040.4:INFO:CONSOLE:3] "%s", source: file:///page.html (3)\n' "$1" >&2; }
+printf '[1:1:1228/211040.1:ERROR:dbus/bus.cc:405] Failed to connect to the bus\n' >&2
+case "$FAKE_PAGE" in
+  pass) say "golden-scenes: a ok"; say "golden-scenes: PASS 1 of 1"; sleep 30 ;;
+  fail) say "golden-scenes: a FAIL computed/a differs"; say "golden-scenes: FAIL 0 of 1 match"; sleep 30 ;;
+  quiet) say "golden-scenes: a ok" ;;
+  hang) say "unrelated"; sleep 30 ;;
+esac
+FAKE
+chmod +x "$dir/chromium"
+
+failures=0
+expect() {  # expect PAGE STATUS TEXT
+  local out rc
+  out=$(FAKE_PAGE="$1" timeout 20 python3 "$driver" --chromium "$dir/chromium" --timeout 2 \
+    "$dir/page.html" 2>&1)
+  rc=$?
+  if [ "$rc" -ne "$2" ] || ! grep -qF -- "$3" <<<"$out"; then
+    echo "FAIL: page '$1' gave $rc (want $2) and printed:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+}
+expect pass 0 "golden-scenes: PASS 1 of 1"
+expect fail 1 "golden-scenes: a FAIL computed/a differs"
+expect quiet 1 "no verdict from the page within 2 s"
+expect hang 1 "INFO:CONSOLE:3] \"unrelated\""
+
+mkdir "$dir/bin"
+python=$(python3 -c "import sys; print(sys.executable)")
+out=$(env -u GEMVALE_CHROMIUM PATH="$dir/bin" "$python" "$driver" "$dir/page.html" 2>&1)
+rc=$?
+[ "$rc" -eq 77 ] && grep -qF "no chromium installed: skipped" <<<"$out" ||
+  { echo "FAIL: no chromium gave $rc: $out"; failures=$((failures + 1)); }
+out=$(GEMVALE_CHROMIUM="$dir/none" python3 "$driver" "$dir/page.html" 2>&1)
+rc=$?
+[ "$rc" -eq 1 ] && grep -qF "no chromium $dir/none" <<<"$out" ||
+  { echo "FAIL: a chromium named but missing gave $rc: $out"; failures=$((failures + 1)); }
+out=$(python3 "$driver" --chromium "$dir/chromium" "$dir/missing.html" 2>&1)
+rc=$?
+[ "$rc" -eq 1 ] && grep -qF "no page $dir/missing.html" <<<"$out" ||
+  { echo "FAIL: a missing page gave $rc: $out"; failures=$((failures + 1)); }
+if pgrep -f "$dir/chromium" >/dev/null; then
+  echo "FAIL: a stand-in chromium is still running"
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ] && echo "browser driver: every verdict as expected"
+exit "$failures"
