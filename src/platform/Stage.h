@@ -16,6 +16,8 @@
 
 namespace kestrel::platform {
 
+class ITextEntryOverlay;
+
 // A native object placed on the stage above the GPU layer; the stage only holds it.
 class INativeStageObject {
 public:
@@ -90,6 +92,9 @@ public:
     // The native layer; a stage without one refuses objects by raising an error.
     virtual void addNative(INativeStageObject& object) = 0;
     virtual void removeNative(INativeStageObject& object) = 0;
+
+    // The text-entry overlay above the GPU layer; none when the host has no way to type.
+    virtual ITextEntryOverlay* textEntryOverlay() { return nullptr; }
 
     // A listener added twice is held once.
     void addListener(IStageListener* listener);

@@ -13,6 +13,7 @@
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
+#include "shell/display/LuaDisplayModule.h"
 #include "shell/modules/LuaScriptsModule.h"
 #include "text/TextManager.h"
 
@@ -37,7 +38,8 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
     return {
         {"core.dev", [](ApplicationContext&) { return ProcessWide<LuaDevModule>(); }},
         {"core.debug", nullptr},
-        {"core.display", nullptr},
+        {LuaDisplayModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaDisplayModule>(c); }},
         {"core.resmgr",
          [](ApplicationContext& c) { return std::make_shared<LuaScriptsModule>(c); }},
         {"core.fx", nullptr},
@@ -46,7 +48,8 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.log", nullptr},
         {"core.time", nullptr},
         {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
-        {"core.input", nullptr},
+        {LuaInputModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaInputModule>(c); }},
         {"core.localstorage",
          [](ApplicationContext&) {
              return ProcessWide<LuaLocalStorage>(std::ref(UserPrefs::Instance()));

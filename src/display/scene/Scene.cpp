@@ -4,6 +4,7 @@
 
 #include "debug/Profiler.h"
 #include "display/render/Render2D.h"
+#include "display/scene/SceneContainer.h"
 
 namespace kestrel {
 
@@ -28,6 +29,14 @@ void Scene::resize(double width, double height) {
     width_ = width;
     height_ = height;
     tell([&](ISceneListener& l) { l.onSceneResized(width, height); });
+}
+
+void Scene::startEditing(Text& text, const std::string& label,
+                         std::shared_ptr<ITextEditCallback> callback) {
+    if (container_)
+        container_->startEditing(text, label, std::move(callback));
+    else
+        callback->onEditCanceled();
 }
 
 void Scene::enterFrame() {

@@ -3,14 +3,18 @@
 // stays the identity, and it tells its listeners of each resize and each frame. Listeners are
 // a set (adding twice keeps one entry); one removed while the others are told is not told.
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "display/scene/ISceneListener.h"
+#include "display/text/edit/ITextEditCallback.h"
 #include "display/tree/DisplayObject.h"
 
 namespace kestrel {
 
 class SceneContainer;
+class Text;
 
 class Scene : public DisplayObject {
 public:
@@ -26,6 +30,9 @@ public:
     // Draws the tree: begins the renderer, projects (0, 0) to (width, height), runs the
     // prerender pass and the drawing, ends the renderer.
     void present(Render2D& render);
+    // Hands the editing to the container's editor; a scene without a container cancels it.
+    void startEditing(Text& text, const std::string& label,
+                      std::shared_ptr<ITextEditCallback> callback);
 
 protected:
     Scene(SceneContainer* container, double width, double height)

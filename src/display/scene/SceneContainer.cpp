@@ -138,8 +138,16 @@ void SceneContainer::gesture(const F& f) {
     Async::Instance().process();
 }
 
+void SceneContainer::startEditing(Text& text, const std::string& label,
+                                  std::shared_ptr<ITextEditCallback> callback) {
+    if (editing_)
+        editing_->start(text, label, std::move(callback));
+    else
+        callback->onEditCanceled();
+}
+
 void SceneContainer::stopEditing() {
-    if (editing_ && editing_->active())
+    if (editing_ && editing_->is_active())
         editing_->stop();
 }
 
@@ -242,7 +250,7 @@ void SceneContainer::touchEnd(const platform::StageInput& in) {
 }
 
 void SceneContainer::key(const platform::StageInput& in) {
-    if (!in.onStage || (editing_ && editing_->active()))
+    if (!in.onStage || (editing_ && editing_->is_active()))
         return;
     const bool handled = input_->dispatchKey(*scene_, in.key);
     if constexpr (DeveloperData::DeveloperBuild) {

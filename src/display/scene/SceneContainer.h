@@ -31,9 +31,9 @@
 #include "display/scene/FrameTimeStep.h"
 #include "display/scene/GameSpeed.h"
 #include "display/scene/ISceneInput.h"
-#include "display/scene/ITextEditing.h"
 #include "display/scene/Loader.h"
 #include "display/scene/Scene.h"
+#include "display/text/edit/IEditText.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "platform/Stage.h"
 #include "render/RenderDevice.h"
@@ -57,8 +57,12 @@ public:
     SceneContainer& operator=(const SceneContainer&) = delete;
 
     void setContextListener(ContextListener listener) { contextListener_ = std::move(listener); }
-    // The text editing operation; none leaves keys and presses to the scene.
-    void setTextEditing(ITextEditing* editing) { editing_ = editing; }
+    // The text editing operation; none leaves keys and presses to the scene and cancels every
+    // editing asked for.
+    void setTextEditing(IEditText* editing) { editing_ = editing; }
+    IEditText* textEditing() const { return editing_; }
+    void startEditing(Text& text, const std::string& label,
+                      std::shared_ptr<ITextEditCallback> callback);
     // Forgets every input and disposes every child of the scene.
     void reset() override;
     // Takes the mouse input again (after reset).
@@ -108,7 +112,7 @@ private:
     SceneRef scene_;
     std::unique_ptr<Render2D> renderer_;
     std::unique_ptr<ISceneInput> input_;
-    ITextEditing* editing_ = nullptr;
+    IEditText* editing_ = nullptr;
     bool cursor_ = false, touch_ = false, bufferTouch_ = false;
     int32_t mouseInput_ = -1;
     bool mouseDown_ = false;

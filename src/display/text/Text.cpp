@@ -7,6 +7,8 @@
 
 #include "app/DeveloperData.h"
 #include "display/render/Render2D.h"
+#include "display/scene/Scene.h"
+#include "error/Error.h"
 #include "log/Logger.h"
 #include "platform/text/PixelMath.h"
 #include "render/RenderDevice.h"
@@ -337,6 +339,19 @@ void Text::getTextBounds(AABB& bounds) {
 void Text::updateOwnAABB(AABB& box) {
     box.extendPoint(0, 0);
     box.extendPoint(targetWidth_, targetHeight_);
+}
+
+Scene* Text::scene() {
+    return disposed() ? nullptr : dynamic_cast<Scene*>(root());
+}
+
+void Text::startEditing(const std::string& label, std::shared_ptr<ITextEditCallback> callback) {
+    if (!callback)
+        throw Error("Text editing needs a callback");
+    if (Scene* shown = scene())
+        shown->startEditing(*this, label, std::move(callback));
+    else
+        callback->onEditCanceled();
 }
 
 void Text::copyTextFieldProperties(platform::TextField& field) const {

@@ -21,6 +21,7 @@
 #include "data/Value.h"
 #include "display/text/TextStyle.h"
 #include "display/text/VerticalAlign.h"
+#include "display/text/edit/ITextEditCallback.h"
 #include "display/tree/ResizableObject.h"
 #include "math/AABB.h"
 #include "platform/text/TextField.h"
@@ -30,6 +31,7 @@
 namespace kestrel {
 
 class RenderDevice;
+class Scene;
 
 class Text : public ResizableObject, public IRenderResource {
 public:
@@ -73,6 +75,12 @@ public:
     void getTextBounds(AABB& bounds);
     void updateOwnAABB(AABB& box) override;
     bool doOwnHitTest(double, double) override { return true; }
+
+    // The scene the text is shown in, or none.
+    Scene* scene();
+    // Asks the text's scene to start editing it; a text in no scene is cancelled at once.
+    // Raises an error without a callback.
+    void startEditing(const std::string& label, std::shared_ptr<ITextEditCallback> callback);
 
     void copyTextFieldProperties(platform::TextField& field) const;
     void copyTextFieldSize(platform::TextField& field) const;

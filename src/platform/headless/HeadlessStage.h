@@ -2,12 +2,14 @@
 // A stage for tests and headless runs: its size and capabilities are set by hand, its timer
 // reads the given clock, frames are ticked by hand (frame) and input is scripted (input and
 // the helpers below), each delivered at once. Its native layer keeps the objects placed on it,
-// in placement order, so that a test can see what is shown.
+// in placement order, so that a test can see what is shown, and its text-entry overlay is
+// a scripted editor.
 
 #include <vector>
 
 #include "platform/Platform.h"
 #include "platform/Stage.h"
+#include "platform/headless/HeadlessTextEntry.h"
 
 namespace kestrel::platform {
 
@@ -28,6 +30,8 @@ public:
     void usePerTouchPointInput() override { perTouchPoint_ = true; }
     void addNative(INativeStageObject& object) override;
     void removeNative(INativeStageObject& object) override;
+    ITextEntryOverlay* textEntryOverlay() override { return &textEntry_; }
+    HeadlessTextEntry& textEntry() { return textEntry_; }
 
     // Capabilities, read by whoever subscribes next.
     void setCapabilities(bool cursor, bool touch, bool buffersTouch = false) {
@@ -57,6 +61,7 @@ private:
     double frameRate_ = DefaultFrameRate;
     bool cursor_ = true, touch_ = false, buffersTouch_ = false, perTouchPoint_ = false;
     std::vector<INativeStageObject*> natives_;
+    HeadlessTextEntry textEntry_{*this};
 };
 
 }  // namespace kestrel::platform

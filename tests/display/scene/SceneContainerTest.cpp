@@ -11,6 +11,7 @@
 #include "async/Async.h"
 #include "display/render/ColorStack.h"
 #include "display/scene/KeyboardWalk.h"
+#include "display/text/Text.h"
 #include "error/Error.h"
 #include "platform/headless/HeadlessHost.h"
 #include "promise/Promise.h"
@@ -115,9 +116,14 @@ private:
     bool trusted_ = false;
 };
 
-class Editing : public ITextEditing {
+class Editing : public IEditText {
 public:
-    bool active() const override { return on; }
+    void start(Text& text, const std::string& label, std::shared_ptr<ITextEditCallback>) override {
+        on = true;
+        started.push_back(text.getText() + " " + label);
+    }
+    std::vector<std::string> started;
+    bool is_active() const override { return on; }
     void stop() override { on = false; }
     bool on = false;
 };
@@ -522,6 +528,44 @@ TEST_F(SceneContainerTest, ResetForgetsTheInputsAndInitializeTakesTheMouseAgain)
     container->initialize();
     EXPECT_EQ(calls, (Lines{"input reset", "input 0"}));
     EXPECT_EQ(container->mouseInput(), 0);
+}
+
+struct CountingCallback : ITextEditCallback {
+    void onEditCompleted(const std::string&) override { ++calls; }
+    void onEditCanceled() override {
+        ++calls;
+        ++canceled;
+    }
+    void onEditClosed(const std::string&) override { ++calls; }
+    int calls = 0, canceled = 0;
+};
+
+TEST_F(SceneContainerTest, EditingATextGoesThroughItsSceneToTheEditorOrIsCanceled) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no text engine";
+#endif
+    start();
+    Editing editing;
+    auto callback = std::make_shared<CountingCallback>();
+    DisplayRef<Text> text = DisplayObject::Make<Text>(std::make_shared<TextStyle>(), 50, 20,
+                                                      std::optional<std::string>("name"));
+    DisplayObjectRef holder = DisplayObject::Make();
+    holder->appendChild(text.get());
+    container->scene().appendChild(holder.get());
+    // Without an editor, in no scene, disposed: each cancelled at once.
+    text->startEditing("a", callback);
+    container->setTextEditing(&editing);
+    holder->removeFromParent();
+    text->startEditing("b", callback);
+    EXPECT_EQ(callback->canceled, 2);
+    container->scene().appendChild(holder.get());
+    text->startEditing("c", callback);
+    EXPECT_EQ(editing.started, (std::vector<std::string>{"name c"}));
+    text->dispose();
+    text->startEditing("d", callback);
+    EXPECT_EQ(callback->canceled, 3);
+    EXPECT_EQ(callback->calls, 3);
+    EXPECT_THROW(text->startEditing("e", nullptr), Error);
 }
 
 TEST_F(SceneContainerTest, KeysGoToTheSceneUnlessANativeFieldOrTextEditingHasThem) {
