@@ -14,7 +14,8 @@
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
 #include "shell/display/LuaDisplayModule.h"
-#include "shell/modules/LuaScriptsModule.h"
+#include "shell/modules/LuaResourceBundle.h"
+#include "shell/modules/LuaResourceModule.h"
 #include "text/TextManager.h"
 
 namespace kestrel {
@@ -40,11 +41,12 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.debug", nullptr},
         {LuaDisplayModule::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaDisplayModule>(c); }},
-        {"core.resmgr",
-         [](ApplicationContext& c) { return std::make_shared<LuaScriptsModule>(c); }},
+        {LuaResourceModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaResourceModule>(c); }},
         {"core.fx", nullptr},
         {"core.utils", [](ApplicationContext&) { return std::make_shared<LuaUtils>(); }},
-        {"core.bundle", nullptr},
+        {LuaResourceBundle::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaResourceBundle>(c); }},
         {"core.log", nullptr},
         {"core.time", nullptr},
         {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
