@@ -49,7 +49,7 @@ function screen.Build()
     local scene = display.GetScene()
 
     local backdrop = display.CreateRoundRect(0x1B2A3A, 0)
-    backdrop:setSize(320, 240)
+    backdrop:setSize(4096, 4096)
     scene:appendChild(backdrop)
 
     -- The panel's 24-pixel piece stretched to 280 x 200; its frame stays 6 pixels wide.

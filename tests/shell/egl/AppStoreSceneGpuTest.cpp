@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "display/support/GoldenImage.h"
 #include "display/scene/SceneContainer.h"
+#include "display/support/GoldenImage.h"
 #include "match3/app/GameLauncher.h"
 #include "platform/egl/EglGpuContext.h"
 #include "platform/headless/HeadlessHost.h"
@@ -33,9 +34,8 @@ protected:
         description.applicationDirectory = "/opt/gemvale";
         description.stage = &host.stage();
         launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{[] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); },
-                            {},
-                            ""},
+            GameAppSettings{
+                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); }, {}, ""},
             description);
         host.setFrameHandler([this] { launcher->frameTick(); });
     }
@@ -86,8 +86,11 @@ TEST_F(AppStoreSceneGpuTest, ATapOnTheButtonTurnsItOrangeAndCountsOnTheLabel) {
         tick();
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame(), "rendered/app-store-before-tap"));
 
-    host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 130, 165);
-    host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 130, 165);
+    // A tap on the panel beside the button counts for nothing: the label then reads 1.
+    for (const auto& [x, y] : {std::pair{60.0, 120.0}, std::pair{130.0, 165.0}}) {
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, x, y);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, x, y);
+    }
     tick();
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame(), "rendered/app-store-after-tap"));
 }
