@@ -14,6 +14,7 @@
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
 #include "shell/display/LuaDisplayModule.h"
+#include "shell/display/LuaInputModule.h"
 #include "shell/modules/LuaResourceBundle.h"
 #include "shell/modules/LuaResourceModule.h"
 #include "text/TextManager.h"

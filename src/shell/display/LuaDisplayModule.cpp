@@ -1,6 +1,5 @@
 #include "shell/display/LuaDisplayModule.h"
 
-#include "app/Device.h"
 #include "display/particles/ParticleEffectObject.h"
 #include "display/particles/ParticleSystemInstance.h"
 #include "display/scene/SceneContainer.h"
@@ -357,17 +356,6 @@ int LuaDisplayModule::load(LuaState& lua) {
     c.registerTypeMetatable(TextStyleType, Record());
     c.registerTypeMetatable(TextFormatType, Record());
     lua.pushTable(Constructors(context_));
-    return 1;
-}
-
-int LuaInputModule::load(LuaState& lua) {
-    Record table{
-        {"IsShiftDown", Fn([](LuaState& l) {
-             l.pushBoolean(GlobalKeyState::Instance().shift());
-             return 1;
-         })},
-    };
-    lua.pushTable(table);
     return 1;
 }
 

@@ -41,12 +41,4 @@ private:
     std::shared_ptr<Listeners> listeners_;
 };
 
-// "core.input": the keyboard's shift state.
-class LuaInputModule : public ILuaCModule {
-public:
-    static constexpr const char* Name = "core.input";
-    explicit LuaInputModule(ApplicationContext&) {}
-    int load(LuaState& lua) override;
-};
-
 }  // namespace kestrel

@@ -298,7 +298,11 @@ Record luadisplay::DisplayObjectMethods(
              return 1;
          })},
         {"dispose", Fn([](LuaState& l) {
-             Self(l).dispose();
+             DisplayObject& self = Self(l);
+             // The container keeps drawing its scene, whose transform goes with a dispose.
+             if (dynamic_cast<Scene*>(&self))
+                 l.error("the application's scene cannot be disposed");
+             self.dispose();
              return 0;
          })},
     };

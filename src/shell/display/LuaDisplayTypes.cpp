@@ -53,7 +53,8 @@ std::unordered_map<const DisplayObject*, std::weak_ptr<LuaDisplayObject>>& Handl
 template <class H>
 H* HandleAt(LuaState& lua, int idx) {
     const std::shared_ptr<Object> object = lua.getContext().getHandleObject(lua.toUserData(idx));
-    return object && typeid(*object) == typeid(H) ? static_cast<H*>(object.get()) : nullptr;
+    Object* raw = object.get();
+    return raw && typeid(*raw) == typeid(H) ? static_cast<H*>(raw) : nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "display/tree/ProxyDisplayObject.h"
 #include "display/tree/UIElement.h"
 #include "shell/display/DisplayLuaTestSupport.h"
+#include "shell/display/LuaInputModule.h"
 #include "support/LogCapture.h"
 
 namespace kestrel {
@@ -116,6 +117,7 @@ TEST_F(LuaDisplayModuleTest, EveryErrorTextIsExact) {
         {"sprite:addListener('touch_begin', 5)", "expected a listener function at argument 2"},
         {"sprite:addDestructor('x')", "expected a destructor function at argument 1"},
         {"text:edit()", "expected an edit function at argument 1"},
+        {"display.GetScene():dispose()", "the application's scene cannot be disposed"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.statements), c.error) << c.statements;
@@ -401,6 +403,22 @@ TEST_F(LuaDisplayModuleTest, ProxiesAndImageSpritesAreMade) {
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->target(), node("target"));
     EXPECT_EQ(eval("return table.concat({image:getBounds()}, ',')"), Value("0,0,30,20"));
+}
+
+TEST_F(LuaDisplayModuleTest, AReloadDisposesTheSceneTreeAndTheNewContextRegistersAgain) {
+    run("weak = setmetatable({}, {__mode = 'v'}) s = display.CreateSprite() "
+        "display.GetScene():appendChild(s) local f = function() end weak[1] = f "
+        "s:addListener('touch_begin', f) gone = false s:addDestructor(function() gone = true end)");
+    DisplayObjectRef kept(node("s"));
+    context.reset();
+    EXPECT_TRUE(kept->disposed());
+    EXPECT_EQ(scene().firstChild(), nullptr);
+    context.reload();
+    EXPECT_EQ(eval("display = require('core.display') local s = display.CreateSprite() "
+                   "display.GetScene():appendChild(s) return class(s) .. tostring(s:getScene() == "
+                   "display.GetScene())"),
+              Value("kestrel::DisplayObjecttrue"));
+    EXPECT_EQ(module().observedCount(), 0u);
 }
 
 TEST_F(LuaDisplayModuleTest, ShiftDownIsReadFromTheGlobalKeyState) {
