@@ -23,6 +23,10 @@ PromisePtr ResourceBundle::Load(const ResourceBundleContext& context, const Path
         VFSReadFilePromise::Read(context.vfs, path)
             ->then(
                 [context, done](const Value& file) {
+                    if (context.wanted && !context.wanted()) {
+                        done->resolve(Value());
+                        return Value();
+                    }
                     try {
                         parse(context, Zlib::inflateRaw(*file.asBytes(), context.inflateCap));
                     } catch (...) {

@@ -14,8 +14,9 @@ namespace kestrel {
 class ResourceBundle {
 public:
     // On the next drain of the asynchronous queue, reads the file, inflates it (at most the
-    // context's cap) and parses it. Resolves with no value once done, also when any step
-    // failed, which logs one error (sender "bundle", "Bundle loading failed: $(err)").
+    // context's cap) and parses it unless the context no longer wants it. Resolves with no
+    // value once done, also when any step failed, which logs one error (sender "bundle",
+    // "Bundle loading failed: $(err)").
     static PromisePtr Load(const ResourceBundleContext& context, const Path& path);
     // Reads an inflated bundle and registers its contents; raises on the first error.
     static void parse(const ResourceBundleContext& context, ByteArray data);

@@ -3,6 +3,7 @@
 // The caller keeps them alive while a read is in progress.
 
 #include <cstddef>
+#include <functional>
 
 #include "data/Zlib.h"
 
@@ -28,6 +29,9 @@ struct ResourceBundleContext {
     AudioCollection& audio;
     // The most bytes a bundle file may inflate to.
     size_t inflateCap = Zlib::DefaultInflateCap;
+    // Set: asked when the file has been read; false drops it unparsed, as when the run that
+    // asked for it ended before the read did.
+    std::function<bool()> wanted = nullptr;
 };
 
 }  // namespace kestrel

@@ -85,15 +85,19 @@ int LuaResourceBundle::load(LuaState& lua) {
              std::shared_ptr<IVirtualFileSystem> vfs = context->virtualFileSystem();
              if (!vfs)
                  l.error("LoadSync: no file system to read from");
-             return WaitFor(l, "LoadSync", [context, vfs, path] {
+             std::weak_ptr<bool> run = l.getContext().aliveToken();
+             return WaitFor(l, "LoadSync", [context, vfs, path, run] {
                  PromisePtr done;
                  try {
-                     done = ResourceBundle::Load(
-                         ResourceBundleContext{context->render_device(), *vfs,
-                                               *context->resourceRegistry(), *context->tags(),
-                                               *context->display(), *context->textureManager(),
-                                               *context->imageManager(), *context->audio()},
-                         Path::FromString(path));
+                     // A reload before the read ends leaves the bundle unread: the new run
+                     // would get the old run's symbols, reading through its file system.
+                     ResourceBundleContext bundle{
+                         context->render_device(),     *vfs,
+                         *context->resourceRegistry(), *context->tags(),
+                         *context->display(),          *context->textureManager(),
+                         *context->imageManager(),     *context->audio()};
+                     bundle.wanted = [run] { return !run.expired(); };
+                     done = ResourceBundle::Load(bundle, Path::FromString(path));
                  } catch (...) {
                      Log.error("bundle", "Bundle loading failed: $(err)",
                                Record{{"err", Value(std::current_exception())}});

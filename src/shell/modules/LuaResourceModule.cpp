@@ -34,15 +34,16 @@ void TextsFailed(const Value& reason) {
     Log.warning("texts", "Error while loading texts: $(err)", Record{{"err", reason}});
 }
 
-}  // namespace
-
-std::string LuaResourceModule::CheckPackName(const std::string& name) {
+// Empty when the pack name is one file name of the script folder, else why it is not.
+std::string CheckPackName(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return "a pack name has no '/'";
     if (name == "." || name == "..")
         return "a pack name is not '.' or '..'";
     return "";
 }
+
+}  // namespace
 
 int LuaResourceModule::load(LuaState& lua) {
     ApplicationContext* context = &context_;
@@ -73,7 +74,8 @@ int LuaResourceModule::load(LuaState& lua) {
          })},
         {"LoadTexts", LuaFunction::Make([context](LuaState& l) {
              std::string path = TextArg(l, 1);
-             return WaitFor(l, "LoadTexts", [context, path] {
+             std::weak_ptr<bool> run = l.getContext().aliveToken();
+             return WaitFor(l, "LoadTexts", [context, path, run] {
                  PromisePtr bytes;
                  try {
                      bytes = context->dataRegistry()->request(path);
@@ -82,7 +84,11 @@ int LuaResourceModule::load(LuaState& lua) {
                      return Promise::Resolve(Value());
                  }
                  return bytes->then(
-                     [](const Value& data) {
+                     [run](const Value& data) {
+                         // Texts read after a reload belong to the run that asked: the new
+                         // run imports its own, and would find these ids taken.
+                         if (run.expired())
+                             return Value();
                          try {
                              TextManager::Instance().parseCSV(*data.asBytes());
                          } catch (...) {

@@ -12,8 +12,6 @@
 // no script reaches outside "/scripts/". PrepareScripts without a list gives true, true at
 // once.
 
-#include <string>
-
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {
@@ -25,9 +23,6 @@ public:
     static constexpr const char* Name = "core.resmgr";
     explicit LuaResourceModule(ApplicationContext& context) : context_(context) {}
     int load(LuaState& lua) override;
-
-    // Empty when the pack name is acceptable, else the reason it is refused.
-    static std::string CheckPackName(const std::string& name);
 
 private:
     ApplicationContext& context_;

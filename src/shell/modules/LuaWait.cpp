@@ -1,5 +1,6 @@
 #include "shell/modules/LuaWait.h"
 
+#include "error/Error.h"
 #include "lua/LuaResumer.h"
 
 namespace kestrel::luamodule {

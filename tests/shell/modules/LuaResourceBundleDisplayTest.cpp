@@ -41,6 +41,9 @@ TEST_F(LuaResourceBundleDisplayTest, CreateSymbolInstancesTheTemplateOrAnEmptyOb
     ASSERT_NE(node<SpriteInstance>("button"), nullptr);
     EXPECT_EQ(className("button"), "kestrel::DisplayObject");
     EXPECT_EQ(Eval(lua(), "return button:getX()"), Value(0));
+    // A text field crosses with the text type of "core.display".
+    Eval(lua(), "label = bundle.CreateSymbol('GameUI.Task.Label')");
+    EXPECT_EQ(className("label"), "kestrel::Text");
 
     EXPECT_EQ(Eval(lua(), "return bundle.ExistsSymbol('GameUI.Task.None')"), Value(false));
     Eval(lua(), "none = bundle.CreateSymbol('GameUI.Task.None')");
@@ -137,6 +140,16 @@ TEST_F(LuaResourceBundleDisplayTest, GetTextFormatGivesTheFormatObjectOrTheDefau
     EXPECT_EQ(LuaDisplayTypes::AsTextFormat(lua(), -1), context.display()->getDefaultTextFormat());
     lua().pop();
     EXPECT_EQ(log.at("warning").back().text, "Missing text format 'Body'");
+}
+
+TEST_F(LuaResourceBundleDisplayTest, EachRunRegistersTheSpriteSliceTypeInItsOwnContext) {
+    context.reset();
+    context.reload();
+    Eval(lua(), "bundle = require('core.bundle')");
+    run("bundle.LoadSync('/bundle/ui.res')");
+    Eval(lua(), "slice = bundle.CreateSpriteSlice('GameUI.Task.Button')");
+    EXPECT_EQ(className("slice"), "kestrel::SpriteSlice");
+    EXPECT_EQ(Eval(lua(), "slice:setSliceTop(0.5) return slice:getSliceTop()"), Value(0.5));
 }
 
 }  // namespace

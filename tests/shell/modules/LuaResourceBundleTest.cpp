@@ -100,6 +100,29 @@ TEST_F(LuaResourceBundleTest, RegisterTextureMakesATextureAndItsTagAndASecondRep
     EXPECT_EQ(firstTag->requests(), 1);
 }
 
+// A reload while a bundle is read: the file system the read started on lives until the read
+// ends, and what it read is not registered in the new run.
+TEST_F(LuaResourceBundleTest, ABundleReadAfterAReloadIsDropped) {
+    addUiBundle();
+    files->deferred = true;
+    Eval(lua(), "async(function() bundle.LoadSync('/bundle/ui.res') end)");
+    Drain();
+    ASSERT_FALSE(files->pending.empty());
+    std::weak_ptr<testsupport::MemoryFileSystem> old = files;
+    context.next = std::make_shared<testsupport::MemoryFileSystem>();
+    context.reset();
+    context.reload();
+    files.reset();
+    context.fs.reset();
+    ASSERT_FALSE(old.expired());
+    old.lock()->deliver();
+    Drain();
+    EXPECT_EQ(context.tags()->findTag("GameUI.Task"), nullptr);
+    EXPECT_EQ(context.display()->findTemplate("GameUI.Task.Button"), nullptr);
+    EXPECT_EQ(logged("error", "Bundle loading failed: $(err)"), 0u);
+    EXPECT_TRUE(old.expired());
+}
+
 TEST_F(LuaResourceBundleTest, CleanupIfNeededDoesNothing) {
     EXPECT_EQ(Eval(lua(), "return select('#', bundle.CleanupIfNeeded())"), Value(0));
 }

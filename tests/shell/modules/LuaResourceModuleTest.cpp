@@ -53,18 +53,22 @@ TEST_F(LuaResourceModuleTest, LoadScriptsPutsThePackIntoTheRegistryAndRunsItsPre
 }
 
 TEST_F(LuaResourceModuleTest, PackNamesStayInsideTheScriptFolder) {
-    files->files["/secret"] = PackWriter().data().script("x.lua", "escaped = true").file();
+    files->files["/secret"] =
+        PackWriter().preload({"x"}).data().script("x.lua", "escaped = true return 1").file();
     for (const char* name : {"../secret", "/secret", "a/b", "..", "."}) {
         SCOPED_TRACE(name);
-        Value error =
-            Eval(lua(), std::string("return select(2, pcall(resmgr.LoadScripts, '") + name + "'))");
-        EXPECT_EQ(error.asString().rfind(
-                      std::string("LoadScripts refuses the pack name '") + name + "': ", 0),
+        std::string error =
+            run(std::string("out = show(select(2, pcall(resmgr.LoadScripts, '") + name + "')))")
+                .asString();
+        EXPECT_EQ(error.rfind(std::string("LoadScripts refuses the pack name '") + name + "': ", 0),
                   0u)
-            << error.asString();
+            << error;
     }
-    EXPECT_EQ(Eval(lua(), "return show(select(2, pcall(resmgr.LoadScripts, 'x..y')))"),
-              Value("LoadScripts waits for its result: call it from a coroutine"));
+    EXPECT_EQ(Eval(lua(), "return escaped"), Value(nullptr));
+    EXPECT_EQ(context.scriptRegistry()->size(), 0u);
+    // Dots inside a name are a file name's own.
+    EXPECT_EQ(run("out = show(resmgr.LoadScripts('x..y'))"),
+              Value("false, {Failed to load script bundle: not_found}"));
 }
 
 TEST_F(LuaResourceModuleTest, PrepareScriptsRequiresTheListInOrderAndLeavesOutTheStartScripts) {
@@ -103,6 +107,24 @@ TEST_F(LuaResourceModuleTest, LoadTextsImportsTheTableAndAlwaysResumesWithTrue) 
         EXPECT_EQ(logged("warning", "Error while loading texts: $(err)"), before + 1);
     }
     EXPECT_EQ(log.at("warning").back().sender, "texts");
+    texts.reset();
+}
+
+TEST_F(LuaResourceModuleTest, TextsReadAfterAReloadAreDropped) {
+    TextManager& texts = TextManager::Instance();
+    files->files["/data/texts.csv"] = ByteArray::fromString("id,en\nhello,Hello there\n");
+    files->deferred = true;
+    Eval(lua(), "async(function() resmgr.LoadTexts('/data/texts.csv') end)");
+    Drain();
+    ASSERT_FALSE(files->pending.empty());
+    context.reset();
+    context.reload();
+    texts.addLocalization("en", Locale::Get("en-US"));
+    texts.select("en");
+    files->deliver();
+    Drain();
+    EXPECT_FALSE(texts.hasText("hello"));
+    EXPECT_EQ(logged("warning", "Error while loading texts: $(err)"), 0u);
     texts.reset();
 }
 

@@ -25,9 +25,15 @@ using luatest::Eval;
 class ModuleContext : public ApplicationContext {
 public:
     std::shared_ptr<IVirtualFileSystem> fs;
+    // Set: the file system a reset puts in place of the current one.
+    std::shared_ptr<IVirtualFileSystem> next;
 
 protected:
     std::shared_ptr<IVirtualFileSystem> createVFS() override { return fs; }
+    void resetVFS() override {
+        if (next)
+            setVirtualFileSystem(std::move(next));
+    }
 };
 
 class ResourceModulesRig : public ::testing::Test {
@@ -78,7 +84,8 @@ protected:
     }
 
     // A bundle at /bundle/ui.res: the atlas "ui" with the piece "button", the group
-    // "GameUI.Task" over it, the sprite "GameUI.Task.Button", the format "GameUI.Title"; the
+    // "GameUI.Task" over it, the sprite "GameUI.Task.Button", the format "GameUI.Title" and
+    // the text field "GameUI.Task.Label" in it; the
     // atlas "combo" with its group "GameUI.TaskComboPlus" and the sprite
     // "GameUI.TaskComboPlus.TaskComboPlus"; and the group "GameUI" over both atlases.
     void addUiBundle() {
@@ -90,7 +97,9 @@ protected:
         w.symbol("GameUI.Task", w.group({atlas}));
         w.symbol("GameUI.Task.Button",
                  w.sprite({-32, -16, 32, 16}, {-32, -16, 32, 16}, atlas, "button"));
-        w.symbol("GameUI.Title", w.textFormat("DejaVu Sans", 20, 0x336699));
+        testing::BundleRef title = w.textFormat("DejaVu Sans", 20, 0x336699);
+        w.symbol("GameUI.Title", title);
+        w.symbol("GameUI.Task.Label", w.textField(title, "Go", 100, 20, false, false));
         w.symbol("GameUI.TaskComboPlus", w.group({combo}));
         w.symbol("GameUI.TaskComboPlus.TaskComboPlus",
                  w.sprite({-8, -8, 8, 8}, {-8, -8, 8, 8}, combo, "combo"));
