@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes the small content store the application starts on (tests/data/app-store): the
 index "index/list" of "hash path" lines and every file under "index/" + the first two digits
-of its SHA-1 + "/" + the other 38. It holds the start script and one script pack
+of its SHA-1 + "/" + the other 38. It holds the start script, one script pack
 ("scripts/game.luap": zlib over "LUAP", a "GRPH" preload list and the "DATA" records) with the
-scripts' application controller "game.controller.app". Beside the index the folder bundles the
-build's settings record "settings.json": a copy of tests/data/env/settings.json (test values,
-no real key).
+scripts' application controller "game.controller.app" and the screen "game.screen", a text
+table ("data/texts.csv") and a resource bundle ("bundle/demo.res", raw DEFLATE over "RES1")
+with its atlas ("bundle/demo.atlas" and the image "bundle/demo.png"). The start script loads
+the pack, the texts and the bundle, waits on the bundle's tag "Demo" and builds the screen: a
+symbol, a loader symbol, a nine-slice panel, a "#key" text, a round rectangle and a particle
+effect; a touch on the round rectangle turns it from blue to orange and shows the tap count.
+Beside the index the folder bundles the build's settings record "settings.json": a copy of
+tests/data/env/settings.json (test values, no real key).
 
 Run: python3 tests/tools/app_store.py [output folder]   (default: tests/data/app-store)"""
 
@@ -24,7 +29,233 @@ if not ok then
     error("script pack failed: " .. tostring(err))
 end
 print("startup: the script pack is loaded")
+local resmgr = require("core.resmgr")
+local bundle = require("core.bundle")
+resmgr.LoadTexts("/data/texts.csv")
+bundle.LoadSync("/bundle/demo.res")
+bundle.LoadTagSync("Demo")
+require("game.screen").Build()
 """
+
+SCREEN = """\
+-- The demo screen over the bundle "Demo": every kind of display object the content makes.
+local display = require("core.display")
+local bundle = require("core.bundle")
+local screen = {}
+
+local BLUE, ORANGE = 0x2E6FD8, 0xF08A24
+
+function screen.Build()
+    local scene = display.GetScene()
+
+    local backdrop = display.CreateRoundRect(0x1B2A3A, 0)
+    backdrop:setSize(4096, 4096)
+    scene:appendChild(backdrop)
+
+    -- The panel's 24-pixel piece stretched to 280 x 200; its frame stays 6 pixels wide.
+    local panel = bundle.CreateSymbol("Demo.Panel")
+    panel:setScale(280 / 24, 200 / 24)
+    panel:setPosition(160, 120)
+    scene:appendChild(panel)
+
+    local gem = bundle.CreateSymbol("Demo.Gem")
+    gem:setPosition(40, 40)
+    scene:appendChild(gem)
+
+    local loaded = bundle.CreateLoaderSymbol("Demo.Gem")
+    loaded:setPosition(280, 40)
+    scene:appendChild(loaded)
+
+    local button = display.CreateRoundRect(BLUE, 12)
+    button:setSize(120, 44)
+    button:setPosition(100, 150)
+    scene:appendChild(button)
+
+    local style = display.CreateTextStyle({
+        format = display.CreateTextFormat({font = "DejaVu Sans", size = 18, color = 0x5A3C1E}),
+        halign = "center",
+    })
+    local label = display.CreateText(style, 240, 30)
+    label:setText("#title")
+    label:setPosition(40, 90)
+    scene:appendChild(label)
+
+    local sparks = bundle.CreateSymbol("Demo.Sparks")
+    sparks:setPosition(160, 200)
+    scene:appendChild(sparks)
+
+    local taps = 0
+    button:addListener("touch_begin", function()
+        taps = taps + 1
+        button:setFillColor(ORANGE)
+        label:setText("#tapped", {count = taps})
+    end)
+end
+
+return screen
+"""
+
+TEXTS = """\
+id,en-US
+title,Gemvale
+tapped,Tapped #count
+"""
+
+# The atlas "demo": 64 x 32 pixels holding the pieces (name, x0, y0, x1, y1).
+ATLAS_PIECES = [("gem", 0, 0, 32, 32), ("panel", 32, 0, 56, 24), ("spark", 57, 25, 63, 31)]
+
+
+def atlas_pixel(x, y):
+    """The straight-alpha RGBA pixel of the atlas image."""
+    if x < 32:
+        # A green gem: a diamond with a lighter core on a clear ground.
+        d = abs(x - 15.5) + abs(y - 15.5)
+        if d < 8:
+            return (150, 240, 150, 255)
+        if d < 15:
+            return (30, 160, 60, 255)
+        return (0, 0, 0, 0)
+    if x < 56 and y < 24:
+        # The panel: a 6-pixel dark frame around a cream middle.
+        px, py = x - 32, y
+        if px < 6 or px >= 18 or py < 6 or py >= 18:
+            return (90, 60, 30, 255)
+        return (240, 225, 190, 255)
+    if 57 <= x < 63 and 25 <= y < 31:
+        # The spark: a white disc.
+        if (x - 59.5) ** 2 + (y - 27.5) ** 2 <= 9:
+            return (255, 255, 255, 255)
+        return (0, 0, 0, 0)
+    return (0, 0, 0, 0)
+
+
+def png(width, height, pixel):
+    """An 8-bit RGBA PNG of pixel(x, y)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                    for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
+def atlas_table(width, height, pieces):
+    """The atlas table: size, pieces with whole-piece slice fractions, then the trailer "ATLS",
+    version 65536 and the table's offset."""
+    out = struct.pack("<iii", width, height, len(pieces))
+    for name, x0, y0, x1, y1 in pieces:
+        out += ustr(name) + struct.pack("<iiii", x0, y0, x1, y1) + struct.pack("<dddd", 0, 0, 1, 1)
+    return out + b"ATLS" + struct.pack("<ii", 65536, 0)
+
+
+def ustr(text):
+    data = text.encode("utf-8")
+    return struct.pack("<H", len(data)) + data
+
+
+def spline(segments, seed=0, similarity=True):
+    """A spline over x 0 and 1 of one segment, given as its two curves' four coefficients."""
+    values = [0.0, 1.0] + list(segments[0]) + list(segments[1])
+    return struct.pack("<iiBi", 2, seed, 1 if similarity else 0, len(values)) + \
+        struct.pack("<%dd" % len(values), *values)
+
+
+def particle_record():
+    """A point emitter of 6-pixel sparks rising and spreading, fading over a second."""
+    constant = lambda c: ((c, 0, 0, 0), (c, 0, 0, 0))
+    splines = [
+        spline(((0, 80, 0, 0), (0, -80, 0, 0)), seed=17, similarity=False),  # x
+        spline(((0, -120, 0, 0), (0, -60, 0, 0)), seed=29, similarity=False),  # y
+        spline(constant(0)),  # angle
+        spline(constant(6)),  # width
+        spline(constant(6)),  # height
+        spline(constant(1)),  # red
+        spline(constant(0.85)),  # green
+        spline(constant(0.3)),  # blue
+        spline(((1, -1, 0, 0), (1, -1, 0, 0))),  # alpha
+    ]
+    out = struct.pack("<iffB", 8192, 0.5, 0.5, 0)
+    out += struct.pack("<fffff", 1, 0, 0.05, 0, 0)
+    out += struct.pack("<BBBBiBi", 0, 0, 0, 0, 40, 0, 0)
+    out += ustr("sparks") + b"".join(splines)
+    out += ustr("point") + struct.pack("<fffB", 0, 0, 0, 0)
+    return out
+
+
+class Bundle:
+    """The resource bundle writer: items in the order added after the symbol table, refs
+    resolved to item offsets when written."""
+
+    def __init__(self):
+        self.symbols = []
+        self.items = []
+
+    def add(self, tag, parts):
+        # parts: bytes, or ("ref", item index) for a 4-byte offset.
+        self.items.append((tag, parts))
+        return len(self.items) - 1
+
+    def symbol(self, name, item):
+        self.symbols.append((name, item))
+
+    def atlas(self, reference):
+        return self.add(b"ATLS", [ustr(reference)])
+
+    def group(self, members):
+        return self.add(b"GRUP", [struct.pack("<i", len(members))] + [("ref", m) for m in members])
+
+    def sprite(self, rect, bounds, atlas, piece):
+        return self.add(b"SPRT", [rect_bytes(rect), rect_bytes(bounds), ("ref", atlas), ustr(piece)])
+
+    def slice9(self, rect, bounds, inner, atlas, piece):
+        return self.add(b"S9SP", [rect_bytes(rect), rect_bytes(bounds), rect_bytes(inner),
+                                  ("ref", atlas), ustr(piece)])
+
+    def particle_system(self, record, atlas, piece):
+        return self.add(b"PSYS", [record, ("ref", atlas), ustr(piece)])
+
+    def particle_effect(self, systems):
+        return self.add(b"PTEF", [struct.pack("<i", len(systems))] + [("ref", s) for s in systems])
+
+    @staticmethod
+    def size(parts):
+        return 4 + sum(4 if isinstance(p, tuple) else len(p) for p in parts)
+
+    def content(self):
+        at = 16 + sum(6 + len(name.encode("utf-8")) for name, _ in self.symbols)
+        offsets = []
+        for _, parts in self.items:
+            offsets.append(at)
+            at += self.size(parts)
+        out = b"RES1" + struct.pack("<iii", 65536, 0, len(self.symbols))
+        for name, item in self.symbols:
+            out += ustr(name) + struct.pack("<i", offsets[item])
+        for tag, parts in self.items:
+            out += tag + b"".join(struct.pack("<i", offsets[p[1]]) if isinstance(p, tuple) else p
+                                  for p in parts)
+        return out
+
+    def file(self):
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        return packer.compress(self.content()) + packer.flush()
+
+
+def rect_bytes(rect):
+    return struct.pack("<dddd", *rect)
+
+
+def demo_bundle():
+    b = Bundle()
+    atlas = b.atlas("demo")
+    b.symbol("Demo", b.group([atlas]))
+    b.symbol("Demo.Gem", b.sprite((-16, -16, 16, 16), (-16, -16, 16, 16), atlas, "gem"))
+    b.symbol("Demo.Panel", b.slice9((-12, -12, 12, 12), (-12, -12, 12, 12), (-6, -6, 6, 6),
+                                    atlas, "panel"))
+    b.symbol("Demo.Sparks", b.particle_effect([b.particle_system(particle_record(), atlas,
+                                                                 "spark")]))
+    return b.file()
 
 CONTROLLER = """\
 -- The application controller: counts its ticks and reports the first few.
@@ -59,7 +290,12 @@ def files():
     return {
         "scripts/startup.lua": STARTUP.encode("utf-8"),
         "scripts/game.luap": script_pack(["game.controller.app"],
-                                         [("game/controller/app.lua", CONTROLLER)]),
+                                         [("game/controller/app.lua", CONTROLLER),
+                                          ("game/screen.lua", SCREEN)]),
+        "data/texts.csv": TEXTS.encode("utf-8"),
+        "bundle/demo.res": demo_bundle(),
+        "bundle/demo.atlas": atlas_table(64, 32, ATLAS_PIECES),
+        "bundle/demo.png": png(64, 32, atlas_pixel),
     }
 
 
