@@ -1,6 +1,7 @@
 #include "lua/LuaState.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -814,11 +815,15 @@ void LuaState::errorInvalidSelf(const std::string& typeName) {
 
 int LuaState::CallWrapper(lua_State* L) {
     LuaContext* context = LuaContext::FromNative(L);
-    auto fn = std::dynamic_pointer_cast<LuaFunction>(
-        context->getHandleObject(luanative::BlockHandle(L, lua_upvalueindex(1))));
-    if (!fn)
+    // Held for the call, which may release the function's own handle.
+    const std::shared_ptr<Object> held =
+        context->getHandleObject(luanative::BlockHandle(L, lua_upvalueindex(1)));
+    const Object* object = held.get();
+    if (!object || typeid(*object) != typeid(LuaFunction))
         return luaL_error(L, "application function is no longer registered");
-    LuaState* state = context->getState(L);
+    const auto& fn = static_cast<const LuaFunction&>(*object);
+    // Most calls come from the main thread, which needs no thread table lookup.
+    LuaState* state = L == context->L_ ? context : context->getState(L);
     std::unique_ptr<LuaState> foreign;
     if (!state) {
         foreign.reset(new LuaState(context, L, "coroutine"));
@@ -827,7 +832,7 @@ int LuaState::CallWrapper(lua_State* L) {
     }
     std::string failure;
     try {
-        int n = (*fn)(*state);
+        int n = fn(*state);
         if (n >= 0)
             return n;
         lua_call(L, -n - 1, LUA_MULTRET);

@@ -270,6 +270,33 @@ TEST(LuaStateTest, ApplicationExceptionsBecomeLuaErrors) {
               Value("expected self to be ILayoutBlock (method call with '.' instead of ':'?)"));
 }
 
+// A closure outlives its function's registration only through a mistake of the host; the
+// call that drops it still completes, and later calls are refused, also once the handle was
+// given to an object of another class.
+TEST(LuaStateTest, AClosureWhoseFunctionWentIsRefused) {
+    LuaContext lua("test");
+    lua.openLibs();
+    const LuaFunction* self = nullptr;
+    int calls = 0;
+    auto fn = LuaFunction::Make([&self, &calls](LuaState& l) {
+        l.getContext().unregisterObject(self);
+        l.pushNumber(++calls);
+        return 1;
+    });
+    self = fn.get();
+    lua.pushCFunction(fn);
+    lua.setGlobal("once");
+    const int handle = lua.handleOf(self);
+    fn.reset();
+    EXPECT_EQ(Eval(lua, "return once()"), Value(1));
+    const std::string refused = "local ok, e = pcall(once) return e";
+    EXPECT_EQ(Eval(lua, refused), Value("application function is no longer registered"));
+    auto other = std::make_shared<TestObject>();
+    EXPECT_EQ(lua.registerObject(other), handle);
+    EXPECT_EQ(Eval(lua, refused), Value("application function is no longer registered"));
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(LuaStateTest, PrecompiledChunksLoadOnlyWhenThisProcessMadeThem) {
     LuaContext lua("test");
     lua.openLibs();
