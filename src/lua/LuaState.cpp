@@ -95,8 +95,9 @@ void LuaState::pushNil() {
 }
 void LuaState::pushNumber(double n) {
     // Integral numbers cross as Lua integers, so that their text has no fraction part.
-    if (std::floor(n) == n && !(n == 0 && std::signbit(n)) && n >= -9007199254740992.0 &&
-        n <= 9007199254740992.0)
+    // Within the bounds the conversion is exact, so it tests integrality without a floor call.
+    if (n >= -9007199254740992.0 && n <= 9007199254740992.0 &&
+        static_cast<double>(static_cast<lua_Integer>(n)) == n && !(n == 0 && std::signbit(n)))
         lua_pushinteger(L_, static_cast<lua_Integer>(n));
     else
         lua_pushnumber(L_, n);
@@ -196,7 +197,9 @@ uintptr_t LuaState::toPointer(int idx) const {
 }
 
 int LuaState::toUserData(int idx) const {
-    if (lua_type(L_, idx) != LUA_TUSERDATA || lua_rawlen(L_, idx) != sizeof(HandleBlock))
+    // Only a full userdata has both a block and a size: a light one has size 0.
+    const auto* block = static_cast<const HandleBlock*>(lua_touserdata(L_, idx));
+    if (!block || lua_rawlen(L_, idx) != sizeof(HandleBlock))
         return 0;
     if (!lua_getmetatable(L_, idx))
         return 0;
@@ -204,7 +207,7 @@ int LuaState::toUserData(int idx) const {
     lua_pop(L_, 1);
     if (!context_->isOwnMetatable(metatable))
         return 0;
-    return luanative::BlockHandle(L_, idx);
+    return static_cast<int>(block->handle);
 }
 
 std::string LuaState::getUpValue(int idx, int n) {
