@@ -70,6 +70,13 @@ public:
     int registerObject(const std::shared_ptr<Object>& object);
     void unregisterObject(const Object* object);
     std::shared_ptr<Object> getHandleObject(int handle) const;
+    // The object of the handle without taking a count, for the checks made on every call;
+    // null for an unknown or free handle.
+    Object* handleObjectPointer(int handle) const {
+        return handle > 0 && static_cast<size_t>(handle) < handles_.size()
+                   ? handles_[static_cast<size_t>(handle)].object.get()
+                   : nullptr;
+    }
     int liveCount() const {
         return live_;
     }
@@ -110,7 +117,12 @@ public:
 
     // Whether the metatable at the top of the main or any state's stack is one of ours.
     bool isOwnMetatable(const void* metatable) const {
-        return ownMetatables_.count(metatable) > 0;
+        if (metatable == lastOwnMetatable_)
+            return true;
+        if (ownMetatables_.count(metatable) == 0)
+            return false;
+        lastOwnMetatable_ = metatable;
+        return true;
     }
     int defaultMetatableRef() const {
         return defaultMetatableRef_;
@@ -155,6 +167,9 @@ private:
     int plainMetatableRef_ = 0;
     int rawUnregisterObjectRef_ = 0;
     std::unordered_set<const void*> ownMetatables_;
+    // The metatable last found in the set: method calls test the same one again and again.
+    // The set only grows and holds its tables until the context closes, so it stays true.
+    mutable const void* lastOwnMetatable_ = nullptr;
     std::unordered_map<lua_State*, LuaState*> states_;
     // Coroutines in creation order, owned until they are disposed.
     std::map<uint64_t, std::shared_ptr<LuaState>> coroutines_;

@@ -14,8 +14,9 @@ class LuaState;
 
 // An application function as Lua calls it: it reads its arguments from the state and returns
 // its result count (the top values). A negative result -N asks the call wrapper to call the
-// value at position 1 with the N - 1 values above it and return that call's results.
-class LuaFunction : public Object {
+// value at position 1 with the N - 1 values above it and return that call's results. Final,
+// so the call wrapper tests its exact type instead of casting on every call.
+class LuaFunction final : public Object {
 public:
     using Body = std::function<int(LuaState&)>;
     explicit LuaFunction(Body body) : body_(std::move(body)) {}

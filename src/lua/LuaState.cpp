@@ -1,6 +1,7 @@
 #include "lua/LuaState.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -94,8 +95,9 @@ void LuaState::pushNil() {
 }
 void LuaState::pushNumber(double n) {
     // Integral numbers cross as Lua integers, so that their text has no fraction part.
-    if (std::floor(n) == n && !(n == 0 && std::signbit(n)) && n >= -9007199254740992.0 &&
-        n <= 9007199254740992.0)
+    // Within the bounds the conversion is exact, so it tests integrality without a floor call.
+    if (n >= -9007199254740992.0 && n <= 9007199254740992.0 &&
+        static_cast<double>(static_cast<lua_Integer>(n)) == n && !(n == 0 && std::signbit(n)))
         lua_pushinteger(L_, static_cast<lua_Integer>(n));
     else
         lua_pushnumber(L_, n);
@@ -195,7 +197,9 @@ uintptr_t LuaState::toPointer(int idx) const {
 }
 
 int LuaState::toUserData(int idx) const {
-    if (lua_type(L_, idx) != LUA_TUSERDATA || lua_rawlen(L_, idx) != sizeof(HandleBlock))
+    // Only a full userdata has both a block and a size: a light one has size 0.
+    const auto* block = static_cast<const HandleBlock*>(lua_touserdata(L_, idx));
+    if (!block || lua_rawlen(L_, idx) != sizeof(HandleBlock))
         return 0;
     if (!lua_getmetatable(L_, idx))
         return 0;
@@ -203,7 +207,7 @@ int LuaState::toUserData(int idx) const {
     lua_pop(L_, 1);
     if (!context_->isOwnMetatable(metatable))
         return 0;
-    return luanative::BlockHandle(L_, idx);
+    return static_cast<int>(block->handle);
 }
 
 std::string LuaState::getUpValue(int idx, int n) {
@@ -814,11 +818,15 @@ void LuaState::errorInvalidSelf(const std::string& typeName) {
 
 int LuaState::CallWrapper(lua_State* L) {
     LuaContext* context = LuaContext::FromNative(L);
-    auto fn = std::dynamic_pointer_cast<LuaFunction>(
-        context->getHandleObject(luanative::BlockHandle(L, lua_upvalueindex(1))));
-    if (!fn)
+    // Held for the call, which may release the function's own handle.
+    const std::shared_ptr<Object> held =
+        context->getHandleObject(luanative::BlockHandle(L, lua_upvalueindex(1)));
+    const Object* object = held.get();
+    if (!object || typeid(*object) != typeid(LuaFunction))
         return luaL_error(L, "application function is no longer registered");
-    LuaState* state = context->getState(L);
+    const auto& fn = static_cast<const LuaFunction&>(*object);
+    // Most calls come from the main thread, which needs no thread table lookup.
+    LuaState* state = L == context->L_ ? context : context->getState(L);
     std::unique_ptr<LuaState> foreign;
     if (!state) {
         foreign.reset(new LuaState(context, L, "coroutine"));
@@ -827,7 +835,7 @@ int LuaState::CallWrapper(lua_State* L) {
     }
     std::string failure;
     try {
-        int n = (*fn)(*state);
+        int n = fn(*state);
         if (n >= 0)
             return n;
         lua_call(L, -n - 1, LUA_MULTRET);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "data/JsonText.h"
 #include "error/KestrelError.h"
 #include "lua/LuaChunk.h"
@@ -268,6 +271,58 @@ TEST(LuaStateTest, ApplicationExceptionsBecomeLuaErrors) {
     lua.setGlobal("method");
     EXPECT_EQ(Eval(lua, "local ok, e = pcall(method) return e"),
               Value("expected self to be ILayoutBlock (method call with '.' instead of ':'?)"));
+}
+
+TEST(LuaStateTest, IntegralNumbersCrossAsIntegers) {
+    LuaContext lua("test");
+    lua.openLibs();
+    const double limit = 9007199254740992.0;
+    const struct {
+        double number;
+        const char* text;
+    } cases[] = {
+        {3, "integer 3"},
+        {-limit, "integer -9007199254740992"},
+        {limit, "integer 9007199254740992"},
+        {limit * 2, "float 1.8014398509482e+16"},
+        {0.5, "float 0.5"},
+        {-0.0, "float -0.0"},
+        {std::numeric_limits<double>::infinity(), "float inf"},
+        {std::nan(""), "float nan"},
+    };
+    for (const auto& c : cases) {
+        lua.pushNumber(c.number);
+        lua.setGlobal("n");
+        Value text = Eval(lua, "return math.type(n) .. ' ' .. (n ~= n and 'nan' or tostring(n))");
+        EXPECT_EQ(text, Value(c.text)) << c.number;
+    }
+}
+
+// A closure outlives its function's registration only through a mistake of the host; the
+// call that drops it still completes, and later calls are refused, also once the handle was
+// given to an object of another class.
+TEST(LuaStateTest, AClosureWhoseFunctionWentIsRefused) {
+    LuaContext lua("test");
+    lua.openLibs();
+    const LuaFunction* self = nullptr;
+    int calls = 0;
+    auto fn = LuaFunction::Make([&self, &calls](LuaState& l) {
+        l.getContext().unregisterObject(self);
+        l.pushNumber(++calls);
+        return 1;
+    });
+    self = fn.get();
+    lua.pushCFunction(fn);
+    lua.setGlobal("once");
+    const int handle = lua.handleOf(self);
+    fn.reset();
+    EXPECT_EQ(Eval(lua, "return once()"), Value(1));
+    const std::string refused = "local ok, e = pcall(once) return e";
+    EXPECT_EQ(Eval(lua, refused), Value("application function is no longer registered"));
+    auto other = std::make_shared<TestObject>();
+    EXPECT_EQ(lua.registerObject(other), handle);
+    EXPECT_EQ(Eval(lua, refused), Value("application function is no longer registered"));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(LuaStateTest, PrecompiledChunksLoadOnlyWhenThisProcessMadeThem) {

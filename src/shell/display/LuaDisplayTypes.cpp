@@ -52,8 +52,7 @@ std::unordered_map<const DisplayObject*, std::weak_ptr<LuaDisplayObject>>& Handl
 // The handle classes are final, so an exact type test does; it runs on every method call.
 template <class H>
 H* HandleAt(LuaState& lua, int idx) {
-    const std::shared_ptr<Object> object = lua.getContext().getHandleObject(lua.toUserData(idx));
-    Object* raw = object.get();
+    Object* raw = lua.getContext().handleObjectPointer(lua.toUserData(idx));
     return raw && typeid(*raw) == typeid(H) ? static_cast<H*>(raw) : nullptr;
 }
 
