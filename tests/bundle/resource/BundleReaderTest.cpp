@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "bundle/resource/BundleReader.h"
 #include "display/particles/ParticleSystem.h"
 #include "error/KestrelError.h"
+#include "support/CpuClock.h"
 #include "support/ResourceBundleWriter.h"
 
 namespace kestrel {
@@ -328,6 +331,46 @@ TEST(BundleReaderTest, ChainsUpToTheNestingLimitRead) {
         inner = w.group({inner});
     w.symbol("g", inner);
     EXPECT_EQ(readError(w), "no error");
+}
+
+// The best of seven reads of a bundle of n symbols, each a compound of a sprite and a text
+// field over one atlas and one format, in seconds.
+double ReadSeconds(int32_t n) {
+    ResourceBundleWriter w;
+    const BundleRef atlas = w.atlas("ui/atlas0");
+    const BundleRef format = w.textFormat("Sans", 12, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string name = "piece" + std::to_string(i);
+        const BundleRef sprite = w.sprite({-5, -5, 5, 5}, {-5, -5, 5, 5}, atlas, name);
+        const BundleRef text = w.textField(format, name, 40, 12, false, false);
+        w.symbol("UI." + name, w.compound({testing::Child(sprite), testing::Child(text)}));
+    }
+    const ByteArray bytes = w.content();
+    double best = 1e9;
+    for (int round = 0; round < 7; ++round) {
+        ByteArray data = bytes;
+        const double start = testing_support::ThreadCpuSeconds();
+        const BundleContent content = BundleReader::Read(data);
+        best = std::min(best, testing_support::ThreadCpuSeconds() - start);
+        EXPECT_EQ(content.symbols.size(), static_cast<size_t>(n));
+    }
+    return best;
+}
+
+// Work linear in the bundle: four times the symbols take well under the 16 times quadratic
+// work would. A shared machine's noise gets up to three measurements.
+TEST(BundleReaderTest, ReadingGrowsLinearly) {
+    double ratio = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const double t1 = ReadSeconds(2000);
+        const double t4 = ReadSeconds(8000);
+        ratio = t4 / t1;
+        std::printf("bundle of 2000 / 8000 symbols: %.0f / %.0f us, ratio %.2f\n", t1 * 1e6,
+                    t4 * 1e6, ratio);
+        if (ratio < 8)
+            break;
+    }
+    EXPECT_LT(ratio, 8);
 }
 
 }  // namespace
