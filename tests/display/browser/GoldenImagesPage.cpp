@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new VerdictPrinter);
-    Say("TextGpu left out: the web build has no text engine");
+    Say("TextGpu left out: it sets up its own EGL host rather than the shared rig");
     // SwiftShader covers a few pixels on the round rectangles' curved edges that llvmpipe
     // leaves out (8 of 20000 and of 80000, fully lit against black): a rasterizer difference
     // past the tolerance, which only images drawn in the browser would match.
