@@ -110,31 +110,32 @@ void EventQueue::siftUp(size_t index, bool toRoot) {
 }
 
 void EventQueue::siftDown(size_t index) {
+    // The node stays out of the array until its place is found: each child that comes before
+    // it moves up into the hole, as swapping them step by step would leave them.
+    EventNode** const events = events_.data();
     const size_t n = events_.size();
+    EventNode* const node = events[index];
     for (;;) {
-        EventNode* node = events_[index];
         const size_t left = 2 * index + 1;
         const size_t right = left + 1;
         if (left >= n)
-            return;
+            break;
         size_t next;
         if (right >= n) {
-            if (!Before(events_[left], node))
-                return;
+            if (!Before(events[left], node))
+                break;
             next = left;
-        } else if (Before(events_[left], node)) {
-            next = Before(events_[left], events_[right]) ? left : right;
-        } else if (Before(events_[right], node)) {
+        } else if (Before(events[left], node)) {
+            next = Before(events[left], events[right]) ? left : right;
+        } else if (Before(events[right], node)) {
             next = right;
         } else {
-            return;
+            break;
         }
-        place(events_[next], index);
-        place(node, next);
-        if (next == left && right >= n)
-            return;
+        place(events[next], index);
         index = next;
     }
+    place(node, index);
 }
 
 }  // namespace match3

@@ -138,7 +138,8 @@ bool CellEdge::isActive(Field& field) const {
         return false;
     if (derived && subEdge1 && subEdge1->target && field.isThroughBlocked(*subEdge1->target))
         return false;
-    if (field.isEdgeCrossesPlate(*this))
+    // Most boards have no plate: the field's flag spares them the call.
+    if (field.anyPlateAdded() && field.isEdgeCrossesPlate(*this))
         return false;
     if (type == &CellEdgeType::Weak && field.isWeakEdgeCross(*this))
         return false;

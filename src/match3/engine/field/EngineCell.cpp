@@ -411,10 +411,11 @@ bool EngineCell::canMatch(Field& field) const {
 }
 
 bool EngineCell::canSwap(Field& field) const {
-    if (covers.isHoldingChip() || covers.isAnyBlocker() || !covers.canAccessThroughAll(field) ||
-        isLocked()) {
+    // Most cells have no cover: the stack's walks are skipped for them.
+    const bool coverStops = covers.hasAny() && (covers.isHoldingChip() || covers.isAnyBlocker() ||
+                                                !covers.canAccessThroughAll(field));
+    if (coverStops || isLocked())
         return false;
-    }
     if (currentChip)
         return currentChip->canSwap() && !currentChip->isFalling();
     return incomingChip == nullptr;

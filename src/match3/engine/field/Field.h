@@ -525,7 +525,9 @@ private:
     // Hits the match group's cells, then the near-match neighbours of the cells hit bare.
     void hitMatchGroupCells(MatchGroup& group);
     void tryLinkCellPair(EngineCell* a, EngineCell* b, bool vertical);
-    void tryWeakLinkCellPair(EngineCell& a, const Side& side);
+    // autoDiagonals keeps the cell's automatic diagonals once read, for its other corners.
+    void tryWeakLinkCellPair(EngineCell& a, const Side& side,
+                             std::optional<uint32_t>& autoDiagonals);
     void tryPortalLink(PortalNodeLink& link);
     bool hasPlateAt(int32_t row, int32_t column, const Side& side) const;
     bool isMaterialAt(int32_t row, int32_t column) const;

@@ -1,6 +1,7 @@
 // The gravity graph of the field: building it from the level, the topological numbering and
 // the geometric tests the flow solver asks.
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
+#include "match3/level/CellCorner.h"
 #include "match3/level/CellSet.h"
 #include "match3/level/CellType.h"
 #include "match3/level/IPortalVisitor.h"
@@ -26,9 +28,10 @@ void Field::rebuildGravity() {
     for (EngineCell* cell : cellSet.allCells()) {
         tryLinkCellPair(cell, getAnyCell(cell->row + 1, cell->column), true);
         tryLinkCellPair(cell, getAnyCell(cell->row, cell->column + 1), false);
+        std::optional<uint32_t> autoDiagonals;
         for (const Side* side :
              {&Side::LeftTop, &Side::LeftBottom, &Side::RightTop, &Side::RightBottom})
-            tryWeakLinkCellPair(*cell, *side);
+            tryWeakLinkCellPair(*cell, *side, autoDiagonals);
     }
     portals.iterate([this](PortalNode& node) {
         for (PortalNodeLink* link = node.sourceLink; link; link = link->nextSourceLink) {
@@ -62,14 +65,30 @@ void Field::tryLinkCellPair(EngineCell* a, EngineCell* b, bool vertical) {
         CellEdge::Make(a, b, CellEdgeType::Strong, &forward, &backward);
 }
 
-void Field::tryWeakLinkCellPair(EngineCell& a, const Side& side) {
+void Field::tryWeakLinkCellPair(EngineCell& a, const Side& side,
+                                std::optional<uint32_t>& autoDiagonals) {
     EngineCell* b = getAnyCell(a.row + side.offsetRow, a.column + side.offsetColumn);
     if (!b || a.type == &CellType::Blocked || b->type == &CellType::Blocked)
         return;
     const Level* level = engine_.level();
-    if (!level || !level->field.corners.hasDiagonal(level->field.borders, a.row, a.column, side))
+    if (!level)
         return;
-    CellEdge::Make(&a, b, CellEdgeType::Weak, &side, &Side::Opposite(side));
+    // The corner's answer (CornerSet::hasDiagonal): a corner with gravity of its own says;
+    // without one, or with automatic gravity, the borders' automatic diagonals of the cell do.
+    // Those are the same for the four corners of a cell and cost a walk of its borders, so
+    // they are read once per cell.
+    const LevelField& field = level->field;
+    const CellCorner* corner = field.corners.findCorner(a.row, a.column, side);
+    bool diagonal;
+    if (corner && corner->gravity != CellCorner::GRAVITY_AUTO) {
+        diagonal = field.corners.hasDiagonal(field.borders, a.row, a.column, side);
+    } else {
+        if (!autoDiagonals)
+            autoDiagonals = field.borders.findAutoOutgoingDiagonals(a.row, a.column);
+        diagonal = (*autoDiagonals & side.bit) != 0;
+    }
+    if (diagonal)
+        CellEdge::Make(&a, b, CellEdgeType::Weak, &side, &Side::Opposite(side));
 }
 
 void Field::tryPortalLink(PortalNodeLink& link) {

@@ -77,7 +77,8 @@ bool Growables::hasGrowableGrass(const EngineCell& cell) const {
     return false;
 }
 
-void Growables::collectNeighbours(const CellTest& isSource, const CellTest& accepts) {
+template <typename IsSource, typename Accepts>
+void Growables::collectNeighbours(const IsSource& isSource, const Accepts& accepts) {
     for (EngineCell* source : field_.activeCells) {
         if (!isSource(*source))
             continue;
@@ -92,7 +93,8 @@ void Growables::collectNeighbours(const CellTest& isSource, const CellTest& acce
     }
 }
 
-EngineCell* Growables::choose(const CellTest& preferred) {
+template <typename Preferred>
+EngineCell* Growables::choose(const Preferred& preferred) {
     if (candidates_.empty())
         return nullptr;
     int32_t count = 0;

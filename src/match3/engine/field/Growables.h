@@ -9,7 +9,6 @@
 // is over those alone.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace match3 {
@@ -49,16 +48,17 @@ public:
     Field& field() const { return field_; }
 
 private:
-    using CellTest = std::function<bool(const EngineCell&)>;
-
     bool hasGrowableCover(const EngineCell& cell, int32_t typeA, int32_t typeB) const;
     bool hasGrowableGrass(const EngineCell& cell) const;
     // Appends, for every active source cell, its active neighbours above, below, left and
     // right that the test accepts and that no plate separates from the source.
-    void collectNeighbours(const CellTest& isSource, const CellTest& accepts);
+    // The tests are the callers' lambdas, called in place: growth asks them of every cell.
+    template <typename IsSource, typename Accepts>
+    void collectNeighbours(const IsSource& isSource, const Accepts& accepts);
     // One draw: among the candidates that pass the preference when there are any, else
     // among all; none for an empty list.
-    EngineCell* choose(const CellTest& preferred);
+    template <typename Preferred>
+    EngineCell* choose(const Preferred& preferred);
     bool acceptsChocolate(const EngineCell& cell) const;
     bool hasNeighbourCover(const EngineCell& cell, int32_t layer, int32_t type,
                            bool raisedOnly) const;

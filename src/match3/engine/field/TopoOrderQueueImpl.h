@@ -17,14 +17,16 @@ template <typename Node, typename Order>
 void TopoOrderQueue<Node, Order>::add(Node* node) {
     if (node->queueIndex >= 0)
         return;
-    const Order order{};
+    // Placing a node writes only its queueIndex, never a number: each is read once.
+    const int32_t key = Order{}(node);
     nodes_.push_back(node);
+    Node** const nodes = nodes_.data();
     size_t index = nodes_.size() - 1;
     while (index > 0) {
         const size_t parent = (index - 1) >> 1;
-        if (order(node) <= order(nodes_[parent]))
+        if (key <= Order{}(nodes[parent]))
             break;
-        place(nodes_[parent], index);
+        place(nodes[parent], index);
         index = parent;
     }
     place(node, index);
@@ -41,6 +43,8 @@ Node* TopoOrderQueue<Node, Order>::removeMin() {
     top->queueIndex = -1;
     if (nodes_.empty())
         return top;
+    const int32_t lastKey = order(last);
+    Node** const nodes = nodes_.data();
     size_t index = 0;
     const size_t n = nodes_.size();
     for (;;) {
@@ -48,10 +52,18 @@ Node* TopoOrderQueue<Node, Order>::removeMin() {
         const size_t right = left + 1;
         if (left >= n)
             break;
-        const size_t child = right < n && order(nodes_[right]) > order(nodes_[left]) ? right : left;
-        if (order(nodes_[child]) <= order(last))
+        size_t child = left;
+        int32_t childKey = order(nodes[left]);
+        if (right < n) {
+            const int32_t rightKey = order(nodes[right]);
+            if (rightKey > childKey) {
+                child = right;
+                childKey = rightKey;
+            }
+        }
+        if (childKey <= lastKey)
             break;
-        place(nodes_[child], index);
+        place(nodes[child], index);
         index = child;
     }
     place(last, index);

@@ -49,11 +49,17 @@ EngineCell* MatchScanner::usableAt(int32_t row, int32_t column) const {
 
 namespace {
 
-// Whether the cell's chip has the colour and can match. The colour first: it rules out most
-// neighbours before the walk over their covers.
+// Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
+// stack's tests pass and the chip's own answer is the cell's.
+inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
+    return cell.covers.hasAny() ? cell.canMatch(field) : cell.currentChip->canMatch();
+}
+
+// Whether the cell's chip has the colour, never none, and can match. The colour first: it rules
+// out most neighbours before the walk over their covers.
 inline bool hasMatchingChip(const EngineCell* other, const EngineColor* color, Field& field) {
     return other && other->currentChip && other->currentChip->getColor() == color &&
-           other->canMatch(field);
+           colouredCanMatch(*other, field);
 }
 
 // The matching cells in a row from the slot of an active cell, one stride apart in the active
@@ -170,9 +176,9 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     const int32_t D = armFrom(at, columns, frame.maxRow - r, scanColor_, field_);
     if (L + R + U + D == 0)
         return;
-    // The active cell of the position is nearly always the scanned one, whose colour passed
-    // the lock test above.
-    if (at[0] == &cell ? !cell.canMatch(field_) : !usableAt(r, c))
+    // The active cell of the position is nearly always the scanned one, whose chip has a
+    // colour that passed the lock test above.
+    if (at[0] == &cell ? !colouredCanMatch(cell, field_) : !usableAt(r, c))
         return;
     const int32_t H = L + R + 1;
     const int32_t V = U + D + 1;
