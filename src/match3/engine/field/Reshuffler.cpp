@@ -80,8 +80,11 @@ int32_t Reshuffler::checkForReshuffle() {
 }
 
 void Reshuffler::reshuffle() {
+    // Nothing is known of the board when the reshuffle is asked for directly.
+    withoutMove_ = false;
     if (!step(false))
         step(true);
+    withoutMove_ = false;
 }
 
 void Reshuffler::keepOnly(bool weak, size_t from) {
@@ -112,6 +115,7 @@ bool Reshuffler::step(bool weak) {
     const EngineConstants& constants = field_.constants();
     bool success = false;
     for (int32_t attempt = 0; attempt < constants.ReshuffleAttempts && !success; ++attempt) {
+        bool exchanged = false;
         for (int32_t i = 0; i < n; ++i) {
             const int32_t j = i + rng.nextInt(n - i);
             if (i != j)
@@ -128,12 +132,18 @@ bool Reshuffler::step(bool weak) {
                 a.swapChipWith(field_, b);
                 if (!field_.hasMatchAround(a) && !field_.hasMatchAround(b)) {
                     record(a, b);
+                    exchanged = true;
                     break;
                 }
                 a.swapChipWith(field_, b);
             }
         }
-        success = hasAvailableMoves();
+        // An exchange that was undone leaves the board as it was, so an attempt that kept
+        // none would search the board the last search found without a move.
+        if (exchanged || !withoutMove_) {
+            success = hasAvailableMoves();
+            withoutMove_ = !success;
+        }
     }
     reshufflable.clear();
     field_.listener().onReshuffleActions(actions_);

@@ -76,6 +76,8 @@ private:
     // of each chip's record (looked up, never walked).
     std::vector<ReshuffleAction*> actions_;
     std::unordered_map<const Chip*, size_t> recordOf_;
+    // Within one reshuffle: the last move search found none and no exchange was kept since.
+    bool withoutMove_ = false;
 };
 
 }  // namespace match3

@@ -122,6 +122,29 @@ TEST(ReshufflerTest, ReshuffleDrawsExchangesAndRecordsMatchTheGoldenRun) {
     }
 }
 
+TEST(ReshufflerTest, AttemptsThatKeepNoExchangeDrawButDoNotSearchTheSameBoardAgain) {
+    // One chip among empty cells: the list holds its cell twice, so every attempt draws once
+    // for the shuffle and never exchanges anything.
+    AsciiBoard board("a..");
+    int32_t uses = 0;
+    board.field.reshuffler.setMoveEvaluation([](EngineCell&, int32_t, int32_t) { return false; },
+                                             [&](EngineCell&) {
+                                                 ++uses;
+                                                 return false;
+                                             });
+    board.engine.rng().initialize(0, 5);
+    board.field.reshuffle();
+    EXPECT_EQ(uses, 3) << "one search over the three cells for both steps";
+    AsciiBoard drawn("a..");
+    drawn.engine.rng().initialize(0, 5);
+    for (int32_t i = 0; i < 2 * gameConstants().ReshuffleAttempts; ++i)
+        drawn.engine.rng().nextInt(2);
+    EXPECT_EQ(board.engine.rng().stateToString(), drawn.engine.rng().stateToString());
+    // A reshuffle asked for again knows nothing of the last one and searches once more.
+    board.field.reshuffle();
+    EXPECT_EQ(uses, 6);
+}
+
 TEST(ReshufflerTest, TheCheckAsksForReshufflesUntilTheTurnsAreSpent) {
     AsciiBoard board("ab\ncd");
     bool useValid = false;
