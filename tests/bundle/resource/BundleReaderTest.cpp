@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -360,17 +359,10 @@ double ReadSeconds(int32_t n) {
 // Work linear in the bundle: four times the symbols take well under the 16 times quadratic
 // work would. A shared machine's noise gets up to three measurements.
 TEST(BundleReaderTest, ReadingGrowsLinearly) {
-    double ratio = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const double t1 = ReadSeconds(2000);
-        const double t4 = ReadSeconds(8000);
-        ratio = t4 / t1;
-        std::printf("bundle of 2000 / 8000 symbols: %.0f / %.0f us, ratio %.2f\n", t1 * 1e6,
-                    t4 * 1e6, ratio);
-        if (ratio < 8)
-            break;
-    }
-    EXPECT_LT(ratio, 8);
+    EXPECT_LT(testing_support::GrowthRatio(
+                  "bundle of 2000 / 8000 symbols", [] { return ReadSeconds(2000); },
+                  [] { return ReadSeconds(8000); }, 8),
+              8);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,17 +233,10 @@ double ReadSeconds(int32_t n) {
 // Work linear in the table: four times the pieces take well under the 16 times quadratic work
 // would. A shared machine's noise gets up to three measurements.
 TEST(AtlasTable, ReadingGrowsLinearly) {
-    double ratio = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const double t1 = ReadSeconds(2500);
-        const double t4 = ReadSeconds(10000);
-        ratio = t4 / t1;
-        std::printf("atlas table of 2500 / 10000 pieces: %.0f / %.0f us, ratio %.2f\n", t1 * 1e6,
-                    t4 * 1e6, ratio);
-        if (ratio < 8)
-            break;
-    }
-    EXPECT_LT(ratio, 8);
+    EXPECT_LT(testing_support::GrowthRatio(
+                  "atlas table of 2500 / 10000 pieces", [] { return ReadSeconds(2500); },
+                  [] { return ReadSeconds(10000); }, 8),
+              8);
 }
 
 }  // namespace
