@@ -198,10 +198,10 @@ void TextManager::reset() {
     recordRaw_ = flag && !(flag->isBool() && !flag->asBool());
 }
 
-std::shared_ptr<Text> TextManager::getText(const std::string& id) {
+std::shared_ptr<TextHandle> TextManager::getText(const std::string& id) {
     auto& handle = handles_[id];
     if (!handle)
-        handle = std::make_shared<Text>(id, *this);
+        handle = std::make_shared<TextHandle>(id, *this);
     return handle;
 }
 
@@ -223,18 +223,18 @@ const Locale& TextManager::getLocale() const {
     return selected_->getLocale();
 }
 
-std::shared_ptr<Text> Text::Get(const std::string& id) {
+std::shared_ptr<TextHandle> TextHandle::Get(const std::string& id) {
     return TextManager::Instance().getText(id);
 }
 
-std::string Text::toString(const Record* vars) const {
+std::string TextHandle::toString(const Record* vars) const {
     return manager_.translate(id_, vars);
 }
 
 std::optional<std::string> LocalizedText(const std::string& id, const Record* vars) {
     if (id.empty())
         return std::nullopt;
-    return Text::Get(id)->toString(vars);
+    return TextHandle::Get(id)->toString(vars);
 }
 
 }  // namespace kestrel

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide owner of the localised texts: one Localization per registered tag, the
 // imports of CSV tables and key=value files, the selected localization, and the turning of
-// a text id plus variables into the text to show (translate, the Text handle, LocalizedText).
+// a text id plus variables into the text to show (translate, the TextHandle, LocalizedText).
 //
 // With the raw-text flag on (the developer flag "need-export-texts", read at each reset) the
 // key=value imports record what they read, and exportCSV writes it back as one table.
@@ -19,7 +19,7 @@
 
 namespace kestrel {
 
-class Text;
+class TextHandle;
 
 class TextManager {
 public:
@@ -41,7 +41,7 @@ public:
     // the last selected tag and the raw texts already recorded stay.
     void reset();
 
-    std::shared_ptr<Text> getText(const std::string& id);
+    std::shared_ptr<TextHandle> getText(const std::string& id);
     // The empty text without a selection.
     std::string translate(const std::string& id, const Record* vars);
     // Raises "locale not selected" without a selection.
@@ -62,7 +62,7 @@ private:
     // Stays usable when its tag is registered again; the selection keeps it.
     std::shared_ptr<Localization> selected_;
     std::string selectedID_;
-    std::unordered_map<std::string, std::shared_ptr<Text>> handles_;
+    std::unordered_map<std::string, std::shared_ptr<TextHandle>> handles_;
 
     bool recordRaw_ = false;
     std::vector<std::string> rawOrder_;  // ids in the order first recorded
@@ -71,12 +71,13 @@ private:
 };
 
 // A handle on a text id that looks the id up in the selected localization whenever it is
-// shown, so it follows a change of locale.
-class Text {
+// shown, so it follows a change of locale. Not named Text: that is the display object, and
+// two classes of one name in one program would share their inline functions.
+class TextHandle {
 public:
-    Text(std::string id, TextManager& manager) : id_(std::move(id)), manager_(manager) {}
+    TextHandle(std::string id, TextManager& manager) : id_(std::move(id)), manager_(manager) {}
     // The handle of the process-wide manager.
-    static std::shared_ptr<Text> Get(const std::string& id);
+    static std::shared_ptr<TextHandle> Get(const std::string& id);
     const std::string& id() const { return id_; }
     std::string toString(const Record* vars = nullptr) const;
 

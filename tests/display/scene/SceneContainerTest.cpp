@@ -541,9 +541,6 @@ struct CountingCallback : ITextEditCallback {
 };
 
 TEST_F(SceneContainerTest, EditingATextGoesThroughItsSceneToTheEditorOrIsCanceled) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build has no text engine";
-#endif
     start();
     Editing editing;
     auto callback = std::make_shared<CountingCallback>();
@@ -570,9 +567,6 @@ TEST_F(SceneContainerTest, EditingATextGoesThroughItsSceneToTheEditorOrIsCancele
 }
 
 TEST_F(SceneContainerTest, TheOwnEditorKeepsPressesOnTheFieldAndStopsAtAPressOnTheStage) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build has no text engine";
-#endif
     start();
     auto callback = std::make_shared<CountingCallback>();
     DisplayRef<Text> text = DisplayObject::Make<Text>(std::make_shared<TextStyle>(), 50, 20,

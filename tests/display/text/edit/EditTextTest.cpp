@@ -43,9 +43,6 @@ platform::KeyEvent Key(int32_t code, bool ctrl = false, bool command = false,
 class EditTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef __EMSCRIPTEN__
-        GTEST_SKIP() << "the web build has no text engine";
-#endif
         scene->appendChild(text.get());
         text->transform().setX(40);
         text->transform().setY(30);
@@ -60,9 +57,7 @@ protected:
     std::shared_ptr<Callback> callback(std::string name) {
         return std::make_shared<Callback>(&log, std::move(name));
     }
-    platform::HeadlessTextEntry& entry() {
-        return host.stage().textEntry();
-    }
+    platform::HeadlessTextEntry& entry() { return host.stage().textEntry(); }
 
     platform::HeadlessHost host;
     DisplayRef<Scene> scene = DisplayObject::Make<Scene>(nullptr, 800, 600);
