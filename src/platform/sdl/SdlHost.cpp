@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace kestrel::platform {
@@ -126,14 +127,7 @@ int64_t SdlHost::run(int64_t maxFrames) {
 }
 
 std::optional<std::string> SdlHost::getText() {
-    if (!SDL_HasClipboardText())
-        return std::nullopt;
-    char* text = SDL_GetClipboardText();
-    if (!text)
-        return std::nullopt;
-    std::string out(text);
-    SDL_free(text);
-    return out;
+    return ReadSdlClipboard();
 }
 
 void SdlHost::setText(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/text/PixelMath.h"
 
@@ -42,16 +43,7 @@ GLuint Compile(GLenum kind, const char* source) {
 }
 
 TextEntryClipboard SdlClipboard() {
-    return {[]() -> std::optional<std::string> {
-                if (!SDL_HasClipboardText())
-                    return std::nullopt;
-                char* text = SDL_GetClipboardText();
-                if (!text)
-                    return std::nullopt;
-                std::string out(text);
-                SDL_free(text);
-                return out;
-            },
+    return {[]() { return ReadSdlClipboard(); },
             [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }};
 }
 
