@@ -42,7 +42,8 @@ EngineCell* EngineCell::Make(int32_t row, int32_t column) {
     cell->randomOrder = 0;
     cell->queueIndex = -1;
     cell->readyOutgoingNodes = 0;
-    cell->matched = cell->touched = cell->touchedNeighbour = false;
+    cell->matched = cell->touched = false;
+    cell->neighbourMark = 0;
     cell->active = cell->disabled = cell->strongEdge = cell->waterlogged = false;
     cell->swapLocked = false;
     cell->match = nullptr;
@@ -161,7 +162,8 @@ bool EngineCell::needValeSplash(Field& field) const {
 }
 
 void EngineCell::updateChipState(Field& field) {
-    if (covers.canTakeChip(field) && type == &CellType::FallAway && active && currentChip &&
+    // Queries only: the cell's type, which rules out most cells, is read first.
+    if (type == &CellType::FallAway && covers.canTakeChip(field) && active && currentChip &&
         !currentChip->isFalling()) {
         currentChip->onLandsOnFallAwayCell(field);
     }
@@ -259,7 +261,7 @@ void EngineCell::putTile(Tile* tile) {
 void EngineCell::putSubchip(Subchip* s) {
     subchip = s;
     if (subchipCell) {
-        subchipCell->incoming = s;
+        subchipCell->setIncoming(s);
         if (s)
             s->bind(subchipCell);
     }

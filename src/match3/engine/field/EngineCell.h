@@ -179,7 +179,8 @@ public:
     bool matched = false;
     bool swapLocked = false;
     bool touched = false;
-    bool touchedNeighbour = false;
+    // The field's neighbour mark when the cell was last touched as a neighbour (touchAround).
+    uint64_t neighbourMark = 0;
     int32_t row = 0;
     int32_t column = 0;
     int32_t reachType = REACH_UNDEFINED;

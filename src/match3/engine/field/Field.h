@@ -206,11 +206,11 @@ public:
     // The turn start's validation: reach values and candidates for every queued cell, no
     // fall; the tree is emptied afterwards.
     void validateQueuedCells();
-    void tryTouchNeighbour(int32_t row, int32_t column);
-    // Touches, as tryTouchNeighbour, the position and then its neighbours below, right, above
-    // and left.
+    // Touches the position and then its neighbours below, right, above and left: each active
+    // cell there not touched since the last reset validates its neighbours. These touches are
+    // also listed for the next pass, which scans them as it scans the cells it touches.
     void touchAround(int32_t row, int32_t column);
-    void resetTouchedNeighbours();
+    void resetTouchedNeighbours() { ++neighbourMark_; }
     // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
     // taken from the last to the first and each one uncovered is collected.
     void tapFossil(const EngineCell& cell);
@@ -583,6 +583,8 @@ private:
     MatchHitLists matchHitLists_;
     CellFlowQueue flowQueue_;
     std::vector<EngineCell*> touched_;
+    // A cell touched as a neighbour since the last reset holds this value (a reset steps it).
+    uint64_t neighbourMark_ = 1;
     std::vector<Fossil*> tappedFossils_;
     // An unbalanced search tree ordered by compareEdges at the moment of each insertion and
     // removal: an edge whose keys change in the tree keeps its place, so a later removal may
@@ -598,6 +600,8 @@ private:
     void endFlowStretch() { flowStretch_ = 0; }
     // Reads the edge's outgoing velocity and priority into its kept keys.
     void readEdgeKeys(CellEdge& edge);
+    // touchAround without listing the touches: a pass's own, which it does not scan.
+    void touchAroundUnlisted(int32_t row, int32_t column);
 };
 
 }  // namespace match3

@@ -34,6 +34,15 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return false;
 }
 
+// CellEdge::isReadyToFall with its first test, on the target's plain fields, here: it turns
+// down most of the edges out of a validated cell without a call.
+bool IsReadyToFall(Field& field, const CellEdge& edge) {
+    const EngineCell* target = edge.target;
+    if (!target || target->incomingChip || target->releaseTimestamp > 0)
+        return false;
+    return edge.isReadyToFall(field);
+}
+
 void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     for (auto* node = tree.getFirst(); node; node = node->getNext()) {
         node->key->readyNodes = 0;
@@ -43,12 +52,42 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     tree.clear();
 }
 
-// Marks a touched cell's neighbour, not marked yet in this pass, lists it and lets it validate
-// its neighbours.
-void touchNeighbour(Field& field, std::vector<EngineCell*>& touched, EngineCell& cell) {
-    cell.touchedNeighbour = true;
-    touched.push_back(&cell);
-    cell.validateNeighbours(field);
+// Touches the cell as a neighbour once between two resets of the marks: it validates its
+// neighbours, and a listed touch goes on the list.
+template <bool Listed>
+void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list, EngineCell* cell) {
+    if (!cell || cell->neighbourMark == mark)
+        return;
+    cell->neighbourMark = mark;
+    if constexpr (Listed)
+        list.push_back(cell);
+    cell->validateNeighbours(field);
+}
+
+template <bool Listed>
+void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, int32_t r,
+                 int32_t c) {
+    const FieldFrame& frame = field.activeFrame;
+    if (!frame.contains(r, c)) {
+        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r, c));
+        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r + 1, c));
+        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r, c + 1));
+        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r - 1, c));
+        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r, c - 1));
+        return;
+    }
+    // Inside the active frame each neighbour there is one stride away in the active grid.
+    const int64_t columns = frame.columns();
+    EngineCell* const* at = field.activeSlot(r, c);
+    TouchNeighbour<Listed>(field, mark, list, at[0]);
+    if (r < frame.maxRow)
+        TouchNeighbour<Listed>(field, mark, list, at[columns]);
+    if (c < frame.maxColumn)
+        TouchNeighbour<Listed>(field, mark, list, at[1]);
+    if (r > frame.minRow)
+        TouchNeighbour<Listed>(field, mark, list, at[-columns]);
+    if (c > frame.minColumn)
+        TouchNeighbour<Listed>(field, mark, list, at[-1]);
 }
 
 }  // namespace
@@ -163,7 +202,7 @@ void Field::validateCellFlow(EngineCell& cell) {
         return;
     }
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (e->isReadyToFall(*this))
+        if (IsReadyToFall(*this, *e))
             addStrongEdge(*e);
     }
 }
@@ -212,7 +251,7 @@ void Field::validateFlow() {
             matchScanner.collectMatches();
         }
         cell->validate(*this);
-        touchAround(cell->row, cell->column);
+        touchAroundUnlisted(cell->row, cell->column);
         if (cell->fossilLink)
             tapFossil(*cell);
         tapNeighbourCharacters(*cell);
@@ -290,39 +329,14 @@ void Field::touchCell(EngineCell& cell) {
     touched_.push_back(&cell);
 }
 
-void Field::tryTouchNeighbour(int32_t row, int32_t column) {
-    EngineCell* cell = getActiveCell(row, column);
-    if (cell && !cell->touchedNeighbour)
-        touchNeighbour(*this, touched_, *cell);
-}
-
 void Field::touchAround(int32_t r, int32_t c) {
-    if (!activeFrame.contains(r, c)) {
-        tryTouchNeighbour(r, c);
-        tryTouchNeighbour(r + 1, c);
-        tryTouchNeighbour(r, c + 1);
-        tryTouchNeighbour(r - 1, c);
-        tryTouchNeighbour(r, c - 1);
-        return;
-    }
-    // Inside the active frame each neighbour there is one stride away in the active grid, and
-    // most of them are touched already: the test stays here, without a call.
-    const int64_t columns = activeFrame.columns();
-    EngineCell* const* at = activeSlot(r, c);
-    const auto touch = [this](EngineCell* neighbour) {
-        if (neighbour && !neighbour->touchedNeighbour)
-            touchNeighbour(*this, touched_, *neighbour);
-    };
-    touch(at[0]);
-    touch(r < activeFrame.maxRow ? at[columns] : nullptr);
-    touch(c < activeFrame.maxColumn ? at[1] : nullptr);
-    touch(r > activeFrame.minRow ? at[-columns] : nullptr);
-    touch(c > activeFrame.minColumn ? at[-1] : nullptr);
+    TouchAround<true>(*this, neighbourMark_, touched_, r, c);
 }
 
-void Field::resetTouchedNeighbours() {
-    for (EngineCell* cell : touched_)
-        cell->touchedNeighbour = false;
+// A pass's own touches need no list: the marks are reset by stepping the mark, and the pass
+// scans only the cells it listed before.
+void Field::touchAroundUnlisted(int32_t r, int32_t c) {
+    TouchAround<false>(*this, neighbourMark_, touched_, r, c);
 }
 
 bool Field::findIfCellIsProbablyLastGeneration(const EngineCell& cell) const {

@@ -3,6 +3,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/subchip/SubchipEdge.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -27,7 +28,7 @@ void SubchipCell::bind(EngineCell* cell) {
     fieldCell = cell;
     if (cell) {
         cell->subchipCell = this;
-        incoming = cell->subchip;
+        setIncoming(cell->subchip);
         if (incoming)
             incoming->bind(this);
     }
@@ -89,6 +90,12 @@ bool SubchipCell::isReadyToSendChip(Field& field) const {
 
 bool SubchipCell::isReadyToAcceptChip(Field& field) const {
     return !incoming && !isBlocked(field) && !isLocked();
+}
+
+void SubchipCell::setIncoming(Subchip* subchip) {
+    incoming = subchip;
+    if (subchip)
+        owner->noteSubchip();
 }
 
 void SubchipCell::incomingChipBeginFall() {

@@ -40,6 +40,9 @@ public:
     bool isLocked() const;
     bool isReadyToSendChip(Field& field) const;
     bool isReadyToAcceptChip(Field& field) const;
+    // The subchip resting in or falling into the node from now (none empties the slot); a
+    // subchip lets the owner's pass validate again.
+    void setIncoming(Subchip* subchip);
     // The incoming subchip starts to leave: it becomes the outgoing one.
     void incomingChipBeginFall();
     int32_t row() const { return row_; }

@@ -84,6 +84,7 @@ void SubchipFlowController::reset() {
     activeEdges_.clear();
     touched_.clear();
     usedEdges_.clear();
+    anySubchip_ = false;
     for (size_t i = cells_.size(); i-- > 0;)
         cells_[i]->dispose();
     cells_.clear();
@@ -100,6 +101,7 @@ void SubchipFlowController::rebind() {
         usedEdges_.clear();
         for (size_t i = cells_.size(); i-- > 0;)
             cells_[i]->unbindKeepingEdges();
+        anySubchip_ = false;
         for (SubchipCell* node : cells_)
             node->bind(field_.getActiveCell(node->row(), node->column()));
         for (SubchipCell* node : cells_)
@@ -261,7 +263,10 @@ void SubchipFlowController::fall() {
     for (;;) {
         while (SubchipCell* cell = queue_.removeMin()) {
             touch(*cell);
-            validateCell(*cell);
+            // With no subchip taken since the rebind, the node's reach stays none and no edge
+            // can be a candidate: its validation would change nothing.
+            if (anySubchip_)
+                validateCell(*cell);
         }
         SubchipEdge* chosen = nullptr;
         for (auto* node = activeEdges_.getFirst(); node; node = node->getNext()) {

@@ -51,6 +51,9 @@ public:
     // left, then touches the cells around every node it validated.
     void fall();
 
+    // A node took a subchip (SubchipCell::setIncoming).
+    void noteSubchip() { anySubchip_ = true; }
+
     int32_t compareEdges(SubchipEdge* a, SubchipEdge* b);
     Field& field() const { return field_; }
     // The nodes of the frame in row-major order, holes included.
@@ -78,6 +81,10 @@ private:
     SubcellFlowQueue queue_;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
+    // Whether a node took a subchip since the last rebind. Until one does, every node's reach
+    // stays none (a rebind sets it so, and only a node with a subchip reaches, or one fed by a
+    // node that reaches).
+    bool anySubchip_ = false;
 };
 
 }  // namespace match3
