@@ -395,9 +395,10 @@ bool EngineCell::isReadyToAcceptChip(Field& field) const {
     return !incomingChip && !isBlocked(field) && releaseTimestamp <= 0;
 }
 
+// Queries only, so their order does not change the answer: the plain fields come first.
 bool EngineCell::isReadyToSendChip(Field& field) const {
-    return incomingChip && incomingChip->isReadyToFall() && !isBlocked(field) &&
-           releaseTimestamp <= 0 && match == nullptr;
+    return incomingChip && releaseTimestamp <= 0 && match == nullptr &&
+           incomingChip->isReadyToFall() && !isBlocked(field);
 }
 
 bool EngineCell::isChipFallingInto() const {

@@ -12,6 +12,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/generator/IEdgeGenerator.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/CellType.h"
 #include "match3/level/Side.h"
 
 namespace match3 {
@@ -41,6 +42,16 @@ bool IsReadyToFall(Field& field, const CellEdge& edge) {
     if (!target || target->incomingChip || target->releaseTimestamp > 0)
         return false;
     return edge.isReadyToFall(field);
+}
+
+// CellEdge::isReadyToFallWhenActive of an edge into the cell, which is neither blocked nor
+// expecting a chip: the target's part of the test is then its lock alone.
+bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge, const EngineCell& cell) {
+    if (!edge.isSourceChipReady(field) || cell.releaseTimestamp > 0)
+        return false;
+    if (edge.source && edge.source->active && !cell.active)
+        return edge.source->currentChip && edge.source->currentChip->canLeaveActiveFrame();
+    return true;
 }
 
 void clearReadyEdges(Field::ReadyEdgeTree& tree) {
@@ -190,7 +201,8 @@ void Field::validateCellFlow(EngineCell& cell) {
                 throw EngineInternalError("invalid toposort");
             if (!e->isActive(*this))
                 continue;
-            if (e->isReadyToFallWhenActive(*this))
+            // Nothing in this loop blocks the cell or gives it a chip.
+            if (IsReadyToFallIntoFreeCell(*this, *e, cell))
                 addStrongEdge(*e);
             reach = e->order > reach ? e->order : reach;
         }
@@ -250,7 +262,9 @@ void Field::validateFlow() {
             matchScanner.scanMatchesAround(*cell);
             matchScanner.collectMatches();
         }
-        cell->validate(*this);
+        // A cell validates only its chip on a fall-away cell and its covers.
+        if (cell->type == &CellType::FallAway || cell->covers.hasAny())
+            cell->validate(*this);
         touchAroundUnlisted(cell->row, cell->column);
         if (cell->fossilLink)
             tapFossil(*cell);
