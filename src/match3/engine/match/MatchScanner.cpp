@@ -55,11 +55,14 @@ inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
     return cell.covers.hasAny() ? cell.canMatch(field) : cell.currentChip->canMatch();
 }
 
+inline bool hasColour(const EngineCell* other, const EngineColor* color) {
+    return other && other->currentChip && other->currentChip->getColor() == color;
+}
+
 // Whether the cell's chip has the colour, never none, and can match. The colour first: it rules
 // out most neighbours before the walk over their covers.
 inline bool hasMatchingChip(const EngineCell* other, const EngineColor* color, Field& field) {
-    return other && other->currentChip && other->currentChip->getColor() == color &&
-           colouredCanMatch(*other, field);
+    return hasColour(other, color) && colouredCanMatch(*other, field);
 }
 
 // The matching cells in a row from the slot of an active cell, one stride apart in the active
@@ -68,6 +71,26 @@ inline int32_t armFrom(EngineCell* const* at, int64_t stride, int32_t limit,
                        const EngineColor* color, Field& field) {
     int32_t n = 0;
     while (n < limit && hasMatchingChip(at[(n + 1) * stride], color, field))
+        ++n;
+    return n;
+}
+
+// As armFrom, but the cells need only have the colour: the match tests are left for the few
+// scans in which a shape can form.
+inline int32_t colourRunFrom(EngineCell* const* at, int64_t stride, int32_t limit,
+                             const EngineColor* color) {
+    int32_t n = 0;
+    for (EngineCell* const* next = at + stride; n < limit && hasColour(*next, color);
+         next += stride)
+        ++n;
+    return n;
+}
+
+// How many of the first count cells of a colour run can match before the first that cannot:
+// together the arm armFrom counts.
+inline int32_t matchingRunFrom(EngineCell* const* at, int64_t stride, int32_t count, Field& field) {
+    int32_t n = 0;
+    while (n < count && colouredCanMatch(*at[(n + 1) * stride], field))
         ++n;
     return n;
 }
@@ -153,36 +176,66 @@ void MatchScanner::block(int32_t row, int32_t column) {
 }
 
 void MatchScanner::scanMatchesAround(EngineCell& cell) {
-    // The arms come before the cell's own test: most cells have no neighbour of their colour,
-    // and then nothing matches through the cell whatever its covers say. A cell without a
-    // coloured chip never matches.
-    scanColor_ = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    // A cell without a coloured chip never matches.
+    const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    scanColor_ = color;
     // Nothing matches in a locked colour.
-    if (!scanColor_ || (scanColor_->colorMask & lockedColors_))
+    if (!color || (color->colorMask & lockedColors_))
         return;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     const FieldFrame& frame = field_.activeFrame;
-    // The cell's own test below asks for the active cell of its position, which only a
-    // position inside the active frame has.
+    // The cell's own test asks for the active cell of its position, which only a position
+    // inside the active frame has.
     if (!frame.contains(r, c))
         return;
-    // The arms step through the active grid by stride, as far as the frame's edge.
+    // The arms step through the active grid by stride, as far as the frame's edge. They are
+    // first counted on colour alone, which bounds each arm from above: the match tests, calls
+    // into the chips, then run only when those bounds leave room for a shape.
     const int64_t columns = frame.columns();
     EngineCell* const* at = field_.activeSlot(r, c);
-    const int32_t L = armFrom(at, -1, c - frame.minColumn, scanColor_, field_);
-    const int32_t R = armFrom(at, 1, frame.maxColumn - c, scanColor_, field_);
-    const int32_t U = armFrom(at, -columns, r - frame.minRow, scanColor_, field_);
-    const int32_t D = armFrom(at, columns, frame.maxRow - r, scanColor_, field_);
-    if (L + R + U + D == 0)
+    const int32_t left = colourRunFrom(at, -1, c - frame.minColumn, color);
+    const int32_t right = colourRunFrom(at, 1, frame.maxColumn - c, color);
+    const int32_t up = colourRunFrom(at, -columns, r - frame.minRow, color);
+    const int32_t down = colourRunFrom(at, columns, frame.maxRow - r, color);
+    // Most cells have no neighbour of their colour, and then nothing matches through the cell.
+    if (left + right + up + down == 0)
         return;
+    // Without a line of three, only a square or an enclave around a neighbour's line of five
+    // can form, and each needs a diagonal cell of the colour next to a neighbour of the colour.
+    if (left + right < 2 && up + down < 2) {
+        const bool top = r > frame.minRow;
+        const bool bottom = r < frame.maxRow;
+        const bool first = c > frame.minColumn;
+        const bool last = c < frame.maxColumn;
+        const auto corner = [&](bool inside, bool nextToArm, int64_t offset) {
+            return inside && nextToArm && hasColour(at[offset], color);
+        };
+        if (!corner(top && first, left + up > 0, -columns - 1) &&
+            !corner(top && last, right + up > 0, -columns + 1) &&
+            !corner(bottom && first, left + down > 0, columns - 1) &&
+            !corner(bottom && last, right + down > 0, columns + 1))
+            return;
+    }
+    recordShapesAround(cell, left, right, up, down);
+}
+
+void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t right, int32_t up,
+                                      int32_t down) {
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    const int64_t columns = field_.activeFrame.columns();
+    EngineCell* const* at = field_.activeSlot(r, c);
     // The active cell of the position is nearly always the scanned one, whose chip has a
-    // colour that passed the lock test above.
+    // colour that passed the lock test of scanMatchesAround.
     if (at[0] == &cell ? !colouredCanMatch(cell, field_) : !usableAt(r, c))
         return;
+    const int32_t L = matchingRunFrom(at, -1, left, field_);
+    const int32_t R = matchingRunFrom(at, 1, right, field_);
+    const int32_t U = matchingRunFrom(at, -columns, up, field_);
+    const int32_t D = matchingRunFrom(at, columns, down, field_);
     const int32_t H = L + R + 1;
     const int32_t V = U + D + 1;
-    has_tint_ = false;
     const bool enclaves = engine_.getBonusMode() == BonusMode::Default;
     // A neighbour on an arm matches, so it is the middle of a line of five when its own arms
     // across reach two cells each way.
@@ -270,9 +323,7 @@ void MatchScanner::takeOver(MatchGroup& target, MatchGroup& source) {
     source.dispose();
 }
 
-void MatchScanner::collectMatches() {
-    if (matchedCells_.empty())
-        return;
+void MatchScanner::collectMatchedCells() {
     for (EngineCell* cell : matchedCells_) {
         if (cell->match && !cell->match->touched) {
             cell->match->touched = true;

@@ -66,7 +66,10 @@ public:
     void getMatchedCells(std::vector<EngineCell*>& out) const;
     // Joins the matched cells into one group, merging the pending groups they touch, and
     // queues the group's hit at the current tick.
-    void collectMatches();
+    void collectMatches() {
+        if (!matchedCells_.empty())
+            collectMatchedCells();
+    }
     // Clears the marks of the recorded cells and empties the batch; the locked colours stay.
     void endMatch();
 
@@ -96,6 +99,10 @@ private:
     EngineCell* matchingAt(int32_t row, int32_t column) const;
     bool matches(const EngineCell* other) const;
     int32_t arm(const EngineCell& cell, int32_t dRow, int32_t dColumn) const;
+    // The part of scanMatchesAround after the cheap tests on colour, given the arms counted
+    // on colour alone. Out of line: most scans end before it.
+    [[gnu::noinline]] void recordShapesAround(EngineCell& cell, int32_t left, int32_t right,
+                                              int32_t up, int32_t down);
     // Whether the cell, which matches the scanned colour, has two matching cells on each side
     // along the axis.
     bool isMiddleOfFive(const EngineCell& middle, int32_t axis) const;
@@ -105,6 +112,7 @@ private:
     void enclave(int32_t row, int32_t column, int32_t type);
     void cross(int32_t left, int32_t up, int32_t right, int32_t down);
     void block(int32_t row, int32_t column);
+    void collectMatchedCells();
     void queueHit(MatchGroup& target);
     void takeOver(MatchGroup& target, MatchGroup& source);
 

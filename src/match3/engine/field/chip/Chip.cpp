@@ -158,8 +158,9 @@ void Chip::notifyCellChange(EngineCell* oldCell, EngineCell* newCell) {
 // Predicates
 
 bool Chip::canMatch() const {
-    return isReactive() && protectionEndTimestamp == 0 && matchLockEndTimestamp == 0 &&
-           !isFalling();
+    // The plain fields first: the kind's own reactive test is a further call.
+    return protectionEndTimestamp == 0 && matchLockEndTimestamp == 0 && !isFalling() &&
+           isReactive();
 }
 
 bool Chip::canLeaveActiveFrame() const {
