@@ -35,6 +35,9 @@ public:
 private:
     friend class EventQueue;
     int32_t layer_ = 0;
+    // The tick and the layer in one number that orders as the pair does, so that the heap
+    // compares one word before it falls back to the insertion number.
+    uint64_t tickAndLayer_ = 0;
     EventQueue* queue_ = nullptr;
     Event* event_ = nullptr;
 };
