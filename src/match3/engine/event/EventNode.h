@@ -21,6 +21,8 @@ public:
     // Detaches the event for processing: the event forgets the node and loses the queue's
     // reference (the caller holds its own).
     Event* extractEvent();
+    // The same, except that the queue's reference passes to the caller.
+    Event* takeEvent();
     // The event was disposed while bound to this node; only drop the pointer.
     void forgetEvent() { event_ = nullptr; }
 
