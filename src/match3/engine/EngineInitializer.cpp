@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "log/Logger.h"
@@ -75,20 +76,33 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     Match3Engine::Assert(instance.level != nullptr, "level instance without a level");
     Level& level = *instance.level;
     const LevelInfo& info = level.info;
-    refuseUnbuilt(level);
-    level_ = &level;
     // The level and the scratch lists are held only while the run lasts, also when it fails.
     struct Release {
         EngineInitializer& self;
         ~Release() {
             self.level_ = nullptr;
+            self.levelCells_.clear();
             self.tagOrder_.clear();
             self.fallthrough_.clear();
         }
     } release{*this};
+    // The level's cells in its visiting order, read once for the size check and both passes.
+    levelCells_.clear();
+    level.field.cells.visit([this](int32_t row, int32_t column, Cell& cell) {
+        levelCells_.push_back({row, column, &cell});
+    });
+    refuseUnbuilt(level);
+    level_ = &level;
+    // By tag, each with the place of its first appearance in the level's tag list.
     tagOrder_.clear();
     for (size_t i = 0; i < level.tags.getTags().size(); ++i)
-        tagOrder_.emplace(level.tags.getTags()[i], i);
+        tagOrder_.emplace_back(level.tags.getTags()[i], i);
+    std::stable_sort(tagOrder_.begin(), tagOrder_.end(), [](const auto& x, const auto& y) {
+        return std::less<const CellTag*>()(x.first, y.first);
+    });
+    tagOrder_.erase(std::unique(tagOrder_.begin(), tagOrder_.end(),
+                                [](const auto& x, const auto& y) { return x.first == y.first; }),
+                    tagOrder_.end());
     engine_.beginPlay(level, instance.seed);
     engine_.rng().initialize(0, RemapSeed(level, instance.seed));
 
@@ -122,9 +136,11 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     // Every cell exists before any content is imported: a cover spread over several cells
     // finds its neighbours by position.
     build_contents = false;
-    level.field.cells.visit([this](int32_t r, int32_t c, Cell& cell) { visitCell(r, c, cell); });
+    for (const LevelCell& c : levelCells_)
+        visitCell(c.row, c.column, *c.cell);
     build_contents = true;
-    level.field.cells.visit([this](int32_t r, int32_t c, Cell& cell) { visitCell(r, c, cell); });
+    for (const LevelCell& c : levelCells_)
+        visitCell(c.row, c.column, *c.cell);
     field().importPortals(level.field.portals);
     for (size_t i = 0; i < level.field.generators.count(); ++i)
         visitGenerator(*level.field.generators.at(i));
@@ -182,11 +198,19 @@ void EngineInitializer::buildStructure(int32_t row, int32_t column, Cell& cell) 
             cellTags_.push_back(mark->tag);
     }
     std::sort(cellTags_.begin(), cellTags_.end(),
-              [this](const CellTag* x, const CellTag* y) { return tagOrder_[x] < tagOrder_[y]; });
+              [this](const CellTag* x, const CellTag* y) { return tagPlace(x) < tagPlace(y); });
     engineCell.tags.insert(engineCell.tags.end(), cellTags_.begin(), cellTags_.end());
     engineCell.randomOrder = engine_.rng().nextInt(65535);
     engineCell.type = cell.type ? cell.type : &CellType::Normal;
     engineCell.direction = cell.direction ? cell.direction : &Side::Bottom;
+}
+
+size_t EngineInitializer::tagPlace(const CellTag* tag) const {
+    const auto it = std::lower_bound(tagOrder_.begin(), tagOrder_.end(), tag,
+                                     [](const auto& entry, const CellTag* t) {
+                                         return std::less<const CellTag*>()(entry.first, t);
+                                     });
+    return it != tagOrder_.end() && it->first == tag ? it->second : 0;
 }
 
 void EngineInitializer::visitGenerator(const Generator& generator) {
@@ -271,14 +295,14 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
     // The board is sized by the span of its cells: a span the active frame could never hold
     // is refused before anything is allocated for it.
     int64_t minRow = INT32_MAX, minColumn = INT32_MAX, maxRow = INT32_MIN, maxColumn = INT32_MIN;
-    level.field.cells.visit([&](int32_t row, int32_t column, Cell& cell) {
-        if (cell.type == &CellType::Blocked)
-            return;
-        minRow = std::min<int64_t>(minRow, row);
-        maxRow = std::max<int64_t>(maxRow, row);
-        minColumn = std::min<int64_t>(minColumn, column);
-        maxColumn = std::max<int64_t>(maxColumn, column);
-    });
+    for (const LevelCell& c : levelCells_) {
+        if (c.cell->type == &CellType::Blocked)
+            continue;
+        minRow = std::min<int64_t>(minRow, c.row);
+        maxRow = std::max<int64_t>(maxRow, c.row);
+        minColumn = std::min<int64_t>(minColumn, c.column);
+        maxColumn = std::max<int64_t>(maxColumn, c.column);
+    }
     if (minRow <= maxRow &&
         (maxRow - minRow >= Field::MaxFrameSide || maxColumn - minColumn >= Field::MaxFrameSide)) {
         throw EngineExternalError(

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -66,6 +65,8 @@ private:
     void refuseUnbuilt(Level& level);
     void visitCell(int32_t row, int32_t column, Cell& cell);
     void buildStructure(int32_t row, int32_t column, Cell& cell);
+    // The tag's place in the level's tag list; 0 for a tag the list lacks.
+    size_t tagPlace(const CellTag* tag) const;
     // The level generator's sequence: a language tree when its text is flagged as new, else
     // the older text form.
     void setGeneratorSequence(GeneratorNode& node, const Generator& generator);
@@ -80,8 +81,15 @@ private:
 
     Match3Engine& engine_;
     Level* level_ = nullptr;
-    // The position of every level tag in the level's tag list, for the cells' tag order.
-    std::map<const CellTag*, size_t> tagOrder_;
+    struct LevelCell {
+        int32_t row;
+        int32_t column;
+        Cell* cell;
+    };
+    std::vector<LevelCell> levelCells_;
+    // The position of every level tag in the level's tag list, for the cells' tag order; by
+    // tag.
+    std::vector<std::pair<const CellTag*, size_t>> tagOrder_;
     std::vector<const CellTag*> cellTags_;
     LevelContentImport* import_;
     std::unique_ptr<GoalSetup> ownGoals_;

@@ -306,10 +306,9 @@ void Match3Engine::processSimultaneousEvents(int32_t timestamp) {
         }
         Assert(node->event() != nullptr, "invalid event in queue");
         queue_->removeMin();
-        Event* event = node->event();
         const int32_t tick = node->timestamp;
-        event->addRef();
-        node->extractEvent();
+        // The queue's reference becomes the batch's.
+        Event* event = node->takeEvent();
         node->dispose();
         ++processed;
         try {

@@ -14,6 +14,10 @@ EventNode* EventNode::Make(int32_t timestamp, Event* event) {
     node->queue_ = nullptr;
     node->event_ = event;
     node->layer_ = event->getLayer();
+    // Flipping the sign bits makes the unsigned order of each half that of the signed value.
+    node->tickAndLayer_ = static_cast<uint64_t>(static_cast<uint32_t>(timestamp) ^ 0x80000000u)
+                              << 32 |
+                          (static_cast<uint32_t>(node->layer_) ^ 0x80000000u);
     event->node = node;
     event->addRef();
     return node;
@@ -39,6 +43,14 @@ Event* EventNode::extractEvent() {
         event->node = nullptr;
         event->removeRef();
     }
+    return event;
+}
+
+Event* EventNode::takeEvent() {
+    Event* event = event_;
+    event_ = nullptr;
+    if (event)
+        event->node = nullptr;
     return event;
 }
 

@@ -21,6 +21,8 @@ public:
     // Detaches the event for processing: the event forgets the node and loses the queue's
     // reference (the caller holds its own).
     Event* extractEvent();
+    // The same, except that the queue's reference passes to the caller.
+    Event* takeEvent();
     // The event was disposed while bound to this node; only drop the pointer.
     void forgetEvent() { event_ = nullptr; }
 
@@ -35,6 +37,9 @@ public:
 private:
     friend class EventQueue;
     int32_t layer_ = 0;
+    // The tick and the layer in one number that orders as the pair does, so that the heap
+    // compares one word before it falls back to the insertion number.
+    uint64_t tickAndLayer_ = 0;
     EventQueue* queue_ = nullptr;
     Event* event_ = nullptr;
 };

@@ -7,10 +7,8 @@
 namespace match3 {
 
 bool EventQueue::Before(const EventNode* a, const EventNode* b) {
-    if (a->timestamp != b->timestamp)
-        return a->timestamp < b->timestamp;
-    if (a->layer() != b->layer())
-        return a->layer() < b->layer();
+    if (a->tickAndLayer_ != b->tickAndLayer_)
+        return a->tickAndLayer_ < b->tickAndLayer_;
     return a->queueOrder < b->queueOrder;
 }
 
@@ -110,30 +108,30 @@ void EventQueue::siftUp(size_t index, bool toRoot) {
 }
 
 void EventQueue::siftDown(size_t index) {
-    // The node stays out of the array until its place is found: each child that comes before
-    // it moves up into the hole, as swapping them step by step would leave them.
+    // The node stays out of the array until its place is found. The earlier children move up
+    // into the hole all the way to a leaf, then the ones the node comes before move back down:
+    // the keys along that path grow and are all different, so the node lands where sifting it
+    // down step by step would leave it, for about half the comparisons (a node taken from the
+    // end of the array belongs near the leaves).
     EventNode** const events = events_.data();
     const size_t n = events_.size();
     EventNode* const node = events[index];
+    const size_t top = index;
     for (;;) {
-        const size_t left = 2 * index + 1;
-        const size_t right = left + 1;
-        if (left >= n)
+        size_t next = 2 * index + 1;
+        if (next >= n)
             break;
-        size_t next;
-        if (right >= n) {
-            if (!Before(events[left], node))
-                break;
-            next = left;
-        } else if (Before(events[left], node)) {
-            next = Before(events[left], events[right]) ? left : right;
-        } else if (Before(events[right], node)) {
-            next = right;
-        } else {
-            break;
-        }
+        if (next + 1 < n && Before(events[next + 1], events[next]))
+            ++next;
         place(events[next], index);
         index = next;
+    }
+    while (index > top) {
+        const size_t parent = (index - 1) / 2;
+        if (!Before(node, events[parent]))
+            break;
+        place(events[parent], index);
+        index = parent;
     }
     place(node, index);
 }

@@ -58,19 +58,25 @@ EngineBorder* EngineBorderSet::getBorder(int32_t row, int32_t column, const Side
 }
 
 EngineBorder* EngineBorderSet::makeBorder(int32_t row, int32_t column, const Side& side) {
-    int64_t key = 0;
-    if (!Key(row, column, side, key))
-        return nullptr;
+    // The naming cell's spiral index is needed only for a border outside the grid; the range
+    // check alone decides whether the border can be made.
+    int32_t r = row;
+    int32_t c = column;
     bool vertical = false;
-    Normalize(row, column, side, vertical);
-    EngineBorder* border = EngineBorder::Make(row, column, vertical);
-    int64_t slot = gridSlot(row, column, vertical);
-    if (slot < 0 && growGrid(row, column))
-        slot = gridSlot(row, column, vertical);
-    if (slot >= 0)
+    Normalize(r, c, side, vertical);
+    if (!kestrel::MathExt::IsInSpiralRange(r, c))
+        return nullptr;
+    EngineBorder* border = EngineBorder::Make(r, c, vertical);
+    int64_t slot = gridSlot(r, c, vertical);
+    if (slot < 0 && growGrid(r, c))
+        slot = gridSlot(r, c, vertical);
+    if (slot >= 0) {
         grid_[static_cast<size_t>(slot)] = border;
-    else
+    } else {
+        int64_t key = 0;
+        Key(row, column, side, key);
         far_[key] = border;
+    }
     allBorders_.push_back(border);
     return border;
 }

@@ -27,8 +27,9 @@ EngineCell* EngineCellSet::farCell(int32_t row, int32_t column) const {
 }
 
 EngineCell* EngineCellSet::makeCell(int32_t row, int32_t column) {
-    const std::optional<int32_t> key = kestrel::MathExt::SpiralIndexIfInRange(row, column);
-    Match3Engine::Assert(key.has_value(), "cell position out of range");
+    // The spiral index is needed only for a cell outside the grid.
+    Match3Engine::Assert(kestrel::MathExt::IsInSpiralRange(row, column),
+                         "cell position out of range");
     EngineCell* cell = EngineCell::Make(row, column);
     int64_t index = gridIndex(row, column);
     if (index < 0 && growGrid(row, column))
@@ -36,7 +37,7 @@ EngineCell* EngineCellSet::makeCell(int32_t row, int32_t column) {
     if (index >= 0)
         grid_[static_cast<size_t>(index)] = cell;
     else
-        far_[*key] = cell;
+        far_[kestrel::MathExt::NormalToSpiral(row, column)] = cell;
     allCells_.push_back(cell);
     return cell;
 }
