@@ -33,10 +33,11 @@ namespace {
 // of s(t) = x the sign of s(t) - x is certain: the rounding in s(t) is at most `error`, and
 // beyond `reach` of r the exact value is more than that away from x. Inside [low, high] the
 // step is decided by the same evaluation as before, so the result is the same to the bit.
-// r is found by Newton's method from a start near the root, above or below it; s is convex,
-// so after the first step it converges from above. Its exponential is the
-// library's, since only the width of the window depends on it. The root is also handed back
-// (NaN when Newton's method gave up), as the start for a fall that starts faster.
+// r is found by Newton's method from a start near the root, above or below it, stopping after
+// a step small enough that the error it leaves is bounded by its square (below). Its
+// exponential is the library's, since only the width of the window depends on it. The root
+// is also handed back (NaN when Newton's method gave up), as the start for a fall that
+// starts faster.
 struct RootWindow {
     double low = -HUGE_VAL;
     double high = HUGE_VAL;
@@ -47,34 +48,35 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0, double sta
     const RootWindow everywhere;
     double r = start;
     double slope = 0;
-    double last = HUGE_VAL;
-    for (int32_t i = 0; i < 60; ++i) {
+    double step = HUGE_VAL;
+    for (int32_t i = 0; i < 60 && !(std::fabs(step) < 1e-6); ++i) {
         const double e = std::exp(-r / tau);
         const double distance = vt * r + v0 * tau * (1 - e) + vt * tau * (e - 1);
         slope = v0 * e + vt * (1 - e);
         if (!(slope > 0))
             return everywhere;
-        const double step = (distance - x) / slope;
+        step = (distance - x) / slope;
         r -= step;
-        // Newton's error squares at each step: one step after a small one, r is exact to
-        // far below the window's width.
-        const bool done = std::fabs(last) < 1e-9;
-        last = step;
-        if (done)
-            break;
     }
     const double root = r;
+    // The velocity changes by at most |vt - v0| / tau per second, a bound on |s''|. While it
+    // keeps half of the slope at the last point, that point was within 2 |step| of the root,
+    // and the root is within curvature / (2 slope) (2 step)^2 of r (here with a factor of two
+    // to spare).
+    const double curvature = std::fabs(vt - v0) / tau;
+    const double newtonError = 4 * curvature * step * step / slope;
     // A fall that takes longer than the bisection's upper end: the window sits at that end.
     if (r > 1) {
         r = 1;
         slope = v0 * std::exp(-1 / tau) + vt * (1 - std::exp(-1 / tau));
     }
-    // A generous bound on the rounding of s(t) for t <= 1, from the magnitudes of its terms.
+    // A generous bound on the rounding of s(t) for t <= 1, from the magnitudes of its terms; it
+    // also bounds the root's error from the rounding in the last step's s(t).
     const double error = 1e-13 * (vt + std::fabs(v0) * tau + vt * tau + std::fabs(x));
-    const double reach = 4 * error / slope + 2 * std::fabs(last);
-    // The velocity changes by at most |vt - v0| / tau per second: across the window it must
-    // keep at least half of the slope at r, or every step is evaluated.
-    if (!std::isfinite(reach) || std::fabs(vt - v0) / tau * reach > slope / 2)
+    const double reach = 8 * error / slope + newtonError;
+    // Across the step and the window the velocity must keep at least half of the slope at the
+    // last point, or every step is evaluated.
+    if (!std::isfinite(reach) || curvature * (2 * std::fabs(step) + reach) > slope / 2)
         return {-HUGE_VAL, HUGE_VAL, root};
     return {r - reach, r + reach, root};
 }
@@ -96,6 +98,20 @@ double bisect(double tau, double vt, double x, double v0, double start, double& 
             hi = mid;
     }
     return mid;
+}
+
+// The velocity on arrival in 1/divisor cells per second, rounded half up. The library's
+// exponential gives it when the rounding cannot depend on which exponential is used (both are
+// within a few units in the last place of e^x, far inside the margin); else the deterministic
+// one decides, as it always would.
+int32_t roundedVelocity(double tau, double vt, double v0, double t, int32_t divisor) {
+    const double e = std::exp(-t / tau);
+    const double scaled = (v0 * e + vt * (1 - e)) * divisor + 0.5;
+    const double margin = 1e-12 * (std::fabs(v0) + std::fabs(vt)) * divisor;
+    const double whole = std::floor(scaled);
+    if (scaled - whole > margin && whole + 1 - scaled > margin)
+        return static_cast<int32_t>(whole);
+    return roundHalfUp(DragEquation::velocityAt(tau, vt, v0, t) * divisor);
 }
 
 // The roots found for the last samples, newest first: Newton's method for the next sample
@@ -150,12 +166,11 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
         double root = 0;
         const double t = bisect(tau, vt, distance, v0, full.start(), root);
         full.push(root);
-        const double v = velocityAt(tau, vt, v0, t);
         const double th = bisect(tau, vt, half, v0, halfway.start(), root);
         halfway.push(root);
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
-        samples.push_back(roundHalfUp(v * divisorV));
+        samples.push_back(roundedVelocity(tau, vt, v0, t, divisorV));
     }
 }
 
