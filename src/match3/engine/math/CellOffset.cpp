@@ -1,10 +1,8 @@
 #include "match3/engine/math/CellOffset.h"
 
-#include <cstddef>
 #include <deque>
 #include <map>
 #include <utility>
-#include <vector>
 
 namespace match3 {
 
@@ -17,9 +15,11 @@ namespace {
 constexpr int32_t Reach = 31;
 constexpr int32_t Span = 2 * Reach + 1;
 
+// Static, so that it starts zeroed without a pass over it.
+const CellOffset* nearOffsets[Span * Span];
+
 struct OffsetCache {
     std::deque<CellOffset> offsets;
-    std::vector<const CellOffset*> near = std::vector<const CellOffset*>(Span * Span);
     std::map<std::pair<int32_t, int32_t>, const CellOffset*> far;
 
     const CellOffset* intern(const CellOffset*& slot, int32_t row, int32_t column) {
@@ -43,8 +43,7 @@ bool nearOrigin(int32_t row, int32_t column) {
 const CellOffset* CellOffset::Get(int32_t row, int32_t column) {
     OffsetCache& c = cache();
     if (nearOrigin(row, column))
-        return c.intern(c.near[static_cast<size_t>((row + Reach) * Span + column + Reach)], row,
-                        column);
+        return c.intern(nearOffsets[(row + Reach) * Span + column + Reach], row, column);
     return c.intern(c.far[{row, column}], row, column);
 }
 

@@ -10,8 +10,11 @@ DragEqSample DragEqSample::Tmp;
 
 namespace {
 
+// floor(x + 0.5) for results in the 32-bit range: truncation, one less below a negative value.
 int32_t roundHalfUp(double x) {
-    return static_cast<int32_t>(std::floor(x + 0.5));
+    const double y = x + 0.5;
+    const auto truncated = static_cast<int32_t>(y);
+    return truncated - (static_cast<double>(truncated) > y ? 1 : 0);
 }
 
 }  // namespace
@@ -37,11 +40,13 @@ namespace {
 // a step small enough that the error it leaves is bounded by its square (below). Its
 // exponential is the library's, since only the width of the window depends on it. The root
 // is also handed back (NaN when Newton's method gave up), as the start for a fall that
-// starts faster.
+// starts faster, with the last point evaluated and e^(-point / tau) there.
 struct RootWindow {
     double low = -HUGE_VAL;
     double high = HUGE_VAL;
     double root = NAN;
+    double point = NAN;
+    double exponential = NAN;
 };
 
 RootWindow findRootWindow(double tau, double vt, double x, double v0, double start) {
@@ -49,8 +54,12 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0, double sta
     double r = start;
     double slope = 0;
     double step = HUGE_VAL;
+    double point = NAN;
+    double exponential = NAN;
     for (int32_t i = 0; i < 60 && !(std::fabs(step) < 1e-6); ++i) {
         const double e = std::exp(-r / tau);
+        point = r;
+        exponential = e;
         const double distance = vt * r + v0 * tau * (1 - e) + vt * tau * (e - 1);
         slope = v0 * e + vt * (1 - e);
         if (!(slope > 0))
@@ -77,22 +86,22 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0, double sta
     // Across the step and the window the velocity must keep at least half of the slope at the
     // last point, or every step is evaluated.
     if (!std::isfinite(reach) || curvature * (2 * std::fabs(step) + reach) > slope / 2)
-        return {-HUGE_VAL, HUGE_VAL, root};
-    return {r - reach, r + reach, root};
+        return {-HUGE_VAL, HUGE_VAL, root, point, exponential};
+    return {r - reach, r + reach, root, point, exponential};
 }
 
-// The bisection of solve_drag_eq, with Newton's method started at start; the root it found is
-// left in root for the next sample.
-double bisect(double tau, double vt, double x, double v0, double start, double& root) {
-    const RootWindow window = findRootWindow(tau, vt, x, v0, start);
-    root = window.root;
+// The bisection of solve_drag_eq, with Newton's method started at start; its window is left in
+// window, with the root for the next sample.
+double bisect(double tau, double vt, double x, double v0, double start, RootWindow& window) {
+    const RootWindow found = findRootWindow(tau, vt, x, v0, start);
+    window = found;
     double lo = x / vt;
     double hi = 1;
     double mid = lo;
     while (hi - lo > 1e-8) {
         mid = (hi + lo) * 0.5;
-        if (mid < window.low ||
-            (mid <= window.high && DragEquation::distanceAt(tau, vt, v0, mid) < x))
+        if (mid < found.low ||
+            (mid <= found.high && DragEquation::distanceAt(tau, vt, v0, mid) < x))
             lo = mid;
         else
             hi = mid;
@@ -100,12 +109,23 @@ double bisect(double tau, double vt, double x, double v0, double start, double& 
     return mid;
 }
 
-// The velocity on arrival in 1/divisor cells per second, rounded half up. The library's
-// exponential gives it when the rounding cannot depend on which exponential is used (both are
-// within a few units in the last place of e^x, far inside the margin); else the deterministic
-// one decides, as it always would.
-int32_t roundedVelocity(double tau, double vt, double v0, double t, int32_t divisor) {
-    const double e = std::exp(-t / tau);
+// e^(-t / tau) from the exponential the window's Newton step found at its last point, when t
+// is near it: the series of e^d to its fourth power, whose remainder is far below the
+// rounding for |d| < 1e-3; else the library's.
+double exponentialAt(double tau, double t, const RootWindow& window) {
+    const double d = (window.point - t) / tau;
+    if (!(std::fabs(d) < 1e-3))
+        return std::exp(-t / tau);
+    return window.exponential * (1 + d * (1 + d * (0.5 + d * (1.0 / 6 + d / 24))));
+}
+
+// The velocity on arrival in 1/divisor cells per second, rounded half up. An exponential within
+// a few units in the last place of e^x gives it when the rounding cannot depend on which such
+// exponential is used (far inside the margin); else the deterministic one decides, as it
+// always would.
+int32_t roundedVelocity(double tau, double vt, double v0, double t, int32_t divisor,
+                        const RootWindow& window) {
+    const double e = exponentialAt(tau, t, window);
     const double scaled = (v0 * e + vt * (1 - e)) * divisor + 0.5;
     const double margin = 1e-12 * (std::fabs(v0) + std::fabs(vt)) * divisor;
     const double whole = std::floor(scaled);
@@ -142,8 +162,8 @@ struct RootTrail {
 }  // namespace
 
 double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
-    double root = 0;
-    return bisect(tau, vt, x, v0, x / vt, root);
+    RootWindow window;
+    return bisect(tau, vt, x, v0, x / vt, window);
 }
 
 void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double distance,
@@ -163,14 +183,15 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     RootTrail halfway{half / vt};
     for (int32_t i = 0; i <= sampleCount; ++i) {
         const double v0 = i * dv;
-        double root = 0;
-        const double t = bisect(tau, vt, distance, v0, full.start(), root);
-        full.push(root);
-        const double th = bisect(tau, vt, half, v0, halfway.start(), root);
-        halfway.push(root);
+        RootWindow window;
+        const double t = bisect(tau, vt, distance, v0, full.start(), window);
+        full.push(window.root);
+        const int32_t v = roundedVelocity(tau, vt, v0, t, divisorV, window);
+        const double th = bisect(tau, vt, half, v0, halfway.start(), window);
+        halfway.push(window.root);
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
-        samples.push_back(roundedVelocity(tau, vt, v0, t, divisorV));
+        samples.push_back(v);
     }
 }
 
