@@ -38,28 +38,47 @@ namespace {
 // step is decided by the same evaluation as before, so the result is the same to the bit.
 // r is found by Newton's method from a start near the root, above or below it, stopping after
 // a step small enough that the error it leaves is bounded by its square (below). Its
-// exponential is the library's, since only the width of the window depends on it. The root
-// is also handed back (NaN when Newton's method gave up), as the start for a fall that
-// starts faster, with the last point evaluated and e^(-point / tau) there.
+// exponential is the library's or follows from a known one nearby, since only the width of
+// the window depends on it. The root is also handed back (NaN when Newton's method gave up),
+// as the start for a fall that starts faster, with the exponential at the last point.
+// A known e^(-point / tau), within a few units in the last place, from which the exponential
+// at nearby times follows by its series; farther away the library's is taken and known.
+struct KnownExponential {
+    double point = NAN;
+    double value = NAN;
+
+    // e^(-t / tau): the series of e^d to its sixth power when d = (point - t) / tau is below
+    // 1e-2, its remainder (below 1e-2^7 / 7!) far below the rounding.
+    double at(double tau, double t) {
+        const double d = (point - t) / tau;
+        if (!(std::fabs(d) < 1e-2)) {
+            point = t;
+            value = std::exp(-t / tau);
+            return value;
+        }
+        return value *
+               (1 + d * (1 + d * (1.0 / 2 +
+                                  d * (1.0 / 6 + d * (1.0 / 24 + d * (1.0 / 120 + d / 720))))));
+    }
+};
+
 struct RootWindow {
     double low = -HUGE_VAL;
     double high = HUGE_VAL;
     double root = NAN;
-    double point = NAN;
-    double exponential = NAN;
+    KnownExponential last;
 };
 
-RootWindow findRootWindow(double tau, double vt, double x, double v0, double start) {
+RootWindow findRootWindow(double tau, double vt, double x, double v0, double start,
+                          KnownExponential& known) {
     const RootWindow everywhere;
     double r = start;
     double slope = 0;
     double step = HUGE_VAL;
-    double point = NAN;
-    double exponential = NAN;
+    KnownExponential last;
     for (int32_t i = 0; i < 60 && !(std::fabs(step) < 1e-6); ++i) {
-        const double e = std::exp(-r / tau);
-        point = r;
-        exponential = e;
+        const double e = known.at(tau, r);
+        last = {r, e};
         const double distance = vt * r + v0 * tau * (1 - e) + vt * tau * (e - 1);
         slope = v0 * e + vt * (1 - e);
         if (!(slope > 0))
@@ -86,14 +105,15 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0, double sta
     // Across the step and the window the velocity must keep at least half of the slope at the
     // last point, or every step is evaluated.
     if (!std::isfinite(reach) || curvature * (2 * std::fabs(step) + reach) > slope / 2)
-        return {-HUGE_VAL, HUGE_VAL, root, point, exponential};
-    return {r - reach, r + reach, root, point, exponential};
+        return {-HUGE_VAL, HUGE_VAL, root, last};
+    return {r - reach, r + reach, root, last};
 }
 
 // The bisection of solve_drag_eq, with Newton's method started at start; its window is left in
 // window, with the root for the next sample.
-double bisect(double tau, double vt, double x, double v0, double start, RootWindow& window) {
-    const RootWindow found = findRootWindow(tau, vt, x, v0, start);
+double bisect(double tau, double vt, double x, double v0, double start, KnownExponential& known,
+              RootWindow& window) {
+    const RootWindow found = findRootWindow(tau, vt, x, v0, start, known);
     window = found;
     double lo = x / vt;
     double hi = 1;
@@ -109,23 +129,13 @@ double bisect(double tau, double vt, double x, double v0, double start, RootWind
     return mid;
 }
 
-// e^(-t / tau) from the exponential the window's Newton step found at its last point, when t
-// is near it: the series of e^d to its fourth power, whose remainder is far below the
-// rounding for |d| < 1e-3; else the library's.
-double exponentialAt(double tau, double t, const RootWindow& window) {
-    const double d = (window.point - t) / tau;
-    if (!(std::fabs(d) < 1e-3))
-        return std::exp(-t / tau);
-    return window.exponential * (1 + d * (1 + d * (0.5 + d * (1.0 / 6 + d / 24))));
-}
-
 // The velocity on arrival in 1/divisor cells per second, rounded half up. An exponential within
 // a few units in the last place of e^x gives it when the rounding cannot depend on which such
 // exponential is used (far inside the margin); else the deterministic one decides, as it
 // always would.
 int32_t roundedVelocity(double tau, double vt, double v0, double t, int32_t divisor,
-                        const RootWindow& window) {
-    const double e = exponentialAt(tau, t, window);
+                        KnownExponential near) {
+    const double e = near.at(tau, t);
     const double scaled = (v0 * e + vt * (1 - e)) * divisor + 0.5;
     const double margin = 1e-12 * (std::fabs(v0) + std::fabs(vt)) * divisor;
     const double whole = std::floor(scaled);
@@ -136,10 +146,11 @@ int32_t roundedVelocity(double tau, double vt, double v0, double t, int32_t divi
 
 // The roots found for the last samples, newest first: Newton's method for the next sample
 // starts on the parabola through three of them (close enough that two steps mostly do), on
-// the line through two, or at the guess.
+// the line through two, or at the guess. Its exponentials follow from one known nearby.
 struct RootTrail {
     double guess;
     double roots[3] = {NAN, NAN, NAN};
+    KnownExponential known = {};
 
     double start() const {
         if (std::isnan(roots[0]))
@@ -162,8 +173,9 @@ struct RootTrail {
 }  // namespace
 
 double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
+    KnownExponential known = {};
     RootWindow window;
-    return bisect(tau, vt, x, v0, x / vt, window);
+    return bisect(tau, vt, x, v0, x / vt, known, window);
 }
 
 void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double distance,
@@ -184,10 +196,10 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     for (int32_t i = 0; i <= sampleCount; ++i) {
         const double v0 = i * dv;
         RootWindow window;
-        const double t = bisect(tau, vt, distance, v0, full.start(), window);
+        const double t = bisect(tau, vt, distance, v0, full.start(), full.known, window);
         full.push(window.root);
-        const int32_t v = roundedVelocity(tau, vt, v0, t, divisorV, window);
-        const double th = bisect(tau, vt, half, v0, halfway.start(), window);
+        const int32_t v = roundedVelocity(tau, vt, v0, t, divisorV, window.last);
+        const double th = bisect(tau, vt, half, v0, halfway.start(), halfway.known, window);
         halfway.push(window.root);
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
