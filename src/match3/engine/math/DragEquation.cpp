@@ -109,23 +109,45 @@ RootWindow findRootWindow(double tau, double vt, double x, double v0, double sta
     return {r - reach, r + reach, root, last};
 }
 
-// The bisection of solve_drag_eq, with Newton's method started at start; its window is left in
-// window, with the root for the next sample.
+// The state of a bisection for one distance after its first Steps steps (or fewer, when it
+// ended sooner). Every bisection for the distance starts from the same interval, and one whose
+// window lies strictly inside the interval of this state takes the same steps to it: above
+// each of their midpoints it went up and below it down, where the midpoint is certain and
+// needs no evaluation. So it starts from the state, with the same midpoints after it.
+struct SharedStart {
+    static constexpr int32_t Steps = 9;
+    double lo = NAN;
+    double hi = NAN;
+    double mid = NAN;
+};
+
+// The bisection of solve_drag_eq, with Newton's method started at start, from the shared state
+// when it can; its window is left in window, with the root for the next sample.
 double bisect(double tau, double vt, double x, double v0, double start, KnownExponential& known,
-              RootWindow& window) {
+              SharedStart& shared, RootWindow& window) {
     const RootWindow found = findRootWindow(tau, vt, x, v0, start, known);
     window = found;
-    double lo = x / vt;
-    double hi = 1;
-    double mid = lo;
-    while (hi - lo > 1e-8) {
+    const auto step = [&](double& lo, double& hi, double& mid) {
         mid = (hi + lo) * 0.5;
         if (mid < found.low ||
             (mid <= found.high && DragEquation::distanceAt(tau, vt, v0, mid) < x))
             lo = mid;
         else
             hi = mid;
+    };
+    double lo = shared.lo;
+    double hi = shared.hi;
+    double mid = shared.mid;
+    if (!(lo < found.low && found.high < hi)) {
+        lo = x / vt;
+        hi = 1;
+        mid = lo;
+        for (int32_t i = 0; i < SharedStart::Steps && hi - lo > 1e-8; ++i)
+            step(lo, hi, mid);
+        shared = {lo, hi, mid};
     }
+    while (hi - lo > 1e-8)
+        step(lo, hi, mid);
     return mid;
 }
 
@@ -146,11 +168,13 @@ int32_t roundedVelocity(double tau, double vt, double v0, double t, int32_t divi
 
 // The roots found for the last samples, newest first: Newton's method for the next sample
 // starts on the parabola through three of them (close enough that two steps mostly do), on
-// the line through two, or at the guess. Its exponentials follow from one known nearby.
+// the line through two, or at the guess. Its exponentials follow from one known nearby, and
+// its bisections share their first steps.
 struct RootTrail {
     double guess;
     double roots[3] = {NAN, NAN, NAN};
     KnownExponential known = {};
+    SharedStart shared = {};
 
     double start() const {
         if (std::isnan(roots[0]))
@@ -174,8 +198,9 @@ struct RootTrail {
 
 double DragEquation::solve_drag_eq(double tau, double vt, double x, double v0) {
     KnownExponential known = {};
+    SharedStart shared;
     RootWindow window;
-    return bisect(tau, vt, x, v0, x / vt, known, window);
+    return bisect(tau, vt, x, v0, x / vt, known, shared, window);
 }
 
 void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double distance,
@@ -196,10 +221,12 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     for (int32_t i = 0; i <= sampleCount; ++i) {
         const double v0 = i * dv;
         RootWindow window;
-        const double t = bisect(tau, vt, distance, v0, full.start(), full.known, window);
+        const double t =
+            bisect(tau, vt, distance, v0, full.start(), full.known, full.shared, window);
         full.push(window.root);
         const int32_t v = roundedVelocity(tau, vt, v0, t, divisorV, window.last);
-        const double th = bisect(tau, vt, half, v0, halfway.start(), halfway.known, window);
+        const double th =
+            bisect(tau, vt, half, v0, halfway.start(), halfway.known, halfway.shared, window);
         halfway.push(window.root);
         samples.push_back(roundHalfUp(t * divisorT));
         samples.push_back(roundHalfUp(th * divisorT));
