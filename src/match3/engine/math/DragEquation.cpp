@@ -31,16 +31,6 @@ double DragEquation::velocityAt(double tau, double vt, double v0, double t) {
 
 namespace {
 
-// Where the bisection below must evaluate the drag law to know which way to go. The distance
-// s(t) grows with t (its slope is the velocity, positive for t > 0), so away from the root r
-// of s(t) = x the sign of s(t) - x is certain: the rounding in s(t) is at most `error`, and
-// beyond `reach` of r the exact value is more than that away from x. Inside [low, high] the
-// step is decided by the same evaluation as before, so the result is the same to the bit.
-// r is found by Newton's method from a start near the root, above or below it, stopping after
-// a step small enough that the error it leaves is bounded by its square (below). Its
-// exponential is the library's or follows from a known one nearby, since only the width of
-// the window depends on it. The root is also handed back (NaN when Newton's method gave up),
-// as the start for a fall that starts faster, with the exponential at the last point.
 // A known e^(-point / tau), within a few units in the last place, from which the exponential
 // at nearby times follows by its series; farther away the library's is taken and known.
 struct KnownExponential {
@@ -48,7 +38,7 @@ struct KnownExponential {
     double value = NAN;
 
     // e^(-t / tau): the series of e^d to its sixth power when d = (point - t) / tau is below
-    // 1e-2, its remainder (below 1e-2^7 / 7!) far below the rounding.
+    // 1e-2, its remainder (below (1e-2)^7 / 7!) far below the rounding.
     double at(double tau, double t) {
         const double d = (point - t) / tau;
         if (!(std::fabs(d) < 1e-2)) {
@@ -62,6 +52,16 @@ struct KnownExponential {
     }
 };
 
+// Where the bisection below must evaluate the drag law to know which way to go. The distance
+// s(t) grows with t (its slope is the velocity, positive for t > 0), so away from the root r
+// of s(t) = x the sign of s(t) - x is certain: the rounding in s(t) is at most `error`, and
+// beyond `reach` of r the exact value is more than that away from x. Inside [low, high] the
+// step is decided by the same evaluation as before, so the result is the same to the bit.
+// r is found by Newton's method from a start near the root, above or below it, stopping after
+// a step small enough that the error it leaves is bounded by its square (below). Its
+// exponential is the library's or follows from a known one nearby, since only the width of
+// the window depends on it. The root is also handed back (NaN when Newton's method gave up),
+// as the start for a fall that starts faster, with the exponential at the last point.
 struct RootWindow {
     double low = -HUGE_VAL;
     double high = HUGE_VAL;
