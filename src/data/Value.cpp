@@ -9,16 +9,25 @@ Record::Record(std::initializer_list<std::pair<std::string, Value>> entries) {
         set(e.first, e.second);
 }
 
+namespace {
+
+// The length and the first byte tell most keys apart before the bytes are compared.
+bool isKey(const std::string& entry, std::string_view key) {
+    return entry.size() == key.size() && (key.empty() || (entry[0] == key[0] && entry == key));
+}
+
+}  // namespace
+
 Value* Record::find(std::string_view key) {
     for (auto& e : entries_)
-        if (e.first == key)
+        if (isKey(e.first, key))
             return &e.second;
     return nullptr;
 }
 
 const Value* Record::find(std::string_view key) const {
     for (const auto& e : entries_)
-        if (e.first == key)
+        if (isKey(e.first, key))
             return &e.second;
     return nullptr;
 }

@@ -160,6 +160,11 @@ public:
     void append(std::string key, Value value) {
         entries_.emplace_back(std::move(key), std::move(value));
     }
+    // Adds the entries of [first, last) at the end the same way, with one allocation.
+    template <class Iterator>
+    void appendRange(Iterator first, Iterator last) {
+        entries_.insert(entries_.end(), first, last);
+    }
     bool remove(std::string_view key);
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

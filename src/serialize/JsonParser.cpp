@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "error/Error.h"
@@ -17,6 +20,24 @@ namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// The length and the first byte tell most keys apart before the bytes are compared.
+bool isKey(const std::string& member, std::string_view key) {
+    return member.size() == key.size() && (key.empty() || (member[0] == key[0] && member == key));
+}
+
+// Whether any of the eight bytes of w ends a string's plain run: a quote, a backslash, a
+// control character or a byte from 0x80 on. (v - 0x01..) & ~v & 0x80.. is non-zero exactly
+// when a byte of v is zero, and with n instead of 0x01 when a byte is below n (for n <= 0x80).
+bool endsPlainRun(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101;
+    constexpr uint64_t highs = 0x8080808080808080;
+    const uint64_t quote = w ^ (ones * '"');
+    const uint64_t backslash = w ^ (ones * '\\');
+    return (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
+            ((w - ones * 0x20) & ~w) | w) &
+           highs;
 }
 
 int hexValue(char c) {
@@ -56,15 +77,17 @@ private:
     static constexpr size_t MapFrom = 16;
 
     // The members of the open containers wait in the parser's two stacks, innermost last, and
-    // move into their container once it closes: an array is allocated once, at its final size,
-    // and the stacks keep their room from one container to the next.
+    // move into their container once it closes: a container is allocated once, at its final
+    // size, and the stacks keep their room from one container to the next.
     struct Open {
         Value container;
+        bool array = false;
         size_t first = 0;  // of its members on members_ or items_
         // A wide record's key table: open addressing over its members' places (plus one, zero
         // marking a free slot), so that it parses in linear time; built once the record holds
-        // MapFrom members.
+        // MapFrom members. Each member's key is hashed once, for the table at any size.
         std::vector<size_t> slots;
+        std::vector<size_t> hashes;
     };
 
     [[noreturn]] void fail(size_t at, const std::string& why) const {
@@ -77,39 +100,49 @@ private:
             ++p_;
     }
 
-    void add(Value v) {
+    // Adds a value made from v where it belongs; it is built there, not moved there.
+    template <class V>
+    void add(V&& v) {
         if (open_.empty()) {
-            root_ = std::move(v);
-        } else if (open_.back().container.isArray()) {
-            items_.push_back(std::move(v));
-        } else {
-            // A repeated key keeps its first place and takes the last value.
-            Open& top = open_.back();
-            const size_t count = members_.size() - top.first;
-            const size_t place = placeOf(top, count);
-            if (place < count) {
-                members_[top.first + place].second = std::move(v);
-                return;
-            }
-            members_.emplace_back(std::move(key_), std::move(v));
-            if (!top.slots.empty())
-                insertSlot(top, count);
+            root_ = Value(std::forward<V>(v));
+            return;
         }
+        Open& top = open_.back();
+        if (top.array) {
+            items_.emplace_back(std::forward<V>(v));
+            return;
+        }
+        // A repeated key keeps its first place and takes the last value.
+        const size_t count = members_.size() - top.first;
+        const size_t place = placeOf(top, count);
+        if (place < count) {
+            member(top, place).second = Value(std::forward<V>(v));
+            return;
+        }
+        members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key_),
+                              std::forward_as_tuple(std::forward<V>(v)));
+        if (!top.slots.empty()) {
+            top.hashes.push_back(keyHash_);
+            insertSlot(top, count);
+        }
+    }
+
+    std::pair<std::string, Value>& member(const Open& top, size_t place) {
+        return members_[top.first + place];
     }
 
     // Moves the innermost container's members into it and closes it.
     void closeInnermost() {
         Open& top = open_.back();
-        if (top.container.isArray()) {
+        if (top.array) {
             ValueArray& array = *top.container.asArray();
             const auto first = items_.begin() + static_cast<std::ptrdiff_t>(top.first);
             array.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
             items_.erase(first, items_.end());
         } else {
-            Record& record = *top.container.asRecord();
             const auto first = members_.begin() + static_cast<std::ptrdiff_t>(top.first);
-            for (auto member = first; member != members_.end(); ++member)
-                record.append(std::move(member->first), std::move(member->second));
+            top.container.asRecord()->appendRange(std::make_move_iterator(first),
+                                                  std::make_move_iterator(members_.end()));
             members_.erase(first, members_.end());
         }
         open_.pop_back();
@@ -120,21 +153,24 @@ private:
     size_t placeOf(Open& top, size_t count) {
         if (count < MapFrom) {
             for (size_t place = 0; place < count; ++place)
-                if (members_[top.first + place].first == key_)
+                if (isKey(member(top, place).first, key_))
                     return place;
             return count;
         }
         if (top.slots.empty()) {
             top.slots.assign(4 * MapFrom, 0);
-            for (size_t place = 0; place < count; ++place)
+            for (size_t place = 0; place < count; ++place) {
+                top.hashes.push_back(std::hash<std::string_view>()(member(top, place).first));
                 insertSlot(top, place);
+            }
         }
+        keyHash_ = std::hash<std::string_view>()(key_);
         const size_t mask = top.slots.size() - 1;
-        for (size_t slot = std::hash<std::string_view>()(key_) & mask;; slot = (slot + 1) & mask) {
+        for (size_t slot = keyHash_ & mask;; slot = (slot + 1) & mask) {
             const size_t entry = top.slots[slot];
             if (!entry)
                 return count;
-            if (members_[top.first + entry - 1].first == key_)
+            if (isKey(member(top, entry - 1).first, key_))
                 return entry - 1;
         }
     }
@@ -148,8 +184,7 @@ private:
                 insertSlot(top, earlier);
         }
         const size_t mask = top.slots.size() - 1;
-        const std::string_view key = members_[top.first + place].first;
-        size_t slot = std::hash<std::string_view>()(key) & mask;
+        size_t slot = top.hashes[place] & mask;
         while (top.slots[slot])
             slot = (slot + 1) & mask;
         top.slots[slot] = place + 1;
@@ -160,7 +195,7 @@ private:
         skipWhitespace();
         if (p_ >= t_.size() || t_[p_] != '"')
             fail(p_, "expected a string key");
-        key_ = string();
+        key_ = string(keyText_);
         skipWhitespace();
         if (p_ >= t_.size() || t_[p_] != ':')
             fail(p_, "expected ':'");
@@ -185,23 +220,29 @@ private:
                 ++p_;
                 return true;
             }
-            open_.push_back({std::move(container), c == '[' ? items_.size() : members_.size(), {}});
+            const bool array = c == '[';
+            open_.push_back(
+                {std::move(container), array, array ? items_.size() : members_.size(), {}, {}});
             if (c == '{')
                 key();
             return false;
         }
-        if (c == '"')
-            add(Value(string()));
-        else if (c == '-' || isDigit(c))
-            add(Value(number()));
-        else if (c == 't')
-            add(literal("true", Value(true)));
-        else if (c == 'f')
-            add(literal("false", Value(false)));
-        else if (c == 'n')
-            add(literal("null", Value(nullptr)));
-        else
+        if (c == '"') {
+            add(string(text_));
+        } else if (c == '-' || isDigit(c)) {
+            add(number());
+        } else if (c == 't') {
+            literal("true");
+            add(true);
+        } else if (c == 'f') {
+            literal("false");
+            add(false);
+        } else if (c == 'n') {
+            literal("null");
+            add(nullptr);
+        } else {
             fail(p_, "expected a value");
+        }
         return true;
     }
 
@@ -210,7 +251,7 @@ private:
     bool afterValue() {
         while (!open_.empty()) {
             skipWhitespace();
-            const bool array = open_.back().container.isArray();
+            const bool array = open_.back().array;
             const char closing = array ? ']' : '}';
             if (p_ < t_.size() && t_[p_] == ',') {
                 ++p_;
@@ -228,12 +269,11 @@ private:
         return false;
     }
 
-    Value literal(std::string_view word, Value v) {
+    void literal(std::string_view word) {
         for (size_t i = 0; i < word.size(); ++i)
             if (p_ + i >= t_.size() || t_[p_ + i] != word[i])
                 fail(p_ + i, "invalid literal");
         p_ += word.size();
-        return v;
     }
 
     // The ECMAScript number grammar, read as the nearest double: "-0" stays negative and a
@@ -385,34 +425,48 @@ private:
         return n;
     }
 
-    std::string string() {
+    // Reads a string and gives its text: the bytes between its quotes, or, once it holds an
+    // escape, the text built in out.
+    std::string_view string(std::string& out) {
         ++p_;  // the opening quote
-        std::string out;
+        const size_t start = p_;
+        bool escaped = false;
         for (;;) {
             size_t run = p_;
+            // Eight bytes at a time while none of them ends the run, then byte by byte.
+            for (uint64_t w; run + 8 <= t_.size(); run += 8) {
+                std::memcpy(&w, t_.data() + run, 8);
+                if (endsPlainRun(w))
+                    break;
+            }
             while (run < t_.size()) {
                 const auto c = static_cast<unsigned char>(t_[run]);
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
                     break;
                 ++run;
             }
-            out.append(t_.substr(p_, run - p_));
+            if (escaped)
+                out.append(t_.substr(p_, run - p_));
             p_ = run;
             if (p_ >= t_.size())
                 fail(p_, "unterminated string");
             const auto c = static_cast<unsigned char>(t_[p_]);
             if (c == '"') {
                 ++p_;
-                return out;
+                return escaped ? std::string_view(out) : t_.substr(start, p_ - 1 - start);
             }
             if (c == '\\') {
+                if (!escaped)
+                    out.assign(t_.substr(start, p_ - start));
+                escaped = true;
                 ++p_;
                 escape(out);
             } else if (c < 0x20) {
                 fail(p_, "control character in a string");
             } else {
                 const size_t n = utf8Sequence();
-                out.append(t_.substr(p_, n));
+                if (escaped)
+                    out.append(t_.substr(p_, n));
                 p_ += n;
             }
         }
@@ -422,7 +476,12 @@ private:
     size_t p_ = 0;
     Value root_;
     std::vector<Open> open_;
-    std::string key_;  // of the member being read, in the innermost record
+    // The key of the member being read, in the innermost record: in the text, or in keyText_
+    // when it holds an escape.
+    std::string_view key_;
+    size_t keyHash_ = 0;  // of key_, when the innermost record has its key table
+    std::string keyText_;
+    std::string text_;  // a string value's text when it holds an escape
     std::vector<std::pair<std::string, Value>> members_;
     std::vector<Value> items_;
 };

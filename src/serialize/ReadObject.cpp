@@ -72,19 +72,20 @@ bool ReadObject::readData(std::string_view tag, ByteArray& out) {
     return true;
 }
 
-void ReadObject::push(bool list, const char* operation) {
+void ReadObject::checkDepth(const char* operation) const {
     if (saved_.size() >= MAX_DEPTH)
         throw Error(std::string("ReadObject: ") + operation + " nests deeper than " +
                     std::to_string(MAX_DEPTH) + " levels");
-    saved_.push_back({current_, array_, index_, list});
 }
 
 bool ReadObject::beginReadObject(std::string_view tag) {
     const Value* v = member(tag);
     if (!v || v->isNullish())
         return false;
+    checkDepth("beginReadObject");
     Value next = *v;
-    push(false, "beginReadObject");
+    // The record read so far is saved as it is left, without a copy.
+    saved_.push_back({std::move(current_), array_, index_, false});
     current_ = std::move(next);
     return true;
 }
@@ -101,7 +102,8 @@ bool ReadObject::beginReadList(std::string_view tag) {
     if (!v || !v->isArray())
         return false;
     std::shared_ptr<ValueArray> array = v->asArray();
-    push(true, "beginReadList");
+    checkDepth("beginReadList");
+    saved_.push_back({current_, array_, index_, true});
     array_ = std::move(array);
     index_ = 0;
     return true;

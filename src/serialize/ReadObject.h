@@ -55,7 +55,7 @@ private:
     };
 
     const Value* member(std::string_view tag) const;
-    void push(bool list, const char* operation);
+    void checkDepth(const char* operation) const;
 
     Value root_;
     Value current_;

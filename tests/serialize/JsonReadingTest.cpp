@@ -93,6 +93,31 @@ TEST(JsonParser, RepeatedKeysAroundTheMapSizeKeepFirstPlacesAndLastValues) {
     }
 }
 
+// A key spelled with escapes is the same key as its plain spelling, in a small record and in
+// a wide one; escaped keys and escaped values next to each other keep their own texts.
+TEST(JsonParser, EscapedKeysAreTheKeysTheySpell) {
+    for (const int width : {2, 40}) {
+        std::string text = "{";
+        for (int i = 0; i < width; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += R"("\u006b1": "v\u0041", "\u00e9\n": {"\u00e9\t": "\t", "p": "\"q"}, )";
+        text += "\"\xC3\xA9\\n\": \"x\"}";
+        const Value v = JsonParser::parse(text);
+        const Record& root = *v.asRecord();
+        ASSERT_EQ(root.size(), static_cast<size_t>(width) + 1) << text;
+        EXPECT_EQ((root.begin() + 1)->first, "k1");
+        EXPECT_EQ((root.begin() + 1)->second.asString(), "vA");
+        const auto& last = *(root.end() - 1);
+        EXPECT_EQ(last.first, "\xC3\xA9\n");
+        EXPECT_EQ(last.second.asString(), "x");
+        ASSERT_EQ(root.find("k0")->asNumber(), 0);
+    }
+    const Value nested = JsonParser::parse(R"({"\u00e9\n": {"\u00e9\t": "\t", "p": "\"q"}})");
+    const Record& inner = *nested.asRecord()->find("\xC3\xA9\n")->asRecord();
+    EXPECT_EQ(inner.find("\xC3\xA9\t")->asString(), "\t");
+    EXPECT_EQ(inner.find("p")->asString(), "\"q");
+}
+
 // Containers inside arrays and records, a wide record holding records, and repeated keys whose
 // earlier values were containers: every member lands in its own container, in its place.
 TEST(JsonParser, NestedContainersKeepTheirOwnMembers) {

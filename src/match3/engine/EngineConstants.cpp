@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,23 +33,34 @@ struct EntryTable {
         Field EngineConstants::*field;
     };
     std::vector<Entry> entries;
-    // The names with their positions, sorted once by name: the table never changes, so a
-    // sorted list serves the lookups without a tree node per name.
-    std::vector<std::pair<std::string_view, size_t>> index;
 
-    explicit EntryTable(std::vector<Entry> list) : entries(std::move(list)) {
-        index.reserve(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            index.emplace_back(entries[i].name, i);
-        std::sort(index.begin(), index.end());
-    }
-    // The entry's position, or -1.
-    int find(std::string_view name) const {
-        const auto it = std::lower_bound(index.begin(), index.end(), name,
+    explicit EntryTable(std::vector<Entry> list) : entries(std::move(list)) {}
+
+    // The entry's position, or -1. A configuration usually lists the entries in declaration
+    // order, so the one after the last found (next) is tried before the index.
+    int find(std::string_view name, size_t& next) const {
+        if (next < entries.size() && entries[next].name == name)
+            return static_cast<int>(next++);
+        std::call_once(indexed_, [this] {
+            index_.reserve(entries.size());
+            for (size_t i = 0; i < entries.size(); ++i)
+                index_.emplace_back(entries[i].name, i);
+            std::sort(index_.begin(), index_.end());
+        });
+        const auto it = std::lower_bound(index_.begin(), index_.end(), name,
                                          [](const std::pair<std::string_view, size_t>& e,
                                             std::string_view n) { return e.first < n; });
-        return it == index.end() || it->first != name ? -1 : static_cast<int>(it->second);
+        if (it == index_.end() || it->first != name)
+            return -1;
+        next = it->second + 1;
+        return static_cast<int>(it->second);
     }
+
+private:
+    // The names with their positions, sorted by name when a lookup first needs them: the
+    // table never changes, so a sorted list serves the lookups without a tree node per name.
+    mutable std::once_flag indexed_;
+    mutable std::vector<std::pair<std::string_view, size_t>> index_;
 };
 
 const EntryTable<int32_t>& intEntries() {
@@ -133,7 +145,9 @@ bool isBlank(char c) {
 // A centred explosion grid: "." empty, "*" struck; odd numbers of lines and columns.
 std::shared_ptr<const CellsPattern> parseExplosionGrid(std::string_view text,
                                                        std::string_view name) {
-    std::vector<std::vector<bool>> lines;
+    // The struck cells by line and column, centred once the grid's size is known.
+    std::vector<std::pair<int32_t, int32_t>> struck;
+    int32_t lines = 0;
     size_t columns = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -147,31 +161,31 @@ std::shared_ptr<const CellsPattern> parseExplosionGrid(std::string_view text,
             blank = blank && isBlank(c);
         if (blank)
             continue;
-        std::vector<bool> cells;
+        size_t cells = 0;
         for (char c : line) {
             if (c == ' ' || c == '\t' || c == '\r')
                 continue;
             if (c != '.' && c != '*')
                 fail("Invalid character in explosion pattern '", name);
-            cells.push_back(c == '*');
+            if (c == '*')
+                struck.emplace_back(lines, static_cast<int32_t>(cells));
+            ++cells;
         }
-        if (cells.size() % 2 == 0)
+        if (cells % 2 == 0)
             fail("Even number of columns in explosion pattern for '", name);
-        if (!lines.empty() && cells.size() != columns)
+        if (lines > 0 && cells != columns)
             fail("Different number of columns in explosion pattern for '", name);
-        columns = cells.size();
-        lines.push_back(std::move(cells));
+        columns = cells;
+        ++lines;
     }
-    if (lines.size() % 2 == 0)
+    if (lines % 2 == 0)
         fail("Even number of lines in explosion pattern for '", name);
-    const auto rowShift = static_cast<int32_t>((lines.size() - 1) / 2);
+    const int32_t rowShift = (lines - 1) / 2;
     const auto columnShift = static_cast<int32_t>((columns - 1) / 2);
     std::vector<const CellOffset*> offsets;
-    for (size_t r = 0; r < lines.size(); ++r)
-        for (size_t c = 0; c < columns; ++c)
-            if (lines[r][c])
-                offsets.push_back(CellOffset::Get(static_cast<int32_t>(r) - rowShift,
-                                                  static_cast<int32_t>(c) - columnShift));
+    offsets.reserve(struck.size());
+    for (const auto& [row, column] : struck)
+        offsets.push_back(CellOffset::Get(row - rowShift, column - columnShift));
     return std::make_shared<const CellsPattern>(std::move(offsets));
 }
 
@@ -226,8 +240,8 @@ int32_t requireDuration(const Value* value, std::string_view key, std::string_vi
 
 template <class Field>
 void checkNew(const EntryTable<Field>& table, std::vector<bool>& met, std::string_view name,
-              const char* invalid, const char* duplicate, int& index) {
-    index = table.find(name);
+              const char* invalid, const char* duplicate, size_t& next, int& index) {
+    index = table.find(name, next);
     if (index < 0)
         fail(invalid, name);
     if (met[static_cast<size_t>(index)])
@@ -257,9 +271,10 @@ void EngineConstants::parseData(const Value& data) {
 
     const auto& ints = intEntries();
     std::vector<bool> met(ints.entries.size());
+    size_t next = 0;
     for (const auto& [key, value] : section(root, "params")) {
         int index;
-        checkNew(ints, met, key, "Invalid key '", "Duplicate key '", index);
+        checkNew(ints, met, key, "Invalid key '", "Duplicate key '", next, index);
         this->*(ints.entries[static_cast<size_t>(index)].field) = requireInt(&value, key);
     }
     checkAllMet(ints, met, "Missing key '");
@@ -270,9 +285,11 @@ void EngineConstants::parseData(const Value& data) {
 
     const auto& explosions = explosionEntries();
     met.assign(explosions.entries.size(), false);
+    next = 0;
     for (const auto& [name, value] : section(root, "explosions")) {
         int index;
-        checkNew(explosions, met, name, "Invalid explosion '", "Duplicate explosion '", index);
+        checkNew(explosions, met, name, "Invalid explosion '", "Duplicate explosion '", next,
+                 index);
         auto& field = this->*(explosions.entries[static_cast<size_t>(index)].field);
         field = std::make_unique<ExplosionPattern>(name);
         for (const Value& wave : requireArray(&value, name)) {
@@ -289,9 +306,10 @@ void EngineConstants::parseData(const Value& data) {
 
     const auto& nukes = nukeEntries();
     met.assign(nukes.entries.size(), false);
+    next = 0;
     for (const auto& [name, value] : section(root, "nukes")) {
         int index;
-        checkNew(nukes, met, name, "Invalid nuke '", "Duplicate nuke '", index);
+        checkNew(nukes, met, name, "Invalid nuke '", "Duplicate nuke '", next, index);
         const Record& nuke = requireRecord(&value, name);
         const auto groups = parseNukeGroups(requireString(nuke.find("pattern"), "pattern"));
         ExplosionPattern base(name);
@@ -315,9 +333,10 @@ void EngineConstants::parseData(const Value& data) {
 
     const auto& sequences = sequenceEntries();
     met.assign(sequences.entries.size(), false);
+    next = 0;
     for (const auto& [name, value] : section(root, "sequences")) {
         int index;
-        checkNew(sequences, met, name, "Invalid sequence '", "Duplicate sequence '", index);
+        checkNew(sequences, met, name, "Invalid sequence '", "Duplicate sequence '", next, index);
         const Record& s = requireRecord(&value, name);
         const int32_t start = requireDuration(s.find("start"), "start", name);
         const int32_t finish = requireDuration(s.find("finish"), "finish", name);

@@ -1,8 +1,9 @@
 #include "match3/play/PlayFiles.h"
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 
 #include "data/Zlib.h"
@@ -55,21 +56,21 @@ std::string PlayFiles::ReadAll(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw PlayFileError(path + ": is a directory, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // The C library's stream: a file stream costs more to set up than the level to parse.
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
         throw PlayFileError(path + ": cannot open the file");
-    // A failed read may be reported by throwing.
-    try {
-        // In blocks: a character at a time costs more than parsing the level.
-        std::string bytes;
-        char block[16384];
-        while (in.read(block, sizeof block) || in.gcount() > 0)
-            bytes.append(block, static_cast<size_t>(in.gcount()));
-        if (!in.bad())
-            return bytes;
-    } catch (const std::exception&) {
-    }
-    throw PlayFileError(path + ": cannot read the file");
+    std::string bytes;
+    char block[16384];
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, file.get())) > 0)
+        bytes.append(block, count);
+    if (std::ferror(file.get()))
+        throw PlayFileError(path + ": cannot read the file");
+    return bytes;
 }
 
 std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string* encoding) {

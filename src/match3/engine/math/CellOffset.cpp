@@ -1,24 +1,32 @@
 #include "match3/engine/math/CellOffset.h"
 
+#include <deque>
 #include <map>
-#include <memory>
 #include <utility>
-#include <vector>
-
-#include "math/MathExt.h"
 
 namespace match3 {
 
 namespace {
 
-// Offsets near the origin (small spiral indices) are found by index in a list that starts
-// with 400 slots and doubles as needed; far offsets, which only odd configurations make,
-// live in an ordered map so that one of them cannot make the list huge.
-constexpr int32_t DirectLimit = 1 << 16;
+// Offsets near the origin are found by index in a table of every row and column within
+// Reach, which patterns never leave; far offsets, which only odd configurations make, live
+// in an ordered map so that one of them cannot make the table huge. The offsets themselves
+// sit in a deque, a handful of allocations for all of them.
+constexpr int32_t Reach = 31;
+constexpr int32_t Span = 2 * Reach + 1;
+
+// Static, so that it starts zeroed without a pass over it.
+const CellOffset* nearOffsets[Span * Span];
 
 struct OffsetCache {
-    std::vector<std::unique_ptr<CellOffset>> direct = std::vector<std::unique_ptr<CellOffset>>(400);
-    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<CellOffset>> far;
+    std::deque<CellOffset> offsets;
+    std::map<std::pair<int32_t, int32_t>, const CellOffset*> far;
+
+    const CellOffset* intern(const CellOffset*& slot, int32_t row, int32_t column) {
+        if (!slot)
+            slot = &offsets.emplace_back(row, column);
+        return slot;
+    }
 };
 
 OffsetCache& cache() {
@@ -27,7 +35,6 @@ OffsetCache& cache() {
 }
 
 bool nearOrigin(int32_t row, int32_t column) {
-    constexpr int32_t Reach = 127;  // (2 * 127 + 1)^2 < DirectLimit
     return row >= -Reach && row <= Reach && column >= -Reach && column <= Reach;
 }
 
@@ -35,20 +42,9 @@ bool nearOrigin(int32_t row, int32_t column) {
 
 const CellOffset* CellOffset::Get(int32_t row, int32_t column) {
     OffsetCache& c = cache();
-    if (nearOrigin(row, column)) {
-        const auto key = static_cast<size_t>(kestrel::MathExt::NormalToSpiral(row, column));
-        static_assert(DirectLimit > 255 * 255);
-        while (key >= c.direct.size())
-            c.direct.resize(c.direct.size() * 2);
-        std::unique_ptr<CellOffset>& slot = c.direct[key];
-        if (!slot)
-            slot = std::make_unique<CellOffset>(row, column);
-        return slot.get();
-    }
-    std::unique_ptr<CellOffset>& slot = c.far[{row, column}];
-    if (!slot)
-        slot = std::make_unique<CellOffset>(row, column);
-    return slot.get();
+    if (nearOrigin(row, column))
+        return c.intern(nearOffsets[(row + Reach) * Span + column + Reach], row, column);
+    return c.intern(c.far[{row, column}], row, column);
 }
 
 }  // namespace match3

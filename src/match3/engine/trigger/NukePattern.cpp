@@ -53,8 +53,13 @@ ExplosionPattern variant(const ExplosionPattern& base, Variant which) {
                                                   pass.columnSign * o->column + pass.columnShift));
             }
         }
-        out.addWave(wave.time, std::make_shared<const CellsPattern>(
-                                   std::move(offsets), out.id() + "@" + std::to_string(w)));
+        // The name built in place: a chain of + would allocate once per link.
+        const std::string index = std::to_string(w);
+        std::string name;
+        name.reserve(out.id().size() + 1 + index.size());
+        name.append(out.id()).append(1, '@').append(index);
+        out.addWave(wave.time,
+                    std::make_shared<const CellsPattern>(std::move(offsets), std::move(name)));
     }
     return out;
 }

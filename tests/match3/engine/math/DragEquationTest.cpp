@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "../EngineConstantsGolden.h"
 #include "match3/engine/math/DeterministicMath.h"
@@ -55,6 +56,36 @@ TEST(DragEquationTest, SolveGivesTheBitsOfTheFullBisection) {
         }
     }
     EXPECT_EQ(cases, 5 * 5 * 3 * 41);
+}
+
+// Each point of a table is what the full bisection gives for its start velocity, in tables of
+// many close points (where the bisections share their first steps) and of few.
+TEST(DragEquationTest, TablePointsAreTheFullBisections) {
+    struct Case {
+        double acceleration, maxVelocity;
+        int32_t sampleCount;
+    };
+    for (const Case& c : {Case{60.0, 15.0, 1000}, Case{35.0, 12.3456, 10}, Case{3.0, 4.0, 300},
+                          Case{5000.0, 250.0, 700}}) {
+        DragEquation eq;
+        eq.unsafeSolve(c.acceleration, c.maxVelocity, 1, c.sampleCount, 10000, 10000);
+        const double vt = eq.maxV / 10000.0;
+        const double tau = vt / c.acceleration;
+        ASSERT_EQ(eq.samples.size(), static_cast<size_t>(c.sampleCount + 1) * 3);
+        for (int32_t i = 0; i <= c.sampleCount; ++i) {
+            const double v0 = i * (vt / c.sampleCount);
+            const double t = referenceSolve(tau, vt, 1, v0);
+            const double v = DragEquation::velocityAt(tau, vt, v0, t);
+            const std::vector<int32_t> point{
+                static_cast<int32_t>(std::floor(t * 10000 + 0.5)),
+                static_cast<int32_t>(std::floor(referenceSolve(tau, vt, 0.5, v0) * 10000 + 0.5)),
+                static_cast<int32_t>(std::floor(v * 10000 + 0.5))};
+            ASSERT_EQ(
+                std::vector<int32_t>(eq.samples.begin() + 3 * i, eq.samples.begin() + 3 * i + 3),
+                point)
+                << "acceleration " << c.acceleration << " point " << i;
+        }
+    }
 }
 
 TEST(DragEquationTest, TerminalVelocityIsLoweredToAMultipleAndTablesMatchTheGolden) {

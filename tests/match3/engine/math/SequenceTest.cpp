@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "match3/engine/math/CellOffset.h"
-#include "math/MathExt.h"
 
 using namespace match3;
 
@@ -35,20 +36,16 @@ TEST(SequenceTest, SolvesRampsAndClampsLookups) {
 TEST(CellOffsetTest, GetInternsEveryPairIncludingCacheBoundariesAndFarOffsets) {
     EXPECT_EQ(CellOffset::Get(0, 0), CellOffset::Get(0, 0));
     EXPECT_NE(CellOffset::Get(0, 1), CellOffset::Get(1, 0));
-    // Find pairs whose spiral index is exactly 400 and 800 (where the list grows).
-    for (int32_t wanted : {400, 800, 1600}) {
-        bool found = false;
-        for (int32_t r = -25; r <= 25 && !found; ++r)
-            for (int32_t c = -25; c <= 25 && !found; ++c)
-                if (kestrel::MathExt::NormalToSpiral(r, c) == wanted) {
-                    const CellOffset* o = CellOffset::Get(r, c);
-                    EXPECT_EQ(o, CellOffset::Get(r, c));
-                    EXPECT_EQ(o->row, r);
-                    EXPECT_EQ(o->column, c);
-                    found = true;
-                }
-        EXPECT_TRUE(found) << wanted;
-    }
+    // Pairs at the edge of the table of near offsets and just beyond it, in the map.
+    std::set<const CellOffset*> seen;
+    for (int32_t r : {-32, -31, 0, 31, 32})
+        for (int32_t c : {-32, -31, 0, 31, 32}) {
+            const CellOffset* o = CellOffset::Get(r, c);
+            EXPECT_EQ(o, CellOffset::Get(r, c));
+            EXPECT_EQ(o->row, r);
+            EXPECT_EQ(o->column, c);
+            EXPECT_TRUE(seen.insert(o).second) << r << "," << c;
+        }
     const CellOffset* far = CellOffset::Get(-40000, 123456);
     EXPECT_EQ(far, CellOffset::Get(-40000, 123456));
     EXPECT_EQ(far->row, -40000);
