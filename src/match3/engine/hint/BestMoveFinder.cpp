@@ -5,6 +5,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/IMoveComparator.h"
 #include "match3/engine/match/MatchScanner.h"
@@ -113,7 +114,11 @@ bool BestMoveFinder::process() {
             giveRecord(candidate);
         }
     }
-    if (field_->swapManager.evaluateUse(r, c, scratch()).valid) {
+    // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
+    // nothing a search reads: a tap of another cell is not evaluated.
+    const Chip* chip = cell.currentChip;
+    if (chip && chip->willActivateFromSwap(*field_) &&
+        field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         rank(scratch(), area.contains(r, c));
     }

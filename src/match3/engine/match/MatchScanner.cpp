@@ -131,18 +131,28 @@ inline int32_t matchingRunFrom(EngineCell* const* at, int64_t stride, int32_t co
     if (across >= 2 || along >= 2)
         return true;
     // Without a line of three, only a square or an enclave around a neighbour's line of five
-    // can form, and each needs a diagonal cell of the colour next to a neighbour of the colour.
+    // can form. A square takes two neighbours across each other and the diagonal cell between
+    // them, an enclave the neighbour and the two diagonal cells beside it.
     const bool top = r > frame.minRow;
     const bool bottom = r < frame.maxRow;
     const bool first = c > frame.minColumn;
     const bool last = c < frame.maxColumn;
-    const auto corner = [&](bool inside, bool nextToArm, int64_t offset) {
-        return inside && nextToArm && hasColour(at[offset], color);
+    const auto diagonal = [&](bool inside, int64_t offset) {
+        return inside && hasColour(at[offset], color);
     };
-    return corner(top && first, arms.left + arms.up > 0, -columns - 1) ||
-           corner(top && last, arms.right + arms.up > 0, -columns + 1) ||
-           corner(bottom && first, arms.left + arms.down > 0, columns - 1) ||
-           corner(bottom && last, arms.right + arms.down > 0, columns + 1);
+    const bool upLeft = diagonal(top && first, -columns - 1);
+    const bool upRight = diagonal(top && last, -columns + 1);
+    const bool downLeft = diagonal(bottom && first, columns - 1);
+    const bool downRight = diagonal(bottom && last, columns + 1);
+    const bool l = arms.left > 0;
+    const bool rt = arms.right > 0;
+    const bool u = arms.up > 0;
+    const bool d = arms.down > 0;
+    const bool square = (l && u && upLeft) || (l && d && downLeft) || (rt && u && upRight) ||
+                        (rt && d && downRight);
+    const bool enclave = (l && upLeft && downLeft) || (rt && upRight && downRight) ||
+                         (u && upLeft && upRight) || (d && downLeft && downRight);
+    return square || enclave;
 }
 
 }  // namespace
