@@ -137,22 +137,20 @@ inline int32_t matchingRunFrom(EngineCell* const* at, int64_t stride, int32_t co
     const bool bottom = r < frame.maxRow;
     const bool first = c > frame.minColumn;
     const bool last = c < frame.maxColumn;
-    const auto diagonal = [&](bool inside, int64_t offset) {
-        return inside && hasColour(at[offset], color);
-    };
-    const bool upLeft = diagonal(top && first, -columns - 1);
-    const bool upRight = diagonal(top && last, -columns + 1);
-    const bool downLeft = diagonal(bottom && first, columns - 1);
-    const bool downRight = diagonal(bottom && last, columns + 1);
-    const bool l = arms.left > 0;
-    const bool rt = arms.right > 0;
+    // The diagonal cells are read only as far as the answer needs them.
+    const auto upLeft = [&] { return top && first && hasColour(at[-columns - 1], color); };
+    const auto upRight = [&] { return top && last && hasColour(at[-columns + 1], color); };
+    const auto downLeft = [&] { return bottom && first && hasColour(at[columns - 1], color); };
+    const auto downRight = [&] { return bottom && last && hasColour(at[columns + 1], color); };
     const bool u = arms.up > 0;
     const bool d = arms.down > 0;
-    const bool square = (l && u && upLeft) || (l && d && downLeft) || (rt && u && upRight) ||
-                        (rt && d && downRight);
-    const bool enclave = (l && upLeft && downLeft) || (rt && upRight && downRight) ||
-                         (u && upLeft && upRight) || (d && downLeft && downRight);
-    return square || enclave;
+    // Through a neighbour across: a square above or below it, or an enclave around it.
+    if (arms.left > 0 && (upLeft() ? u || downLeft() : d && downLeft()))
+        return true;
+    if (arms.right > 0 && (upRight() ? u || downRight() : d && downRight()))
+        return true;
+    // Through a neighbour along (its squares are counted above): an enclave around it.
+    return (u && upLeft() && upRight()) || (d && downLeft() && downRight());
 }
 
 }  // namespace
