@@ -222,6 +222,32 @@ InteractEvaluation& SwapManager::evaluateSwapBothWays(int32_t fromRow, int32_t f
     return out;
 }
 
+bool SwapManager::mayBeValidSwap(EngineCell& from, EngineCell& to) {
+    Chip* fromChip = from.currentChip;
+    Chip* toChip = to.currentChip;
+    if (field_.comboResponder.getCombo(fromChip, toChip))
+        return true;
+    if ((fromChip && fromChip->willActivateFromSwap(field_)) ||
+        (toChip && toChip->willActivateFromSwap(field_)))
+        return true;
+    TemporarySwap exchanged(from, to);
+    const MatchScanner& scanner = field_.matchScanner;
+    return scanner.mayMatchAround(from) || scanner.mayMatchAround(to);
+}
+
+bool SwapManager::reachesMatchScans(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                                    int32_t toColumn) const {
+    const int64_t distance =
+        std::llabs(int64_t{fromRow} - toRow) + std::llabs(int64_t{fromColumn} - toColumn);
+    if (distance != 1 || !restriction_.canSwap(fromRow, fromColumn, toRow, toColumn) ||
+        cellFailReason(fromRow, fromColumn) || cellFailReason(toRow, toColumn))
+        return false;
+    const EngineCell& from = *field_.getActiveCell(fromRow, fromColumn);
+    const EngineCell& to = *field_.getActiveCell(toRow, toColumn);
+    return (from.currentChip || to.currentChip) &&
+           !field_.hasPlateBetween(fromRow, fromColumn, toRow, toColumn);
+}
+
 InteractEvaluation& SwapManager::evaluateUse(int32_t row, int32_t column, InteractEvaluation* out) {
     InteractEvaluation& e = out ? *out : InteractEvaluation::GetTemp();
     e.initialize().setUse(row, column);

@@ -84,6 +84,15 @@ public:
     // Only whether the move is valid, through the temporary record (left as it was when a
     // position has no active cell or the move has no chip).
     bool evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn);
+    // For searches that keep only valid swaps, cheaper than an evaluation: false only when the
+    // swap of the two active cells is surely invalid, as it makes no combo, fires no chip and
+    // leaves no room for a match through either cell of the exchanged board.
+    bool mayBeValidSwap(EngineCell& from, EngineCell& to);
+    // Whether an evaluation of the swap gets as far as its match scans: the cells are
+    // neighbours inside the restriction, both active and open to swaps, with a chip between
+    // them and no plate.
+    bool reachesMatchScans(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                           int32_t toColumn) const;
     bool evaluateUseValidity(int32_t row, int32_t column);
 
     SwapRestriction& restriction() { return restriction_; }

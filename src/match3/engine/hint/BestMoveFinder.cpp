@@ -5,8 +5,10 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/IMoveComparator.h"
+#include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/move/InteractEvaluation.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
@@ -71,6 +73,7 @@ void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&
     comparator_ = &comparator;
     found_ = false;
     cellIndex_ = 0;
+    scansStoodFor_ = false;
     ties_ = 0;
     bestInArea_ = false;
     clearMoves();
@@ -90,14 +93,14 @@ EngineMove* BestMoveFinder::getRandomMove(kestrel::JavaLCG& rng) const {
 bool BestMoveFinder::process() {
     if (!field_ || cellIndex_ >= field_->activeCells.size())
         return true;
-    const EngineCell& cell = *field_->activeCells[cellIndex_];
+    EngineCell& cell = *field_->activeCells[cellIndex_];
     const FieldFrame& area = engine_->hint().hintRequestArea;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     for (size_t k = 0; k < 4; ++k) {
         const int32_t nr = r + kNeighbours[k].row;
         const int32_t nc = c + kNeighbours[k].column;
-        const EngineCell* neighbour = field_->getActiveCell(nr, nc);
+        EngineCell* neighbour = field_->getActiveCell(nr, nc);
         if (!neighbour)
             continue;
         InteractEvaluation* candidate = evaluateSwap(cell, *neighbour, k);
@@ -111,7 +114,11 @@ bool BestMoveFinder::process() {
             giveRecord(candidate);
         }
     }
-    if (field_->swapManager.evaluateUse(r, c, scratch()).valid) {
+    // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
+    // nothing a search reads: a tap of another cell is not evaluated.
+    const Chip* chip = cell.currentChip;
+    if (chip && chip->willActivateFromSwap(*field_) &&
+        field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         rank(scratch(), area.contains(r, c));
     }
@@ -119,8 +126,8 @@ bool BestMoveFinder::process() {
     return false;
 }
 
-InteractEvaluation* BestMoveFinder::evaluateSwap(const EngineCell& cell,
-                                                 const EngineCell& neighbour, size_t k) {
+InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& neighbour,
+                                                 size_t k) {
     // The active cells are listed row by row, so the left and the upper neighbour are visited
     // before this cell, and the lower and the right one after it. Whether a swap is valid, and
     // what it does, does not depend on the side it is made from (the swap manager's both-ways
@@ -135,6 +142,17 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(const EngineCell& cell,
         InteractEvaluation* record = kept;
         kept = nullptr;
         return record;
+    }
+    // A surely invalid swap is not evaluated. Of its evaluation nothing would remain but what
+    // the match scans leave in the scanner, the same after every batch of scans on one board:
+    // the first such swap whose evaluation would have scanned opens an empty batch instead.
+    if (!swaps.mayBeValidSwap(cell, neighbour)) {
+        if (!scansStoodFor_ &&
+            swaps.reachesMatchScans(cell.row, cell.column, neighbour.row, neighbour.column)) {
+            MatchScanner::Batch batch(field_->matchScanner);
+            scansStoodFor_ = true;
+        }
+        return nullptr;
     }
     if (k < 2 && !otherVisited && otherListed) {
         InteractEvaluation* reverse = takeRecord();

@@ -39,7 +39,7 @@ private:
     // is invalid. Toward the lower and the right neighbour it is evaluated both ways, and the
     // record of the swap back is kept for the neighbour's own step; toward the left and the
     // upper neighbour the kept record is taken.
-    InteractEvaluation* evaluateSwap(const EngineCell& cell, const EngineCell& neighbour, size_t k);
+    InteractEvaluation* evaluateSwap(EngineCell& cell, EngineCell& neighbour, size_t k);
     // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
@@ -59,6 +59,9 @@ private:
     // Records not in use, owned by the finder.
     std::vector<InteractEvaluation*> spare_;
     size_t cellIndex_ = 0;
+    // Whether a swap left unevaluated in this search stood for the match scans of its
+    // evaluation (evaluateSwap).
+    bool scansStoodFor_ = false;
     bool found_ = false;
     size_t bestIndex_ = 0;
     bool bestInArea_ = false;

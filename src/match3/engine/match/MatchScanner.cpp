@@ -49,6 +49,14 @@ EngineCell* MatchScanner::usableAt(int32_t row, int32_t column) const {
 
 namespace {
 
+// The cells of the colour in a row from a cell toward each side, whatever their match tests say.
+struct ColourArms {
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t up = 0;
+    int32_t down = 0;
+};
+
 // Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
 // stack's tests pass and the chip's own answer is the cell's.
 inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
@@ -93,6 +101,56 @@ inline int32_t matchingRunFrom(EngineCell* const* at, int64_t stride, int32_t co
     while (n < count && colouredCanMatch(*at[(n + 1) * stride], field))
         ++n;
     return n;
+}
+
+// Counts the arms of a cell on colour alone, which bounds each arm of its scan from above;
+// false when the cell lies outside the active frame or the counts leave no room for a shape,
+// so that no scan of it can match. Always inline: the flow pass and the swap checks run it for
+// nearly every scan, and in its callers the counts stay in registers.
+[[gnu::always_inline]] inline bool colourArms(const Field& field, const EngineCell& cell,
+                                              const EngineColor* color, ColourArms& arms) {
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    const FieldFrame& frame = field.activeFrame;
+    // The cell's own test asks for the active cell of its position, which only a position
+    // inside the active frame has.
+    if (!frame.contains(r, c))
+        return false;
+    // The arms step through the active grid by stride, as far as the frame's edge.
+    const int64_t columns = frame.columns();
+    EngineCell* const* at = field.activeSlot(r, c);
+    arms.left = colourRunFrom(at, -1, c - frame.minColumn, color);
+    arms.right = colourRunFrom(at, 1, frame.maxColumn - c, color);
+    arms.up = colourRunFrom(at, -columns, r - frame.minRow, color);
+    arms.down = colourRunFrom(at, columns, frame.maxRow - r, color);
+    const int32_t across = arms.left + arms.right;
+    const int32_t along = arms.up + arms.down;
+    // Most cells have no neighbour of their colour, and then nothing matches through the cell.
+    if (across + along == 0)
+        return false;
+    if (across >= 2 || along >= 2)
+        return true;
+    // Without a line of three, only a square or an enclave around a neighbour's line of five
+    // can form. A square takes two neighbours across each other and the diagonal cell between
+    // them, an enclave the neighbour and the two diagonal cells beside it.
+    const bool top = r > frame.minRow;
+    const bool bottom = r < frame.maxRow;
+    const bool first = c > frame.minColumn;
+    const bool last = c < frame.maxColumn;
+    // The diagonal cells are read only as far as the answer needs them.
+    const auto upLeft = [&] { return top && first && hasColour(at[-columns - 1], color); };
+    const auto upRight = [&] { return top && last && hasColour(at[-columns + 1], color); };
+    const auto downLeft = [&] { return bottom && first && hasColour(at[columns - 1], color); };
+    const auto downRight = [&] { return bottom && last && hasColour(at[columns + 1], color); };
+    const bool u = arms.up > 0;
+    const bool d = arms.down > 0;
+    // Through a neighbour across: a square above or below it, or an enclave around it.
+    if (arms.left > 0 && (upLeft() ? u || downLeft() : d && downLeft()))
+        return true;
+    if (arms.right > 0 && (upRight() ? u || downRight() : d && downRight()))
+        return true;
+    // Through a neighbour along (its squares are counted above): an enclave around it.
+    return (u && upLeft() && upRight()) || (d && downLeft() && downRight());
 }
 
 }  // namespace
@@ -175,6 +233,12 @@ void MatchScanner::block(int32_t row, int32_t column) {
     report(&Bonus::SquareMine);
 }
 
+bool MatchScanner::mayMatchAround(const EngineCell& cell) const {
+    const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    ColourArms arms;
+    return color && colourArms(field_, cell, color, arms);
+}
+
 void MatchScanner::scanMatchesAround(EngineCell& cell) {
     // A cell without a coloured chip never matches.
     const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
@@ -182,42 +246,11 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     // Nothing matches in a locked colour.
     if (!color || (color->colorMask & lockedColors_))
         return;
-    const int32_t r = cell.row;
-    const int32_t c = cell.column;
-    const FieldFrame& frame = field_.activeFrame;
-    // The cell's own test asks for the active cell of its position, which only a position
-    // inside the active frame has.
-    if (!frame.contains(r, c))
-        return;
-    // The arms step through the active grid by stride, as far as the frame's edge. They are
-    // first counted on colour alone, which bounds each arm from above: the match tests, calls
-    // into the chips, then run only when those bounds leave room for a shape.
-    const int64_t columns = frame.columns();
-    EngineCell* const* at = field_.activeSlot(r, c);
-    const int32_t left = colourRunFrom(at, -1, c - frame.minColumn, color);
-    const int32_t right = colourRunFrom(at, 1, frame.maxColumn - c, color);
-    const int32_t up = colourRunFrom(at, -columns, r - frame.minRow, color);
-    const int32_t down = colourRunFrom(at, columns, frame.maxRow - r, color);
-    // Most cells have no neighbour of their colour, and then nothing matches through the cell.
-    if (left + right + up + down == 0)
-        return;
-    // Without a line of three, only a square or an enclave around a neighbour's line of five
-    // can form, and each needs a diagonal cell of the colour next to a neighbour of the colour.
-    if (left + right < 2 && up + down < 2) {
-        const bool top = r > frame.minRow;
-        const bool bottom = r < frame.maxRow;
-        const bool first = c > frame.minColumn;
-        const bool last = c < frame.maxColumn;
-        const auto corner = [&](bool inside, bool nextToArm, int64_t offset) {
-            return inside && nextToArm && hasColour(at[offset], color);
-        };
-        if (!corner(top && first, left + up > 0, -columns - 1) &&
-            !corner(top && last, right + up > 0, -columns + 1) &&
-            !corner(bottom && first, left + down > 0, columns - 1) &&
-            !corner(bottom && last, right + down > 0, columns + 1))
-            return;
-    }
-    recordShapesAround(cell, left, right, up, down);
+    // The arms are first counted on colour alone, which bounds each arm from above: the match
+    // tests, calls into the chips, then run only when those bounds leave room for a shape.
+    ColourArms arms;
+    if (colourArms(field_, cell, color, arms))
+        recordShapesAround(cell, arms.left, arms.right, arms.up, arms.down);
 }
 
 void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t right, int32_t up,
@@ -242,6 +275,20 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     const auto middleOfFive = [&](int32_t row, int32_t column, int32_t axis) {
         return enclaves && isMiddleOfFive(*field_.getActiveCell(row, column), axis);
     };
+    // Each square and each enclave around a neighbour's line of five takes one or two diagonal
+    // cells, which must have the colour: their tests run only when those cells have it.
+    const FieldFrame& frame = field_.activeFrame;
+    const bool top = r > frame.minRow;
+    const bool bottom = r < frame.maxRow;
+    const bool first = c > frame.minColumn;
+    const bool last = c < frame.maxColumn;
+    const auto diagonal = [&](bool inside, int64_t offset) {
+        return inside && hasColour(at[offset], scanColor_);
+    };
+    const bool upLeft = diagonal(top && first, -columns - 1);
+    const bool upRight = diagonal(top && last, -columns + 1);
+    const bool downLeft = diagonal(bottom && first, columns - 1);
+    const bool downRight = diagonal(bottom && last, columns + 1);
 
     if (H >= 3) {
         straight(r, c - L, 1, H);
@@ -268,24 +315,24 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     if (H >= 3 && V >= 3)
         cross(L, U, R, D);
     if (L > 0) {
-        if (middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
+        if (upLeft && downLeft && middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
             enclave(r, c - 1, ENCLAVE_RIGHT);
-        if (U > 0 && matchingAt(r - 1, c - 1))
+        if (U > 0 && upLeft && matchingAt(r - 1, c - 1))
             block(r - 1, c - 1);
-        if (D > 0 && matchingAt(r + 1, c - 1))
+        if (D > 0 && downLeft && matchingAt(r + 1, c - 1))
             block(r, c - 1);
     }
     if (R > 0) {
-        if (middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
+        if (upRight && downRight && middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
             enclave(r, c + 1, ENCLAVE_LEFT);
-        if (U > 0 && matchingAt(r - 1, c + 1))
+        if (U > 0 && upRight && matchingAt(r - 1, c + 1))
             block(r - 1, c);
-        if (D > 0 && matchingAt(r + 1, c + 1))
+        if (D > 0 && downRight && matchingAt(r + 1, c + 1))
             block(r, c);
     }
-    if (U > 0 && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
+    if (U > 0 && upLeft && upRight && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
         enclave(r - 1, c, ENCLAVE_BOTTOM);
-    if (D > 0 && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
+    if (D > 0 && downLeft && downRight && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
         enclave(r + 1, c, ENCLAVE_TOP);
 }
 

@@ -59,6 +59,9 @@ public:
     void beginMatch(bool ignoreLocks = false);
     // Records every cell that matches through the cell, and the heaviest shape seen.
     void scanMatchesAround(EngineCell& cell);
+    // False only when no scan of the cell on the present board can record a match, whatever
+    // the colour locks: a cheap test on the colours around it, outside a batch.
+    bool mayMatchAround(const EngineCell& cell) const;
     bool hasMatch() const { return !matchedCells_.empty(); }
     // None with recorded cells means runs of three only.
     const Bonus* getBestMatch() const { return bestMatch_; }

@@ -220,6 +220,45 @@ TEST(SwapEvaluationTest, CombosAndFiringChipsMakeASwapValidWithoutAMatch) {
     EXPECT_EQ(swapText(board, 1, 0, 2, 0), "valid combo AltBombLine reverse fires 1,0 fires 2,0");
 }
 
+TEST(SwapEvaluationTest, TheQuickCheckRefusesOnlyInvalidSwaps) {
+    // Every swap between neighbouring active cells of the order boards and of a board with a
+    // combo and a firing chip: a swap the quick check refuses is invalid.
+    const auto checkEverySwap = [](AsciiBoard& board) {
+        SwapManager& swaps = board.field.swapManager;
+        int32_t refused = 0;
+        for (int32_t r = 0; r < board.rows; ++r) {
+            for (int32_t c = 0; c < board.columns; ++c) {
+                for (const auto& [nr, nc] : {std::pair{r, c + 1}, std::pair{r + 1, c}}) {
+                    EngineCell* from = board.field.getActiveCell(r, c);
+                    EngineCell* to = board.field.getActiveCell(nr, nc);
+                    if (!from || !to || swaps.mayBeValidSwap(*from, *to))
+                        continue;
+                    ++refused;
+                    EXPECT_FALSE(swaps.evaluateSwap(r, c, nr, nc).valid)
+                        << r << "," << c << " " << nr << "," << nc;
+                }
+            }
+        }
+        return refused;
+    };
+    int32_t refused = 0;
+    for (const OrderCase& c : kOrder) {
+        SCOPED_TRACE(c.name);
+        AsciiBoard board(c.board);
+        refused += checkEverySwap(board);
+    }
+    AsciiBoard board("abcd\ncdab\nbadc");
+    replace(board, 0, 0, mine(board, 0));
+    replace(board, 0, 1, mine(board, 1));
+    replace(board, 1, 0, firing(board, 2, ChipKind::AltLine));
+    SwapManager& swaps = board.field.swapManager;
+    EXPECT_TRUE(swaps.mayBeValidSwap(*board.cell(0, 0), *board.cell(0, 1))) << "a combo";
+    EXPECT_TRUE(swaps.mayBeValidSwap(*board.cell(1, 0), *board.cell(1, 1))) << "a firing chip";
+    EXPECT_FALSE(swaps.mayBeValidSwap(*board.cell(1, 2), *board.cell(1, 3)));
+    refused += checkEverySwap(board);
+    EXPECT_GT(refused, 10);
+}
+
 TEST(SwapEvaluationTest, AComboDoesNotStopTheMatchScan) {
     AsciiBoard board("bxb\naxa");
     replace(board, 0, 1, mine(board, 0));

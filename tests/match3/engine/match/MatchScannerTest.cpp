@@ -100,6 +100,18 @@ TEST_P(ShapeTest, RecordsCellsAndHeaviestShape) {
     EXPECT_EQ(scan.cells, c.cells);
 }
 
+TEST_P(ShapeTest, TheColourTestPassesEveryCellThatMatches) {
+    AsciiBoard board(GetParam().board);
+    for (int32_t r = 0; r < board.rows; ++r) {
+        for (int32_t c = 0; c < board.columns; ++c) {
+            if (board.cell(r, c) && !scanAt(board, r, c).cells.empty()) {
+                EXPECT_TRUE(board.field.matchScanner.mayMatchAround(*board.cell(r, c)))
+                    << r << "," << c;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, ShapeTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<ShapeCase>& info) {
                              std::string name;
@@ -130,6 +142,32 @@ TEST(MatchScannerTest, ArmsStopAtTheActiveFrameEdge) {
         const Scan scan = scanAt(board, c.row, c.column);
         EXPECT_EQ(scan.shape, c.shape) << c.row << "," << c.column;
         EXPECT_EQ(scan.cells, c.cells) << c.row << "," << c.column;
+    }
+}
+
+TEST(MatchScannerTest, TheColourTestRefusesCellsWithoutRoomForAShape) {
+    struct Case {
+        const char* board;
+        int32_t row;
+        int32_t column;
+        bool mayMatch;
+    };
+    const Case cases[] = {
+        {"aabab", 0, 0, false},
+        {"abab", 0, 1, false},
+        // A diagonal cell of the colour without the second neighbour of a square.
+        {"aab\nbab", 0, 0, false},
+        {"aab\naab", 0, 0, true},
+        // The two diagonal cells beside a neighbour, as an enclave takes them.
+        {"abc\naab\nbcb", 1, 1, false},
+        {"abc\naab\nacb", 1, 1, true},
+        // A line of three takes no diagonal cell.
+        {"aaab", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        AsciiBoard board(c.board);
+        EXPECT_EQ(board.field.matchScanner.mayMatchAround(*board.cell(c.row, c.column)), c.mayMatch)
+            << c.board << " " << c.row << "," << c.column;
     }
 }
 
