@@ -143,9 +143,9 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& n
         kept = nullptr;
         return record;
     }
-    // A surely invalid swap is not evaluated. Of its evaluation nothing would remain but what
-    // the match scans leave in the scanner, the same after every batch of scans on one board:
-    // the first such swap whose evaluation would have scanned opens an empty batch instead.
+    // A surely invalid swap is not evaluated. Its evaluation would leave nothing the search
+    // reads, only the scanner's state after a batch of scans, the same after every batch on
+    // one board: the first such swap whose evaluation would have scanned opens an empty batch.
     if (!swaps.mayBeValidSwap(cell, neighbour)) {
         if (!scansStoodFor_ &&
             swaps.reachesMatchScans(cell.row, cell.column, neighbour.row, neighbour.column)) {
