@@ -85,16 +85,19 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
                                           colorMask, makeNextTag(), flags, nullptr);
 
     static const Side* const sides[] = {&Side::Left, &Side::Right, &Side::Top, &Side::Bottom};
-    for (MatchCell* mc : cells) {
-        EngineCell& cell = *mc->cell;
-        for (const Side* side : sides) {
-            EngineCell* other =
-                getAnyCell(cell.row + side->offsetRow, cell.column + side->offsetColumn);
-            if (!other || other->match != &group)
-                continue;
-            EngineBorder* border = getAnyBorder(cell.row, cell.column, *side);
-            if (border && border->plate())
-                border->plate()->applyMatchOver(*this, group);
+    // Plates between cells of the group take the match; a field without plates has none.
+    if (hasAnyPlate) {
+        for (MatchCell* mc : cells) {
+            EngineCell& cell = *mc->cell;
+            for (const Side* side : sides) {
+                EngineCell* other =
+                    getAnyCell(cell.row + side->offsetRow, cell.column + side->offsetColumn);
+                if (!other || other->match != &group)
+                    continue;
+                EngineBorder* border = getAnyBorder(cell.row, cell.column, *side);
+                if (border && border->plate())
+                    border->plate()->applyMatchOver(*this, group);
+            }
         }
     }
 
@@ -179,7 +182,8 @@ void Field::doSingleHit(Chip* chip, HitSource* hitSource) {
 }
 
 void Field::doBorderHit(EngineBorder* border, HitSource* hitSource) {
-    if (!border)
+    // A border hit reaches only the border's plate.
+    if (!border || !hasAnyPlate)
         return;
     HitQueue* queue = HitQueue::Begin(*this);
     queue->addBorder(border, hitSource);

@@ -173,10 +173,13 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
         blocked = true;
 
     if (!blocked) {
-        for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom}) {
-            EngineBorder* border = field.getActiveBorder(cell.row, cell.column, *side);
-            if (border && border->plate())
-                border->plate()->applyCellHit(field, hit, cell);
+        // Plates on the cell's borders take the hit; a field without plates has none.
+        if (field.anyPlateAdded()) {
+            for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom}) {
+                EngineBorder* border = field.getActiveBorder(cell.row, cell.column, *side);
+                if (border && border->plate())
+                    border->plate()->applyCellHit(field, hit, cell);
+            }
         }
         const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& offset : offsets) {

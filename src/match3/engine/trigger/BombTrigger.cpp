@@ -87,6 +87,9 @@ void BombTrigger::processTick(int32_t timestamp, Field& f, int32_t id) {
 }
 
 void BombTrigger::hitBorders(Field& f) {
+    // Only plates take border hits.
+    if (!f.anyPlateAdded())
+        return;
     std::vector<const CellOffset*>& offsets = scratchOffsets();
     offsets.clear();
     appendOffsets(offsets, waveCells(patternIndex));

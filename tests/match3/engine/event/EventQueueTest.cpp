@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "error/Error.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
@@ -242,6 +244,86 @@ TEST(EventQueueTest, RemovingFromTheMiddleKeepsTheHeapOrder) {
         n->dispose();
     }
     EXPECT_EQ(out, (std::vector<int32_t>{1, 2, 4, 5, 6, 8, 9}));
+    EXPECT_EQ(TestEvent::Live, 0);
+}
+
+// The drop at the end of a turn releases events from the end of the queue's array, so the
+// array's layout is part of the order: it stays that of a plain binary heap sifting by swaps,
+// checked against one after every add, removal of the root and removal from the middle.
+TEST(EventQueueTest, TheArrayKeepsThePlainBinaryHeapLayout) {
+    struct Key {
+        int32_t tick;
+        int32_t layer;
+        int32_t order;
+        bool operator<(const Key& o) const {
+            return std::tie(tick, layer, order) < std::tie(o.tick, o.layer, o.order);
+        }
+        bool operator==(const Key& o) const = default;
+    };
+    std::vector<Key> model;
+    const auto siftUp = [&model](size_t i) {
+        while (i > 0 && model[i] < model[(i - 1) / 2]) {
+            std::swap(model[i], model[(i - 1) / 2]);
+            i = (i - 1) / 2;
+        }
+    };
+    const auto siftDown = [&model](size_t i) {
+        for (;;) {
+            size_t best = i;
+            for (size_t child : {2 * i + 1, 2 * i + 2}) {
+                if (child < model.size() && model[child] < model[best])
+                    best = child;
+            }
+            if (best == i)
+                return;
+            std::swap(model[i], model[best]);
+            i = best;
+        }
+    };
+    const auto keyOf = [](const EventNode* n) {
+        return Key{n->timestamp, n->layer(), n->queueOrder};
+    };
+
+    EventQueue queue;
+    queue.initialize();
+    uint32_t state = 12345;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    const int32_t layers[] = {-5, 0, 10, 300, 1000};
+    for (int step = 0; step < 600; ++step) {
+        const uint32_t op = next(10);
+        if (op < 6 || model.empty()) {
+            const int32_t tick = static_cast<int32_t>(next(10)) - 3;
+            EventNode* node = EventNode::Make(tick, TestEvent::Make(nullptr, "n", layers[next(5)]));
+            queue.add(node);
+            model.push_back(keyOf(node));
+            siftUp(model.size() - 1);
+        } else if (op < 9) {
+            queue.removeMin()->dispose();
+            model.front() = model.back();
+            model.pop_back();
+            siftDown(0);
+        } else {
+            const size_t index = next(static_cast<uint32_t>(model.size()));
+            queue.getEventsUnordered()[index]->dispose();
+            // Taken out as the queue does: moved to the root as if it came first, then removed
+            // there.
+            for (size_t i = index; i > 0; i = (i - 1) / 2)
+                std::swap(model[i], model[(i - 1) / 2]);
+            model.front() = model.back();
+            model.pop_back();
+            siftDown(0);
+        }
+        std::vector<Key> actual;
+        for (const EventNode* n : queue.getEventsUnordered())
+            actual.push_back(keyOf(n));
+        ASSERT_EQ(actual, model) << "step " << step;
+        for (size_t i = 0; i < queue.getEventsUnordered().size(); ++i)
+            ASSERT_EQ(queue.getEventsUnordered()[i]->queueIndex, static_cast<int32_t>(i));
+    }
+    queue.clear();
     EXPECT_EQ(TestEvent::Live, 0);
 }
 
