@@ -391,11 +391,11 @@ bool EngineCell::isSubchipBlocked(Field&) const {
            (currentChip && currentChip->doesHoldSubchip());
 }
 
+// Queries only, so their order does not change the answers: the plain fields come first.
 bool EngineCell::isReadyToAcceptChip(Field& field) const {
-    return !incomingChip && !isBlocked(field) && releaseTimestamp <= 0;
+    return !incomingChip && releaseTimestamp <= 0 && !isBlocked(field);
 }
 
-// Queries only, so their order does not change the answer: the plain fields come first.
 bool EngineCell::isReadyToSendChip(Field& field) const {
     return incomingChip && releaseTimestamp <= 0 && match == nullptr &&
            incomingChip->isReadyToFall() && !isBlocked(field);

@@ -101,6 +101,21 @@ public:
         int operator()(CellEdge* const& a, CellEdge* const& b) const {
             return field->compareEdges(a, b);
         }
+        // compareEdges of one edge against every node of a descent: the edge's keys are read at
+        // its first comparison with another edge only, as a second read gives the same values
+        // (readEdgeKeys).
+        auto bind(CellEdge* const& a) const {
+            return [field = field, a, read = false](CellEdge* const& b) mutable -> int {
+                if (a == b)
+                    return 0;
+                if (!read) {
+                    field->readEdgeKeys(*a);
+                    read = true;
+                }
+                field->readEdgeKeys(*b);
+                return field->compareReadEdges(*a, *b);
+            };
+        }
     };
     using ReadyEdgeTree = kestrel::RBTree<CellEdge*, bool, EdgeOrder>;
 
@@ -600,6 +615,8 @@ private:
     void endFlowStretch() { flowStretch_ = 0; }
     // Reads the edge's outgoing velocity and priority into its kept keys.
     void readEdgeKeys(CellEdge& edge);
+    // compareEdges of two different edges whose keys were read.
+    int32_t compareReadEdges(const CellEdge& a, const CellEdge& b) const;
     // touchAround without listing the touches: a pass's own, which it does not scan.
     void touchAroundUnlisted(int32_t row, int32_t column);
 };

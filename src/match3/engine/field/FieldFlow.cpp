@@ -142,6 +142,12 @@ int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
         return 0;
     readEdgeKeys(*a);
     readEdgeKeys(*b);
+    return compareReadEdges(*a, *b);
+}
+
+int32_t Field::compareReadEdges(const CellEdge& edgeA, const CellEdge& edgeB) const {
+    const CellEdge* a = &edgeA;
+    const CellEdge* b = &edgeB;
     if (a->keptVelocity != b->keptVelocity)
         return a->keptVelocity > b->keptVelocity ? -1 : 1;
     if (a->blockTime != b->blockTime)
