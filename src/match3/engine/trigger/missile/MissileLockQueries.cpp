@@ -41,9 +41,6 @@ int32_t MissileLockQueries::slotOf(const EngineCell* cell) const {
 }
 
 int32_t MissileLockQueries::estimateTargeted(const EngineCell* cell) const {
-    // Every cell of every scan asks; with no lock engaged both ways below count 0.
-    if (locks_.targetedCells.empty())
-        return 0;
     const int32_t slot = slotOf(cell);
     if (slot >= 0)
         return lockCounts_[static_cast<size_t>(slot)];
