@@ -328,17 +328,24 @@ void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evalu
     }
 }
 
-void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation) {
-    evaluation.cell = &cell;
-    evaluation.targetedCount = queries_.estimateTargeted(&cell);
+bool MissileCellEvaluator::evaluateBareCell(EngineCell& cell, CellEvaluation& evaluation) {
     // A drained board is mostly bare cells, and every search evaluates each of them: without
     // a cover the cell is not overtargeted and meets no garden, and without covers, chip,
-    // tiles, subchip or diamond reach the steps below add no layer, flag or diamond state,
-    // so the cell keeps no layer, blocks 0 and its own neighbour score.
-    if (isBare(cell)) {
-        evaluation.neighbourhood = getNeighbourScore(cell.row, cell.column);
+    // tiles, subchip or diamond reach the steps of evaluateCellContent add no layer, flag or
+    // diamond state, so the cell keeps no layer, blocks 0 and its own neighbour score.
+    if (!isBare(cell))
+        return false;
+    evaluation.cell = &cell;
+    evaluation.targetedCount = queries_.estimateTargeted(&cell);
+    evaluation.neighbourhood = getNeighbourScore(cell.row, cell.column);
+    return true;
+}
+
+void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation) {
+    if (evaluateBareCell(cell, evaluation))
         return;
-    }
+    evaluation.cell = &cell;
+    evaluation.targetedCount = queries_.estimateTargeted(&cell);
     if (queries_.isOvertargeted(cell))
         evaluation.addUnbreakableLayer(EvaluationStack::BlockAll);
     const void* garden = nullptr;

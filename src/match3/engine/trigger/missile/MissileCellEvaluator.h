@@ -38,6 +38,9 @@ public:
     // The best neighbour score over the garden group the cell belongs to.
     int32_t evaluateNeighboursGarden(EngineCell& cell, const void* group);
     void evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation);
+    // The evaluation of a cell with nothing on, in or under it, as evaluateCellContent makes
+    // it; false, with the evaluation untouched, for any other cell.
+    bool evaluateBareCell(EngineCell& cell, CellEvaluation& evaluation);
 
 private:
     Field& field() const;

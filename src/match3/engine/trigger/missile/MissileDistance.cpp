@@ -68,7 +68,7 @@ void MissileDistance::readEdges(std::vector<int32_t>& edges) {
 }
 
 void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t column,
-                                   uint8_t entryKind, int32_t* entry) const {
+                                   uint8_t entryKind, bool anyPlate, int32_t* entry) const {
     if (!cell) {
         entry[0] = NoCell;
         entry[1] = -1;
@@ -84,7 +84,7 @@ void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t 
                                            : -1;
     // Without a plate on the board every side reads 0, as hasPlateBetween answers.
     int32_t plates = 0;
-    if (field_.anyPlateAdded()) {
+    if (anyPlate) {
         for (const Side* side : Side::PrimaryCW) {
             plates = plates * 2 + field_.hasPlateBetween(row, column, row + side->offsetRow,
                                                          column + side->offsetColumn);
@@ -108,11 +108,13 @@ void MissileDistance::readPositions(std::vector<int32_t>& out) const {
                 active.maxRow == grid_.maxRow && active.maxColumn == grid_.maxCol
             ? field_.activeSlot(grid_.minRow, grid_.minCol)
             : nullptr;
+    const bool anyPlate = field_.anyPlateAdded();
     size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
             const uint8_t kind = index < entryKind_.size() ? entryKind_[index] : EntryNone;
-            readPosition(slot ? slot[index] : field_.getActiveCell(r, c), r, c, kind, entry);
+            readPosition(slot ? slot[index] : field_.getActiveCell(r, c), r, c, kind, anyPlate,
+                         entry);
             entry += PerPosition;
             ++index;
         }

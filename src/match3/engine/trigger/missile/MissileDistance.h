@@ -64,14 +64,12 @@ private:
     void readEdges(std::vector<int32_t>& edges);
     // The frame and each position's entries into out, with the starts of the last edge reading.
     void readPositions(std::vector<int32_t>& out) const;
-    // The cost of entering the position, the score that starts there and its plate sides.
-    void readPosition(const EngineCell* cell, int32_t row, int32_t column, uint8_t entryKind,
-                      int32_t* entry) const;
+    // The cost of entering the position, the score that starts there and its plate sides (read
+    // only with a plate on the board). Asked for every position of every search, so it is
+    // inline.
+    inline void readPosition(const EngineCell* cell, int32_t row, int32_t column, uint8_t entryKind,
+                             bool anyPlate, int32_t* entry) const;
     void compute(size_t area);
-    // The cost of entering the position, the score that starts there and its plate sides into
-    // entry; the cell's edges onto edges.
-    void readPosition(const EngineCell* cell, int32_t row, int32_t column, int32_t* entry,
-                      std::vector<int32_t>& edges) const;
     void enqueue(int32_t index, int32_t value);
     void expand(int32_t index, int32_t value);
     void portalStep(const EngineCell& to, int32_t value);

@@ -194,16 +194,17 @@ void MissileTargetScorer::scoreCell(const CellEvaluation& evaluation, int64_t t,
     }
 }
 
+bool MissileTargetScorer::scoresLayerlessCells() const {
+    const MissileScanContext& x = context_;
+    return (x.jamRelatedGoalLevel > 0 && x.hitSource->jam()) ||
+           (x.energycubeRelatedGoalLevel > 0 && x.hitSource->energycube());
+}
+
 EvalScore& MissileTargetScorer::evaluationToScore(const CellEvaluation& evaluation,
                                                   EvalScore& score, EvalScoreBuilder& builder) {
     score.reset();
     score.targetedCount = evaluation.targetedCount;
-    // Without layers the walk offers nothing and the cell's blocks are 0, so of the cell-wide
-    // rules only the spread of jam or energy cubes can apply; most cells of a drained board
-    // are such cells.
-    const MissileScanContext& x = context_;
-    if (!evaluation.topStack && !(x.jamRelatedGoalLevel > 0 && x.hitSource->jam()) &&
-        !(x.energycubeRelatedGoalLevel > 0 && x.hitSource->energycube()))
+    if (!evaluation.topStack && !scoresLayerlessCells())
         return score;
     // The levels above the current layer: a sum that may pass the 32-bit range (a chest
     // counts 2147483647), so 64 bits.

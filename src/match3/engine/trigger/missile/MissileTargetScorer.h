@@ -30,6 +30,10 @@ public:
     EvalScore& evaluationToScore(const CellEvaluation& evaluation, EvalScore& score,
                                  EvalScoreBuilder& builder);
     static int32_t compareEvaluations(const CellEvaluation& a, const CellEvaluation& b);
+    // Whether any rule of this scan scores a cell without layers. Without layers the walk
+    // offers nothing and the cell's blocks are 0, so of the cell-wide rules only the spread of
+    // jam or energy cubes can apply; most cells of a drained board are such cells.
+    bool scoresLayerlessCells() const;
 
 private:
     // The rules of one layer, T being the levels that lie above it; false at the layer that

@@ -117,25 +117,35 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     evaluator_.computeDiamondPaths();
     x.liquidGoalLevel = field_.liquidManager.hasIncreaseTarget() ? 2 : 0;
 
-    // Every active cell lies in the frame, whose every position has its evaluation: a cell's
-    // evaluation is the one at its position.
-    const auto evaluationOf = [&x](const EngineCell* cell) {
-        return x
-            .evaluations[static_cast<size_t>(cell->row - x.rowBase) * static_cast<size_t>(x.cols) +
-                         static_cast<size_t>(cell->column - x.colBase)];
-    };
+    // The cell is known before it is evaluated, so neighbours may flag it. A bare cell is
+    // evaluated at once (nothing of the other cells enters its evaluation); the others wait
+    // for every cell to be known.
+    contentCells_.clear();
     for (EngineCell* cell : field_.activeCells) {
-        CellEvaluation* e = evaluationOf(cell);
-        // The cell is known before it is evaluated, so neighbours may flag it.
+        CellEvaluation* e = evaluationOf(*cell);
         e->cell = cell;
         e->selfNeighbourhood = neighbourScore_.query(cell->row, cell->column);
+        if (!evaluator_.evaluateBareCell(*cell, *e))
+            contentCells_.push_back(cell);
     }
-    for (EngineCell* cell : field_.activeCells)
-        evaluator_.evaluateCellContent(*cell, *evaluationOf(cell));
+    for (EngineCell* cell : contentCells_)
+        evaluator_.evaluateCellContent(*cell, *evaluationOf(*cell));
     MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
+    if (scorer_.scoresLayerlessCells()) {
+        for (EngineCell* cell : field_.activeCells) {
+            CellEvaluation* e = evaluationOf(*cell);
+            scorer_.evaluationToScore(*e, e->score, builder);
+        }
+        return;
+    }
+    // Without a layer a cell's score is the blank one with its lock count; the scan's
+    // evaluations start blank (clearScan resets them), and nothing scored this one yet.
     for (EngineCell* cell : field_.activeCells) {
-        CellEvaluation* e = evaluationOf(cell);
-        scorer_.evaluationToScore(*e, e->score, builder);
+        CellEvaluation* e = evaluationOf(*cell);
+        if (e->topStack)
+            scorer_.evaluationToScore(*e, e->score, builder);
+        else
+            e->score.targetedCount = e->targetedCount;
     }
 }
 
@@ -272,7 +282,7 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         const CellEvaluation* bestEvaluation = nullptr;
         EngineCell* bestCell = nullptr;
         for (EngineCell* cell : field_.activeCells) {
-            const CellEvaluation* e = getCellEvaluation(cell);
+            const CellEvaluation* e = evaluationOf(*cell);
             // compareEvaluations, inline: it is asked for every cell of every search.
             const int32_t c = e && bestEvaluation
                                   ? EvalScore::Compare(e->score, bestEvaluation->score)

@@ -4,6 +4,7 @@
 // best, equal ones drawn with the engine's generator. The bots use the scan alone: they
 // scan, read the evaluations' scores and clear the scan.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,14 @@ private:
         Cover* cover = nullptr;
     };
 
+    // Every active cell lies in the frame, whose every position has its evaluation: a cell's
+    // evaluation is the one at its position.
+    CellEvaluation* evaluationOf(const EngineCell& cell) const {
+        const MissileScanContext& x = context_;
+        return x
+            .evaluations[static_cast<size_t>(cell.row - x.rowBase) * static_cast<size_t>(x.cols) +
+                         static_cast<size_t>(cell.column - x.colBase)];
+    }
     static Shape shapeOf(int32_t type);
     int32_t findMaxAquariumHits() const;
     bool findAcceptingBank() const;
@@ -120,6 +129,8 @@ private:
     // The evaluations of the last scan, reset, kept for the next one: a scan needs one per
     // position of the frame, and a board plays many scans of the same frame.
     std::vector<CellEvaluation*> spareEvaluations_;
+    // The active cells of the current scan that are not bare, kept between scans.
+    std::vector<EngineCell*> contentCells_;
     MissileTarget target_;
     const HitSource* hitSource_ = nullptr;
 };
