@@ -131,18 +131,13 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     for (EngineCell* cell : contentCells_)
         evaluator_.evaluateCellContent(*cell, *evaluationOf(*cell));
     MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
-    if (scorer_.scoresLayerlessCells()) {
-        for (EngineCell* cell : field_.activeCells) {
-            CellEvaluation* e = evaluationOf(*cell);
-            scorer_.evaluationToScore(*e, e->score, builder);
-        }
-        return;
-    }
-    // Without a layer a cell's score is the blank one with its lock count; the scan's
-    // evaluations start blank (clearScan resets them), and nothing scored this one yet.
+    // Unless a rule of this scan scores cells without layers, such a cell's score is the blank
+    // one with its lock count; the scan's evaluations start blank (clearScan resets them), and
+    // nothing scored this one yet.
+    const bool scoreEvery = scorer_.scoresLayerlessCells();
     for (EngineCell* cell : field_.activeCells) {
         CellEvaluation* e = evaluationOf(*cell);
-        if (e->topStack)
+        if (scoreEvery || e->topStack)
             scorer_.evaluationToScore(*e, e->score, builder);
         else
             e->score.targetedCount = e->targetedCount;
