@@ -150,6 +150,15 @@ bool ParseNumber(const std::string& value, double& out) {
 constexpr size_t MaxTagLength = 1024;
 constexpr size_t MaxEntityLength = 10;
 
+// A face's first code points. Escaped, a face of MaxFaceLength code points keeps a written
+// font tag within MaxTagLength, so that what is written reads back as a tag.
+std::u32string FaceOf(const std::string& face) {
+    std::u32string chars = DecodeUtf8(face);
+    if (chars.size() > TextMarkup::MaxFaceLength)
+        chars.resize(TextMarkup::MaxFaceLength);
+    return chars;
+}
+
 class Parser {
 public:
     explicit Parser(const TextFormat& base) { stack_.push_back({"", base}); }
@@ -258,7 +267,7 @@ private:
         }
         for (const auto& [key, value] : tag.attributes) {
             if (tag.name == "font" && key == "face" && !value.empty()) {
-                format.font = value;
+                format.font = EncodeUtf8(FaceOf(value));
             } else if (tag.name == "font" && key == "size") {
                 double size = 0;
                 const bool relative = !value.empty() && (value[0] == '+' || value[0] == '-');
@@ -284,6 +293,18 @@ private:
     StyledText out_;
     bool pendingBreak_ = false;
 };
+
+// Text as markup: a carriage return, which the reader takes for a line break, as an entity.
+std::string EscapeText(const std::u32string& text) {
+    std::string out;
+    size_t from = 0;
+    for (size_t cr = text.find(U'\r'); cr != std::u32string::npos; cr = text.find(U'\r', from)) {
+        out += TextMarkup::Escape(text.substr(from, cr - from));
+        out += "&#13;";
+        from = cr + 1;
+    }
+    return out + TextMarkup::Escape(text.substr(from));
+}
 
 std::string Number(double value) {
     char buffer[40];
@@ -349,12 +370,12 @@ std::string TextMarkup::Write(const StyledText& text) {
             const TextFormat& f = text.formats[text.formatOf[run]];
             char color[8];
             std::snprintf(color, sizeof color, "%06X", f.color.value_or(0) & 0xFFFFFFu);
-            out += "<font face=\"" + Escape(DecodeUtf8(f.font.value_or("DejaVu Sans"))) +
-                   "\" size=\"" + Number(f.size.value_or(12)) + "\" color=\"#" + color + "\">";
+            out += "<font face=\"" + Escape(FaceOf(f.font.value_or("DejaVu Sans"))) + "\" size=\"" +
+                   Number(f.size.value_or(12)) + "\" color=\"#" + color + "\">";
             const bool b = f.bold.value_or(false), it = f.italic.value_or(false),
                        u = f.underline.value_or(false);
             out += std::string(b ? "<b>" : "") + (it ? "<i>" : "") + (u ? "<u>" : "");
-            out += Escape(text.chars.substr(run, stop - run));
+            out += EscapeText(text.chars.substr(run, stop - run));
             out += std::string(u ? "</u>" : "") + (it ? "</i>" : "") + (b ? "</b>" : "");
             out += "</font>";
             run = stop;

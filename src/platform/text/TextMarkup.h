@@ -21,13 +21,15 @@ namespace kestrel::platform {
 class TextMarkup {
 public:
     static constexpr int MaxDepth = 32;
+    // A face is its first code points: no font has a longer name.
+    static constexpr size_t MaxFaceLength = 128;
 
     // The markup as styled text; every code point's format is base with the tags' settings
     // over it.
     static StyledText Parse(const std::string& markup, const TextFormat& base);
-    // Markup that parses back to the same code points in the same face, size, colour, bold,
-    // italic, underline and alignment (but an empty paragraph's), and that writes itself
-    // again: one p per paragraph, one font per run.
+    // Markup that parses back to the same code points in the same face (cut to MaxFaceLength),
+    // size, colour, bold, italic, underline and alignment (but an empty paragraph's), and that
+    // writes itself again: one p per paragraph, one font per run.
     static std::string Write(const StyledText& text);
     // The text with &, <, > and " as entities.
     static std::string Escape(const std::u32string& text);

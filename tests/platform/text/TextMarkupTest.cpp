@@ -96,11 +96,15 @@ TEST(TextMarkupTest, BaseFormatLiesUnderTheTags) {
 }
 
 TEST(TextMarkupTest, WrittenMarkupParsesBackToTheSameText) {
-    for (const char* markup :
-         {"", "plain", "<b>a</b><i>b</i><u>c</u>", "<p align='right'>x</p><p align='center'>y</p>",
-          "a\n\nb\n",
-          "<font face='Q&amp;A' size='13.5' color='#0A0B0C'>&lt;tag&gt; &amp; \"q\"</font>",
-          "\xE4\xB8\xAD\xE6\x96\x87 <b>\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</b>"}) {
+    for (const std::string& markup : std::initializer_list<std::string>{
+             "", "plain", "<b>a</b><i>b</i><u>c</u>",
+             "<p align='right'>x</p><p align='center'>y</p>", "a\n\nb\n",
+             "<font face='Q&amp;A' size='13.5' color='#0A0B0C'>&lt;tag&gt; &amp; \"q\"</font>",
+             "\xE4\xB8\xAD\xE6\x96\x87 <b>\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</b>",
+             // A carriage return that is a code point, not a line break.
+             "a&#13;b\n&#13;&#13;\r\n&#13;",
+             // A face whose quotes are entities when written.
+             "<font face='" + std::string(300, '"') + "'>x</font>y"}) {
         const StyledText first = TextMarkup::Parse(markup, {});
         const std::string written = TextMarkup::Write(first);
         const StyledText second = TextMarkup::Parse(written, {});
@@ -120,6 +124,24 @@ TEST(TextMarkupTest, WrittenMarkupParsesBackToTheSameText) {
         }
         EXPECT_EQ(TextMarkup::Write(second), written);
     }
+}
+
+TEST(TextMarkupTest, AFaceIsCutToItsFirstCodePoints) {
+    const size_t max = TextMarkup::MaxFaceLength;
+    const StyledText read =
+        TextMarkup::Parse("<font face='" + std::string(max + 50, 'a') + "'>x</font>", {});
+    EXPECT_EQ(read.formats[read.formatOf[0]].font, std::string(max, 'a'));
+
+    // A face set outside markup is written cut, so that its tag still reads as one.
+    StyledText made;
+    TextFormat format;
+    format.font = std::string(2 * max, '&');
+    made.append(U'x', format);
+    const std::string written = TextMarkup::Write(made);
+    const StyledText again = TextMarkup::Parse(written, {});
+    EXPECT_EQ(again.chars, U"x");
+    EXPECT_EQ(again.formats[again.formatOf[0]].font, std::string(max, '&'));
+    EXPECT_EQ(TextMarkup::Write(again), written);
 }
 
 TEST(TextMarkupTest, RandomMarkupWritesAFixedPoint) {
