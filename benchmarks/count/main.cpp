@@ -93,11 +93,13 @@ int main(int argc, char** argv) {
     match3::HeadlessPlayer player(*constants);
     player.setLevel(std::move(level));
     match3::RecordingListener listener;
+    // One result for every game, as a bot playing game after game keeps it.
+    match3::PlayResult result;
     long long games = 0, moves = 0, turns = 0, steadyMoves = 0, steadyAllocations = 0;
     for (int seed = first; seed <= last; ++seed) {
         options.seed = seed;
         const long long before = allocations;
-        const auto result = player.play(options, recording ? &listener : nullptr);
+        player.play(options, recording ? &listener : nullptr, result);
         listener.clear();
         ++games;
         moves += static_cast<long long>(result.moves.size());

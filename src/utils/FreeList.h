@@ -14,7 +14,12 @@
 // command that failed half-way can find what it took and left unowned (takenSince), and every
 // slot is filed by its address (FreeListSlots), so that an object known only by a base class
 // can be asked whether it is idle. Both cost nothing on the Take of an idle object beyond two
-// counter steps; a slot is filed once, when the pool grows.
+// counter steps.
+//
+// The slots come in blocks, each twice the size of the last up to a cap, made and filed once
+// when the pool runs out: a pool whose peak grows allocates a few times, not once per object.
+// Sanitizer builds make one slot per block, so that a live object nobody holds any more still
+// shows as a leak on its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,27 +48,33 @@
 
 namespace kestrel {
 
-// Every pool slot of the program, by the address range of its storage. The addresses are kept
-// disguised (complemented), so that a slot nobody holds any more still shows as a leak to the
+// Every block of pool slots of the program, by its address range. The addresses are kept
+// disguised (complemented), so that a block nobody holds any more still shows as a leak to the
 // leak checker.
 class FreeListSlots {
 public:
-    // Whether the object lies in a pool slot that is idle now; an object outside every pool
-    // (made with new, on the stack) is never idle. Reads only slot headers.
+    // Whether the object lies in a pool slot that is idle now (a slot not handed out yet counts
+    // as idle); an object outside every pool (made with new, on the stack) or a pointer into a
+    // slot's header is never idle. Reads only slot headers.
     static bool isIdle(const void* object) {
         const uintptr_t key = Disguise(object);
-        const auto& slots = map();
+        const auto& blocks = map();
         // The keys of lower addresses are higher: the first key not below the object's is the
-        // slot starting at or before it.
-        auto it = slots.lower_bound(key);
-        if (it == slots.end())
+        // block starting at or before it.
+        auto it = blocks.lower_bound(key);
+        if (it == blocks.end())
             return false;
+        const Entry& block = it->second;
         const auto* start = static_cast<const unsigned char*>(Reveal(it->first));
         const auto* p = static_cast<const unsigned char*>(object);
-        if (p >= start + it->second.size)
+        const size_t offset = static_cast<size_t>(p - start);
+        if (offset >= block.size)
+            return false;
+        const size_t inSlot = offset % block.slotSize;
+        if (inSlot < block.storageOffset || inSlot >= block.storageOffset + block.storageSize)
             return false;
         const auto* generation =
-            reinterpret_cast<const uint32_t*>(start + it->second.generationOffset);
+            reinterpret_cast<const uint32_t*>(p - inSlot + block.generationOffset);
         return (*generation & 1u) == 0;
     }
     // The take count of the program: how many Takes all pools made so far.
@@ -72,13 +83,17 @@ public:
 private:
     template <class T>
     friend class FreeList;
+    // A block's layout: its slots lie end to end from its start.
     struct Entry {
-        size_t size;
-        ptrdiff_t generationOffset;  // from the storage to the slot's generation
+        size_t size;  // of the whole block
+        size_t slotSize;
+        size_t storageOffset;  // from a slot's start
+        size_t storageSize;
+        size_t generationOffset;  // from a slot's start
     };
     static uintptr_t Disguise(const void* p) { return ~reinterpret_cast<uintptr_t>(p); }
     static void* Reveal(uintptr_t key) { return reinterpret_cast<void*>(~key); }
-    // Never destroyed: pools destroyed at exit still unfile their slots.
+    // Never destroyed: pools destroyed at exit still unfile their blocks.
     static std::map<uintptr_t, Entry>& map() {
         static auto* slots = new std::map<uintptr_t, Entry>();
         return *slots;
@@ -109,28 +124,30 @@ public:
     FreeList() = default;
     FreeList(const FreeList&) = delete;
     FreeList& operator=(const FreeList&) = delete;
+    // Destroys the idle objects and frees every block whose objects are all idle; a block with
+    // a live object stays, filed.
     ~FreeList() {
         for (Slot* s : idle_) {
             GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
             object(s)->~T();
-            FreeListSlots::map().erase(FreeListSlots::Disguise(s->storage));
-            delete s;
+        }
+        for (const Block& block : blocks_) {
+            Slot* first = static_cast<Slot*>(FreeListSlots::Reveal(block.key));
+            const size_t made = &block == &blocks_.back() ? fresh_ : block.count;
+            bool live = false;
+            for (size_t i = 0; i < made && !live; ++i)
+                live = (first[i].generation & 1u) != 0;
+            if (live)
+                continue;
+            GEMVALE_UNPOISON(first, block.count * sizeof(Slot));
+            FreeListSlots::map().erase(block.key);
+            delete[] first;
         }
     }
 
     T* Take() {
-        if (idle_.empty()) {
-            Slot* s = new Slot();
-            constexpr ptrdiff_t generationOffset =
-                static_cast<ptrdiff_t>(offsetof(Slot, generation)) -
-                static_cast<ptrdiff_t>(offsetof(Slot, storage));
-            FreeListSlots::map().emplace(
-                FreeListSlots::Disguise(s->storage),
-                FreeListSlots::Entry{sizeof(s->storage), generationOffset});
-            all_.push_back(FreeListSlots::Disguise(s));
-            stamp(s);
-            return new (s->storage) T();
-        }
+        if (idle_.empty())
+            return takeFresh();
         Slot* s = idle_.back();
         idle_.pop_back();
         stamp(s);
@@ -155,10 +172,14 @@ public:
     // visits every slot of the pool.
     template <class F>
     void takenSince(uint64_t mark, F&& f) const {
-        for (uintptr_t key : all_) {
-            Slot* s = static_cast<Slot*>(FreeListSlots::Reveal(key));
-            if ((s->generation & 1u) != 0 && s->taken > mark)
-                f(object(s));
+        for (const Block& block : blocks_) {
+            Slot* first = static_cast<Slot*>(FreeListSlots::Reveal(block.key));
+            const size_t made = &block == &blocks_.back() ? fresh_ : block.count;
+            for (size_t i = 0; i < made; ++i) {
+                Slot* s = first + i;
+                if ((s->generation & 1u) != 0 && s->taken > mark)
+                    f(object(s));
+            }
         }
     }
 
@@ -185,9 +206,62 @@ private:
         s->taken = ++FreeListSlots::clock();
     }
 
+#if defined(GEMVALE_ASAN)
+    static constexpr size_t kFirstBlock = 1;
+    static constexpr size_t kLargestBlock = 1;
+#else
+    // About a kilobyte at first, doubling up to 64 KiB.
+    static constexpr size_t kFirstBlock = sizeof(Slot) < 1024 ? 1024 / sizeof(Slot) : 1;
+    static constexpr size_t kLargestBlock = 65536 / sizeof(Slot) > kFirstBlock
+                                                ? 65536 / sizeof(Slot)
+                                                : kFirstBlock;
+#endif
+
+    // Hands out the next slot that was never taken, making a block when the last one is used
+    // up. Fresh slots go out in address order and only while no slot is idle, so the blocks
+    // list the slots in the order of their first Take.
+    T* takeFresh() {
+        if (blocks_.empty() || fresh_ == blocks_.back().count)
+            addBlock();
+        Slot* s = static_cast<Slot*>(FreeListSlots::Reveal(blocks_.back().key)) + fresh_;
+        ++fresh_;
+        stamp(s);
+        GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
+        return new (s->storage) T();
+    }
+
+    void addBlock() {
+        const size_t count =
+            blocks_.empty() ? kFirstBlock
+                            : (blocks_.back().count * 2 < kLargestBlock ? blocks_.back().count * 2
+                                                                        : kLargestBlock);
+        Slot* first = new Slot[count];
+        for (size_t i = 0; i < count; ++i)
+            GEMVALE_POISON(first[i].storage, sizeof(first[i].storage));
+        FreeListSlots::map().emplace(
+            FreeListSlots::Disguise(first),
+            FreeListSlots::Entry{count * sizeof(Slot), sizeof(Slot), offsetof(Slot, storage),
+                                 sizeof(Slot::storage), offsetof(Slot, generation)});
+        blocks_.push_back(Block{FreeListSlots::Disguise(first), count});
+        slotCount_ += count;
+        // Every slot fits in the idle list at once, so Give never grows it.
+        if (idle_.capacity() < slotCount_)
+            idle_.reserve(slotCount_ > 2 * idle_.capacity() ? slotCount_ : 2 * idle_.capacity());
+        fresh_ = 0;
+    }
+
+    // One block of slots, disguised as in FreeListSlots.
+    struct Block {
+        uintptr_t key;
+        size_t count;
+    };
+
     std::vector<Slot*> idle_;
-    // Every slot this pool made, live or idle, disguised as in FreeListSlots.
-    std::vector<uintptr_t> all_;
+    // Every block this pool made, in order.
+    std::vector<Block> blocks_;
+    // The slots of the last block handed out so far.
+    size_t fresh_ = 0;
+    size_t slotCount_ = 0;
 };
 
 }  // namespace kestrel

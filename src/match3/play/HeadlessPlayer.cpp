@@ -1,6 +1,10 @@
 #include "match3/play/HeadlessPlayer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
@@ -8,14 +12,6 @@
 #include "match3/level/Level.h"
 
 namespace match3 {
-
-namespace {
-
-std::string at(int32_t row, int32_t column) {
-    return std::to_string(row) + "," + std::to_string(column);
-}
-
-}  // namespace
 
 HeadlessPlayer::HeadlessPlayer(const EngineConstants& constants) : constants_(constants) {
     engine_.setConstants(&constants_);
@@ -28,15 +24,30 @@ void HeadlessPlayer::setLevel(std::unique_ptr<Level> level) {
 }
 
 std::string HeadlessPlayer::Describe(const EngineMove& move) {
-    if (const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move))
-        return "swap " + at(swap->fromRow, swap->fromColumn) + " > " +
-               at(swap->toRow, swap->toColumn);
-    if (const auto* use = dynamic_cast<const InteractMoveUse*>(&move))
-        return "tap " + at(use->fromRow, use->fromColumn);
+    // Formatted in one go, so that a text that fits the string's own buffer takes no heap.
+    char text[64];
+    if (const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move)) {
+        std::snprintf(text, sizeof text, "swap %d,%d > %d,%d", static_cast<int>(swap->fromRow),
+                      static_cast<int>(swap->fromColumn), static_cast<int>(swap->toRow),
+                      static_cast<int>(swap->toColumn));
+        return text;
+    }
+    if (const auto* use = dynamic_cast<const InteractMoveUse*>(&move)) {
+        std::snprintf(text, sizeof text, "tap %d,%d", static_cast<int>(use->fromRow),
+                      static_cast<int>(use->fromColumn));
+        return text;
+    }
     return std::string(move.getTypeID());
 }
 
 PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListener* listener) {
+    PlayResult result;
+    play(options, listener, result);
+    return result;
+}
+
+void HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListener* listener,
+                          PlayResult& result) {
     Match3Engine::Assert(instance_.level != nullptr, "headless player without a level");
     env_.reset();
     env_.allowFinish = options.allowFinish;
@@ -47,9 +58,15 @@ PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListene
     const Match3EnginePreset& preset =
         options.preset ? *options.preset : EnginePresetRegistry::Default();
 
-    PlayResult result;
+    std::vector<PlayedMove> moves = std::move(result.moves);
+    moves.clear();
+    result = PlayResult();
+    result.moves = std::move(moves);
     try {
         engine_.initializeFromLevel(instance_, preset, &env_);
+        // Room for a move a turn at once: the list grows only in games that earn moves.
+        result.moves.reserve(
+            static_cast<size_t>(std::max(0, std::min(engine_.movesLeft, options.maxTurns))));
         for (;;) {
             const bool ended = runTurn(options, result);
             if (!result.moves.empty()) {
@@ -98,7 +115,6 @@ PlayResult HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListene
     // The finder's moves go back to their pools before the next play.
     finder_->start(engine_.field(), finderRng_, engine_.hint().suggestion);
     engine_.setListener(&null_);
-    return result;
 }
 
 bool HeadlessPlayer::runTurn(const PlayOptions& options, PlayResult& result) {

@@ -43,6 +43,9 @@ public:
     // Errors of the engine (a level it cannot play, a broken invariant) propagate; the engine
     // is then reset.
     PlayResult play(const PlayOptions& options, IMatch3EngineListener* listener = nullptr);
+    // The same into a result of an earlier play, whose list of moves keeps its storage: a
+    // caller playing game after game this way allocates nothing for the result.
+    void play(const PlayOptions& options, IMatch3EngineListener* listener, PlayResult& result);
 
     // The finder of later plays (owned by the caller); none: the best-move finder.
     void useFinder(IMoveFinder* finder) { finder_ = finder ? finder : &bestFinder_; }

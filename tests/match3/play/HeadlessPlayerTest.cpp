@@ -14,6 +14,8 @@
 
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/GameConstants.h"
@@ -217,6 +219,42 @@ TEST(HeadlessPlayer, ResultListsEveryMoveWithTheScoreAndMovesLeft) {
     EXPECT_EQ(result.moves.back().scoreAfter, result.score);
     EXPECT_FALSE(player.environment().allowFinish);
     EXPECT_EQ(player.environment().scoreGoal, -1);
+}
+
+TEST(HeadlessPlayer, AResultPlayedIntoAgainHoldsOnlyTheNewGame) {
+    HeadlessPlayer player(gameConstants());
+    player.setLevel(SampleLevels::Plain());
+    PlayOptions options;
+    options.seed = 5;
+    options.maxTurns = 3;
+    const PlayResult fresh = player.play(options);
+    PlayResult reused;
+    PlayOptions longer;
+    longer.seed = 7;
+    player.play(longer, nullptr, reused);
+    ASSERT_GT(reused.moves.size(), fresh.moves.size());
+    player.play(options, nullptr, reused);
+    EXPECT_EQ(reused.summary(), fresh.summary());
+    EXPECT_EQ(reused.score, fresh.score);
+    EXPECT_EQ(reused.movesLeft, fresh.movesLeft);
+    EXPECT_EQ(reused.turns, fresh.turns);
+    EXPECT_EQ(reused.simulateCalls, fresh.simulateCalls);
+    EXPECT_EQ(reused.ticks, fresh.ticks);
+    ASSERT_EQ(reused.moves.size(), fresh.moves.size());
+    for (size_t i = 0; i < fresh.moves.size(); ++i) {
+        EXPECT_EQ(reused.moves[i].move, fresh.moves[i].move) << i;
+        EXPECT_EQ(reused.moves[i].turn, fresh.moves[i].turn) << i;
+        EXPECT_EQ(reused.moves[i].scoreAfter, fresh.moves[i].scoreAfter) << i;
+        EXPECT_EQ(reused.moves[i].ticks, fresh.moves[i].ticks) << i;
+    }
+}
+
+TEST(HeadlessPlayer, DescribesSwapsAndTapsByTheirCells) {
+    EXPECT_EQ(HeadlessPlayer::Describe(*EngineMovePtr(InteractMoveSwap::Make(0, 2, 0, 3))),
+              "swap 0,2 > 0,3");
+    EXPECT_EQ(HeadlessPlayer::Describe(*EngineMovePtr(InteractMoveSwap::Make(19, 10, 18, 10))),
+              "swap 19,10 > 18,10");
+    EXPECT_EQ(HeadlessPlayer::Describe(*EngineMovePtr(InteractMoveUse::Make(4, 17))), "tap 4,17");
 }
 
 TEST(HeadlessPlayer, AScoreGoalOfOneIsReachedByTheFirstScore) {

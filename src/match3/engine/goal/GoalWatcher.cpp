@@ -44,9 +44,9 @@ GoalWatcher::~GoalWatcher() {
 void GoalWatcher::registerTask(ITaskObject* task) {
     TaskWrapper* wrapper = TaskWrapper::Make(task);
     tasks_.push_back(wrapper);
-    TaskType::EventList kinds;
-    task->getTaskType()->getObservedEvents(kinds);
-    for (const GoalEventType* kind : kinds)
+    kinds_.clear();
+    task->getTaskType()->getObservedEvents(kinds_);
+    for (const GoalEventType* kind : kinds_)
         byKind_[static_cast<size_t>(kind->index)].push_back(wrapper);
 }
 
@@ -56,10 +56,10 @@ void GoalWatcher::unregisterTask(ITaskObject* task) {
     if (it == tasks_.end())
         return;
     TaskWrapper* wrapper = *it;
-    TaskType::EventList kinds;
-    task->getTaskType()->getObservedEvents(kinds);
+    kinds_.clear();
+    task->getTaskType()->getObservedEvents(kinds_);
     const bool inPass = depth_ > 0;
-    for (const GoalEventType* kind : kinds)
+    for (const GoalEventType* kind : kinds_)
         removeFirst(byKind_[static_cast<size_t>(kind->index)], wrapper, inPass);
     if (inPass) {
         *it = nullptr;

@@ -83,6 +83,8 @@ private:
     std::vector<TaskWrapper*> tasks_;
     // Wrappers unregistered during a pass, given back at compaction.
     std::vector<TaskWrapper*> retired_;
+    // The kinds a task observes, refilled at each registration and kept from game to game.
+    std::vector<const GoalEventType*> kinds_;
     int32_t depth_ = 0;
     bool dirty_ = false;
 };
