@@ -64,9 +64,11 @@ void HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListener* lis
     result.moves = std::move(moves);
     try {
         engine_.initializeFromLevel(instance_, preset, &env_);
-        // Room for a move a turn at once: the list grows only in games that earn moves.
-        result.moves.reserve(
-            static_cast<size_t>(std::max(0, std::min(engine_.movesLeft, options.maxTurns))));
+        // Room for a move a turn at once, so that the list grows only in games that earn
+        // moves; a level's move limit is outside input, so the room made ahead is bounded.
+        constexpr int32_t MaxMovesAhead = 1024;
+        result.moves.reserve(static_cast<size_t>(
+            std::clamp(std::min(engine_.movesLeft, options.maxTurns), 0, MaxMovesAhead)));
         for (;;) {
             const bool ended = runTurn(options, result);
             if (!result.moves.empty()) {
