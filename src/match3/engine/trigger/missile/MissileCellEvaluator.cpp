@@ -25,17 +25,6 @@
 
 namespace match3 {
 
-namespace {
-
-// Nothing on the cell, arriving in it or under it, and no diamond's way down through it.
-bool isBare(const EngineCell& cell) {
-    const SubchipCell* node = cell.subchipCell;
-    return !cell.covers.top && !cell.incomingChip && !cell.tiles.top &&
-           cell.diamondReachType == 0 && !(node && node->incoming);
-}
-
-}  // namespace
-
 MissileCellEvaluator::MissileCellEvaluator(MissileLockQueries& queries, MissileScanContext& context,
                                            MissileDistance& neighbourScore)
     : queries_(queries), context_(context), neighbourScore_(neighbourScore) {}
@@ -333,7 +322,7 @@ bool MissileCellEvaluator::evaluateBareCell(EngineCell& cell, CellEvaluation& ev
     // a cover the cell is not overtargeted and meets no garden, and without covers, chip,
     // tiles, subchip or diamond reach the steps of evaluateCellContent add no layer, flag or
     // diamond state, so the cell keeps no layer, blocks 0 and its own neighbour score.
-    if (!isBare(cell))
+    if (!IsBare(cell))
         return false;
     evaluation.cell = &cell;
     evaluation.targetedCount = queries_.estimateTargeted(&cell);

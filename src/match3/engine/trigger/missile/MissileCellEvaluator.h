@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
+
 namespace match3 {
 
 class CellEvaluation;
-class EngineCell;
 class Field;
 class Fossil;
 class MissileDistance;
@@ -38,6 +40,13 @@ public:
     // The best neighbour score over the garden group the cell belongs to.
     int32_t evaluateNeighboursGarden(EngineCell& cell, const void* group);
     void evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation);
+    // Nothing on the cell, arriving in it or under it, and no diamond's way down through it:
+    // the cells evaluateBareCell takes.
+    static bool IsBare(const EngineCell& cell) {
+        const SubchipCell* node = cell.subchipCell;
+        return !cell.covers.top && !cell.incomingChip && !cell.tiles.top &&
+               cell.diamondReachType == 0 && !(node && node->incoming);
+    }
     // The evaluation of a cell with nothing on, in or under it, as evaluateCellContent makes
     // it; false, with the evaluation untouched, for any other cell.
     bool evaluateBareCell(EngineCell& cell, CellEvaluation& evaluation);

@@ -31,19 +31,11 @@ MissileLockQueries::CountedLocks::~CountedLocks() {
     queries_.counted_ = false;
 }
 
-int32_t MissileLockQueries::slotOf(const EngineCell* cell) const {
-    if (!counted_ || !cell || cell->activeIndex < 0)
-        return -1;
-    const size_t index = static_cast<size_t>(cell->activeIndex);
-    if (index >= lockCounts_.size() || field_.activeCells[index] != cell)
-        return -1;
-    return cell->activeIndex;
+const std::vector<EngineCell*>& MissileLockQueries::ActiveCellsOf(const Field& field) {
+    return field.activeCells;
 }
 
-int32_t MissileLockQueries::estimateTargeted(const EngineCell* cell) const {
-    const int32_t slot = slotOf(cell);
-    if (slot >= 0)
-        return lockCounts_[static_cast<size_t>(slot)];
+int32_t MissileLockQueries::countListed(const EngineCell* cell) const {
     return static_cast<int32_t>(
         std::count(locks_.targetedCells.begin(), locks_.targetedCells.end(), cell));
 }

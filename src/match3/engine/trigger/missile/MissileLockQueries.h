@@ -9,17 +9,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/field/EngineCell.h"
+
 namespace match3 {
 
 class Cover;
-class EngineCell;
 class Field;
 class MissileLockState;
 
 class MissileLockQueries {
 public:
     MissileLockQueries(Field& field, const MissileLockState& locks)
-        : field_(field), locks_(locks) {}
+        : field_(field), locks_(locks), activeCells_(ActiveCellsOf(field)) {}
     MissileLockQueries(const MissileLockQueries&) = delete;
     MissileLockQueries& operator=(const MissileLockQueries&) = delete;
 
@@ -37,7 +38,11 @@ public:
         MissileLockQueries& queries_;
     };
 
-    int32_t estimateTargeted(const EngineCell* cell) const;
+    // Asked for every cell of every scan, so the counted case is inline.
+    int32_t estimateTargeted(const EngineCell* cell) const {
+        const int32_t slot = slotOf(cell);
+        return slot >= 0 ? lockCounts_[static_cast<size_t>(slot)] : countListed(cell);
+    }
     bool isTargeted(const EngineCell* cell) const;
     bool isOvertargeted(EngineCell& cell);
     // One level is taken off a targeted cell however many locks it has.
@@ -54,13 +59,23 @@ public:
     const MissileLockState& locks() const { return locks_; }
 
 private:
+    static const std::vector<EngineCell*>& ActiveCellsOf(const Field& field);
     static bool listed(const std::vector<EngineCell*>& cells, const EngineCell* cell);
     // The cell's slot in the table while there is one: its place in the active cells while it
     // stands there, else -1 (a cell outside the frame is counted over the list).
-    int32_t slotOf(const EngineCell* cell) const;
+    int32_t slotOf(const EngineCell* cell) const {
+        if (!counted_ || !cell || cell->activeIndex < 0)
+            return -1;
+        const auto index = static_cast<size_t>(cell->activeIndex);
+        if (index >= lockCounts_.size() || activeCells_[index] != cell)
+            return -1;
+        return cell->activeIndex;
+    }
+    int32_t countListed(const EngineCell* cell) const;
 
     Field& field_;
     const MissileLockState& locks_;
+    const std::vector<EngineCell*>& activeCells_;
     std::vector<Cover*> pieces_;
     bool counted_ = false;
     std::vector<int32_t> lockCounts_;

@@ -30,8 +30,9 @@ struct MissileScanContext {
         const size_t index = static_cast<size_t>(r * cols + c);
         return index < evaluations.size() ? evaluations[index] : nullptr;
     }
-    // Puts the flag on the evaluations of the four primary neighbours that are active cells.
-    void setEvaluationFlagForNeighbors(const EngineCell& cell, int32_t flag) const;
+    // Puts the flag on the evaluations of the four primary neighbours that are active cells,
+    // and lists them in flagged.
+    void setEvaluationFlagForNeighbors(const EngineCell& cell, int32_t flag);
     bool hasNeighborEvaluationFlag(const EngineCell& cell, int32_t flag) const;
 
     const HitSource* hitSource = nullptr;
@@ -61,6 +62,8 @@ struct MissileScanContext {
     std::vector<EngineCell*> walks;
     std::vector<int32_t> neighbourScores;
     std::vector<Fossil*> scannedFossils;
+    // The evaluations a neighbour put a flag on in this scan.
+    std::vector<CellEvaluation*> flagged;
 };
 
 }  // namespace match3

@@ -106,6 +106,14 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     score2_.reserveForFrame(x.rows, x.cols);
 
     const size_t area = static_cast<size_t>(x.rows) * static_cast<size_t>(x.cols);
+    // The spare evaluations stand at the positions of the frame of their scan.
+    const SpareFrame spareFrame{x.rowBase, x.colBase, x.rows, x.cols};
+    if (!(spareFrame == spareFrame_)) {
+        for (CellEvaluation* e : spareEvaluations_)
+            e->reset();
+        barePositions_.clear();
+        spareFrame_ = spareFrame;
+    }
     x.evaluations.swap(spareEvaluations_);
     while (x.evaluations.size() > area) {
         x.evaluations.back()->dispose();
@@ -117,27 +125,65 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     evaluator_.computeDiamondPaths();
     x.liquidGoalLevel = field_.liquidManager.hasIncreaseTarget() ? 2 : 0;
 
+    // Unless a rule of this scan scores cells without layers, such a cell's score is the blank
+    // one with its lock count.
+    scoredEvery_ = scorer_.scoresLayerlessCells();
+    if (scanned_.size() != area) {
+        scanned_.assign(area, 0u);
+        scanStamp_ = 0;
+        barePositions_.reserve(area);
+        previousBarePositions_.reserve(area);
+    }
+    if (++scanStamp_ == 0) {
+        std::fill(scanned_.begin(), scanned_.end(), 0u);
+        scanStamp_ = 1;
+    }
+
     // The cell is known before it is evaluated, so neighbours may flag it. A bare cell is
     // evaluated at once (nothing of the other cells enters its evaluation); the others wait
     // for every cell to be known.
+    //
+    // An evaluation starts blank, as CellEvaluation::reset leaves it. clearScan resets only
+    // what a scan wrote beyond the fields evaluateBareCell writes (and the lock count of the
+    // score), so the evaluation of a cell that was bare at the last scan is blank but for
+    // those fields, which the bare evaluation writes again. Such a cell with content now is
+    // reset first, and so is the position of one that left the active cells: blank again.
     contentCells_.clear();
+    previousBarePositions_.swap(barePositions_);
+    barePositions_.clear();
     for (EngineCell* cell : field_.activeCells) {
-        CellEvaluation* e = evaluationOf(*cell);
-        e->cell = cell;
-        e->selfNeighbourhood = neighbourScore_.query(cell->row, cell->column);
-        if (!evaluator_.evaluateBareCell(*cell, *e))
+        const size_t at = positionOf(*cell);
+        CellEvaluation* e = x.evaluations[at];
+        scanned_[at] = scanStamp_;
+        if (evaluator_.evaluateBareCell(*cell, *e)) {
+            barePositions_.push_back(static_cast<uint32_t>(at));
+            e->score.targetedCount = e->targetedCount;
+        } else {
+            if (e->cell)
+                e->reset();
+            e->cell = cell;
             contentCells_.push_back(cell);
+        }
+        e->selfNeighbourhood = neighbourScore_.query(cell->row, cell->column);
+    }
+    for (const uint32_t at : previousBarePositions_) {
+        if (scanned_[at] != scanStamp_)
+            x.evaluations[at]->reset();
     }
     for (EngineCell* cell : contentCells_)
         evaluator_.evaluateCellContent(*cell, *evaluationOf(*cell));
     MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
-    // Unless a rule of this scan scores cells without layers, such a cell's score is the blank
-    // one with its lock count; the scan's evaluations start blank (clearScan resets them), and
-    // nothing scored this one yet.
-    const bool scoreEvery = scorer_.scoresLayerlessCells();
-    for (EngineCell* cell : field_.activeCells) {
+    // Nothing scored any cell yet, and a bare cell has no layer.
+    if (scoredEvery_) {
+        for (EngineCell* cell : field_.activeCells) {
+            CellEvaluation* e = evaluationOf(*cell);
+            scorer_.evaluationToScore(*e, e->score, builder);
+        }
+        return;
+    }
+    for (EngineCell* cell : contentCells_) {
         CellEvaluation* e = evaluationOf(*cell);
-        if (scoreEvery || e->topStack)
+        if (e->topStack)
             scorer_.evaluationToScore(*e, e->score, builder);
         else
             e->score.targetedCount = e->targetedCount;
@@ -146,13 +192,27 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
 
 void MissileTargetSearch::clearScan() {
     MissileScanContext& x = context_;
-    x.walks.clear();
     // Reset now, so that the layers go back to their pool and the next scan starts from
-    // blank evaluations. A scan takes the spare ones, so while it is open none is spare.
-    for (CellEvaluation* e : x.evaluations)
-        e->reset();
-    if (!x.evaluations.empty())
+    // blank evaluations, bare cells' own fields aside (see scanTargetForSource). A scan takes
+    // the spare ones, so while it is open none is spare.
+    if (!x.evaluations.empty()) {
+        if (scoredEvery_) {
+            for (CellEvaluation* e : x.evaluations)
+                e->reset();
+            barePositions_.clear();
+        } else {
+            for (const EngineCell* cell : contentCells_)
+                evaluationOf(*cell)->reset();
+            for (const EngineCell* cell : x.walks)
+                evaluationOf(*cell)->reset();
+            for (CellEvaluation* e : x.flagged)
+                e->reset();
+        }
         spareEvaluations_.swap(x.evaluations);
+    }
+    contentCells_.clear();
+    x.walks.clear();
+    x.flagged.clear();
     x.scannedFossils.clear();
     x.goalCounter = nullptr;
     x.goalCounterPrimary = nullptr;

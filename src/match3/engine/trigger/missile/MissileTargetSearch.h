@@ -97,11 +97,13 @@ private:
 
     // Every active cell lies in the frame, whose every position has its evaluation: a cell's
     // evaluation is the one at its position.
-    CellEvaluation* evaluationOf(const EngineCell& cell) const {
+    size_t positionOf(const EngineCell& cell) const {
         const MissileScanContext& x = context_;
-        return x
-            .evaluations[static_cast<size_t>(cell.row - x.rowBase) * static_cast<size_t>(x.cols) +
-                         static_cast<size_t>(cell.column - x.colBase)];
+        return static_cast<size_t>(cell.row - x.rowBase) * static_cast<size_t>(x.cols) +
+               static_cast<size_t>(cell.column - x.colBase);
+    }
+    CellEvaluation* evaluationOf(const EngineCell& cell) const {
+        return context_.evaluations[positionOf(cell)];
     }
     static Shape shapeOf(int32_t type);
     int32_t findMaxAquariumHits() const;
@@ -126,11 +128,29 @@ private:
     ScoreTuple score1_;
     ScoreTuple score2_;
     const ScoreTuple* best_ = nullptr;
-    // The evaluations of the last scan, reset, kept for the next one: a scan needs one per
-    // position of the frame, and a board plays many scans of the same frame.
+    // The evaluations of the last scan, kept for the next one: a scan needs one per position
+    // of the frame, and a board plays many scans of the same frame. They are reset but for
+    // the fields a bare cell's evaluation writes (see scanTargetForSource).
     std::vector<CellEvaluation*> spareEvaluations_;
+    // The frame the spare evaluations were laid out by.
+    struct SpareFrame {
+        int32_t rowBase = 0;
+        int32_t colBase = 0;
+        int32_t rows = 0;
+        int32_t cols = 0;
+        bool operator==(const SpareFrame&) const = default;
+    };
+    SpareFrame spareFrame_;
     // The active cells of the current scan that are not bare, kept between scans.
     std::vector<EngineCell*> contentCells_;
+    // The positions of the bare cells of the current scan and of the one before.
+    std::vector<uint32_t> barePositions_;
+    std::vector<uint32_t> previousBarePositions_;
+    // The scan stamp of each position the current scan evaluated.
+    std::vector<uint32_t> scanned_;
+    uint32_t scanStamp_ = 0;
+    // Whether the current scan scored every cell, layerless ones too.
+    bool scoredEvery_ = false;
     MissileTarget target_;
     const HitSource* hitSource_ = nullptr;
 };

@@ -393,3 +393,82 @@ TEST(MissileTargetSearchTest, BareCellsAndTiesDrawAsTheRuleOverEveryCell) {
     }
     EXPECT_GE(chosen.size(), 6u) << "the draws pick different cells on the tying boards";
 }
+
+namespace {
+
+// Every field of every evaluation of the current scan, cell by cell.
+std::vector<std::string> describeScan(MissileScanRig& rig, int32_t rows, int32_t columns) {
+    std::vector<std::string> out;
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            const CellEvaluation& e = rig.evaluation(r, c);
+            std::string text = std::to_string(r) + "," + std::to_string(c) + " " +
+                               scoreText(e.score) + " st" + std::to_string(e.score.targetedCount);
+            for (const int32_t v :
+                 {e.flags, e.selfNeighbourhood, e.neighbourhood, e.targetedCount,
+                  e.roadBlockedOrder, e.roadFoodReserve, e.diamondState, e.blocks})
+                text += " " + std::to_string(v);
+            for (const std::string& layer : rig.layers(r, c))
+                text += " | " + layer;
+            EXPECT_EQ(e.cell, &rig.cell(r, c)) << text;
+            out.push_back(text);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// A scan keeps the evaluations of the cells that were bare at the last one and writes only
+// their own fields again: after any change of chips, covers and locks between two scans, every
+// evaluation reads as a fresh search's scan of the new board.
+TEST(MissileTargetSearchTest, AScanAfterChangesReadsAsAFreshScanOfTheNewBoard) {
+    struct Case {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        // Chips arrive in bare cells and leave others bare.
+        {{"cc..", "c..c", "...."}, {".c.c", "c...", "cc.."}},
+        // Covers go on bare cells and on chips; the neighbour scores around them change.
+        {{"....", "cccc", "...."}, {".H..", "cHcc", "..H."}},
+        // Locks come, go and move on bare cells and chips.
+        {{"L..l", "cc..", "..L."}, {".L.c", "lc.L", "...."}},
+        // A board that empties, and one that fills.
+        {{"cccl", "cccc", "cLcc"}, {"....", "....", "...."}},
+        {{"....", "L...", "...."}, {"cccc", "Hccl", "cccc"}},
+    };
+    const auto chipAt = [](char at) { return at == 'c' || at == 'H' || at == 'l'; };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& t = cases[k];
+        const int32_t rows = static_cast<int32_t>(t.after.size());
+        const int32_t columns = static_cast<int32_t>(t.after[0].size());
+        MissileScanRig fresh(rows, columns);
+        layBoard(fresh, t.after);
+        fresh.scan();
+        const std::vector<std::string> expected = describeScan(fresh, rows, columns);
+
+        MissileScanRig rig(rows, columns);
+        layBoard(rig, t.before);
+        rig.scan();
+        rig.search().clearScan();
+        rig.locks().targetedCells.clear();
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < columns; ++c) {
+                const char was = t.before[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                const char now = t.after[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                ASSERT_FALSE(was == 'H' && now != 'H') << "no case takes a cover off";
+                if (chipAt(was) && !chipAt(now))
+                    rig.cell(r, c).extractChip(rig.field)->dispose();
+                if (!chipAt(was) && chipAt(now))
+                    rig.plainChip(r, c, (r + c) % 3);
+                if (now == 'H' && was != 'H')
+                    rig.bound(r, c, CoverBound::TYPE_HONEY, 0);
+                if (now == 'L' || now == 'l')
+                    rig.lock(r, c);
+            }
+        }
+        rig.scan();
+        EXPECT_EQ(describeScan(rig, rows, columns), expected) << "case " << k;
+    }
+}
