@@ -332,14 +332,17 @@ void Match3Engine::setCurrentTimestamp(int32_t timestamp) {
 }
 
 void Match3Engine::queueEvent(int32_t timestamp, Event* event) {
-    if (timestamp < timestamp_) {
-        // The queue takes the event either way: a refused one is released at once.
-        event->addRef();
-        event->removeRef();
-        fail("Event queued at tick " + std::to_string(timestamp) + ", before the engine's tick " +
-             std::to_string(timestamp_));
-    }
+    if (timestamp < timestamp_)
+        refuseEvent(timestamp, event);
     queue_->add(timestamp, event);
+}
+
+void Match3Engine::refuseEvent(int32_t timestamp, Event* event) const {
+    // The queue takes the event either way: a refused one is released at once.
+    event->addRef();
+    event->removeRef();
+    fail("Event queued at tick " + std::to_string(timestamp) + ", before the engine's tick " +
+         std::to_string(timestamp_));
 }
 
 void Match3Engine::finishTurn() {
