@@ -305,14 +305,11 @@ void Match3Engine::processSimultaneousEvents(int32_t timestamp) {
             layer = node->layer();
         }
         Assert(node->event() != nullptr, "invalid event in queue");
-        queue_->removeMin();
-        const int32_t tick = node->timestamp;
         // The queue's reference becomes the batch's.
-        Event* event = node->takeEvent();
-        node->dispose();
+        Event* event = queue_->takeMin();
         ++processed;
         try {
-            event->process(*this, tick);
+            event->process(*this, timestamp);
         } catch (...) {
             // The event was taken out of the queue; give back the batch's reference so that
             // it is released and not left behind in a half-processed state.
@@ -335,14 +332,17 @@ void Match3Engine::setCurrentTimestamp(int32_t timestamp) {
 }
 
 void Match3Engine::queueEvent(int32_t timestamp, Event* event) {
-    if (timestamp < timestamp_) {
-        // The queue takes the event either way: a refused one is released at once.
-        event->addRef();
-        event->removeRef();
-        fail("Event queued at tick " + std::to_string(timestamp) + ", before the engine's tick " +
-             std::to_string(timestamp_));
-    }
-    queue_->add(EventNode::Make(timestamp, event));
+    if (timestamp < timestamp_)
+        refuseEvent(timestamp, event);
+    queue_->add(timestamp, event);
+}
+
+void Match3Engine::refuseEvent(int32_t timestamp, Event* event) const {
+    // The queue takes the event either way: a refused one is released at once.
+    event->addRef();
+    event->removeRef();
+    fail("Event queued at tick " + std::to_string(timestamp) + ", before the engine's tick " +
+         std::to_string(timestamp_));
 }
 
 void Match3Engine::finishTurn() {

@@ -223,6 +223,9 @@ private:
     friend class EngineLoader;
 
     [[noreturn]] static void fail(const std::string& message);
+    // The refusal of an event queued before the engine's tick, out of line: queueing runs for
+    // every event and stays a plain call.
+    [[noreturn, gnu::noinline]] void refuseEvent(int32_t timestamp, Event* event) const;
     void stop(const char* reason);
     int32_t runSimulation(int32_t targetTimestamp);
     int32_t processEventsUpTo(int32_t targetTimestamp);

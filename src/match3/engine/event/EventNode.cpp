@@ -8,18 +8,7 @@ namespace match3 {
 
 EventNode* EventNode::Make(int32_t timestamp, Event* event) {
     EventNode* node = kestrel::FreeList<EventNode>::Immortal().Take();
-    node->timestamp = timestamp;
-    node->queueOrder = 0;
-    node->queueIndex = -1;
-    node->queue_ = nullptr;
-    node->event_ = event;
-    node->layer_ = event->getLayer();
-    // Flipping the sign bits makes the unsigned order of each half that of the signed value.
-    node->tickAndLayer_ = static_cast<uint64_t>(static_cast<uint32_t>(timestamp) ^ 0x80000000u)
-                              << 32 |
-                          (static_cast<uint32_t>(node->layer_) ^ 0x80000000u);
-    event->node = node;
-    event->addRef();
+    node->bind(timestamp, event);
     return node;
 }
 

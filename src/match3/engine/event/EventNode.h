@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "match3/engine/event/Event.h"
+
 namespace match3 {
 
-class Event;
 class EventQueue;
 
 class EventNode {
@@ -36,6 +37,22 @@ public:
 
 private:
     friend class EventQueue;
+    // The fields of a node fresh from the pool, out of any queue, holding the event.
+    void bind(int32_t timestamp, Event* event) {
+        this->timestamp = timestamp;
+        queueOrder = 0;
+        queueIndex = -1;
+        queue_ = nullptr;
+        event_ = event;
+        layer_ = event->getLayer();
+        // Flipping the sign bits makes the unsigned order of each half that of the signed value.
+        tickAndLayer_ = static_cast<uint64_t>(static_cast<uint32_t>(timestamp) ^ 0x80000000u)
+                            << 32 |
+                        (static_cast<uint32_t>(layer_) ^ 0x80000000u);
+        event->node = this;
+        event->addRef();
+    }
+
     int32_t layer_ = 0;
     // The tick and the layer in one number that orders as the pair does, so that the heap
     // compares one word before it falls back to the insertion number.

@@ -3,6 +3,7 @@
 #include "error/Error.h"
 #include "match3/engine/event/Event.h"
 #include "match3/engine/event/EventNode.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 
@@ -21,31 +22,70 @@ void EventQueue::initialize() {
 void EventQueue::add(EventNode* node) {
     node->queue_ = this;
     node->queueOrder = order_++;
+    push(node);
+}
+
+void EventQueue::add(int32_t timestamp, Event* event) {
+    EventNode* node = kestrel::FreeList<EventNode>::Immortal().Take();
+    node->bind(timestamp, event);
+    node->queue_ = this;
+    node->queueOrder = order_++;
+    push(node);
+}
+
+void EventQueue::push(EventNode* node) {
+    size_t index = events_.size();
     events_.push_back(node);
-    node->queueIndex = static_cast<int32_t>(events_.size() - 1);
-    siftUp(events_.size() - 1, false);
+    EventNode** const events = events_.data();
+    while (index > 0) {
+        const size_t parent = (index - 1) / 2;
+        if (!Before(node, events[parent]))
+            break;
+        place(events[parent], index);
+        index = parent;
+    }
+    place(node, index);
 }
 
 EventNode* EventQueue::removeMin() {
     if (events_.empty())
         return nullptr;
     EventNode* root = events_.front();
+    popRoot();
+    root->queue_ = nullptr;
+    root->queueIndex = -1;
+    return root;
+}
+
+Event* EventQueue::takeMin() {
+    EventNode* root = events_.front();
+    popRoot();
+    // What dispose does for a node out of the queue; its other fields are set again when the
+    // pool hands it out.
+    Event* event = root->event_;
+    root->queue_ = nullptr;
+    root->queueIndex = -1;
+    root->event_ = nullptr;
+    if (event)
+        event->node = nullptr;
+    kestrel::FreeList<EventNode>::Immortal().Give(root);
+    return event;
+}
+
+void EventQueue::popRoot() {
     EventNode* last = events_.back();
     events_.pop_back();
     if (!events_.empty()) {
         place(last, 0);
         siftDown(0);
     }
-    root->queue_ = nullptr;
-    root->queueIndex = -1;
-    return root;
 }
 
 void EventQueue::remove(EventNode* node) {
     const int32_t index = node->queueIndex;
     if (index < 0 || static_cast<size_t>(index) >= events_.size() || events_[index] != node)
         return;
-    siftUp(static_cast<size_t>(index), true);
+    liftToRoot(static_cast<size_t>(index));
     removeMin();
 }
 
@@ -95,12 +135,10 @@ void EventQueue::place(EventNode* node, size_t index) {
     node->queueIndex = static_cast<int32_t>(index);
 }
 
-void EventQueue::siftUp(size_t index, bool toRoot) {
+void EventQueue::liftToRoot(size_t index) {
     EventNode* node = events_[index];
     while (index > 0) {
         const size_t parent = (index - 1) / 2;
-        if (!toRoot && !Before(node, events_[parent]))
-            break;
         place(events_[parent], index);
         index = parent;
     }

@@ -10,6 +10,7 @@
 
 namespace match3 {
 
+class Event;
 class EventNode;
 class Match3Engine;
 
@@ -23,9 +24,14 @@ public:
     // the insertion counter at 0.
     void initialize();
     void add(EventNode* node);
+    // Queues the event at the tick through a node from the pool (as EventNode::Make then add).
+    void add(int32_t timestamp, Event* event);
     EventNode* getMin() const { return events_.empty() ? nullptr : events_.front(); }
     // Removes and returns the root; nullptr when empty.
     EventNode* removeMin();
+    // Removes the root of a queue that is not empty and hands over its event with the queue's
+    // reference; the node goes back to its pool (as removeMin, takeEvent and dispose).
+    Event* takeMin();
     // Takes the node out from any position.
     void remove(EventNode* node);
     bool isEmpty() const { return events_.empty(); }
@@ -46,8 +52,12 @@ public:
 private:
     void release(Match3Engine* engine);
     void place(EventNode* node, size_t index);
-    // Moves the node towards the root; with `toRoot` as if it came before every other node.
-    void siftUp(size_t index, bool toRoot);
+    // Appends the node and sifts it up to its place.
+    void push(EventNode* node);
+    // Puts the last node at the root and sifts it down.
+    void popRoot();
+    // Moves the node to the root as if it came before every other node.
+    void liftToRoot(size_t index);
     void siftDown(size_t index);
 
     int32_t order_ = 0;

@@ -249,7 +249,8 @@ TEST(EventQueueTest, RemovingFromTheMiddleKeepsTheHeapOrder) {
 
 // The drop at the end of a turn releases events from the end of the queue's array, so the
 // array's layout is part of the order: it stays that of a plain binary heap sifting by swaps,
-// checked against one after every add, removal of the root and removal from the middle.
+// checked against one after every add, removal of the root and removal from the middle, through
+// both ways in (a node, or an event and its tick) and both ways out (the node, or the event).
 TEST(EventQueueTest, TheArrayKeepsThePlainBinaryHeapLayout) {
     struct Key {
         int32_t tick;
@@ -296,12 +297,23 @@ TEST(EventQueueTest, TheArrayKeepsThePlainBinaryHeapLayout) {
         const uint32_t op = next(10);
         if (op < 6 || model.empty()) {
             const int32_t tick = static_cast<int32_t>(next(10)) - 3;
-            EventNode* node = EventNode::Make(tick, TestEvent::Make(nullptr, "n", layers[next(5)]));
-            queue.add(node);
-            model.push_back(keyOf(node));
+            TestEvent* event = TestEvent::Make(nullptr, "n", layers[next(5)]);
+            if (op % 2 == 0)
+                queue.add(EventNode::Make(tick, event));
+            else
+                queue.add(tick, event);
+            ASSERT_EQ(event->refs(), 1);
+            model.push_back(keyOf(event->node));
             siftUp(model.size() - 1);
         } else if (op < 9) {
-            queue.removeMin()->dispose();
+            if (op == 7) {
+                queue.removeMin()->dispose();
+            } else {
+                Event* event = queue.takeMin();
+                ASSERT_EQ(event->node, nullptr);
+                ASSERT_EQ(event->refs(), 1) << "the queue's reference is handed over";
+                event->removeRef();
+            }
             model.front() = model.back();
             model.pop_back();
             siftDown(0);
