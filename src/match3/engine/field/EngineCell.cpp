@@ -34,6 +34,11 @@ const HitSource& EngineCell::NeutralMatchHit() {
 
 EngineCell::EngineCell() : covers(*this), tiles(*this) {}
 
+void EngineCell::currentChipChanged() {
+    if (shapeMemo_)
+        shapeMemo_->forgetShapesAround(row, column);
+}
+
 EngineCell* EngineCell::Make(int32_t row, int32_t column) {
     EngineCell* cell = kestrel::FreeList<EngineCell>::Shared().Take();
     cell->row = row;
@@ -44,6 +49,7 @@ EngineCell* EngineCell::Make(int32_t row, int32_t column) {
     cell->readyOutgoingNodes = 0;
     cell->matched = cell->touched = false;
     cell->neighbourMark = 0;
+    cell->shapeMemo_ = nullptr;
     cell->active = cell->disabled = cell->strongEdge = cell->waterlogged = false;
     cell->swapLocked = false;
     cell->match = nullptr;
@@ -95,6 +101,8 @@ void EngineCell::dispose() {
         }
     }
     outgoingChip_ = nullptr;
+    // The cell leaves the field, whose active grid is gone by now.
+    shapeMemo_ = nullptr;
     currentChip = nullptr;
     kestrel::FreeList<EngineCell>::Shared().Give(this);
 }
@@ -130,11 +138,16 @@ void EngineCell::finalizeTurn(Field& field) {
 
 void EngineCell::becomesActive(Field& field) {
     active = true;
+    shapeMemo_ = &field.matchScanner;
+    shapeMemo_->fitShapeMemo();
+    currentChipChanged();
     covers.onBecomesActive(field);
 }
 
 void EngineCell::becomesInactive(Field& field) {
     active = false;
+    currentChipChanged();
+    shapeMemo_ = nullptr;
     covers.onBecomesInactive(field);
 }
 
@@ -187,6 +200,7 @@ void EngineCell::putChip(Field& field, Chip* chip) {
     check(currentChip == nullptr, "must not have current chip");
     incomingChip = chip;
     currentChip = chip;
+    currentChipChanged();
     if (chip)
         chip->putInto(field, *this);
 }
@@ -206,6 +220,8 @@ void EngineCell::swapChipWith(Field& field, EngineCell& other) {
     other.putChip(field, mine);
 }
 
+// The match scan memo is not told: the exchange is undone before the flow pass, the only
+// scanner that fills the memo, runs again, and then the memo holds for the board as it was.
 void EngineCell::swapTemporary(EngineCell& other) {
     Chip* c = currentChip;
     currentChip = other.currentChip;
@@ -228,24 +244,29 @@ void EngineCell::departOutgoingChip() {
     check(outgoingChip_ != nullptr && outgoingChip_ == currentChip,
           "outgoing chip must be current");
     currentChip = nullptr;
+    currentChipChanged();
 }
 
 void EngineCell::arriveIncomingChip() {
     check(currentChip == nullptr, "current chip must not be set");
     check(incomingChip != nullptr, "incoming chip must be set");
     currentChip = incomingChip;
+    currentChipChanged();
 }
 
 void EngineCell::removeCurrentChip() {
     check(currentChip != nullptr, "current chip must be set");
     currentChip = nullptr;
+    currentChipChanged();
 }
 
 void EngineCell::replaceInSlots(Chip* chip, Chip* other) {
     if (incomingChip == chip)
         incomingChip = other;
-    if (currentChip == chip)
+    if (currentChip == chip) {
         currentChip = other;
+        currentChipChanged();
+    }
     if (outgoingChip_ == chip)
         outgoingChip_ = other;
 }

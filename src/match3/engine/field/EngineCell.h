@@ -33,6 +33,7 @@ class ICellTrigger;
 class IGoalCounter;
 class MatchCell;
 class MatchGroup;
+class MatchScanner;
 class PostTurnQueue;
 class Side;
 class SpecialGeneratorType;
@@ -83,6 +84,11 @@ public:
         if (covers.hasAny())
             validateCoverNeighbours(field);
     }
+
+    // Every change of currentChip of a cell in the active grid, and of the colour of the chip
+    // there (its currentCell), comes here but for a temporary exchange: the match scans around
+    // the cell read them.
+    void currentChipChanged();
 
     // Chip slots; broken preconditions raise "assertion_failed" and change nothing.
     void putChip(Field& field, Chip* chip);
@@ -205,6 +211,9 @@ private:
     void validateCoverNeighbours(Field& field);
 
     Chip* outgoingChip_ = nullptr;
+    // The match scanner of the field whose active grid holds the cell, which keeps a memo of
+    // the scans around it.
+    MatchScanner* shapeMemo_ = nullptr;
     CellColorWeight* colorWeight_ = nullptr;
 };
 

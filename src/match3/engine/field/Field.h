@@ -433,6 +433,11 @@ public:
     bool anyPlateAdded() const { return hasAnyPlate; }
     void onPlateAdded() { hasAnyPlate = true; }
     void forgetAddedPlates() { hasAnyPlate = false; }
+    // Whether a magnet or a receiver, the only covers that validate their neighbours, was
+    // made for the field: until one is, a pass's touches of the cells around it do nothing.
+    // Never cleared, which keeps only the touches a later game on the field skips.
+    bool anyNeighbourCoverMade() const { return hasNeighbourCover; }
+    void onNeighbourCoverMade() { hasNeighbourCover = true; }
     // Hit tags: fresh per hit, from 1 at every turn start.
     int32_t makeNextTag() { return nextTag++; }
     int32_t peekNextTag() const { return nextTag; }
@@ -573,6 +578,7 @@ private:
     int32_t wavesSpawnedCount = 0;
     bool usesBubblesOverride = false;
     bool hasAnyPlate = false;
+    bool hasNeighbourCover = false;
     std::vector<PseudoGenerator*> pseudoGenerators;
     ColorLocks lockedMatchColors;
     ColorLocks lockedGeneratorColors;

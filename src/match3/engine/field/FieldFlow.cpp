@@ -263,15 +263,13 @@ void Field::validateFlow() {
         cell->touched = false;
         if (!cell->active)
             continue;
-        {
-            MatchScanner::Batch batch(matchScanner);
-            matchScanner.scanMatchesAround(*cell);
-            matchScanner.collectMatches();
-        }
+        matchScanner.scanTouchedCell(*cell);
         // A cell validates only its chip on a fall-away cell and its covers.
         if (cell->type == &CellType::FallAway || cell->covers.hasAny())
             cell->validate(*this);
-        touchAroundUnlisted(cell->row, cell->column);
+        // The touches' marks serve the touches alone and are stepped after the loop.
+        if (anyNeighbourCoverMade())
+            touchAroundUnlisted(cell->row, cell->column);
         if (cell->fossilLink)
             tapFossil(*cell);
         tapNeighbourCharacters(*cell);

@@ -239,18 +239,71 @@ bool MatchScanner::mayMatchAround(const EngineCell& cell) const {
     return color && colourArms(field_, cell, color, arms);
 }
 
-void MatchScanner::scanMatchesAround(EngineCell& cell) {
+// Always inline: both scans of a cell run it, and the flow pass's for nearly every cell it
+// touches.
+[[gnu::always_inline]] inline bool MatchScanner::scanAround(EngineCell& cell) {
     // A cell without a coloured chip never matches.
     const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
     scanColor_ = color;
+    if (!color)
+        return true;
     // Nothing matches in a locked colour.
-    if (!color || (color->colorMask & lockedColors_))
-        return;
+    if (color->colorMask & lockedColors_)
+        return false;
     // The arms are first counted on colour alone, which bounds each arm from above: the match
     // tests, calls into the chips, then run only when those bounds leave room for a shape.
     ColourArms arms;
-    if (colourArms(field_, cell, color, arms))
-        recordShapesAround(cell, arms.left, arms.right, arms.up, arms.down);
+    if (!colourArms(field_, cell, color, arms))
+        return true;
+    recordShapesAround(cell, arms.left, arms.right, arms.up, arms.down);
+    return false;
+}
+
+void MatchScanner::scanMatchesAround(EngineCell& cell) {
+    scanAround(cell);
+}
+
+// Entries stay across a new grid on the same frame: every position that has a cell there was
+// forgotten as the cell entered it.
+void MatchScanner::fitShapeMemo() {
+    const FieldFrame& frame = field_.activeFrame;
+    const int64_t row = static_cast<int64_t>(frame.minRow) - 2;
+    const int64_t column = static_cast<int64_t>(frame.minColumn) - 2;
+    const int64_t stride = static_cast<int64_t>(frame.columns()) + 4;
+    const size_t size = static_cast<size_t>(frame.rows() + 4) * static_cast<size_t>(stride);
+    if (row == memoRow_ && column == memoColumn_ && stride == memoStride_ &&
+        size == shapeMemo_.size())
+        return;
+    memoRow_ = row;
+    memoColumn_ = column;
+    memoStride_ = stride;
+    shapeMemo_.assign(size, 0);
+}
+
+// A scan that ends on the colours reads, besides the active frame and its grid, the colour of
+// the chips at the position and at most these around it: two cells along each arm (an arm
+// below two is read up to the first cell without the colour, and at two the test passes) and
+// the four diagonal cells of the squares and enclaves. Its answer changes only with one of
+// them, and each of those positions is one whose scan reads this one, by symmetry.
+void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
+    uint8_t* at = shapeMemo_.data() + memoIndex(row, column);
+    const int64_t s = memoStride_;
+    at[0] = 0;
+    at[-1] = at[1] = at[-2] = at[2] = 0;
+    at[-s] = at[s] = at[-2 * s] = at[2 * s] = 0;
+    at[-s - 1] = at[-s + 1] = at[s - 1] = at[s + 1] = 0;
+}
+
+void MatchScanner::scanTouchedCell(EngineCell& cell) {
+    uint8_t& known = shapeMemo_[static_cast<size_t>(memoIndex(cell.row, cell.column))];
+    Batch batch(*this);
+    if (known)
+        return;
+    if (scanAround(cell)) {
+        known = 1;
+        return;
+    }
+    collectMatches();
 }
 
 void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t right, int32_t up,

@@ -59,6 +59,10 @@ public:
     void beginMatch(bool ignoreLocks = false);
     // Records every cell that matches through the cell, and the heaviest shape seen.
     void scanMatchesAround(EngineCell& cell);
+    // The flow pass's scan of a touched active cell in a batch of its own, collected: skipped,
+    // the batch opened and closed alone, while the memo knows that the colours around the
+    // cell leave no room for a shape.
+    void scanTouchedCell(EngineCell& cell);
     // False only when no scan of the cell on the present board can record a match, whatever
     // the colour locks: a cheap test on the colours around it, outside a batch.
     bool mayMatchAround(const EngineCell& cell) const;
@@ -95,7 +99,22 @@ public:
     Match3Engine& engine() const { return engine_; }
     Field& field() const { return field_; }
 
+    // The memo of scanTouchedCell, one entry a position of the active frame. Told of every
+    // change of the active grid's cells and their chips (a chip has the colour it is made
+    // with), it forgets the entries of the scans that read the position: fitShapeMemo, then
+    // forgetShapesAround for a cell entering or leaving the grid, forgetShapesAround for a
+    // change of the chip in one of its cells.
+    void fitShapeMemo();
+    void forgetShapesAround(int32_t row, int32_t column);
+
 private:
+    int64_t memoIndex(int32_t row, int32_t column) const {
+        return (static_cast<int64_t>(row) - memoRow_) * memoStride_ +
+               (static_cast<int64_t>(column) - memoColumn_);
+    }
+    // The scan of scanMatchesAround; true when it ended on the colours alone: no coloured chip
+    // in the cell, or no room for a shape by the colours around it.
+    bool scanAround(EngineCell& cell);
     EngineCell* usableAt(int32_t row, int32_t column) const;
     // The cell at the position when it matches the colour of the scanned cell (every cell a
     // scan asks about from has that colour, which the scan reads once).
@@ -152,6 +171,12 @@ private:
     int32_t submatch_id_ = 0;
     std::vector<EngineCell*> matchedCells_;
     std::vector<MatchGroup*> matchGroups_;
+    // Nonzero where the last scan of the position's cell ended on the colours alone and none
+    // of the colours it read has changed since; two entries of margin on every side.
+    std::vector<uint8_t> shapeMemo_;
+    int64_t memoRow_ = 0;
+    int64_t memoColumn_ = 0;
+    int64_t memoStride_ = 0;
     // The element being built, released by the generation however it ends.
     BonusElement* pending_ = nullptr;
     // Scratch of every scanner: the kinds still in the draw, and the chips lifted out of

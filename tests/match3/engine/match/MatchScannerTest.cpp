@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -322,4 +323,64 @@ TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
     board.releasePendingMatches();
 }
 
+// The cells of the board in a match group, row by row.
+std::string groupedCells(const AsciiBoard& board) {
+    std::string out;
+    for (int32_t r = 0; r < board.rows; ++r) {
+        for (int32_t c = 0; c < board.columns; ++c) {
+            if (!board.cell(r, c)->match)
+                continue;
+            if (!out.empty())
+                out += ' ';
+            out += std::to_string(r) + "," + std::to_string(c);
+        }
+    }
+    return out;
+}
+
+// The flow pass's scan of a touched cell keeps what the colours around it ruled out, and scans
+// again once anything it read changes: a chip's colour next to it, two cells along an arm or on
+// a diagonal, a chip moved in by a swap, the frame's edge.
+TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
+    const auto paint = [](int32_t row, int32_t column) {
+        return [row, column](AsciiBoard& board) {
+            board.cell(row, column)
+                ->currentChip->colorize(board.cell(0, 0)->currentChip->getColor());
+        };
+    };
+    const auto nothing = [](AsciiBoard&) {};
+    struct Case {
+        const char* name;
+        const char* board;
+        std::function<void(AsciiBoard&)> setup;
+        int32_t row;
+        int32_t column;
+        std::function<void(AsciiBoard&)> change;
+        const char* matched;
+    };
+    const Case cases[] = {
+        {"the neighbour's colour", "abaa", nothing, 0, 0, paint(0, 1), "0,0 0,1 0,2 0,3"},
+        {"two along the arm", "aaba", nothing, 0, 0, paint(0, 2), "0,0 0,1 0,2 0,3"},
+        {"the diagonal of a square", "aab\nabb", nothing, 0, 0, paint(1, 1), "0,0 0,1 1,0 1,1"},
+        {"a swap two along the arm", "aaba\nbbab", nothing, 0, 0,
+         [](AsciiBoard& board) { board.cell(0, 2)->swapChipWith(board.field, *board.cell(1, 2)); },
+         "0,0 0,1 0,2 0,3"},
+        {"the frame's edge", "aaab",
+         [](AsciiBoard& board) { board.field.setActiveFrame(0, 1, 0, 3); }, 0, 1,
+         [](AsciiBoard& board) { board.field.setActiveFrame(0, 0, 0, 3); }, "0,0 0,1 0,2"},
+    };
+    for (const Case& c : cases) {
+        AsciiBoard board(c.board);
+        c.setup(board);
+        EngineCell& scanned = *board.cell(c.row, c.column);
+        MatchScanner& scanner = board.field.matchScanner;
+        scanner.scanTouchedCell(scanned);
+        scanner.scanTouchedCell(scanned);
+        EXPECT_EQ(groupedCells(board), "") << c.name;
+        c.change(board);
+        scanner.scanTouchedCell(scanned);
+        EXPECT_EQ(groupedCells(board), c.matched) << c.name;
+        board.releasePendingMatches();
+    }
+}
 }  // namespace

@@ -62,6 +62,12 @@ void Chip::initializeChip() {
     active = true;
 }
 
+void Chip::setColor(const EngineColor* color) {
+    color_ = color;
+    if (currentCell)
+        currentCell->currentChipChanged();
+}
+
 void Chip::initialize(Field& field) {
     initializeChip();
     onSyncToField(field);
@@ -432,7 +438,7 @@ void Chip::decay(Field& field) {
         onLeaveCell(*current);
         field.invalidateCell(*current);
         if (current->currentChip == this)
-            current->currentChip = nullptr;
+            current->removeCurrentChip();
     }
     sourceCell = targetCell = currentCell = nullptr;
     dispose();

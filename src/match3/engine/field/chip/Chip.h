@@ -236,7 +236,8 @@ protected:
     // The base release of dispose: captures told, events cancelled, covers released, cells
     // cleared.
     void releaseChip();
-    void setColor(const EngineColor* color) { color_ = color; }
+    // Tells the chip's cell too: the match scans around it read the colour.
+    void setColor(const EngineColor* color);
 
 private:
     // The decay is over: the chip leaves its cells and is disposed.

@@ -40,6 +40,7 @@ CoverMagnet* CoverMagnet::Make(Field& field, const Side* side) {
         RefuseSide(InvalidSide, "A magnet", side);
     CoverMagnet* magnet = Take();
     magnet->initializeCover(field);
+    field.onNeighbourCoverMade();
     magnet->side = side;
     magnet->fuel = 0;
     magnet->moving = false;

@@ -27,6 +27,7 @@ CoverReciever* CoverReciever::Make(Field& field, int32_t type) {
     }
     CoverReciever* receiver = Take();
     receiver->initializeCover(field);
+    field.onNeighbourCoverMade();
     receiver->type = type;
     receiver->activated = false;
     return receiver;
