@@ -34,10 +34,13 @@ void EventQueue::add(int32_t timestamp, Event* event) {
 }
 
 void EventQueue::push(EventNode* node) {
-    size_t index = events_.size();
     events_.push_back(node);
+    siftUp(node, events_.size() - 1, 0);
+}
+
+void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
     EventNode** const events = events_.data();
-    while (index > 0) {
+    while (index > top) {
         const size_t parent = (index - 1) / 2;
         if (!Before(node, events[parent]))
             break;
@@ -164,14 +167,7 @@ void EventQueue::siftDown(size_t index) {
         place(events[next], index);
         index = next;
     }
-    while (index > top) {
-        const size_t parent = (index - 1) / 2;
-        if (!Before(node, events[parent]))
-            break;
-        place(events[parent], index);
-        index = parent;
-    }
-    place(node, index);
+    siftUp(node, index, top);
 }
 
 }  // namespace match3

@@ -59,6 +59,8 @@ private:
     // Moves the node to the root as if it came before every other node.
     void liftToRoot(size_t index);
     void siftDown(size_t index);
+    // Moves the node at the index up, no higher than top, past each parent it comes before.
+    void siftUp(EventNode* node, size_t index, size_t top);
 
     int32_t order_ = 0;
     std::vector<EventNode*> events_;
