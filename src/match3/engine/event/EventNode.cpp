@@ -35,12 +35,4 @@ Event* EventNode::extractEvent() {
     return event;
 }
 
-Event* EventNode::takeEvent() {
-    Event* event = event_;
-    event_ = nullptr;
-    if (event)
-        event->node = nullptr;
-    return event;
-}
-
 }  // namespace match3

@@ -23,7 +23,13 @@ public:
     // reference (the caller holds its own).
     Event* extractEvent();
     // The same, except that the queue's reference passes to the caller.
-    Event* takeEvent();
+    Event* takeEvent() {
+        Event* event = event_;
+        event_ = nullptr;
+        if (event)
+            event->node = nullptr;
+        return event;
+    }
     // The event was disposed while bound to this node; only drop the pointer.
     void forgetEvent() { event_ = nullptr; }
 

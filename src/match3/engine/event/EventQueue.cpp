@@ -63,14 +63,11 @@ EventNode* EventQueue::removeMin() {
 Event* EventQueue::takeMin() {
     EventNode* root = events_.front();
     popRoot();
-    // What dispose does for a node out of the queue; its other fields are set again when the
-    // pool hands it out.
-    Event* event = root->event_;
     root->queue_ = nullptr;
     root->queueIndex = -1;
-    root->event_ = nullptr;
-    if (event)
-        event->node = nullptr;
+    // What dispose does for a node out of the queue once its event is taken; its other fields
+    // are set again when the pool hands it out.
+    Event* event = root->takeEvent();
     kestrel::FreeList<EventNode>::Immortal().Give(root);
     return event;
 }

@@ -108,7 +108,7 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     const size_t area = static_cast<size_t>(x.rows) * static_cast<size_t>(x.cols);
     // The spare evaluations stand at the positions of the frame of their scan.
     const SpareFrame spareFrame{x.rowBase, x.colBase, x.rows, x.cols};
-    if (!(spareFrame == spareFrame_)) {
+    if (spareFrame != spareFrame_) {
         for (CellEvaluation* e : spareEvaluations_)
             e->reset();
         barePositions_.clear();
