@@ -5,6 +5,16 @@
 
 namespace kestrel {
 
+namespace {
+
+// A bundle's sprite may have bounds of no width or height: the panel then draws it flat along
+// that axis rather than with an infinite scale, whose vertices would be infinities and NaNs.
+double Scale(double size, double extent) {
+    return extent == 0 ? 0 : size / extent;
+}
+
+}  // namespace
+
 SpritePanel::SpritePanel(SpriteTemplatePtr symbol) : template_(std::move(symbol)) {
     if (!template_)
         throw Error("a sprite panel needs a template");
@@ -15,8 +25,8 @@ void SpritePanel::resize(double width, double height) {
     height_ = height;
     sized_ = true;
     const SpriteTemplate& t = *template_;
-    const double a = width / (t.boundsRight - t.boundsLeft);
-    const double d = height / (t.boundsBottom - t.boundsTop);
+    const double a = Scale(width, t.boundsRight - t.boundsLeft);
+    const double d = Scale(height, t.boundsBottom - t.boundsTop);
     content_ = Matrix2D(a, 0, -t.boundsLeft * a, 0, d, -t.boundsTop * d);
 }
 

@@ -119,6 +119,20 @@ TEST_F(SpriteObjectsTest, APanelMapsTheBoundsRectangleOntoItsBox) {
     EXPECT_EQ(panel->hitTest(-1, 0), nullptr);
 }
 
+TEST_F(SpriteObjectsTest, APanelOverBoundsOfNoWidthDrawsFlatAlongThatAxis) {
+    addAtlas(100, 50, {{"all", 0, 0, 100, 50}});
+    atlas = loadedAtlas(keeps);
+    auto symbol = std::make_shared<SpriteTemplate>(SymbolRect{-50, -25, 50, 25},
+                                                   SymbolRect{4, -10, 4, 10}, atlas, "all");
+    DisplayRef<SpritePanel> panel = symbol->createPanel();
+    panel->resize(200, 100);
+    const Matrix2D& m = panel->content();
+    EXPECT_EQ((std::vector<double>{m.a, m.b, m.tx, m.c, m.d, m.ty}),
+              (std::vector<double>{0, 0, 0, 0, 5, 50}));
+    Drawn drawn = frame([&] { render.render(panel.get()); });
+    EXPECT_EQ(drawn.positions(), (Positions{{0, -75}, {0, -75}, {0, 175}, {0, 175}}));
+}
+
 TEST_F(SpriteObjectsTest, TextureSpritesHoldOneRequestEachUntilDisposed) {
     addAtlas(4, 2, {});
     auto texture = std::make_shared<TextureResource>(device, fs, keeps, "ui",
