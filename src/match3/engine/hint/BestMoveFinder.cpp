@@ -6,6 +6,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/IMoveComparator.h"
 #include "match3/engine/match/MatchScanner.h"
@@ -30,6 +31,33 @@ struct Offset {
     int32_t column;
 };
 constexpr Offset kNeighbours[] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
+
+// The positions outside the active frame kept on each side of the taken board.
+constexpr int64_t kMargin = 2;
+
+// The match scanner's colour test (mayMatchAround) of the cell at a position of the taken
+// board: room for a line of three through it, or for a square or an enclave beside a
+// neighbour of its colour. Every position it reads outside the frame holds no colour, as the
+// scanner's bounds checks would have it.
+bool roomForMatch(const EngineColor* const* at, int64_t s) {
+    const EngineColor* colour = at[0];
+    if (!colour)
+        return false;
+    const bool left = at[-1] == colour;
+    const bool right = at[1] == colour;
+    const bool up = at[-s] == colour;
+    const bool down = at[s] == colour;
+    if ((left && (right || at[-2] == colour)) || (right && at[2] == colour) ||
+        (up && (down || at[-2 * s] == colour)) || (down && at[2 * s] == colour))
+        return true;
+    const bool upLeft = at[-s - 1] == colour;
+    const bool upRight = at[-s + 1] == colour;
+    const bool downLeft = at[s - 1] == colour;
+    const bool downRight = at[s + 1] == colour;
+    return (left && (upLeft ? up || downLeft : down && downLeft)) ||
+           (right && (upRight ? up || downRight : down && downRight)) ||
+           (up && upLeft && upRight) || (down && downLeft && downRight);
+}
 
 }  // namespace
 
@@ -93,6 +121,8 @@ EngineMove* BestMoveFinder::getRandomMove(kestrel::JavaLCG& rng) const {
 bool BestMoveFinder::process() {
     if (!field_ || cellIndex_ >= field_->activeCells.size())
         return true;
+    if (cellIndex_ == 0)
+        takeBoard();
     EngineCell& cell = *field_->activeCells[cellIndex_];
     const FieldFrame& area = engine_->hint().hintRequestArea;
     const int32_t r = cell.row;
@@ -117,7 +147,7 @@ bool BestMoveFinder::process() {
     // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
     // nothing a search reads: a tap of another cell is not evaluated.
     const Chip* chip = cell.currentChip;
-    if (chip && chip->willActivateFromSwap(*field_) &&
+    if (!plain_[spotOf(cell)] && chip->willActivateFromSwap(*field_) &&
         field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         rank(scratch(), area.contains(r, c));
@@ -146,7 +176,7 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& n
     // A surely invalid swap is not evaluated. Its evaluation would leave nothing the search
     // reads, only the scanner's state after a batch of scans, the same after every batch on
     // one board: the first such swap whose evaluation would have scanned opens an empty batch.
-    if (!swaps.mayBeValidSwap(cell, neighbour)) {
+    if (!mayBeValidPair(cell, neighbour)) {
         if (!scansStoodFor_ &&
             swaps.reachesMatchScans(cell.row, cell.column, neighbour.row, neighbour.column)) {
             MatchScanner::Batch batch(field_->matchScanner);
@@ -171,6 +201,52 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& n
                    .valid
                ? scratch()
                : nullptr;
+}
+
+void BestMoveFinder::takeBoard() {
+    const FieldFrame& frame = field_->activeFrame;
+    stride_ = frame.columns() + 2 * kMargin;
+    const size_t size =
+        static_cast<size_t>(frame.rows() + 2 * kMargin) * static_cast<size_t>(stride_);
+    colours_.assign(size, nullptr);
+    plain_.assign(size, 1);
+    bool regularSeen = false;
+    regularsCombine_ = false;
+    for (const EngineCell* cell : field_->activeCells) {
+        const Chip* chip = cell->currentChip;
+        if (!chip)
+            continue;
+        const size_t at = spotOf(*cell);
+        colours_[at] = chip->getColor();
+        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
+            plain_[at] = 0;
+        } else if (!regularSeen) {
+            regularSeen = true;
+            regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
+        }
+    }
+}
+
+size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
+    const FieldFrame& frame = field_->activeFrame;
+    return static_cast<size_t>((int64_t{cell.row} - frame.minRow + kMargin) * stride_ +
+                               (int64_t{cell.column} - frame.minColumn + kMargin));
+}
+
+bool BestMoveFinder::mayBeValidPair(EngineCell& cell, EngineCell& neighbour) {
+    const size_t a = spotOf(cell);
+    const size_t b = spotOf(neighbour);
+    if (!plain_[a] || !plain_[b])
+        return field_->swapManager.mayBeValidSwap(cell, neighbour);
+    // Neither chip fires, and they combine only as two regular chips do; what is left is the
+    // colour test of both cells on the exchanged board.
+    if (cell.currentChip && neighbour.currentChip && regularsCombine_)
+        return true;
+    std::swap(colours_[a], colours_[b]);
+    const bool room =
+        roomForMatch(colours_.data() + a, stride_) || roomForMatch(colours_.data() + b, stride_);
+    std::swap(colours_[a], colours_[b]);
+    return room;
 }
 
 void BestMoveFinder::rank(InteractEvaluation*& candidate, bool inArea) {

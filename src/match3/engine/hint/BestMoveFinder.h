@@ -14,6 +14,7 @@
 namespace match3 {
 
 class EngineCell;
+class EngineColor;
 class InteractEvaluation;
 class Match3Engine;
 
@@ -40,6 +41,12 @@ private:
     // record of the swap back is kept for the neighbour's own step; toward the left and the
     // upper neighbour the kept record is taken.
     InteractEvaluation* evaluateSwap(EngineCell& cell, EngineCell& neighbour, size_t k);
+    // Takes the colours of the board and which cells are plain, for mayBeValidPair.
+    void takeBoard();
+    size_t spotOf(const EngineCell& cell) const;
+    // The swap manager's quick check of the swap (mayBeValidSwap), the same answer, read from
+    // the board taken at the search's first step when both cells are plain.
+    bool mayBeValidPair(EngineCell& cell, EngineCell& neighbour);
     // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
@@ -58,6 +65,16 @@ private:
     std::vector<InteractEvaluation*> kept_;
     // Records not in use, owned by the finder.
     std::vector<InteractEvaluation*> spare_;
+    // By position of the active frame and two more on every side: the colour of the chip
+    // there (none on the sides, in holes and for no chip or a colourless one), so that a test
+    // of the cells around a position needs no bounds checks.
+    std::vector<const EngineColor*> colours_;
+    // By the same positions: whether the cell holds no chip, or a regular one that does not
+    // fire when swapped.
+    std::vector<uint8_t> plain_;
+    int64_t stride_ = 0;
+    // Whether two regular chips make a combo: the lookup reads only the chips' kinds.
+    bool regularsCombine_ = false;
     size_t cellIndex_ = 0;
     // Whether a swap left unevaluated in this search stood for the match scans of its
     // evaluation (evaluateSwap).
