@@ -47,6 +47,9 @@ bool roomForMatch(const EngineColor* const* at, int64_t s) {
     const bool right = at[1] == colour;
     const bool up = at[-s] == colour;
     const bool down = at[s] == colour;
+    // Most cells have no neighbour of their colour.
+    if (!(left || right || up || down))
+        return false;
     if ((left && (right || at[-2] == colour)) || (right && at[2] == colour) ||
         (up && (down || at[-2 * s] == colour)) || (down && at[2 * s] == colour))
         return true;
@@ -121,19 +124,36 @@ EngineMove* BestMoveFinder::getRandomMove(kestrel::JavaLCG& rng) const {
 bool BestMoveFinder::process() {
     if (!field_ || cellIndex_ >= field_->activeCells.size())
         return true;
-    if (cellIndex_ == 0)
+    // The board is taken at the first step, and again should the frame have changed since, so
+    // that every position read lies on it.
+    const FieldFrame& frame = field_->activeFrame;
+    if (cellIndex_ == 0 || frame.minRow != frame_.minRow || frame.minColumn != frame_.minColumn ||
+        frame.maxRow != frame_.maxRow || frame.maxColumn != frame_.maxColumn)
         takeBoard();
     EngineCell& cell = *field_->activeCells[cellIndex_];
     const FieldFrame& area = engine_->hint().hintRequestArea;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
+    const size_t spot = spotOf(cell);
+    const int64_t steps[] = {stride_, 1, -1, -stride_};
     for (size_t k = 0; k < 4; ++k) {
         const int32_t nr = r + kNeighbours[k].row;
         const int32_t nc = c + kNeighbours[k].column;
         EngineCell* neighbour = field_->getActiveCell(nr, nc);
         if (!neighbour)
             continue;
-        InteractEvaluation* candidate = evaluateSwap(cell, *neighbour, k);
+        // The active cells are listed row by row, so the left and the upper neighbour are
+        // visited before this cell, and the lower and the right one after it. Whether a swap is
+        // valid, and what it does, does not depend on the side it is made from (the swap
+        // manager's both-ways evaluation), and a search reads one unchanged board. So each pair
+        // is evaluated once, from the earlier cell, and the later cell ranks the record of the
+        // swap back kept for it.
+        const int32_t other = neighbour->activeIndex;
+        InteractEvaluation* candidate =
+            k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
+                    cellIndex_ * 2 + 1 < kept_.size()
+                ? std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr)
+                : evaluateSwap(cell, spot, *neighbour, static_cast<size_t>(spot + steps[k]), k);
         if (!candidate)
             continue;
         all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
@@ -147,7 +167,7 @@ bool BestMoveFinder::process() {
     // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
     // nothing a search reads: a tap of another cell is not evaluated.
     const Chip* chip = cell.currentChip;
-    if (!plain_[spotOf(cell)] && chip->willActivateFromSwap(*field_) &&
+    if (!plain_[spot] && chip->willActivateFromSwap(*field_) &&
         field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         rank(scratch(), area.contains(r, c));
@@ -156,27 +176,17 @@ bool BestMoveFinder::process() {
     return false;
 }
 
-InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& neighbour,
+InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
+                                                 EngineCell& neighbour, size_t neighbourSpot,
                                                  size_t k) {
-    // The active cells are listed row by row, so the left and the upper neighbour are visited
-    // before this cell, and the lower and the right one after it. Whether a swap is valid, and
-    // what it does, does not depend on the side it is made from (the swap manager's both-ways
-    // evaluation), and a search reads one unchanged board. So each pair is evaluated once, from
-    // the earlier cell, and the later cell ranks the record of the swap back kept for it.
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
     SwapManager& swaps = field_->swapManager;
-    if (k >= 2 && otherVisited && cellIndex_ * 2 + 1 < kept_.size()) {
-        InteractEvaluation*& kept = kept_[cellIndex_ * 2 + (k - 2)];
-        InteractEvaluation* record = kept;
-        kept = nullptr;
-        return record;
-    }
     // A surely invalid swap is not evaluated. Its evaluation would leave nothing the search
     // reads, only the scanner's state after a batch of scans, the same after every batch on
     // one board: the first such swap whose evaluation would have scanned opens an empty batch.
-    if (!mayBeValidPair(cell, neighbour)) {
+    if (!mayBeValidPair(cell, spot, neighbour, neighbourSpot)) {
         if (!scansStoodFor_ &&
             swaps.reachesMatchScans(cell.row, cell.column, neighbour.row, neighbour.column)) {
             MatchScanner::Batch batch(field_->matchScanner);
@@ -205,6 +215,7 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& n
 
 void BestMoveFinder::takeBoard() {
     const FieldFrame& frame = field_->activeFrame;
+    frame_.copyFrom(frame);
     stride_ = frame.columns() + 2 * kMargin;
     const size_t size =
         static_cast<size_t>(frame.rows() + 2 * kMargin) * static_cast<size_t>(stride_);
@@ -228,14 +239,11 @@ void BestMoveFinder::takeBoard() {
 }
 
 size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
-    const FieldFrame& frame = field_->activeFrame;
-    return static_cast<size_t>((int64_t{cell.row} - frame.minRow + kMargin) * stride_ +
-                               (int64_t{cell.column} - frame.minColumn + kMargin));
+    return static_cast<size_t>((int64_t{cell.row} - frame_.minRow + kMargin) * stride_ +
+                               (int64_t{cell.column} - frame_.minColumn + kMargin));
 }
 
-bool BestMoveFinder::mayBeValidPair(EngineCell& cell, EngineCell& neighbour) {
-    const size_t a = spotOf(cell);
-    const size_t b = spotOf(neighbour);
+bool BestMoveFinder::mayBeValidPair(EngineCell& cell, size_t a, EngineCell& neighbour, size_t b) {
     if (!plain_[a] || !plain_[b])
         return field_->swapManager.mayBeValidSwap(cell, neighbour);
     // Neither chip fires, and they combine only as two regular chips do; what is left is the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match3/engine/hint/IMoveFinder.h"
+#include "match3/level/FieldFrame.h"
 
 namespace match3 {
 
@@ -37,16 +38,17 @@ public:
 
 private:
     // The record of the swap from the cell to its neighbour at offset k, or null when the swap
-    // is invalid. Toward the lower and the right neighbour it is evaluated both ways, and the
-    // record of the swap back is kept for the neighbour's own step; toward the left and the
-    // upper neighbour the kept record is taken.
-    InteractEvaluation* evaluateSwap(EngineCell& cell, EngineCell& neighbour, size_t k);
+    // is invalid; the cells' positions on the taken board are given with them. Toward the
+    // lower and the right neighbour it is evaluated both ways, and the record of the swap back
+    // is kept for the neighbour's own step, which takes it instead of evaluating.
+    InteractEvaluation* evaluateSwap(EngineCell& cell, size_t spot, EngineCell& neighbour,
+                                     size_t neighbourSpot, size_t k);
     // Takes the colours of the board and which cells are plain, for mayBeValidPair.
     void takeBoard();
     size_t spotOf(const EngineCell& cell) const;
     // The swap manager's quick check of the swap (mayBeValidSwap), the same answer, read from
-    // the board taken at the search's first step when both cells are plain.
-    bool mayBeValidPair(EngineCell& cell, EngineCell& neighbour);
+    // the taken board when both cells are plain.
+    bool mayBeValidPair(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t neighbourSpot);
     // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
@@ -72,6 +74,8 @@ private:
     // By the same positions: whether the cell holds no chip, or a regular one that does not
     // fire when swapped.
     std::vector<uint8_t> plain_;
+    // The active frame the board was taken on, and the distance between two rows on it.
+    FieldFrame frame_;
     int64_t stride_ = 0;
     // Whether two regular chips make a combo: the lookup reads only the chips' kinds.
     bool regularsCombine_ = false;
