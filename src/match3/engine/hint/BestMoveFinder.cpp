@@ -136,12 +136,18 @@ bool BestMoveFinder::process() {
     const int32_t c = cell.column;
     const size_t spot = spotOf(cell);
     const int64_t steps[] = {stride_, 1, -1, -stride_};
+    // The active cells at the four offsets, through the active grid from the cell's slot.
+    EngineCell* const* at = field_->activeSlot(r, c);
+    const int64_t columns = frame.columns();
+    EngineCell* const neighbours[] = {
+        r < frame.maxRow ? at[columns] : nullptr, c < frame.maxColumn ? at[1] : nullptr,
+        c > frame.minColumn ? at[-1] : nullptr, r > frame.minRow ? at[-columns] : nullptr};
     for (size_t k = 0; k < 4; ++k) {
-        const int32_t nr = r + kNeighbours[k].row;
-        const int32_t nc = c + kNeighbours[k].column;
-        EngineCell* neighbour = field_->getActiveCell(nr, nc);
+        EngineCell* neighbour = neighbours[k];
         if (!neighbour)
             continue;
+        const int32_t nr = r + kNeighbours[k].row;
+        const int32_t nc = c + kNeighbours[k].column;
         // The active cells are listed row by row, so the left and the upper neighbour are
         // visited before this cell, and the lower and the right one after it. Whether a swap is
         // valid, and what it does, does not depend on the side it is made from (the swap
