@@ -38,8 +38,9 @@ constexpr int64_t kMargin = 2;
 // The match scanner's colour test (mayMatchAround) of the cell at a position of the taken
 // board: room for a line of three through it, or for a square or an enclave beside a
 // neighbour of its colour. Every position it reads outside the frame holds no colour, as the
-// scanner's bounds checks would have it.
-bool roomForMatch(const EngineColor* const* at, int64_t s) {
+// scanner's bounds checks would have it. Always inline: it runs twice for nearly every pair of
+// a search.
+[[gnu::always_inline]] inline bool roomForMatch(const EngineColor* const* at, int64_t s) {
     const EngineColor* colour = at[0];
     if (!colour)
         return false;
@@ -182,6 +183,52 @@ bool BestMoveFinder::process() {
     return false;
 }
 
+void BestMoveFinder::takeBoard() {
+    const FieldFrame& frame = field_->activeFrame;
+    frame_.copyFrom(frame);
+    stride_ = frame.columns() + 2 * kMargin;
+    const size_t size =
+        static_cast<size_t>(frame.rows() + 2 * kMargin) * static_cast<size_t>(stride_);
+    colours_.assign(size, nullptr);
+    plain_.assign(size, 1);
+    bool regularSeen = false;
+    regularsCombine_ = false;
+    for (const EngineCell* cell : field_->activeCells) {
+        const Chip* chip = cell->currentChip;
+        if (!chip)
+            continue;
+        const size_t at = spotOf(*cell);
+        colours_[at] = chip->getColor();
+        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
+            plain_[at] = 0;
+        } else if (!regularSeen) {
+            regularSeen = true;
+            regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
+        }
+    }
+}
+
+size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
+    return static_cast<size_t>((int64_t{cell.row} - frame_.minRow + kMargin) * stride_ +
+                               (int64_t{cell.column} - frame_.minColumn + kMargin));
+}
+
+// Always inline: the evaluation of a swap starts with it, and most pairs end there.
+[[gnu::always_inline]] inline bool BestMoveFinder::mayBeValidPair(EngineCell& cell, size_t a,
+                                                                  EngineCell& neighbour, size_t b) {
+    if (!plain_[a] || !plain_[b])
+        return field_->swapManager.mayBeValidSwap(cell, neighbour);
+    // Neither chip fires, and they combine only as two regular chips do; what is left is the
+    // colour test of both cells on the exchanged board.
+    if (cell.currentChip && neighbour.currentChip && regularsCombine_)
+        return true;
+    std::swap(colours_[a], colours_[b]);
+    const bool room =
+        roomForMatch(colours_.data() + a, stride_) || roomForMatch(colours_.data() + b, stride_);
+    std::swap(colours_[a], colours_[b]);
+    return room;
+}
+
 InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
                                                  EngineCell& neighbour, size_t neighbourSpot,
                                                  size_t k) {
@@ -217,50 +264,6 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
                    .valid
                ? scratch()
                : nullptr;
-}
-
-void BestMoveFinder::takeBoard() {
-    const FieldFrame& frame = field_->activeFrame;
-    frame_.copyFrom(frame);
-    stride_ = frame.columns() + 2 * kMargin;
-    const size_t size =
-        static_cast<size_t>(frame.rows() + 2 * kMargin) * static_cast<size_t>(stride_);
-    colours_.assign(size, nullptr);
-    plain_.assign(size, 1);
-    bool regularSeen = false;
-    regularsCombine_ = false;
-    for (const EngineCell* cell : field_->activeCells) {
-        const Chip* chip = cell->currentChip;
-        if (!chip)
-            continue;
-        const size_t at = spotOf(*cell);
-        colours_[at] = chip->getColor();
-        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
-            plain_[at] = 0;
-        } else if (!regularSeen) {
-            regularSeen = true;
-            regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
-        }
-    }
-}
-
-size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
-    return static_cast<size_t>((int64_t{cell.row} - frame_.minRow + kMargin) * stride_ +
-                               (int64_t{cell.column} - frame_.minColumn + kMargin));
-}
-
-bool BestMoveFinder::mayBeValidPair(EngineCell& cell, size_t a, EngineCell& neighbour, size_t b) {
-    if (!plain_[a] || !plain_[b])
-        return field_->swapManager.mayBeValidSwap(cell, neighbour);
-    // Neither chip fires, and they combine only as two regular chips do; what is left is the
-    // colour test of both cells on the exchanged board.
-    if (cell.currentChip && neighbour.currentChip && regularsCombine_)
-        return true;
-    std::swap(colours_[a], colours_[b]);
-    const bool room =
-        roomForMatch(colours_.data() + a, stride_) || roomForMatch(colours_.data() + b, stride_);
-    std::swap(colours_[a], colours_[b]);
-    return room;
 }
 
 void BestMoveFinder::rank(InteractEvaluation*& candidate, bool inArea) {
