@@ -147,22 +147,26 @@ bool BestMoveFinder::process() {
         EngineCell* neighbour = neighbours[k];
         if (!neighbour)
             continue;
-        const int32_t nr = r + kNeighbours[k].row;
-        const int32_t nc = c + kNeighbours[k].column;
         // The active cells are listed row by row, so the left and the upper neighbour are
         // visited before this cell, and the lower and the right one after it. Whether a swap is
         // valid, and what it does, does not depend on the side it is made from (the swap
         // manager's both-ways evaluation), and a search reads one unchanged board. So each pair
         // is evaluated once, from the earlier cell, and the later cell ranks the record of the
         // swap back kept for it.
+        // A surely invalid swap is not evaluated.
         const int32_t other = neighbour->activeIndex;
-        InteractEvaluation* candidate =
-            k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
-                    cellIndex_ * 2 + 1 < kept_.size()
-                ? std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr)
-                : evaluateSwap(cell, spot, *neighbour, static_cast<size_t>(spot + steps[k]), k);
+        InteractEvaluation* candidate = nullptr;
+        if (k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
+            cellIndex_ * 2 + 1 < kept_.size())
+            candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr);
+        else if (mayBeValidPair(cell, spot, *neighbour, static_cast<size_t>(spot + steps[k])))
+            candidate = evaluateSwap(cell, *neighbour, k);
+        else if (!scansStoodFor_)
+            standForScans(cell, *neighbour);
         if (!candidate)
             continue;
+        const int32_t nr = r + kNeighbours[k].row;
+        const int32_t nc = c + kNeighbours[k].column;
         all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
         if (candidate == scratch()) {
             rank(scratch(), area.contains(r, c) && area.contains(nr, nc));
@@ -229,24 +233,23 @@ size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
     return room;
 }
 
-InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
-                                                 EngineCell& neighbour, size_t neighbourSpot,
+void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
+    // The evaluation of a surely invalid swap would leave nothing the search reads, only the
+    // scanner's state after a batch of scans, the same after every batch on one board: the
+    // first such swap whose evaluation would have scanned opens an empty batch.
+    if (field_->swapManager.reachesMatchScans(cell.row, cell.column, neighbour.row,
+                                              neighbour.column)) {
+        MatchScanner::Batch batch(field_->matchScanner);
+        scansStoodFor_ = true;
+    }
+}
+
+InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& neighbour,
                                                  size_t k) {
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
     SwapManager& swaps = field_->swapManager;
-    // A surely invalid swap is not evaluated. Its evaluation would leave nothing the search
-    // reads, only the scanner's state after a batch of scans, the same after every batch on
-    // one board: the first such swap whose evaluation would have scanned opens an empty batch.
-    if (!mayBeValidPair(cell, spot, neighbour, neighbourSpot)) {
-        if (!scansStoodFor_ &&
-            swaps.reachesMatchScans(cell.row, cell.column, neighbour.row, neighbour.column)) {
-            MatchScanner::Batch batch(field_->matchScanner);
-            scansStoodFor_ = true;
-        }
-        return nullptr;
-    }
     if (k < 2 && !otherVisited && otherListed) {
         InteractEvaluation* reverse = takeRecord();
         if (swaps

@@ -3,7 +3,8 @@
 // per step, keeps every valid move and ranks each against the best so far with the
 // comparator. A move inside the hint request area beats one outside it whatever the
 // comparator says; equally ranked moves are drawn with the caller's generator, each of k
-// equals ending up chosen with probability 1/k.
+// equals ending up chosen with probability 1/k. A search reads one unchanged board: its quick
+// test of a pair reads the colours as the search's first step took them.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +38,13 @@ public:
     const InteractEvaluation& bestEvaluation() const { return *best_; }
 
 private:
-    // The record of the swap from the cell to its neighbour at offset k, or null when the swap
-    // is invalid; the cells' positions on the taken board are given with them. Toward the
-    // lower and the right neighbour it is evaluated both ways, and the record of the swap back
-    // is kept for the neighbour's own step, which takes it instead of evaluating.
-    InteractEvaluation* evaluateSwap(EngineCell& cell, size_t spot, EngineCell& neighbour,
-                                     size_t neighbourSpot, size_t k);
+    // The record of the swap from the cell to its neighbour at offset k, which may be valid,
+    // or null when it is invalid. Toward the lower and the right neighbour it is evaluated both
+    // ways, and the record of the swap back is kept for the neighbour's own step, which takes
+    // it instead of evaluating.
+    InteractEvaluation* evaluateSwap(EngineCell& cell, EngineCell& neighbour, size_t k);
+    // For a surely invalid swap left unevaluated while no other stood for its scans.
+    void standForScans(EngineCell& cell, EngineCell& neighbour);
     // Takes the colours of the board and which cells are plain, for mayBeValidPair.
     void takeBoard();
     size_t spotOf(const EngineCell& cell) const;
@@ -81,7 +83,7 @@ private:
     bool regularsCombine_ = false;
     size_t cellIndex_ = 0;
     // Whether a swap left unevaluated in this search stood for the match scans of its
-    // evaluation (evaluateSwap).
+    // evaluation (standForScans).
     bool scansStoodFor_ = false;
     bool found_ = false;
     size_t bestIndex_ = 0;
