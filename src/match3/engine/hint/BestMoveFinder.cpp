@@ -224,7 +224,7 @@ size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
         return field_->swapManager.mayBeValidSwap(cell, neighbour);
     // Neither chip fires, and they combine only as two regular chips do; what is left is the
     // colour test of both cells on the exchanged board.
-    if (cell.currentChip && neighbour.currentChip && regularsCombine_)
+    if (regularsCombine_ && cell.currentChip && neighbour.currentChip)
         return true;
     std::swap(colours_[a], colours_[b]);
     const bool room =
