@@ -1,8 +1,9 @@
 #include "match3/play/HeadlessPlayer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,18 +25,27 @@ void HeadlessPlayer::setLevel(std::unique_ptr<Level> level) {
 }
 
 std::string HeadlessPlayer::Describe(const EngineMove& move) {
-    // Formatted in one go, so that a text that fits the string's own buffer takes no heap.
+    // Written in one go, so that a text that fits the string's own buffer takes no heap; the
+    // numbers by to_chars, which formats them as printf's %d does at a fraction of its cost.
     char text[64];
+    char* end = text;
+    const auto put = [&](std::string_view part) { end = std::copy(part.begin(), part.end(), end); };
+    const auto cell = [&](int32_t row, int32_t column) {
+        end = std::to_chars(end, text + sizeof text, row).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, text + sizeof text, column).ptr;
+    };
     if (const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move)) {
-        std::snprintf(text, sizeof text, "swap %d,%d > %d,%d", static_cast<int>(swap->fromRow),
-                      static_cast<int>(swap->fromColumn), static_cast<int>(swap->toRow),
-                      static_cast<int>(swap->toColumn));
-        return text;
+        put("swap ");
+        cell(swap->fromRow, swap->fromColumn);
+        put(" > ");
+        cell(swap->toRow, swap->toColumn);
+        return std::string(text, end);
     }
     if (const auto* use = dynamic_cast<const InteractMoveUse*>(&move)) {
-        std::snprintf(text, sizeof text, "tap %d,%d", static_cast<int>(use->fromRow),
-                      static_cast<int>(use->fromColumn));
-        return text;
+        put("tap ");
+        cell(use->fromRow, use->fromColumn);
+        return std::string(text, end);
     }
     return std::string(move.getTypeID());
 }

@@ -203,10 +203,14 @@ InteractEvaluation& SwapManager::evaluateSwapBothWays(int32_t fromRow, int32_t f
     // chips in the other order, and the activating chips and the shapes come in the other
     // order; the rest is the same.
     reverse.initialize().setSwap(toRow, toColumn, fromRow, fromColumn);
-    Chip* fromChip = field_.getActiveCell(fromRow, fromColumn)->currentChip;
-    Chip* toChip = field_.getActiveCell(toRow, toColumn)->currentChip;
-    if (const ComboResponse* response = field_.comboResponder.getCombo(toChip, fromChip))
-        reverse.setCombo(*response);
+    // The combo table answers both orders of two kinds alike, so only a swap with a combo has
+    // one from the other cell.
+    if (out.combo) {
+        Chip* fromChip = field_.getActiveCell(fromRow, fromColumn)->currentChip;
+        Chip* toChip = field_.getActiveCell(toRow, toColumn)->currentChip;
+        if (const ComboResponse* response = field_.comboResponder.getCombo(toChip, fromChip))
+            reverse.setCombo(*response);
+    }
     for (auto chip = out.activates.rbegin(); chip != out.activates.rend(); ++chip)
         reverse.setActivates(*chip);
     const auto copyShape = [&reverse](const SwapMatchShape& shape) {
@@ -268,10 +272,19 @@ bool SwapManager::evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int3
     // Only the answer is wanted, so the cheapest sure refusal comes first: every failing check
     // refuses alike, and two cells without a chip, or a position without an active cell, fail
     // one of them whatever the others say.
-    const EngineCell* from = field_.getActiveCell(fromRow, fromColumn);
-    const EngineCell* to = field_.getActiveCell(toRow, toColumn);
+    EngineCell* from = field_.getActiveCell(fromRow, fromColumn);
+    EngineCell* to = field_.getActiveCell(toRow, toColumn);
     if (!from || !to || (!from->currentChip && !to->currentChip))
         return false;
+    // An evaluation that stops before its match scans refuses the swap; one that gets to them
+    // refuses it when the quick check does, and its scans then leave the scanner as an empty
+    // batch does.
+    if (!reachesMatchScans(fromRow, fromColumn, toRow, toColumn))
+        return false;
+    if (!mayBeValidSwap(*from, *to)) {
+        MatchScanner::Batch batch(field_.matchScanner);
+        return false;
+    }
     return evaluateSwap(fromRow, fromColumn, toRow, toColumn).valid;
 }
 

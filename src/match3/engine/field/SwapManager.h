@@ -81,8 +81,8 @@ public:
                                              int32_t toColumn, InteractEvaluation& out,
                                              InteractEvaluation& reverse);
     InteractEvaluation& evaluateUse(int32_t row, int32_t column, InteractEvaluation* out = nullptr);
-    // Only whether the move is valid, through the temporary record (left as it was when a
-    // position has no active cell or the move has no chip).
+    // Only whether the move is valid, through the temporary record when the swap may be valid
+    // (left as it was otherwise).
     bool evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn);
     // For searches that keep only valid swaps, cheaper than an evaluation: false only when the
     // swap of the two active cells is surely invalid, as it makes no combo, fires no chip and

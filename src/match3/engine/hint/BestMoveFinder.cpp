@@ -6,6 +6,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/IMoveComparator.h"
 #include "match3/engine/match/MatchScanner.h"
@@ -30,6 +31,37 @@ struct Offset {
     int32_t column;
 };
 constexpr Offset kNeighbours[] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
+
+// The positions outside the active frame kept on each side of the taken board.
+constexpr int64_t kMargin = 2;
+
+// The match scanner's colour test (mayMatchAround) of the cell at a position of the taken
+// board: room for a line of three through it, or for a square or an enclave beside a
+// neighbour of its colour. Every position it reads outside the frame holds no colour, as the
+// scanner's bounds checks would have it. Always inline: it runs twice for nearly every pair of
+// a search.
+[[gnu::always_inline]] inline bool roomForMatch(const EngineColor* const* at, int64_t s) {
+    const EngineColor* colour = at[0];
+    if (!colour)
+        return false;
+    const bool left = at[-1] == colour;
+    const bool right = at[1] == colour;
+    const bool up = at[-s] == colour;
+    const bool down = at[s] == colour;
+    // Most cells have no neighbour of their colour.
+    if (!(left || right || up || down))
+        return false;
+    if ((left && (right || at[-2] == colour)) || (right && at[2] == colour) ||
+        (up && (down || at[-2 * s] == colour)) || (down && at[2 * s] == colour))
+        return true;
+    const bool upLeft = at[-s - 1] == colour;
+    const bool upRight = at[-s + 1] == colour;
+    const bool downLeft = at[s - 1] == colour;
+    const bool downRight = at[s + 1] == colour;
+    return (left && (upLeft ? up || downLeft : down && downLeft)) ||
+           (right && (upRight ? up || downRight : down && downRight)) ||
+           (up && upLeft && upRight) || (down && downLeft && downRight);
+}
 
 }  // namespace
 
@@ -93,19 +125,48 @@ EngineMove* BestMoveFinder::getRandomMove(kestrel::JavaLCG& rng) const {
 bool BestMoveFinder::process() {
     if (!field_ || cellIndex_ >= field_->activeCells.size())
         return true;
+    // The board is taken at the first step, and again should the frame have changed since, so
+    // that every position read lies on it.
+    const FieldFrame& frame = field_->activeFrame;
+    if (cellIndex_ == 0 || frame.minRow != frame_.minRow || frame.minColumn != frame_.minColumn ||
+        frame.maxRow != frame_.maxRow || frame.maxColumn != frame_.maxColumn)
+        takeBoard();
     EngineCell& cell = *field_->activeCells[cellIndex_];
     const FieldFrame& area = engine_->hint().hintRequestArea;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
+    const size_t spot = spotOf(cell);
+    const int64_t steps[] = {stride_, 1, -1, -stride_};
+    // The active cells at the four offsets, through the active grid from the cell's slot.
+    EngineCell* const* at = field_->activeSlot(r, c);
+    const int64_t columns = frame.columns();
+    EngineCell* const neighbours[] = {
+        r < frame.maxRow ? at[columns] : nullptr, c < frame.maxColumn ? at[1] : nullptr,
+        c > frame.minColumn ? at[-1] : nullptr, r > frame.minRow ? at[-columns] : nullptr};
     for (size_t k = 0; k < 4; ++k) {
-        const int32_t nr = r + kNeighbours[k].row;
-        const int32_t nc = c + kNeighbours[k].column;
-        EngineCell* neighbour = field_->getActiveCell(nr, nc);
+        EngineCell* neighbour = neighbours[k];
         if (!neighbour)
             continue;
-        InteractEvaluation* candidate = evaluateSwap(cell, *neighbour, k);
+        // The active cells are listed row by row, so the left and the upper neighbour are
+        // visited before this cell, and the lower and the right one after it. Whether a swap is
+        // valid, and what it does, does not depend on the side it is made from (the swap
+        // manager's both-ways evaluation), and a search reads one unchanged board. So each pair
+        // is evaluated once, from the earlier cell, and the later cell ranks the record of the
+        // swap back kept for it.
+        // A surely invalid swap is not evaluated.
+        const int32_t other = neighbour->activeIndex;
+        InteractEvaluation* candidate = nullptr;
+        if (k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
+            cellIndex_ * 2 + 1 < kept_.size())
+            candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr);
+        else if (mayBeValidPair(cell, spot, *neighbour, static_cast<size_t>(spot + steps[k])))
+            candidate = evaluateSwap(cell, *neighbour, k);
+        else if (!scansStoodFor_)
+            standForScans(cell, *neighbour);
         if (!candidate)
             continue;
+        const int32_t nr = r + kNeighbours[k].row;
+        const int32_t nc = c + kNeighbours[k].column;
         all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
         if (candidate == scratch()) {
             rank(scratch(), area.contains(r, c) && area.contains(nr, nc));
@@ -117,7 +178,7 @@ bool BestMoveFinder::process() {
     // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
     // nothing a search reads: a tap of another cell is not evaluated.
     const Chip* chip = cell.currentChip;
-    if (chip && chip->willActivateFromSwap(*field_) &&
+    if (!plain_[spot] && chip->willActivateFromSwap(*field_) &&
         field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         rank(scratch(), area.contains(r, c));
@@ -126,34 +187,69 @@ bool BestMoveFinder::process() {
     return false;
 }
 
+void BestMoveFinder::takeBoard() {
+    const FieldFrame& frame = field_->activeFrame;
+    frame_.copyFrom(frame);
+    stride_ = frame.columns() + 2 * kMargin;
+    const size_t size =
+        static_cast<size_t>(frame.rows() + 2 * kMargin) * static_cast<size_t>(stride_);
+    colours_.assign(size, nullptr);
+    plain_.assign(size, 1);
+    bool regularSeen = false;
+    regularsCombine_ = false;
+    for (const EngineCell* cell : field_->activeCells) {
+        const Chip* chip = cell->currentChip;
+        if (!chip)
+            continue;
+        const size_t at = spotOf(*cell);
+        colours_[at] = chip->getColor();
+        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
+            plain_[at] = 0;
+        } else if (!regularSeen) {
+            regularSeen = true;
+            regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
+        }
+    }
+}
+
+size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
+    return static_cast<size_t>((int64_t{cell.row} - frame_.minRow + kMargin) * stride_ +
+                               (int64_t{cell.column} - frame_.minColumn + kMargin));
+}
+
+// Always inline: the evaluation of a swap starts with it, and most pairs end there.
+[[gnu::always_inline]] inline bool BestMoveFinder::mayBeValidPair(EngineCell& cell, size_t a,
+                                                                  EngineCell& neighbour, size_t b) {
+    if (!plain_[a] || !plain_[b])
+        return field_->swapManager.mayBeValidSwap(cell, neighbour);
+    // Neither chip fires, and they combine only as two regular chips do; what is left is the
+    // colour test of both cells on the exchanged board.
+    if (regularsCombine_ && cell.currentChip && neighbour.currentChip)
+        return true;
+    std::swap(colours_[a], colours_[b]);
+    const bool room =
+        roomForMatch(colours_.data() + a, stride_) || roomForMatch(colours_.data() + b, stride_);
+    std::swap(colours_[a], colours_[b]);
+    return room;
+}
+
+void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
+    // The evaluation of a surely invalid swap would leave nothing the search reads, only the
+    // scanner's state after a batch of scans, the same after every batch on one board: the
+    // first such swap whose evaluation would have scanned opens an empty batch.
+    if (field_->swapManager.reachesMatchScans(cell.row, cell.column, neighbour.row,
+                                              neighbour.column)) {
+        MatchScanner::Batch batch(field_->matchScanner);
+        scansStoodFor_ = true;
+    }
+}
+
 InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& neighbour,
                                                  size_t k) {
-    // The active cells are listed row by row, so the left and the upper neighbour are visited
-    // before this cell, and the lower and the right one after it. Whether a swap is valid, and
-    // what it does, does not depend on the side it is made from (the swap manager's both-ways
-    // evaluation), and a search reads one unchanged board. So each pair is evaluated once, from
-    // the earlier cell, and the later cell ranks the record of the swap back kept for it.
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
     SwapManager& swaps = field_->swapManager;
-    if (k >= 2 && otherVisited && cellIndex_ * 2 + 1 < kept_.size()) {
-        InteractEvaluation*& kept = kept_[cellIndex_ * 2 + (k - 2)];
-        InteractEvaluation* record = kept;
-        kept = nullptr;
-        return record;
-    }
-    // A surely invalid swap is not evaluated. Its evaluation would leave nothing the search
-    // reads, only the scanner's state after a batch of scans, the same after every batch on
-    // one board: the first such swap whose evaluation would have scanned opens an empty batch.
-    if (!swaps.mayBeValidSwap(cell, neighbour)) {
-        if (!scansStoodFor_ &&
-            swaps.reachesMatchScans(cell.row, cell.column, neighbour.row, neighbour.column)) {
-            MatchScanner::Batch batch(field_->matchScanner);
-            scansStoodFor_ = true;
-        }
-        return nullptr;
-    }
     if (k < 2 && !otherVisited && otherListed) {
         InteractEvaluation* reverse = takeRecord();
         if (swaps

@@ -3,17 +3,20 @@
 // per step, keeps every valid move and ranks each against the best so far with the
 // comparator. A move inside the hint request area beats one outside it whatever the
 // comparator says; equally ranked moves are drawn with the caller's generator, each of k
-// equals ending up chosen with probability 1/k.
+// equals ending up chosen with probability 1/k. A search reads one unchanged board: its quick
+// test of a pair reads the colours as the search's first step took them.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "match3/engine/hint/IMoveFinder.h"
+#include "match3/level/FieldFrame.h"
 
 namespace match3 {
 
 class EngineCell;
+class EngineColor;
 class InteractEvaluation;
 class Match3Engine;
 
@@ -35,11 +38,19 @@ public:
     const InteractEvaluation& bestEvaluation() const { return *best_; }
 
 private:
-    // The record of the swap from the cell to its neighbour at offset k, or null when the swap
-    // is invalid. Toward the lower and the right neighbour it is evaluated both ways, and the
-    // record of the swap back is kept for the neighbour's own step; toward the left and the
-    // upper neighbour the kept record is taken.
+    // The record of the swap from the cell to its neighbour at offset k, which may be valid,
+    // or null when it is invalid. Toward the lower and the right neighbour it is evaluated both
+    // ways, and the record of the swap back is kept for the neighbour's own step, which takes
+    // it instead of evaluating.
     InteractEvaluation* evaluateSwap(EngineCell& cell, EngineCell& neighbour, size_t k);
+    // For a surely invalid swap left unevaluated while no other stood for its scans.
+    void standForScans(EngineCell& cell, EngineCell& neighbour);
+    // Takes the colours of the board and which cells are plain, for mayBeValidPair.
+    void takeBoard();
+    size_t spotOf(const EngineCell& cell) const;
+    // The swap manager's quick check of the swap (mayBeValidSwap), the same answer, read from
+    // the taken board when both cells are plain.
+    bool mayBeValidPair(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t neighbourSpot);
     // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
@@ -58,9 +69,21 @@ private:
     std::vector<InteractEvaluation*> kept_;
     // Records not in use, owned by the finder.
     std::vector<InteractEvaluation*> spare_;
+    // By position of the active frame and two more on every side: the colour of the chip
+    // there (none on the sides, in holes and for no chip or a colourless one), so that a test
+    // of the cells around a position needs no bounds checks.
+    std::vector<const EngineColor*> colours_;
+    // By the same positions: whether the cell holds no chip, or a regular one that does not
+    // fire when swapped.
+    std::vector<uint8_t> plain_;
+    // The active frame the board was taken on, and the distance between two rows on it.
+    FieldFrame frame_;
+    int64_t stride_ = 0;
+    // Whether two regular chips make a combo: the lookup reads only the chips' kinds.
+    bool regularsCombine_ = false;
     size_t cellIndex_ = 0;
     // Whether a swap left unevaluated in this search stood for the match scans of its
-    // evaluation (evaluateSwap).
+    // evaluation (standForScans).
     bool scansStoodFor_ = false;
     bool found_ = false;
     size_t bestIndex_ = 0;
