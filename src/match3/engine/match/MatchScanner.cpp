@@ -296,9 +296,20 @@ void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
 
 void MatchScanner::scanTouchedCell(EngineCell& cell) {
     uint8_t& known = shapeMemo_[static_cast<size_t>(memoIndex(cell.row, cell.column))];
-    Batch batch(*this);
-    if (known)
+    if (!known) {
+        scanUnknownCell(cell, known);
         return;
+    }
+    // A skipped scan leaves the scanner as its empty batch would: outside a batch no cell is
+    // recorded, and the batch would only have taken the locks and cleared the best shape and
+    // the tint.
+    lockedColors_ = field_.getLockedMatchMask();
+    bestMatch_ = nullptr;
+    has_tint_ = false;
+}
+
+void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
+    Batch batch(*this);
     if (scanAround(cell)) {
         known = 1;
         return;

@@ -112,6 +112,9 @@ private:
         return (static_cast<int64_t>(row) - memoRow_) * memoStride_ +
                (static_cast<int64_t>(column) - memoColumn_);
     }
+    // The scan of scanTouchedCell that the memo does not skip, with the memo's entry for the
+    // cell. Out of line: most touched cells are skipped.
+    [[gnu::noinline]] void scanUnknownCell(EngineCell& cell, uint8_t& known);
     // The scan of scanMatchesAround; true when it ended on the colours alone: no coloured chip
     // in the cell, or no room for a shape by the colours around it.
     bool scanAround(EngineCell& cell);
@@ -177,6 +180,8 @@ private:
     int64_t memoRow_ = 0;
     int64_t memoColumn_ = 0;
     int64_t memoStride_ = 0;
+    // How many of the generation's cells are still free: every cell taken was free.
+    int32_t freeCells_ = 0;
     // The element being built, released by the generation however it ends.
     BonusElement* pending_ = nullptr;
     // Scratch of every scanner: the kinds still in the draw, and the chips lifted out of

@@ -134,6 +134,7 @@ void MatchScanner::generateBonuses(MatchGroup* group) {
         member->cell->matched = true;
         matchedCells_.push_back(member->cell);
     }
+    freeCells_ = static_cast<int32_t>(matchedCells_.size());
     EngineRNG& rng = engine_.rng();
     const int32_t n = static_cast<int32_t>(matchedCells_.size());
     for (int32_t i = 0; i < n; ++i) {
@@ -188,6 +189,7 @@ int32_t MatchScanner::freeLine(const EngineCell& cell, int32_t dRow, int32_t dCo
 void MatchScanner::take(EngineCell& cell) {
     pending_->addCell(&cell);
     cell.matched = false;
+    --freeCells_;
 }
 
 void MatchScanner::takeLine(const EngineCell& from, int32_t dRow, int32_t dColumn, int32_t count) {
@@ -210,6 +212,12 @@ bool MatchScanner::finishElement(MatchGroup& group, const Bonus& shape) {
 }
 
 bool MatchScanner::searchBonus(MatchGroup& group, int32_t kind) {
+    // The fewest free cells each kind's test takes: an enclave six, a five or a cross five, a
+    // four or a square four. With fewer left no test of the kind can pass, and a test that
+    // does not pass changes nothing, so the search ends as it would after testing every cell.
+    static constexpr int32_t fewestCells[] = {6, 5, 5, 4, 4};
+    if (freeCells_ < fewestCells[kind])
+        return false;
     if (kind == KIND_ENCLAVE) {
         if (engine_.getBonusMode() != BonusMode::Default)
             return false;
