@@ -107,7 +107,8 @@ void CellEdge::setWaterLink(CellEdge* edge) {
 }
 
 bool CellEdge::isSourceChipReady(Field& field) const {
-    if (source && source->isReadyToSendChip(field))
+    // A source without a chip sends none: the call is spared for it.
+    if (source && source->incomingChip && source->isReadyToSendChip(field))
         return true;
     return generator_ && generator_->willGenerate(field, const_cast<CellEdge&>(*this));
 }
@@ -141,7 +142,8 @@ bool CellEdge::isActive(Field& field) const {
     // Most boards have no plate: the field's flag spares them the call.
     if (field.anyPlateAdded() && field.isEdgeCrossesPlate(*this))
         return false;
-    if (type == &CellEdgeType::Weak && field.isWeakEdgeCross(*this))
+    // A weak edge crosses only from an inactive cell into an active one (isWeakEdgeCross).
+    if (type == &CellEdgeType::Weak && source && !source->active && field.isWeakEdgeCross(*this))
         return false;
     return !waterdisabled;
 }
@@ -150,6 +152,10 @@ bool CellEdge::isActive(Field& field) const {
 // the target's two plain fields, which turn most candidates down, are read before the rest.
 bool CellEdge::isReadyToFall(Field& field) const {
     if (!target || target->incomingChip || target->releaseTimestamp > 0)
+        return false;
+    // Without a producer the chip can only be the source's own: a source holding none sends
+    // nothing (isSourceChipReady).
+    if (!generator_ && (!source || !source->incomingChip))
         return false;
     return isActive(field) && isReadyToFallWhenActive(field);
 }

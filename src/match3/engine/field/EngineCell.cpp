@@ -25,6 +25,12 @@ namespace {
 void check(bool condition, const char* message) {
     Match3Engine::Assert(condition, message);
 }
+
+// isBlocked in place for the readiness tests, which the flow solver asks of every edge's cells.
+[[gnu::always_inline]] inline bool Blocked(const EngineCell& cell) {
+    return cell.disabled || cell.type == &CellType::Blocked || cell.covers.isAnyBlocker() ||
+           (cell.currentChip && cell.currentChip->isSolidifier());
+}
 }  // namespace
 
 const HitSource& EngineCell::NeutralMatchHit() {
@@ -46,6 +52,7 @@ EngineCell* EngineCell::Make(int32_t row, int32_t column) {
     cell->type = &CellType::Normal;
     cell->randomOrder = 0;
     cell->queueIndex = -1;
+    cell->queueNext = nullptr;
     cell->readyOutgoingNodes = 0;
     cell->matched = cell->touched = false;
     cell->neighbourMark = 0;
@@ -403,8 +410,7 @@ void EngineCell::setColorWeight(CellColorWeight* weight) {
 }
 
 bool EngineCell::isBlocked(Field&) const {
-    return disabled || type == &CellType::Blocked || covers.isAnyBlocker() ||
-           (currentChip && currentChip->isSolidifier());
+    return Blocked(*this);
 }
 
 bool EngineCell::isSubchipBlocked(Field&) const {
@@ -413,13 +419,13 @@ bool EngineCell::isSubchipBlocked(Field&) const {
 }
 
 // Queries only, so their order does not change the answers: the plain fields come first.
-bool EngineCell::isReadyToAcceptChip(Field& field) const {
-    return !incomingChip && releaseTimestamp <= 0 && !isBlocked(field);
+bool EngineCell::isReadyToAcceptChip(Field&) const {
+    return !incomingChip && releaseTimestamp <= 0 && !Blocked(*this);
 }
 
-bool EngineCell::isReadyToSendChip(Field& field) const {
+bool EngineCell::isReadyToSendChip(Field&) const {
     return incomingChip && releaseTimestamp <= 0 && match == nullptr &&
-           incomingChip->isReadyToFall() && !isBlocked(field);
+           incomingChip->isReadyToFall() && !Blocked(*this);
 }
 
 bool EngineCell::isChipFallingInto() const {

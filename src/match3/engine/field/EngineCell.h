@@ -193,6 +193,8 @@ public:
     int32_t topoOrder = 0;
     bool topoVisiting = false;
     int32_t queueIndex = -1;
+    // The next cell queued for flow validation with the same number (CellFlowQueue).
+    EngineCell* queueNext = nullptr;
     // Nodes of the field's ready-edge tree keyed by the cell's outgoing edges (the sum of their
     // readyNodes), so that invalidating a cell none of whose edges is a candidate skips them.
     int32_t readyOutgoingNodes = 0;

@@ -205,22 +205,6 @@ void Field::removeTrigger(Trigger* trigger) {
     trigger->fieldIndex = -1;
 }
 
-int32_t Field::CompareCells(const EngineCell* a, const EngineCell* b) {
-    if (a == b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
-    if (a->randomOrder != b->randomOrder)
-        return a->randomOrder > b->randomOrder ? -1 : 1;
-    if (a->row != b->row)
-        return a->row < b->row ? -1 : 1;
-    if (a->column != b->column)
-        return a->column < b->column ? -1 : 1;
-    return 0;
-}
-
 int32_t Field::CompareCellsInMatch(const EngineCell* a, const EngineCell* b) {
     if (a->lastMovedTimestamp != b->lastMovedTimestamp)
         return a->lastMovedTimestamp > b->lastMovedTimestamp ? -1 : 1;

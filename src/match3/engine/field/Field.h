@@ -21,12 +21,14 @@
 #include "match3/engine/field/BeltMover.h"
 #include "match3/engine/field/BirdManager.h"
 #include "match3/engine/field/BloopletManager.h"
+#include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/CellFlowQueue.h"
 #include "match3/engine/field/ClamManager.h"
 #include "match3/engine/field/ColorLocks.h"
 #include "match3/engine/field/DigMarker.h"
 #include "match3/engine/field/DrillManager.h"
 #include "match3/engine/field/EngineBorderSet.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/EngineCellSet.h"
 #include "match3/engine/field/FieldTurnHooks.h"
 #include "match3/engine/field/Growables.h"
@@ -54,6 +56,7 @@
 #include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/level/FieldFrame.h"
+#include "match3/level/Side.h"
 #include "random/JavaLCG.h"
 #include "utils/RBTree.h"
 
@@ -626,5 +629,50 @@ private:
     // touchAround without listing the touches: a pass's own, which it does not scan.
     void touchAroundUnlisted(int32_t row, int32_t column);
 };
+
+// Inline: the ready-edge tree compares at every step of a descent.
+inline int32_t Field::CompareCells(const EngineCell* a, const EngineCell* b) {
+    if (a == b)
+        return 0;
+    if (!a)
+        return 1;
+    if (!b)
+        return -1;
+    if (a->randomOrder != b->randomOrder)
+        return a->randomOrder > b->randomOrder ? -1 : 1;
+    if (a->row != b->row)
+        return a->row < b->row ? -1 : 1;
+    if (a->column != b->column)
+        return a->column < b->column ? -1 : 1;
+    return 0;
+}
+
+inline int32_t Field::compareReadEdges(const CellEdge& edgeA, const CellEdge& edgeB) const {
+    const CellEdge* a = &edgeA;
+    const CellEdge* b = &edgeB;
+    if (a->keptVelocity != b->keptVelocity)
+        return a->keptVelocity > b->keptVelocity ? -1 : 1;
+    if (a->blockTime != b->blockTime)
+        return a->blockTime < b->blockTime ? -1 : 1;
+    if (a->keptPriority != b->keptPriority)
+        return a->keptPriority > b->keptPriority ? -1 : 1;
+    if (a->order != b->order)
+        return a->order > b->order ? -1 : 1;
+    if (a->priority != b->priority)
+        return a->priority < b->priority ? -1 : 1;
+    if (const int32_t c = CompareCells(a->source, b->source))
+        return c;
+    if (const int32_t c = CompareCells(a->target, b->target))
+        return c;
+    const int32_t ia = a->inSide ? a->inSide->index : -1;
+    const int32_t ib = b->inSide ? b->inSide->index : -1;
+    if (ia != ib)
+        return ia < ib ? -1 : 1;
+    const int32_t oa = a->outSide ? a->outSide->index : -1;
+    const int32_t ob = b->outSide ? b->outSide->index : -1;
+    if (oa != ob)
+        return oa < ob ? -1 : 1;
+    return 0;
+}
 
 }  // namespace match3

@@ -145,39 +145,13 @@ int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
     return compareReadEdges(*a, *b);
 }
 
-int32_t Field::compareReadEdges(const CellEdge& edgeA, const CellEdge& edgeB) const {
-    const CellEdge* a = &edgeA;
-    const CellEdge* b = &edgeB;
-    if (a->keptVelocity != b->keptVelocity)
-        return a->keptVelocity > b->keptVelocity ? -1 : 1;
-    if (a->blockTime != b->blockTime)
-        return a->blockTime < b->blockTime ? -1 : 1;
-    if (a->keptPriority != b->keptPriority)
-        return a->keptPriority > b->keptPriority ? -1 : 1;
-    if (a->order != b->order)
-        return a->order > b->order ? -1 : 1;
-    if (a->priority != b->priority)
-        return a->priority < b->priority ? -1 : 1;
-    if (const int32_t c = CompareCells(a->source, b->source))
-        return c;
-    if (const int32_t c = CompareCells(a->target, b->target))
-        return c;
-    const int32_t ia = a->inSide ? a->inSide->index : -1;
-    const int32_t ib = b->inSide ? b->inSide->index : -1;
-    if (ia != ib)
-        return ia < ib ? -1 : 1;
-    const int32_t oa = a->outSide ? a->outSide->index : -1;
-    const int32_t ob = b->outSide ? b->outSide->index : -1;
-    if (oa != ob)
-        return oa < ob ? -1 : 1;
-    return 0;
-}
-
 void Field::addStrongEdge(CellEdge& edge) {
     const int32_t now = engine_.timestamp();
+    // The tree's descent reads the edge's keys at its first comparison; read here, they give
+    // the velocity too, as within a stretch a second read gives the same values.
+    readEdgeKeys(edge);
     if (edge.targetReachTimestampToken != now) {
-        edge.targetReachTimestamp =
-            now + constants().ChipFallDragEq.sampleTime(edge.getOutgoingVelocity(*this));
+        edge.targetReachTimestamp = now + constants().ChipFallDragEq.sampleTime(edge.keptVelocity);
         edge.targetReachTimestampToken = now;
     }
     const Chip* leaving = edge.target->outgoingChip();

@@ -38,6 +38,41 @@ TEST(CellFlowQueueTest, UpstreamCellsComeOutFirstAndEachCellOnce) {
     EXPECT_EQ(made[1]->queueIndex, -1);
 }
 
+TEST(CellFlowQueueTest, CellsSharingANumberAllComeOutAndAClearReleasesThem) {
+    EngineCellSet cells;
+    EngineCell* a = cells.makeCell(0, 0);
+    EngineCell* b = cells.makeCell(0, 1);
+    EngineCell* c = cells.makeCell(0, 2);
+    // A number far past the others makes the queue grow by more than one group of words.
+    EngineCell* far = cells.makeCell(0, 3);
+    a->topoOrder = b->topoOrder = 70;
+    c->topoOrder = 3;
+    far->topoOrder = 5000;
+    CellFlowQueue queue;
+    queue.add(c);
+    queue.add(a);
+    queue.add(b);
+    queue.add(far);
+    EXPECT_EQ(queue.removeMin(), far);
+    const EngineCell* first = queue.removeMin();
+    const EngineCell* second = queue.removeMin();
+    EXPECT_TRUE((first == a && second == b) || (first == b && second == a));
+    EXPECT_EQ(queue.removeMin(), c);
+    EXPECT_EQ(queue.removeMin(), nullptr);
+    queue.add(a);
+    queue.add(b);
+    queue.add(far);
+    queue.clear();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(queue.removeMin(), nullptr);
+    for (const EngineCell* cell : {a, b, far}) {
+        EXPECT_EQ(cell->queueIndex, -1);
+        EXPECT_EQ(cell->queueNext, nullptr);
+    }
+    queue.add(c);
+    EXPECT_EQ(queue.removeMin(), c);
+}
+
 TEST(CellEdgeTest, EdgesLinkInCreationOrderAndLeaveBothLists) {
     EngineCellSet cells;
     EngineCell* a = cells.makeCell(0, 0);
