@@ -44,6 +44,9 @@ std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side&
 }
 
 CellBorder* BorderSet::findBorder(int32_t row, int32_t column, const Side& side) const {
+    // Most fields file no border; the gravity questions ask for one at every cell.
+    if (borders_.empty())
+        return nullptr;
     const auto key = keyOf(row, column, side);
     return key ? borders_.find(*key) : nullptr;
 }
