@@ -123,6 +123,9 @@ uint32_t BorderSet::findIngoingGravity(int32_t row, int32_t column, bool include
 }
 
 uint32_t BorderSet::findAutoOutgoingDiagonals(int32_t row, int32_t column) const {
+    // Without a filed border, automatic gravity carries out of every cell across its bottom.
+    if (borders_.empty())
+        return Side::MaskToNeighbours(Side::Bottom.bit);
     const uint32_t out = findOutgoingGravity(row, column, true);
     if (out != 0)
         return Side::MaskToNeighbours(out);
