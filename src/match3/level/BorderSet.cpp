@@ -44,6 +44,9 @@ std::optional<int32_t> BorderSet::keyOf(int32_t row, int32_t column, const Side&
 }
 
 CellBorder* BorderSet::findBorder(int32_t row, int32_t column, const Side& side) const {
+    // Most fields file no border; the gravity questions ask for one at every cell.
+    if (borders_.empty())
+        return nullptr;
     const auto key = keyOf(row, column, side);
     return key ? borders_.find(*key) : nullptr;
 }
@@ -120,6 +123,9 @@ uint32_t BorderSet::findIngoingGravity(int32_t row, int32_t column, bool include
 }
 
 uint32_t BorderSet::findAutoOutgoingDiagonals(int32_t row, int32_t column) const {
+    // Without a filed border, automatic gravity carries out of every cell across its bottom.
+    if (borders_.empty())
+        return Side::MaskToNeighbours(Side::Bottom.bit);
     const uint32_t out = findOutgoingGravity(row, column, true);
     if (out != 0)
         return Side::MaskToNeighbours(out);

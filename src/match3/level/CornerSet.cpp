@@ -25,6 +25,9 @@ std::optional<int32_t> CornerSet::keyOf(int32_t row, int32_t column, const Side&
 }
 
 CellCorner* CornerSet::findCorner(int32_t row, int32_t column, const Side& side) const {
+    // Most fields file no corner; the gravity build asks for four at every cell.
+    if (corners_.empty())
+        return nullptr;
     const auto key = keyOf(row, column, side);
     return key ? corners_.find(*key) : nullptr;
 }

@@ -132,6 +132,7 @@ void Field::reset() {
     flowQueue_.clear();
     touched_.clear();
     cellList_.clear();
+    topoCurrent_ = false;
     activeCells.clear();
     activeGrid.clear();
     // The subchip nodes let go of their field cells before the cells go.

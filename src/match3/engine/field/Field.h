@@ -154,7 +154,10 @@ public:
     EngineBorder* getAnyBorder(int32_t row, int32_t column, const Side& side) const {
         return borderSet.getBorder(row, column, side);
     }
-    EngineCell* makeCell(int32_t row, int32_t column) { return cellSet.makeCell(row, column); }
+    EngineCell* makeCell(int32_t row, int32_t column) {
+        topoCurrent_ = false;
+        return cellSet.makeCell(row, column);
+    }
     // Inline: the match scan and the flow solver look up every neighbour through it.
     EngineCell* getActiveCell(int32_t row, int32_t column) const {
         if (!activeFrame.contains(row, column))
@@ -247,8 +250,10 @@ public:
     void rebuildGravity();
     // Numbers every cell so that cells downstream get lower numbers than the cells feeding
     // them; an edge closing a loop is logged and skipped. Iterative: a long chain cannot
-    // exhaust the call stack.
+    // exhaust the call stack. The numbering is kept while nothing it reads has changed.
     void toposort();
+    // Water disabling an edge changes the numbering without making or removing an edge.
+    void invalidateTopoOrder() { topoCurrent_ = false; }
     // What the importer hands the graph before rebuildGravity: the level's portal links and
     // the projections over its fall-through cells.
     void importPortals(PortalSet& portals);
@@ -596,6 +601,10 @@ private:
         CellEdge* next;
     };
     std::vector<TopoFrame> topoPath_;
+    // The edges' revision the numbering was made at; not current before the first numbering,
+    // after a cell was made and after a numbering that met a loop (which logs it again).
+    uint64_t topoRevision_ = 0;
+    bool topoCurrent_ = false;
     // The lists of hitMatchGroupCells, kept between calls so that they allocate nothing; a
     // call made while another is running takes empty ones.
     struct MatchHitLists {

@@ -157,8 +157,16 @@ void Field::projectFallthrough(const CellSet& cells, int32_t row, int32_t column
 }
 
 void Field::toposort() {
-    cellList_.assign(cellSet.allCells().begin(), cellSet.allCells().end());
-    for (EngineCell* cell : cellList_) {
+    // The numbering reads only the cells in creation order, their outgoing edges in order and
+    // which of those water disabled; a cell's number is written nowhere else. Making or
+    // extracting an edge moves the revision, water calls invalidateTopoOrder, and so an
+    // unchanged revision means the same numbering.
+    const uint64_t revision = CellEdge::Revision();
+    if (topoCurrent_ && revision == topoRevision_)
+        return;
+    const std::vector<EngineCell*>& cells = cellSet.allCells();
+    bool loop = false;
+    for (EngineCell* cell : cells) {
         cell->topoOrder = -1;
         cell->topoVisiting = false;
     }
@@ -167,7 +175,7 @@ void Field::toposort() {
     std::vector<TopoFrame>& path = topoPath_;
     path.clear();
     int32_t counter = 0;
-    for (EngineCell* start : cellList_) {
+    for (EngineCell* start : cells) {
         if (start->topoOrder >= 0)
             continue;
         start->topoVisiting = true;
@@ -186,6 +194,7 @@ void Field::toposort() {
             top.next = edge->nextOutgoing;
             EngineCell* target = edge->target;
             if (target->topoVisiting) {
+                loop = true;
                 kestrel::Log.error(
                     "field", "flow loop detected at ($(row), $(column))",
                     kestrel::Record{{"row", top.cell->row}, {"column", top.cell->column}});
@@ -195,6 +204,8 @@ void Field::toposort() {
             }
         }
     }
+    topoRevision_ = revision;
+    topoCurrent_ = !loop;
 }
 
 bool Field::hasPlateAt(int32_t row, int32_t column, const Side& side) const {

@@ -15,6 +15,9 @@ void Field::rescanGenerators() {
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->dispose();
     pseudoGenerators.clear();
+    // With every cell of the field in the frame, no edge enters the frame from outside it.
+    if (activeCells.size() == cellSet.allCells().size())
+        return;
     // Membership only: a cell counts for the first pseudo generator whose walk reaches it.
     std::unordered_set<const EngineCell*> visited;
     std::vector<EngineCell*> walk;

@@ -1,5 +1,7 @@
 #include "match3/engine/field/chip/ChipColorRequest.h"
 
+#include <typeinfo>
+
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/FrogChip.h"
 
@@ -23,7 +25,8 @@ void ChipColorRequest::colorize(EngineColor* color) {
 }
 
 IFrogColorRequest* ChipColorRequest::asFrogRequest() {
-    return dynamic_cast<FrogChip*>(chip_) ? this : nullptr;
+    // FrogChip is final, so the type test answers as a cast would, without its hierarchy walk.
+    return typeid(*chip_) == typeid(FrogChip) ? this : nullptr;
 }
 
 void ChipColorRequest::setFrogColor(EngineColor* color) {

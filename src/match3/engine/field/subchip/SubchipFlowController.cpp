@@ -32,7 +32,9 @@ bool IsMadeFrom(const SubchipEdge& edge, const SubchipCell& to, const CellEdge& 
 // Whether a rebuild would make the nodes and edges the controller holds: the same frame, the
 // same cell at every position, and for every node the same edges in the same order (a node's
 // list holds them last made first). The incoming lists then follow, being made in that order.
-bool IsBuiltFor(const SubchipFlowController& flow, Field& field) {
+// With sameEdges (no gravity edge made or extracted since a walk found them matching) the same
+// cells have the same edges, so they match again without a walk.
+bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges) {
     const FieldFrame& frame = field.activeFrame;
     if (frame.isEmpty() || flow.baseRow() != frame.minRow || flow.baseColumn() != frame.minColumn ||
         flow.rows() != frame.rows() || flow.columns() != frame.columns() ||
@@ -43,6 +45,8 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field) {
         if (node->fieldCell != field.getActiveCell(node->row(), node->column()))
             return false;
     }
+    if (sameEdges)
+        return true;
     for (const SubchipCell* node : flow.cells()) {
         const SubchipEdge* last = node->outgoingEdge;
         while (last && last->nextOutgoing)
@@ -88,13 +92,18 @@ void SubchipFlowController::reset() {
     for (size_t i = cells_.size(); i-- > 0;)
         cells_[i]->dispose();
     cells_.clear();
+    edgesMatched_ = false;
     baseRow_ = baseColumn_ = rows_ = columns_ = 0;
 }
 
 void SubchipFlowController::rebind() {
     // Most turns start on the frame and gravity of the last: the nodes and edges stay, and are
     // unbound and bound again as a rebuild would, in the same order.
-    if (IsBuiltFor(*this, field_)) {
+    const uint64_t revision = CellEdge::Revision();
+    const bool sameEdges = edgesMatched_ && revision == edgesRevision_;
+    edgesRevision_ = revision;
+    if (IsBuiltFor(*this, field_, sameEdges)) {
+        edgesMatched_ = true;
         queue_.clear();
         activeEdges_.clear();
         touched_.clear();

@@ -81,6 +81,10 @@ private:
     SubcellFlowQueue queue_;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
+    // The gravity edges' revision at the last rebind, and whether the nodes' edges were found
+    // matching the gravity edges then.
+    uint64_t edgesRevision_ = 0;
+    bool edgesMatched_ = false;
     // Whether a node took a subchip since the last rebind. Until one does, every node's reach
     // stays none (a rebind sets it so, and only a node with a subchip reaches, or one fed by a
     // node that reaches).
