@@ -151,11 +151,19 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     contentCells_.clear();
     previousBarePositions_.swap(barePositions_);
     barePositions_.clear();
-    for (EngineCell* cell : field_.activeCells) {
+    // The neighbour field's frame is the scan's, so a cell's position indexes it too, and the
+    // locks counted for the scan stand in the order of the active cells.
+    const std::vector<EngineCell*>& cells = field_.activeCells;
+    activeEvaluations_.resize(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EngineCell* cell = cells[i];
         const size_t at = positionOf(*cell);
         CellEvaluation* e = x.evaluations[at];
+        activeEvaluations_[i] = e;
         scanned_[at] = scanStamp_;
-        if (evaluator_.evaluateBareCell(*cell, *e)) {
+        const int32_t neighbourhood = neighbourScore_.atIndex(at);
+        if (MissileCellEvaluator::IsBare(*cell)) {
+            MissileCellEvaluator::EvaluateBareCell(*cell, *e, queries_.countedAt(i), neighbourhood);
             barePositions_.push_back(static_cast<uint32_t>(at));
             e->score.targetedCount = e->targetedCount;
         } else {
@@ -164,7 +172,7 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
             e->cell = cell;
             contentCells_.push_back(cell);
         }
-        e->selfNeighbourhood = neighbourScore_.query(cell->row, cell->column);
+        e->selfNeighbourhood = neighbourhood;
     }
     for (const uint32_t at : previousBarePositions_) {
         if (scanned_[at] != scanStamp_)
@@ -336,8 +344,10 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         // the best score, as the walk below would leave it.
         const CellEvaluation* bestEvaluation = nullptr;
         EngineCell* bestCell = nullptr;
-        for (EngineCell* cell : field_.activeCells) {
-            const CellEvaluation* e = evaluationOf(*cell);
+        const std::vector<EngineCell*>& cells = field_.activeCells;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            EngineCell* cell = cells[i];
+            const CellEvaluation* e = activeEvaluations_[i];
             // compareEvaluations, inline: it is asked for every cell of every search.
             const int32_t c = e && bestEvaluation
                                   ? EvalScore::Compare(e->score, bestEvaluation->score)

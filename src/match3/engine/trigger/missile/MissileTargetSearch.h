@@ -141,6 +141,9 @@ private:
         bool operator==(const SpareFrame&) const = default;
     };
     SpareFrame spareFrame_;
+    // The evaluation of each active cell of the current scan, in the order of the field's
+    // active cells.
+    std::vector<CellEvaluation*> activeEvaluations_;
     // The active cells of the current scan that are not bare, kept between scans.
     std::vector<EngineCell*> contentCells_;
     // The positions of the bare cells of the current scan and of the one before.
