@@ -140,6 +140,17 @@ bool MissileDistance::samePositions() const {
     const int32_t* entry = inputs_.data() + FrameEntries;
     EngineCell* const* slot = activeSlots();
     const bool anyPlate = field_.anyPlateAdded();
+    if (slot && !anyPlate) {
+        // The usual case, flat: the active grid's slots in order, every plate side 0.
+        const size_t area = grid_.area();
+        for (size_t index = 0; index < area; ++index, entry += PerPosition) {
+            const EngineCell* cell = slot[index];
+            const int32_t cost = cell ? (IsOpen(*cell) ? 0 : 2) : NoCell;
+            if (entry[0] != cost || entry[2] != 0)
+                return false;
+        }
+        return true;
+    }
     size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
         for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c, entry += PerPosition, ++index) {
