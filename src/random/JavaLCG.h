@@ -4,6 +4,7 @@
 // depend on every draw, so the seeding rules and the rejection loop of nextInt are fixed.
 // Draws allocate nothing and use only 32-bit integer operations.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,29 @@ public:
     int32_t generate() { return inner_.next(); }
     // bits 32 (or more): one word, signed; bits 1 to 31: its top bits, in [0, 2^bits);
     // bits 0 (or less): 0. One draw in every case.
-    int32_t next(int32_t bits);
+    int32_t next(int32_t bits) {
+        const auto word = static_cast<uint32_t>(inner_.next());
+        if (bits >= 32)
+            return static_cast<int32_t>(word);
+        if (bits <= 0)
+            return 0;
+        return static_cast<int32_t>(word >> (32 - bits));
+    }
     // A value in [0, n): no draw for n <= 1, one draw for a power of two, otherwise one draw
-    // per attempt of the rejection loop.
-    int32_t nextInt(int32_t n);
+    // per attempt of the rejection loop. Inline, as the generator's step is.
+    int32_t nextInt(int32_t n) {
+        if (n <= 1)
+            return 0;
+        const auto un = static_cast<uint32_t>(n);
+        if ((un & (0u - un)) == un)
+            return next(std::countr_zero(un));
+        for (;;) {
+            const int32_t bits = next(31);
+            const int32_t value = bits % n;
+            if (static_cast<int64_t>(bits) - value + (n - 1) < (int64_t{1} << 31))
+                return value;
+        }
+    }
 
     void scrambleFrom(const JavaLCG& other) { inner_.scrambleFrom(other.inner_); }
     void save(IStore& store) const { inner_.save(store); }

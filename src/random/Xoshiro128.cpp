@@ -18,10 +18,6 @@ uint32_t mixed() {
     return static_cast<uint32_t>(sharedMixer().next());
 }
 
-uint32_t rotl(uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
-
 constexpr std::array<uint32_t, 4> JumpConstants{0x8764000Bu, 0xF542D2D3u, 0x6FA035C3u, 0x77F2DB5Bu};
 constexpr std::array<uint32_t, 4> LongJumpConstants{0xB523952Eu, 0x0B6F099Fu, 0xCCF5A0EFu,
                                                     0x1C580662u};
@@ -60,18 +56,6 @@ void Xoshiro128::seed4(int32_t a, int32_t b, int32_t c, int32_t d) {
 void Xoshiro128::scrambleFrom(const Xoshiro128& other) {
     const std::array<int32_t, 4> words = other.state();
     seed4(words[0], words[1], words[2], words[3]);
-}
-
-int32_t Xoshiro128::next() {
-    const uint32_t result = rotl(s_[0] + s_[3], 7) + s_[0];
-    const uint32_t t = s_[1] << 9;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 11);
-    return static_cast<int32_t>(result);
 }
 
 void Xoshiro128::jumpWith(const std::array<uint32_t, 4>& constants) {

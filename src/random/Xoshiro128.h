@@ -5,6 +5,7 @@
 // over from one seeding to the next (single-threaded use only).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,18 @@ public:
     void scrambleFrom(const Xoshiro128& other);
     void copyFrom(const Xoshiro128& other) { s_ = other.s_; }
 
-    int32_t next();
+    // Inline: the engine draws once per tied candidate of its searches.
+    int32_t next() {
+        const uint32_t result = std::rotl(s_[0] + s_[3], 7) + s_[0];
+        const uint32_t t = s_[1] << 9;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = std::rotl(s_[3], 11);
+        return static_cast<int32_t>(result);
+    }
     // Advance the state by 2^64 and 2^96 outputs.
     void jump();
     void longJump();

@@ -51,6 +51,9 @@ public:
             return a.tag > b.tag ? 1 : -1;
         if (a.targetedCount != b.targetedCount)
             return a.targetedCount < b.targetedCount ? 1 : -1;
+        // Two scores without extras read 0 for every extra.
+        if (a.extraCount == 0 && b.extraCount == 0)
+            return 0;
         for (int32_t i = 0; i < ExtraCount; ++i) {
             const int64_t d = static_cast<int64_t>(a.extra(i)) - b.extra(i);
             if (d != 0)

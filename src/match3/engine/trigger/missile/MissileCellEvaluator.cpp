@@ -317,35 +317,29 @@ void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evalu
     }
 }
 
-bool MissileCellEvaluator::evaluateBareCell(EngineCell& cell, CellEvaluation& evaluation) {
-    // A drained board is mostly bare cells, and every search evaluates each of them: without
-    // a cover the cell is not overtargeted and meets no garden, and without covers, chip,
-    // tiles, subchip or diamond reach the steps of evaluateCellContent add no layer, flag or
-    // diamond state, so the cell keeps no layer, blocks 0 and its own neighbour score.
-    if (!IsBare(cell))
-        return false;
-    evaluation.cell = &cell;
-    evaluation.targetedCount = queries_.estimateTargeted(&cell);
-    evaluation.neighbourhood = getNeighbourScore(cell.row, cell.column);
-    return true;
-}
-
 void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation) {
-    if (evaluateBareCell(cell, evaluation))
+    if (IsBare(cell)) {
+        EvaluateBareCell(cell, evaluation, queries_.estimateTargeted(&cell),
+                         getNeighbourScore(cell.row, cell.column));
         return;
+    }
     evaluation.cell = &cell;
     evaluation.targetedCount = queries_.estimateTargeted(&cell);
-    if (queries_.isOvertargeted(cell))
+    // Most cells with content hold a chip alone: the steps of the covers and the tiles, and
+    // the overtargeting of a top cover, are asked only of a cell that has some.
+    if (cell.covers.top && queries_.isOvertargeted(cell))
         evaluation.addUnbreakableLayer(EvaluationStack::BlockAll);
     const void* garden = nullptr;
-    evaluateCovers(cell, evaluation, garden);
+    if (cell.covers.top)
+        evaluateCovers(cell, evaluation, garden);
     evaluateChip(cell, evaluation);
     evaluation.neighbourhood =
         garden ? evaluateNeighboursGarden(cell, garden) : getNeighbourScore(cell.row, cell.column);
     const SubchipCell* node = cell.subchipCell;
     if (node && node->incoming && node->incoming->isEnergycube())
         evaluation.flags |= CellEvaluation::FlagHasOpenEnergycube;
-    evaluateTiles(cell, evaluation);
+    if (cell.tiles.top)
+        evaluateTiles(cell, evaluation);
     if (cell.diamondReachType != 0) {
         evaluation.diamondState = hasIncomingDiamond(&cell) ? CellEvaluation::DiamondStateDirect
                                                             : CellEvaluation::DiamondStateSomewhere;

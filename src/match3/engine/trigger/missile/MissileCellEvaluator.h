@@ -10,10 +10,10 @@
 
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/trigger/missile/CellEvaluation.h"
 
 namespace match3 {
 
-class CellEvaluation;
 class Field;
 class Fossil;
 class MissileDistance;
@@ -47,9 +47,18 @@ public:
         return !cell.covers.top && !cell.incomingChip && !cell.tiles.top &&
                cell.diamondReachType == 0 && !(node && node->incoming);
     }
-    // The evaluation of a cell with nothing on, in or under it, as evaluateCellContent makes
-    // it; false, with the evaluation untouched, for any other cell.
-    bool evaluateBareCell(EngineCell& cell, CellEvaluation& evaluation);
+    // The evaluation of a cell that IsBare takes, as evaluateCellContent makes it, from the
+    // cell's lock count and neighbour score. A drained board is mostly bare cells, and every
+    // search evaluates each of them: without a cover the cell is not overtargeted and meets no
+    // garden, and without covers, chip, tiles, subchip or diamond reach the steps of
+    // evaluateCellContent add no layer, flag or diamond state, so the cell keeps no layer,
+    // blocks 0 and its own neighbour score.
+    static void EvaluateBareCell(EngineCell& cell, CellEvaluation& evaluation, int32_t targeted,
+                                 int32_t neighbourScore) {
+        evaluation.cell = &cell;
+        evaluation.targetedCount = targeted;
+        evaluation.neighbourhood = neighbourScore;
+    }
 
 private:
     Field& field() const;

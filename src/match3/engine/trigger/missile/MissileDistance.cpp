@@ -23,6 +23,11 @@ int32_t stepKind(const CellEdge& e) {
     return e.type == &CellEdgeType::Weak ? 1 : e.portal != CellEdge::PORTAL_NONE ? 2 : 0;
 }
 
+// Covered cells and hostile chips cost 2 to enter and make a generator or rim entry closed.
+bool IsOpen(const EngineCell& cell) {
+    return !cell.covers.hasAny() && !(cell.incomingChip && cell.incomingChip->isBadGuy());
+}
+
 void noteEdge(std::vector<int32_t>& edges, int32_t kind, const EngineCell& to) {
     edges.push_back(kind);
     edges.push_back(to.row);
@@ -67,6 +72,15 @@ void MissileDistance::readEdges(std::vector<int32_t>& edges) {
     }
 }
 
+int32_t MissileDistance::readPlates(int32_t row, int32_t column) const {
+    int32_t plates = 0;
+    for (const Side* side : Side::PrimaryCW) {
+        plates = plates * 2 + field_.hasPlateBetween(row, column, row + side->offsetRow,
+                                                     column + side->offsetColumn);
+    }
+    return plates;
+}
+
 void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t column,
                                    uint8_t entryKind, bool anyPlate, int32_t* entry) const {
     if (!cell) {
@@ -75,22 +89,23 @@ void MissileDistance::readPosition(const EngineCell* cell, int32_t row, int32_t 
         entry[2] = 0;
         return;
     }
-    // Covered cells and hostile chips cost 2 to enter and make a generator or rim entry closed.
-    const bool open =
-        !cell->covers.hasAny() && !(cell->incomingChip && cell->incomingChip->isBadGuy());
+    const bool open = IsOpen(*cell);
     entry[0] = open ? 0 : 2;
     entry[1] = entryKind == EntryGenerator ? (open ? GeneratorOpen : GeneratorClosed)
                : entryKind == EntryRim     ? (open ? EdgeOpen : EdgeClosed)
                                            : -1;
     // Without a plate on the board every side reads 0, as hasPlateBetween answers.
-    int32_t plates = 0;
-    if (anyPlate) {
-        for (const Side* side : Side::PrimaryCW) {
-            plates = plates * 2 + field_.hasPlateBetween(row, column, row + side->offsetRow,
-                                                         column + side->offsetColumn);
-        }
-    }
-    entry[2] = plates;
+    entry[2] = anyPlate ? readPlates(row, column) : 0;
+}
+
+EngineCell* const* MissileDistance::activeSlots() const {
+    // Over the field's active frame the positions are the active grid's slots in order.
+    const FieldFrame& active = field_.activeFrame;
+    return grid_.area() > 0 && active.contains(grid_.minRow, grid_.minCol) &&
+                   active.minRow == grid_.minRow && active.minColumn == grid_.minCol &&
+                   active.maxRow == grid_.maxRow && active.maxColumn == grid_.maxCol
+               ? field_.activeSlot(grid_.minRow, grid_.minCol)
+               : nullptr;
 }
 
 void MissileDistance::readPositions(std::vector<int32_t>& out) const {
@@ -100,14 +115,7 @@ void MissileDistance::readPositions(std::vector<int32_t>& out) const {
     out[2] = grid_.maxRow;
     out[3] = grid_.maxCol;
     int32_t* entry = out.data() + FrameEntries;
-    // Over the field's active frame the positions are the active grid's slots in order.
-    const FieldFrame& active = field_.activeFrame;
-    EngineCell* const* slot =
-        grid_.area() > 0 && active.contains(grid_.minRow, grid_.minCol) &&
-                active.minRow == grid_.minRow && active.minColumn == grid_.minCol &&
-                active.maxRow == grid_.maxRow && active.maxColumn == grid_.maxCol
-            ? field_.activeSlot(grid_.minRow, grid_.minCol)
-            : nullptr;
+    EngineCell* const* slot = activeSlots();
     const bool anyPlate = field_.anyPlateAdded();
     size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
@@ -121,6 +129,45 @@ void MissileDistance::readPositions(std::vector<int32_t>& out) const {
     }
 }
 
+bool MissileDistance::samePositions() const {
+    if (inputs_.size() != FrameEntries + grid_.area() * PerPosition || inputs_[0] != grid_.minRow ||
+        inputs_[1] != grid_.minCol || inputs_[2] != grid_.maxRow || inputs_[3] != grid_.maxCol)
+        return false;
+    // The last computation's entries were read with the entry kinds of the current edge
+    // reading (a reading that changed a start was computed afresh), and a position's start
+    // follows from its kind and whether it is open, which its cost tells: the same presence
+    // of a cell, cost and plate sides give the same three entries.
+    const int32_t* entry = inputs_.data() + FrameEntries;
+    EngineCell* const* slot = activeSlots();
+    const bool anyPlate = field_.anyPlateAdded();
+    if (slot && !anyPlate) {
+        // The usual case, flat: the active grid's slots in order, every plate side 0.
+        const size_t area = grid_.area();
+        for (size_t index = 0; index < area; ++index, entry += PerPosition) {
+            const EngineCell* cell = slot[index];
+            const int32_t cost = cell ? (IsOpen(*cell) ? 0 : 2) : NoCell;
+            if (entry[0] != cost || entry[2] != 0)
+                return false;
+        }
+        return true;
+    }
+    size_t index = 0;
+    for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c, entry += PerPosition, ++index) {
+            const EngineCell* cell = slot ? slot[index] : field_.getActiveCell(r, c);
+            if (!cell) {
+                if (entry[0] != NoCell)
+                    return false;
+                continue;
+            }
+            if (entry[0] != (IsOpen(*cell) ? 0 : 2) ||
+                entry[2] != (anyPlate ? readPlates(r, c) : 0))
+                return false;
+        }
+    }
+    return true;
+}
+
 void MissileDistance::initialize(const FieldFrame& frame) {
     const size_t area = grid_.assign(frame);
     // While no edge changed since they were last read, the edges of a cell are those read then,
@@ -128,11 +175,8 @@ void MissileDistance::initialize(const FieldFrame& frame) {
     // the frame changes its position's entries, and with the same active cells the rim is the
     // same.
     const uint64_t revision = CellEdge::Revision();
-    if (computed_ && revision == edgesRevision_) {
-        readPositions(reading_);
-        if (reading_ == inputs_)
-            return;
-    }
+    if (computed_ && revision == edgesRevision_ && samePositions())
+        return;
     edgesRevision_ = revision;
     readEdges(readingEdges_);
     readPositions(reading_);

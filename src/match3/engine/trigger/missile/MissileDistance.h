@@ -16,6 +16,7 @@
 // computation: every search sees the values a fresh computation would give, without paying
 // for one while the board stands still.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
         return grid_.inside(row, column) ? distance_[grid_.indexOf(row, column)] : -1;
     }
     int32_t queryCell(const EngineCell& cell) const;
+    // The value at a position of the frame by its row-major index, as query answers there.
+    int32_t atIndex(size_t index) const { return distance_[index]; }
 
 private:
     // Entries per position at the start of the inputs: cost, entry score, plate sides.
@@ -64,6 +67,14 @@ private:
     void readEdges(std::vector<int32_t>& edges);
     // The frame and each position's entries into out, with the starts of the last edge reading.
     void readPositions(std::vector<int32_t>& out) const;
+    // Whether readPositions would read what the last computation read, with the edges read
+    // since: compared in place, so that a board standing still costs no copy.
+    bool samePositions() const;
+    // The active grid's slots of the positions in order, when the frame is the field's active
+    // frame; none otherwise.
+    EngineCell* const* activeSlots() const;
+    // The plate sides of a position, as readPosition reads them.
+    int32_t readPlates(int32_t row, int32_t column) const;
     // The cost of entering the position, the score that starts there and its plate sides (read
     // only with a plate on the board). Asked for every position of every search, so it is
     // inline.

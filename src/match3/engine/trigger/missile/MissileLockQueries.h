@@ -6,6 +6,7 @@
 //
 // Level sums are taken in 64 bits (a chest counts 2147483647 levels) and held to 2147483647.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
         const int32_t slot = slotOf(cell);
         return slot >= 0 ? lockCounts_[static_cast<size_t>(slot)] : countListed(cell);
     }
+    // While the locks are counted, what estimateTargeted answers for the active cell at that
+    // place of the field's active cells.
+    int32_t countedAt(size_t activeIndex) const { return lockCounts_[activeIndex]; }
     bool isTargeted(const EngineCell* cell) const;
     bool isOvertargeted(EngineCell& cell);
     // One level is taken off a targeted cell however many locks it has.

@@ -50,14 +50,6 @@ int32_t MissileTargetSearch::findMaxAquariumHits() const {
     return field_.taskManager.watcherGoals().countTotalTasks(TaskTypeID::Aquarium);
 }
 
-bool MissileTargetSearch::findAcceptingBank() const {
-    for (const EngineCell* cell : field_.activeCells) {
-        if (cell->covers.top && cell->covers.top->isBank())
-            return true;
-    }
-    return false;
-}
-
 void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
                                               EvalScoreBuilder& builder) {
     MissileScanContext& x = context_;
@@ -75,11 +67,6 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     distanceToEnergycube_.initialize(frame);
     neighbourScore_.initialize(frame);
 
-    for (EngineCell* cell : field_.activeCells) {
-        if (cell->fossilLink)
-            evaluator_.scanFossil(*cell->fossilLink);
-    }
-
     x.roadWalkGoalLevel = getGoalLevel(TaskTypeID::Walk);
     x.jamRecieverGoalLevel = getGoalLevel(TaskTypeID::JamReceiver);
     x.energycubeReceiverGoalLevel = getGoalLevel(TaskTypeID::EnergycubeReceiver);
@@ -92,7 +79,6 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
         std::max(x.energycubeReceiverGoalLevel, getGoalLevel(TaskTypeID::EnergyCube));
     x.aquariumGoalLevel = getGoalLevel(TaskTypeID::Aquarium);
     x.maxAquariumHits = findMaxAquariumHits();
-    x.hasAcceptingBank = findAcceptingBank();
     roadWalkGoalLevel = x.roadWalkGoalLevel;
 
     x.rowBase = frame.minRow;
@@ -111,7 +97,6 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     if (spareFrame != spareFrame_) {
         for (CellEvaluation* e : spareEvaluations_)
             e->reset();
-        barePositions_.clear();
         spareFrame_ = spareFrame;
     }
     x.evaluations.swap(spareEvaluations_);
@@ -128,16 +113,6 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     // Unless a rule of this scan scores cells without layers, such a cell's score is the blank
     // one with its lock count.
     scoredEvery_ = scorer_.scoresLayerlessCells();
-    if (scanned_.size() != area) {
-        scanned_.assign(area, 0u);
-        scanStamp_ = 0;
-        barePositions_.reserve(area);
-        previousBarePositions_.reserve(area);
-    }
-    if (++scanStamp_ == 0) {
-        std::fill(scanned_.begin(), scanned_.end(), 0u);
-        scanStamp_ = 1;
-    }
 
     // The cell is known before it is evaluated, so neighbours may flag it. A bare cell is
     // evaluated at once (nothing of the other cells enters its evaluation); the others wait
@@ -147,28 +122,48 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     // what a scan wrote beyond the fields evaluateBareCell writes (and the lock count of the
     // score), so the evaluation of a cell that was bare at the last scan is blank but for
     // those fields, which the bare evaluation writes again. Such a cell with content now is
-    // reset first, and so is the position of one that left the active cells: blank again.
+    // reset first, and so is a position without an active cell whose evaluation names one (a
+    // cell bare at the last scan that left the active cells): blank again.
+    //
+    // The walk goes over the frame's positions, which is the active grid's layout and the
+    // neighbour field's: the active cells come in their own order, each with its place there
+    // (which indexes the locks counted for the scan). The same walk scans each cell's fossil
+    // and tells whether a bank takes coins (a bare cell has no cover), which the evaluations
+    // read.
     contentCells_.clear();
-    previousBarePositions_.swap(barePositions_);
-    barePositions_.clear();
-    for (EngineCell* cell : field_.activeCells) {
-        const size_t at = positionOf(*cell);
+    x.hasAcceptingBank = false;
+    const std::vector<EngineCell*>& cells = field_.activeCells;
+    activeEvaluations_.resize(cells.size());
+    // A field without its grid (cleared) has no active cell either.
+    const std::vector<EngineCell*>& grid = field_.activeGrid;
+    const size_t positions = grid.size() == area ? area : 0;
+    EngineCell* const* slots = grid.data();
+    for (size_t at = 0; at < positions; ++at) {
+        EngineCell* cell = slots[at];
         CellEvaluation* e = x.evaluations[at];
-        scanned_[at] = scanStamp_;
-        if (evaluator_.evaluateBareCell(*cell, *e)) {
-            barePositions_.push_back(static_cast<uint32_t>(at));
+        if (!cell) {
+            if (e->cell)
+                e->reset();
+            continue;
+        }
+        const auto place = static_cast<size_t>(cell->activeIndex);
+        activeEvaluations_[place] = e;
+        if (cell->fossilLink)
+            evaluator_.scanFossil(*cell->fossilLink);
+        const int32_t neighbourhood = neighbourScore_.atIndex(at);
+        if (MissileCellEvaluator::IsBare(*cell)) {
+            MissileCellEvaluator::EvaluateBareCell(*cell, *e, queries_.countedAt(place),
+                                                   neighbourhood);
             e->score.targetedCount = e->targetedCount;
         } else {
             if (e->cell)
                 e->reset();
             e->cell = cell;
             contentCells_.push_back(cell);
+            if (cell->covers.top && cell->covers.top->isBank())
+                x.hasAcceptingBank = true;
         }
-        e->selfNeighbourhood = neighbourScore_.query(cell->row, cell->column);
-    }
-    for (const uint32_t at : previousBarePositions_) {
-        if (scanned_[at] != scanStamp_)
-            x.evaluations[at]->reset();
+        e->selfNeighbourhood = neighbourhood;
     }
     for (EngineCell* cell : contentCells_)
         evaluator_.evaluateCellContent(*cell, *evaluationOf(*cell));
@@ -199,7 +194,6 @@ void MissileTargetSearch::clearScan() {
         if (scoredEvery_) {
             for (CellEvaluation* e : x.evaluations)
                 e->reset();
-            barePositions_.clear();
         } else {
             for (const EngineCell* cell : contentCells_)
                 evaluationOf(*cell)->reset();
@@ -336,8 +330,11 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         // the best score, as the walk below would leave it.
         const CellEvaluation* bestEvaluation = nullptr;
         EngineCell* bestCell = nullptr;
-        for (EngineCell* cell : field_.activeCells) {
-            const CellEvaluation* e = evaluationOf(*cell);
+        const std::vector<EngineCell*>& cells = field_.activeCells;
+        const size_t cellCount = cells.size();
+        for (size_t i = 0; i < cellCount; ++i) {
+            EngineCell* cell = cells[i];
+            const CellEvaluation* e = activeEvaluations_[i];
             // compareEvaluations, inline: it is asked for every cell of every search.
             const int32_t c = e && bestEvaluation
                                   ? EvalScore::Compare(e->score, bestEvaluation->score)

@@ -107,7 +107,6 @@ private:
     }
     static Shape shapeOf(int32_t type);
     int32_t findMaxAquariumHits() const;
-    bool findAcceptingBank() const;
     EngineCell* findBestTarget(Shape shape);
     Found findDirectTarget();
     void buildTuple(Shape shape, EngineCell& centre, ScoreTuple& tuple) const;
@@ -141,14 +140,11 @@ private:
         bool operator==(const SpareFrame&) const = default;
     };
     SpareFrame spareFrame_;
+    // The evaluation of each active cell of the current scan, in the order of the field's
+    // active cells.
+    std::vector<CellEvaluation*> activeEvaluations_;
     // The active cells of the current scan that are not bare, kept between scans.
     std::vector<EngineCell*> contentCells_;
-    // The positions of the bare cells of the current scan and of the one before.
-    std::vector<uint32_t> barePositions_;
-    std::vector<uint32_t> previousBarePositions_;
-    // The scan stamp of each position the current scan evaluated.
-    std::vector<uint32_t> scanned_;
-    uint32_t scanStamp_ = 0;
     // Whether the current scan scored every cell, layerless ones too.
     bool scoredEvery_ = false;
     MissileTarget target_;
