@@ -7,6 +7,15 @@
 
 namespace match3 {
 
+namespace {
+
+// Out of line, so that a push with room in the array saves no registers for the reallocation.
+[[gnu::noinline]] void AppendGrowing(std::vector<EventNode*>& events, EventNode* node) {
+    events.push_back(node);
+}
+
+}  // namespace
+
 bool EventQueue::Before(const EventNode* a, const EventNode* b) {
     if (a->tickAndLayer_ != b->tickAndLayer_)
         return a->tickAndLayer_ < b->tickAndLayer_;
@@ -34,7 +43,10 @@ void EventQueue::add(int32_t timestamp, Event* event) {
 }
 
 void EventQueue::push(EventNode* node) {
-    events_.push_back(node);
+    if (events_.size() == events_.capacity()) [[unlikely]]
+        AppendGrowing(events_, node);
+    else
+        events_.push_back(node);
     siftUp(node, events_.size() - 1, 0);
 }
 
