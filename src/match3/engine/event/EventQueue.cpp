@@ -50,7 +50,8 @@ void EventQueue::push(EventNode* node) {
     siftUp(node, events_.size() - 1, 0);
 }
 
-void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
+// Both sifts are inlined into their few callers: every queued event goes through one of each.
+[[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
     EventNode** const events = events_.data();
     while (index > top) {
         const size_t parent = (index - 1) / 2;
@@ -157,7 +158,7 @@ void EventQueue::liftToRoot(size_t index) {
     place(node, index);
 }
 
-void EventQueue::siftDown(size_t index) {
+[[gnu::always_inline]] inline void EventQueue::siftDown(size_t index) {
     // The node stays out of the array until its place is found. The earlier children move up
     // into the hole all the way to a leaf, then the ones the node comes before move back down:
     // the keys along that path grow and are all different, so the node lands where sifting it
