@@ -50,7 +50,8 @@ void EventQueue::push(EventNode* node) {
     siftUp(node, events_.size() - 1, 0);
 }
 
-// Both sifts are inlined into their few callers: every queued event goes through one of each.
+// The sifts and the root's removal are inlined into their few callers: every queued event
+// goes through one of each.
 [[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
     EventNode** const events = events_.data();
     while (index > top) {
@@ -85,7 +86,7 @@ Event* EventQueue::takeMin() {
     return event;
 }
 
-void EventQueue::popRoot() {
+[[gnu::always_inline]] inline void EventQueue::popRoot() {
     EventNode* last = events_.back();
     events_.pop_back();
     if (!events_.empty()) {
