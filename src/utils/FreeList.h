@@ -146,7 +146,7 @@ public:
     }
 
     T* Take() {
-        if (idle_.empty())
+        if (idle_.empty()) [[unlikely]]
             return takeFresh();
         Slot* s = idle_.back();
         idle_.pop_back();
@@ -158,7 +158,12 @@ public:
     void Give(T* p) {
         Slot* s = slotOf(p);
         ++s->generation;
-        idle_.push_back(s);
+        // The idle list has room for every slot, so the growing append is never reached; it
+        // stays out of line so that the plain append saves no registers for it.
+        if (idle_.size() == idle_.capacity()) [[unlikely]]
+            appendGrowing(s);
+        else
+            idle_.push_back(s);
         GEMVALE_POISON(s->storage, sizeof(s->storage));
     }
 
@@ -219,8 +224,9 @@ private:
 
     // Hands out the next slot that was never taken, making a block when the last one is used
     // up. Fresh slots go out in address order and only while no slot is idle, so the blocks
-    // list the slots in the order of their first Take.
-    T* takeFresh() {
+    // list the slots in the order of their first Take. Out of line: a pool reaches it only
+    // while its peak grows, and inlined it would cost every Take of an idle object.
+    [[gnu::noinline]] T* takeFresh() {
         if (blocks_.empty() || fresh_ == blocks_.back().count)
             addBlock();
         Slot* s = static_cast<Slot*>(FreeListSlots::Reveal(blocks_.back().key)) + fresh_;
@@ -228,6 +234,10 @@ private:
         stamp(s);
         GEMVALE_UNPOISON(s->storage, sizeof(s->storage));
         return new (s->storage) T();
+    }
+
+    [[gnu::noinline]] void appendGrowing(Slot* s) {
+        idle_.push_back(s);
     }
 
     void addBlock() {

@@ -4,12 +4,10 @@
 
 namespace kestrel {
 
-void RefCount::removeRef() {
-    --refs_;
+void RefCount::lastRefGone() {
     if (refs_ < 0)
         throw Error("double free");
-    if (refs_ == 0)
-        dispose();
+    dispose();
 }
 
 }  // namespace kestrel

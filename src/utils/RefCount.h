@@ -16,13 +16,20 @@ public:
     virtual ~RefCount() = default;
 
     void addRef() { ++refs_; }
-    void removeRef();
+    void removeRef() {
+        if (--refs_ > 0)
+            return;
+        lastRefGone();
+    }
     int32_t refs() const { return refs_; }
 
 protected:
     virtual void dispose() {}
 
 private:
+    // The count reached 0 (dispose) or went below it (the error).
+    void lastRefGone();
+
     int32_t refs_ = 0;
 };
 

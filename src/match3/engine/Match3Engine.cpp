@@ -331,12 +331,6 @@ void Match3Engine::setCurrentTimestamp(int32_t timestamp) {
     timestamp_ = timestamp;
 }
 
-void Match3Engine::queueEvent(int32_t timestamp, Event* event) {
-    if (timestamp < timestamp_)
-        refuseEvent(timestamp, event);
-    queue_->add(timestamp, event);
-}
-
 void Match3Engine::refuseEvent(int32_t timestamp, Event* event) const {
     // The queue takes the event either way: a refused one is released at once.
     event->addRef();

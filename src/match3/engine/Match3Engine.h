@@ -153,7 +153,11 @@ public:
         needRestTrigger_ = true;
         needSpecialGeneration_ = true;
     }
-    void queueEvent(int32_t timestamp, Event* event);
+    void queueEvent(int32_t timestamp, Event* event) {
+        if (timestamp < timestamp_)
+            refuseEvent(timestamp, event);
+        queue_->add(timestamp, event);
+    }
     void addToScore(int32_t count) {
         score_ += count;
         roomScore += count;

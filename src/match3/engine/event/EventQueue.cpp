@@ -7,6 +7,15 @@
 
 namespace match3 {
 
+namespace {
+
+// Out of line, so that a push with room in the array saves no registers for the reallocation.
+[[gnu::noinline]] void AppendGrowing(std::vector<EventNode*>& events, EventNode* node) {
+    events.push_back(node);
+}
+
+}  // namespace
+
 bool EventQueue::Before(const EventNode* a, const EventNode* b) {
     if (a->tickAndLayer_ != b->tickAndLayer_)
         return a->tickAndLayer_ < b->tickAndLayer_;
@@ -34,11 +43,16 @@ void EventQueue::add(int32_t timestamp, Event* event) {
 }
 
 void EventQueue::push(EventNode* node) {
-    events_.push_back(node);
+    if (events_.size() == events_.capacity()) [[unlikely]]
+        AppendGrowing(events_, node);
+    else
+        events_.push_back(node);
     siftUp(node, events_.size() - 1, 0);
 }
 
-void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
+// The sifts and the root's removal are inlined into their few callers: every queued event
+// goes through one of each.
+[[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
     EventNode** const events = events_.data();
     while (index > top) {
         const size_t parent = (index - 1) / 2;
@@ -72,7 +86,7 @@ Event* EventQueue::takeMin() {
     return event;
 }
 
-void EventQueue::popRoot() {
+[[gnu::always_inline]] inline void EventQueue::popRoot() {
     EventNode* last = events_.back();
     events_.pop_back();
     if (!events_.empty()) {
@@ -145,7 +159,7 @@ void EventQueue::liftToRoot(size_t index) {
     place(node, index);
 }
 
-void EventQueue::siftDown(size_t index) {
+[[gnu::always_inline]] inline void EventQueue::siftDown(size_t index) {
     // The node stays out of the array until its place is found. The earlier children move up
     // into the hole all the way to a leaf, then the ones the node comes before move back down:
     // the keys along that path grow and are all different, so the node lands where sifting it

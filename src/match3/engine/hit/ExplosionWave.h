@@ -3,6 +3,7 @@
 // until the next step, it passes chips and covers arriving there to its source, which hits
 // them too. Pooled.
 
+#include <cstddef>
 #include <vector>
 
 #include "match3/engine/field/ICellTrigger.h"
@@ -27,6 +28,9 @@ public:
 
     // Registers on the cell and appends it; a missing cell is ignored.
     void add(EngineCell* cell);
+    // Room for as many cells, so that a pooled wave stops allocating once it held its largest
+    // step.
+    void reserve(size_t count) { cells_.reserve(count); }
     // Unregisters from the cells, last added first, and empties the list.
     void clear();
     // Hits every cell of the wave, in order, with the one descriptor through a fresh queue.

@@ -234,7 +234,8 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
     }
 }
 
-DragEquation::Point DragEquation::locate(int32_t v0) const {
+// Inline into both samplers: a sample is taken at every fall and every edge the flow adds.
+[[gnu::always_inline]] inline DragEquation::Point DragEquation::locate(int32_t v0) const {
     const int32_t last = static_cast<int32_t>(samples.size() / 3) - 1;
     if (last < 1 || stepV <= 0)
         return {};

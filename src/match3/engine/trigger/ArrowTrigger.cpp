@@ -25,6 +25,8 @@ ArrowTrigger* ArrowTrigger::Make(EngineCell* cell, int32_t colorMask, const Side
     arrow->type = type;
     arrow->hitSource = HitSource::Make(hitID, colorMask, tag, hitFlags, cell);
     arrow->wave = ExplosionWave::Make(arrow);
+    // The centre lane and, for a large arrow, the two beside it.
+    arrow->wave->reserve(3);
     arrow->travelsCount = 0;
     arrow->activeMask = 0;
     arrow->alive = false;

@@ -43,6 +43,17 @@ BombTrigger* BombTrigger::Make(EngineCell* cell, int32_t colorMask, const Explos
     bomb->hitSource = HitSource::Make(hitSourceId, colorMask, tag, hitFlags, cell);
     bomb->wave = ExplosionWave::Make(bomb);
     bomb->alreadyHitList.clear();
+    // Room for the largest step and for every cell the steps report, so that a pooled bomb
+    // grows its lists at most once for the pattern.
+    size_t largest = 1;
+    size_t total = 0;
+    for (const ExplosionWavePattern& w : pattern->waves()) {
+        const size_t cells = w.pattern ? w.pattern->pattern.size() : 0;
+        largest = cells > largest ? cells : largest;
+        total += cells;
+    }
+    bomb->wave->reserve(largest);
+    bomb->alreadyHitList.reserve(total);
     return bomb;
 }
 

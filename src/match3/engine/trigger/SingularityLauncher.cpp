@@ -26,6 +26,12 @@ int32_t MaskOf(const EngineColor* color) {
     return color ? color->colorMask : 0;
 }
 
+// The activation ticks of the schedule being built, kept between schedules.
+std::vector<int32_t>& activationScratch() {
+    static std::vector<int32_t> ticks;
+    return ticks;
+}
+
 }  // namespace
 
 void SingularityLauncher::constructTrigger(SingularityTrigger* trigger, SingularityConfig& config) {
@@ -73,7 +79,8 @@ SingularityLauncher::Times SingularityLauncher::buildSchedule(SingularityTrigger
 
     const auto n = static_cast<int32_t>(chips.size());
     const int32_t link = constants.TintLinkTime;
-    std::vector<int32_t> activation(static_cast<size_t>(n));
+    std::vector<int32_t>& activation = activationScratch();
+    activation.resize(static_cast<size_t>(n));
     int32_t t = 0;
     for (int32_t k = 0; k < n; ++k) {
         t += Sample(config.activation_seq, k - 1);
@@ -101,6 +108,8 @@ SingularityLauncher::Times SingularityLauncher::buildSchedule(SingularityTrigger
 
     const int32_t unlock =
         exploding ? last + constants.TintComboUnlockDelay : span + constants.TintUnlockDelay;
+    // Three actions a chip and the two of the end.
+    trigger.actions.reserve(trigger.actions.size() + 3 * static_cast<size_t>(n) + 2);
     for (int32_t k = 0; k < n; ++k) {
         Chip* chip = chips[static_cast<size_t>(k)];
         const int32_t linked = activation[static_cast<size_t>(k)];

@@ -255,4 +255,29 @@ private:
     const EngineColor* color_ = nullptr;
 };
 
+// Here rather than with the event: both read the chip's list head, and every event a chip
+// takes or runs goes through them.
+inline void EventChip::initialize(Chip* c) {
+    chip = c;
+    prevChipEvent = nullptr;
+    nextChipEvent = c->firstEvent;
+    if (c->firstEvent)
+        c->firstEvent->prevChipEvent = this;
+    c->firstEvent = this;
+}
+
+inline void EventChip::extract() {
+    if (!chip)
+        return;
+    if (prevChipEvent)
+        prevChipEvent->nextChipEvent = nextChipEvent;
+    else
+        chip->firstEvent = nextChipEvent;
+    if (nextChipEvent)
+        nextChipEvent->prevChipEvent = prevChipEvent;
+    nextChipEvent = nullptr;
+    prevChipEvent = nullptr;
+    chip = nullptr;
+}
+
 }  // namespace match3

@@ -4,29 +4,6 @@
 
 namespace match3 {
 
-void EventChip::initialize(Chip* c) {
-    chip = c;
-    prevChipEvent = nullptr;
-    nextChipEvent = c->firstEvent;
-    if (c->firstEvent)
-        c->firstEvent->prevChipEvent = this;
-    c->firstEvent = this;
-}
-
-void EventChip::extract() {
-    if (!chip)
-        return;
-    if (prevChipEvent)
-        prevChipEvent->nextChipEvent = nextChipEvent;
-    else
-        chip->firstEvent = nextChipEvent;
-    if (nextChipEvent)
-        nextChipEvent->prevChipEvent = prevChipEvent;
-    nextChipEvent = nullptr;
-    prevChipEvent = nullptr;
-    chip = nullptr;
-}
-
 void EventChip::cancel() {
     extract();
     removeFromQueue();

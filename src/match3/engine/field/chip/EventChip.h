@@ -10,7 +10,8 @@ class Chip;
 
 class EventChip : public Event {
 public:
-    // Unlinks the event from its chip's list and unbinds it; nothing when unbound.
+    // Unlinks the event from its chip's list and unbinds it; nothing when unbound. Defined
+    // in Chip.h, as is initialize.
     void extract();
     // extract, then out of the engine queue.
     void cancel();
