@@ -157,6 +157,7 @@ void Field::projectFallthrough(const CellSet& cells, int32_t row, int32_t column
 }
 
 void Field::toposort() {
+    subchipFlow.beforeRenumbering();
     cellList_.assign(cellSet.allCells().begin(), cellSet.allCells().end());
     for (EngineCell* cell : cellList_) {
         cell->topoOrder = -1;
