@@ -64,41 +64,44 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
 }
 
 // Touches the cell as a neighbour once between two resets of the marks: it validates its
-// neighbours, and a listed touch goes on the list.
-template <bool Listed>
+// neighbours, and a listed touch goes on the list. Only a magnet or a receiver cover validates
+// its neighbours, so on a field that never made one the validation is left out: it would call
+// nothing.
+template <bool Listed, bool Validates>
 void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list, EngineCell* cell) {
     if (!cell || cell->neighbourMark == mark)
         return;
     cell->neighbourMark = mark;
     if constexpr (Listed)
         list.push_back(cell);
-    cell->validateNeighbours(field);
+    if constexpr (Validates)
+        cell->validateNeighbours(field);
 }
 
-template <bool Listed>
+template <bool Listed, bool Validates>
 void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, int32_t r,
                  int32_t c) {
     const FieldFrame& frame = field.activeFrame;
     if (!frame.contains(r, c)) {
-        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r, c));
-        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r + 1, c));
-        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r, c + 1));
-        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r - 1, c));
-        TouchNeighbour<Listed>(field, mark, list, field.getActiveCell(r, c - 1));
+        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r, c));
+        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r + 1, c));
+        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r, c + 1));
+        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r - 1, c));
+        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r, c - 1));
         return;
     }
     // Inside the active frame each neighbour there is one stride away in the active grid.
     const int64_t columns = frame.columns();
     EngineCell* const* at = field.activeSlot(r, c);
-    TouchNeighbour<Listed>(field, mark, list, at[0]);
+    TouchNeighbour<Listed, Validates>(field, mark, list, at[0]);
     if (r < frame.maxRow)
-        TouchNeighbour<Listed>(field, mark, list, at[columns]);
+        TouchNeighbour<Listed, Validates>(field, mark, list, at[columns]);
     if (c < frame.maxColumn)
-        TouchNeighbour<Listed>(field, mark, list, at[1]);
+        TouchNeighbour<Listed, Validates>(field, mark, list, at[1]);
     if (r > frame.minRow)
-        TouchNeighbour<Listed>(field, mark, list, at[-columns]);
+        TouchNeighbour<Listed, Validates>(field, mark, list, at[-columns]);
     if (c > frame.minColumn)
-        TouchNeighbour<Listed>(field, mark, list, at[-1]);
+        TouchNeighbour<Listed, Validates>(field, mark, list, at[-1]);
 }
 
 }  // namespace
@@ -322,13 +325,16 @@ void Field::touchCell(EngineCell& cell) {
 }
 
 void Field::touchAround(int32_t r, int32_t c) {
-    TouchAround<true>(*this, neighbourMark_, touched_, r, c);
+    if (anyNeighbourCoverMade())
+        TouchAround<true, true>(*this, neighbourMark_, touched_, r, c);
+    else
+        TouchAround<true, false>(*this, neighbourMark_, touched_, r, c);
 }
 
 // A pass's own touches need no list: the marks are reset by stepping the mark, and the pass
 // scans only the cells it listed before.
 void Field::touchAroundUnlisted(int32_t r, int32_t c) {
-    TouchAround<false>(*this, neighbourMark_, touched_, r, c);
+    TouchAround<false, true>(*this, neighbourMark_, touched_, r, c);
 }
 
 bool Field::findIfCellIsProbablyLastGeneration(const EngineCell& cell) const {

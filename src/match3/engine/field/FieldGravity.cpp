@@ -164,6 +164,7 @@ void Field::toposort() {
     const uint64_t revision = CellEdge::Revision();
     if (topoCurrent_ && revision == topoRevision_)
         return;
+    subchipFlow.beforeRenumbering();
     const std::vector<EngineCell*>& cells = cellSet.allCells();
     bool loop = false;
     for (EngineCell* cell : cells) {

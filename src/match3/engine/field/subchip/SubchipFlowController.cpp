@@ -1,5 +1,7 @@
 #include "match3/engine/field/subchip/SubchipFlowController.h"
 
+#include <algorithm>
+
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
@@ -69,6 +71,42 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges)
     return true;
 }
 
+// Orders the listed nodes as the heap would hand them out. The heap gives out its highest
+// topological number first; with no two numbers equal, and none changed while the nodes waited
+// (see SubchipFlowController::queuePending), that order is the descending order of the numbers
+// whatever order the nodes came in. Equal numbers (cells not numbered yet) leave the order to the
+// heap: false.
+bool OrderPending(std::vector<SubchipCell*>& pending,
+                  std::vector<std::pair<int32_t, SubchipCell*>>& byTopoOrder) {
+    byTopoOrder.clear();
+    for (SubchipCell* node : pending)
+        byTopoOrder.emplace_back(node->fieldCell->topoOrder, node);
+    const size_t n = byTopoOrder.size();
+    // A pass mostly lists a few nodes: an insertion sort then, a full scan lists them all.
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i) {
+            const std::pair<int32_t, SubchipCell*> entry = byTopoOrder[i];
+            size_t j = i;
+            for (; j > 0 && byTopoOrder[j - 1].first < entry.first; --j)
+                byTopoOrder[j] = byTopoOrder[j - 1];
+            byTopoOrder[j] = entry;
+        }
+    } else {
+        std::sort(byTopoOrder.begin(), byTopoOrder.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    for (size_t i = 1; i < n; ++i) {
+        if (byTopoOrder[i].first == byTopoOrder[i - 1].first) {
+            byTopoOrder.clear();
+            return false;
+        }
+    }
+    for (SubchipCell* node : pending)
+        node->queueIndex = -1;
+    pending.clear();
+    return true;
+}
+
 }  // namespace
 
 int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
@@ -78,13 +116,13 @@ int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
 
 SubchipFlowController::~SubchipFlowController() {
     activeEdges_.clear();
-    queue_.clear();
+    clearQueue();
     for (size_t i = cells_.size(); i-- > 0;)
         cells_[i]->dispose();
 }
 
 void SubchipFlowController::reset() {
-    queue_.clear();
+    clearQueue();
     activeEdges_.clear();
     touched_.clear();
     usedEdges_.clear();
@@ -104,7 +142,7 @@ void SubchipFlowController::rebind() {
     edgesRevision_ = revision;
     if (IsBuiltFor(*this, field_, sameEdges)) {
         edgesMatched_ = true;
-        queue_.clear();
+        clearQueue();
         activeEdges_.clear();
         touched_.clear();
         usedEdges_.clear();
@@ -153,18 +191,77 @@ void SubchipFlowController::rebind() {
 void SubchipFlowController::fullscan() {
     for (SubchipCell* node : cells_) {
         if (node->fieldCell)
-            queue_.add(node);
+            enqueue(*node);
     }
 }
 
 void SubchipFlowController::invalidateCell(SubchipCell* cell) {
     if (!cell || !cell->fieldCell)
         return;
-    if (activeEdges_.getFirst()) {
+    // The tree holds candidates only once a node took a subchip (validateCell).
+    if (anySubchip_ && activeEdges_.getFirst()) {
         for (SubchipEdge* e = cell->outgoingEdge; e; e = e->nextOutgoing)
             activeEdges_.remove(e);
     }
-    queue_.add(cell);
+    enqueue(*cell);
+}
+
+// Until a node takes a subchip the pass only hands the queued nodes out (see fall): while the
+// heap is empty they are listed without its work. A heap that holds nodes takes the later ones
+// too, so that it hands out all of them as it would have.
+void SubchipFlowController::enqueue(SubchipCell& cell) {
+    if (anySubchip_ || !queue_.isEmpty()) {
+        queue_.add(&cell);
+        return;
+    }
+    if (cell.queueIndex >= 0)
+        return;
+    cell.queueIndex = static_cast<int32_t>(pending_.size());
+    pending_.push_back(&cell);
+}
+
+void SubchipFlowController::clearQueue() {
+    queue_.clear();
+    for (SubchipCell* node : pending_)
+        node->queueIndex = -1;
+    pending_.clear();
+}
+
+// The listed nodes go into the heap in the order they came, reading the topological numbers
+// their own adds would have read: the field renumbers its cells only after calling
+// beforeRenumbering, which brings them here first. The heap ends up as it would have been.
+void SubchipFlowController::queuePending() {
+    for (SubchipCell* node : pending_)
+        node->queueIndex = -1;
+    for (SubchipCell* node : pending_)
+        queue_.add(node);
+    pending_.clear();
+}
+
+void SubchipFlowController::noteSubchip() {
+    if (anySubchip_)
+        return;
+    anySubchip_ = true;
+    queuePending();
+}
+
+// Without a subchip no node reaches and no edge is a candidate: the pass hands out the queued
+// nodes and touches the field cells around each, in that order, and nothing else. The heap is
+// emptied first, as the pass would, before a touch can queue nodes for the next pass.
+void SubchipFlowController::touchPendingInTopoOrder() {
+    if (!OrderPending(pending_, byTopoOrder_))
+        queuePending();
+    while (SubchipCell* cell = queue_.removeMin())
+        touch(*cell);
+    for (const auto& entry : byTopoOrder_)
+        field_.touchAround(entry.second->row(), entry.second->column());
+    for (SubchipCell* cell : touched_) {
+        cell->touched = false;
+        field_.touchAround(cell->row(), cell->column());
+    }
+    field_.resetTouchedNeighbours();
+    touched_.clear();
+    byTopoOrder_.clear();
 }
 
 void SubchipFlowController::lockCell(SubchipCell& cell, int32_t time) {
@@ -267,15 +364,17 @@ void SubchipFlowController::touch(SubchipCell& cell) {
 }
 
 void SubchipFlowController::fall() {
+    // Until a node takes a subchip every node's reach stays none (see anySubchip_).
+    if (!anySubchip_) {
+        touchPendingInTopoOrder();
+        return;
+    }
     activeEdges_.clear();
     usedEdges_.clear();
     for (;;) {
         while (SubchipCell* cell = queue_.removeMin()) {
             touch(*cell);
-            // With no subchip taken since the rebind, the node's reach stays none and no edge
-            // can be a candidate: its validation would change nothing.
-            if (anySubchip_)
-                validateCell(*cell);
+            validateCell(*cell);
         }
         SubchipEdge* chosen = nullptr;
         for (auto* node = activeEdges_.getFirst(); node; node = node->getNext()) {

@@ -6,6 +6,7 @@
 // full scan with the field's, and runs its pass at the end of each of the field's own.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "match3/engine/field/subchip/SubcellFlowQueue.h"
@@ -43,7 +44,7 @@ public:
     // Takes the node's outgoing edges out of the candidate tree and queues it; nothing for
     // none or a node of a hole.
     void invalidateCell(SubchipCell* cell);
-    bool hasInvalidatedCells() const { return !queue_.isEmpty(); }
+    bool hasInvalidatedCells() const { return !queue_.isEmpty() || !pending_.empty(); }
     // Holds the node for the time (from now); a later release tick replaces an earlier one.
     void lockCell(SubchipCell& cell, int32_t time);
     void unlockCell(SubchipCell& cell);
@@ -52,7 +53,9 @@ public:
     void fall();
 
     // A node took a subchip (SubchipCell::setIncoming).
-    void noteSubchip() { anySubchip_ = true; }
+    void noteSubchip();
+    // The field is about to number its cells again (Field::toposort).
+    void beforeRenumbering() { queuePending(); }
 
     int32_t compareEdges(SubchipEdge* a, SubchipEdge* b);
     Field& field() const { return field_; }
@@ -70,6 +73,10 @@ private:
     void addEdge(SubchipEdge& edge);
     void fallOnEdge(SubchipEdge& edge);
     void touch(SubchipCell& cell);
+    void enqueue(SubchipCell& cell);
+    void clearQueue();
+    void queuePending();
+    void touchPendingInTopoOrder();
 
     Field& field_;
     int32_t baseRow_ = 0;
@@ -79,6 +86,10 @@ private:
     std::vector<SubchipCell*> cells_;
     ActiveEdgeTree activeEdges_{EdgeOrder{this}};
     SubcellFlowQueue queue_;
+    // While no node took a subchip and the heap is empty, the queued nodes in the order they
+    // came (queueIndex is the place here): the pass alone orders them (touchPendingInTopoOrder).
+    std::vector<SubchipCell*> pending_;
+    std::vector<std::pair<int32_t, SubchipCell*>> byTopoOrder_;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
     // The gravity edges' revision at the last rebind, and whether the nodes' edges were found
