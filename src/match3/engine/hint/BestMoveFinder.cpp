@@ -176,9 +176,11 @@ bool BestMoveFinder::process() {
         }
     }
     // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
-    // nothing a search reads: a tap of another cell is not evaluated.
+    // nothing a search reads: a tap of another cell is not evaluated. The taken board marks
+    // the cells without a chip plain, and the chip is still tested, so that a caller stepping a
+    // search over a board that changed meanwhile gets a stale answer rather than a crash.
     const Chip* chip = cell.currentChip;
-    if (!plain_[spot] && chip->willActivateFromSwap(*field_) &&
+    if (!plain_[spot] && chip && chip->willActivateFromSwap(*field_) &&
         field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         rank(scratch(), area.contains(r, c));
