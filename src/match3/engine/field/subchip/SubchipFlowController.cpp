@@ -107,6 +107,17 @@ bool OrderPending(std::vector<SubchipCell*>& pending,
     return true;
 }
 
+// The field cells around every node a pass validated look again at what arrived or left:
+// their covers now, the rest (match scan, validation) at the field's next pass.
+void TouchAroundTouched(Field& field, std::vector<SubchipCell*>& touched) {
+    for (SubchipCell* cell : touched) {
+        cell->touched = false;
+        field.touchAround(cell->row(), cell->column());
+    }
+    field.resetTouchedNeighbours();
+    touched.clear();
+}
+
 }  // namespace
 
 int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
@@ -255,12 +266,7 @@ void SubchipFlowController::touchPendingInTopoOrder() {
         touch(*cell);
     for (const auto& entry : byTopoOrder_)
         field_.touchAround(entry.second->row(), entry.second->column());
-    for (SubchipCell* cell : touched_) {
-        cell->touched = false;
-        field_.touchAround(cell->row(), cell->column());
-    }
-    field_.resetTouchedNeighbours();
-    touched_.clear();
+    TouchAroundTouched(field_, touched_);
     byTopoOrder_.clear();
 }
 
@@ -394,14 +400,7 @@ void SubchipFlowController::fall() {
             e->priority = landed->fallEndTimestamp;
     }
     usedEdges_.clear();
-    // The field cells around every node validated look again at what arrived or left: their
-    // covers now, the rest (match scan, validation) at the field's next pass.
-    for (SubchipCell* cell : touched_) {
-        cell->touched = false;
-        field_.touchAround(cell->row(), cell->column());
-    }
-    field_.resetTouchedNeighbours();
-    touched_.clear();
+    TouchAroundTouched(field_, touched_);
     activeEdges_.clear();
 }
 
