@@ -82,19 +82,8 @@ bool OrderPending(std::vector<SubchipCell*>& pending,
     for (SubchipCell* node : pending)
         byTopoOrder.emplace_back(node->fieldCell->topoOrder, node);
     const size_t n = byTopoOrder.size();
-    // A pass mostly lists a few nodes: an insertion sort then, a full scan lists them all.
-    if (n <= 16) {
-        for (size_t i = 1; i < n; ++i) {
-            const std::pair<int32_t, SubchipCell*> entry = byTopoOrder[i];
-            size_t j = i;
-            for (; j > 0 && byTopoOrder[j - 1].first < entry.first; --j)
-                byTopoOrder[j] = byTopoOrder[j - 1];
-            byTopoOrder[j] = entry;
-        }
-    } else {
-        std::sort(byTopoOrder.begin(), byTopoOrder.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
-    }
+    std::sort(byTopoOrder.begin(), byTopoOrder.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 1; i < n; ++i) {
         if (byTopoOrder[i].first == byTopoOrder[i - 1].first) {
             byTopoOrder.clear();
