@@ -1,5 +1,6 @@
 #include "match3/engine/field/CellEdge.h"
 
+#include "match3/engine/field/CellReadiness.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
@@ -107,10 +108,7 @@ void CellEdge::setWaterLink(CellEdge* edge) {
 }
 
 bool CellEdge::isSourceChipReady(Field& field) const {
-    // A source without a chip sends none: the call is spared for it.
-    if (source && source->incomingChip && source->isReadyToSendChip(field))
-        return true;
-    return generator_ && generator_->willGenerate(field, const_cast<CellEdge&>(*this));
+    return EdgeIsSourceChipReady(field, *this);
 }
 
 int32_t CellEdge::getOutgoingVelocity(Field& field) const {
@@ -133,39 +131,15 @@ void CellEdge::sendOutgoingVelocity(Field& field, int32_t velocity, int32_t time
 }
 
 bool CellEdge::isActive(Field& field) const {
-    const bool fed = (source && source->reachType != EngineCell::REACH_NONE) ||
-                     (generator_ && generator_->willGenerate(field, const_cast<CellEdge&>(*this)));
-    if (!fed)
-        return false;
-    if (derived && subEdge1 && subEdge1->target && field.isThroughBlocked(*subEdge1->target))
-        return false;
-    // Most boards have no plate: the field's flag spares them the call.
-    if (field.anyPlateAdded() && field.isEdgeCrossesPlate(*this))
-        return false;
-    // A weak edge crosses only from an inactive cell into an active one (isWeakEdgeCross).
-    if (type == &CellEdgeType::Weak && source && !source->active && field.isWeakEdgeCross(*this))
-        return false;
-    return !waterdisabled;
+    return EdgeIsActive(field, *this);
 }
 
-// Every test here is a query without side effects, so their order does not change the answer:
-// the target's two plain fields, which turn most candidates down, are read before the rest.
 bool CellEdge::isReadyToFall(Field& field) const {
-    if (!target || target->incomingChip || target->releaseTimestamp > 0)
-        return false;
-    // Without a producer the chip can only be the source's own: a source holding none sends
-    // nothing (isSourceChipReady).
-    if (!generator_ && (!source || !source->incomingChip))
-        return false;
-    return isActive(field) && isReadyToFallWhenActive(field);
+    return EdgeIsReadyToFall(field, *this);
 }
 
 bool CellEdge::isReadyToFallWhenActive(Field& field) const {
-    if (!target || !isSourceChipReady(field) || !target->isReadyToAcceptChip(field))
-        return false;
-    if (source && source->active && !target->active)
-        return source->currentChip && source->currentChip->canLeaveActiveFrame();
-    return true;
+    return EdgeIsReadyToFallWhenActive(field, *this);
 }
 
 void CellEdge::dispose() {

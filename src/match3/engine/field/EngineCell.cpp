@@ -2,6 +2,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/CellReadiness.h"
 #include "match3/engine/field/CellTriggerNode.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/ICellTrigger.h"
@@ -24,12 +25,6 @@ namespace match3 {
 namespace {
 void check(bool condition, const char* message) {
     Match3Engine::Assert(condition, message);
-}
-
-// isBlocked in place for the readiness tests, which the flow solver asks of every edge's cells.
-[[gnu::always_inline]] inline bool Blocked(const EngineCell& cell) {
-    return cell.disabled || cell.type == &CellType::Blocked || cell.covers.isAnyBlocker() ||
-           (cell.currentChip && cell.currentChip->isSolidifier());
 }
 }  // namespace
 
@@ -410,7 +405,7 @@ void EngineCell::setColorWeight(CellColorWeight* weight) {
 }
 
 bool EngineCell::isBlocked(Field&) const {
-    return Blocked(*this);
+    return CellIsBlocked(*this);
 }
 
 bool EngineCell::isSubchipBlocked(Field&) const {
@@ -418,14 +413,12 @@ bool EngineCell::isSubchipBlocked(Field&) const {
            (currentChip && currentChip->doesHoldSubchip());
 }
 
-// Queries only, so their order does not change the answers: the plain fields come first.
 bool EngineCell::isReadyToAcceptChip(Field&) const {
-    return !incomingChip && releaseTimestamp <= 0 && !Blocked(*this);
+    return CellIsReadyToAcceptChip(*this);
 }
 
 bool EngineCell::isReadyToSendChip(Field&) const {
-    return incomingChip && releaseTimestamp <= 0 && match == nullptr &&
-           incomingChip->isReadyToFall() && !Blocked(*this);
+    return CellIsReadyToSendChip(*this);
 }
 
 bool EngineCell::isChipFallingInto() const {

@@ -7,6 +7,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/CellReadiness.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
@@ -35,19 +36,10 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return false;
 }
 
-// CellEdge::isReadyToFall with its first test, on the target's plain fields, here: it turns
-// down most of the edges out of a validated cell without a call.
-bool IsReadyToFall(Field& field, const CellEdge& edge) {
-    const EngineCell* target = edge.target;
-    if (!target || target->incomingChip || target->releaseTimestamp > 0)
-        return false;
-    return edge.isReadyToFall(field);
-}
-
 // CellEdge::isReadyToFallWhenActive of an edge into the cell, which is neither blocked nor
 // expecting a chip: the target's part of the test is then its lock alone.
 bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge, const EngineCell& cell) {
-    if (!edge.isSourceChipReady(field) || cell.releaseTimestamp > 0)
+    if (!EdgeIsSourceChipReady(field, edge) || cell.releaseTimestamp > 0)
         return false;
     if (edge.source && edge.source->active && !cell.active)
         return edge.source->currentChip && edge.source->currentChip->canLeaveActiveFrame();
@@ -174,7 +166,7 @@ void Field::validateCellFlow(EngineCell& cell) {
     if (cell.fossilLink)
         tapFossil(cell);
     int32_t reach = EngineCell::REACH_NONE;
-    if (cell.isBlocked(*this)) {
+    if (CellIsBlocked(cell)) {
         reach = EngineCell::REACH_NONE;
     } else if (cell.incomingChip) {
         reach = EngineCell::REACH_SELF;
@@ -182,7 +174,7 @@ void Field::validateCellFlow(EngineCell& cell) {
         for (CellEdge* e = cell.ingoingFirst; e; e = e->nextIngoing) {
             if (e->source && e->source->reachType < 0)
                 throw EngineInternalError("invalid toposort");
-            if (!e->isActive(*this))
+            if (!EdgeIsActive(*this, *e))
                 continue;
             // Nothing in this loop blocks the cell or gives it a chip.
             if (IsReadyToFallIntoFreeCell(*this, *e, cell))
@@ -197,7 +189,7 @@ void Field::validateCellFlow(EngineCell& cell) {
         return;
     }
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (IsReadyToFall(*this, *e))
+        if (EdgeIsReadyToFall(*this, *e))
             addStrongEdge(*e);
     }
 }
@@ -216,7 +208,7 @@ void Field::validateFlow() {
         CellEdge* chosen = nullptr;
         for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
             CellEdge* e = node->key;
-            if (e->target && e->order == e->target->reachType && e->isReadyToFall(*this)) {
+            if (e->target && e->order == e->target->reachType && EdgeIsReadyToFall(*this, *e)) {
                 chosen = e;
                 break;
             }
