@@ -107,6 +107,12 @@ public:
 
     // Returns every node to the pool, children before parents.
     void clear() {
+        clear([](const K&) {});
+    }
+
+    // clear, handing each node's key to `visit` before the node goes back to the pool.
+    template <class Visit>
+    void clear(Visit&& visit) {
         Node* node = root_;
         root_ = nullptr;
         while (node) {
@@ -118,6 +124,7 @@ public:
                 Node* up = node->parent;
                 if (up)
                     (up->left == node ? up->left : up->right) = nullptr;
+                visit(node->key);
                 node->dispose();
                 node = up;
             }

@@ -112,17 +112,11 @@ bool CellEdge::isSourceChipReady(Field& field) const {
 }
 
 int32_t CellEdge::getOutgoingVelocity(Field& field) const {
-    if (generator_)
-        return generator_->getOutgoingVelocity(field);
-    if (source && source->incomingChip) {
-        source->incomingChip->resetVelocity(field);
-        return source->incomingChip->velocityEnd;
-    }
-    return 0;
+    return EdgeOutgoingVelocity(field, *this);
 }
 
 int32_t CellEdge::getOutgoingPriority(Field&) const {
-    return source && source->incomingChip ? source->incomingChip->getFallPriority() : 0;
+    return EdgeOutgoingPriority(*this);
 }
 
 void CellEdge::sendOutgoingVelocity(Field& field, int32_t velocity, int32_t timestamp) const {

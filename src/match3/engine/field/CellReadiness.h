@@ -1,9 +1,9 @@
 #pragma once
-// The readiness tests of cells and edges, inline: the flow solver asks them of every cell it
-// validates and of every edge it weighs, so that its loops make no call for the plain fields
-// that answer most of them. EngineCell's and CellEdge's members of the same names answer
-// through these. Every test is a query without side effects, so the order of its parts does
-// not change the answer: plain fields come before virtual calls.
+// The readiness tests of cells and edges and the keys of an edge, inline: the flow solver asks
+// them of every cell it validates and of every edge it weighs, so that its loops make no call
+// for the plain fields that answer most of them. EngineCell's and CellEdge's members of the
+// same names answer through these. Every test is a query without side effects, so the order of
+// its parts does not change the answer: plain fields come before virtual calls.
 
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
@@ -79,6 +79,23 @@ namespace match3 {
     if (!edge.generator() && (!edge.source || !edge.source->incomingChip))
         return false;
     return EdgeIsActive(field, edge) && EdgeIsReadyToFallWhenActive(field, edge);
+}
+
+// CellEdge::getOutgoingVelocity.
+[[gnu::always_inline]] inline int32_t EdgeOutgoingVelocity(Field& field, const CellEdge& edge) {
+    if (IEdgeGenerator* generator = edge.generator())
+        return generator->getOutgoingVelocity(field);
+    if (edge.source && edge.source->incomingChip) {
+        edge.source->incomingChip->resetVelocity(field);
+        return edge.source->incomingChip->velocityEnd;
+    }
+    return 0;
+}
+
+// CellEdge::getOutgoingPriority.
+[[gnu::always_inline]] inline int32_t EdgeOutgoingPriority(const CellEdge& edge) {
+    return edge.source && edge.source->incomingChip ? edge.source->incomingChip->getFallPriority()
+                                                    : 0;
 }
 
 }  // namespace match3

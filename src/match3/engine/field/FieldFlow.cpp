@@ -36,6 +36,20 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return false;
 }
 
+// Takes the cell's outgoing edges out of the ready-edge tree. Out of line: most invalidated
+// cells have none there, and their invalidation stays a short call.
+[[gnu::noinline]] void removeReadyOutgoingEdges(Field::ReadyEdgeTree& tree, EngineCell& cell) {
+    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+        if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
+            continue;
+        CellEdge* removed = nullptr;
+        if (tree.remove(e, &removed)) {
+            --removed->readyNodes;
+            --cell.readyOutgoingNodes;
+        }
+    }
+}
+
 // CellEdge::isReadyToFallWhenActive of an edge into the cell, which is neither blocked nor
 // expecting a chip: the target's part of the test is then its lock alone.
 bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge, const EngineCell& cell) {
@@ -46,13 +60,19 @@ bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge, const EngineC
     return true;
 }
 
+// The read of readEdgeKeys, out of line: the tree's descents test at every node whether the
+// node's keys are read already, and that test alone stays in their loops.
+[[gnu::noinline]] void readOutgoingKeys(Field& field, CellEdge& edge) {
+    edge.keptVelocity = EdgeOutgoingVelocity(field, edge);
+    edge.keptPriority = EdgeOutgoingPriority(edge);
+}
+
 void clearReadyEdges(Field::ReadyEdgeTree& tree) {
-    for (auto* node = tree.getFirst(); node; node = node->getNext()) {
-        node->key->readyNodes = 0;
-        if (EngineCell* source = node->key->source)
+    tree.clear([](CellEdge* edge) {
+        edge->readyNodes = 0;
+        if (EngineCell* source = edge->source)
             source->readyOutgoingNodes = 0;
-    }
-    tree.clear();
+    });
 }
 
 // Touches the cell as a neighbour once between two resets of the marks: it validates its
@@ -101,17 +121,8 @@ void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, in
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
     subchipFlow.invalidateCell(cell.subchipCell);
-    if (cell.readyOutgoingNodes == 0)
-        return;
-    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
-            continue;
-        CellEdge* removed = nullptr;
-        if (strongEdges_.remove(e, &removed)) {
-            --removed->readyNodes;
-            --cell.readyOutgoingNodes;
-        }
-    }
+    if (cell.readyOutgoingNodes != 0)
+        removeReadyOutgoingEdges(strongEdges_, cell);
 }
 
 // A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
@@ -127,8 +138,7 @@ void Field::invalidateCell(EngineCell& cell) {
 void Field::readEdgeKeys(CellEdge& edge) {
     if (flowStretch_ != 0 && edge.keysStretch == flowStretch_)
         return;
-    edge.keptVelocity = edge.getOutgoingVelocity(*this);
-    edge.keptPriority = edge.getOutgoingPriority(*this);
+    readOutgoingKeys(*this, edge);
     edge.keysStretch = flowStretch_;
 }
 
