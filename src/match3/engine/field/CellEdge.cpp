@@ -41,6 +41,7 @@ CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeT
     edge->blockTime = 0;
     edge->readyNodes = 0;
     edge->keysStretch = 0;
+    edge->readyRound = 0;
     edge->order = type.order * 10;
     if (source) {
         edge->prevOutgoing = source->outgoingLast;

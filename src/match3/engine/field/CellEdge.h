@@ -84,6 +84,9 @@ public:
     int32_t keptVelocity = 0;
     int32_t keptPriority = 0;
     uint64_t keysStretch = 0;
+    // The field's flow round in which the flow solver last found the edge ready to fall, 0 once
+    // its source's reach changed after that (Field::validateFlow).
+    uint64_t readyRound = 0;
 
 protected:
     void dispose() override;

@@ -546,7 +546,8 @@ private:
     // Every generator node re-derives its colour weights, then every pseudo generator.
     void adjustGenerators();
     void touchCell(EngineCell& cell);
-    void validateCellFlow(EngineCell& cell);
+    // Inline in the flow pass, its only caller (every queued cell comes through it).
+    inline void validateCellFlow(EngineCell& cell);
     void addStrongEdge(CellEdge& edge);
     void fallOnEdge(CellEdge& edge);
     void doFall(Chip& chip, CellEdge& edge);
@@ -628,6 +629,11 @@ private:
     // The number of the current stretch of a flow pass (see readEdgeKeys), 0 outside one.
     uint64_t flowStretch_ = 0;
     uint64_t lastFlowStretch_ = 0;
+
+    // The number of the current round of a flow pass: the part of the pass between its start or
+    // a fall and the next fall, in which nothing changes but the cells' reach values and the
+    // solver's own records (see validateFlow).
+    uint64_t flowRound_ = 0;
 
     void beginFlowStretch() { flowStretch_ = ++lastFlowStretch_; }
     void endFlowStretch() { flowStretch_ = 0; }

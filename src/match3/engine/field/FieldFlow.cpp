@@ -150,8 +150,10 @@ int32_t Field::compareEdges(CellEdge* a, CellEdge* b) {
     return compareReadEdges(*a, *b);
 }
 
+// Called for an edge just found ready to fall.
 void Field::addStrongEdge(CellEdge& edge) {
     const int32_t now = engine_.timestamp();
+    edge.readyRound = flowRound_;
     // The tree's descent reads the edge's keys at its first comparison; read here, they give
     // the velocity too, as within a stretch a second read gives the same values.
     readEdgeKeys(edge);
@@ -170,7 +172,7 @@ void Field::addStrongEdge(CellEdge& edge) {
     }
 }
 
-void Field::validateCellFlow(EngineCell& cell) {
+[[gnu::always_inline]] inline void Field::validateCellFlow(EngineCell& cell) {
     const int32_t old = cell.reachType;
     // Most cells lie over no fossil: the test here spares them the call.
     if (cell.fossilLink)
@@ -194,8 +196,10 @@ void Field::validateCellFlow(EngineCell& cell) {
     }
     cell.reachType = reach;
     if (reach != old) {
-        for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing)
+        for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+            e->readyRound = 0;
             flowQueue_.add(e->target);
+        }
         return;
     }
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
@@ -204,7 +208,14 @@ void Field::validateCellFlow(EngineCell& cell) {
     }
 }
 
+// The walk trusts an edge found ready in the current round: within a round the validations
+// write only reach values, edge keys and block times, the tree, the queue and the touch list,
+// and of those a readiness test reads only the source's reach (isActive), whose change takes
+// the mark off the edges out of the cell. So the test would give its answer again. A round
+// ends before each fall and with the pass; a fall's side effects (and whatever runs between
+// passes) may change any readiness.
 void Field::validateFlow() {
+    ++flowRound_;
     clearReadyEdges(strongEdges_);
     usedEdges_.clear();
     for (;;) {
@@ -218,7 +229,8 @@ void Field::validateFlow() {
         CellEdge* chosen = nullptr;
         for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
             CellEdge* e = node->key;
-            if (e->target && e->order == e->target->reachType && EdgeIsReadyToFall(*this, *e)) {
+            if (e->target && e->order == e->target->reachType &&
+                (e->readyRound == flowRound_ || EdgeIsReadyToFall(*this, *e))) {
                 chosen = e;
                 break;
             }
@@ -227,6 +239,7 @@ void Field::validateFlow() {
             endFlowStretch();
             break;
         }
+        ++flowRound_;
         fallOnEdge(*chosen);
     }
     while (!usedEdges_.empty()) {
