@@ -37,9 +37,11 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 }
 
 // Takes the cell's outgoing edges out of the ready-edge tree. Out of line: most invalidated
-// cells have none there, and their invalidation stays a short call.
+// cells have none there, and their invalidation stays a short call. The count of the cell's
+// nodes is the sum of its edges' counts, and a node's twin leaves from the same cell: once the
+// count is 0, no edge left in the walk may hold a node, and the walk ends.
 [[gnu::noinline]] void removeReadyOutgoingEdges(Field::ReadyEdgeTree& tree, EngineCell& cell) {
-    for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+    for (CellEdge* e = cell.outgoingFirst; e && cell.readyOutgoingNodes != 0; e = e->nextOutgoing) {
         if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
             continue;
         CellEdge* removed = nullptr;
