@@ -123,6 +123,18 @@ TEST(RBTreeTest, RemoveCases) {
     EXPECT_EQ(tree.getRoot()->left->right->left, nullptr);
 }
 
+TEST(RBTreeTest, ClearHandsEveryKeyToTheVisitorChildrenFirst) {
+    IntTree tree(compareInts);
+    for (int key : {50, 30, 70, 20, 40, 60})
+        tree.put(key, "");
+    const size_t idleBefore = IntTree::Node::idleCount();
+    std::vector<int> visited;
+    tree.clear([&](const int& key) { visited.push_back(key); });
+    EXPECT_EQ(visited, (std::vector<int>{20, 40, 30, 60, 70, 50}));
+    EXPECT_EQ(tree.getFirst(), nullptr);
+    EXPECT_EQ(IntTree::Node::idleCount(), idleBefore + 6);
+}
+
 TEST(RBTreeTest, NodesCycleThroughThePool) {
     using SharedTree = RBTree<int, std::shared_ptr<int>>;
     SharedTree tree(compareInts);
