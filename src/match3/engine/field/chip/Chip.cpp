@@ -735,6 +735,10 @@ void Chip::takeCoversFrom(Field& field, EngineCell& cell) {
 }
 
 void Chip::dropCoversTo(Field& field, EngineCell& cell) {
+    // Asked at every cell change, nearly always without a cover: that answer comes before the
+    // registers of the loop are saved.
+    if (!own_covers) [[likely]]
+        return;
     while (Cover* cover = own_covers) {
         own_covers = cover->next;
         cover->next = nullptr;
