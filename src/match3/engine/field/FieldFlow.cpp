@@ -304,7 +304,7 @@ void Field::fallOnEdge(CellEdge& edge) {
         Chip* made = generator->generate(*this, edge, chip);
         if (made && made != chip) {
             doFall(*made, edge);
-            listener().onChipGenerated(made, &edge);
+            engine_.listener().onChipGenerated(made, &edge);
             return;
         }
     }
@@ -314,7 +314,7 @@ void Field::fallOnEdge(CellEdge& edge) {
     // producer's velocity, the cell and covers a chip leaves behind): the stretch stays ended.
     const bool plain = !edge.generator() && edge.source->active && edge.target->active;
     doFall(*chip, edge);
-    listener().onChipFalls(chip, &edge);
+    engine_.listener().onChipFalls(chip, &edge);
     if (!plain)
         return;
     flowStretch_ = stretch;

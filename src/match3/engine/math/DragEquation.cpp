@@ -232,9 +232,24 @@ void DragEquation::unsafeSolve(double acceleration, double maxVelocity, double d
         samples.push_back(roundHalfUp(th * divisorT));
         samples.push_back(v);
     }
+    keepStarts();
 }
 
-// Inline into both samplers: a sample is taken at every fall and every edge the flow adds.
+void DragEquation::keepStarts() {
+    starts_.fill({NoStart, interpolated(NoStart)});
+    int32_t v0 = 0;
+    // The chain grows toward maxV; it ends where a velocity comes again (its arrival velocity is
+    // itself) or at a quarter of the slots, which falls of that many cells hardly reach.
+    for (size_t n = 0; n < StartSlots / 4 && !findStart(v0); ++n) {
+        size_t slot = StartSlot(v0);
+        while (starts_[slot].v0 != NoStart)
+            slot = (slot + 1) % StartSlots;
+        starts_[slot] = {v0, interpolated(v0)};
+        v0 = starts_[slot].sample.v;
+    }
+}
+
+// Inline into the samplers: a sample is taken at every fall and every edge the flow adds.
 [[gnu::always_inline]] inline DragEquation::Point DragEquation::locate(int32_t v0) const {
     const int32_t last = static_cast<int32_t>(samples.size() / 3) - 1;
     if (last < 1 || stepV <= 0)
@@ -256,16 +271,24 @@ int32_t DragEquation::interpolate(const Point& point, int32_t column) const {
     return static_cast<int32_t>((a * point.g + b * point.f) / stepV);
 }
 
-DragEqSample& DragEquation::sample(int32_t v0, DragEqSample& out) const {
+DragEqSample DragEquation::interpolated(int32_t v0) const {
     const Point point = locate(v0);
+    DragEqSample out;
     out.t = interpolate(point, 0);
     out.half_t = interpolate(point, 1);
     out.v = interpolate(point, 2);
     return out;
 }
 
+DragEqSample& DragEquation::sample(int32_t v0, DragEqSample& out) const {
+    const Start* kept = findStart(v0);
+    out = kept ? kept->sample : interpolated(v0);
+    return out;
+}
+
 int32_t DragEquation::sampleTime(int32_t v0) const {
-    return interpolate(locate(v0), 0);
+    const Start* kept = findStart(v0);
+    return kept ? kept->sample.t : interpolate(locate(v0), 0);
 }
 
 }  // namespace match3

@@ -3,6 +3,9 @@
 // reals when the constants are parsed, for start velocities 0, stepV, 2 stepV ... maxV.
 // During play a fall is only looked up and interpolated in integers.
 
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +47,29 @@ public:
     static double velocityAt(double tau, double vt, double v0, double t);
 
 private:
+    // A start velocity with its interpolated sample; an empty slot holds NoStart with the first
+    // point, which is also the sample of that velocity (any below 0 takes the first point).
+    struct Start {
+        int32_t v0 = NoStart;
+        DragEqSample sample;
+    };
+    static constexpr int32_t NoStart = INT32_MIN;
+    static constexpr size_t StartSlots = 128;
+    static size_t StartSlot(int32_t v0) { return (static_cast<uint32_t>(v0) * 0x9E3779B1u) >> 25; }
+    // The kept start of v0, none when it is not kept.
+    const Start* findStart(int32_t v0) const {
+        for (size_t slot = StartSlot(v0);; slot = (slot + 1) % StartSlots) {
+            const Start& start = starts_[slot];
+            if (start.v0 == v0)
+                return &start;
+            if (start.v0 == NoStart)
+                return nullptr;
+        }
+    }
+    // Keeps the starts of the chain from rest (unsafeSolve).
+    void keepStarts();
+    DragEqSample interpolated(int32_t v0) const;
+
     // Where v0 lies in the table: the point below it (none for an unusable table) and the
     // weights of the two points, whose sum is stepV; the three columns share it.
     struct Point {
@@ -53,6 +79,13 @@ private:
     };
     Point locate(int32_t v0) const;
     int32_t interpolate(const Point& point, int32_t column) const;
+
+    // A fall starts from rest or at the arrival velocity of a fall before it (of the chip itself,
+    // of a leader it keeps up with, of a generator's last chip), so nearly every lookup is of one
+    // short chain of velocities: 0, the arrival velocity from 0, the arrival from that... Their
+    // samples are kept here, hashed by velocity and probed in turn up to an empty slot; the chain
+    // fills at most a quarter of the slots. A kept sample is the interpolation's.
+    std::array<Start, StartSlots> starts_{};
 };
 
 }  // namespace match3

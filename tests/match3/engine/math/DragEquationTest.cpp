@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "../EngineConstantsGolden.h"
@@ -112,6 +114,54 @@ TEST(DragEquationTest, TerminalVelocityIsLoweredToAMultipleAndTablesMatchTheGold
                             (static_cast<int64_t>(eq.samples[9]) * (eq.stepV - eq.stepV / 2) +
                              static_cast<int64_t>(eq.samples[12]) * (eq.stepV / 2)) /
                             eq.stepV));
+}
+
+// The interpolation as written: the two points around v0, weighted, truncated toward zero.
+std::vector<int32_t> referenceSample(const DragEquation& eq, int64_t v0) {
+    const int64_t last = static_cast<int64_t>(eq.samples.size() / 3) - 1;
+    int64_t i = v0 > 0 ? v0 / eq.stepV : 0;
+    int64_t f = v0 > 0 ? v0 - eq.stepV * i : 0;
+    if (i >= last) {
+        i = last - 1;
+        f = eq.stepV;
+    }
+    std::vector<int32_t> out;
+    for (size_t column = 0; column < 3; ++column) {
+        const int64_t a = eq.samples[static_cast<size_t>(i) * 3 + column];
+        const int64_t b = eq.samples[static_cast<size_t>(i + 1) * 3 + column];
+        out.push_back(static_cast<int32_t>((a * (eq.stepV - f) + b * f) / eq.stepV));
+    }
+    return out;
+}
+
+// The starts of the falls that follow each other from rest are kept with their samples; they
+// and the velocities around them sample as the interpolation does, also beyond the kept part
+// of the chain and in a table re-solved with other constants.
+TEST(DragEquationTest, KeptStartsSampleAsTheInterpolation) {
+    DragEquation eq;
+    for (const double acceleration : {60.0, 35.0}) {
+        eq.unsafeSolve(acceleration, 15.0, 1, 1000, 10000, 10000);
+        int32_t v0 = 0;
+        for (int32_t fall = 0; fall < 60; ++fall) {
+            for (const int32_t v : {v0 - 1, v0, v0 + 1}) {
+                DragEqSample s;
+                eq.sample(v, s);
+                ASSERT_EQ((std::vector<int32_t>{s.t, s.half_t, s.v}), referenceSample(eq, v))
+                    << "acceleration " << acceleration << " v0 " << v;
+                ASSERT_EQ(eq.sampleTime(v), s.t) << v;
+            }
+            DragEqSample next;
+            v0 = eq.sample(v0, next).v;
+        }
+        EXPECT_GT(v0, eq.maxV - eq.stepV);
+    }
+    DragEquation unsolved;
+    for (const int32_t v : {INT32_MIN, -1, 0, 84664}) {
+        DragEqSample s;
+        unsolved.sample(v, s);
+        EXPECT_EQ((std::vector<int32_t>{s.t, s.half_t, s.v}), (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_EQ(unsolved.sampleTime(v), 0);
+    }
 }
 
 TEST(TimeDragEquationTest, TablesMatchTheGoldenAndLookupsKeepTheirRules) {

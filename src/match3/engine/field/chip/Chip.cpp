@@ -631,7 +631,8 @@ void Chip::fallChangeCell(Field& field) {
     notifyCellChange(currentCell, targetCell);
     if (currentCell)
         onLeaveCell(*currentCell);
-    if (currentCell && targetCell) {
+    // Most cells hold no cover: the test spares them the search for a frozen one.
+    if (currentCell && targetCell && currentCell->covers.hasAny()) {
         if (Cover* frozen = currentCell->covers.find(CoverLayer::Frozen)) {
             currentCell->covers.extract(field, frozen);
             targetCell->putCover(field, frozen);
@@ -641,7 +642,7 @@ void Chip::fallChangeCell(Field& field) {
     EngineCell* old = currentCell;
     currentCell = targetCell;
     dropCoversTo(field, *targetCell);
-    field.listener().onChipMoved(this, old, targetCell);
+    field.engine().listener().onChipMoved(this, old, targetCell);
     onEnterCell(*currentCell);
     targetCell->arriveIncomingChip();
     targetCell->notifyCellTriggers(field);
@@ -734,6 +735,10 @@ void Chip::takeCoversFrom(Field& field, EngineCell& cell) {
 }
 
 void Chip::dropCoversTo(Field& field, EngineCell& cell) {
+    // Asked at every cell change, nearly always without a cover: that answer comes before the
+    // registers of the loop are saved.
+    if (!own_covers) [[likely]]
+        return;
     while (Cover* cover = own_covers) {
         own_covers = cover->next;
         cover->next = nullptr;

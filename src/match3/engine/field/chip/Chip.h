@@ -266,6 +266,17 @@ inline void EventChip::initialize(Chip* c) {
     c->firstEvent = this;
 }
 
+// Here as well, so that a fall's two events are made inline with it.
+inline EventChipFall* EventChipFall::Make(int32_t type, EngineCell* cell, Chip* chip,
+                                          EngineCell* source) {
+    EventChipFall* event = kestrel::FreeList<EventChipFall>::Immortal().Take();
+    event->initialize(chip);
+    event->type = type;
+    event->cell_ = cell;
+    event->source_ = source;
+    return event;
+}
+
 inline void EventChip::extract() {
     if (!chip)
         return;

@@ -7,15 +7,6 @@
 
 namespace match3 {
 
-EventChipFall* EventChipFall::Make(int32_t type, EngineCell* cell, Chip* chip, EngineCell* source) {
-    EventChipFall* event = kestrel::FreeList<EventChipFall>::Immortal().Take();
-    event->initialize(chip);
-    event->type = type;
-    event->cell_ = cell;
-    event->source_ = source;
-    return event;
-}
-
 void EventChipFall::process(Match3Engine& engine, int32_t) {
     Chip* c = chip;
     extract();

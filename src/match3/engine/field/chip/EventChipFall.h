@@ -18,7 +18,7 @@ public:
     static constexpr int32_t FinishMoveFrame = 2;
 
     // An event of the type for the chip, linked at the head of its event list; the caller
-    // queues it.
+    // queues it. Defined in Chip.h.
     static EventChipFall* Make(int32_t type, EngineCell* cell, Chip* chip, EngineCell* source);
 
     int32_t getLayer() const override { return LAYER_FALL; }
