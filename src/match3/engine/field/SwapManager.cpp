@@ -143,16 +143,25 @@ void SwapManager::scanShape(EngineCell& cell, InteractEvaluation& evaluation) {
     });
 }
 
+bool SwapManager::matchesThrough(EngineCell& cell) {
+    MatchScanner& scanner = field_.matchScanner;
+    MatchScanner::Batch batch(scanner);
+    scanner.scanMatchesAround(cell);
+    return scanner.hasMatch();
+}
+
 InteractEvaluation& SwapManager::evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
-                                              int32_t toColumn, InteractEvaluation* out) {
+                                              int32_t toColumn, InteractEvaluation* out,
+                                              Matches matches) {
     size_t fromShapes = 0;
     return evaluateSwapInto(fromRow, fromColumn, toRow, toColumn,
-                            out ? *out : InteractEvaluation::GetTemp(), fromShapes);
+                            out ? *out : InteractEvaluation::GetTemp(), fromShapes, matches);
 }
 
 InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromColumn,
                                                   int32_t toRow, int32_t toColumn,
-                                                  InteractEvaluation& e, size_t& fromShapes) {
+                                                  InteractEvaluation& e, size_t& fromShapes,
+                                                  Matches matches) {
     e.initialize().setSwap(fromRow, fromColumn, toRow, toColumn);
     // In 64 bits: positions far apart must not wrap into neighbours.
     const int64_t distance =
@@ -179,13 +188,23 @@ InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromC
         e.setActivates(fromChip);
     if (toChip && toChip->willActivateFromSwap(field_))
         e.setActivates(toChip);
-    {
+    bool matched = matches == Matches::Known;
+    if (matches == Matches::Listed) {
         TemporarySwap exchanged(from, to);
         scanShape(from, e);
         fromShapes = e.shapes.size();
         scanShape(to, e);
+        matched = !e.shapes.empty();
+    } else if (matched || e.combo || !e.activates.empty()) {
+        // The swap is valid whatever the scans find. Every scan batch on one board leaves the
+        // scanner alike (its locks taken, no recorded cell, best shape or tint), so an empty
+        // one stands for the two.
+        MatchScanner::Batch batch(field_.matchScanner);
+    } else {
+        TemporarySwap exchanged(from, to);
+        matched = matchesThrough(from) || matchesThrough(to);
     }
-    if (e.shapes.empty() && !e.combo && e.activates.empty())
+    if (!matched && !e.combo && e.activates.empty())
         return e.reject(MoveFailReason::NoMatch);
     return e.setValid();
 }
@@ -193,9 +212,10 @@ InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromC
 InteractEvaluation& SwapManager::evaluateSwapBothWays(int32_t fromRow, int32_t fromColumn,
                                                       int32_t toRow, int32_t toColumn,
                                                       InteractEvaluation& out,
-                                                      InteractEvaluation& reverse) {
+                                                      InteractEvaluation& reverse,
+                                                      Matches matches) {
     size_t fromShapes = 0;
-    evaluateSwapInto(fromRow, fromColumn, toRow, toColumn, out, fromShapes);
+    evaluateSwapInto(fromRow, fromColumn, toRow, toColumn, out, fromShapes, matches);
     if (!out.valid)
         return out;
     // Every check of a valid swap reads both cells alike, and the match scans run around both
