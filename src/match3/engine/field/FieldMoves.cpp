@@ -27,8 +27,9 @@ void Field::clearSwapArea() {
 }
 
 void Field::swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn) {
-    const InteractEvaluation& evaluation =
-        swapManager.evaluateSwap(fromRow, fromColumn, toRow, toColumn);
+    // Only the combo is read here.
+    const InteractEvaluation& evaluation = swapManager.evaluateSwap(
+        fromRow, fromColumn, toRow, toColumn, nullptr, SwapManager::Matches::Detected);
     swapSubmitLock = engine_.timestamp() + constants().SwapMoveLock;
     clearSwapArea();
     EngineCell* fromCell = getActiveCell(fromRow, fromColumn);

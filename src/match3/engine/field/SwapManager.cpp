@@ -118,15 +118,19 @@ private:
     EngineCell& b_;
 };
 
+// The reason of cellFailReason for the active cell of a position, or none.
+const MoveCellFailReason* failReasonOf(Field& field, const EngineCell* cell) {
+    if (!cell)
+        return &MoveCellFailReason::NoCell;
+    if (!cell->canSwap(field))
+        return &MoveCellFailReason::Locked;
+    return nullptr;
+}
+
 }  // namespace
 
 const MoveCellFailReason* SwapManager::cellFailReason(int32_t row, int32_t column) const {
-    EngineCell* cell = field_.getActiveCell(row, column);
-    if (!cell)
-        return &MoveCellFailReason::NoCell;
-    if (!cell->canSwap(field_))
-        return &MoveCellFailReason::Locked;
-    return nullptr;
+    return failReasonOf(field_, field_.getActiveCell(row, column));
 }
 
 void SwapManager::scanShape(EngineCell& cell, InteractEvaluation& evaluation) {
@@ -143,16 +147,25 @@ void SwapManager::scanShape(EngineCell& cell, InteractEvaluation& evaluation) {
     });
 }
 
+bool SwapManager::matchesThrough(EngineCell& cell) {
+    MatchScanner& scanner = field_.matchScanner;
+    MatchScanner::Batch batch(scanner);
+    scanner.scanMatchesAround(cell);
+    return scanner.hasMatch();
+}
+
 InteractEvaluation& SwapManager::evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
-                                              int32_t toColumn, InteractEvaluation* out) {
+                                              int32_t toColumn, InteractEvaluation* out,
+                                              Matches matches) {
     size_t fromShapes = 0;
     return evaluateSwapInto(fromRow, fromColumn, toRow, toColumn,
-                            out ? *out : InteractEvaluation::GetTemp(), fromShapes);
+                            out ? *out : InteractEvaluation::GetTemp(), fromShapes, matches);
 }
 
 InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromColumn,
                                                   int32_t toRow, int32_t toColumn,
-                                                  InteractEvaluation& e, size_t& fromShapes) {
+                                                  InteractEvaluation& e, size_t& fromShapes,
+                                                  Matches matches) {
     e.initialize().setSwap(fromRow, fromColumn, toRow, toColumn);
     // In 64 bits: positions far apart must not wrap into neighbours.
     const int64_t distance =
@@ -161,12 +174,14 @@ InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromC
         return e.reject(MoveFailReason::NotNear);
     if (!restriction_.canSwap(fromRow, fromColumn, toRow, toColumn))
         return e.reject(MoveFailReason::OutsideRestrictions);
-    const MoveCellFailReason* reason1 = cellFailReason(fromRow, fromColumn);
-    const MoveCellFailReason* reason2 = cellFailReason(toRow, toColumn);
+    EngineCell* fromCell = field_.getActiveCell(fromRow, fromColumn);
+    EngineCell* toCell = field_.getActiveCell(toRow, toColumn);
+    const MoveCellFailReason* reason1 = failReasonOf(field_, fromCell);
+    const MoveCellFailReason* reason2 = failReasonOf(field_, toCell);
     if (reason1 || reason2)
         return e.rejectWithCells(MoveFailReason::NotSwappable, reason1, reason2);
-    EngineCell& from = *field_.getActiveCell(fromRow, fromColumn);
-    EngineCell& to = *field_.getActiveCell(toRow, toColumn);
+    EngineCell& from = *fromCell;
+    EngineCell& to = *toCell;
     Chip* fromChip = from.currentChip;
     Chip* toChip = to.currentChip;
     if (!fromChip && !toChip)
@@ -179,13 +194,23 @@ InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromC
         e.setActivates(fromChip);
     if (toChip && toChip->willActivateFromSwap(field_))
         e.setActivates(toChip);
-    {
+    bool matched = matches == Matches::Known;
+    if (matches == Matches::Listed) {
         TemporarySwap exchanged(from, to);
         scanShape(from, e);
         fromShapes = e.shapes.size();
         scanShape(to, e);
+        matched = !e.shapes.empty();
+    } else if (matched || e.combo || !e.activates.empty()) {
+        // The swap is valid whatever the scans find. Every scan batch on one board leaves the
+        // scanner alike (its locks taken, no recorded cell, best shape or tint), so an empty
+        // one stands for the two.
+        MatchScanner::Batch batch(field_.matchScanner);
+    } else {
+        TemporarySwap exchanged(from, to);
+        matched = matchesThrough(from) || matchesThrough(to);
     }
-    if (e.shapes.empty() && !e.combo && e.activates.empty())
+    if (!matched && !e.combo && e.activates.empty())
         return e.reject(MoveFailReason::NoMatch);
     return e.setValid();
 }
@@ -193,9 +218,10 @@ InteractEvaluation& SwapManager::evaluateSwapInto(int32_t fromRow, int32_t fromC
 InteractEvaluation& SwapManager::evaluateSwapBothWays(int32_t fromRow, int32_t fromColumn,
                                                       int32_t toRow, int32_t toColumn,
                                                       InteractEvaluation& out,
-                                                      InteractEvaluation& reverse) {
+                                                      InteractEvaluation& reverse,
+                                                      Matches matches) {
     size_t fromShapes = 0;
-    evaluateSwapInto(fromRow, fromColumn, toRow, toColumn, out, fromShapes);
+    evaluateSwapInto(fromRow, fromColumn, toRow, toColumn, out, fromShapes, matches);
     if (!out.valid)
         return out;
     // Every check of a valid swap reads both cells alike, and the match scans run around both
@@ -243,12 +269,13 @@ bool SwapManager::reachesMatchScans(int32_t fromRow, int32_t fromColumn, int32_t
                                     int32_t toColumn) const {
     const int64_t distance =
         std::llabs(int64_t{fromRow} - toRow) + std::llabs(int64_t{fromColumn} - toColumn);
-    if (distance != 1 || !restriction_.canSwap(fromRow, fromColumn, toRow, toColumn) ||
-        cellFailReason(fromRow, fromColumn) || cellFailReason(toRow, toColumn))
+    if (distance != 1 || !restriction_.canSwap(fromRow, fromColumn, toRow, toColumn))
         return false;
-    const EngineCell& from = *field_.getActiveCell(fromRow, fromColumn);
-    const EngineCell& to = *field_.getActiveCell(toRow, toColumn);
-    return (from.currentChip || to.currentChip) &&
+    const EngineCell* from = field_.getActiveCell(fromRow, fromColumn);
+    const EngineCell* to = field_.getActiveCell(toRow, toColumn);
+    if (failReasonOf(field_, from) || failReasonOf(field_, to))
+        return false;
+    return (from->currentChip || to->currentChip) &&
            !field_.hasPlateBetween(fromRow, fromColumn, toRow, toColumn);
 }
 
@@ -285,7 +312,7 @@ bool SwapManager::evaluateSwapValidity(int32_t fromRow, int32_t fromColumn, int3
         MatchScanner::Batch batch(field_.matchScanner);
         return false;
     }
-    return evaluateSwap(fromRow, fromColumn, toRow, toColumn).valid;
+    return evaluateSwap(fromRow, fromColumn, toRow, toColumn, nullptr, Matches::Detected).valid;
 }
 
 bool SwapManager::evaluateUseValidity(int32_t row, int32_t column) {

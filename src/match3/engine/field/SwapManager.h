@@ -71,15 +71,24 @@ public:
     SwapManager(const SwapManager&) = delete;
     SwapManager& operator=(const SwapManager&) = delete;
 
+    // What a swap's evaluation records of the matches it makes. Listed: every shape. Detected:
+    // no shape, for a caller that reads only the validity, the reason, the combo and the fired
+    // chips; the match scans stop at the first cell a match forms through, and run only when
+    // nothing else makes the swap valid. Known: as Detected, for a caller that knows a match
+    // forms through one of the cells on the exchanged board, which no scan then looks for.
+    enum class Matches { Listed, Detected, Known };
+
     // Fill `out`, or the common temporary record when it is null, and return it. The first
     // failing check gives the reason.
     InteractEvaluation& evaluateSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
-                                     int32_t toColumn, InteractEvaluation* out = nullptr);
+                                     int32_t toColumn, InteractEvaluation* out = nullptr,
+                                     Matches matches = Matches::Listed);
     // evaluateSwap into out and, when the swap is valid, the same swap made from the other
     // cell into reverse, as evaluateSwap would fill it, without a second evaluation.
     InteractEvaluation& evaluateSwapBothWays(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                              int32_t toColumn, InteractEvaluation& out,
-                                             InteractEvaluation& reverse);
+                                             InteractEvaluation& reverse,
+                                             Matches matches = Matches::Listed);
     InteractEvaluation& evaluateUse(int32_t row, int32_t column, InteractEvaluation* out = nullptr);
     // Only whether the move is valid, through the temporary record when the swap may be valid
     // (left as it was otherwise).
@@ -107,11 +116,13 @@ private:
     const MoveCellFailReason* cellFailReason(int32_t row, int32_t column) const;
     // Adds the shape of the match through the cell, if any.
     void scanShape(EngineCell& cell, InteractEvaluation& evaluation);
+    // Whether a match forms through the cell, scanned in a batch of its own.
+    bool matchesThrough(EngineCell& cell);
     // evaluateSwap into e; fromShapes is how many of its shapes are the match through the
     // first cell (they come first).
     InteractEvaluation& evaluateSwapInto(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                          int32_t toColumn, InteractEvaluation& e,
-                                         size_t& fromShapes);
+                                         size_t& fromShapes, Matches matches);
 
     Field& field_;
     SwapRestriction restriction_;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -63,6 +64,17 @@ constexpr int64_t kMargin = 2;
            (up && upLeft && upRight) || (down && downLeft && downRight);
 }
 
+// The first tests of the swap manager's quick check (mayBeValidSwap): whether the chips make a
+// combo, or one of them fires when swapped. Out of line: few pairs have a chip that is not
+// plain.
+[[gnu::noinline]] bool combinesOrFires(Field& field, const EngineCell& a, const EngineCell& b) {
+    const Chip* first = a.currentChip;
+    const Chip* second = b.currentChip;
+    return field.comboResponder.getCombo(first, second) ||
+           (first && first->willActivateFromSwap(field)) ||
+           (second && second->willActivateFromSwap(field));
+}
+
 }  // namespace
 
 BestMoveFinder::BestMoveFinder() : best_(new InteractEvaluation()) {}
@@ -103,6 +115,7 @@ void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&
     engine_ = &field.engine();
     rng_ = &rng;
     comparator_ = &comparator;
+    listShapes_ = comparator.readsMatchShapes();
     found_ = false;
     cellIndex_ = 0;
     scansStoodFor_ = false;
@@ -159,8 +172,9 @@ bool BestMoveFinder::process() {
         if (k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
             cellIndex_ * 2 + 1 < kept_.size())
             candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr);
-        else if (mayBeValidPair(cell, spot, *neighbour, static_cast<size_t>(spot + steps[k])))
-            candidate = evaluateSwap(cell, *neighbour, k);
+        else if (const size_t to = static_cast<size_t>(spot + steps[k]);
+                 mayBeValidPair(cell, spot, *neighbour, to))
+            candidate = evaluateSwap(cell, spot, *neighbour, to, k);
         else if (!scansStoodFor_)
             standForScans(cell, *neighbour);
         if (!candidate)
@@ -196,15 +210,22 @@ void BestMoveFinder::takeBoard() {
     const size_t size =
         static_cast<size_t>(frame.rows() + 2 * kMargin) * static_cast<size_t>(stride_);
     colours_.assign(size, nullptr);
+    matching_.assign(size, nullptr);
     plain_.assign(size, 1);
     bool regularSeen = false;
     regularsCombine_ = false;
-    for (const EngineCell* cell : field_->activeCells) {
+    const int32_t locked = field_->getLockedMatchMask();
+    for (EngineCell* cell : field_->activeCells) {
         const Chip* chip = cell->currentChip;
         if (!chip)
             continue;
         const size_t at = spotOf(*cell);
-        colours_[at] = chip->getColor();
+        const EngineColor* colour = chip->getColor();
+        colours_[at] = colour;
+        // Without covers, as most cells are, the chip's own answer is the cell's.
+        if (colour && !(colour->colorMask & locked) &&
+            (cell->covers.hasAny() ? cell->canMatch(*field_) : chip->canMatch()))
+            matching_[at] = colour;
         if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
             plain_[at] = 0;
         } else if (!regularSeen) {
@@ -222,17 +243,42 @@ size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
 // Always inline: the evaluation of a swap starts with it, and most pairs end there.
 [[gnu::always_inline]] inline bool BestMoveFinder::mayBeValidPair(EngineCell& cell, size_t a,
                                                                   EngineCell& neighbour, size_t b) {
-    if (!plain_[a] || !plain_[b])
-        return field_->swapManager.mayBeValidSwap(cell, neighbour);
-    // Neither chip fires, and they combine only as two regular chips do; what is left is the
-    // colour test of both cells on the exchanged board.
-    if (regularsCombine_ && cell.currentChip && neighbour.currentChip)
+    if (!plain_[a] || !plain_[b]) {
+        if (combinesOrFires(*field_, cell, neighbour))
+            return true;
+    } else if (regularsCombine_ && cell.currentChip && neighbour.currentChip) {
+        // Neither chip fires, and they combine only as two regular chips do.
         return true;
+    }
+    // What is left is the colour test of both cells on the exchanged board.
     std::swap(colours_[a], colours_[b]);
     const bool room =
         roomForMatch(colours_.data() + a, stride_) || roomForMatch(colours_.data() + b, stride_);
     std::swap(colours_[a], colours_[b]);
     return room;
+}
+
+bool BestMoveFinder::matchSurelyForms(size_t a, size_t b) {
+    // A scan records a match through a cell that can match, in a colour not locked, when its
+    // runs of matching cells make a line of three or a square with a matching diagonal cell.
+    // Without covers, whether a cell can match is its chip's answer, which goes with the chip.
+    const auto lineOrSquare = [s = stride_](const EngineColor* const* at) {
+        const EngineColor* colour = at[0];
+        if (!colour)
+            return false;
+        const bool left = at[-1] == colour;
+        const bool right = at[1] == colour;
+        const bool up = at[-s] == colour;
+        const bool down = at[s] == colour;
+        return (left && (right || at[-2] == colour)) || (right && at[2] == colour) ||
+               (up && (down || at[-2 * s] == colour)) || (down && at[2 * s] == colour) ||
+               (left && ((up && at[-s - 1] == colour) || (down && at[s - 1] == colour))) ||
+               (right && ((up && at[-s + 1] == colour) || (down && at[s + 1] == colour)));
+    };
+    std::swap(matching_[a], matching_[b]);
+    const bool sure = lineOrSquare(matching_.data() + a) || lineOrSquare(matching_.data() + b);
+    std::swap(matching_[a], matching_[b]);
+    return sure;
 }
 
 void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
@@ -246,17 +292,25 @@ void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
     }
 }
 
-InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& neighbour,
+InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
+                                                 EngineCell& neighbour, size_t neighbourSpot,
                                                  size_t k) {
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
     SwapManager& swaps = field_->swapManager;
+    using Matches = SwapManager::Matches;
+    Matches matches = Matches::Listed;
+    if (!listShapes_) {
+        const bool sure = !cell.covers.hasAny() && !neighbour.covers.hasAny() &&
+                          matchSurelyForms(spot, neighbourSpot);
+        matches = sure ? Matches::Known : Matches::Detected;
+    }
     if (k < 2 && !otherVisited && otherListed) {
         InteractEvaluation* reverse = takeRecord();
         if (swaps
                 .evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
-                                      *scratch(), *reverse)
+                                      *scratch(), *reverse, matches)
                 .valid) {
             // The neighbour sees this cell above it (k 0) or on its left (k 1).
             kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;
@@ -265,7 +319,8 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, EngineCell& n
         giveRecord(reverse);
         return nullptr;
     }
-    return swaps.evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column, scratch())
+    return swaps.evaluateSwap(cell.row, cell.column, neighbour.row, neighbour.column, scratch(),
+                              matches)
                    .valid
                ? scratch()
                : nullptr;

@@ -35,6 +35,7 @@ public:
     void start(Field& field, kestrel::JavaLCG& rng, IMoveComparator& comparator) override;
 
     // The evaluation of the best move; meaningful while hasMove and the board is unchanged.
+    // Its match shapes are listed only when the comparator reads them.
     const InteractEvaluation& bestEvaluation() const { return *best_; }
 
 private:
@@ -42,15 +43,20 @@ private:
     // or null when it is invalid. Toward the lower and the right neighbour it is evaluated both
     // ways, and the record of the swap back is kept for the neighbour's own step, which takes
     // it instead of evaluating.
-    InteractEvaluation* evaluateSwap(EngineCell& cell, EngineCell& neighbour, size_t k);
+    InteractEvaluation* evaluateSwap(EngineCell& cell, size_t spot, EngineCell& neighbour,
+                                     size_t neighbourSpot, size_t k);
     // For a surely invalid swap left unevaluated while no other stood for its scans.
     void standForScans(EngineCell& cell, EngineCell& neighbour);
     // Takes the colours of the board and which cells are plain, for mayBeValidPair.
     void takeBoard();
     size_t spotOf(const EngineCell& cell) const;
-    // The swap manager's quick check of the swap (mayBeValidSwap), the same answer, read from
-    // the taken board when both cells are plain.
+    // The swap manager's quick check of the swap (mayBeValidSwap), the same answer: its colour
+    // test read from the taken board, and its tests of the chips asked only when a cell is not
+    // plain.
     bool mayBeValidPair(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t neighbourSpot);
+    // Whether a match surely forms through one of two cells without covers once their chips
+    // are exchanged, by the chips of the taken board that can match.
+    bool matchSurelyForms(size_t spot, size_t neighbourSpot);
     // Ranks the last move of all_, whose evaluation is the candidate; a candidate that becomes
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
@@ -63,6 +69,9 @@ private:
     Match3Engine* engine_ = nullptr;
     kestrel::JavaLCG* rng_ = nullptr;
     IMoveComparator* comparator_ = nullptr;
+    // Whether the evaluations of swaps list their match shapes: only for a comparator that
+    // reads them.
+    bool listShapes_ = true;
     std::vector<EngineMove*> all_;
     // Per active cell not yet visited (two entries by active index, for its left and its upper
     // neighbour): the kept record of the valid swap from that neighbour's side, else null.
@@ -73,6 +82,9 @@ private:
     // there (none on the sides, in holes and for no chip or a colourless one), so that a test
     // of the cells around a position needs no bounds checks.
     std::vector<const EngineColor*> colours_;
+    // By the same positions: the colour of a chip that can match there, in a colour the field
+    // does not lock (none elsewhere), as the match scans test the cells.
+    std::vector<const EngineColor*> matching_;
     // By the same positions: whether the cell holds no chip, or a regular one that does not
     // fire when swapped.
     std::vector<uint8_t> plain_;

@@ -19,6 +19,8 @@ public:
     int32_t compareSwaps(Match3Engine& engine, const InteractEvaluation& left,
                          const InteractEvaluation& right) override;
     bool isGoalInfoRequired() const override;
+    // The ranking reads only the type and the combo of each evaluation.
+    bool readsMatchShapes() const override { return false; }
 
 private:
     int32_t scoreOf(const InteractEvaluation& evaluation) const;

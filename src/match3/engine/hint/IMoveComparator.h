@@ -16,6 +16,9 @@ public:
                                  const InteractEvaluation& right) = 0;
     // Whether the comparator wants goal counts in the evaluations.
     virtual bool isGoalInfoRequired() const = 0;
+    // Whether the ranking reads the match shapes of the evaluations; a finder may leave them
+    // out of its records when it does not.
+    virtual bool readsMatchShapes() const { return true; }
 };
 
 }  // namespace match3

@@ -30,11 +30,13 @@ bool MoveProcessor::willAcceptMove(const EngineMove& move) {
     if (!engine_.canPerformMoveNow())
         return false;
     SwapManager& swaps = engine_.field().swapManager;
+    // Only whether the swap is valid is wanted: a submission evaluates it again, shapes and all.
     if (const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move)) {
-        return willAcceptInteract() && swaps
-                                           .evaluateSwap(swap->fromRow, swap->fromColumn,
-                                                         swap->toRow, swap->toColumn, &evaluation_)
-                                           .valid;
+        return willAcceptInteract() &&
+               swaps
+                   .evaluateSwap(swap->fromRow, swap->fromColumn, swap->toRow, swap->toColumn,
+                                 &evaluation_, SwapManager::Matches::Detected)
+                   .valid;
     }
     if (const auto* use = dynamic_cast<const InteractMoveUse*>(&move))
         return willAcceptInteract() &&

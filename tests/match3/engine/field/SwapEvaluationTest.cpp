@@ -646,3 +646,73 @@ TEST(SwapEvaluationTest, TheSwapBackOfABothWaysEvaluationIsTheEvaluationFromTheO
     }
     EXPECT_GT(valid, 100) << "the boards have valid swaps";
 }
+
+// An evaluation that records no shapes must answer as the full one in all else, both ways:
+// on boards with empty, blocked and colourless cells, holes, mines (combos), firing chips,
+// chips that cannot match yet and a locked colour. Told that a match forms, it answers as the
+// full evaluation of a swap that makes one.
+TEST(SwapEvaluationTest, WithoutShapesAnEvaluationAnswersAsTheFullOneInAllElse) {
+    using Matches = SwapManager::Matches;
+    const auto withoutShapes = [](const InteractEvaluation& e) {
+        const std::string text = describe(e);
+        return text.substr(0, text.find(" ["));
+    };
+    kestrel::JavaLCG draw(0, 53);
+    const std::string pieces = "aabbc..#x-";
+    InteractEvaluation full;
+    InteractEvaluation out;
+    InteractEvaluation reverse;
+    int32_t matched = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        std::string text;
+        for (int32_t row = 0; row < 5; ++row) {
+            for (int32_t column = 0; column < 5; ++column)
+                text +=
+                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+            text += '\n';
+        }
+        AsciiBoard board(text);
+        Field& field = board.field;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t r = draw.nextInt(5);
+            const int32_t c = draw.nextInt(5);
+            EngineCell* cell = board.cell(r, c);
+            if (!cell || !cell->currentChip)
+                continue;
+            const int32_t kind = draw.nextInt(4);
+            if (kind == 3) {
+                cell->currentChip->matchLockEndTimestamp = 9;
+                continue;
+            }
+            replace(board, r, c,
+                    kind == 0   ? static_cast<Chip*>(mine(board, draw.nextInt(2)))
+                    : kind == 1 ? firing(board, draw.nextInt(2), ChipKind::AltLine)
+                                : firing(board, draw.nextInt(2), ChipKind::AltBomb));
+        }
+        if (round % 4 == 3)
+            field.lockMatchesForColor(board.engine.colors().atIndex(1)->colorMask, 100);
+        for (int32_t r = 0; r < 5; ++r) {
+            for (int32_t c = 0; c < 5; ++c) {
+                for (const auto& [nr, nc] : {std::pair{r + 1, c}, std::pair{r, c + 1}}) {
+                    const std::string where = text + std::to_string(r) + "," + std::to_string(c) +
+                                              ">" + std::to_string(nr) + "," + std::to_string(nc);
+                    field.swapManager.evaluateSwap(r, c, nr, nc, &full);
+                    field.swapManager.evaluateSwapBothWays(r, c, nr, nc, out, reverse,
+                                                           Matches::Detected);
+                    EXPECT_EQ(describe(out), withoutShapes(full)) << where;
+                    if (full.valid) {
+                        field.swapManager.evaluateSwap(nr, nc, r, c, &full);
+                        EXPECT_EQ(describe(reverse), withoutShapes(full)) << where;
+                        field.swapManager.evaluateSwap(r, c, nr, nc, &full);
+                    }
+                    if (full.shapes.empty())
+                        continue;
+                    ++matched;
+                    field.swapManager.evaluateSwap(r, c, nr, nc, &out, Matches::Known);
+                    EXPECT_EQ(describe(out), withoutShapes(full)) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(matched, 50) << "the boards have swaps that match";
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/combo/Combo.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/ChipKind.h"
@@ -14,6 +15,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintSuggestion.h"
+#include "match3/engine/hint/IMoveComparator.h"
 #include "match3/engine/move/InteractEvaluation.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
@@ -312,4 +314,111 @@ TEST(BestMoveFinderTest, KnownInvalidPairsGiveTheListOfAFreshEvaluation) {
         }
     }
     EXPECT_GT(moves, 200) << "the boards have moves to list";
+}
+
+namespace {
+
+// The standard ranking, as a comparator that reads the match shapes.
+class ShapeReading final : public IMoveComparator {
+public:
+    explicit ShapeReading(IMoveComparator& ranking) : ranking_(ranking) {}
+    int32_t compareSwaps(Match3Engine& engine, const InteractEvaluation& left,
+                         const InteractEvaluation& right) override {
+        return ranking_.compareSwaps(engine, left, right);
+    }
+    bool isGoalInfoRequired() const override { return ranking_.isGoalInfoRequired(); }
+    bool readsMatchShapes() const override { return true; }
+
+private:
+    IMoveComparator& ranking_;
+};
+
+void searchWith(BestMoveFinder& finder, AsciiBoard& board, kestrel::JavaLCG& rng,
+                IMoveComparator& comparator) {
+    finder.start(board.field, rng, comparator);
+    while (!finder.process()) {
+    }
+}
+
+}  // namespace
+
+// The standard ranking reads no shapes, so its searches leave them out and take a match the
+// taken board shows for sure without a scan: the moves, the choice and the draws must be those
+// of a search that lists every shape, on boards with holes, blocked and colourless cells,
+// mines, firing chips, chips that cannot match yet and a locked colour.
+TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
+    kestrel::JavaLCG draw(0, 4242);
+    const std::string pieces = "aaabbbcccd#x.-";
+    BestMoveFinder plain;
+    BestMoveFinder shaped;
+    int32_t withShapes = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        std::string grid;
+        for (int32_t row = 0; row < 6; ++row) {
+            for (int32_t column = 0; column < 7; ++column)
+                grid +=
+                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+            grid += '\n';
+        }
+        AsciiBoard board(grid);
+        for (int32_t i = 0; i < 4; ++i) {
+            EngineCell* cell = board.cell(draw.nextInt(6), draw.nextInt(7));
+            if (!cell || !cell->incomingChip)
+                continue;
+            const int32_t kind = draw.nextInt(3);
+            if (kind == 2)
+                cell->incomingChip->matchLockEndTimestamp = 9;
+            else
+                replace(board, cell->row, cell->column,
+                        kind == 0 ? static_cast<Chip*>(mine(board, draw.nextInt(3)))
+                                  : FiringChip::Make(board.field));
+        }
+        if (round % 4 == 3)
+            board.field.lockMatchesForColor(board.engine.colors().atIndex(0)->colorMask, 100);
+        HintSuggestion& ranking = board.engine.hint().suggestion;
+        ShapeReading reading(ranking);
+        kestrel::JavaLCG rng(0, round);
+        kestrel::JavaLCG same(0, round);
+        searchWith(plain, board, rng, ranking);
+        searchWith(shaped, board, same, reading);
+        ASSERT_EQ(allMoves(plain), allMoves(shaped)) << grid;
+        EXPECT_EQ(text(plain.getBestMove()), text(shaped.getBestMove())) << grid;
+        EXPECT_EQ(rng.stateToString(), same.stateToString()) << grid;
+        if (plain.hasMove()) {
+            EXPECT_TRUE(plain.bestEvaluation().shapes.empty());
+            withShapes += shaped.bestEvaluation().shapes.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(withShapes, 10) << "the shape-reading searches list their best moves' shapes";
+}
+
+// A match needs chips that can match, in colours the field does not lock: a square of four
+// and a line of three whose third chip cannot match yet, or whose colour is locked, make none.
+TEST(BestMoveFinderTest, OnlyChipsThatCanMatchInFreeColoursMakeAMove) {
+    struct Case {
+        const char* what;
+        bool protect;
+        bool lock;
+        const char* moves;
+    };
+    const Case cases[] = {
+        {"free", false, false,
+         "swap 0,2>1,2; swap 0,2>0,3; swap 0,3>1,3; swap 0,3>0,2; swap 1,2>0,2; swap 1,3>0,3"},
+        {"the chip in both shapes cannot match", true, false, "swap 0,2>1,2; swap 1,2>0,2"},
+        {"its colour locked", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        // Swapping 0,2 and 0,3 makes a square; 0,3 and 1,3 a line through 1,1; 0,2 and 1,2 a
+        // line in the top row.
+        AsciiBoard board("caba\ndaae");
+        if (c.protect)
+            board.cell(1, 1)->incomingChip->matchLockEndTimestamp = 9;
+        if (c.lock)
+            board.field.lockMatchesForColor(board.engine.colors().atIndex(0)->colorMask, 100);
+        BestMoveFinder finder;
+        kestrel::JavaLCG rng(0, 1);
+        search(finder, board, rng);
+        EXPECT_EQ(allMoves(finder), c.moves) << c.what;
+        EXPECT_EQ(allMoves(finder), freshMoves(board)) << c.what;
+    }
 }
