@@ -136,6 +136,7 @@ void MissileCellEvaluator::markDiamondReach(EngineCell& start) {
         if (cell->diamondReachType >= DIAMOND_STRONG)
             continue;
         cell->diamondReachType = DIAMOND_STRONG;
+        reachMarked_ = true;
         bool strong = false;
         for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing)
             strong = strong || e->type != &CellEdgeType::Weak;
@@ -147,18 +148,20 @@ void MissileCellEvaluator::markDiamondReach(EngineCell& start) {
 }
 
 void MissileCellEvaluator::computeDiamondPaths() {
-    visited_.assign(static_cast<size_t>(context_.rows) * static_cast<size_t>(context_.cols), 0u);
-    visitEpoch_ = 0;
-    bool anyDiamond = false;
-    for (EngineCell* cell : field().activeCells) {
-        cell->diamondReachType = 0;
-        anyDiamond = anyDiamond || (cell->currentChip && cell->currentChip->isDiamond());
+    if (reachMarked_) {
+        for (EngineCell* cell : field().activeCells)
+            cell->diamondReachType = 0;
     }
     // Every source of the upward search is a diamond in an active cell: without one, no cell
     // is reached and the walk from every cell can be skipped.
-    if (!anyDiamond)
+    const std::vector<EngineCell*>& cells = field().activeCells;
+    if (std::none_of(cells.begin(), cells.end(), [](const EngineCell* cell) {
+            return cell->currentChip && cell->currentChip->isDiamond();
+        }))
         return;
-    for (EngineCell* cell : field().activeCells) {
+    visited_.assign(static_cast<size_t>(context_.rows) * static_cast<size_t>(context_.cols), 0u);
+    visitEpoch_ = 0;
+    for (EngineCell* cell : cells) {
         if (hasDiamond(cell))
             markDiamondReach(*cell);
     }
