@@ -242,8 +242,10 @@ void MissileTargetSearch::scoreEvaluation(CellEvaluation& evaluation, EvalScoreB
         if (!sameScoreInputs(*earlier, evaluation))
             continue;
         evaluation.score = earlier->score;
-        std::rotate(scored_.begin(), scored_.begin() + static_cast<std::ptrdiff_t>(i),
-                    scored_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        if (i > 0) {
+            std::rotate(scored_.begin(), scored_.begin() + static_cast<std::ptrdiff_t>(i),
+                        scored_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
         if (keptWorkCheck.enabled) {
             EvalScore fresh;
             scorer_.evaluationToScore(evaluation, fresh, builder);
