@@ -245,7 +245,7 @@ void MissileCellEvaluator::evaluateCovers(EngineCell& cell, CellEvaluation& eval
             content |= EvaluationStack::ContentGoal;
         if (c->isTimeSensitive(levels))
             content |= EvaluationStack::ContentTimeSensitive;
-        evaluation.addStack(EvaluationStack::Make(levels, content, EvaluationStack::BlockCover));
+        evaluation.addLayer(levels, content, EvaluationStack::BlockCover);
     }
 }
 
@@ -293,9 +293,7 @@ void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evalua
         content |= EvaluationStack::ContentChipFish;
     if (chip->isContainer())
         content |= EvaluationStack::ContentContainer;
-    EvaluationStack* layer = EvaluationStack::Make(levels, content, blocks);
-    layer->passesHit = passes;
-    evaluation.addStack(layer);
+    evaluation.addLayer(levels, content, blocks)->passesHit = passes;
 }
 
 void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evaluation) {
@@ -316,7 +314,7 @@ void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evalu
         int32_t content = EvaluationStack::ContentTile;
         if (context_.goalCounter->countGoalsTile(t) > 0)
             content |= EvaluationStack::ContentGoal;
-        evaluation.addStack(EvaluationStack::Make(t->getLevels(), content, blocks));
+        evaluation.addLayer(t->getLevels(), content, blocks);
     }
 }
 

@@ -262,8 +262,8 @@ void MissileTargetSearch::scoreEvaluation(CellEvaluation& evaluation, EvalScoreB
 
 void MissileTargetSearch::clearScan() {
     MissileScanContext& x = context_;
-    // Reset now, so that the layers go back to their pool and the next scan starts from
-    // blank evaluations, bare cells' own fields aside (see scanTargetForSource). A scan takes
+    // Reset now, so that the next scan starts from blank evaluations (each keeping its layers
+    // for its next build), bare cells' own fields aside (see scanTargetForSource). A scan takes
     // the spare ones, so while it is open none is spare.
     if (!x.evaluations.empty()) {
         if (scoredEvery_) {
