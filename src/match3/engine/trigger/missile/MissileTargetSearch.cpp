@@ -1,7 +1,6 @@
 #include "match3/engine/trigger/missile/MissileTargetSearch.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <utility>
 
 #include "match3/engine/Match3Engine.h"
@@ -232,20 +231,20 @@ bool MissileTargetSearch::sameScoreInputs(const CellEvaluation& a, const CellEva
 }
 
 void MissileTargetSearch::scoreEvaluation(CellEvaluation& evaluation, EvalScoreBuilder& builder) {
-    if (!scoresFromFields_ || scoreReadsCell(evaluation)) {
+    if (!scoresFromFields_ || (context_.fossilGoalLevel > 0 && evaluation.cell->fossilLink)) {
         scorer_.evaluationToScore(evaluation, evaluation.score, builder);
         return;
     }
-    // The earlier evaluations stand most recently used first.
+    // The earlier evaluations stand most recently used first. None has a receiver's layer, so
+    // neither has one that reads the same.
     for (size_t i = 0; i < scored_.size() && scored_[i]; ++i) {
         const CellEvaluation* earlier = scored_[i];
         if (!sameScoreInputs(*earlier, evaluation))
             continue;
         evaluation.score = earlier->score;
-        if (i > 0) {
-            std::rotate(scored_.begin(), scored_.begin() + static_cast<std::ptrdiff_t>(i),
-                        scored_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        }
+        for (; i > 0; --i)
+            scored_[i] = scored_[i - 1];
+        scored_[0] = earlier;
         if (keptWorkCheck.enabled) {
             EvalScore fresh;
             scorer_.evaluationToScore(evaluation, fresh, builder);
@@ -256,7 +255,10 @@ void MissileTargetSearch::scoreEvaluation(CellEvaluation& evaluation, EvalScoreB
         return;
     }
     scorer_.evaluationToScore(evaluation, evaluation.score, builder);
-    std::rotate(scored_.begin(), scored_.end() - 1, scored_.end());
+    if (scoreReadsCell(evaluation))
+        return;
+    for (size_t i = scored_.size() - 1; i > 0; --i)
+        scored_[i] = scored_[i - 1];
     scored_[0] = &evaluation;
 }
 
