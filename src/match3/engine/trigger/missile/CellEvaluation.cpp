@@ -13,14 +13,24 @@ CellEvaluation* CellEvaluation::Make() {
 
 void CellEvaluation::dispose() {
     reset();
-    kestrel::FreeList<CellEvaluation>::Immortal().Give(this);
-}
-
-void CellEvaluation::reset() {
-    for (EvaluationStack* layer = topStack; layer;) {
+    for (EvaluationStack* layer = keptLayers_; layer;) {
         EvaluationStack* next = layer->next;
         layer->dispose();
         layer = next;
+    }
+    keptLayers_ = nullptr;
+    kestrel::FreeList<CellEvaluation>::Immortal().Give(this);
+}
+
+void CellEvaluation::keep(EvaluationStack* layer) {
+    layer->next = keptLayers_;
+    keptLayers_ = layer;
+}
+
+void CellEvaluation::reset() {
+    if (topStack) {
+        bottomStack->next = keptLayers_;
+        keptLayers_ = topStack;
     }
     topStack = bottomStack = nullptr;
     flags = 0;
@@ -44,11 +54,23 @@ void CellEvaluation::addStack(EvaluationStack* layer) {
     bottomStack = layer;
 }
 
-EvaluationStack* CellEvaluation::addUnbreakableLayer(int32_t layerBlocks) {
-    EvaluationStack* layer =
-        EvaluationStack::Make(INT32_MAX, EvaluationStack::ContentUnbreakable, layerBlocks);
+EvaluationStack* CellEvaluation::addLayer(int32_t levels, int32_t content, int32_t layerBlocks) {
+    EvaluationStack* layer = keptLayers_;
+    if (layer) {
+        keptLayers_ = layer->next;
+        layer->content = content;
+        layer->blocks = layerBlocks;
+        layer->levels = levels;
+        layer->passesHit = false;
+    } else {
+        layer = EvaluationStack::Make(levels, content, layerBlocks);
+    }
     addStack(layer);
     return layer;
+}
+
+EvaluationStack* CellEvaluation::addUnbreakableLayer(int32_t layerBlocks) {
+    return addLayer(INT32_MAX, EvaluationStack::ContentUnbreakable, layerBlocks);
 }
 
 int32_t CellEvaluation::layerCount() const {
@@ -85,7 +107,7 @@ void CellEvaluation::skipTargetedLevels() {
             topStack = layer->next;
             if (!topStack)
                 bottomStack = nullptr;
-            layer->dispose();
+            keep(layer);
         } else {
             topStack->levels -= t;
             return;

@@ -2,7 +2,9 @@
 // The evaluation of one cell as a missile target: its layers from the top (covers, chip,
 // tiles), the block bits of the whole cell, the locks on it, its neighbour scores, its place
 // on the walking character's road and on a diamond's way down, the flags its neighbours set
-// on it, and the score made of it. Pooled; rebuilt at every scan.
+// on it, and the score made of it. Pooled; rebuilt at every scan. A reset keeps the layers it
+// held for the layers of its next build, so that rebuilding a position costs no trip through
+// the layers' pool.
 
 #include <cstdint>
 
@@ -25,12 +27,15 @@ public:
     static constexpr int32_t DiamondStateSomewhere = 2;
 
     static CellEvaluation* Make();
-    // Resets it (its layers go back to their pool) and returns it to the pool.
+    // Resets it, gives its layers back to their pool and returns it to the pool.
     void dispose();
     void reset();
 
     // Appends the layer at the bottom.
     void addStack(EvaluationStack* layer);
+    // Appends a layer as EvaluationStack::Make makes it, one kept from a reset when there is
+    // one, and returns it.
+    EvaluationStack* addLayer(int32_t levels, int32_t content, int32_t blocks);
     // Appends a layer that takes no hit, with the blocks, and returns it.
     EvaluationStack* addUnbreakableLayer(int32_t blocks);
     bool isBlocked(int32_t blockBits) const { return (blocks & blockBits) != 0; }
@@ -55,6 +60,12 @@ public:
     int32_t blocks = 0;
     EngineCell* cell = nullptr;
     EvalScore score;
+
+private:
+    void keep(EvaluationStack* layer);
+
+    // The layers of earlier builds, linked by next, for addLayer.
+    EvaluationStack* keptLayers_ = nullptr;
 };
 
 }  // namespace match3

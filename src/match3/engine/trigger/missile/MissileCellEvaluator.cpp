@@ -136,6 +136,7 @@ void MissileCellEvaluator::markDiamondReach(EngineCell& start) {
         if (cell->diamondReachType >= DIAMOND_STRONG)
             continue;
         cell->diamondReachType = DIAMOND_STRONG;
+        reachMarked_ = true;
         bool strong = false;
         for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing)
             strong = strong || e->type != &CellEdgeType::Weak;
@@ -147,18 +148,20 @@ void MissileCellEvaluator::markDiamondReach(EngineCell& start) {
 }
 
 void MissileCellEvaluator::computeDiamondPaths() {
-    visited_.assign(static_cast<size_t>(context_.rows) * static_cast<size_t>(context_.cols), 0u);
-    visitEpoch_ = 0;
-    bool anyDiamond = false;
-    for (EngineCell* cell : field().activeCells) {
-        cell->diamondReachType = 0;
-        anyDiamond = anyDiamond || (cell->currentChip && cell->currentChip->isDiamond());
+    if (reachMarked_) {
+        for (EngineCell* cell : field().activeCells)
+            cell->diamondReachType = 0;
     }
     // Every source of the upward search is a diamond in an active cell: without one, no cell
     // is reached and the walk from every cell can be skipped.
-    if (!anyDiamond)
+    const std::vector<EngineCell*>& cells = field().activeCells;
+    if (std::none_of(cells.begin(), cells.end(), [](const EngineCell* cell) {
+            return cell->currentChip && cell->currentChip->isDiamond();
+        }))
         return;
-    for (EngineCell* cell : field().activeCells) {
+    visited_.assign(static_cast<size_t>(context_.rows) * static_cast<size_t>(context_.cols), 0u);
+    visitEpoch_ = 0;
+    for (EngineCell* cell : cells) {
         if (hasDiamond(cell))
             markDiamondReach(*cell);
     }
@@ -242,7 +245,7 @@ void MissileCellEvaluator::evaluateCovers(EngineCell& cell, CellEvaluation& eval
             content |= EvaluationStack::ContentGoal;
         if (c->isTimeSensitive(levels))
             content |= EvaluationStack::ContentTimeSensitive;
-        evaluation.addStack(EvaluationStack::Make(levels, content, EvaluationStack::BlockCover));
+        evaluation.addLayer(levels, content, EvaluationStack::BlockCover);
     }
 }
 
@@ -290,9 +293,7 @@ void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evalua
         content |= EvaluationStack::ContentChipFish;
     if (chip->isContainer())
         content |= EvaluationStack::ContentContainer;
-    EvaluationStack* layer = EvaluationStack::Make(levels, content, blocks);
-    layer->passesHit = passes;
-    evaluation.addStack(layer);
+    evaluation.addLayer(levels, content, blocks)->passesHit = passes;
 }
 
 void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evaluation) {
@@ -313,7 +314,7 @@ void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evalu
         int32_t content = EvaluationStack::ContentTile;
         if (context_.goalCounter->countGoalsTile(t) > 0)
             content |= EvaluationStack::ContentGoal;
-        evaluation.addStack(EvaluationStack::Make(t->getLevels(), content, blocks));
+        evaluation.addLayer(t->getLevels(), content, blocks);
     }
 }
 

@@ -81,6 +81,9 @@ private:
     std::vector<EngineCell*> cells_;
     std::vector<uint32_t> visited_;
     uint32_t visitEpoch_ = 0;
+    // Whether a diamond's reach was ever marked on a cell of the field. Only this marks one
+    // and a cell is made without, so until then every cell reads none.
+    bool reachMarked_ = false;
 };
 
 }  // namespace match3

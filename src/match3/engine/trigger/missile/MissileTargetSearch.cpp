@@ -15,11 +15,23 @@
 #include "match3/engine/trigger/missile/ButterflyRedirect.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvalScore.h"
+#include "match3/engine/trigger/missile/EvaluationStack.h"
 #include "match3/engine/trigger/missile/MissileLockState.h"
 #include "match3/engine/trigger/missile/MissileRoadWalk.h"
 #include "match3/engine/trigger/missile/TargetKinds.h"
 
 namespace match3 {
+
+MissileTargetSearch::KeptWorkCheck MissileTargetSearch::keptWorkCheck;
+
+namespace {
+
+bool SameScore(const EvalScore& a, const EvalScore& b) {
+    return a.tag == b.tag && a.targetedCount == b.targetedCount && a.targetsChip == b.targetsChip &&
+           a.extraCount == b.extraCount && a.extras == b.extras;
+}
+
+}  // namespace
 
 MissileTargetSearch::MissileTargetSearch(Field& field, const MissileLockState& locks)
     : field_(field),
@@ -168,6 +180,11 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     for (EngineCell* cell : contentCells_)
         evaluator_.evaluateCellContent(*cell, *evaluationOf(*cell));
     MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
+    // The rules of jam and energy cubes read the cell and its neighbours; the others read only
+    // the evaluation's fields and the scan's values, so two evaluations that read alike there
+    // score alike.
+    scoresFromFields_ = x.jamRelatedGoalLevel <= 0 && x.energycubeRelatedGoalLevel <= 0;
+    scored_.fill(nullptr);
     // Nothing scored any cell yet, and a bare cell has no layer.
     if (scoredEvery_) {
         for (EngineCell* cell : field_.activeCells) {
@@ -179,16 +196,76 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     for (EngineCell* cell : contentCells_) {
         CellEvaluation* e = evaluationOf(*cell);
         if (e->topStack)
-            scorer_.evaluationToScore(*e, e->score, builder);
+            scoreEvaluation(*e, builder);
         else
             e->score.targetedCount = e->targetedCount;
     }
 }
 
+bool MissileTargetSearch::scoreReadsCell(const CellEvaluation& evaluation) const {
+    // A receiver's rule asks the neighbours' flags and the fossil's rule the cell's fossil.
+    if (context_.fossilGoalLevel > 0 && evaluation.cell->fossilLink)
+        return true;
+    constexpr int32_t receivers =
+        EvaluationStack::ContentJamReceiver | EvaluationStack::ContentEnergycubeReceiver;
+    for (const EvaluationStack* layer = evaluation.topStack; layer; layer = layer->next) {
+        if (layer->has(receivers))
+            return true;
+    }
+    return false;
+}
+
+bool MissileTargetSearch::sameScoreInputs(const CellEvaluation& a, const CellEvaluation& b) const {
+    if (a.neighbourhood != b.neighbourhood || a.targetedCount != b.targetedCount ||
+        a.blocks != b.blocks || a.flags != b.flags || a.diamondState != b.diamondState ||
+        a.roadBlockedOrder != b.roadBlockedOrder || a.roadFoodReserve != b.roadFoodReserve)
+        return false;
+    const EvaluationStack* la = a.topStack;
+    const EvaluationStack* lb = b.topStack;
+    for (; la && lb; la = la->next, lb = lb->next) {
+        if (la->content != lb->content || la->blocks != lb->blocks || la->levels != lb->levels ||
+            la->passesHit != lb->passesHit)
+            return false;
+    }
+    return !la && !lb;
+}
+
+void MissileTargetSearch::scoreEvaluation(CellEvaluation& evaluation, EvalScoreBuilder& builder) {
+    if (!scoresFromFields_ || (context_.fossilGoalLevel > 0 && evaluation.cell->fossilLink)) {
+        scorer_.evaluationToScore(evaluation, evaluation.score, builder);
+        return;
+    }
+    // The earlier evaluations stand most recently used first. None has a receiver's layer, so
+    // neither has one that reads the same.
+    for (size_t i = 0; i < scored_.size() && scored_[i]; ++i) {
+        const CellEvaluation* earlier = scored_[i];
+        if (!sameScoreInputs(*earlier, evaluation))
+            continue;
+        evaluation.score = earlier->score;
+        for (; i > 0; --i)
+            scored_[i] = scored_[i - 1];
+        scored_[0] = earlier;
+        if (keptWorkCheck.enabled) {
+            EvalScore fresh;
+            scorer_.evaluationToScore(evaluation, fresh, builder);
+            ++keptWorkCheck.checks;
+            if (!SameScore(fresh, evaluation.score))
+                ++keptWorkCheck.mismatches;
+        }
+        return;
+    }
+    scorer_.evaluationToScore(evaluation, evaluation.score, builder);
+    if (scoreReadsCell(evaluation))
+        return;
+    for (size_t i = scored_.size() - 1; i > 0; --i)
+        scored_[i] = scored_[i - 1];
+    scored_[0] = &evaluation;
+}
+
 void MissileTargetSearch::clearScan() {
     MissileScanContext& x = context_;
-    // Reset now, so that the layers go back to their pool and the next scan starts from
-    // blank evaluations, bare cells' own fields aside (see scanTargetForSource). A scan takes
+    // Reset now, so that the next scan starts from blank evaluations (each keeping its layers
+    // for its next build), bare cells' own fields aside (see scanTargetForSource). A scan takes
     // the spare ones, so while it is open none is spare.
     if (!x.evaluations.empty()) {
         if (scoredEvery_) {
@@ -328,27 +405,24 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         // A single cell's tuple is its own evaluation or nothing, and two of them compare as
         // compareTuples compares them; the best tuple is built once, for the first cell with
         // the best score, as the walk below would leave it.
-        const CellEvaluation* bestEvaluation = nullptr;
+        //
+        // Every active cell has its evaluation in the scan, which names the cell, in the order
+        // of the active cells: the walk reads those alone.
+        const EvalScore* bestScore = nullptr;
         EngineCell* bestCell = nullptr;
-        const std::vector<EngineCell*>& cells = field_.activeCells;
-        const size_t cellCount = cells.size();
-        for (size_t i = 0; i < cellCount; ++i) {
-            EngineCell* cell = cells[i];
-            const CellEvaluation* e = activeEvaluations_[i];
+        for (const CellEvaluation* e : activeEvaluations_) {
             // compareEvaluations, inline: it is asked for every cell of every search.
-            const int32_t c = e && bestEvaluation
-                                  ? EvalScore::Compare(e->score, bestEvaluation->score)
-                                  : (e ? 1 : 0) - (bestEvaluation ? 1 : 0);
+            const int32_t c = bestScore ? EvalScore::Compare(e->score, *bestScore) : 1;
+            if (c < 0)
+                continue;
             if (c > 0) {
-                bestEvaluation = e;
-                bestCell = cell;
+                bestScore = &e->score;
+                bestCell = e->cell;
                 count = 0;
             }
-            if (c >= 0) {
-                ++count;
-                if (rng.nextInt(count) == 0)
-                    chosen = cell;
-            }
+            ++count;
+            if (rng.nextInt(count) == 0)
+                chosen = e->cell;
         }
         if (bestCell)
             buildTuple(shape, *bestCell, *best);

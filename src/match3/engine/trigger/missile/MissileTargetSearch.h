@@ -4,6 +4,7 @@
 // best, equal ones drawn with the engine's generator. The bots use the scan alone: they
 // scan, read the evaluations' scores and clear the scan.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -86,6 +87,16 @@ public:
     // Positive when a is the better hit area.
     static int32_t compareTuples(const ScoreTuple& a, const ScoreTuple& b);
 
+    // A test switch: with it on, every search also does afresh the work it takes over from
+    // what it kept (from an earlier cell of the scan or an earlier search) and counts each
+    // answer that differs. Off in play.
+    struct KeptWorkCheck {
+        bool enabled = false;
+        int64_t checks = 0;
+        int64_t mismatches = 0;
+    };
+    static KeptWorkCheck keptWorkCheck;
+
 private:
     enum class Shape { Single, Bomb, LineH, LineV };
     // What a search found: a cell, a chip or a cover in it.
@@ -114,6 +125,13 @@ private:
     void visitRay(ScoreTuple& tuple, const EngineCell& centre, int32_t rowStep, int32_t columnStep,
                   int32_t firstStep) const;
     bool stopsArrow(EngineCell& cell) const;
+    // Scores the evaluation of a cell with content, taking the score of an earlier cell of
+    // the scan that reads the same (see sameScoreInputs).
+    void scoreEvaluation(CellEvaluation& evaluation, EvalScoreBuilder& builder);
+    // Whether the scorer reads the same from the two evaluations: their layers and the fields
+    // of the cell it reads, while the scan's rules ask nothing of the cell itself.
+    bool sameScoreInputs(const CellEvaluation& a, const CellEvaluation& b) const;
+    bool scoreReadsCell(const CellEvaluation& evaluation) const;
 
     Field& field_;
     MissileLockQueries queries_;
@@ -147,6 +165,10 @@ private:
     std::vector<EngineCell*> contentCells_;
     // Whether the current scan scored every cell, layerless ones too.
     bool scoredEvery_ = false;
+    // The last evaluations the scan scored whose scores follow from their own fields alone,
+    // most recently used first; none while a rule of the scan reads the cells themselves.
+    std::array<const CellEvaluation*, 4> scored_{};
+    bool scoresFromFields_ = false;
     MissileTarget target_;
     const HitSource* hitSource_ = nullptr;
 };
