@@ -263,6 +263,39 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     scanAround(cell);
 }
 
+namespace {
+
+// The memo's entries besides 0 (unknown): a cell without a coloured chip, or the colour.
+constexpr uint8_t KNOWN_COLOURLESS = 0xFF;
+// Not an entry: what forgetAround takes to forget every entry.
+constexpr uint8_t KNOWN_ANY = 0xFE;
+
+uint8_t knownColour(const EngineColor& color) {
+    return static_cast<uint8_t>(color.index + 1);
+}
+
+// Forgets the entries of the given kind among the twelve positions around an entry that its
+// scan reads, given the memo's stride.
+inline void forgetAround(uint8_t* at, int64_t s, uint8_t kind) {
+    const auto forget = [kind](uint8_t& entry) {
+        entry = entry == kind || kind == KNOWN_ANY ? 0 : entry;
+    };
+    forget(at[-2]);
+    forget(at[-1]);
+    forget(at[1]);
+    forget(at[2]);
+    forget(at[-2 * s]);
+    forget(at[-s - 1]);
+    forget(at[-s]);
+    forget(at[-s + 1]);
+    forget(at[s - 1]);
+    forget(at[s]);
+    forget(at[s + 1]);
+    forget(at[2 * s]);
+}
+
+}  // namespace
+
 // Entries stay across a new grid on the same frame: every position that has a cell there was
 // forgotten as the cell entered it.
 void MatchScanner::fitShapeMemo() {
@@ -283,15 +316,30 @@ void MatchScanner::fitShapeMemo() {
 // A scan that ends on the colours reads, besides the active frame and its grid, the colour of
 // the chips at the position and at most these around it: two cells along each arm (an arm
 // below two is read up to the first cell without the colour, and at two the test passes) and
-// the four diagonal cells of the squares and enclaves. Its answer changes only with one of
-// them, and each of those positions is one whose scan reads this one, by symmetry.
+// the four diagonal cells of the squares and enclaves. Each of those positions is one whose
+// scan reads this one, by symmetry. The test only asks which of them have the scanned
+// colour, and more cells of the colour never take room away, so an entry stands until its
+// own chip changes or a position it reads gains its colour: a chip that leaves, or one of
+// another colour, leaves it standing.
 void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
     uint8_t* at = shapeMemo_.data() + memoIndex(row, column);
-    const int64_t s = memoStride_;
     at[0] = 0;
-    at[-1] = at[1] = at[-2] = at[2] = 0;
-    at[-s] = at[s] = at[-2 * s] = at[2 * s] = 0;
-    at[-s - 1] = at[-s + 1] = at[s - 1] = at[s + 1] = 0;
+    // While the frame fills its grid, the position's slot may not be there yet (or the grid
+    // is empty): every entry around it goes then.
+    const FieldFrame& frame = field_.activeFrame;
+    const size_t slot =
+        static_cast<size_t>((static_cast<int64_t>(row) - frame.minRow) * frame.columns() +
+                            (static_cast<int64_t>(column) - frame.minColumn));
+    if (slot >= field_.activeGrid.size()) {
+        forgetAround(at, memoStride_, KNOWN_ANY);
+        return;
+    }
+    const EngineCell* cell = field_.activeGrid[slot];
+    const Chip* chip = cell && cell->active ? cell->currentChip : nullptr;
+    const EngineColor* color = chip ? chip->getColor() : nullptr;
+    if (!color)
+        return;
+    forgetAround(at, memoStride_, knownColour(*color));
 }
 
 void MatchScanner::scanTouchedCell(EngineCell& cell) {
@@ -311,7 +359,7 @@ void MatchScanner::scanTouchedCell(EngineCell& cell) {
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     Batch batch(*this);
     if (scanAround(cell)) {
-        known = 1;
+        known = scanColor_ ? knownColour(*scanColor_) : KNOWN_COLOURLESS;
         return;
     }
     collectMatches();

@@ -175,7 +175,8 @@ private:
     std::vector<EngineCell*> matchedCells_;
     std::vector<MatchGroup*> matchGroups_;
     // Nonzero where the last scan of the position's cell ended on the colours alone and none
-    // of the colours it read has changed since; two entries of margin on every side.
+    // of the positions it read has gained its colour since, telling the scanned colour (or a
+    // cell without a coloured chip); two entries of margin on every side.
     std::vector<uint8_t> shapeMemo_;
     int64_t memoRow_ = 0;
     int64_t memoColumn_ = 0;
