@@ -267,19 +267,15 @@ namespace {
 
 // The memo's entries besides 0 (unknown): a cell without a coloured chip, or the colour.
 constexpr uint8_t KNOWN_COLOURLESS = 0xFF;
-// Not an entry: what forgetAround takes to forget every entry.
-constexpr uint8_t KNOWN_ANY = 0xFE;
 
 uint8_t knownColour(const EngineColor& color) {
     return static_cast<uint8_t>(color.index + 1);
 }
 
-// Forgets the entries of the given kind among the twelve positions around an entry that its
+// Forgets the entries of the colour among the twelve positions around an entry that its
 // scan reads, given the memo's stride.
 inline void forgetAround(uint8_t* at, int64_t s, uint8_t kind) {
-    const auto forget = [kind](uint8_t& entry) {
-        entry = entry == kind || kind == KNOWN_ANY ? 0 : entry;
-    };
+    const auto forget = [kind](uint8_t& entry) { entry = entry == kind ? 0 : entry; };
     forget(at[-2]);
     forget(at[-1]);
     forget(at[1]);
@@ -294,10 +290,43 @@ inline void forgetAround(uint8_t* at, int64_t s, uint8_t kind) {
     forget(at[2 * s]);
 }
 
+// The colour test of colourArms for a cell of colour k, read from the memo's colours at the
+// cell's position: the same answer, as the colours are the grid's and their margins, of none,
+// end every arm at the frame's edge. Only whether an arm reaches one or two cells matters.
+inline bool knownRoomAround(const uint8_t* at, int64_t s, uint8_t k) {
+    const bool left = at[-1] == k;
+    const bool right = at[1] == k;
+    const bool u = at[-s] == k;
+    const bool d = at[s] == k;
+    if (!(left || right || u || d))
+        return false;
+    if ((left && (right || at[-2] == k)) || (right && at[2] == k) ||
+        (u && (d || at[-2 * s] == k)) || (d && at[2 * s] == k))
+        return true;
+    const auto upLeft = [&] { return at[-s - 1] == k; };
+    const auto upRight = [&] { return at[-s + 1] == k; };
+    const auto downLeft = [&] { return at[s - 1] == k; };
+    const auto downRight = [&] { return at[s + 1] == k; };
+    if (left && (upLeft() ? u || downLeft() : d && downLeft()))
+        return true;
+    if (right && (upRight() ? u || downRight() : d && downRight()))
+        return true;
+    return (u && upLeft() && upRight()) || (d && downLeft() && downRight());
+}
+
+// The cells of colour k in a row from a position of the memo's colours, as colourRunFrom
+// counts them.
+inline int32_t knownRun(const uint8_t* at, int64_t step, uint8_t k) {
+    int32_t n = 0;
+    for (const uint8_t* next = at + step; *next == k; next += step)
+        ++n;
+    return n;
+}
+
 }  // namespace
 
-// Entries stay across a new grid on the same frame: every position that has a cell there was
-// forgotten as the cell entered it.
+// Entries and colours stay across a new grid on the same frame: every position that has a cell
+// there was forgotten, and took its colour, as the cell entered it.
 void MatchScanner::fitShapeMemo() {
     const FieldFrame& frame = field_.activeFrame;
     const int64_t row = static_cast<int64_t>(frame.minRow) - 2;
@@ -305,12 +334,13 @@ void MatchScanner::fitShapeMemo() {
     const int64_t stride = static_cast<int64_t>(frame.columns()) + 4;
     const size_t size = static_cast<size_t>(frame.rows() + 4) * static_cast<size_t>(stride);
     if (row == memoRow_ && column == memoColumn_ && stride == memoStride_ &&
-        size == shapeMemo_.size())
+        2 * size == shapeMemo_.size())
         return;
     memoRow_ = row;
     memoColumn_ = column;
     memoStride_ = stride;
-    shapeMemo_.assign(size, 0);
+    // The entries, then the colours.
+    shapeMemo_.assign(2 * size, 0);
 }
 
 // A scan that ends on the colours reads, besides the active frame and its grid, the colour of
@@ -325,21 +355,22 @@ void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
     uint8_t* at = shapeMemo_.data() + memoIndex(row, column);
     at[0] = 0;
     // While the frame fills its grid, the position's slot may not be there yet (or the grid
-    // is empty): every entry around it goes then.
+    // is empty), and the cell there is the one entering or leaving.
     const FieldFrame& frame = field_.activeFrame;
     const size_t slot =
         static_cast<size_t>((static_cast<int64_t>(row) - frame.minRow) * frame.columns() +
                             (static_cast<int64_t>(column) - frame.minColumn));
-    if (slot >= field_.activeGrid.size()) {
-        forgetAround(at, memoStride_, KNOWN_ANY);
-        return;
-    }
-    const EngineCell* cell = field_.activeGrid[slot];
+    const EngineCell* cell =
+        slot < field_.activeGrid.size() ? field_.activeGrid[slot] : field_.getAnyCell(row, column);
     const Chip* chip = cell && cell->active ? cell->currentChip : nullptr;
     const EngineColor* color = chip ? chip->getColor() : nullptr;
-    if (!color)
+    uint8_t& colour = at[shapeMemo_.size() / 2];
+    if (!color) {
+        colour = 0;
         return;
-    forgetAround(at, memoStride_, knownColour(*color));
+    }
+    colour = knownColour(*color);
+    forgetAround(at, memoStride_, colour);
 }
 
 void MatchScanner::scanTouchedCell(EngineCell& cell) {
@@ -357,11 +388,34 @@ void MatchScanner::scanTouchedCell(EngineCell& cell) {
 }
 
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
-    Batch batch(*this);
-    if (scanAround(cell)) {
-        known = scanColor_ ? knownColour(*scanColor_) : KNOWN_COLOURLESS;
+    // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
+    // leaving what its empty batch would (outside a batch, beginMatch alone), and its entry
+    // stays unknown until the chip has landed, which touches the cell (a chip that moves on
+    // instead clears the entry anyway).
+    if (cell.currentChip && cell.currentChip->isFalling()) {
+        beginMatch();
         return;
     }
+    // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
+    // the grid holds, never inside a temporary exchange, which tells the memo nothing.
+    Batch batch(*this);
+    const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    scanColor_ = color;
+    if (!color) {
+        known = KNOWN_COLOURLESS;
+        return;
+    }
+    if (color->colorMask & lockedColors_)
+        return;
+    const uint8_t* at = &known + shapeMemo_.size() / 2;
+    const uint8_t k = knownColour(*color);
+    const int64_t s = memoStride_;
+    if (!knownRoomAround(at, s, k)) {
+        known = k;
+        return;
+    }
+    recordShapesAround(cell, knownRun(at, -1, k), knownRun(at, 1, k), knownRun(at, -s, k),
+                       knownRun(at, s, k));
     collectMatches();
 }
 
