@@ -184,7 +184,8 @@ bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const 
 }
 
 void MatchScanner::visit(int32_t row, int32_t column) {
-    EngineCell* cell = field_.getActiveCell(row, column);
+    // A visited position holds a matching cell, inside the frame.
+    EngineCell* cell = *field_.activeSlot(row, column);
     if (cell->matched)
         return;
     cell->matched = true;
