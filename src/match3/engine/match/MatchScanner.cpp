@@ -389,17 +389,16 @@ void MatchScanner::scanTouchedCell(EngineCell& cell) {
 }
 
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
+    // What the scan's batch starts with: a scan that ends before it can record a cell leaves
+    // the scanner so, as its empty batch would, and opens no batch.
+    beginMatch();
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
-    // leaving what its empty batch would (outside a batch, beginMatch alone), and its entry
-    // stays unknown until the chip has landed, which touches the cell (a chip that moves on
-    // instead clears the entry anyway).
-    if (cell.currentChip && cell.currentChip->isFalling()) {
-        beginMatch();
+    // and its entry stays unknown until the chip has landed, which touches the cell (a chip
+    // that moves on instead clears the entry anyway).
+    if (cell.currentChip && cell.currentChip->isFalling())
         return;
-    }
     // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
     // the grid holds, never inside a temporary exchange, which tells the memo nothing.
-    Batch batch(*this);
     const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
     scanColor_ = color;
     if (!color) {
@@ -415,6 +414,7 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
         known = k;
         return;
     }
+    Batch batch(*this);
     recordShapesAround(cell, knownRun(at, -1, k), knownRun(at, 1, k), knownRun(at, -s, k),
                        knownRun(at, s, k));
     collectMatches();
