@@ -185,7 +185,9 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
         for (const auto& offset : offsets) {
             EngineCell* neighbour =
                 field.getActiveCell(cell.row + offset[0], cell.column + offset[1]);
-            if (!neighbour || !neighbour->covers.willTakeNeighborHit(field, hit))
+            // Only covers take neighbour hits; most neighbours have none.
+            if (!neighbour || !neighbour->covers.hasAny() ||
+                !neighbour->covers.willTakeNeighborHit(field, hit))
                 continue;
             HitSource* copy = hit.copy();
             copy->sourceId = HitSource::ID_NEIGHBOR;

@@ -184,7 +184,8 @@ bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const 
 }
 
 void MatchScanner::visit(int32_t row, int32_t column) {
-    EngineCell* cell = field_.getActiveCell(row, column);
+    // A visited position holds a matching cell, inside the frame.
+    EngineCell* cell = *field_.activeSlot(row, column);
     if (cell->matched)
         return;
     cell->matched = true;
@@ -263,8 +264,70 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
     scanAround(cell);
 }
 
-// Entries stay across a new grid on the same frame: every position that has a cell there was
-// forgotten as the cell entered it.
+namespace {
+
+// The memo's entries besides 0 (unknown): a cell without a coloured chip, or the colour.
+constexpr uint8_t KNOWN_COLOURLESS = 0xFF;
+
+uint8_t knownColour(const EngineColor& color) {
+    return static_cast<uint8_t>(color.index + 1);
+}
+
+// Forgets the entries of the colour among the twelve positions around an entry that its
+// scan reads, given the memo's stride.
+inline void forgetAround(uint8_t* at, int64_t s, uint8_t kind) {
+    const auto forget = [kind](uint8_t& entry) { entry = entry == kind ? 0 : entry; };
+    forget(at[-2]);
+    forget(at[-1]);
+    forget(at[1]);
+    forget(at[2]);
+    forget(at[-2 * s]);
+    forget(at[-s - 1]);
+    forget(at[-s]);
+    forget(at[-s + 1]);
+    forget(at[s - 1]);
+    forget(at[s]);
+    forget(at[s + 1]);
+    forget(at[2 * s]);
+}
+
+// The colour test of colourArms for a cell of colour k, read from the memo's colours at the
+// cell's position: the same answer, as the colours are the grid's and their margins, of none,
+// end every arm at the frame's edge. Only whether an arm reaches one or two cells matters.
+inline bool knownRoomAround(const uint8_t* at, int64_t s, uint8_t k) {
+    const bool left = at[-1] == k;
+    const bool right = at[1] == k;
+    const bool u = at[-s] == k;
+    const bool d = at[s] == k;
+    if (!(left || right || u || d))
+        return false;
+    if ((left && (right || at[-2] == k)) || (right && at[2] == k) ||
+        (u && (d || at[-2 * s] == k)) || (d && at[2 * s] == k))
+        return true;
+    const auto upLeft = [&] { return at[-s - 1] == k; };
+    const auto upRight = [&] { return at[-s + 1] == k; };
+    const auto downLeft = [&] { return at[s - 1] == k; };
+    const auto downRight = [&] { return at[s + 1] == k; };
+    if (left && (upLeft() ? u || downLeft() : d && downLeft()))
+        return true;
+    if (right && (upRight() ? u || downRight() : d && downRight()))
+        return true;
+    return (u && upLeft() && upRight()) || (d && downLeft() && downRight());
+}
+
+// The cells of colour k in a row from a position of the memo's colours, as colourRunFrom
+// counts them.
+inline int32_t knownRun(const uint8_t* at, int64_t step, uint8_t k) {
+    int32_t n = 0;
+    for (const uint8_t* next = at + step; *next == k; next += step)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// Entries and colours stay across a new grid on the same frame: every position that has a cell
+// there was forgotten, and took its colour, as the cell entered it.
 void MatchScanner::fitShapeMemo() {
     const FieldFrame& frame = field_.activeFrame;
     const int64_t row = static_cast<int64_t>(frame.minRow) - 2;
@@ -272,26 +335,43 @@ void MatchScanner::fitShapeMemo() {
     const int64_t stride = static_cast<int64_t>(frame.columns()) + 4;
     const size_t size = static_cast<size_t>(frame.rows() + 4) * static_cast<size_t>(stride);
     if (row == memoRow_ && column == memoColumn_ && stride == memoStride_ &&
-        size == shapeMemo_.size())
+        2 * size == shapeMemo_.size())
         return;
     memoRow_ = row;
     memoColumn_ = column;
     memoStride_ = stride;
-    shapeMemo_.assign(size, 0);
+    // The entries, then the colours.
+    shapeMemo_.assign(2 * size, 0);
 }
 
 // A scan that ends on the colours reads, besides the active frame and its grid, the colour of
 // the chips at the position and at most these around it: two cells along each arm (an arm
 // below two is read up to the first cell without the colour, and at two the test passes) and
-// the four diagonal cells of the squares and enclaves. Its answer changes only with one of
-// them, and each of those positions is one whose scan reads this one, by symmetry.
+// the four diagonal cells of the squares and enclaves. Each of those positions is one whose
+// scan reads this one, by symmetry. The test only asks which of them have the scanned
+// colour, and more cells of the colour never take room away, so an entry stands until its
+// own chip changes or a position it reads gains its colour: a chip that leaves, or one of
+// another colour, leaves it standing.
 void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
     uint8_t* at = shapeMemo_.data() + memoIndex(row, column);
-    const int64_t s = memoStride_;
     at[0] = 0;
-    at[-1] = at[1] = at[-2] = at[2] = 0;
-    at[-s] = at[s] = at[-2 * s] = at[2 * s] = 0;
-    at[-s - 1] = at[-s + 1] = at[s - 1] = at[s + 1] = 0;
+    // While the frame fills its grid, the position's slot may not be there yet (or the grid
+    // is empty), and the cell there is the one entering or leaving.
+    const FieldFrame& frame = field_.activeFrame;
+    const size_t slot =
+        static_cast<size_t>((static_cast<int64_t>(row) - frame.minRow) * frame.columns() +
+                            (static_cast<int64_t>(column) - frame.minColumn));
+    const EngineCell* cell =
+        slot < field_.activeGrid.size() ? field_.activeGrid[slot] : field_.getAnyCell(row, column);
+    const Chip* chip = cell && cell->active ? cell->currentChip : nullptr;
+    const EngineColor* color = chip ? chip->getColor() : nullptr;
+    uint8_t& colour = at[shapeMemo_.size() / 2];
+    if (!color) {
+        colour = 0;
+        return;
+    }
+    colour = knownColour(*color);
+    forgetAround(at, memoStride_, colour);
 }
 
 void MatchScanner::scanTouchedCell(EngineCell& cell) {
@@ -309,11 +389,34 @@ void MatchScanner::scanTouchedCell(EngineCell& cell) {
 }
 
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
-    Batch batch(*this);
-    if (scanAround(cell)) {
-        known = 1;
+    // What the scan's batch starts with: a scan that ends before it can record a cell leaves
+    // the scanner so, as its empty batch would, and opens no batch.
+    beginMatch();
+    // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
+    // and its entry stays unknown until the chip has landed, which touches the cell (a chip
+    // that moves on instead clears the entry anyway).
+    if (cell.currentChip && cell.currentChip->isFalling())
+        return;
+    // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
+    // the grid holds, never inside a temporary exchange, which tells the memo nothing.
+    const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    scanColor_ = color;
+    if (!color) {
+        known = KNOWN_COLOURLESS;
         return;
     }
+    if (color->colorMask & lockedColors_)
+        return;
+    const uint8_t* at = &known + shapeMemo_.size() / 2;
+    const uint8_t k = knownColour(*color);
+    const int64_t s = memoStride_;
+    if (!knownRoomAround(at, s, k)) {
+        known = k;
+        return;
+    }
+    Batch batch(*this);
+    recordShapesAround(cell, knownRun(at, -1, k), knownRun(at, 1, k), knownRun(at, -s, k),
+                       knownRun(at, s, k));
     collectMatches();
 }
 

@@ -174,8 +174,9 @@ private:
     int32_t submatch_id_ = 0;
     std::vector<EngineCell*> matchedCells_;
     std::vector<MatchGroup*> matchGroups_;
-    // Nonzero where the last scan of the position's cell ended on the colours alone and none
-    // of the colours it read has changed since; two entries of margin on every side.
+    // Nonzero where the last scan of the position's cell ended on the colours alone and no
+    // position it read has gained its colour since (its colour, or a mark for none); then the
+    // colour at each position as the grid has it, for the flow pass's scans. Margins of two.
     std::vector<uint8_t> shapeMemo_;
     int64_t memoRow_ = 0;
     int64_t memoColumn_ = 0;
