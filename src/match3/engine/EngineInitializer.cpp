@@ -30,6 +30,7 @@
 #include "match3/level/CellType.h"
 #include "match3/level/Color.h"
 #include "match3/level/ExcludedRange.h"
+#include "match3/level/FieldFrame.h"
 #include "match3/level/ICellBorderVisitor.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelColors.h"
@@ -160,9 +161,12 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     for (Padlock* padlock : level.field.padlocks.padlocks)
         import_->importPadlock(field(), *padlock);
     buildStartFrame();
+    FieldFrame filled;
+    filled.copyFrom(field().activeFrame);
+    const size_t cells = field().allCells().size();
     addGoals();
     engine_.taskList().postRegister();
-    field().updateActiveFrame();
+    updateStartFrame(filled, cells);
     if (level.script.chunks().empty()) {
         engine_.script().doInitStd();
     } else {
@@ -321,6 +325,28 @@ void EngineInitializer::buildStartFrame() {
         return;
     }
     field().buildActiveFrame(0, 0, StartFrameLast, StartFrameLast);
+}
+
+void EngineInitializer::updateStartFrame(const FieldFrame& filled, size_t cells) {
+    // buildStartFrame filled the frame, and setting up the goals changes no cell. A second fill
+    // takes every active cell out of the frame and puts it back where it was: the same grid,
+    // lists and subchip nodes, and the shape memo forgets again what it forgot then (no scan ran
+    // in between). Only covers answer it, a drill or a magic box registering again with its
+    // reports, so a frame whose cells have no cover keeps its fill.
+    Field& f = field();
+    bool refill = !f.activeFrame.equals(filled) || f.allCells().size() != cells;
+    for (size_t i = 0; i < f.activeCells.size() && !refill; ++i)
+        refill = f.activeCells[i]->covers.hasAny();
+    if (refill) {
+        f.updateActiveFrame();
+        return;
+    }
+    // The end of the fill, then what updateActiveFrame does after it.
+    f.drillManager.validate();
+    f.magicBoxManager.validate();
+    f.padlockManager.updateActives();
+    f.drillManager.updateActives();
+    engine_.queueRescan();
 }
 
 void EngineInitializer::addGoals() {

@@ -20,6 +20,7 @@ class Cell;
 class CellBorder;
 class CellTag;
 class Field;
+class FieldFrame;
 class Generator;
 class GeneratorNode;
 class GoalSetup;
@@ -74,6 +75,9 @@ private:
     void importPlates();
     void buildZones();
     void buildStartFrame();
+    // The active frame's update at the end of the start: filled again unless it is the frame
+    // buildStartFrame filled, over the same cells, and no active cell has a cover.
+    void updateStartFrame(const FieldFrame& filled, size_t cells);
     void addGoals();
     void checkTaskCounts() const;
 

@@ -80,6 +80,27 @@ TEST(CellSetTest, VisitSkipsRemovedAndIgnoresAddedCells) {
     EXPECT_EQ(cells.count(), 4u);
 }
 
+TEST(CellSetTest, FarCellsTakeTheirPlaceInTheSpiralOrder) {
+    // (200, 0) and (-300, 7) lie past the flat slots of the board's keys, in outer rings.
+    CellSet cells;
+    cells.getCell(-300, 7);
+    cells.getCell(1, 1);
+    Cell& far = cells.getCell(200, 0);
+    cells.getCell(0, 0);
+    EXPECT_EQ(visitOrder(cells), (std::vector<Position>{{0, 0}, {1, 1}, {200, 0}, {-300, 7}}));
+    EXPECT_EQ(cells.findCell(200, 0), &far);
+    EXPECT_EQ(cells.count(), 4u);
+    cells.removeCell(200, 0);
+    cells.removeCell(1, 1);
+    EXPECT_EQ(cells.findCell(200, 0), nullptr);
+    EXPECT_EQ(visitOrder(cells), (std::vector<Position>{{0, 0}, {-300, 7}}));
+    cells.reset();
+    EXPECT_FALSE(cells.hasAny());
+    EXPECT_EQ(cells.findCell(-300, 7), nullptr);
+    cells.getCell(2, 2);
+    EXPECT_EQ(visitOrder(cells), (std::vector<Position>{{2, 2}}));
+}
+
 TEST(CellSetTest, NestedVisitsKeepTheirOwnKeyLists) {
     CellSet outer;
     CellSet inner;

@@ -10,6 +10,9 @@ namespace match3 {
 
 void BirdManager::wakeUp() {
     const bool birds = LiveCount<EngineChipBird>::any();
+    // Only nest halves and birds answer: without either, no cell has anything to wake.
+    if (!birds && !field_.anyCoverPut(CoverLayer::Nest))
+        return;
     for (EngineCell* cell : field_.activeCells) {
         if (cell->swapLocked)
             continue;

@@ -8,6 +8,8 @@
 namespace match3 {
 
 void BloopletManager::sleep() {
+    if (!field_.anyCoverPut(CoverLayer::Blooplet))
+        return;
     for (EngineCell* cell : field_.activeCells) {
         if (cell->swapLocked)
             continue;

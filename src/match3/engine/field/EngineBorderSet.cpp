@@ -136,10 +136,14 @@ EngineBorder* EngineBorderSet::getOrCreateBorder(int32_t row, int32_t column, co
 
 void EngineBorderSet::reset() {
     // Through the creation list, so a border that a second makeBorder displaced from its slot
-    // is released too.
-    for (EngineBorder* border : allBorders_)
+    // is released too. Only made borders fill grid slots, so emptying their slots empties the
+    // grid, which stays as wide as the widest board it held.
+    for (EngineBorder* border : allBorders_) {
+        const int64_t slot = gridSlot(border->row(), border->column(), border->vertical());
+        if (slot >= 0)
+            grid_[static_cast<size_t>(slot)] = nullptr;
         border->dispose();
-    std::fill(grid_.begin(), grid_.end(), nullptr);
+    }
     far_.clear();
     allBorders_.clear();
 }

@@ -96,10 +96,14 @@ void EngineCellSet::reset() {
             group->discard();
     }
     // Through the creation list, so a cell displaced from its place by a second makeCell at
-    // its position is released too.
-    for (EngineCell* cell : allCells_)
+    // its position is released too. Only made cells fill grid slots, so emptying their slots
+    // empties the grid.
+    for (EngineCell* cell : allCells_) {
+        const int64_t index = gridIndex(cell->row, cell->column);
+        if (index >= 0)
+            grid_[static_cast<size_t>(index)] = nullptr;
         cell->dispose();
-    std::fill(grid_.begin(), grid_.end(), nullptr);
+    }
     far_.clear();
     allCells_.clear();
 }

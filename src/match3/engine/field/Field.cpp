@@ -161,6 +161,7 @@ void Field::reset() {
     dig_marker.initialize();
     usesBubblesOverride = false;
     hasAnyPlate = false;
+    coverLayersPut = 0;
 }
 
 void Field::debugDestroy(EngineCell& cell, bool cascade) {

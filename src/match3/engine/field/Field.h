@@ -446,6 +446,10 @@ public:
     // Never cleared, which keeps only the touches a later game on the field skips.
     bool anyNeighbourCoverMade() const { return hasNeighbourCover; }
     void onNeighbourCoverMade() { hasNeighbourCover = true; }
+    // Whether a cover on the layer was put into a cell since the reset: until one was, a pass
+    // that asks the cells for that layer's covers finds none. Layers from 63 on share a bit.
+    bool anyCoverPut(int32_t layer) const { return (coverLayersPut & CoverLayerBit(layer)) != 0; }
+    void onCoverPut(int32_t layer) { coverLayersPut |= CoverLayerBit(layer); }
     // Hit tags: fresh per hit, from 1 at every turn start.
     int32_t makeNextTag() { return nextTag++; }
     int32_t peekNextTag() const { return nextTag; }
@@ -569,6 +573,10 @@ private:
     // Board weights of the colour rounds: one per active cell whose current chip has a colour.
     void fillColorCounts();
 
+    static uint64_t CoverLayerBit(int32_t layer) {
+        return uint64_t{1} << (layer >= 0 && layer < 63 ? layer : 63);
+    }
+
     // The field's counters and flags: set by the turn hooks and reset, changed elsewhere only
     // through the named mutators above.
     int32_t reshufflesThisTurn = 0;
@@ -588,6 +596,7 @@ private:
     bool usesBubblesOverride = false;
     bool hasAnyPlate = false;
     bool hasNeighbourCover = false;
+    uint64_t coverLayersPut = 0;
     std::vector<PseudoGenerator*> pseudoGenerators;
     ColorLocks lockedMatchColors;
     ColorLocks lockedGeneratorColors;

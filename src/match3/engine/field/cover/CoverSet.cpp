@@ -22,6 +22,7 @@ void CoverSet::put(Field& field, Cover* cover) {
     cover->next = *link;
     *link = cover;
     cover->cell = &cell_;
+    field.onCoverPut(layer);
     cover->onAfterAddedToField(field);
     if (cell_.active)
         cover->onBecomesActive(field);
