@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/subchip/SubcellFlowQueue.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
 #include "utils/RBTree.h"
 
 namespace match3 {
@@ -42,8 +44,17 @@ public:
     // Queues every node bound to a field cell, in frame order.
     void fullscan();
     // Takes the node's outgoing edges out of the candidate tree and queues it; nothing for
-    // none or a node of a hole.
-    void invalidateCell(SubchipCell* cell);
+    // none or a node of a hole. Inline: the field invalidates a cell's node with the cell, and
+    // until a node takes a subchip this only lists it (see enqueue).
+    void invalidateCell(SubchipCell* cell) {
+        if (!cell || !cell->fieldCell)
+            return;
+        if (anySubchip_ || !queue_.isEmpty()) {
+            invalidateQueued(*cell);
+            return;
+        }
+        list(*cell);
+    }
     bool hasInvalidatedCells() const { return !queue_.isEmpty() || !pending_.empty(); }
     // Holds the node for the time (from now); a later release tick replaces an earlier one.
     void lockCell(SubchipCell& cell, int32_t time);
@@ -74,6 +85,18 @@ private:
     void fallOnEdge(SubchipEdge& edge);
     void touch(SubchipCell& cell);
     void enqueue(SubchipCell& cell);
+    // Lists the node once; its place in the list is its queueIndex.
+    void list(SubchipCell& cell) {
+        if (cell.queueIndex >= 0)
+            return;
+        cell.queueIndex = static_cast<int32_t>(pending_.size());
+        pending_.emplace_back(cell.fieldCell->topoOrder, &cell);
+    }
+    // invalidateCell while the heap takes the nodes.
+    void invalidateQueued(SubchipCell& cell);
+    // Sorts the list in descending topological order; false, with the list back in the order
+    // the nodes came, when two numbers are equal.
+    bool orderPending();
     void clearQueue();
     void queuePending();
     void touchPendingInTopoOrder();
@@ -87,9 +110,10 @@ private:
     ActiveEdgeTree activeEdges_{EdgeOrder{this}};
     SubcellFlowQueue queue_;
     // While no node took a subchip and the heap is empty, the queued nodes in the order they
-    // came (queueIndex is the place here): the pass alone orders them (touchPendingInTopoOrder).
-    std::vector<SubchipCell*> pending_;
-    std::vector<std::pair<int32_t, SubchipCell*>> byTopoOrder_;
+    // came (queueIndex is the place here), each with its field cell's topological number: the
+    // pass alone orders them (touchPendingInTopoOrder). A number read at the listing is the one
+    // the pass would read: the field renumbers only after beforeRenumbering emptied the list.
+    std::vector<std::pair<int32_t, SubchipCell*>> pending_;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
     // The gravity edges' revision at the last rebind, and whether the nodes' edges were found
