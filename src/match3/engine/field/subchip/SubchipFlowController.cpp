@@ -1,7 +1,5 @@
 #include "match3/engine/field/subchip/SubchipFlowController.h"
 
-#include <algorithm>
-
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
@@ -192,38 +190,26 @@ void SubchipFlowController::enqueue(SubchipCell& cell) {
 
 void SubchipFlowController::clearQueue() {
     queue_.clear();
-    for (const auto& entry : pending_)
-        entry.second->queueIndex = -1;
+    clearPending();
+}
+
+void SubchipFlowController::clearPending() {
+    for (SubchipCell* node : pending_)
+        node->queueIndex = -1;
     pending_.clear();
+    pendingByNumber_.clear();
+    pendingShareNumber_ = false;
 }
 
 // The listed nodes go into the heap in the order they came, reading the topological numbers
 // their own adds would have read: the field renumbers its cells only after calling
 // beforeRenumbering, which brings them here first. The heap ends up as it would have been.
 void SubchipFlowController::queuePending() {
-    for (const auto& entry : pending_)
-        entry.second->queueIndex = -1;
-    for (const auto& entry : pending_)
-        queue_.add(entry.second);
-    pending_.clear();
-}
-
-// The heap gives out its highest topological number first; with no two numbers equal, and none
-// changed while the nodes waited (see queuePending), that order is the descending order of the
-// numbers whatever order the nodes came in. Equal numbers (cells not numbered yet) leave the
-// order to the heap, which takes the nodes in the order they came.
-bool SubchipFlowController::orderPending() {
-    std::sort(pending_.begin(), pending_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 1; i < pending_.size(); ++i) {
-        if (pending_[i].first == pending_[i - 1].first) {
-            std::sort(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
-                return a.second->queueIndex < b.second->queueIndex;
-            });
-            return false;
-        }
-    }
-    return true;
+    for (SubchipCell* node : pending_)
+        node->queueIndex = -1;
+    for (SubchipCell* node : pending_)
+        queue_.add(node);
+    clearPending();
 }
 
 void SubchipFlowController::noteSubchip() {
@@ -237,16 +223,21 @@ void SubchipFlowController::noteSubchip() {
 // nodes and touches the field cells around each, in that order, and nothing else. The list and
 // the heap are emptied first, as the pass empties its heap, before a touch can queue nodes for
 // the next pass. With nothing queued it returns at once (see fall).
+//
+// The heap gives out its highest topological number first; with no two numbers equal, and none
+// changed while the nodes waited (see queuePending), that order is the descending order of the
+// numbers whatever order the nodes came in, the order the numbers' set hands them out. Equal
+// numbers (cells not numbered yet) leave the order to the heap, which takes the nodes in the
+// order they came.
 void SubchipFlowController::touchPendingInTopoOrder() {
     if (!pending_.empty()) {
-        if (orderPending()) {
-            for (const auto& entry : pending_) {
-                entry.second->queueIndex = -1;
-                touch(*entry.second);
-            }
-            pending_.clear();
-        } else {
+        if (pendingShareNumber_) {
             queuePending();
+        } else {
+            for (SubchipCell* node : pending_)
+                node->queueIndex = -1;
+            pending_.clear();
+            pendingByNumber_.takeDescending([this](SubchipCell* node) { touch(*node); });
         }
     } else if (queue_.isEmpty()) {
         return;

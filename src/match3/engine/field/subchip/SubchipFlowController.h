@@ -6,7 +6,6 @@
 // full scan with the field's, and runs its pass at the end of each of the field's own.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "match3/engine/field/EngineCell.h"
@@ -90,13 +89,15 @@ private:
         if (cell.queueIndex >= 0)
             return;
         cell.queueIndex = static_cast<int32_t>(pending_.size());
-        pending_.emplace_back(cell.fieldCell->topoOrder, &cell);
+        pending_.push_back(&cell);
+        const int32_t number = cell.fieldCell->topoOrder;
+        if (number < 0 || !pendingByNumber_.add(static_cast<size_t>(number), &cell))
+            pendingShareNumber_ = true;
     }
     // invalidateCell while the heap takes the nodes.
     void invalidateQueued(SubchipCell& cell);
-    // Sorts the list in descending topological order; false, with the list back in the order
-    // the nodes came, when two numbers are equal.
-    bool orderPending();
+    // Empties the list.
+    void clearPending();
     void clearQueue();
     void queuePending();
     void touchPendingInTopoOrder();
@@ -110,10 +111,14 @@ private:
     ActiveEdgeTree activeEdges_{EdgeOrder{this}};
     SubcellFlowQueue queue_;
     // While no node took a subchip and the heap is empty, the queued nodes in the order they
-    // came (queueIndex is the place here), each with its field cell's topological number: the
-    // pass alone orders them (touchPendingInTopoOrder). A number read at the listing is the one
-    // the pass would read: the field renumbers only after beforeRenumbering emptied the list.
-    std::vector<std::pair<int32_t, SubchipCell*>> pending_;
+    // came (queueIndex is the place here): the pass alone orders them (touchPendingInTopoOrder).
+    std::vector<SubchipCell*> pending_;
+    // The same nodes by their field cells' topological numbers, and whether two of them share a
+    // number (or one has none yet) so that the set leaves one out. A number read at the listing
+    // is the one the pass would read: the field renumbers only after beforeRenumbering emptied
+    // the list.
+    SubcellNumberSet pendingByNumber_;
+    bool pendingShareNumber_ = false;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
     // The gravity edges' revision at the last rebind, and whether the nodes' edges were found
