@@ -38,9 +38,7 @@ void DrillManager::unregisterTask(DrillTask* task) {
     syncPending_ = true;
 }
 
-void DrillManager::validate() {
-    if (!syncPending_)
-        return;
+void DrillManager::handOver() {
     for (DrillTask* task : handed_)
         field_.taskManager.unregisterDrill(task);
     handed_.clear();

@@ -25,14 +25,19 @@ public:
     void registerTask(DrillTask* task);
     void unregisterTask(DrillTask* task);
     // After a change: withdraws every handed task, sorts the registered ones and hands them
-    // over again in that order.
-    void validate();
+    // over again in that order. Inline: every flow pass asks, and nearly none follows a change.
+    void validate() {
+        if (syncPending_)
+            handOver();
+    }
 
     const std::vector<DrillTask*>& activeTasks() const { return active_; }
     const std::vector<DrillTask*>& handedTasks() const { return handed_; }
     Field& field() const { return field_; }
 
 private:
+    void handOver();
+
     Field& field_;
     bool syncPending_ = false;
     std::vector<DrillTask*> active_;

@@ -237,7 +237,8 @@ public:
     void tapFossil(const EngineCell& cell);
     void collectTappedFossils();
     // Asks the chips in the four neighbours of the cell (below, above, right, left) to try a
-    // step now; only a walking character does anything.
+    // step now; only a walking character does anything, so the pass asks only while one lives
+    // (TapAnswer::any).
     void tapNeighbourCharacters(const EngineCell& cell);
     bool findIfCellIsProbablyLastGeneration(const EngineCell& cell) const;
     // Enables edge-only generators at the rim of the active frame and marks the cells that

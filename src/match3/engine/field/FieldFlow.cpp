@@ -11,6 +11,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/TapAnswer.h"
 #include "match3/engine/field/generator/IEdgeGenerator.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/CellType.h"
@@ -266,10 +267,12 @@ void Field::validateFlow() {
             touchAroundUnlisted(cell->row, cell->column);
         if (cell->fossilLink)
             tapFossil(*cell);
-        tapNeighbourCharacters(*cell);
+        if (TapAnswer::any())
+            tapNeighbourCharacters(*cell);
     }
     resetTouchedNeighbours();
-    collectTappedFossils();
+    if (!tappedFossils_.empty())
+        collectTappedFossils();
     clearReadyEdges(strongEdges_);
     touched_.clear();
     drillManager.validate();

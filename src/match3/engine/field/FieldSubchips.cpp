@@ -4,7 +4,6 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
-#include "match3/engine/field/chip/TapAnswer.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/Tile.h"
@@ -40,8 +39,6 @@ void Field::lockSubchipCell(EngineCell& cell, int32_t time) {
 }
 
 void Field::tapNeighbourCharacters(const EngineCell& cell) {
-    if (!TapAnswer::any())
-        return;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     EngineCell* below;

@@ -52,9 +52,7 @@ int32_t MagicBoxManager::takeChip(EngineCell*) {
     return 1;
 }
 
-void MagicBoxManager::validate() {
-    if (!syncPending_)
-        return;
+void MagicBoxManager::sync() {
     const bool want = totalChips_ > 0;
     if (want != activated_) {
         activated_ = want;

@@ -27,13 +27,19 @@ public:
     // 1 after taking one chip from the top-left box that holds one, 0 when none does. The cell
     // the shot flies to plays no part.
     int32_t takeChip(EngineCell* cell);
-    void validate();
+    // After a change: activates the boxes when chips are left to take and deactivates them
+    // when none is. Inline: every flow pass asks, and nearly none follows a change.
+    void validate() {
+        if (syncPending_)
+            sync();
+    }
     bool isActive() const { return activated_; }
     bool hasChip() const { return totalChips_ > 0; }
     int32_t totalChips() const { return totalChips_; }
     Field& field() const { return field_; }
 
 private:
+    void sync();
     void onChipCountUpdated(CoverMagicBox* box, int32_t oldCount, int32_t newCount);
 
     Field& field_;

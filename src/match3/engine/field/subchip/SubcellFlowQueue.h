@@ -2,7 +2,10 @@
 // The subchip nodes waiting for validation, the node whose field cell is furthest upstream
 // first (TopoOrderQueue). Only nodes bound to a field cell are queued.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "match3/engine/field/TopoOrderQueue.h"
 
@@ -15,5 +18,51 @@ struct SubcellTopoOrder {
 };
 
 using SubcellFlowQueue = TopoOrderQueue<SubchipCell, SubcellTopoOrder>;
+
+// Nodes keyed by their field cells' topological numbers, a bit per number under a bit per word
+// of those: taking them from the highest number down, the order of the heap when no two share
+// a number, costs a few steps a node however large the field.
+class SubcellNumberSet {
+public:
+    // False, with the set unchanged, when a node with the number is in it already.
+    bool add(size_t number, SubchipCell* node) {
+        if (number / 64 >= bits_.size())
+            grow(number);
+        uint64_t& word = bits_[number / 64];
+        const uint64_t bit = uint64_t{1} << (number % 64);
+        if (word & bit)
+            return false;
+        word |= bit;
+        groups_[number / 4096] |= uint64_t{1} << (number / 64 % 64);
+        nodes_[number] = node;
+        return true;
+    }
+    // Empties the set, handing each node to take from the highest number down.
+    template <typename Take>
+    void takeDescending(Take take) {
+        for (size_t g = groups_.size(); g-- > 0;) {
+            while (const uint64_t group = groups_[g]) {
+                const size_t w = g * 64 + static_cast<size_t>(63 - std::countl_zero(group));
+                groups_[g] = group & ~(uint64_t{1} << (w % 64));
+                uint64_t word = bits_[w];
+                bits_[w] = 0;
+                while (word) {
+                    const auto b = static_cast<size_t>(63 - std::countl_zero(word));
+                    word &= ~(uint64_t{1} << b);
+                    take(nodes_[w * 64 + b]);
+                }
+            }
+        }
+    }
+    void clear();
+
+private:
+    // Room for the number and the rest of its word.
+    void grow(size_t number);
+
+    std::vector<uint64_t> bits_;
+    std::vector<uint64_t> groups_;
+    std::vector<SubchipCell*> nodes_;
+};
 
 }  // namespace match3

@@ -1,7 +1,5 @@
 #include "match3/engine/field/subchip/SubchipFlowController.h"
 
-#include <algorithm>
-
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
@@ -68,31 +66,6 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges)
         if (last)
             return false;
     }
-    return true;
-}
-
-// Orders the listed nodes as the heap would hand them out. The heap gives out its highest
-// topological number first; with no two numbers equal, and none changed while the nodes waited
-// (see SubchipFlowController::queuePending), that order is the descending order of the numbers
-// whatever order the nodes came in. Equal numbers (cells not numbered yet) leave the order to the
-// heap: false.
-bool OrderPending(std::vector<SubchipCell*>& pending,
-                  std::vector<std::pair<int32_t, SubchipCell*>>& byTopoOrder) {
-    byTopoOrder.clear();
-    for (SubchipCell* node : pending)
-        byTopoOrder.emplace_back(node->fieldCell->topoOrder, node);
-    const size_t n = byTopoOrder.size();
-    std::sort(byTopoOrder.begin(), byTopoOrder.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 1; i < n; ++i) {
-        if (byTopoOrder[i].first == byTopoOrder[i - 1].first) {
-            byTopoOrder.clear();
-            return false;
-        }
-    }
-    for (SubchipCell* node : pending)
-        node->queueIndex = -1;
-    pending.clear();
     return true;
 }
 
@@ -195,15 +168,13 @@ void SubchipFlowController::fullscan() {
     }
 }
 
-void SubchipFlowController::invalidateCell(SubchipCell* cell) {
-    if (!cell || !cell->fieldCell)
-        return;
+void SubchipFlowController::invalidateQueued(SubchipCell& cell) {
     // The tree holds candidates only once a node took a subchip (validateCell).
     if (anySubchip_ && activeEdges_.getFirst()) {
-        for (SubchipEdge* e = cell->outgoingEdge; e; e = e->nextOutgoing)
+        for (SubchipEdge* e = cell.outgoingEdge; e; e = e->nextOutgoing)
             activeEdges_.remove(e);
     }
-    enqueue(*cell);
+    queue_.add(&cell);
 }
 
 // Until a node takes a subchip the pass only hands the queued nodes out (see fall): while the
@@ -214,17 +185,20 @@ void SubchipFlowController::enqueue(SubchipCell& cell) {
         queue_.add(&cell);
         return;
     }
-    if (cell.queueIndex >= 0)
-        return;
-    cell.queueIndex = static_cast<int32_t>(pending_.size());
-    pending_.push_back(&cell);
+    list(cell);
 }
 
 void SubchipFlowController::clearQueue() {
     queue_.clear();
+    clearPending();
+}
+
+void SubchipFlowController::clearPending() {
     for (SubchipCell* node : pending_)
         node->queueIndex = -1;
     pending_.clear();
+    pendingByNumber_.clear();
+    pendingShareNumber_ = false;
 }
 
 // The listed nodes go into the heap in the order they came, reading the topological numbers
@@ -235,7 +209,7 @@ void SubchipFlowController::queuePending() {
         node->queueIndex = -1;
     for (SubchipCell* node : pending_)
         queue_.add(node);
-    pending_.clear();
+    clearPending();
 }
 
 void SubchipFlowController::noteSubchip() {
@@ -246,17 +220,31 @@ void SubchipFlowController::noteSubchip() {
 }
 
 // Without a subchip no node reaches and no edge is a candidate: the pass hands out the queued
-// nodes and touches the field cells around each, in that order, and nothing else. The heap is
-// emptied first, as the pass would, before a touch can queue nodes for the next pass.
+// nodes and touches the field cells around each, in that order, and nothing else. The list and
+// the heap are emptied first, as the pass empties its heap, before a touch can queue nodes for
+// the next pass. With nothing queued it returns at once (see fall).
+//
+// The heap gives out its highest topological number first; with no two numbers equal, and none
+// changed while the nodes waited (see queuePending), that order is the descending order of the
+// numbers whatever order the nodes came in, the order the numbers' set hands them out. Equal
+// numbers (cells not numbered yet) leave the order to the heap, which takes the nodes in the
+// order they came.
 void SubchipFlowController::touchPendingInTopoOrder() {
-    if (!OrderPending(pending_, byTopoOrder_))
-        queuePending();
+    if (!pending_.empty()) {
+        if (pendingShareNumber_) {
+            queuePending();
+        } else {
+            for (SubchipCell* node : pending_)
+                node->queueIndex = -1;
+            pending_.clear();
+            pendingByNumber_.takeDescending([this](SubchipCell* node) { touch(*node); });
+        }
+    } else if (queue_.isEmpty()) {
+        return;
+    }
     while (SubchipCell* cell = queue_.removeMin())
         touch(*cell);
-    for (const auto& entry : byTopoOrder_)
-        field_.touchAround(entry.second->row(), entry.second->column());
     TouchAroundTouched(field_, touched_);
-    byTopoOrder_.clear();
 }
 
 void SubchipFlowController::lockCell(SubchipCell& cell, int32_t time) {
@@ -364,6 +352,12 @@ void SubchipFlowController::fall() {
         touchPendingInTopoOrder();
         return;
     }
+    // With nothing queued a pass validates nothing, meets a tree and a list of used edges that
+    // every pass leaves empty and touches no cell. The reset of the touch marks it leaves out
+    // then finds no cell holding the field's mark: the field reset them just before the pass,
+    // and only passes touch.
+    if (queue_.isEmpty())
+        return;
     activeEdges_.clear();
     usedEdges_.clear();
     for (;;) {

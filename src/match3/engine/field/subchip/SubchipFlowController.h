@@ -6,10 +6,11 @@
 // full scan with the field's, and runs its pass at the end of each of the field's own.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/subchip/SubcellFlowQueue.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
 #include "utils/RBTree.h"
 
 namespace match3 {
@@ -42,8 +43,17 @@ public:
     // Queues every node bound to a field cell, in frame order.
     void fullscan();
     // Takes the node's outgoing edges out of the candidate tree and queues it; nothing for
-    // none or a node of a hole.
-    void invalidateCell(SubchipCell* cell);
+    // none or a node of a hole. Inline: the field invalidates a cell's node with the cell, and
+    // until a node takes a subchip this only lists it (see enqueue).
+    void invalidateCell(SubchipCell* cell) {
+        if (!cell || !cell->fieldCell)
+            return;
+        if (anySubchip_ || !queue_.isEmpty()) {
+            invalidateQueued(*cell);
+            return;
+        }
+        list(*cell);
+    }
     bool hasInvalidatedCells() const { return !queue_.isEmpty() || !pending_.empty(); }
     // Holds the node for the time (from now); a later release tick replaces an earlier one.
     void lockCell(SubchipCell& cell, int32_t time);
@@ -74,6 +84,20 @@ private:
     void fallOnEdge(SubchipEdge& edge);
     void touch(SubchipCell& cell);
     void enqueue(SubchipCell& cell);
+    // Lists the node once; its place in the list is its queueIndex.
+    void list(SubchipCell& cell) {
+        if (cell.queueIndex >= 0)
+            return;
+        cell.queueIndex = static_cast<int32_t>(pending_.size());
+        pending_.push_back(&cell);
+        const int32_t number = cell.fieldCell->topoOrder;
+        if (number < 0 || !pendingByNumber_.add(static_cast<size_t>(number), &cell))
+            pendingShareNumber_ = true;
+    }
+    // invalidateCell while the heap takes the nodes.
+    void invalidateQueued(SubchipCell& cell);
+    // Empties the list.
+    void clearPending();
     void clearQueue();
     void queuePending();
     void touchPendingInTopoOrder();
@@ -89,7 +113,12 @@ private:
     // While no node took a subchip and the heap is empty, the queued nodes in the order they
     // came (queueIndex is the place here): the pass alone orders them (touchPendingInTopoOrder).
     std::vector<SubchipCell*> pending_;
-    std::vector<std::pair<int32_t, SubchipCell*>> byTopoOrder_;
+    // The same nodes by their field cells' topological numbers, and whether two of them share a
+    // number (or one has none yet) so that the set leaves one out. A number read at the listing
+    // is the one the pass would read: the field renumbers only after beforeRenumbering emptied
+    // the list.
+    SubcellNumberSet pendingByNumber_;
+    bool pendingShareNumber_ = false;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
     // The gravity edges' revision at the last rebind, and whether the nodes' edges were found

@@ -7,6 +7,7 @@
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/subchip/SubcellFlowQueue.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/field/subchip/SubchipEdge.h"
@@ -342,6 +343,31 @@ TEST(SubchipFlowTest, ATurnOnTheSameFrameKeepsTheNodesAndTheirEdgesAsARebuildWou
     EXPECT_EQ(flowShape(board.field), flowShape(fresh.field));
     board.field.subchipFlow.rebind();
     EXPECT_EQ(flowShape(board.field), flowShape(fresh.field));
+}
+
+TEST(SubchipFlowTest, TheNumberSetHandsItsNodesOutFromTheHighestNumberDownEachOnce) {
+    // Numbers on both sides of a word and of a group of words, added out of order.
+    const std::vector<size_t> numbers = {70, 3, 5000, 64, 0, 4095, 63, 4096};
+    std::vector<SubchipCell> nodes(numbers.size());
+    SubcellNumberSet set;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_TRUE(set.add(numbers[i], &nodes[i])) << numbers[i];
+    EXPECT_FALSE(set.add(70, &nodes[1])) << "a number is held once";
+    std::vector<SubchipCell*> taken;
+    set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
+    const std::vector<SubchipCell*> expected = {&nodes[2], &nodes[7], &nodes[5], &nodes[0],
+                                                &nodes[3], &nodes[6], &nodes[1], &nodes[4]};
+    EXPECT_EQ(taken, expected);
+    taken.clear();
+    set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
+    EXPECT_TRUE(taken.empty()) << "taking empties the set";
+
+    EXPECT_TRUE(set.add(70, &nodes[0]));
+    EXPECT_TRUE(set.add(5000, &nodes[2]));
+    set.clear();
+    set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
+    EXPECT_TRUE(taken.empty()) << "a clear empties the set";
+    EXPECT_TRUE(set.add(70, &nodes[1]));
 }
 
 TEST(SubchipFlowTest, AFrameChangeWhileACubeFallsIsAnInternalError) {
