@@ -39,8 +39,6 @@ public:
 
     int32_t timestamp = 0;
     int32_t queueOrder = 0;
-    // The node's place in the queue's heap array as the array was last asked for; -1 out of a
-    // queue.
     int32_t queueIndex = -1;
 
 private:
@@ -67,11 +65,6 @@ private:
     uint64_t tickAndLayer_ = 0;
     EventQueue* queue_ = nullptr;
     Event* event_ = nullptr;
-    // The neighbours in the queue's bucket of the same tick and layer, in insertion order.
-    EventNode* prevInBucket_ = nullptr;
-    EventNode* nextInBucket_ = nullptr;
-    // The number of the queue's step that added the node, among those it keeps.
-    int32_t queueStep_ = 0;
 };
 
 }  // namespace match3

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <tuple>
 
 #include "error/Error.h"
@@ -250,10 +249,8 @@ TEST(EventQueueTest, RemovingFromTheMiddleKeepsTheHeapOrder) {
 
 // The drop at the end of a turn releases events from the end of the queue's array, so the
 // array's layout is part of the order: it stays that of a plain binary heap sifting by swaps,
-// checked against one through adds, removals of the root and removals from the middle, through
+// checked against one after every add, removal of the root and removal from the middle, through
 // both ways in (a node, or an event and its tick) and both ways out (the node, or the event).
-// The array is read after every step, and only every few steps, so that it is laid out from a
-// long run of steps too; the first node is checked at every step either way.
 TEST(EventQueueTest, TheArrayKeepsThePlainBinaryHeapLayout) {
     struct Key {
         int32_t tick;
@@ -264,128 +261,81 @@ TEST(EventQueueTest, TheArrayKeepsThePlainBinaryHeapLayout) {
         }
         bool operator==(const Key& o) const = default;
     };
-    struct Entry {
-        Key key;
-        EventNode* node;
+    std::vector<Key> model;
+    const auto siftUp = [&model](size_t i) {
+        while (i > 0 && model[i] < model[(i - 1) / 2]) {
+            std::swap(model[i], model[(i - 1) / 2]);
+            i = (i - 1) / 2;
+        }
+    };
+    const auto siftDown = [&model](size_t i) {
+        for (;;) {
+            size_t best = i;
+            for (size_t child : {2 * i + 1, 2 * i + 2}) {
+                if (child < model.size() && model[child] < model[best])
+                    best = child;
+            }
+            if (best == i)
+                return;
+            std::swap(model[i], model[best]);
+            i = best;
+        }
     };
     const auto keyOf = [](const EventNode* n) {
         return Key{n->timestamp, n->layer(), n->queueOrder};
     };
+
+    EventQueue queue;
+    queue.initialize();
+    uint32_t state = 12345;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
     const int32_t layers[] = {-5, 0, 10, 300, 1000};
-    for (const uint32_t readEvery : {1u, 17u}) {
-        SCOPED_TRACE(readEvery);
-        std::vector<Entry> model;
-        const auto siftUp = [&model](size_t i) {
-            while (i > 0 && model[i].key < model[(i - 1) / 2].key) {
-                std::swap(model[i], model[(i - 1) / 2]);
-                i = (i - 1) / 2;
+    for (int step = 0; step < 600; ++step) {
+        const uint32_t op = next(10);
+        if (op < 6 || model.empty()) {
+            const int32_t tick = static_cast<int32_t>(next(10)) - 3;
+            TestEvent* event = TestEvent::Make(nullptr, "n", layers[next(5)]);
+            if (op % 2 == 0)
+                queue.add(EventNode::Make(tick, event));
+            else
+                queue.add(tick, event);
+            ASSERT_EQ(event->refs(), 1);
+            model.push_back(keyOf(event->node));
+            siftUp(model.size() - 1);
+        } else if (op < 9) {
+            if (op == 7) {
+                queue.removeMin()->dispose();
+            } else {
+                Event* event = queue.takeMin();
+                ASSERT_EQ(event->node, nullptr);
+                ASSERT_EQ(event->refs(), 1) << "the queue's reference is handed over";
+                event->removeRef();
             }
-        };
-        const auto siftDown = [&model](size_t i) {
-            for (;;) {
-                size_t best = i;
-                for (size_t child : {2 * i + 1, 2 * i + 2}) {
-                    if (child < model.size() && model[child].key < model[best].key)
-                        best = child;
-                }
-                if (best == i)
-                    return;
-                std::swap(model[i], model[best]);
-                i = best;
-            }
-        };
-        const auto removeRoot = [&model, &siftDown] {
             model.front() = model.back();
             model.pop_back();
             siftDown(0);
-        };
-
-        EventQueue queue;
-        queue.initialize();
-        uint32_t state = 12345;
-        const auto next = [&state](uint32_t n) {
-            state = state * 1103515245u + 12345u;
-            return (state >> 16) % n;
-        };
-        for (uint32_t step = 0; step < 600; ++step) {
-            const uint32_t op = next(10);
-            if (op < 6 || model.empty()) {
-                const int32_t tick = static_cast<int32_t>(next(10)) - 3;
-                TestEvent* event = TestEvent::Make(nullptr, "n", layers[next(5)]);
-                if (op % 2 == 0)
-                    queue.add(EventNode::Make(tick, event));
-                else
-                    queue.add(tick, event);
-                ASSERT_EQ(event->refs(), 1);
-                model.push_back({keyOf(event->node), event->node});
-                siftUp(model.size() - 1);
-            } else if (op < 9) {
-                if (op == 7) {
-                    queue.removeMin()->dispose();
-                } else {
-                    Event* event = queue.takeMin();
-                    ASSERT_EQ(event->node, nullptr);
-                    ASSERT_EQ(event->refs(), 1) << "the queue's reference is handed over";
-                    event->removeRef();
-                }
-                removeRoot();
-            } else {
-                const size_t index = next(static_cast<uint32_t>(model.size()));
-                model[index].node->dispose();
-                // Taken out as the queue does: moved to the root as if it came first, then
-                // removed there.
-                for (size_t i = index; i > 0; i = (i - 1) / 2)
-                    std::swap(model[i], model[(i - 1) / 2]);
-                removeRoot();
-            }
-            ASSERT_EQ(queue.getMin(), model.empty() ? nullptr : model.front().node)
-                << "step " << step;
-            if (step % readEvery != 0 && step != 599)
-                continue;
-            std::vector<Key> actual;
-            std::vector<Key> expected;
-            for (const EventNode* n : queue.getEventsUnordered())
-                actual.push_back(keyOf(n));
-            for (const Entry& entry : model)
-                expected.push_back(entry.key);
-            ASSERT_EQ(actual, expected) << "step " << step;
-            for (size_t i = 0; i < queue.getEventsUnordered().size(); ++i)
-                ASSERT_EQ(queue.getEventsUnordered()[i]->queueIndex, static_cast<int32_t>(i));
+        } else {
+            const size_t index = next(static_cast<uint32_t>(model.size()));
+            queue.getEventsUnordered()[index]->dispose();
+            // Taken out as the queue does: moved to the root as if it came first, then removed
+            // there.
+            for (size_t i = index; i > 0; i = (i - 1) / 2)
+                std::swap(model[i], model[(i - 1) / 2]);
+            model.front() = model.back();
+            model.pop_back();
+            siftDown(0);
         }
-        queue.clear();
-        EXPECT_TRUE(queue.isEmpty());
-        EXPECT_EQ(TestEvent::Live, 0);
+        std::vector<Key> actual;
+        for (const EventNode* n : queue.getEventsUnordered())
+            actual.push_back(keyOf(n));
+        ASSERT_EQ(actual, model) << "step " << step;
+        for (size_t i = 0; i < queue.getEventsUnordered().size(); ++i)
+            ASSERT_EQ(queue.getEventsUnordered()[i]->queueIndex, static_cast<int32_t>(i));
     }
-}
-
-// The drop tells the events from the end of the heap's array, which a queue laid out only then,
-// from every step since it was empty, gives as well.
-TEST(EventQueueTest, DropTellsTheEventsFromTheEndOfTheHeapArray) {
-    KernelRig rig;
-    const int32_t ticks[] = {5, 3, 8, 1, 9, 2, 7, 4, 6, 3, 5};
-    // Two queues given the same steps: one read after them, one only dropped.
-    EventQueue read;
-    EventQueue dropped;
-    std::map<const Event*, std::string> labels;
-    for (EventQueue* queue : {&read, &dropped}) {
-        queue->initialize();
-        for (size_t i = 0; i < std::size(ticks); ++i) {
-            const std::string label = "e" + std::to_string(i);
-            TestEvent* event = TestEvent::Make(&rig.log, label);
-            labels[event] = label;
-            queue->add(ticks[i], event);
-        }
-        queue->takeMin()->removeRef();
-        queue->takeMin()->removeRef();
-    }
-    std::vector<std::string> expected;
-    const std::vector<EventNode*>& array = read.getEventsUnordered();
-    for (auto node = array.rbegin(); node != array.rend(); ++node)
-        expected.push_back("drop:" + labels.at((*node)->event()));
-    rig.log.clear();
-    dropped.drop(rig.engine);
-    EXPECT_EQ(rig.log, expected);
-    read.clear();
+    queue.clear();
     EXPECT_EQ(TestEvent::Live, 0);
 }
 
