@@ -40,11 +40,6 @@ bool Match3Engine::willRespondToSpecialAction(std::string_view action) const {
     return script_->willRespondToSpecialAction(action);
 }
 
-const EngineConstants& Match3Engine::constants() const {
-    Assert(constants_ != nullptr, "engine constants are not set");
-    return *constants_;
-}
-
 void Match3Engine::requireUsable() const {
     if (!failure_.empty()) {
         throw EngineExternalError("engine_failed", "Engine stopped after an error (" + failure_ +

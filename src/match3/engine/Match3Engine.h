@@ -97,7 +97,10 @@ public:
     void setListener(IMatch3EngineListener* listener) { listener_ = listener; }
     IMatch3EngineListener& listener() const { return *listener_; }
     void setConstants(const EngineConstants* constants) { constants_ = constants; }
-    const EngineConstants& constants() const;
+    const EngineConstants& constants() const {
+        Assert(constants_ != nullptr, "engine constants are not set");
+        return *constants_;
+    }
     // Lets an owner run the turn steps on something else than the field (tests of the turn
     // flow); nullptr goes back to the field.
     void setTurnHooks(FieldTurnHooks* hooks) { hooks_ = hooks ? hooks : field_.get(); }
