@@ -335,13 +335,13 @@ void MatchScanner::fitShapeMemo() {
     const int64_t stride = static_cast<int64_t>(frame.columns()) + 4;
     const size_t size = static_cast<size_t>(frame.rows() + 4) * static_cast<size_t>(stride);
     if (row == memoRow_ && column == memoColumn_ && stride == memoStride_ &&
-        2 * size == shapeMemo_.size())
+        size == shapeMemo_.size())
         return;
     memoRow_ = row;
     memoColumn_ = column;
     memoStride_ = stride;
-    // The entries, then the colours.
-    shapeMemo_.assign(2 * size, 0);
+    shapeMemo_.assign(size, 0);
+    memoColours_.assign(size, 0);
 }
 
 // A scan that ends on the colours reads, besides the active frame and its grid, the colour of
@@ -353,7 +353,8 @@ void MatchScanner::fitShapeMemo() {
 // own chip changes or a position it reads gains its colour: a chip that leaves, or one of
 // another colour, leaves it standing.
 void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
-    uint8_t* at = shapeMemo_.data() + memoIndex(row, column);
+    const int64_t index = memoIndex(row, column);
+    uint8_t* at = shapeMemo_.data() + index;
     at[0] = 0;
     // While the frame fills its grid, the position's slot may not be there yet (or the grid
     // is empty), and the cell there is the one entering or leaving.
@@ -365,7 +366,7 @@ void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
         slot < field_.activeGrid.size() ? field_.activeGrid[slot] : field_.getAnyCell(row, column);
     const Chip* chip = cell && cell->active ? cell->currentChip : nullptr;
     const EngineColor* color = chip ? chip->getColor() : nullptr;
-    uint8_t& colour = at[shapeMemo_.size() / 2];
+    uint8_t& colour = memoColours_[static_cast<size_t>(index)];
     if (!color) {
         colour = 0;
         return;
@@ -407,7 +408,7 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     }
     if (color->colorMask & lockedColors_)
         return;
-    const uint8_t* at = &known + shapeMemo_.size() / 2;
+    const uint8_t* at = memoColours_.data() + (&known - shapeMemo_.data());
     const uint8_t k = knownColour(*color);
     const int64_t s = memoStride_;
     if (!knownRoomAround(at, s, k)) {

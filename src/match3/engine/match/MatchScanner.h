@@ -175,9 +175,12 @@ private:
     std::vector<EngineCell*> matchedCells_;
     std::vector<MatchGroup*> matchGroups_;
     // Nonzero where the last scan of the position's cell ended on the colours alone and no
-    // position it read has gained its colour since (its colour, or a mark for none); then the
-    // colour at each position as the grid has it, for the flow pass's scans. Margins of two.
+    // position it read has gained its colour since (its colour, or a mark for none). Margins
+    // of two on every side.
     std::vector<uint8_t> shapeMemo_;
+    // The colour at each position of shapeMemo_ as the grid has it (0 for none), for the flow
+    // pass's colour tests.
+    std::vector<uint8_t> memoColours_;
     int64_t memoRow_ = 0;
     int64_t memoColumn_ = 0;
     int64_t memoStride_ = 0;

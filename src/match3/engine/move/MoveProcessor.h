@@ -55,7 +55,8 @@ public:
     // "move_event_failed".
     void processMoveFromEvent(int32_t timestamp, EngineMove& move, const Callback& callback);
 
-    // The record of the last evaluation.
+    // The record of the last evaluation; after willAcceptMove of a swap it holds no match
+    // shapes (that check asks only whether the swap is valid), after a submission all of it.
     const InteractEvaluation& evaluation() const { return evaluation_; }
     Match3Engine& engine() const { return engine_; }
 
