@@ -10,6 +10,7 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/IMoveComparator.h"
+#include "match3/engine/match/ColourRoom.h"
 #include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/move/InteractEvaluation.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
@@ -37,31 +38,11 @@ constexpr Offset kNeighbours[] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
 constexpr int64_t kMargin = 2;
 
 // The match scanner's colour test (mayMatchAround) of the cell at a position of the taken
-// board: room for a line of three through it, or for a square or an enclave beside a
-// neighbour of its colour. Every position it reads outside the frame holds no colour, as the
-// scanner's bounds checks would have it. Always inline: it runs twice for nearly every pair of
-// a search.
+// board. Every position it reads outside the frame holds no colour, as the scanner's bounds
+// checks would have it. Always inline: it runs twice for nearly every pair of a search.
 [[gnu::always_inline]] inline bool roomForMatch(const EngineColor* const* at, int64_t s) {
     const EngineColor* colour = at[0];
-    if (!colour)
-        return false;
-    const bool left = at[-1] == colour;
-    const bool right = at[1] == colour;
-    const bool up = at[-s] == colour;
-    const bool down = at[s] == colour;
-    // Most cells have no neighbour of their colour.
-    if (!(left || right || up || down))
-        return false;
-    if ((left && (right || at[-2] == colour)) || (right && at[2] == colour) ||
-        (up && (down || at[-2 * s] == colour)) || (down && at[2 * s] == colour))
-        return true;
-    const bool upLeft = at[-s - 1] == colour;
-    const bool upRight = at[-s + 1] == colour;
-    const bool downLeft = at[s - 1] == colour;
-    const bool downRight = at[s + 1] == colour;
-    return (left && (upLeft ? up || downLeft : down && downLeft)) ||
-           (right && (upRight ? up || downRight : down && downRight)) ||
-           (up && upLeft && upRight) || (down && downLeft && downRight);
+    return colour && ColourRoomAround(at, s, colour);
 }
 
 // The first tests of the swap manager's quick check (mayBeValidSwap): whether the chips make a

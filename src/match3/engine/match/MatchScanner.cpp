@@ -7,6 +7,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/match/Bonus.h"
+#include "match3/engine/match/ColourRoom.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
@@ -291,30 +292,6 @@ inline void forgetAround(uint8_t* at, int64_t s, uint8_t kind) {
     forget(at[2 * s]);
 }
 
-// The colour test of colourArms for a cell of colour k, read from the memo's colours at the
-// cell's position: the same answer, as the colours are the grid's and their margins, of none,
-// end every arm at the frame's edge. Only whether an arm reaches one or two cells matters.
-inline bool knownRoomAround(const uint8_t* at, int64_t s, uint8_t k) {
-    const bool left = at[-1] == k;
-    const bool right = at[1] == k;
-    const bool u = at[-s] == k;
-    const bool d = at[s] == k;
-    if (!(left || right || u || d))
-        return false;
-    if ((left && (right || at[-2] == k)) || (right && at[2] == k) ||
-        (u && (d || at[-2 * s] == k)) || (d && at[2 * s] == k))
-        return true;
-    const auto upLeft = [&] { return at[-s - 1] == k; };
-    const auto upRight = [&] { return at[-s + 1] == k; };
-    const auto downLeft = [&] { return at[s - 1] == k; };
-    const auto downRight = [&] { return at[s + 1] == k; };
-    if (left && (upLeft() ? u || downLeft() : d && downLeft()))
-        return true;
-    if (right && (upRight() ? u || downRight() : d && downRight()))
-        return true;
-    return (u && upLeft() && upRight()) || (d && downLeft() && downRight());
-}
-
 // The cells of colour k in a row from a position of the memo's colours, as colourRunFrom
 // counts them.
 inline int32_t knownRun(const uint8_t* at, int64_t step, uint8_t k) {
@@ -411,7 +388,8 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     const uint8_t* at = memoColours_.data() + (&known - shapeMemo_.data());
     const uint8_t k = knownColour(*color);
     const int64_t s = memoStride_;
-    if (!knownRoomAround(at, s, k)) {
+    // colourArms's test, on the memo's colours: the same answer, as they are the grid's.
+    if (!ColourRoomAround(at, s, k)) {
         known = k;
         return;
     }

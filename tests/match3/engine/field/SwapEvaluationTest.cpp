@@ -475,6 +475,17 @@ void takeSwap(AsciiBoard& board, InteractEvaluation& e, int32_t r1, int32_t c1, 
     board.field.swap(r1, c1, r2, c2);
 }
 
+// A 5 x 5 board of pieces drawn from the list, row by row.
+std::string randomBoard(kestrel::JavaLCG& draw, const std::string& pieces) {
+    std::string text;
+    for (int32_t row = 0; row < 5; ++row) {
+        for (int32_t column = 0; column < 5; ++column)
+            text += pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
+        text += '\n';
+    }
+    return text;
+}
+
 std::string swapLockedCells(AsciiBoard& board) {
     std::vector<EngineCell*> cells;
     for (EngineCell* cell : board.field.allCells()) {
@@ -563,13 +574,7 @@ TEST(SwapEvaluationTest, TheValidityQuestionsAnswerAsTheFullEvaluation) {
     const std::string pieces = "abc...#x-";
     InteractEvaluation record;
     for (int32_t round = 0; round < 30; ++round) {
-        std::string text;
-        for (int32_t row = 0; row < 5; ++row) {
-            for (int32_t column = 0; column < 5; ++column)
-                text +=
-                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
-            text += '\n';
-        }
+        const std::string text = randomBoard(draw, pieces);
         AsciiBoard board(text);
         Field& field = board.field;
         const int32_t fr = draw.nextInt(5);
@@ -603,13 +608,7 @@ TEST(SwapEvaluationTest, TheSwapBackOfABothWaysEvaluationIsTheEvaluationFromTheO
     InteractEvaluation fresh;
     int32_t valid = 0;
     for (int32_t round = 0; round < 40; ++round) {
-        std::string text;
-        for (int32_t row = 0; row < 5; ++row) {
-            for (int32_t column = 0; column < 5; ++column)
-                text +=
-                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
-            text += '\n';
-        }
+        const std::string text = randomBoard(draw, pieces);
         AsciiBoard board(text);
         Field& field = board.field;
         for (int32_t i = 0; i < 4; ++i) {
@@ -664,13 +663,7 @@ TEST(SwapEvaluationTest, WithoutShapesAnEvaluationAnswersAsTheFullOneInAllElse) 
     InteractEvaluation reverse;
     int32_t matched = 0;
     for (int32_t round = 0; round < 40; ++round) {
-        std::string text;
-        for (int32_t row = 0; row < 5; ++row) {
-            for (int32_t column = 0; column < 5; ++column)
-                text +=
-                    pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
-            text += '\n';
-        }
+        const std::string text = randomBoard(draw, pieces);
         AsciiBoard board(text);
         Field& field = board.field;
         for (int32_t i = 0; i < 4; ++i) {
