@@ -53,18 +53,15 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
     listener().onMatchGroupActivateBegin(&group);
     bool swapped = false;
     int32_t flags = 0;
-    MatchHitLists lists;
-    std::swap(lists, matchHitLists_);
+    // Moved out and back, not swapped: a call made meanwhile finds the kept lists empty.
+    MatchHitLists lists = std::move(matchHitLists_);
     auto& [cells, submatchHits, neighbourHits, collected] = lists;
     for (MatchCell* mc = group.firstCell; mc; mc = mc->nextCell) {
         cells.push_back(mc);
         EngineCell& cell = *mc->cell;
         if (cell.currentChip && cell.currentChip->swapped)
             swapped = true;
-        if (cell.isJamSource(*this))
-            flags |= HitSource::FLAG_JAM;
-        if (cell.isEnergycubeSource(*this))
-            flags |= HitSource::FLAG_ENERGYCUBE;
+        flags |= getHitFlags(&cell);
     }
     kestrel::VectorSort::Sort(cells, [](const MatchCell* a, const MatchCell* b) {
         return CompareCellsInMatch(a->cell, b->cell);
@@ -169,7 +166,7 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
     submatchHits.clear();
     neighbourHits.clear();
     collected.clear();
-    std::swap(lists, matchHitLists_);
+    matchHitLists_ = std::move(lists);
 }
 
 void Field::doSingleHit(Chip* chip, HitSource* hitSource) {
@@ -247,10 +244,12 @@ void Field::trySpreadJam(EngineCell& cell) {
 int32_t Field::getHitFlags(EngineCell* cell) {
     if (!cell)
         return 0;
+    // Jam comes from a tile and an energy cube is a subchip: a cell with neither is no source
+    // of them, and the source tests, which only read, need not walk its stacks.
     int32_t flags = 0;
-    if (cell->isJamSource(*this))
+    if (cell->tiles.hasAny() && cell->isJamSource(*this))
         flags |= HitSource::FLAG_JAM;
-    if (cell->isEnergycubeSource(*this))
+    if (cell->subchip && cell->isEnergycubeSource(*this))
         flags |= HitSource::FLAG_ENERGYCUBE;
     return flags;
 }
