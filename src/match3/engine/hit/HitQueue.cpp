@@ -181,19 +181,22 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
                     border->plate()->applyCellHit(field, hit, cell);
             }
         }
-        const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& offset : offsets) {
-            EngineCell* neighbour =
-                field.getActiveCell(cell.row + offset[0], cell.column + offset[1]);
+        const auto hitNeighbour = [&](int32_t row, int32_t column) {
+            EngineCell* neighbour = field.getActiveCell(row, column);
             // Only covers take neighbour hits; most neighbours have none.
             if (!neighbour || !neighbour->covers.hasAny() ||
                 !neighbour->covers.willTakeNeighborHit(field, hit))
-                continue;
+                return;
             HitSource* copy = hit.copy();
             copy->sourceId = HitSource::ID_NEIGHBOR;
             hitCell(*neighbour, *copy);
             copy->dispose();
-        }
+        };
+        // Above, below, left, right: the order in which the neighbours take the hit.
+        hitNeighbour(cell.row - 1, cell.column);
+        hitNeighbour(cell.row + 1, cell.column);
+        hitNeighbour(cell.row, cell.column - 1);
+        hitNeighbour(cell.row, cell.column + 1);
     }
 
     if (!blocked) {
