@@ -128,11 +128,8 @@ void RecordMap<Record>::reset() {
         if (entry.second)
             entry.second->dispose();
     }
-    // The flat list's storage stays for the next records, unless a disposal filed new ones.
-    if (dense_.empty()) {
-        dense.clear();
-        dense_.swap(dense);
-    }
+    // The lists' storage goes with them: a set is reset as its pooled owner is disposed, which
+    // keeps no storage of its own while it waits in the pool.
 }
 
 template <class Record>
