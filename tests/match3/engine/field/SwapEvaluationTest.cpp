@@ -486,6 +486,27 @@ std::string randomBoard(kestrel::JavaLCG& draw, const std::string& pieces) {
     return text;
 }
 
+// Puts a mine or a firing chip of either kind over up to four chips drawn at random, or, with
+// locks, also a match lock on one of them instead.
+void placeSpecialChips(AsciiBoard& board, kestrel::JavaLCG& draw, bool locks) {
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t r = draw.nextInt(5);
+        const int32_t c = draw.nextInt(5);
+        EngineCell* cell = board.cell(r, c);
+        if (!cell || !cell->currentChip)
+            continue;
+        const int32_t kind = draw.nextInt(locks ? 4 : 3);
+        if (kind == 3) {
+            cell->currentChip->matchLockEndTimestamp = 9;
+            continue;
+        }
+        replace(board, r, c,
+                kind == 0   ? static_cast<Chip*>(mine(board, draw.nextInt(2)))
+                : kind == 1 ? firing(board, draw.nextInt(2), ChipKind::AltLine)
+                            : firing(board, draw.nextInt(2), ChipKind::AltBomb));
+    }
+}
+
 std::string swapLockedCells(AsciiBoard& board) {
     std::vector<EngineCell*> cells;
     for (EngineCell* cell : board.field.allCells()) {
@@ -611,18 +632,7 @@ TEST(SwapEvaluationTest, TheSwapBackOfABothWaysEvaluationIsTheEvaluationFromTheO
         const std::string text = randomBoard(draw, pieces);
         AsciiBoard board(text);
         Field& field = board.field;
-        for (int32_t i = 0; i < 4; ++i) {
-            const int32_t r = draw.nextInt(5);
-            const int32_t c = draw.nextInt(5);
-            EngineCell* cell = board.cell(r, c);
-            if (!cell || !cell->currentChip)
-                continue;
-            const int32_t kind = draw.nextInt(3);
-            replace(board, r, c,
-                    kind == 0   ? static_cast<Chip*>(mine(board, draw.nextInt(2)))
-                    : kind == 1 ? firing(board, draw.nextInt(2), ChipKind::AltLine)
-                                : firing(board, draw.nextInt(2), ChipKind::AltBomb));
-        }
+        placeSpecialChips(board, draw, false);
         for (int32_t r = 0; r < 5; ++r) {
             for (int32_t c = 0; c < 5; ++c) {
                 for (const auto& [nr, nc] : {std::pair{r + 1, c}, std::pair{r, c + 1}}) {
@@ -666,22 +676,7 @@ TEST(SwapEvaluationTest, WithoutShapesAnEvaluationAnswersAsTheFullOneInAllElse) 
         const std::string text = randomBoard(draw, pieces);
         AsciiBoard board(text);
         Field& field = board.field;
-        for (int32_t i = 0; i < 4; ++i) {
-            const int32_t r = draw.nextInt(5);
-            const int32_t c = draw.nextInt(5);
-            EngineCell* cell = board.cell(r, c);
-            if (!cell || !cell->currentChip)
-                continue;
-            const int32_t kind = draw.nextInt(4);
-            if (kind == 3) {
-                cell->currentChip->matchLockEndTimestamp = 9;
-                continue;
-            }
-            replace(board, r, c,
-                    kind == 0   ? static_cast<Chip*>(mine(board, draw.nextInt(2)))
-                    : kind == 1 ? firing(board, draw.nextInt(2), ChipKind::AltLine)
-                                : firing(board, draw.nextInt(2), ChipKind::AltBomb));
-        }
+        placeSpecialChips(board, draw, true);
         if (round % 4 == 3)
             field.lockMatchesForColor(board.engine.colors().atIndex(1)->colorMask, 100);
         for (int32_t r = 0; r < 5; ++r) {
