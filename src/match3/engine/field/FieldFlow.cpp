@@ -70,6 +70,28 @@ bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge, const EngineC
     edge.keptPriority = EdgeOutgoingPriority(edge);
 }
 
+// Whether validating the cell, which a reach change above it is about to queue, would do
+// nothing: it is not queued, was touched already this pass (its touch at the pop would be a
+// no-op), lies over no fossil, holds a chip at full reach and is not blocked (it keeps that
+// reach, and a kept reach propagates nothing), and none of its outgoing edges leads into a
+// cell without a chip and without a lock (so none is ready to fall, and none goes into the
+// tree). A validation within the drain writes only its own cell's reach, the solver's records
+// of edges, the tree, the queue, the touches and the tapped fossils, and a chip's velocity
+// through a key read: none of what this reads, which therefore holds until the pop the queue
+// would have made. A cell left out may be asked again by a later reach change, with the same
+// answer; leaving it out keeps the order of every other pop.
+[[gnu::always_inline]] inline bool ValidationWouldRepeat(const EngineCell& cell) {
+    if (cell.queueIndex >= 0 || !cell.touched || cell.fossilLink || !cell.incomingChip ||
+        cell.reachType != EngineCell::REACH_SELF || CellIsBlocked(cell))
+        return false;
+    for (const CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
+        const EngineCell* target = e->target;
+        if (target && !target->incomingChip && target->releaseTimestamp <= 0)
+            return false;
+    }
+    return true;
+}
+
 void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     tree.clear([](CellEdge* edge) {
         edge->readyNodes = 0;
@@ -201,7 +223,8 @@ void Field::addStrongEdge(CellEdge& edge) {
     if (reach != old) {
         for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
             e->readyRound = 0;
-            flowQueue_.add(e->target);
+            if (!ValidationWouldRepeat(*e->target))
+                flowQueue_.add(e->target);
         }
         return;
     }
