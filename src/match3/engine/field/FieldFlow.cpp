@@ -55,7 +55,8 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 
 // CellEdge::isReadyToFallWhenActive of an edge into the cell, which is neither blocked nor
 // expecting a chip: the target's part of the test is then its lock alone.
-bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge, const EngineCell& cell) {
+[[gnu::always_inline]] inline bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge,
+                                                             const EngineCell& cell) {
     if (!EdgeIsSourceChipReady(field, edge) || cell.releaseTimestamp > 0)
         return false;
     if (edge.source && edge.source->active && !cell.active)
