@@ -55,6 +55,12 @@ public:
             return false;
         if (removed)
             *removed = node->key;
+        removeNode(node);
+        return true;
+    }
+
+    // Unlinks a node of this tree as remove does once it found it, and gives it to the pool.
+    void removeNode(Node* node) {
         if (!node->left) {
             replace(node, node->right);
         } else if (!node->right) {
@@ -71,7 +77,6 @@ public:
             replace(node, successor);
         }
         node->dispose();
-        return true;
     }
 
     bool has(const K& key) const { return find(key) != nullptr; }

@@ -123,6 +123,34 @@ TEST(RBTreeTest, RemoveCases) {
     EXPECT_EQ(tree.getRoot()->left->right->left, nullptr);
 }
 
+// removeNode leaves the tree in the shape remove gives once its descent found the node: the
+// same node takes each place, whichever of the three unlinking cases applies.
+TEST(RBTreeTest, RemoveNodeUnlinksAsRemoveDoes) {
+    const auto shape = [](const IntTree& tree) {
+        std::vector<int> keys;
+        for (auto* n = tree.getFirst(); n; n = n->getNext()) {
+            keys.push_back(n->getKey());
+            keys.push_back(n->parent ? n->parent->getKey() : -1);
+        }
+        return keys;
+    };
+    for (int key : {20, 40, 30, 50, 80}) {
+        SCOPED_TRACE(key);
+        IntTree byKey(compareInts);
+        IntTree byNode(compareInts);
+        for (int k : {50, 30, 70, 20, 40, 60, 80, 35, 45}) {
+            byKey.put(k, std::to_string(k));
+            byNode.put(k, std::to_string(k));
+        }
+        const size_t idle = IntTree::Node::idleCount();
+        byKey.remove(key);
+        byNode.removeNode(byNode.find(key));
+        EXPECT_EQ(shape(byNode), shape(byKey));
+        EXPECT_EQ(byNode.getRoot()->getKey(), byKey.getRoot()->getKey());
+        EXPECT_EQ(IntTree::Node::idleCount(), idle + 2);
+    }
+}
+
 TEST(RBTreeTest, ClearHandsEveryKeyToTheVisitorChildrenFirst) {
     IntTree tree(compareInts);
     for (int key : {50, 30, 70, 20, 40, 60})

@@ -644,6 +644,15 @@ private:
     // a fall and the next fall, in which nothing changes but the cells' reach values and the
     // solver's own records (see validateFlow).
     uint64_t flowRound_ = 0;
+    // Whether every node of the ready-edge tree sits where a descent with its edge's keys as
+    // they read now would put it, so that no two nodes compare equal: true from each clear
+    // until a node's keys may have changed (see validateFlow). A descent for the edge of a
+    // node then ends at that node.
+    bool readyTreeExact_ = true;
+    // The chosen fall's node while the fall takes its source's edges out of an exact tree.
+    ReadyEdgeTree::Node* exactChosenNode_ = nullptr;
+    // Empties the ready-edge tree, which is then exact.
+    void clearReadyEdges();
 
     void beginFlowStretch() { flowStretch_ = ++lastFlowStretch_; }
     void endFlowStretch() { flowStretch_ = 0; }

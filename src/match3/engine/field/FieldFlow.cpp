@@ -40,11 +40,20 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // Takes the cell's outgoing edges out of the ready-edge tree. Out of line: most invalidated
 // cells have none there, and their invalidation stays a short call. The count of the cell's
 // nodes is the sum of its edges' counts, and a node's twin leaves from the same cell: once the
-// count is 0, no edge left in the walk may hold a node, and the walk ends.
-[[gnu::noinline]] void removeReadyOutgoingEdges(Field::ReadyEdgeTree& tree, EngineCell& cell) {
+// count is 0, no edge left in the walk may hold a node, and the walk ends. The node of an exact
+// tree that `known` names is the one the descent for its edge would find: it goes without one.
+[[gnu::noinline]] void removeReadyOutgoingEdges(Field::ReadyEdgeTree& tree, EngineCell& cell,
+                                                Field::ReadyEdgeTree::Node*& known) {
     for (CellEdge* e = cell.outgoingFirst; e && cell.readyOutgoingNodes != 0; e = e->nextOutgoing) {
         if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
             continue;
+        if (known && known->key == e) {
+            tree.removeNode(known);
+            known = nullptr;
+            --e->readyNodes;
+            --cell.readyOutgoingNodes;
+            continue;
+        }
         CellEdge* removed = nullptr;
         if (tree.remove(e, &removed)) {
             --removed->readyNodes;
@@ -93,14 +102,6 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return true;
 }
 
-void clearReadyEdges(Field::ReadyEdgeTree& tree) {
-    tree.clear([](CellEdge* edge) {
-        edge->readyNodes = 0;
-        if (EngineCell* source = edge->source)
-            source->readyOutgoingNodes = 0;
-    });
-}
-
 // Touches the cell as a neighbour once between two resets of the marks: it validates its
 // neighbours, and a listed touch goes on the list. Only a magnet or a receiver cover validates
 // its neighbours, so on a field that never made one the validation is left out: it would call
@@ -144,11 +145,20 @@ void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, in
 
 }  // namespace
 
+void Field::clearReadyEdges() {
+    strongEdges_.clear([](CellEdge* edge) {
+        edge->readyNodes = 0;
+        if (EngineCell* source = edge->source)
+            source->readyOutgoingNodes = 0;
+    });
+    readyTreeExact_ = true;
+}
+
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
     subchipFlow.invalidateCell(cell.subchipCell);
     if (cell.readyOutgoingNodes != 0)
-        removeReadyOutgoingEdges(strongEdges_, cell);
+        removeReadyOutgoingEdges(strongEdges_, cell, exactChosenNode_);
 }
 
 // A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
@@ -188,9 +198,16 @@ void Field::addStrongEdge(CellEdge& edge) {
         edge.targetReachTimestampToken = now;
     }
     const Chip* leaving = edge.target->outgoingChip();
-    edge.blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
-                         ? leaving->fallEndTimestamp - edge.targetReachTimestamp
-                         : 0;
+    const int32_t blockTime = leaving && leaving->fallEndTimestamp > edge.targetReachTimestamp
+                                  ? leaving->fallEndTimestamp - edge.targetReachTimestamp
+                                  : 0;
+    if (edge.readyNodes > 0 && readyTreeExact_) {
+        // The edge's node keeps its keys: the put would end at it and change nothing.
+        if (blockTime == edge.blockTime)
+            return;
+        readyTreeExact_ = false;
+    }
+    edge.blockTime = blockTime;
     if (strongEdges_.put(&edge, true)) {
         ++edge.readyNodes;
         if (edge.source)
@@ -241,24 +258,36 @@ void Field::addStrongEdge(CellEdge& edge) {
 // the mark off the edges out of the cell. So the test would give its answer again. A round
 // ends before each fall and with the pass; a fall's side effects (and whatever runs between
 // passes) may change any readiness.
+//
+// The tree is exact from its clear at the start while the nodes' keys read as they did at their
+// insertions. Within a stretch an edge's velocity and priority stay as read, and its block time
+// changes only as it is put again (addStrongEdge). A new stretch reads them anew, and a fall may
+// change any; but a plain fall (which keeps the stretch) changes only the keys of the edges out
+// of its two cells, whose nodes its invalidations took out, and of edges it makes, takes out
+// or gives another producer (CellEdge::Revision tells).
 void Field::validateFlow() {
     ++flowRound_;
-    clearReadyEdges(strongEdges_);
+    clearReadyEdges();
     usedEdges_.clear();
     for (;;) {
         // A plain fall leaves the stretch going on (fallOnEdge).
-        if (flowStretch_ == 0)
+        if (flowStretch_ == 0) {
+            if (strongEdges_.getRoot())
+                readyTreeExact_ = false;
             beginFlowStretch();
+        }
         while (EngineCell* cell = flowQueue_.removeMin()) {
             touchCell(*cell);
             validateCellFlow(*cell);
         }
         CellEdge* chosen = nullptr;
+        ReadyEdgeTree::Node* chosenNode = nullptr;
         for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
             CellEdge* e = node->key;
             if (e->target && e->order == e->target->reachType &&
                 (e->readyRound == flowRound_ || EdgeIsReadyToFall(*this, *e))) {
                 chosen = e;
+                chosenNode = node;
                 break;
             }
         }
@@ -267,7 +296,15 @@ void Field::validateFlow() {
             break;
         }
         ++flowRound_;
+        EngineCell* const source = chosen->source;
+        EngineCell* const target = chosen->target;
+        const uint64_t revision = CellEdge::Revision();
+        exactChosenNode_ = readyTreeExact_ ? chosenNode : nullptr;
         fallOnEdge(*chosen);
+        exactChosenNode_ = nullptr;
+        if (flowStretch_ == 0 || revision != CellEdge::Revision() || !source ||
+            source->readyOutgoingNodes != 0 || target->readyOutgoingNodes != 0)
+            readyTreeExact_ = false;
     }
     while (!usedEdges_.empty()) {
         CellEdge* e = usedEdges_.back();
@@ -297,7 +334,7 @@ void Field::validateFlow() {
     resetTouchedNeighbours();
     if (!tappedFossils_.empty())
         collectTappedFossils();
-    clearReadyEdges(strongEdges_);
+    clearReadyEdges();
     touched_.clear();
     drillManager.validate();
     magicBoxManager.validate();
@@ -305,12 +342,12 @@ void Field::validateFlow() {
 }
 
 void Field::validateQueuedCells() {
-    clearReadyEdges(strongEdges_);
+    clearReadyEdges();
     beginFlowStretch();
     while (EngineCell* cell = flowQueue_.removeMin())
         validateCellFlow(*cell);
     endFlowStretch();
-    clearReadyEdges(strongEdges_);
+    clearReadyEdges();
 }
 
 void Field::fallOnEdge(CellEdge& edge) {
