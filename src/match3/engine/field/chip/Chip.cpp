@@ -556,7 +556,8 @@ void Chip::passPlaceTo(Chip& next) {
 void Chip::startFall(Field& field, EngineCell& target) {
     check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
-    const int32_t now = field.engine().timestamp();
+    Match3Engine& engine = field.engine();
+    const int32_t now = engine.timestamp();
     EngineCell* previous = targetCell;
     // Both cells' slot rules are checked before anything changes, so a fall that cannot start
     // leaves the chip in its cell and no event behind.
@@ -572,7 +573,7 @@ void Chip::startFall(Field& field, EngineCell& target) {
 
     velocityBegin = velocityEnd;
     DragEqSample sample;
-    field.constants().ChipFallDragEq.sample(velocityBegin, sample);
+    engine.constants().ChipFallDragEq.sample(velocityBegin, sample);
     velocityEnd = sample.v;
     int32_t endTick = now + sample.t;
     int32_t changeTick = now + sample.half_t;
@@ -608,8 +609,8 @@ void Chip::startFall(Field& field, EngineCell& target) {
     target.lastMovedType = EngineCell::LAST_MOVED_FALL;
     fallingChange = change;
     fallingEnd = end;
-    field.engine().queueEvent(changeTick, change);
-    field.engine().queueEvent(endTick, end);
+    engine.queueEvent(changeTick, change);
+    engine.queueEvent(endTick, end);
 
     if (previous && !previousActive) {
         previous->removeOutgoingChip();
@@ -645,7 +646,9 @@ void Chip::fallChangeCell(Field& field) {
     field.engine().listener().onChipMoved(this, old, targetCell);
     onEnterCell(*currentCell);
     targetCell->arriveIncomingChip();
-    targetCell->notifyCellTriggers(field);
+    // Few cells hold triggers: the test spares the others the call.
+    if (targetCell->triggerNode)
+        targetCell->notifyCellTriggers(field);
 }
 
 void Chip::fallFinish(Field& field) {
