@@ -328,11 +328,13 @@ void Field::fallOnEdge(CellEdge& edge) {
 }
 
 void Field::doFall(Chip& chip, CellEdge& edge) {
-    const int32_t velocity = edge.getOutgoingVelocity(*this);
+    const int32_t velocity = EdgeOutgoingVelocity(*this, edge);
     chip.velocityBegin = velocity;
     chip.velocityEnd = velocity;
     chip.startFall(*this, *edge.target);
-    edge.sendOutgoingVelocity(*this, chip.velocityEnd, chip.fallEndTimestamp);
+    // Only a producer takes the velocity of its last chip.
+    if (edge.generator())
+        edge.sendOutgoingVelocity(*this, chip.velocityEnd, chip.fallEndTimestamp);
     if (edge.derived && edge.subEdge1 && edge.subEdge1->target && edge.subEdge1->target->active)
         lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
 }

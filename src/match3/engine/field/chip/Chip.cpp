@@ -19,6 +19,7 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/CellType.h"
 #include "match3/level/cover/CoverLayer.h"
 
 namespace match3 {
@@ -660,7 +661,9 @@ void Chip::fallFinish(Field& field) {
         sourceCell = nullptr;
     }
     field.invalidateCell(*targetCell);
-    targetCell->updateChipState(field);
+    // The state a landing updates is the fall-away cell's alone.
+    if (targetCell->type == &CellType::FallAway)
+        targetCell->updateChipState(field);
 }
 
 void Chip::completeFall(Field& field) {

@@ -116,14 +116,24 @@ int32_t GeneratorNode::drawSlot(Field& field, bool active) {
     // Level weights are bounded at import, so the sums fit the generator's 32-bit bound; they
     // are summed in 64 bits all the same.
     int64_t total = 0;
-    int64_t unlocked = 0;
     int32_t weighted = 0;
-    for (size_t i = 0; i < SlotCount; ++i) {
-        const int64_t weight = adjustedWeights[i];
-        const int64_t free = (locked >> i & 1u) ^ 1u;
+    for (const int32_t weight : adjustedWeights) {
         total += weight;
-        unlocked += weight & -free;
-        weighted += static_cast<int32_t>(free & static_cast<int64_t>(weight > 0));
+        weighted += weight > 0 ? 1 : 0;
+    }
+    // Without a locked colour, the usual case, the unlocked slots are all of them; with one,
+    // they are counted again.
+    int64_t unlocked = total;
+    if (locked != 0) {
+        unlocked = 0;
+        weighted = 0;
+        for (size_t i = 0; i < SlotCount; ++i) {
+            if ((locked >> i & 1u) == 0) {
+                unlocked += adjustedWeights[i];
+                if (adjustedWeights[i] > 0)
+                    ++weighted;
+            }
+        }
     }
     Match3Engine::Assert(total <= std::numeric_limits<int32_t>::max(),
                          "generator weights overflow");
