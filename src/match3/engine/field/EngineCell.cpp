@@ -230,30 +230,8 @@ void EngineCell::swapTemporary(EngineCell& other) {
     other.currentChip = c;
 }
 
-void EngineCell::setIncomingChip(Chip* chip) {
-    check(incomingChip == nullptr, "incoming chip must not be set");
-    incomingChip = chip;
-}
-
-void EngineCell::incomingChipBeginFall() {
-    check(incomingChip != nullptr, "incoming chip must be set");
-    check(outgoingChip_ == nullptr, "outgoing chip must not be set");
-    outgoingChip_ = incomingChip;
-    incomingChip = nullptr;
-}
-
-void EngineCell::departOutgoingChip() {
-    check(outgoingChip_ != nullptr && outgoingChip_ == currentChip,
-          "outgoing chip must be current");
-    currentChip = nullptr;
-    currentChipChanged();
-}
-
-void EngineCell::arriveIncomingChip() {
-    check(currentChip == nullptr, "current chip must not be set");
-    check(incomingChip != nullptr, "incoming chip must be set");
-    currentChip = incomingChip;
-    currentChipChanged();
+void EngineCell::refuseSlotChange(const char* message) {
+    Match3Engine::Assert(false, message);
 }
 
 void EngineCell::removeCurrentChip() {

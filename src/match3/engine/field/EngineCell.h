@@ -95,10 +95,34 @@ public:
     Chip* extractChip(Field& field);
     void swapChipWith(Field& field, EngineCell& other);
     void swapTemporary(EngineCell& other);
-    void setIncomingChip(Chip* chip);
-    void incomingChipBeginFall();
-    void departOutgoingChip();
-    void arriveIncomingChip();
+    // The four steps of a fall through the cell's slots, inline: every fall takes them.
+    void setIncomingChip(Chip* chip) {
+        if (incomingChip) [[unlikely]]
+            return refuseSlotChange("incoming chip must not be set");
+        incomingChip = chip;
+    }
+    void incomingChipBeginFall() {
+        if (!incomingChip) [[unlikely]]
+            return refuseSlotChange("incoming chip must be set");
+        if (outgoingChip_) [[unlikely]]
+            return refuseSlotChange("outgoing chip must not be set");
+        outgoingChip_ = incomingChip;
+        incomingChip = nullptr;
+    }
+    void departOutgoingChip() {
+        if (!outgoingChip_ || outgoingChip_ != currentChip) [[unlikely]]
+            return refuseSlotChange("outgoing chip must be current");
+        currentChip = nullptr;
+        currentChipChanged();
+    }
+    void arriveIncomingChip() {
+        if (currentChip) [[unlikely]]
+            return refuseSlotChange("current chip must not be set");
+        if (!incomingChip) [[unlikely]]
+            return refuseSlotChange("incoming chip must be set");
+        currentChip = incomingChip;
+        currentChipChanged();
+    }
     void removeIncomingChip() { incomingChip = nullptr; }
     void removeOutgoingChip() { outgoingChip_ = nullptr; }
     void removeCurrentChip();
@@ -211,6 +235,8 @@ public:
 
 private:
     void validateCoverNeighbours(Field& field);
+    // Raises "assertion_failed" with the message of a broken slot precondition.
+    [[gnu::cold]] static void refuseSlotChange(const char* message);
 
     Chip* outgoingChip_ = nullptr;
     // The match scanner of the field whose active grid holds the cell, which keeps a memo of

@@ -350,6 +350,19 @@ void Field::validateQueuedCells() {
     clearReadyEdges();
 }
 
+// Inline into fallOnEdge, the one caller, through which every fall goes.
+[[gnu::always_inline]] inline void Field::doFall(Chip& chip, CellEdge& edge) {
+    const int32_t velocity = EdgeOutgoingVelocity(*this, edge);
+    chip.velocityBegin = velocity;
+    chip.velocityEnd = velocity;
+    chip.startFall(*this, *edge.target);
+    // Only a producer takes the velocity of its last chip.
+    if (edge.generator())
+        edge.sendOutgoingVelocity(*this, chip.velocityEnd, chip.fallEndTimestamp);
+    if (edge.derived && edge.subEdge1 && edge.subEdge1->target && edge.subEdge1->target->active)
+        lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
+}
+
 void Field::fallOnEdge(CellEdge& edge) {
     if ((edge.flags & CellEdge::FLAG_USED) == 0) {
         edge.flags |= CellEdge::FLAG_USED;
@@ -386,16 +399,6 @@ void Field::fallOnEdge(CellEdge& edge) {
         e->keysStretch = 0;
     for (CellEdge* e = edge.target->outgoingFirst; e; e = e->nextOutgoing)
         e->keysStretch = 0;
-}
-
-void Field::doFall(Chip& chip, CellEdge& edge) {
-    const int32_t velocity = edge.getOutgoingVelocity(*this);
-    chip.velocityBegin = velocity;
-    chip.velocityEnd = velocity;
-    chip.startFall(*this, *edge.target);
-    edge.sendOutgoingVelocity(*this, chip.velocityEnd, chip.fallEndTimestamp);
-    if (edge.derived && edge.subEdge1 && edge.subEdge1->target && edge.subEdge1->target->active)
-        lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
 }
 
 void Field::touchCell(EngineCell& cell) {

@@ -249,7 +249,7 @@ void DragEquation::keepStarts() {
     }
 }
 
-// Inline into the samplers: a sample is taken at every fall and every edge the flow adds.
+// Inline into the interpolations: the samplers take one for every velocity the kept starts miss.
 [[gnu::always_inline]] inline DragEquation::Point DragEquation::locate(int32_t v0) const {
     const int32_t last = static_cast<int32_t>(samples.size() / 3) - 1;
     if (last < 1 || stepV <= 0)
@@ -280,15 +280,8 @@ DragEqSample DragEquation::interpolated(int32_t v0) const {
     return out;
 }
 
-DragEqSample& DragEquation::sample(int32_t v0, DragEqSample& out) const {
-    const Start* kept = findStart(v0);
-    out = kept ? kept->sample : interpolated(v0);
-    return out;
-}
-
-int32_t DragEquation::sampleTime(int32_t v0) const {
-    const Start* kept = findStart(v0);
-    return kept ? kept->sample.t : interpolate(locate(v0), 0);
+int32_t DragEquation::interpolatedTime(int32_t v0) const {
+    return interpolate(locate(v0), 0);
 }
 
 }  // namespace match3

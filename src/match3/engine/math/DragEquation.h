@@ -31,9 +31,17 @@ public:
                      int32_t divisorT, int32_t divisorV);
 
     // The fall starting at integer velocity v0, interpolated between the two nearest points;
-    // at or above maxV the last point, below 0 the first.
-    DragEqSample& sample(int32_t v0, DragEqSample& out = DragEqSample::Tmp) const;
-    int32_t sampleTime(int32_t v0) const;
+    // at or above maxV the last point, below 0 the first. Inline: a sample is taken at every
+    // fall and every edge the flow adds, and the kept starts answer nearly all of them.
+    DragEqSample& sample(int32_t v0, DragEqSample& out = DragEqSample::Tmp) const {
+        const Start* kept = findStart(v0);
+        out = kept ? kept->sample : interpolated(v0);
+        return out;
+    }
+    int32_t sampleTime(int32_t v0) const {
+        const Start* kept = findStart(v0);
+        return kept ? kept->sample.t : interpolatedTime(v0);
+    }
 
     int32_t maxV = 0;
     int32_t stepV = 0;
@@ -69,6 +77,8 @@ private:
     // Keeps the starts of the chain from rest (unsafeSolve).
     void keepStarts();
     DragEqSample interpolated(int32_t v0) const;
+    // The time column of interpolated.
+    int32_t interpolatedTime(int32_t v0) const;
 
     // Where v0 lies in the table: the point below it (none for an unusable table) and the
     // weights of the two points, whose sum is stepV; the three columns share it.

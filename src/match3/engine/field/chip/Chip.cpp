@@ -19,6 +19,7 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/level/CellType.h"
 #include "match3/level/cover/CoverLayer.h"
 
 namespace match3 {
@@ -556,7 +557,8 @@ void Chip::passPlaceTo(Chip& next) {
 void Chip::startFall(Field& field, EngineCell& target) {
     check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
-    const int32_t now = field.engine().timestamp();
+    Match3Engine& engine = field.engine();
+    const int32_t now = engine.timestamp();
     EngineCell* previous = targetCell;
     // Both cells' slot rules are checked before anything changes, so a fall that cannot start
     // leaves the chip in its cell and no event behind.
@@ -572,7 +574,7 @@ void Chip::startFall(Field& field, EngineCell& target) {
 
     velocityBegin = velocityEnd;
     DragEqSample sample;
-    field.constants().ChipFallDragEq.sample(velocityBegin, sample);
+    engine.constants().ChipFallDragEq.sample(velocityBegin, sample);
     velocityEnd = sample.v;
     int32_t endTick = now + sample.t;
     int32_t changeTick = now + sample.half_t;
@@ -608,8 +610,8 @@ void Chip::startFall(Field& field, EngineCell& target) {
     target.lastMovedType = EngineCell::LAST_MOVED_FALL;
     fallingChange = change;
     fallingEnd = end;
-    field.engine().queueEvent(changeTick, change);
-    field.engine().queueEvent(endTick, end);
+    engine.queueEvent(changeTick, change);
+    engine.queueEvent(endTick, end);
 
     if (previous && !previousActive) {
         previous->removeOutgoingChip();
@@ -645,7 +647,9 @@ void Chip::fallChangeCell(Field& field) {
     field.engine().listener().onChipMoved(this, old, targetCell);
     onEnterCell(*currentCell);
     targetCell->arriveIncomingChip();
-    targetCell->notifyCellTriggers(field);
+    // Few cells hold triggers: the test spares the others the call.
+    if (targetCell->triggerNode)
+        targetCell->notifyCellTriggers(field);
 }
 
 void Chip::fallFinish(Field& field) {
@@ -657,7 +661,9 @@ void Chip::fallFinish(Field& field) {
         sourceCell = nullptr;
     }
     field.invalidateCell(*targetCell);
-    targetCell->updateChipState(field);
+    // The state a landing updates is the fall-away cell's alone.
+    if (targetCell->type == &CellType::FallAway)
+        targetCell->updateChipState(field);
 }
 
 void Chip::completeFall(Field& field) {

@@ -291,4 +291,11 @@ inline void EventChip::extract() {
     chip = nullptr;
 }
 
+// A processed or dropped event has left its node already, which leaves the base nothing to do.
+inline void EventChip::dispose() {
+    extract();
+    if (node)
+        Event::dispose();
+}
+
 }  // namespace match3

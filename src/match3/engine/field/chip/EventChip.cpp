@@ -21,9 +21,4 @@ void EventChip::onDropped(Match3Engine&) {
     }
 }
 
-void EventChip::dispose() {
-    extract();
-    Event::dispose();
-}
-
 }  // namespace match3

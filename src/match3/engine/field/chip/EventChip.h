@@ -27,6 +27,7 @@ protected:
     void initialize(Chip* chip);
     // A dropped event tells its chip, which forgets the references it keeps to it.
     void onDropped(Match3Engine& engine) override;
+    // Defined in Chip.h, for the pooled kinds' disposes to take inline.
     void dispose() override;
 };
 

@@ -111,17 +111,28 @@ EngineColor* GeneratorNode::generateColor(Field& field, bool active, const Color
 }
 
 int32_t GeneratorNode::drawSlot(Field& field, bool active) {
+    // The locked slots as one mask, read once: bit i is set while slot i's lock count is not 0.
+    const auto locked = static_cast<uint32_t>(field.getLockedGeneratorMask());
     // Level weights are bounded at import, so the sums fit the generator's 32-bit bound; they
     // are summed in 64 bits all the same.
     int64_t total = 0;
-    int64_t unlocked = 0;
     int32_t weighted = 0;
-    for (size_t i = 0; i < SlotCount; ++i) {
-        total += adjustedWeights[i];
-        if (!field.isColorGenerationLocked(i)) {
-            unlocked += adjustedWeights[i];
-            if (adjustedWeights[i] > 0)
-                ++weighted;
+    for (const int32_t weight : adjustedWeights) {
+        total += weight;
+        weighted += weight > 0 ? 1 : 0;
+    }
+    // Without a locked colour, the usual case, the unlocked slots are all of them; with one,
+    // they are counted again.
+    int64_t unlocked = total;
+    if (locked != 0) {
+        unlocked = 0;
+        weighted = 0;
+        for (size_t i = 0; i < SlotCount; ++i) {
+            if ((locked >> i & 1u) == 0) {
+                unlocked += adjustedWeights[i];
+                if (adjustedWeights[i] > 0)
+                    ++weighted;
+            }
         }
     }
     Match3Engine::Assert(total <= std::numeric_limits<int32_t>::max(),
@@ -143,7 +154,7 @@ int32_t GeneratorNode::drawSlot(Field& field, bool active) {
     }
     int32_t r = rng.nextInt(static_cast<int32_t>(unlocked));
     for (size_t i = 0; i < SlotCount; ++i) {
-        if (field.isColorGenerationLocked(i))
+        if (locked >> i & 1u)
             continue;
         if (adjustedWeights[i] > r)
             return static_cast<int32_t>(i);
