@@ -115,6 +115,9 @@ private:
     // The scan of scanTouchedCell that the memo does not skip, with the memo's entry for the
     // cell. Out of line: most touched cells are skipped.
     [[gnu::noinline]] void scanUnknownCell(EngineCell& cell, uint8_t& known);
+    // The part of scanTouchedCell after the colour test on the memo's colours, given the
+    // cell's position among them and its colour there. Out of line: most scans end before it.
+    [[gnu::noinline]] void scanShapesOfTouched(EngineCell& cell, const uint8_t* at, uint8_t k);
     // The scan of scanMatchesAround; true when it ended on the colours alone: no coloured chip
     // in the cell, or no room for a shape by the colours around it.
     bool scanAround(EngineCell& cell);
