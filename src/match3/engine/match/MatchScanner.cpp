@@ -361,19 +361,11 @@ void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
     forgetAround(at, memoStride_, colour);
 }
 
-void MatchScanner::scanTouchedCell(EngineCell& cell) {
-    uint8_t& known = shapeMemo_[static_cast<size_t>(memoIndex(cell.row, cell.column))];
-    // A skipped scan, and one that ends before it can record a cell, leaves the scanner as its
-    // empty batch would: outside a batch no cell is recorded, and the batch would only have
-    // taken the locks and cleared the best shape and the tint.
-    lockedColors_ = field_.getLockedMatchMask();
-    bestMatch_ = nullptr;
-    has_tint_ = false;
-    if (!known)
-        scanUnknownCell(cell, known);
-}
-
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
+    // A scan that ends before it can record a cell leaves the scanner as its empty batch would
+    // but for the locks: outside a batch no cell is recorded, and the batch would only have
+    // cleared the best shape and the tint (scanTouchedCell clears those) and taken the locks,
+    // which every scan takes before it reads them (this one just before its lock test).
     Chip* chip = cell.currentChip;
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
     // and its entry stays unknown until the chip has landed, which touches the cell (a chip
@@ -396,6 +388,7 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
         memoColours_[index] = 0;
         return;
     }
+    lockedColors_ = field_.getLockedMatchMask();
     if (color->colorMask & lockedColors_)
         return;
     const uint8_t k = knownColour(*color);
