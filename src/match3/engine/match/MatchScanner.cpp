@@ -267,8 +267,10 @@ void MatchScanner::scanMatchesAround(EngineCell& cell) {
 
 namespace {
 
-// The memo's entries besides 0 (unknown): a cell without a coloured chip, or the colour.
-constexpr uint8_t KNOWN_COLOURLESS = 0xFF;
+// The memo's entries besides 0 (unknown): the colour, or a cell whose own chip matches nothing
+// while it stays there: none, one without a colour, or one decaying (a chip stops decaying only
+// as it leaves its cell). No neighbour's change reaches the mark, which no colour equals.
+constexpr uint8_t KNOWN_NEVER = 0xFF;
 
 uint8_t knownColour(const EngineColor& color) {
     return static_cast<uint8_t>(color.index + 1);
@@ -277,7 +279,11 @@ uint8_t knownColour(const EngineColor& color) {
 // Forgets the entries of the colour among the twelve positions around an entry that its
 // scan reads, given the memo's stride.
 inline void forgetAround(uint8_t* at, int64_t s, uint8_t kind) {
-    const auto forget = [kind](uint8_t& entry) { entry = entry == kind ? 0 : entry; };
+    // Stored only when it changes: few entries around hold the colour.
+    const auto forget = [kind](uint8_t& entry) {
+        if (entry == kind)
+            entry = 0;
+    };
     forget(at[-2]);
     forget(at[-1]);
     forget(at[1]);
@@ -332,7 +338,6 @@ void MatchScanner::fitShapeMemo() {
 void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
     const int64_t index = memoIndex(row, column);
     uint8_t* at = shapeMemo_.data() + index;
-    at[0] = 0;
     // While the frame fills its grid, the position's slot may not be there yet (or the grid
     // is empty), and the cell there is the one entering or leaving.
     const FieldFrame& frame = field_.activeFrame;
@@ -345,54 +350,59 @@ void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
     const EngineColor* color = chip ? chip->getColor() : nullptr;
     uint8_t& colour = memoColours_[static_cast<size_t>(index)];
     if (!color) {
+        // The scan of an active cell without a coloured chip ends at once; an inactive cell is
+        // never scanned, and a cell that becomes active tells the memo.
+        at[0] = KNOWN_NEVER;
         colour = 0;
         return;
     }
+    at[0] = 0;
     colour = knownColour(*color);
     forgetAround(at, memoStride_, colour);
 }
 
-void MatchScanner::scanTouchedCell(EngineCell& cell) {
-    uint8_t& known = shapeMemo_[static_cast<size_t>(memoIndex(cell.row, cell.column))];
-    if (!known) {
-        scanUnknownCell(cell, known);
-        return;
-    }
-    // A skipped scan leaves the scanner as its empty batch would: outside a batch no cell is
-    // recorded, and the batch would only have taken the locks and cleared the best shape and
-    // the tint.
-    lockedColors_ = field_.getLockedMatchMask();
-    bestMatch_ = nullptr;
-    has_tint_ = false;
-}
-
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
-    // What the scan's batch starts with: a scan that ends before it can record a cell leaves
-    // the scanner so, as its empty batch would, and opens no batch.
-    beginMatch();
+    // A scan that ends before it can record a cell leaves the scanner as its empty batch would
+    // but for the locks: outside a batch no cell is recorded, and the batch would only have
+    // cleared the best shape and the tint (scanTouchedCell clears those) and taken the locks,
+    // which every scan takes before it reads them (this one just before its lock test).
+    Chip* chip = cell.currentChip;
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
     // and its entry stays unknown until the chip has landed, which touches the cell (a chip
     // that moves on instead clears the entry anyway).
-    if (cell.currentChip && cell.currentChip->isFalling())
+    if (chip && chip->isFalling())
         return;
     // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
     // the grid holds, never inside a temporary exchange, which tells the memo nothing.
-    const EngineColor* color = cell.currentChip ? cell.currentChip->getColor() : nullptr;
+    const EngineColor* color = chip ? chip->getColor() : nullptr;
     scanColor_ = color;
     if (!color) {
-        known = KNOWN_COLOURLESS;
+        known = KNOWN_NEVER;
         return;
     }
+    const size_t index = static_cast<size_t>(&known - shapeMemo_.data());
+    // A decaying chip matches nothing, here or in any scan that reads its position: its colour
+    // there is taken back, which only ever takes room away, until a chip comes in.
+    if (chip->isDecaying()) {
+        known = KNOWN_NEVER;
+        memoColours_[index] = 0;
+        return;
+    }
+    lockedColors_ = field_.getLockedMatchMask();
     if (color->colorMask & lockedColors_)
         return;
-    const uint8_t* at = memoColours_.data() + (&known - shapeMemo_.data());
     const uint8_t k = knownColour(*color);
-    const int64_t s = memoStride_;
-    // colourArms's test, on the memo's colours: the same answer, as they are the grid's.
-    if (!ColourRoomAround(at, s, k)) {
+    // colourArms's test, on the memo's colours: the same answer, as they are the grid's but for
+    // decaying chips, which no shape takes.
+    if (!ColourRoomAround(memoColours_.data() + index, memoStride_, k)) {
         known = k;
         return;
     }
+    scanShapesOfTouched(cell, memoColours_.data() + index, k);
+}
+
+void MatchScanner::scanShapesOfTouched(EngineCell& cell, const uint8_t* at, uint8_t k) {
+    const int64_t s = memoStride_;
     Batch batch(*this);
     recordShapesAround(cell, knownRun(at, -1, k), knownRun(at, 1, k), knownRun(at, -s, k),
                        knownRun(at, s, k));

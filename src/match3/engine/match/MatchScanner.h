@@ -12,12 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/field/EngineCell.h"
+
 namespace match3 {
 
 class Bonus;
 class BonusElement;
 class Chip;
-class EngineCell;
 class EngineColor;
 class Field;
 class Match3Engine;
@@ -61,8 +62,16 @@ public:
     void scanMatchesAround(EngineCell& cell);
     // The flow pass's scan of a touched active cell in a batch of its own, collected: skipped,
     // the batch opened and closed alone, while the memo knows that the colours around the
-    // cell leave no room for a shape.
-    void scanTouchedCell(EngineCell& cell);
+    // cell leave no room for a shape. A skipped scan leaves the scanner as its empty batch
+    // would, but for the locks, which every scan takes before it reads them. Inline: the flow
+    // pass skips most of its touched cells.
+    void scanTouchedCell(EngineCell& cell) {
+        uint8_t& known = shapeMemo_[static_cast<size_t>(memoIndex(cell.row, cell.column))];
+        bestMatch_ = nullptr;
+        has_tint_ = false;
+        if (!known)
+            scanUnknownCell(cell, known);
+    }
     // False only when no scan of the cell on the present board can record a match, whatever
     // the colour locks: a cheap test on the colours around it, outside a batch.
     bool mayMatchAround(const EngineCell& cell) const;
@@ -95,7 +104,6 @@ public:
     void generateBonuses(MatchGroup* group);
 
     bool hasTint() const { return has_tint_; }
-    int32_t lockedColors() const { return lockedColors_; }
     Match3Engine& engine() const { return engine_; }
     Field& field() const { return field_; }
 
@@ -115,6 +123,9 @@ private:
     // The scan of scanTouchedCell that the memo does not skip, with the memo's entry for the
     // cell. Out of line: most touched cells are skipped.
     [[gnu::noinline]] void scanUnknownCell(EngineCell& cell, uint8_t& known);
+    // The part of scanTouchedCell after the colour test on the memo's colours, given the
+    // cell's position among them and its colour there. Out of line: most scans end before it.
+    [[gnu::noinline]] void scanShapesOfTouched(EngineCell& cell, const uint8_t* at, uint8_t k);
     // The scan of scanMatchesAround; true when it ended on the colours alone: no coloured chip
     // in the cell, or no room for a shape by the colours around it.
     bool scanAround(EngineCell& cell);

@@ -12,10 +12,12 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/match/Bonus.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 
@@ -340,7 +342,7 @@ std::string groupedCells(const AsciiBoard& board) {
 
 // The flow pass's scan of a touched cell keeps what the colours around it ruled out, and scans
 // again once anything it read changes: a chip's colour next to it, two cells along an arm or on
-// a diagonal, a chip moved in by a swap, the frame's edge.
+// a diagonal, a chip moved in by a swap, the frame's edge, a chip coming in where one decayed.
 TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
     const auto paint = [](int32_t row, int32_t column) {
         return [row, column](AsciiBoard& board) {
@@ -349,6 +351,23 @@ TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
         };
     };
     const auto nothing = [](AsciiBoard&) {};
+    // A chip set to decay, its cell scanned: it never matches while it stays.
+    const auto decaying = [](int32_t row, int32_t column) {
+        return [row, column](AsciiBoard& board) {
+            EngineCell& cell = *board.cell(row, column);
+            cell.currentChip->destroy(board.field, 100, &ChipDestroyReason::Match);
+            board.field.matchScanner.scanTouchedCell(cell);
+        };
+    };
+    // The decaying chip leaves and one of the colour at 0,0 comes in.
+    const auto replaced = [](int32_t row, int32_t column) {
+        return [row, column](AsciiBoard& board) {
+            EngineCell& cell = *board.cell(row, column);
+            const EngineColor* color = board.cell(0, 0)->currentChip->getColor();
+            cell.extractChip(board.field)->dispose();
+            cell.putChip(board.field, NormalChip::Make(board.field)->withColor(color));
+        };
+    };
     struct Case {
         const char* name;
         const char* board;
@@ -368,6 +387,10 @@ TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
         {"the frame's edge", "aaab",
          [](AsciiBoard& board) { board.field.setActiveFrame(0, 1, 0, 3); }, 0, 1,
          [](AsciiBoard& board) { board.field.setActiveFrame(0, 0, 0, 3); }, "0,0 0,1 0,2"},
+        {"a decaying neighbour replaced", "aaa", decaying(0, 1), 0, 0, replaced(0, 1),
+         "0,0 0,1 0,2"},
+        {"its own decaying chip replaced", "aaa", decaying(0, 0), 0, 0, replaced(0, 0),
+         "0,0 0,1 0,2"},
     };
     for (const Case& c : cases) {
         AsciiBoard board(c.board);
