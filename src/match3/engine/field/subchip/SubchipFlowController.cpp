@@ -69,17 +69,6 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges)
     return true;
 }
 
-// The field cells around every node a pass validated look again at what arrived or left:
-// their covers now, the rest (match scan, validation) at the field's next pass.
-void TouchAroundTouched(Field& field, std::vector<SubchipCell*>& touched) {
-    for (SubchipCell* cell : touched) {
-        cell->touched = false;
-        field.touchAround(cell->row(), cell->column());
-    }
-    field.resetTouchedNeighbours();
-    touched.clear();
-}
-
 }  // namespace
 
 int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
@@ -228,23 +217,25 @@ void SubchipFlowController::noteSubchip() {
 // changed while the nodes waited (see queuePending), that order is the descending order of the
 // numbers whatever order the nodes came in, the order the numbers' set hands them out. Equal
 // numbers (cells not numbered yet) leave the order to the heap, which takes the nodes in the
-// order they came.
+// order they came. Each node comes out once (the set holds every listed node when no two share
+// a number, and nothing queues a node before the touches), so the touch marks are left out.
 void SubchipFlowController::touchPendingInTopoOrder() {
     if (!pending_.empty()) {
         if (pendingShareNumber_) {
             queuePending();
         } else {
-            for (SubchipCell* node : pending_)
-                node->queueIndex = -1;
             pending_.clear();
-            pendingByNumber_.takeDescending([this](SubchipCell* node) { touch(*node); });
+            pendingByNumber_.takeDescending([this](SubchipCell* node) {
+                node->queueIndex = -1;
+                touched_.push_back(node);
+            });
         }
     } else if (queue_.isEmpty()) {
         return;
     }
     while (SubchipCell* cell = queue_.removeMin())
-        touch(*cell);
-    TouchAroundTouched(field_, touched_);
+        touched_.push_back(cell);
+    field_.touchAroundNodes(touched_);
 }
 
 void SubchipFlowController::lockCell(SubchipCell& cell, int32_t time) {
@@ -383,7 +374,7 @@ void SubchipFlowController::fall() {
             e->priority = landed->fallEndTimestamp;
     }
     usedEdges_.clear();
-    TouchAroundTouched(field_, touched_);
+    field_.touchAroundNodes(touched_);
     activeEdges_.clear();
 }
 
