@@ -79,8 +79,8 @@ void clearReadyEdges(Field::ReadyEdgeTree& tree) {
     });
 }
 
-// Touches the cell (one there is) as a neighbour once between two resets of the marks: it validates
-// its neighbours, and a listed touch goes on the list. Only a magnet or a receiver cover validates
+// Touches the cell as a neighbour once between two resets of the marks: it validates its
+// neighbours, and a listed touch goes on the list. Only a magnet or a receiver cover validates
 // its neighbours, so on a field that never made one the validation is left out: it would call
 // nothing.
 template <bool Listed, bool Validates>
@@ -94,21 +94,13 @@ void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list,
         cell->validateNeighbours(field);
 }
 
-// Hands the active cell at the position and then those below, right, above and left of it to
-// touch (a position without one hands nothing). Inside the frame each neighbour there is one
-// stride away in the active grid, whose slot of the frame's first position is grid.
+// Hands the active cell at a position inside the frame and then those below, right, above and
+// left of it to touch: each neighbour there is one stride away in the active grid, whose slot of
+// the frame's first position is grid. Inline in the loops that call it for every node.
 template <typename Touch>
-void ForAround(const Field& field, const FieldFrame& frame, EngineCell* const* grid, int32_t r,
-               int32_t c, Touch touch) {
-    if (!frame.contains(r, c)) {
-        for (EngineCell* cell : {field.getActiveCell(r, c), field.getActiveCell(r + 1, c),
-                                 field.getActiveCell(r, c + 1), field.getActiveCell(r - 1, c),
-                                 field.getActiveCell(r, c - 1)}) {
-            if (cell)
-                touch(cell);
-        }
-        return;
-    }
+[[gnu::always_inline]] inline void ForAroundInFrame(const FieldFrame& frame,
+                                                    EngineCell* const* grid, int32_t r, int32_t c,
+                                                    Touch touch) {
     const int64_t columns = frame.columns();
     EngineCell* const* at = grid + (static_cast<int64_t>(r) - frame.minRow) * columns +
                             (static_cast<int64_t>(c) - frame.minColumn);
@@ -125,6 +117,25 @@ void ForAround(const Field& field, const FieldFrame& frame, EngineCell* const* g
         next(at[-columns]);
     if (c > frame.minColumn)
         next(at[-1]);
+}
+
+// The same for any position: one outside the frame looks each cell up, in the same order.
+template <typename Touch>
+void ForAround(const Field& field, const FieldFrame& frame, EngineCell* const* grid, int32_t r,
+               int32_t c, Touch touch) {
+    if (frame.contains(r, c)) {
+        ForAroundInFrame(frame, grid, r, c, touch);
+        return;
+    }
+    const auto next = [&field, &touch](int32_t row, int32_t column) {
+        if (EngineCell* cell = field.getActiveCell(row, column))
+            touch(cell);
+    };
+    next(r, c);
+    next(r + 1, c);
+    next(r, c + 1);
+    next(r - 1, c);
+    next(r, c - 1);
 }
 
 template <bool Listed, bool Validates>
@@ -368,9 +379,10 @@ void Field::touchAround(int32_t r, int32_t c) {
 }
 
 // One call for the nodes. On a field without a magnet or receiver cover a touch validates
-// nothing, so nothing in the loop changes the frame, the grid or the mark: they are read once.
-// With such a cover each touch is touchAround's, reading them again after the validations
-// before it.
+// nothing, so nothing in the loop changes the frame, the grid or the mark: they are read once,
+// and when the subchip layer's frame, where every node lies, lies within the active frame, no
+// node's position is tested against it. With such a cover each touch is touchAround's, reading
+// them again after the validations before it.
 void Field::touchAroundNodes(std::vector<SubchipCell*>& nodes) {
     if (anyNeighbourCoverMade()) {
         for (SubchipCell* node : nodes) {
@@ -381,15 +393,25 @@ void Field::touchAroundNodes(std::vector<SubchipCell*>& nodes) {
         const FieldFrame frame = activeFrame;
         EngineCell* const* grid = activeGrid.data();
         const uint64_t mark = neighbourMark_;
-        for (SubchipCell* node : nodes) {
-            node->touched = false;
-            ForAround(*this, frame, grid, node->row(), node->column(),
-                      [this, mark](EngineCell* cell) {
-                          if (cell->neighbourMark == mark)
-                              return;
-                          cell->neighbourMark = mark;
-                          touched_.push_back(cell);
-                      });
+        const auto touch = [this, mark](EngineCell* cell) {
+            if (cell->neighbourMark == mark)
+                return;
+            cell->neighbourMark = mark;
+            touched_.push_back(cell);
+        };
+        const SubchipFlowController& layer = subchipFlow;
+        if (frame.contains(layer.baseRow(), layer.baseColumn()) &&
+            frame.contains(layer.baseRow() + layer.rows() - 1,
+                           layer.baseColumn() + layer.columns() - 1)) {
+            for (SubchipCell* node : nodes) {
+                node->touched = false;
+                ForAroundInFrame(frame, grid, node->row(), node->column(), touch);
+            }
+        } else {
+            for (SubchipCell* node : nodes) {
+                node->touched = false;
+                ForAround(*this, frame, grid, node->row(), node->column(), touch);
+            }
         }
     }
     resetTouchedNeighbours();
