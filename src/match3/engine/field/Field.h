@@ -232,6 +232,9 @@ public:
     // also listed for the next pass, which scans them as it scans the cells it touches.
     void touchAround(int32_t row, int32_t column);
     void resetTouchedNeighbours() { ++neighbourMark_; }
+    // The subchip pass's touches: touchAround at each node's position in turn (taking the
+    // node's touch mark off), then resetTouchedNeighbours; the list is emptied.
+    void touchAroundNodes(std::vector<SubchipCell*>& nodes);
     // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
     // taken from the last to the first and each one uncovered is collected.
     void tapFossil(const EngineCell& cell);

@@ -13,6 +13,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/TapAnswer.h"
 #include "match3/engine/field/generator/IEdgeGenerator.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Side.h"
@@ -108,7 +109,7 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // nothing.
 template <bool Listed, bool Validates>
 void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list, EngineCell* cell) {
-    if (!cell || cell->neighbourMark == mark)
+    if (cell->neighbourMark == mark)
         return;
     cell->neighbourMark = mark;
     if constexpr (Listed)
@@ -117,30 +118,56 @@ void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list,
         cell->validateNeighbours(field);
 }
 
+// Hands the active cell at a position inside the frame and then those below, right, above and
+// left of it to touch: each neighbour there is one stride away in the active grid, whose slot of
+// the frame's first position is grid. Inline in the loops that call it for every node.
+template <typename Touch>
+[[gnu::always_inline]] inline void ForAroundInFrame(const FieldFrame& frame,
+                                                    EngineCell* const* grid, int32_t r, int32_t c,
+                                                    Touch touch) {
+    const int64_t columns = frame.columns();
+    EngineCell* const* at = grid + (static_cast<int64_t>(r) - frame.minRow) * columns +
+                            (static_cast<int64_t>(c) - frame.minColumn);
+    const auto next = [&touch](EngineCell* cell) {
+        if (cell)
+            touch(cell);
+    };
+    next(at[0]);
+    if (r < frame.maxRow)
+        next(at[columns]);
+    if (c < frame.maxColumn)
+        next(at[1]);
+    if (r > frame.minRow)
+        next(at[-columns]);
+    if (c > frame.minColumn)
+        next(at[-1]);
+}
+
+// The same for any position: one outside the frame looks each cell up, in the same order.
+template <typename Touch>
+void ForAround(const Field& field, const FieldFrame& frame, EngineCell* const* grid, int32_t r,
+               int32_t c, Touch touch) {
+    if (frame.contains(r, c)) {
+        ForAroundInFrame(frame, grid, r, c, touch);
+        return;
+    }
+    const auto next = [&field, &touch](int32_t row, int32_t column) {
+        if (EngineCell* cell = field.getActiveCell(row, column))
+            touch(cell);
+    };
+    next(r, c);
+    next(r + 1, c);
+    next(r, c + 1);
+    next(r - 1, c);
+    next(r, c - 1);
+}
+
 template <bool Listed, bool Validates>
 void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, int32_t r,
                  int32_t c) {
-    const FieldFrame& frame = field.activeFrame;
-    if (!frame.contains(r, c)) {
-        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r, c));
-        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r + 1, c));
-        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r, c + 1));
-        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r - 1, c));
-        TouchNeighbour<Listed, Validates>(field, mark, list, field.getActiveCell(r, c - 1));
-        return;
-    }
-    // Inside the active frame each neighbour there is one stride away in the active grid.
-    const int64_t columns = frame.columns();
-    EngineCell* const* at = field.activeSlot(r, c);
-    TouchNeighbour<Listed, Validates>(field, mark, list, at[0]);
-    if (r < frame.maxRow)
-        TouchNeighbour<Listed, Validates>(field, mark, list, at[columns]);
-    if (c < frame.maxColumn)
-        TouchNeighbour<Listed, Validates>(field, mark, list, at[1]);
-    if (r > frame.minRow)
-        TouchNeighbour<Listed, Validates>(field, mark, list, at[-columns]);
-    if (c > frame.minColumn)
-        TouchNeighbour<Listed, Validates>(field, mark, list, at[-1]);
+    ForAround(field, field.activeFrame, field.activeGrid.data(), r, c, [&](EngineCell* cell) {
+        TouchNeighbour<Listed, Validates>(field, mark, list, cell);
+    });
 }
 
 }  // namespace
@@ -413,6 +440,46 @@ void Field::touchAround(int32_t r, int32_t c) {
         TouchAround<true, true>(*this, neighbourMark_, touched_, r, c);
     else
         TouchAround<true, false>(*this, neighbourMark_, touched_, r, c);
+}
+
+// One call for the nodes. On a field without a magnet or receiver cover a touch validates
+// nothing, so nothing in the loop changes the frame, the grid or the mark: they are read once,
+// and when the subchip layer's frame, where every node lies, lies within the active frame, no
+// node's position is tested against it. With such a cover each touch is touchAround's, reading
+// them again after the validations before it.
+void Field::touchAroundNodes(std::vector<SubchipCell*>& nodes) {
+    if (anyNeighbourCoverMade()) {
+        for (SubchipCell* node : nodes) {
+            node->touched = false;
+            touchAround(node->row(), node->column());
+        }
+    } else {
+        const FieldFrame frame = activeFrame;
+        EngineCell* const* grid = activeGrid.data();
+        const uint64_t mark = neighbourMark_;
+        const auto touch = [this, mark](EngineCell* cell) {
+            if (cell->neighbourMark == mark)
+                return;
+            cell->neighbourMark = mark;
+            touched_.push_back(cell);
+        };
+        const SubchipFlowController& layer = subchipFlow;
+        if (frame.contains(layer.baseRow(), layer.baseColumn()) &&
+            frame.contains(layer.baseRow() + layer.rows() - 1,
+                           layer.baseColumn() + layer.columns() - 1)) {
+            for (SubchipCell* node : nodes) {
+                node->touched = false;
+                ForAroundInFrame(frame, grid, node->row(), node->column(), touch);
+            }
+        } else {
+            for (SubchipCell* node : nodes) {
+                node->touched = false;
+                ForAround(*this, frame, grid, node->row(), node->column(), touch);
+            }
+        }
+    }
+    resetTouchedNeighbours();
+    nodes.clear();
 }
 
 // A pass's own touches need no list: the marks are reset by stepping the mark, and the pass

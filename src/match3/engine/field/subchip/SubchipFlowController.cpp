@@ -69,17 +69,6 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges)
     return true;
 }
 
-// The field cells around every node a pass validated look again at what arrived or left:
-// their covers now, the rest (match scan, validation) at the field's next pass.
-void TouchAroundTouched(Field& field, std::vector<SubchipCell*>& touched) {
-    for (SubchipCell* cell : touched) {
-        cell->touched = false;
-        field.touchAround(cell->row(), cell->column());
-    }
-    field.resetTouchedNeighbours();
-    touched.clear();
-}
-
 }  // namespace
 
 int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
@@ -222,29 +211,30 @@ void SubchipFlowController::noteSubchip() {
 // Without a subchip no node reaches and no edge is a candidate: the pass hands out the queued
 // nodes and touches the field cells around each, in that order, and nothing else. The list and
 // the heap are emptied first, as the pass empties its heap, before a touch can queue nodes for
-// the next pass. With nothing queued it returns at once (see fall).
+// the next pass.
 //
 // The heap gives out its highest topological number first; with no two numbers equal, and none
 // changed while the nodes waited (see queuePending), that order is the descending order of the
 // numbers whatever order the nodes came in, the order the numbers' set hands them out. Equal
 // numbers (cells not numbered yet) leave the order to the heap, which takes the nodes in the
-// order they came.
+// order they came. The pass runs with a node listed or queued (see fall). Each node comes out once
+// (the set holds every listed node when no two share a number, and nothing queues a node before the
+// touches), so the touch marks are left out.
 void SubchipFlowController::touchPendingInTopoOrder() {
     if (!pending_.empty()) {
         if (pendingShareNumber_) {
             queuePending();
         } else {
-            for (SubchipCell* node : pending_)
-                node->queueIndex = -1;
             pending_.clear();
-            pendingByNumber_.takeDescending([this](SubchipCell* node) { touch(*node); });
+            pendingByNumber_.takeDescending([this](SubchipCell* node) {
+                node->queueIndex = -1;
+                touched_.push_back(node);
+            });
         }
-    } else if (queue_.isEmpty()) {
-        return;
     }
     while (SubchipCell* cell = queue_.removeMin())
-        touch(*cell);
-    TouchAroundTouched(field_, touched_);
+        touched_.push_back(cell);
+    field_.touchAroundNodes(touched_);
 }
 
 void SubchipFlowController::lockCell(SubchipCell& cell, int32_t time) {
@@ -346,18 +336,12 @@ void SubchipFlowController::touch(SubchipCell& cell) {
     touched_.push_back(&cell);
 }
 
-void SubchipFlowController::fall() {
+void SubchipFlowController::runPass() {
     // Until a node takes a subchip every node's reach stays none (see anySubchip_).
     if (!anySubchip_) {
         touchPendingInTopoOrder();
         return;
     }
-    // With nothing queued a pass validates nothing, meets a tree and a list of used edges that
-    // every pass leaves empty and touches no cell. The reset of the touch marks it leaves out
-    // then finds no cell holding the field's mark: the field reset them just before the pass,
-    // and only passes touch.
-    if (queue_.isEmpty())
-        return;
     activeEdges_.clear();
     usedEdges_.clear();
     for (;;) {
@@ -383,7 +367,7 @@ void SubchipFlowController::fall() {
             e->priority = landed->fallEndTimestamp;
     }
     usedEdges_.clear();
-    TouchAroundTouched(field_, touched_);
+    field_.touchAroundNodes(touched_);
     activeEdges_.clear();
 }
 

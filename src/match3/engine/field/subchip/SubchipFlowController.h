@@ -59,8 +59,15 @@ public:
     void lockCell(SubchipCell& cell, int32_t time);
     void unlockCell(SubchipCell& cell);
     // The solver: validates the queued nodes and lets the best candidate fall until none is
-    // left, then touches the cells around every node it validated.
-    void fall();
+    // left, then touches the cells around every node it validated. Inline: most passes find
+    // nothing listed or queued, validate nothing, meet a tree and a list of used edges that
+    // every pass leaves empty and touch no cell. The reset of the touch marks they leave out
+    // then finds no cell holding the field's mark: the field reset them just before the pass,
+    // and only passes touch.
+    void fall() {
+        if (hasInvalidatedCells())
+            runPass();
+    }
 
     // A node took a subchip (SubchipCell::setIncoming).
     void noteSubchip();
@@ -77,6 +84,8 @@ public:
     int32_t columns() const { return columns_; }
 
 private:
+    // fall with a node listed or queued.
+    void runPass();
     void validateCell(SubchipCell& cell);
     bool isReadyToFall(const SubchipEdge& edge);
     bool crossesPlate(const SubchipEdge& edge);
