@@ -187,6 +187,7 @@ void MissileDistance::initialize(const FieldFrame& frame) {
         return;
     inputs_.swap(reading_);
     edges_.swap(readingEdges_);
+    // A position's third entry holds its plate sides.
     platesRead_ = false;
     for (size_t at = FrameEntries + 2; at < inputs_.size(); at += PerPosition)
         platesRead_ = platesRead_ || inputs_[at] != 0;
