@@ -217,7 +217,9 @@ bool MissileTargetSearch::scoreReadsCell(const CellEvaluation& evaluation) const
     return false;
 }
 
-bool MissileTargetSearch::sameScoreInputs(const CellEvaluation& a, const CellEvaluation& b) const {
+// Asked of every cell the memo holds, and only here, so it is inline.
+inline bool MissileTargetSearch::sameScoreInputs(const CellEvaluation& a,
+                                                 const CellEvaluation& b) const {
     if (a.neighbourhood != b.neighbourhood || a.targetedCount != b.targetedCount ||
         a.blocks != b.blocks || a.flags != b.flags || a.diamondState != b.diamondState ||
         a.roadBlockedOrder != b.roadBlockedOrder || a.roadFoodReserve != b.roadFoodReserve)
