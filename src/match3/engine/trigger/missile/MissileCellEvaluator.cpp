@@ -296,7 +296,8 @@ void MissileCellEvaluator::evaluateChipOf(ChipType& chip, CellEvaluation& evalua
     evaluation.addLayer(levels, content, blocks)->passesHit = passes;
 }
 
-void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evaluation) {
+// Inline: evaluateCellContent, its only caller, asks it of every cell with content.
+inline void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evaluation) {
     Chip* chip = cell.incomingChip;
     if (!chip)
         return;
