@@ -95,6 +95,11 @@ int32_t settleFrom(EvaluationStack* layer) {
 }  // namespace
 
 void CellEvaluation::propagateBlocks() {
+    // Most cells hold one layer, which keeps its bits.
+    if (topStack && !topStack->next) {
+        blocks = topStack->blocks;
+        return;
+    }
     blocks = settleFrom(topStack);
 }
 

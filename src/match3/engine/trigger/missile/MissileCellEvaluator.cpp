@@ -1,11 +1,13 @@
 #include "match3/engine/trigger/missile/MissileCellEvaluator.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/subchip/Subchip.h"
@@ -249,51 +251,63 @@ void MissileCellEvaluator::evaluateCovers(EngineCell& cell, CellEvaluation& eval
     }
 }
 
-void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evaluation) {
-    Chip* chip = cell.incomingChip;
-    if (!chip)
-        return;
+template <class ChipType>
+void MissileCellEvaluator::evaluateChipOf(ChipType& chip, CellEvaluation& evaluation) {
     Field& f = field();
     int32_t blocks = EvaluationStack::BlockFall;
-    if (!chip->canSwap() && !chip->isDecaying())
+    if (!chip.canSwap() && !chip.isDecaying())
         blocks |= EvaluationStack::BlockWalkPath;
-    if (chip->isCoveringFossil(f))
+    if (chip.isCoveringFossil(f))
         blocks |= EvaluationStack::BlockFossil;
-    if (!chip->willAcceptHit(f, *context_.hitSource)) {
+    if (!chip.willAcceptHit(f, *context_.hitSource)) {
         evaluation.addUnbreakableLayer(blocks);
         return;
     }
-    const int32_t levels = chip->getLevels();
+    const int32_t levels = chip.getLevels();
     int32_t content = EvaluationStack::ContentChip;
-    if (context_.goalCounter->countGoalsChip(chip) > 0) {
-        content |= context_.goalCounterPrimary->countGoalsChip(chip) > 0
+    if (context_.goalCounter->countGoalsChip(&chip) > 0) {
+        content |= context_.goalCounterPrimary->countGoalsChip(&chip) > 0
                        ? EvaluationStack::ContentGoal
                        : EvaluationStack::ContentSecondaryGoal;
     }
-    if (chip->isTimeSensitive(levels)) {
+    if (chip.isTimeSensitive(levels)) {
         content |= EvaluationStack::ContentTimeSensitive;
-    } else if (chip->isFood()) {
+    } else if (chip.isFood()) {
         content |= EvaluationStack::ContentChipFood;
         // The walking character eats food; hitting it is no progress of its own.
         if (context_.roadWalkGoalLevel > 0)
             content &= ~(EvaluationStack::ContentGoal | EvaluationStack::ContentSecondaryGoal);
     }
     bool passes = false;
-    if (chip->isBadGuy()) {
+    if (chip.isBadGuy()) {
         content |= EvaluationStack::ContentChipBadGuy;
         blocks |= EvaluationStack::BlockJamSpread | EvaluationStack::BlockEnergycubeSpread;
     } else {
         passes = true;
     }
-    if (TargetKinds::isBonusChip(*chip))
+    if (TargetKinds::isBonusChip(chip))
         content |= EvaluationStack::ContentChipBonus;
-    if (chip->isDiamond())
+    if (chip.isDiamond())
         content |= EvaluationStack::ContentDiamond;
-    if (chip->isWaterFish())
+    if (chip.isWaterFish())
         content |= EvaluationStack::ContentChipFish;
-    if (chip->isContainer())
+    if (chip.isContainer())
         content |= EvaluationStack::ContentContainer;
     evaluation.addLayer(levels, content, blocks)->passesHit = passes;
+}
+
+// Inline: evaluateCellContent, its only caller, asks it of every cell with content.
+inline void MissileCellEvaluator::evaluateChip(EngineCell& cell, CellEvaluation& evaluation) {
+    Chip* chip = cell.incomingChip;
+    if (!chip)
+        return;
+    // Most chips of a board are plain ones, whose kind is final: asked through it, the
+    // questions below are the same calls, resolved without the virtual dispatch (those the
+    // kind inherits inline fold to their constants).
+    if (typeid(*chip) == typeid(NormalChip))
+        evaluateChipOf(static_cast<NormalChip&>(*chip), evaluation);
+    else
+        evaluateChipOf(*chip, evaluation);
 }
 
 void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evaluation) {
@@ -318,10 +332,10 @@ void MissileCellEvaluator::evaluateTiles(EngineCell& cell, CellEvaluation& evalu
     }
 }
 
-void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation) {
+void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation,
+                                               int32_t neighbourScore) {
     if (IsBare(cell)) {
-        EvaluateBareCell(cell, evaluation, queries_.estimateTargeted(&cell),
-                         getNeighbourScore(cell.row, cell.column));
+        EvaluateBareCell(cell, evaluation, queries_.estimateTargeted(&cell), neighbourScore);
         return;
     }
     evaluation.cell = &cell;
@@ -334,8 +348,7 @@ void MissileCellEvaluator::evaluateCellContent(EngineCell& cell, CellEvaluation&
     if (cell.covers.top)
         evaluateCovers(cell, evaluation, garden);
     evaluateChip(cell, evaluation);
-    evaluation.neighbourhood =
-        garden ? evaluateNeighboursGarden(cell, garden) : getNeighbourScore(cell.row, cell.column);
+    evaluation.neighbourhood = garden ? evaluateNeighboursGarden(cell, garden) : neighbourScore;
     const SubchipCell* node = cell.subchipCell;
     if (node && node->incoming && node->incoming->isEnergycube())
         evaluation.flags |= CellEvaluation::FlagHasOpenEnergycube;

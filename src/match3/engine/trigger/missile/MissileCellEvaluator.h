@@ -39,7 +39,9 @@ public:
     int32_t getNeighbourScore(int32_t row, int32_t column) const;
     // The best neighbour score over the garden group the cell belongs to.
     int32_t evaluateNeighboursGarden(EngineCell& cell, const void* group);
-    void evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation);
+    // The neighbour score is the field's value at the cell's position, which the scan reads
+    // as it meets the cell.
+    void evaluateCellContent(EngineCell& cell, CellEvaluation& evaluation, int32_t neighbourScore);
     // Nothing on the cell, arriving in it or under it, and no diamond's way down through it:
     // the cells evaluateBareCell takes.
     static bool IsBare(const EngineCell& cell) {
@@ -72,6 +74,9 @@ private:
     void markDiamondReach(EngineCell& cell);
     void evaluateCovers(EngineCell& cell, CellEvaluation& evaluation, const void*& garden);
     void evaluateChip(EngineCell& cell, CellEvaluation& evaluation);
+    // The chip's layer, its questions asked through the chip's type as far as it is known.
+    template <class ChipType>
+    void evaluateChipOf(ChipType& chip, CellEvaluation& evaluation);
     void evaluateTiles(EngineCell& cell, CellEvaluation& evaluation);
 
     MissileLockQueries& queries_;

@@ -141,12 +141,15 @@ bool MissileDistance::samePositions() const {
     EngineCell* const* slot = activeSlots();
     const bool anyPlate = field_.anyPlateAdded();
     if (slot && !anyPlate) {
-        // The usual case, flat: the active grid's slots in order, every plate side 0.
+        // The usual case, flat: the active grid's slots in order, every plate side 0, as the
+        // last computation read them unless it read a plate.
+        if (platesRead_)
+            return false;
         const size_t area = grid_.area();
         for (size_t index = 0; index < area; ++index, entry += PerPosition) {
             const EngineCell* cell = slot[index];
             const int32_t cost = cell ? (IsOpen(*cell) ? 0 : 2) : NoCell;
-            if (entry[0] != cost || entry[2] != 0)
+            if (entry[0] != cost)
                 return false;
         }
         return true;
@@ -184,6 +187,10 @@ void MissileDistance::initialize(const FieldFrame& frame) {
         return;
     inputs_.swap(reading_);
     edges_.swap(readingEdges_);
+    // A position's third entry holds its plate sides.
+    platesRead_ = false;
+    for (size_t at = FrameEntries + 2; at < inputs_.size(); at += PerPosition)
+        platesRead_ = platesRead_ || inputs_[at] != 0;
     computed_ = true;
     compute(area);
 }

@@ -95,6 +95,8 @@ private:
     bool computed_ = false;
     // What the last computation read, and the reading of the current board.
     std::vector<int32_t> inputs_;
+    // Whether the last computation read a plate side on any position.
+    bool platesRead_ = false;
     std::vector<int32_t> edges_;
     std::vector<int32_t> reading_;
     std::vector<int32_t> readingEdges_;

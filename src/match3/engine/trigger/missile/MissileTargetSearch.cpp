@@ -177,8 +177,10 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
         }
         e->selfNeighbourhood = neighbourhood;
     }
-    for (EngineCell* cell : contentCells_)
-        evaluator_.evaluateCellContent(*cell, *evaluationOf(*cell));
+    for (EngineCell* cell : contentCells_) {
+        CellEvaluation* e = evaluationOf(*cell);
+        evaluator_.evaluateCellContent(*cell, *e, e->selfNeighbourhood);
+    }
     MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
     // The rules of jam and energy cubes read the cell and its neighbours; the others read only
     // the evaluation's fields and the scan's values, so two evaluations that read alike there
@@ -215,7 +217,9 @@ bool MissileTargetSearch::scoreReadsCell(const CellEvaluation& evaluation) const
     return false;
 }
 
-bool MissileTargetSearch::sameScoreInputs(const CellEvaluation& a, const CellEvaluation& b) const {
+// Asked of every cell the memo holds, and only here, so it is inline.
+inline bool MissileTargetSearch::sameScoreInputs(const CellEvaluation& a,
+                                                 const CellEvaluation& b) const {
     if (a.neighbourhood != b.neighbourhood || a.targetedCount != b.targetedCount ||
         a.blocks != b.blocks || a.flags != b.flags || a.diamondState != b.diamondState ||
         a.roadBlockedOrder != b.roadBlockedOrder || a.roadFoodReserve != b.roadFoodReserve)
@@ -475,6 +479,22 @@ const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& h
                                                       : EvalScoreBuilder::ModeAmbermoor);
     builder_.setUsesNeighbourhood(type == TYPE_NORMAL || type == TYPE_ALT_NORMAL);
     scanTargetForSource(hitSource, builder_);
+    if (keptWorkCheck.enabled) {
+        // The neighbour field the scan kept against one computed from this board.
+        const FieldFrame& frame = field_.activeFrame;
+        MissileDistance fresh(field_);
+        fresh.initialize(frame);
+        const size_t positions = frame.isEmpty() ? 0
+                                                 : static_cast<size_t>(frame.rows()) *
+                                                       static_cast<size_t>(frame.columns());
+        ++keptWorkCheck.checks;
+        for (size_t at = 0; at < positions; ++at) {
+            if (fresh.atIndex(at) != neighbourScore_.atIndex(at)) {
+                ++keptWorkCheck.mismatches;
+                break;
+            }
+        }
+    }
 
     Found found;
     switch (type) {

@@ -17,7 +17,9 @@ public:
 
     // The bonus chips of both sets report their bonus kind and a plain chip the regular
     // kind; an alternate bonus without a kind of its own says so itself.
-    static bool isBonusChip(const Chip& chip) {
+    // Through a final kind the questions need no virtual dispatch, so it takes the chip's type.
+    template <class ChipType>
+    static bool isBonusChip(const ChipType& chip) {
         if (const ChipKind* kind = chip.getKind())
             return kind != &ChipKind::Regular;
         return chip.isAlternateBonus();

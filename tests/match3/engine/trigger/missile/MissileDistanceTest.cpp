@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "match3/engine/field/CellEdge.h"
+#include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -208,6 +210,28 @@ TEST(MissileDistanceTest, AKeptFieldSeesAPortalMadeAndTakenOut) {
     EXPECT_EQ(check("portal made"), MissileDistance::GeneratorOpen - MissileDistance::PortalCost);
     portal->extract();
     EXPECT_EQ(check("portal taken out"), MissileDistance::EdgeOpen);
+}
+
+// A field that read a plate side computes again on a board without plates, also once the
+// field no longer says that plates were added.
+TEST(MissileDistanceTest, AKeptFieldThatReadAPlateSeesItGoWhenTheFieldForgetsItsPlates) {
+    AsciiBoard board(". . .\ngen 0,0 top\nplate 0,0 right");
+    MissileDistance kept(board.field);
+    kept.initialize(board.field.activeFrame);
+    EXPECT_EQ(kept.query(0, 1), 49999999);
+    EngineBorder* border = board.field.borderSet.getBorder(0, 0, Side::Right);
+    ASSERT_NE(border, nullptr);
+    Plate* plate = border->plate();
+    ASSERT_NE(plate, nullptr);
+    border->putPlate(board.field, nullptr);
+    plate->dispose();
+    board.field.forgetAddedPlates();
+    kept.initialize(board.field.activeFrame);
+    MissileDistance fresh(board.field);
+    fresh.initialize(board.field.activeFrame);
+    EXPECT_EQ(fresh.query(0, 1), 50000000);
+    EXPECT_EQ(gridOf(board, [&](int32_t r, int32_t c) { return kept.query(r, c); }),
+              gridOf(board, [&](int32_t r, int32_t c) { return fresh.query(r, c); }));
 }
 
 TEST(PriorityQueueTest, TiesLeaveInInsertionOrderAndARescheduledElementKeepsItsNumber) {
