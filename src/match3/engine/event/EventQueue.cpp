@@ -28,6 +28,33 @@ void EventQueue::initialize() {
     order_ = 0;
 }
 
+inline void EventQueue::place(EventNode* node, size_t index) {
+    events_[index] = node;
+    node->queueIndex = static_cast<int32_t>(index);
+}
+
+// The sifts and the root's removal are inlined into their few callers: every queued event
+// goes through one of each.
+[[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index) {
+    EventNode** const events = events_.data();
+    while (index > 0) {
+        const size_t parent = (index - 1) / 2;
+        if (!Before(node, events[parent]))
+            break;
+        place(events[parent], index);
+        index = parent;
+    }
+    place(node, index);
+}
+
+[[gnu::always_inline]] inline void EventQueue::push(EventNode* node) {
+    if (events_.size() == events_.capacity()) [[unlikely]]
+        AppendGrowing(events_, node);
+    else
+        events_.push_back(node);
+    siftUp(node, events_.size() - 1);
+}
+
 void EventQueue::add(EventNode* node) {
     node->queue_ = this;
     node->queueOrder = order_++;
@@ -40,28 +67,6 @@ void EventQueue::add(int32_t timestamp, Event* event) {
     node->queue_ = this;
     node->queueOrder = order_++;
     push(node);
-}
-
-void EventQueue::push(EventNode* node) {
-    if (events_.size() == events_.capacity()) [[unlikely]]
-        AppendGrowing(events_, node);
-    else
-        events_.push_back(node);
-    siftUp(node, events_.size() - 1, 0);
-}
-
-// The sifts and the root's removal are inlined into their few callers: every queued event
-// goes through one of each.
-[[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
-    EventNode** const events = events_.data();
-    while (index > top) {
-        const size_t parent = (index - 1) / 2;
-        if (!Before(node, events[parent]))
-            break;
-        place(events[parent], index);
-        index = parent;
-    }
-    place(node, index);
 }
 
 EventNode* EventQueue::removeMin() {
@@ -89,10 +94,8 @@ Event* EventQueue::takeMin() {
 [[gnu::always_inline]] inline void EventQueue::popRoot() {
     EventNode* last = events_.back();
     events_.pop_back();
-    if (!events_.empty()) {
-        place(last, 0);
-        siftDown(0);
-    }
+    if (!events_.empty())
+        refillRoot(last);
 }
 
 void EventQueue::remove(EventNode* node) {
@@ -144,11 +147,6 @@ void EventQueue::release(Match3Engine* engine) {
     }
 }
 
-void EventQueue::place(EventNode* node, size_t index) {
-    events_[index] = node;
-    node->queueIndex = static_cast<int32_t>(index);
-}
-
 void EventQueue::liftToRoot(size_t index) {
     EventNode* node = events_[index];
     while (index > 0) {
@@ -159,26 +157,25 @@ void EventQueue::liftToRoot(size_t index) {
     place(node, index);
 }
 
-[[gnu::always_inline]] inline void EventQueue::siftDown(size_t index) {
-    // The node stays out of the array until its place is found. The earlier children move up
-    // into the hole all the way to a leaf, then the ones the node comes before move back down:
-    // the keys along that path grow and are all different, so the node lands where sifting it
-    // down step by step would leave it, for about half the comparisons (a node taken from the
-    // end of the array belongs near the leaves).
+[[gnu::always_inline]] inline void EventQueue::refillRoot(EventNode* last) {
+    // The last node stays out of the array until its place is found. The earlier children move
+    // up into the hole all the way to a leaf, then the ones the last node comes before move
+    // back down: the keys along that path grow and are all different, so it lands where
+    // sifting it down from the root step by step would leave it, for about half the
+    // comparisons (a node taken from the end of the array belongs near the leaves).
     EventNode** const events = events_.data();
     const size_t n = events_.size();
-    EventNode* const node = events[index];
-    const size_t top = index;
+    size_t hole = 0;
     for (;;) {
-        size_t next = 2 * index + 1;
-        if (next >= n)
+        size_t child = 2 * hole + 1;
+        if (child >= n)
             break;
-        if (next + 1 < n && Before(events[next + 1], events[next]))
-            ++next;
-        place(events[next], index);
-        index = next;
+        if (child + 1 < n && Before(events[child + 1], events[child]))
+            ++child;
+        place(events[child], hole);
+        hole = child;
     }
-    siftUp(node, index, top);
+    siftUp(last, hole);
 }
 
 }  // namespace match3

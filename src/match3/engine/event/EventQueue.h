@@ -54,13 +54,14 @@ private:
     void place(EventNode* node, size_t index);
     // Appends the node and sifts it up to its place.
     void push(EventNode* node);
-    // Puts the last node at the root and sifts it down.
+    // Takes the last node off the array and puts it in the root's place, sifted down.
     void popRoot();
+    // Fills the empty root with the last node, taken off the array.
+    void refillRoot(EventNode* last);
     // Moves the node to the root as if it came before every other node.
     void liftToRoot(size_t index);
-    void siftDown(size_t index);
-    // Moves the node at the index up, no higher than top, past each parent it comes before.
-    void siftUp(EventNode* node, size_t index, size_t top);
+    // Moves the node at the index up past each parent it comes before.
+    void siftUp(EventNode* node, size_t index);
 
     int32_t order_ = 0;
     std::vector<EventNode*> events_;
