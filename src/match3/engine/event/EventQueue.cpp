@@ -16,6 +16,8 @@ namespace {
 
 }  // namespace
 
+EventQueue::EventQueue() : nodes_(kestrel::FreeList<EventNode>::Immortal()) {}
+
 bool EventQueue::Before(const EventNode* a, const EventNode* b) {
     if (a->tickAndLayer_ != b->tickAndLayer_)
         return a->tickAndLayer_ < b->tickAndLayer_;
@@ -62,7 +64,7 @@ void EventQueue::add(EventNode* node) {
 }
 
 void EventQueue::add(int32_t timestamp, Event* event) {
-    EventNode* node = kestrel::FreeList<EventNode>::Immortal().Take();
+    EventNode* node = nodes_.Take();
     node->bind(timestamp, event);
     node->queue_ = this;
     node->queueOrder = order_++;
@@ -82,12 +84,12 @@ EventNode* EventQueue::removeMin() {
 Event* EventQueue::takeMin() {
     EventNode* root = events_.front();
     popRoot();
-    root->queue_ = nullptr;
-    root->queueIndex = -1;
-    // What dispose does for a node out of the queue once its event is taken; its other fields
+    // What dispose does for a node out of the queue once its event is taken; its own fields
     // are set again when the pool hands it out.
-    Event* event = root->takeEvent();
-    kestrel::FreeList<EventNode>::Immortal().Give(root);
+    Event* event = root->event_;
+    if (event)
+        event->node = nullptr;
+    nodes_.Give(root);
     return event;
 }
 
