@@ -4,10 +4,8 @@
 
 namespace kestrel {
 
-void RefCount::lastRefGone() {
-    if (refs_ < 0)
-        throw Error("double free");
-    dispose();
+void RefCount::doubleFree() {
+    throw Error("double free");
 }
 
 }  // namespace kestrel

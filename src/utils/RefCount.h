@@ -19,7 +19,9 @@ public:
     void removeRef() {
         if (--refs_ > 0)
             return;
-        lastRefGone();
+        if (refs_ < 0) [[unlikely]]
+            doubleFree();
+        dispose();
     }
     int32_t refs() const { return refs_; }
 
@@ -27,8 +29,8 @@ protected:
     virtual void dispose() {}
 
 private:
-    // The count reached 0 (dispose) or went below it (the error).
-    void lastRefGone();
+    // The count went below 0.
+    [[noreturn]] static void doubleFree();
 
     int32_t refs_ = 0;
 };

@@ -18,13 +18,11 @@ int32_t Event::getTimestamp() const {
     return node ? node->timestamp : 0;
 }
 
-void Event::dispose() {
-    if (node) {
-        if (node->queue())
-            throw kestrel::Error("invalid dispose call");
-        node->forgetEvent();
-        node = nullptr;
-    }
+void Event::forgetNode() {
+    if (node->queue())
+        throw kestrel::Error("invalid dispose call");
+    node->forgetEvent();
+    node = nullptr;
 }
 
 }  // namespace match3

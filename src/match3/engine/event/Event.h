@@ -51,8 +51,15 @@ public:
 
 protected:
     // The last reference is gone. Raises "invalid dispose call" when the event still sits in a
-    // queue; otherwise the node and the event forget each other.
-    void dispose() override;
+    // queue; otherwise the node and the event forget each other. Inline: every pooled kind
+    // calls it on every dispose, and an event that ran has no node.
+    void dispose() override {
+        if (node)
+            forgetNode();
+    }
+
+private:
+    void forgetNode();
 };
 
 }  // namespace match3

@@ -9,6 +9,9 @@ namespace match3 {
 EventNode* EventNode::Make(int32_t timestamp, Event* event) {
     EventNode* node = kestrel::FreeList<EventNode>::Immortal().Take();
     node->bind(timestamp, event);
+    node->queueOrder = 0;
+    node->queueIndex = -1;
+    node->queue_ = nullptr;
     return node;
 }
 

@@ -22,14 +22,6 @@ public:
     // Detaches the event for processing: the event forgets the node and loses the queue's
     // reference (the caller holds its own).
     Event* extractEvent();
-    // The same, except that the queue's reference passes to the caller.
-    Event* takeEvent() {
-        Event* event = event_;
-        event_ = nullptr;
-        if (event)
-            event->node = nullptr;
-        return event;
-    }
     // The event was disposed while bound to this node; only drop the pointer.
     void forgetEvent() { event_ = nullptr; }
 
@@ -43,12 +35,10 @@ public:
 
 private:
     friend class EventQueue;
-    // The fields of a node fresh from the pool, out of any queue, holding the event.
+    // The event, its tick and its keys on a node fresh from the pool; the queue fields are the
+    // caller's (the queue sets them as it takes the node in).
     void bind(int32_t timestamp, Event* event) {
         this->timestamp = timestamp;
-        queueOrder = 0;
-        queueIndex = -1;
-        queue_ = nullptr;
         event_ = event;
         layer_ = event->getLayer();
         // Flipping the sign bits makes the unsigned order of each half that of the signed value.

@@ -16,6 +16,8 @@ namespace {
 
 }  // namespace
 
+EventQueue::EventQueue() : nodes_(kestrel::FreeList<EventNode>::Immortal()) {}
+
 bool EventQueue::Before(const EventNode* a, const EventNode* b) {
     if (a->tickAndLayer_ != b->tickAndLayer_)
         return a->tickAndLayer_ < b->tickAndLayer_;
@@ -28,33 +30,16 @@ void EventQueue::initialize() {
     order_ = 0;
 }
 
-void EventQueue::add(EventNode* node) {
-    node->queue_ = this;
-    node->queueOrder = order_++;
-    push(node);
-}
-
-void EventQueue::add(int32_t timestamp, Event* event) {
-    EventNode* node = kestrel::FreeList<EventNode>::Immortal().Take();
-    node->bind(timestamp, event);
-    node->queue_ = this;
-    node->queueOrder = order_++;
-    push(node);
-}
-
-void EventQueue::push(EventNode* node) {
-    if (events_.size() == events_.capacity()) [[unlikely]]
-        AppendGrowing(events_, node);
-    else
-        events_.push_back(node);
-    siftUp(node, events_.size() - 1, 0);
+inline void EventQueue::place(EventNode* node, size_t index) {
+    events_[index] = node;
+    node->queueIndex = static_cast<int32_t>(index);
 }
 
 // The sifts and the root's removal are inlined into their few callers: every queued event
 // goes through one of each.
-[[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index, size_t top) {
+[[gnu::always_inline]] inline void EventQueue::siftUp(EventNode* node, size_t index) {
     EventNode** const events = events_.data();
-    while (index > top) {
+    while (index > 0) {
         const size_t parent = (index - 1) / 2;
         if (!Before(node, events[parent]))
             break;
@@ -62,6 +47,28 @@ void EventQueue::push(EventNode* node) {
         index = parent;
     }
     place(node, index);
+}
+
+[[gnu::always_inline]] inline void EventQueue::push(EventNode* node) {
+    if (events_.size() == events_.capacity()) [[unlikely]]
+        AppendGrowing(events_, node);
+    else
+        events_.push_back(node);
+    siftUp(node, events_.size() - 1);
+}
+
+void EventQueue::add(EventNode* node) {
+    node->queue_ = this;
+    node->queueOrder = order_++;
+    push(node);
+}
+
+void EventQueue::add(int32_t timestamp, Event* event) {
+    EventNode* node = nodes_.Take();
+    node->bind(timestamp, event);
+    node->queue_ = this;
+    node->queueOrder = order_++;
+    push(node);
 }
 
 EventNode* EventQueue::removeMin() {
@@ -77,22 +84,20 @@ EventNode* EventQueue::removeMin() {
 Event* EventQueue::takeMin() {
     EventNode* root = events_.front();
     popRoot();
-    root->queue_ = nullptr;
-    root->queueIndex = -1;
-    // What dispose does for a node out of the queue once its event is taken; its other fields
+    // What dispose does for a node out of the queue once its event is taken; its own fields
     // are set again when the pool hands it out.
-    Event* event = root->takeEvent();
-    kestrel::FreeList<EventNode>::Immortal().Give(root);
+    Event* event = root->event_;
+    if (event)
+        event->node = nullptr;
+    nodes_.Give(root);
     return event;
 }
 
 [[gnu::always_inline]] inline void EventQueue::popRoot() {
     EventNode* last = events_.back();
     events_.pop_back();
-    if (!events_.empty()) {
-        place(last, 0);
-        siftDown(0);
-    }
+    if (!events_.empty())
+        refillRoot(last);
 }
 
 void EventQueue::remove(EventNode* node) {
@@ -144,11 +149,6 @@ void EventQueue::release(Match3Engine* engine) {
     }
 }
 
-void EventQueue::place(EventNode* node, size_t index) {
-    events_[index] = node;
-    node->queueIndex = static_cast<int32_t>(index);
-}
-
 void EventQueue::liftToRoot(size_t index) {
     EventNode* node = events_[index];
     while (index > 0) {
@@ -159,26 +159,25 @@ void EventQueue::liftToRoot(size_t index) {
     place(node, index);
 }
 
-[[gnu::always_inline]] inline void EventQueue::siftDown(size_t index) {
-    // The node stays out of the array until its place is found. The earlier children move up
-    // into the hole all the way to a leaf, then the ones the node comes before move back down:
-    // the keys along that path grow and are all different, so the node lands where sifting it
-    // down step by step would leave it, for about half the comparisons (a node taken from the
-    // end of the array belongs near the leaves).
+[[gnu::always_inline]] inline void EventQueue::refillRoot(EventNode* last) {
+    // The last node stays out of the array until its place is found. The earlier children move
+    // up into the hole all the way to a leaf, then the ones the last node comes before move
+    // back down: the keys along that path grow and are all different, so it lands where
+    // sifting it down from the root step by step would leave it, for about half the
+    // comparisons (a node taken from the end of the array belongs near the leaves).
     EventNode** const events = events_.data();
     const size_t n = events_.size();
-    EventNode* const node = events[index];
-    const size_t top = index;
+    size_t hole = 0;
     for (;;) {
-        size_t next = 2 * index + 1;
-        if (next >= n)
+        size_t child = 2 * hole + 1;
+        if (child >= n)
             break;
-        if (next + 1 < n && Before(events[next + 1], events[next]))
-            ++next;
-        place(events[next], index);
-        index = next;
+        if (child + 1 < n && Before(events[child + 1], events[child]))
+            ++child;
+        place(events[child], hole);
+        hole = child;
     }
-    siftUp(node, index, top);
+    siftUp(last, hole);
 }
 
 }  // namespace match3

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace kestrel {
+template <class T>
+class FreeList;
+}  // namespace kestrel
+
 namespace match3 {
 
 class Event;
@@ -16,7 +21,7 @@ class Match3Engine;
 
 class EventQueue {
 public:
-    EventQueue() = default;
+    EventQueue();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
@@ -30,7 +35,7 @@ public:
     // Removes and returns the root; nullptr when empty.
     EventNode* removeMin();
     // Removes the root of a queue that is not empty and hands over its event with the queue's
-    // reference; the node goes back to its pool (as removeMin, takeEvent and dispose).
+    // reference, the event forgetting the node; the node goes back to its pool.
     Event* takeMin();
     // Takes the node out from any position.
     void remove(EventNode* node);
@@ -54,14 +59,17 @@ private:
     void place(EventNode* node, size_t index);
     // Appends the node and sifts it up to its place.
     void push(EventNode* node);
-    // Puts the last node at the root and sifts it down.
+    // Takes the last node off the array and puts it in the root's place, sifted down.
     void popRoot();
+    // Fills the empty root with the last node, taken off the array.
+    void refillRoot(EventNode* last);
     // Moves the node to the root as if it came before every other node.
     void liftToRoot(size_t index);
-    void siftDown(size_t index);
-    // Moves the node at the index up, no higher than top, past each parent it comes before.
-    void siftUp(EventNode* node, size_t index, size_t top);
+    // Moves the node at the index up past each parent it comes before.
+    void siftUp(EventNode* node, size_t index);
 
+    // The nodes' pool, read once: its accessor tests a guard at every call.
+    kestrel::FreeList<EventNode>& nodes_;
     int32_t order_ = 0;
     std::vector<EventNode*> events_;
 };
