@@ -157,6 +157,8 @@ void SubchipFlowController::rebind() {
                 SubchipEdge::Make(from, to, *e);
         }
     }
+    // The nodes now hold the edges a walk of IsBuiltFor would find matching.
+    edgesMatched_ = true;
     for (SubchipCell* node : cells_)
         node->initializeTurn(field_);
 }
