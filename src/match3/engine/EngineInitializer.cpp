@@ -148,7 +148,15 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     importPlates();
     for (FossilTemplate* fossil : level.field.fossils.list)
         import_->importFossil(field(), *fossil);
-    field().fillActiveFrame();
+    // The whole board is active for the end of the import. Its subchip nodes are made once,
+    // by the start frame's fill below, after gravity: until then nothing reads them, and the
+    // nodes a fill here made would go at once (none has edges yet).
+    field().fillActiveGrid();
+    field().drillManager.validate();
+    field().magicBoxManager.validate();
+    FieldFrame imported;
+    imported.copyFrom(field().activeFrame);
+    const size_t importedCells = field().allCells().size();
     bracket.open = false;
     import_->endImport(field());
 
@@ -160,7 +168,7 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     field().liquidManager.initialize();
     for (Padlock* padlock : level.field.padlocks.padlocks)
         import_->importPadlock(field(), *padlock);
-    buildStartFrame();
+    buildStartFrame(imported, importedCells);
     FieldFrame filled;
     filled.copyFrom(field().activeFrame);
     const size_t cells = field().allCells().size();
@@ -319,12 +327,45 @@ void EngineInitializer::refuseUnbuilt(Level& level) {
     LiquidManager::CheckIDs(level.field.liquid);
 }
 
-void EngineInitializer::buildStartFrame() {
+void EngineInitializer::buildStartFrame(const FieldFrame& imported, size_t cells) {
+    Field& f = field();
     if (const EngineZone* start = engine_.zones().getZone("Start")) {
-        field().setActiveFrame(start->top, start->left, start->bottom, start->right);
+        f.setActiveFrame(start->top, start->left, start->bottom, start->right);
         return;
     }
-    field().buildActiveFrame(0, 0, StartFrameLast, StartFrameLast);
+    if (!isFilledStartFrame(imported, cells)) {
+        f.buildActiveFrame(0, 0, StartFrameLast, StartFrameLast);
+        return;
+    }
+    // The fill would take every cell out of the grid and put it back where it was, the same
+    // lists and indices. What it does besides: the subchip nodes, made now over the gravity
+    // built since, and the shape memo's forgetting, which forgets nothing here: the memo
+    // learns only in the flow pass, which has not run since the import's fill forgot every
+    // cell, and it was told of every chip and colour change since.
+    f.subchipFlow.rebind();
+    f.drillManager.validate();
+    f.magicBoxManager.validate();
+}
+
+bool EngineInitializer::isFilledStartFrame(const FieldFrame& imported, size_t cells) const {
+    // The frame buildActiveFrame would fill: the cells of the first rows and columns.
+    Field& f = field();
+    FieldFrame frame;
+    for (int32_t r = 0; r <= StartFrameLast; ++r) {
+        for (int32_t c = 0; c <= StartFrameLast; ++c) {
+            if (f.getAnyCell(r, c))
+                frame.extend(r, c);
+        }
+    }
+    if (frame.isEmpty() || !frame.equals(imported) || !f.activeFrame.equals(imported) ||
+        f.allCells().size() != cells)
+        return false;
+    // Covers answer a fill, registering again.
+    for (const EngineCell* cell : f.activeCells) {
+        if (cell->covers.hasAny())
+            return false;
+    }
+    return true;
 }
 
 void EngineInitializer::updateStartFrame(const FieldFrame& filled, size_t cells) {

@@ -74,7 +74,11 @@ private:
     void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
     void importPlates();
     void buildZones();
-    void buildStartFrame();
+    // The start frame: the "Start" zone, else the cells of the first StartFrameLast + 1 rows
+    // and columns. When that is the frame the import filled, over the same cells, and no
+    // active cell has a cover, the fill is reduced to what it would change.
+    void buildStartFrame(const FieldFrame& imported, size_t cells);
+    bool isFilledStartFrame(const FieldFrame& imported, size_t cells) const;
     // The active frame's update at the end of the start: filled again unless it is the frame
     // buildStartFrame filled, over the same cells, and no active cell has a cover.
     void updateStartFrame(const FieldFrame& filled, size_t cells);

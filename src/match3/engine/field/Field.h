@@ -183,6 +183,9 @@ public:
     void updateActiveFrame();
     void moveFieldFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn);
     void fillActiveFrame();
+    // fillActiveFrame without the subchip nodes' rebind, for the engine start, which fills the
+    // start frame (and so rebinds) before anything reads a node.
+    void fillActiveGrid();
     void setZoneDisabled(const EngineZone& zone, bool flag);
 
     // Turn hooks.

@@ -118,6 +118,13 @@ void Field::fillActiveFrame() {
         if (isFalling(node->incoming) || isFalling(node->outgoing))
             throw EngineInternalError("subchip must not fall when the active frame changes");
     }
+    fillActiveGrid();
+    subchipFlow.rebind();
+    drillManager.validate();
+    magicBoxManager.validate();
+}
+
+void Field::fillActiveGrid() {
     activeGrid.clear();
     for (size_t i = activeCells.size(); i-- > 0;) {
         EngineCell* cell = activeCells[i];
@@ -146,9 +153,6 @@ void Field::fillActiveFrame() {
                 break;
         }
     }
-    subchipFlow.rebind();
-    drillManager.validate();
-    magicBoxManager.validate();
 }
 
 void Field::setZoneDisabled(const EngineZone& zone, bool flag) {

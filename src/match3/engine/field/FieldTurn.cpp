@@ -41,8 +41,11 @@ void Field::initializeTurn(int32_t turn) {
         cell->touched = false;
         invalidateCell(*cell);
     }
-    for (EngineBorder* border : borderSet.allBorders())
-        border->initializeTurn(*this);
+    // A border's turn reset is its plate's, and only a field that was given a plate has one.
+    if (hasAnyPlate) {
+        for (EngineBorder* border : borderSet.allBorders())
+            border->initializeTurn(*this);
+    }
     validateQueuedCells();
     fossils.initializeTurn();
     generators.initializeTurn();

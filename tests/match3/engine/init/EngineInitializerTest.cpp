@@ -15,6 +15,9 @@
 #include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipEdge.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
 #include "match3/engine/observer/RecordingListener.h"
@@ -494,6 +497,51 @@ TEST(EngineInitializerTest, TheStartFrameIsTheStartZoneOrTheCellsOfTheFirstNineR
         rig.level().field.cells.getCell(9, 9).type = &CellType::Normal;
         EXPECT_EQ(rig.failure(), "active_frame_empty: Invalid start zone");
     }
+}
+
+// The active cells in order with their indices, and every subchip node with the cell it binds,
+// the cube it holds and its edges in list order.
+std::vector<std::string> startShape(Field& field) {
+    const auto at = [](int32_t row, int32_t column) {
+        return std::to_string(row) + "," + std::to_string(column);
+    };
+    std::vector<std::string> out;
+    for (const EngineCell* cell : field.activeCells) {
+        out.push_back("cell " + at(cell->row, cell->column) + " #" +
+                      std::to_string(cell->activeIndex) + (cell->active ? "" : " inactive"));
+    }
+    for (const SubchipCell* node : field.subchipFlow.cells()) {
+        std::string line = "node " + at(node->row(), node->column());
+        line += node->fieldCell ? " bound" : " -";
+        line += node->incoming ? " cube" : "";
+        for (const SubchipEdge* e = node->outgoingEdge; e; e = e->nextOutgoing)
+            line += " >" + at(e->target->row(), e->target->column());
+        for (const SubchipEdge* e = node->incomingEdge; e; e = e->nextIncoming)
+            line += " <" + at(e->source->row(), e->source->column());
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(EngineInitializerTest, TheStartFrameHoldsTheSubchipNodesOfTheBuiltGravityAsARebuildWould) {
+    // A board the start frame covers whole (filled once, at the import) and one wider than it,
+    // each with a cube.
+    const auto check = [](std::initializer_list<std::string_view> rows) {
+        InitRig rig(rows);
+        rig.level().field.cells.getCell(0, 1).setSubchip(
+            SubchipTemplate::Make(SubchipRegistry::Energycube()));
+        rig.init();
+        Field& field = rig.engine.field();
+        const std::vector<std::string> shape = startShape(field);
+        ASSERT_GT(field.subchipFlow.cells().size(), 1u);
+        EXPECT_NE(field.subchipFlow.cells()[1]->outgoingEdge, nullptr) << "nodes have edges";
+        EXPECT_NE(field.subchipFlow.cells()[1]->incoming, nullptr) << "the cube is bound";
+        field.subchipFlow.reset();
+        field.fillActiveFrame();
+        EXPECT_EQ(startShape(field), shape);
+    };
+    check({"...", "-..", "..."});
+    check({"...........", ".........."});
 }
 
 TEST(EngineInitializerTest, ZonesAreRegisteredByNameTheLaterOneWinning) {

@@ -69,6 +69,14 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges)
     return true;
 }
 
+// Whether the node holds no subchip, nor does its cell, which names it, and no unlock of it is
+// pending.
+bool IsPlainNode(const SubchipCell& node) {
+    const EngineCell* cell = node.fieldCell;
+    return !node.incoming && !node.outgoing && !node.unlockEvent.get() &&
+           (!cell || (!cell->subchip && cell->subchipCell == &node));
+}
+
 }  // namespace
 
 int SubchipFlowController::EdgeOrder::operator()(SubchipEdge* const& a,
@@ -108,11 +116,19 @@ void SubchipFlowController::rebind() {
         activeEdges_.clear();
         touched_.clear();
         usedEdges_.clear();
-        for (size_t i = cells_.size(); i-- > 0;)
-            cells_[i]->unbindKeepingEdges();
+        // A node without a subchip, its own or its cell's, and without an unlock to cancel
+        // leaves the unbind and bind as it came but for the fields its turn reset writes
+        // again, so only a node with one goes through them: it is unbound (its cell then names
+        // no node) and is bound again. A node of no cell binds nothing either way.
+        for (size_t i = cells_.size(); i-- > 0;) {
+            if (!IsPlainNode(*cells_[i]))
+                cells_[i]->unbindKeepingEdges();
+        }
         anySubchip_ = false;
-        for (SubchipCell* node : cells_)
-            node->bind(field_.getActiveCell(node->row(), node->column()));
+        for (SubchipCell* node : cells_) {
+            if (!node->fieldCell)
+                node->bind(field_.getActiveCell(node->row(), node->column()));
+        }
         for (SubchipCell* node : cells_)
             node->initializeTurn(field_);
         return;
@@ -146,6 +162,8 @@ void SubchipFlowController::rebind() {
                 SubchipEdge::Make(from, to, *e);
         }
     }
+    // The nodes now hold the edges a walk of IsBuiltFor would find matching.
+    edgesMatched_ = true;
     for (SubchipCell* node : cells_)
         node->initializeTurn(field_);
 }
