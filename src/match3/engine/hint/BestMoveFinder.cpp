@@ -281,13 +281,17 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
     SwapManager& swaps = field_->swapManager;
     using Matches = SwapManager::Matches;
+    const bool keepReverse = k < 2 && !otherVisited && otherListed;
     Matches matches = Matches::Listed;
     if (!listShapes_) {
         const bool sure = !cell.covers.hasAny() && !neighbour.covers.hasAny() &&
                           matchSurelyForms(spot, neighbourSpot);
         matches = sure ? Matches::Known : Matches::Detected;
+        if (sure && plain_[spot] && plain_[neighbourSpot] &&
+            !(regularsCombine_ && cell.currentChip && neighbour.currentChip))
+            return recordPlainSwap(cell, neighbour, k, keepReverse);
     }
-    if (k < 2 && !otherVisited && otherListed) {
+    if (keepReverse) {
         InteractEvaluation* reverse = takeRecord();
         if (swaps
                 .evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
@@ -305,6 +309,31 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
                    .valid
                ? scratch()
                : nullptr;
+}
+
+InteractEvaluation* BestMoveFinder::recordPlainSwap(EngineCell& cell, EngineCell& neighbour,
+                                                    size_t k, bool keepReverse) {
+    // The evaluation with a known match would pass the checks before its scans, open an empty
+    // batch of scans and find the swap valid, recording no combo (two plain chips make one only
+    // as two regular chips do), no fired chip and no shape; one that fails those checks
+    // refuses the swap before its scans. Every batch on one board leaves the scanner alike, so
+    // the first one of the search stands for the others.
+    if (!field_->swapManager.reachesMatchScans(cell, neighbour))
+        return nullptr;
+    if (!scansStoodFor_) {
+        MatchScanner::Batch batch(field_->matchScanner);
+        scansStoodFor_ = true;
+    }
+    scratch()
+        ->initialize()
+        .setSwap(cell.row, cell.column, neighbour.row, neighbour.column)
+        .setValid();
+    if (keepReverse) {
+        InteractEvaluation* reverse = takeRecord();
+        reverse->setSwap(neighbour.row, neighbour.column, cell.row, cell.column).setValid();
+        kept_[static_cast<size_t>(neighbour.activeIndex) * 2 + (k == 0 ? 1 : 0)] = reverse;
+    }
+    return scratch();
 }
 
 void BestMoveFinder::rank(InteractEvaluation*& candidate, bool inArea) {

@@ -45,6 +45,10 @@ private:
     // it instead of evaluating.
     InteractEvaluation* evaluateSwap(EngineCell& cell, size_t spot, EngineCell& neighbour,
                                      size_t neighbourSpot, size_t k);
+    // The record of a swap of two plain cells without covers through which a match surely
+    // forms, as evaluateSwap would give it, without the evaluation.
+    InteractEvaluation* recordPlainSwap(EngineCell& cell, EngineCell& neighbour, size_t k,
+                                        bool keepReverse);
     // For a surely invalid swap left unevaluated while no other stood for its scans.
     void standForScans(EngineCell& cell, EngineCell& neighbour);
     // Takes the colours of the board and which cells are plain, for mayBeValidPair.
@@ -95,7 +99,7 @@ private:
     bool regularsCombine_ = false;
     size_t cellIndex_ = 0;
     // Whether a swap left unevaluated in this search stood for the match scans of its
-    // evaluation (standForScans).
+    // evaluation (standForScans, recordPlainSwap).
     bool scansStoodFor_ = false;
     bool found_ = false;
     size_t bestIndex_ = 0;

@@ -343,8 +343,9 @@ void searchWith(BestMoveFinder& finder, AsciiBoard& board, kestrel::JavaLCG& rng
 }  // namespace
 
 // The standard ranking reads no shapes, so its searches leave them out and take a match the
-// taken board shows for sure without a scan: the moves, the choice and the draws must be those
-// of a search that lists every shape, on boards with holes, blocked and colourless cells,
+// taken board shows for sure without a scan, or without an evaluation for two plain cells: the
+// moves, the choice, the draws and the best record but for its shapes must be those of a
+// search that lists every shape, on boards with holes, blocked and colourless cells, plates,
 // mines, firing chips, chips that cannot match yet and a locked colour.
 TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
     kestrel::JavaLCG draw(0, 4242);
@@ -360,6 +361,8 @@ TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
                     pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
             grid += '\n';
         }
+        if (round % 2)
+            grid += "plate 2,3 bottom\nplate 3,1 right\nplate 0,0 right\n";
         AsciiBoard board(grid);
         for (int32_t i = 0; i < 4; ++i) {
             EngineCell* cell = board.cell(draw.nextInt(6), draw.nextInt(7));
@@ -385,7 +388,20 @@ TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
         EXPECT_EQ(text(plain.getBestMove()), text(shaped.getBestMove())) << grid;
         EXPECT_EQ(rng.stateToString(), same.stateToString()) << grid;
         if (plain.hasMove()) {
-            EXPECT_TRUE(plain.bestEvaluation().shapes.empty());
+            const InteractEvaluation& best = plain.bestEvaluation();
+            const InteractEvaluation& full = shaped.bestEvaluation();
+            EXPECT_TRUE(best.valid) << grid;
+            EXPECT_EQ(best.type, full.type) << grid;
+            EXPECT_EQ(std::make_pair(best.fromRow, best.fromCol),
+                      std::make_pair(full.fromRow, full.fromCol))
+                << grid;
+            EXPECT_EQ(std::make_pair(best.toRow, best.toCol),
+                      std::make_pair(full.toRow, full.toCol))
+                << grid;
+            EXPECT_EQ(best.combo, full.combo) << grid;
+            EXPECT_EQ(best.comboReverse, full.comboReverse) << grid;
+            EXPECT_EQ(best.activates, full.activates) << grid;
+            EXPECT_TRUE(best.shapes.empty());
             withShapes += shaped.bestEvaluation().shapes.empty() ? 0 : 1;
         }
     }
