@@ -119,57 +119,48 @@ EngineMove* BestMoveFinder::getRandomMove(kestrel::JavaLCG& rng) const {
 bool BestMoveFinder::process() {
     if (!field_ || cellIndex_ >= field_->activeCells.size())
         return true;
+    takeBoardOnFrame();
+    visit(*field_->activeCells[cellIndex_]);
+    ++cellIndex_;
+    return false;
+}
+
+void BestMoveFinder::finish() {
+    if (!field_ || cellIndex_ >= field_->activeCells.size())
+        return;
+    // Within one call the board does not change: its frame is compared once.
+    takeBoardOnFrame();
+    for (const size_t count = field_->activeCells.size(); cellIndex_ < count; ++cellIndex_)
+        visit(*field_->activeCells[cellIndex_]);
+}
+
+void BestMoveFinder::takeBoardOnFrame() {
     // The board is taken at the first step, and again should the frame have changed since, so
     // that every position read lies on it.
     const FieldFrame& frame = field_->activeFrame;
     if (cellIndex_ == 0 || frame.minRow != frame_.minRow || frame.minColumn != frame_.minColumn ||
         frame.maxRow != frame_.maxRow || frame.maxColumn != frame_.maxColumn)
         takeBoard();
-    EngineCell& cell = *field_->activeCells[cellIndex_];
-    const FieldFrame& area = engine_->hint().hintRequestArea;
+}
+
+// Always inline: the whole search is this step in a loop.
+[[gnu::always_inline]] inline void BestMoveFinder::visit(EngineCell& cell) {
+    const FieldFrame& frame = field_->activeFrame;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     const size_t spot = spotOf(cell);
-    const int64_t steps[] = {stride_, 1, -1, -stride_};
-    // The active cells at the four offsets, through the active grid from the cell's slot.
+    // The active cells below, right, left and above, in that order, through the active grid
+    // from the cell's slot.
     EngineCell* const* at = field_->activeSlot(r, c);
     const int64_t columns = frame.columns();
-    EngineCell* const neighbours[] = {
-        r < frame.maxRow ? at[columns] : nullptr, c < frame.maxColumn ? at[1] : nullptr,
-        c > frame.minColumn ? at[-1] : nullptr, r > frame.minRow ? at[-columns] : nullptr};
-    for (size_t k = 0; k < 4; ++k) {
-        EngineCell* neighbour = neighbours[k];
-        if (!neighbour)
-            continue;
-        // The active cells are listed row by row, so the left and the upper neighbour are
-        // visited before this cell, and the lower and the right one after it. Whether a swap is
-        // valid, and what it does, does not depend on the side it is made from (the swap
-        // manager's both-ways evaluation), and a search reads one unchanged board. So each pair
-        // is evaluated once, from the earlier cell, and the later cell ranks the record of the
-        // swap back kept for it.
-        // A surely invalid swap is not evaluated.
-        const int32_t other = neighbour->activeIndex;
-        InteractEvaluation* candidate = nullptr;
-        if (k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
-            cellIndex_ * 2 + 1 < kept_.size())
-            candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr);
-        else if (const size_t to = static_cast<size_t>(spot + steps[k]);
-                 mayBeValidPair(cell, spot, *neighbour, to))
-            candidate = evaluateSwap(cell, spot, *neighbour, to, k);
-        else if (!scansStoodFor_)
-            standForScans(cell, *neighbour);
-        if (!candidate)
-            continue;
-        const int32_t nr = r + kNeighbours[k].row;
-        const int32_t nc = c + kNeighbours[k].column;
-        all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
-        if (candidate == scratch()) {
-            rank(scratch(), area.contains(r, c) && area.contains(nr, nc));
-        } else {
-            rank(candidate, area.contains(r, c) && area.contains(nr, nc));
-            giveRecord(candidate);
-        }
-    }
+    if (r < frame.maxRow && at[columns])
+        offerPair(cell, spot, *at[columns], 0);
+    if (c < frame.maxColumn && at[1])
+        offerPair(cell, spot, *at[1], 1);
+    if (c > frame.minColumn && at[-1])
+        offerSwapBack(cell, spot, *at[-1], 2);
+    if (r > frame.minRow && at[-columns])
+        offerSwapBack(cell, spot, *at[-columns], 3);
     // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
     // nothing a search reads: a tap of another cell is not evaluated. The taken board marks
     // the cells without a chip plain, and the chip is still tested, so that a caller stepping a
@@ -178,10 +169,52 @@ bool BestMoveFinder::process() {
     if (!plain_[spot] && chip && chip->willActivateFromSwap(*field_) &&
         field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
+        const FieldFrame& area = engine_->hint().hintRequestArea;
         rank(scratch(), area.contains(r, c));
     }
-    ++cellIndex_;
-    return false;
+}
+
+// The active cells are listed row by row, so the left and the upper neighbour are visited
+// before a cell, and the lower and the right one after it. Whether a swap is valid, and what it
+// does, does not depend on the side it is made from (the swap manager's both-ways evaluation),
+// and a search reads one unchanged board. So each pair is evaluated once, from the earlier
+// cell, and the later cell ranks the record of the swap back kept for it. A surely invalid swap
+// is not evaluated.
+[[gnu::always_inline]] inline void BestMoveFinder::offerPair(EngineCell& cell, size_t spot,
+                                                             EngineCell& neighbour, size_t k) {
+    const int64_t steps[] = {stride_, 1, -1, -stride_};
+    const size_t to = static_cast<size_t>(spot + steps[k]);
+    if (mayBeValidPair(cell, spot, neighbour, to)) {
+        if (InteractEvaluation* candidate = evaluateSwap(cell, spot, neighbour, to, k))
+            offer(cell, candidate, k);
+    } else if (!scansStoodFor_) {
+        standForScans(cell, neighbour);
+    }
+}
+
+[[gnu::always_inline]] inline void BestMoveFinder::offerSwapBack(EngineCell& cell, size_t spot,
+                                                                 EngineCell& neighbour, size_t k) {
+    const int32_t other = neighbour.activeIndex;
+    if (other < 0 || static_cast<size_t>(other) >= cellIndex_ || cellIndex_ * 2 + 1 >= kept_.size())
+        return offerPair(cell, spot, neighbour, k);
+    if (InteractEvaluation* candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr))
+        offer(cell, candidate, k);
+}
+
+void BestMoveFinder::offer(const EngineCell& cell, InteractEvaluation* candidate, size_t k) {
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    const int32_t nr = r + kNeighbours[k].row;
+    const int32_t nc = c + kNeighbours[k].column;
+    all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
+    const FieldFrame& area = engine_->hint().hintRequestArea;
+    const bool inArea = area.contains(r, c) && area.contains(nr, nc);
+    if (candidate == scratch()) {
+        rank(scratch(), inArea);
+    } else {
+        rank(candidate, inArea);
+        giveRecord(candidate);
+    }
 }
 
 void BestMoveFinder::takeBoard() {

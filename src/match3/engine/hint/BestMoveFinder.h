@@ -28,6 +28,7 @@ public:
     BestMoveFinder& operator=(const BestMoveFinder&) = delete;
 
     bool process() override;
+    void finish() override;
     bool hasMove() const override { return found_; }
     EngineMove* getBestMove() const override;
     EngineMove* getRandomMove(kestrel::JavaLCG& rng) const override;
@@ -51,8 +52,19 @@ private:
                                         bool keepReverse);
     // For a surely invalid swap left unevaluated while no other stood for its scans.
     void standForScans(EngineCell& cell, EngineCell& neighbour);
+    // One step: the moves of the cell at cellIndex_.
+    void visit(EngineCell& cell);
+    // The swap toward the neighbour at offset k, evaluated when it may be valid (k 0 and 1,
+    // and k 2 and 3 should the neighbour not have been visited before), or the record of the
+    // swap back kept by the neighbour (k 2 and 3).
+    void offerPair(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t k);
+    void offerSwapBack(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t k);
+    // Lists and ranks the valid swap toward the neighbour at offset k.
+    void offer(const EngineCell& cell, InteractEvaluation* candidate, size_t k);
     // Takes the colours of the board and which cells are plain, for mayBeValidPair.
     void takeBoard();
+    // takeBoard at the first step and on a frame changed since.
+    void takeBoardOnFrame();
     size_t spotOf(const EngineCell& cell) const;
     // The swap manager's quick check of the swap (mayBeValidSwap), the same answer: its colour
     // test read from the taken board, and its tests of the chips asked only when a cell is not

@@ -204,6 +204,30 @@ TEST(BestMoveFinderTest, ResultsReflectTheCellsVisitedSoFar) {
     EXPECT_EQ(finder.getBestMove(), nullptr);
 }
 
+// The rest of a search at once, after any number of steps, ends as the steps would: the same
+// moves, choice and draws, and a finished search stays finished.
+TEST(BestMoveFinderTest, FinishingAtOnceEndsAsSteppingWould) {
+    AsciiBoard board("aaba\nefef\nbbcb\nfefe\nccdc");
+    BestMoveFinder stepped;
+    kestrel::JavaLCG steps(0, 5);
+    search(stepped, board, steps);
+    ASSERT_EQ(stepped.getMoves().size(), 6u);
+    for (const int32_t before : {0, 1, 9, 19, 20}) {
+        BestMoveFinder finder;
+        kestrel::JavaLCG rng(0, 5);
+        finder.start(board.field, rng, board.engine.hint().suggestion);
+        for (int32_t i = 0; i < before; ++i)
+            ASSERT_FALSE(finder.process());
+        finder.finish();
+        EXPECT_EQ(allMoves(finder), allMoves(stepped)) << before;
+        EXPECT_EQ(text(finder.getBestMove()), text(stepped.getBestMove())) << before;
+        EXPECT_EQ(rng.stateToString(), steps.stateToString()) << before;
+        finder.finish();
+        EXPECT_EQ(rng.stateToString(), steps.stateToString()) << before;
+        EXPECT_TRUE(finder.process()) << before;
+    }
+}
+
 namespace {
 
 InteractEvaluation& swapWith(InteractEvaluation& e, const Combo* combo) {
