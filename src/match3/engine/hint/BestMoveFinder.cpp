@@ -71,11 +71,21 @@ void BestMoveFinder::clearMoves() {
     for (EngineMove* move : all_)
         move->dispose();
     all_.clear();
+    // A search that ran to its end took every record it kept.
+    if (keptCount_ == 0)
+        return;
     for (InteractEvaluation*& record : kept_) {
         if (record)
             giveRecord(record);
         record = nullptr;
     }
+    keptCount_ = 0;
+}
+
+void BestMoveFinder::keep(int32_t other, size_t k, InteractEvaluation* reverse) {
+    // The neighbour sees this cell above it (k 0) or on its left (k 1).
+    kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;
+    ++keptCount_;
 }
 
 InteractEvaluation* BestMoveFinder::takeRecord() {
@@ -102,8 +112,9 @@ void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&
     scansStoodFor_ = false;
     ties_ = 0;
     bestInArea_ = false;
+    // Every entry is null once the moves are cleared.
     clearMoves();
-    kept_.assign(field.activeCells.size() * 2, nullptr);
+    kept_.resize(field.activeCells.size() * 2);
 }
 
 EngineMove* BestMoveFinder::getBestMove() const {
@@ -197,8 +208,10 @@ void BestMoveFinder::takeBoardOnFrame() {
     const int32_t other = neighbour.activeIndex;
     if (other < 0 || static_cast<size_t>(other) >= cellIndex_ || cellIndex_ * 2 + 1 >= kept_.size())
         return offerPair(cell, spot, neighbour, k);
-    if (InteractEvaluation* candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr))
+    if (InteractEvaluation* candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr)) {
+        --keptCount_;
         offer(cell, candidate, k);
+    }
 }
 
 void BestMoveFinder::offer(const EngineCell& cell, InteractEvaluation* candidate, size_t k) {
@@ -229,19 +242,26 @@ void BestMoveFinder::takeBoard() {
     bool regularSeen = false;
     regularsCombine_ = false;
     const int32_t locked = field_->getLockedMatchMask();
-    for (EngineCell* cell : field_->activeCells) {
+    // In locals: the stores into the byte list could otherwise change them for the compiler.
+    const EngineColor** colours = colours_.data();
+    const EngineColor** matching = matching_.data();
+    uint8_t* plain = plain_.data();
+    const int64_t origin = (kMargin - frame.minRow) * stride_ + (kMargin - frame.minColumn);
+    const int64_t stride = stride_;
+    Field& field = *field_;
+    for (EngineCell* cell : field.activeCells) {
         const Chip* chip = cell->currentChip;
         if (!chip)
             continue;
-        const size_t at = spotOf(*cell);
+        const int64_t at = origin + int64_t{cell->row} * stride + cell->column;
         const EngineColor* colour = chip->getColor();
-        colours_[at] = colour;
+        colours[at] = colour;
         // Without covers, as most cells are, the chip's own answer is the cell's.
         if (colour && !(colour->colorMask & locked) &&
-            (cell->covers.hasAny() ? cell->canMatch(*field_) : chip->canMatch()))
-            matching_[at] = colour;
-        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
-            plain_[at] = 0;
+            (cell->covers.hasAny() ? cell->canMatch(field) : chip->canMatch()))
+            matching[at] = colour;
+        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(field)) {
+            plain[at] = 0;
         } else if (!regularSeen) {
             regularSeen = true;
             regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
@@ -330,8 +350,7 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
                 .evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
                                       *scratch(), *reverse, matches)
                 .valid) {
-            // The neighbour sees this cell above it (k 0) or on its left (k 1).
-            kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;
+            keep(other, k, reverse);
             return scratch();
         }
         giveRecord(reverse);
@@ -364,7 +383,7 @@ InteractEvaluation* BestMoveFinder::recordPlainSwap(EngineCell& cell, EngineCell
     if (keepReverse) {
         InteractEvaluation* reverse = takeRecord();
         reverse->setSwap(neighbour.row, neighbour.column, cell.row, cell.column).setValid();
-        kept_[static_cast<size_t>(neighbour.activeIndex) * 2 + (k == 0 ? 1 : 0)] = reverse;
+        keep(neighbour.activeIndex, k, reverse);
     }
     return scratch();
 }

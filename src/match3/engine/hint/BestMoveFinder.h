@@ -77,6 +77,9 @@ private:
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
     void clearMoves();
+    // Files the record of the swap back from the neighbour at offset k (0 or 1), whose active
+    // index is other.
+    void keep(int32_t other, size_t k, InteractEvaluation* reverse);
     // A record for a kept swap back, and its return once ranked.
     InteractEvaluation* takeRecord();
     void giveRecord(InteractEvaluation* record);
@@ -92,6 +95,8 @@ private:
     // Per active cell not yet visited (two entries by active index, for its left and its upper
     // neighbour): the kept record of the valid swap from that neighbour's side, else null.
     std::vector<InteractEvaluation*> kept_;
+    // How many records kept_ holds, or more.
+    size_t keptCount_ = 0;
     // Records not in use, owned by the finder.
     std::vector<InteractEvaluation*> spare_;
     // By position of the active frame and two more on every side: the colour of the chip

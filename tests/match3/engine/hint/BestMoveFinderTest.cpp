@@ -205,15 +205,24 @@ TEST(BestMoveFinderTest, ResultsReflectTheCellsVisitedSoFar) {
 }
 
 // The rest of a search at once, after any number of steps, ends as the steps would: the same
-// moves, choice and draws, and a finished search stays finished.
+// moves, choice and draws, and a finished search stays finished. A search left half-way, with
+// records of swaps back still kept, leaves nothing to the next one.
 TEST(BestMoveFinderTest, FinishingAtOnceEndsAsSteppingWould) {
     AsciiBoard board("aaba\nefef\nbbcb\nfefe\nccdc");
     BestMoveFinder stepped;
     kestrel::JavaLCG steps(0, 5);
     search(stepped, board, steps);
     ASSERT_EQ(stepped.getMoves().size(), 6u);
+    // Here 2,0 and 2,1 make a match, which they do not on the board searched.
+    AsciiBoard other("aaba\nefef\nbcbb\nfefe\nccdc");
+    BestMoveFinder finder;
     for (const int32_t before : {0, 1, 9, 19, 20}) {
-        BestMoveFinder finder;
+        kestrel::JavaLCG left(0, 7);
+        finder.start(other.field, left, other.engine.hint().suggestion);
+        for (int32_t i = 0; i < 9; ++i)
+            ASSERT_FALSE(finder.process());
+        ASSERT_EQ(allMoves(finder), "swap 0,2>0,3; swap 0,3>0,2; swap 2,0>2,1")
+            << "the swap back from 2,1 kept";
         kestrel::JavaLCG rng(0, 5);
         finder.start(board.field, rng, board.engine.hint().suggestion);
         for (int32_t i = 0; i < before; ++i)
