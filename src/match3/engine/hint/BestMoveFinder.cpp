@@ -154,7 +154,8 @@ void BestMoveFinder::takeBoardOnFrame() {
         takeBoard();
 }
 
-// Always inline: the whole search is this step in a loop.
+// Always inline: the whole search is this step in a loop, and the parts of a step below are
+// inline in it too, each called from one or two places.
 [[gnu::always_inline]] inline void BestMoveFinder::visit(EngineCell& cell) {
     const FieldFrame& frame = field_->activeFrame;
     const int32_t r = cell.row;
@@ -214,7 +215,8 @@ void BestMoveFinder::takeBoardOnFrame() {
     }
 }
 
-void BestMoveFinder::offer(const EngineCell& cell, InteractEvaluation* candidate, size_t k) {
+[[gnu::always_inline]] inline void BestMoveFinder::offer(const EngineCell& cell,
+                                                         InteractEvaluation* candidate, size_t k) {
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     const int32_t nr = r + kNeighbours[k].row;
@@ -326,9 +328,8 @@ void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
     }
 }
 
-InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
-                                                 EngineCell& neighbour, size_t neighbourSpot,
-                                                 size_t k) {
+[[gnu::always_inline]] inline InteractEvaluation* BestMoveFinder::evaluateSwap(
+    EngineCell& cell, size_t spot, EngineCell& neighbour, size_t neighbourSpot, size_t k) {
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
@@ -363,8 +364,8 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
                : nullptr;
 }
 
-InteractEvaluation* BestMoveFinder::recordPlainSwap(EngineCell& cell, EngineCell& neighbour,
-                                                    size_t k, bool keepReverse) {
+[[gnu::always_inline]] inline InteractEvaluation* BestMoveFinder::recordPlainSwap(
+    EngineCell& cell, EngineCell& neighbour, size_t k, bool keepReverse) {
     // The evaluation with a known match would pass the checks before its scans, open an empty
     // batch of scans and find the swap valid, recording no combo (two plain chips make one only
     // as two regular chips do), no fired chip and no shape; one that fails those checks
@@ -388,7 +389,8 @@ InteractEvaluation* BestMoveFinder::recordPlainSwap(EngineCell& cell, EngineCell
     return scratch();
 }
 
-void BestMoveFinder::rank(InteractEvaluation*& candidate, bool inArea) {
+[[gnu::always_inline]] inline void BestMoveFinder::rank(InteractEvaluation*& candidate,
+                                                        bool inArea) {
     bool becomesBest = false;
     if (!found_) {
         becomesBest = true;
