@@ -40,7 +40,7 @@ void SwapRestriction::setFromTag(const CellTag* cellTag, int32_t flags) {
     tag = cellTag;
 }
 
-bool SwapRestriction::allows(int32_t row, int32_t column) const {
+inline bool SwapRestriction::allows(int32_t row, int32_t column) const {
     if (mode == ModeFrame)
         return frame.contains(row, column);
     if (mode == ModeTag) {
