@@ -4,7 +4,8 @@
 // comparator. A move inside the hint request area beats one outside it whatever the
 // comparator says; equally ranked moves are drawn with the caller's generator, each of k
 // equals ending up chosen with probability 1/k. A search reads one unchanged board: its quick
-// test of a pair reads the colours as the search's first step took them.
+// test of a pair, and its record of a sure swap of two plain cells, read the board as the
+// search's first step took it.
 
 #include <cstddef>
 #include <cstdint>
