@@ -146,8 +146,7 @@ bool HeadlessPlayer::runTurn(const PlayOptions& options, PlayResult& result) {
 EngineMove* HeadlessPlayer::findMove() {
     finderRng_.scrambleFrom(engine_.rng().rng());
     finder_->start(engine_.field(), finderRng_, engine_.hint().suggestion);
-    while (!finder_->process()) {
-    }
+    finder_->finish();
     return finder_->getBestMove();
 }
 

@@ -40,7 +40,7 @@ void SwapRestriction::setFromTag(const CellTag* cellTag, int32_t flags) {
     tag = cellTag;
 }
 
-bool SwapRestriction::allows(int32_t row, int32_t column) const {
+inline bool SwapRestriction::allows(int32_t row, int32_t column) const {
     if (mode == ModeFrame)
         return frame.contains(row, column);
     if (mode == ModeTag) {
@@ -269,14 +269,17 @@ bool SwapManager::reachesMatchScans(int32_t fromRow, int32_t fromColumn, int32_t
                                     int32_t toColumn) const {
     const int64_t distance =
         std::llabs(int64_t{fromRow} - toRow) + std::llabs(int64_t{fromColumn} - toColumn);
-    if (distance != 1 || !restriction_.canSwap(fromRow, fromColumn, toRow, toColumn))
+    if (distance != 1)
         return false;
     const EngineCell* from = field_.getActiveCell(fromRow, fromColumn);
     const EngineCell* to = field_.getActiveCell(toRow, toColumn);
-    if (failReasonOf(field_, from) || failReasonOf(field_, to))
-        return false;
-    return (from->currentChip || to->currentChip) &&
-           !field_.hasPlateBetween(fromRow, fromColumn, toRow, toColumn);
+    return from && to && reachesMatchScans(*from, *to);
+}
+
+bool SwapManager::reachesMatchScans(const EngineCell& from, const EngineCell& to) const {
+    return restriction_.canSwap(from.row, from.column, to.row, to.column) && from.canSwap(field_) &&
+           to.canSwap(field_) && (from.currentChip || to.currentChip) &&
+           !field_.hasPlateBetween(from.row, from.column, to.row, to.column);
 }
 
 InteractEvaluation& SwapManager::evaluateUse(int32_t row, int32_t column, InteractEvaluation* out) {

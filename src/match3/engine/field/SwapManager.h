@@ -102,6 +102,8 @@ public:
     // them and no plate.
     bool reachesMatchScans(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                            int32_t toColumn) const;
+    // The same for two active cells side by side.
+    bool reachesMatchScans(const EngineCell& from, const EngineCell& to) const;
     bool evaluateUseValidity(int32_t row, int32_t column);
 
     SwapRestriction& restriction() { return restriction_; }

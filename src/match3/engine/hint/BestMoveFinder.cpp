@@ -71,11 +71,21 @@ void BestMoveFinder::clearMoves() {
     for (EngineMove* move : all_)
         move->dispose();
     all_.clear();
+    // A search that ran to its end took every record it kept.
+    if (keptCount_ == 0)
+        return;
     for (InteractEvaluation*& record : kept_) {
         if (record)
             giveRecord(record);
         record = nullptr;
     }
+    keptCount_ = 0;
+}
+
+void BestMoveFinder::keep(int32_t other, size_t k, InteractEvaluation* reverse) {
+    // The neighbour sees this cell above it (k 0) or on its left (k 1).
+    kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;
+    ++keptCount_;
 }
 
 InteractEvaluation* BestMoveFinder::takeRecord() {
@@ -102,8 +112,9 @@ void BestMoveFinder::start(Field& field, kestrel::JavaLCG& rng, IMoveComparator&
     scansStoodFor_ = false;
     ties_ = 0;
     bestInArea_ = false;
+    // Every entry is null once the moves are cleared.
     clearMoves();
-    kept_.assign(field.activeCells.size() * 2, nullptr);
+    kept_.resize(field.activeCells.size() * 2);
 }
 
 EngineMove* BestMoveFinder::getBestMove() const {
@@ -119,57 +130,49 @@ EngineMove* BestMoveFinder::getRandomMove(kestrel::JavaLCG& rng) const {
 bool BestMoveFinder::process() {
     if (!field_ || cellIndex_ >= field_->activeCells.size())
         return true;
+    takeBoardOnFrame();
+    visit(*field_->activeCells[cellIndex_]);
+    ++cellIndex_;
+    return false;
+}
+
+void BestMoveFinder::finish() {
+    if (!field_ || cellIndex_ >= field_->activeCells.size())
+        return;
+    // Within one call the board does not change: its frame is compared once.
+    takeBoardOnFrame();
+    for (const size_t count = field_->activeCells.size(); cellIndex_ < count; ++cellIndex_)
+        visit(*field_->activeCells[cellIndex_]);
+}
+
+void BestMoveFinder::takeBoardOnFrame() {
     // The board is taken at the first step, and again should the frame have changed since, so
     // that every position read lies on it.
     const FieldFrame& frame = field_->activeFrame;
     if (cellIndex_ == 0 || frame.minRow != frame_.minRow || frame.minColumn != frame_.minColumn ||
         frame.maxRow != frame_.maxRow || frame.maxColumn != frame_.maxColumn)
         takeBoard();
-    EngineCell& cell = *field_->activeCells[cellIndex_];
-    const FieldFrame& area = engine_->hint().hintRequestArea;
+}
+
+// Always inline: the whole search is this step in a loop, and the parts of a step below are
+// inline in it too, each called from one or two places.
+[[gnu::always_inline]] inline void BestMoveFinder::visit(EngineCell& cell) {
+    const FieldFrame& frame = field_->activeFrame;
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     const size_t spot = spotOf(cell);
-    const int64_t steps[] = {stride_, 1, -1, -stride_};
-    // The active cells at the four offsets, through the active grid from the cell's slot.
+    // The active cells below, right, left and above, in that order, through the active grid
+    // from the cell's slot.
     EngineCell* const* at = field_->activeSlot(r, c);
     const int64_t columns = frame.columns();
-    EngineCell* const neighbours[] = {
-        r < frame.maxRow ? at[columns] : nullptr, c < frame.maxColumn ? at[1] : nullptr,
-        c > frame.minColumn ? at[-1] : nullptr, r > frame.minRow ? at[-columns] : nullptr};
-    for (size_t k = 0; k < 4; ++k) {
-        EngineCell* neighbour = neighbours[k];
-        if (!neighbour)
-            continue;
-        // The active cells are listed row by row, so the left and the upper neighbour are
-        // visited before this cell, and the lower and the right one after it. Whether a swap is
-        // valid, and what it does, does not depend on the side it is made from (the swap
-        // manager's both-ways evaluation), and a search reads one unchanged board. So each pair
-        // is evaluated once, from the earlier cell, and the later cell ranks the record of the
-        // swap back kept for it.
-        // A surely invalid swap is not evaluated.
-        const int32_t other = neighbour->activeIndex;
-        InteractEvaluation* candidate = nullptr;
-        if (k >= 2 && other >= 0 && static_cast<size_t>(other) < cellIndex_ &&
-            cellIndex_ * 2 + 1 < kept_.size())
-            candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr);
-        else if (const size_t to = static_cast<size_t>(spot + steps[k]);
-                 mayBeValidPair(cell, spot, *neighbour, to))
-            candidate = evaluateSwap(cell, spot, *neighbour, to, k);
-        else if (!scansStoodFor_)
-            standForScans(cell, *neighbour);
-        if (!candidate)
-            continue;
-        const int32_t nr = r + kNeighbours[k].row;
-        const int32_t nc = c + kNeighbours[k].column;
-        all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
-        if (candidate == scratch()) {
-            rank(scratch(), area.contains(r, c) && area.contains(nr, nc));
-        } else {
-            rank(candidate, area.contains(r, c) && area.contains(nr, nc));
-            giveRecord(candidate);
-        }
-    }
+    if (r < frame.maxRow && at[columns])
+        offerPair(cell, spot, *at[columns], 0);
+    if (c < frame.maxColumn && at[1])
+        offerPair(cell, spot, *at[1], 1);
+    if (c > frame.minColumn && at[-1])
+        offerSwapBack(cell, spot, *at[-1], 2);
+    if (r > frame.minRow && at[-columns])
+        offerSwapBack(cell, spot, *at[-columns], 3);
     // Only a chip that fires when swapped makes a valid tap, and the evaluation of a tap leaves
     // nothing a search reads: a tap of another cell is not evaluated. The taken board marks
     // the cells without a chip plain, and the chip is still tested, so that a caller stepping a
@@ -178,10 +181,55 @@ bool BestMoveFinder::process() {
     if (!plain_[spot] && chip && chip->willActivateFromSwap(*field_) &&
         field_->swapManager.evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
+        const FieldFrame& area = engine_->hint().hintRequestArea;
         rank(scratch(), area.contains(r, c));
     }
-    ++cellIndex_;
-    return false;
+}
+
+// The active cells are listed row by row, so the left and the upper neighbour are visited
+// before a cell, and the lower and the right one after it. Whether a swap is valid, and what it
+// does, does not depend on the side it is made from (the swap manager's both-ways evaluation),
+// and a search reads one unchanged board. So each pair is evaluated once, from the earlier
+// cell, and the later cell ranks the record of the swap back kept for it. A surely invalid swap
+// is not evaluated.
+[[gnu::always_inline]] inline void BestMoveFinder::offerPair(EngineCell& cell, size_t spot,
+                                                             EngineCell& neighbour, size_t k) {
+    const int64_t steps[] = {stride_, 1, -1, -stride_};
+    const size_t to = static_cast<size_t>(spot + steps[k]);
+    if (mayBeValidPair(cell, spot, neighbour, to)) {
+        if (InteractEvaluation* candidate = evaluateSwap(cell, spot, neighbour, to, k))
+            offer(cell, candidate, k);
+    } else if (!scansStoodFor_) {
+        standForScans(cell, neighbour);
+    }
+}
+
+[[gnu::always_inline]] inline void BestMoveFinder::offerSwapBack(EngineCell& cell, size_t spot,
+                                                                 EngineCell& neighbour, size_t k) {
+    const int32_t other = neighbour.activeIndex;
+    if (other < 0 || static_cast<size_t>(other) >= cellIndex_ || cellIndex_ * 2 + 1 >= kept_.size())
+        return offerPair(cell, spot, neighbour, k);
+    if (InteractEvaluation* candidate = std::exchange(kept_[cellIndex_ * 2 + (k - 2)], nullptr)) {
+        --keptCount_;
+        offer(cell, candidate, k);
+    }
+}
+
+[[gnu::always_inline]] inline void BestMoveFinder::offer(const EngineCell& cell,
+                                                         InteractEvaluation* candidate, size_t k) {
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    const int32_t nr = r + kNeighbours[k].row;
+    const int32_t nc = c + kNeighbours[k].column;
+    all_.push_back(InteractMoveSwap::Make(r, c, nr, nc));
+    const FieldFrame& area = engine_->hint().hintRequestArea;
+    const bool inArea = area.contains(r, c) && area.contains(nr, nc);
+    if (candidate == scratch()) {
+        rank(scratch(), inArea);
+    } else {
+        rank(candidate, inArea);
+        giveRecord(candidate);
+    }
 }
 
 void BestMoveFinder::takeBoard() {
@@ -196,19 +244,26 @@ void BestMoveFinder::takeBoard() {
     bool regularSeen = false;
     regularsCombine_ = false;
     const int32_t locked = field_->getLockedMatchMask();
-    for (EngineCell* cell : field_->activeCells) {
+    // In locals: the stores into the byte list could otherwise change them for the compiler.
+    const EngineColor** colours = colours_.data();
+    const EngineColor** matching = matching_.data();
+    uint8_t* plain = plain_.data();
+    const int64_t origin = (kMargin - frame.minRow) * stride_ + (kMargin - frame.minColumn);
+    const int64_t stride = stride_;
+    Field& field = *field_;
+    for (EngineCell* cell : field.activeCells) {
         const Chip* chip = cell->currentChip;
         if (!chip)
             continue;
-        const size_t at = spotOf(*cell);
+        const int64_t at = origin + int64_t{cell->row} * stride + cell->column;
         const EngineColor* colour = chip->getColor();
-        colours_[at] = colour;
+        colours[at] = colour;
         // Without covers, as most cells are, the chip's own answer is the cell's.
         if (colour && !(colour->colorMask & locked) &&
-            (cell->covers.hasAny() ? cell->canMatch(*field_) : chip->canMatch()))
-            matching_[at] = colour;
-        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(*field_)) {
-            plain_[at] = 0;
+            (cell->covers.hasAny() ? cell->canMatch(field) : chip->canMatch()))
+            matching[at] = colour;
+        if (chip->getKind() != &ChipKind::Regular || chip->willActivateFromSwap(field)) {
+            plain[at] = 0;
         } else if (!regularSeen) {
             regularSeen = true;
             regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
@@ -273,28 +328,30 @@ void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
     }
 }
 
-InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
-                                                 EngineCell& neighbour, size_t neighbourSpot,
-                                                 size_t k) {
+[[gnu::always_inline]] inline InteractEvaluation* BestMoveFinder::evaluateSwap(
+    EngineCell& cell, size_t spot, EngineCell& neighbour, size_t neighbourSpot, size_t k) {
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
     SwapManager& swaps = field_->swapManager;
     using Matches = SwapManager::Matches;
+    const bool keepReverse = k < 2 && !otherVisited && otherListed;
     Matches matches = Matches::Listed;
     if (!listShapes_) {
         const bool sure = !cell.covers.hasAny() && !neighbour.covers.hasAny() &&
                           matchSurelyForms(spot, neighbourSpot);
         matches = sure ? Matches::Known : Matches::Detected;
+        if (sure && plain_[spot] && plain_[neighbourSpot] &&
+            !(regularsCombine_ && cell.currentChip && neighbour.currentChip))
+            return recordPlainSwap(cell, neighbour, k, keepReverse);
     }
-    if (k < 2 && !otherVisited && otherListed) {
+    if (keepReverse) {
         InteractEvaluation* reverse = takeRecord();
         if (swaps
                 .evaluateSwapBothWays(cell.row, cell.column, neighbour.row, neighbour.column,
                                       *scratch(), *reverse, matches)
                 .valid) {
-            // The neighbour sees this cell above it (k 0) or on its left (k 1).
-            kept_[static_cast<size_t>(other) * 2 + (k == 0 ? 1 : 0)] = reverse;
+            keep(other, k, reverse);
             return scratch();
         }
         giveRecord(reverse);
@@ -307,7 +364,33 @@ InteractEvaluation* BestMoveFinder::evaluateSwap(EngineCell& cell, size_t spot,
                : nullptr;
 }
 
-void BestMoveFinder::rank(InteractEvaluation*& candidate, bool inArea) {
+[[gnu::always_inline]] inline InteractEvaluation* BestMoveFinder::recordPlainSwap(
+    EngineCell& cell, EngineCell& neighbour, size_t k, bool keepReverse) {
+    // The evaluation with a known match would pass the checks before its scans, open an empty
+    // batch of scans and find the swap valid, recording no combo (two plain chips make one only
+    // as two regular chips do), no fired chip and no shape; one that fails those checks
+    // refuses the swap before its scans. Every batch on one board leaves the scanner alike, so
+    // the first one of the search stands for the others.
+    if (!field_->swapManager.reachesMatchScans(cell, neighbour))
+        return nullptr;
+    if (!scansStoodFor_) {
+        MatchScanner::Batch batch(field_->matchScanner);
+        scansStoodFor_ = true;
+    }
+    scratch()
+        ->initialize()
+        .setSwap(cell.row, cell.column, neighbour.row, neighbour.column)
+        .setValid();
+    if (keepReverse) {
+        InteractEvaluation* reverse = takeRecord();
+        reverse->setSwap(neighbour.row, neighbour.column, cell.row, cell.column).setValid();
+        keep(neighbour.activeIndex, k, reverse);
+    }
+    return scratch();
+}
+
+[[gnu::always_inline]] inline void BestMoveFinder::rank(InteractEvaluation*& candidate,
+                                                        bool inArea) {
     bool becomesBest = false;
     if (!found_) {
         becomesBest = true;

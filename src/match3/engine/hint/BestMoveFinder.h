@@ -4,7 +4,8 @@
 // comparator. A move inside the hint request area beats one outside it whatever the
 // comparator says; equally ranked moves are drawn with the caller's generator, each of k
 // equals ending up chosen with probability 1/k. A search reads one unchanged board: its quick
-// test of a pair reads the colours as the search's first step took them.
+// test of a pair, and its record of a sure swap of two plain cells, read the board as the
+// search's first step took it.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
     BestMoveFinder& operator=(const BestMoveFinder&) = delete;
 
     bool process() override;
+    void finish() override;
     bool hasMove() const override { return found_; }
     EngineMove* getBestMove() const override;
     EngineMove* getRandomMove(kestrel::JavaLCG& rng) const override;
@@ -45,10 +47,25 @@ private:
     // it instead of evaluating.
     InteractEvaluation* evaluateSwap(EngineCell& cell, size_t spot, EngineCell& neighbour,
                                      size_t neighbourSpot, size_t k);
+    // The record of a swap of two plain cells without covers through which a match surely
+    // forms, as evaluateSwap would give it, without the evaluation.
+    InteractEvaluation* recordPlainSwap(EngineCell& cell, EngineCell& neighbour, size_t k,
+                                        bool keepReverse);
     // For a surely invalid swap left unevaluated while no other stood for its scans.
     void standForScans(EngineCell& cell, EngineCell& neighbour);
+    // One step: the moves of the cell at cellIndex_.
+    void visit(EngineCell& cell);
+    // The swap toward the neighbour at offset k, evaluated when it may be valid (k 0 and 1,
+    // and k 2 and 3 should the neighbour not have been visited before), or the record of the
+    // swap back kept by the neighbour (k 2 and 3).
+    void offerPair(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t k);
+    void offerSwapBack(EngineCell& cell, size_t spot, EngineCell& neighbour, size_t k);
+    // Lists and ranks the valid swap toward the neighbour at offset k.
+    void offer(const EngineCell& cell, InteractEvaluation* candidate, size_t k);
     // Takes the colours of the board and which cells are plain, for mayBeValidPair.
     void takeBoard();
+    // takeBoard at the first step and on a frame changed since.
+    void takeBoardOnFrame();
     size_t spotOf(const EngineCell& cell) const;
     // The swap manager's quick check of the swap (mayBeValidSwap), the same answer: its colour
     // test read from the taken board, and its tests of the chips asked only when a cell is not
@@ -61,6 +78,9 @@ private:
     // the best is exchanged with the best record.
     void rank(InteractEvaluation*& candidate, bool inArea);
     void clearMoves();
+    // Files the record of the swap back from the neighbour at offset k (0 or 1), whose active
+    // index is other.
+    void keep(int32_t other, size_t k, InteractEvaluation* reverse);
     // A record for a kept swap back, and its return once ranked.
     InteractEvaluation* takeRecord();
     void giveRecord(InteractEvaluation* record);
@@ -76,6 +96,8 @@ private:
     // Per active cell not yet visited (two entries by active index, for its left and its upper
     // neighbour): the kept record of the valid swap from that neighbour's side, else null.
     std::vector<InteractEvaluation*> kept_;
+    // How many records kept_ holds, or more.
+    size_t keptCount_ = 0;
     // Records not in use, owned by the finder.
     std::vector<InteractEvaluation*> spare_;
     // By position of the active frame and two more on every side: the colour of the chip
@@ -95,7 +117,7 @@ private:
     bool regularsCombine_ = false;
     size_t cellIndex_ = 0;
     // Whether a swap left unevaluated in this search stood for the match scans of its
-    // evaluation (standForScans).
+    // evaluation (standForScans, recordPlainSwap).
     bool scansStoodFor_ = false;
     bool found_ = false;
     size_t bestIndex_ = 0;

@@ -26,6 +26,9 @@ int32_t HintSuggestion::compareSwaps(Match3Engine&, const InteractEvaluation& le
     const bool rightTap = right.type == InteractEvaluation::TypeUse;
     if (leftTap || rightTap)
         return leftTap == rightTap ? 0 : (leftTap ? -1 : 1);
+    // Two swaps without a combo take the same slot.
+    if (!left.combo && !right.combo)
+        return 0;
     if (left.combo && right.combo) {
         const int32_t higher =
             ChipKind::Compare(left.combo->kindHigher(), right.combo->kindHigher());

@@ -19,6 +19,11 @@ public:
     virtual ~IMoveFinder() = default;
     // One step; true once the search is complete.
     virtual bool process() = 0;
+    // The steps left, at once.
+    virtual void finish() {
+        while (!process()) {
+        }
+    }
     virtual bool hasMove() const = 0;
     // The best move so far, owned by the finder; none before any was found.
     virtual EngineMove* getBestMove() const = 0;

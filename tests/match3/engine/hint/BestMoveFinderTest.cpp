@@ -204,6 +204,39 @@ TEST(BestMoveFinderTest, ResultsReflectTheCellsVisitedSoFar) {
     EXPECT_EQ(finder.getBestMove(), nullptr);
 }
 
+// The rest of a search at once, after any number of steps, ends as the steps would: the same
+// moves, choice and draws, and a finished search stays finished. A search left half-way, with
+// records of swaps back still kept, leaves nothing to the next one.
+TEST(BestMoveFinderTest, FinishingAtOnceEndsAsSteppingWould) {
+    AsciiBoard board("aaba\nefef\nbbcb\nfefe\nccdc");
+    BestMoveFinder stepped;
+    kestrel::JavaLCG steps(0, 5);
+    search(stepped, board, steps);
+    ASSERT_EQ(stepped.getMoves().size(), 6u);
+    // Here 2,0 and 2,1 make a match, which they do not on the board searched.
+    AsciiBoard other("aaba\nefef\nbcbb\nfefe\nccdc");
+    BestMoveFinder finder;
+    for (const int32_t before : {0, 1, 9, 19, 20}) {
+        kestrel::JavaLCG left(0, 7);
+        finder.start(other.field, left, other.engine.hint().suggestion);
+        for (int32_t i = 0; i < 9; ++i)
+            ASSERT_FALSE(finder.process());
+        ASSERT_EQ(allMoves(finder), "swap 0,2>0,3; swap 0,3>0,2; swap 2,0>2,1")
+            << "the swap back from 2,1 kept";
+        kestrel::JavaLCG rng(0, 5);
+        finder.start(board.field, rng, board.engine.hint().suggestion);
+        for (int32_t i = 0; i < before; ++i)
+            ASSERT_FALSE(finder.process());
+        finder.finish();
+        EXPECT_EQ(allMoves(finder), allMoves(stepped)) << before;
+        EXPECT_EQ(text(finder.getBestMove()), text(stepped.getBestMove())) << before;
+        EXPECT_EQ(rng.stateToString(), steps.stateToString()) << before;
+        finder.finish();
+        EXPECT_EQ(rng.stateToString(), steps.stateToString()) << before;
+        EXPECT_TRUE(finder.process()) << before;
+    }
+}
+
 namespace {
 
 InteractEvaluation& swapWith(InteractEvaluation& e, const Combo* combo) {
@@ -343,8 +376,9 @@ void searchWith(BestMoveFinder& finder, AsciiBoard& board, kestrel::JavaLCG& rng
 }  // namespace
 
 // The standard ranking reads no shapes, so its searches leave them out and take a match the
-// taken board shows for sure without a scan: the moves, the choice and the draws must be those
-// of a search that lists every shape, on boards with holes, blocked and colourless cells,
+// taken board shows for sure without a scan, or without an evaluation for two plain cells: the
+// moves, the choice, the draws and the best record but for its shapes must be those of a
+// search that lists every shape, on boards with holes, blocked and colourless cells, plates,
 // mines, firing chips, chips that cannot match yet and a locked colour.
 TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
     kestrel::JavaLCG draw(0, 4242);
@@ -360,6 +394,8 @@ TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
                     pieces[static_cast<size_t>(draw.nextInt(static_cast<int32_t>(pieces.size())))];
             grid += '\n';
         }
+        if (round % 2)
+            grid += "plate 2,3 bottom\nplate 3,1 right\nplate 0,0 right\n";
         AsciiBoard board(grid);
         for (int32_t i = 0; i < 4; ++i) {
             EngineCell* cell = board.cell(draw.nextInt(6), draw.nextInt(7));
@@ -385,7 +421,20 @@ TEST(BestMoveFinderTest, ASearchWithoutShapesChoosesAsOneWithThem) {
         EXPECT_EQ(text(plain.getBestMove()), text(shaped.getBestMove())) << grid;
         EXPECT_EQ(rng.stateToString(), same.stateToString()) << grid;
         if (plain.hasMove()) {
-            EXPECT_TRUE(plain.bestEvaluation().shapes.empty());
+            const InteractEvaluation& best = plain.bestEvaluation();
+            const InteractEvaluation& full = shaped.bestEvaluation();
+            EXPECT_TRUE(best.valid) << grid;
+            EXPECT_EQ(best.type, full.type) << grid;
+            EXPECT_EQ(std::make_pair(best.fromRow, best.fromCol),
+                      std::make_pair(full.fromRow, full.fromCol))
+                << grid;
+            EXPECT_EQ(std::make_pair(best.toRow, best.toCol),
+                      std::make_pair(full.toRow, full.toCol))
+                << grid;
+            EXPECT_EQ(best.combo, full.combo) << grid;
+            EXPECT_EQ(best.comboReverse, full.comboReverse) << grid;
+            EXPECT_EQ(best.activates, full.activates) << grid;
+            EXPECT_TRUE(best.shapes.empty());
             withShapes += shaped.bestEvaluation().shapes.empty() ? 0 : 1;
         }
     }
