@@ -293,6 +293,17 @@ void Field::addStrongEdge(CellEdge& edge) {
 // of its two cells, whose nodes its invalidations took out, and of edges it makes, takes out
 // or gives another producer (CellEdge::Revision tells).
 void Field::validateFlow() {
+    // With no cell queued or touched the pass would validate, let fall and scan nothing: the
+    // tree, the used edges and the tapped fossils are empty between passes, and no cell holds
+    // the current neighbour mark (only listed touches mark cells between passes). The rounds,
+    // stretches and marks it would step are only compared for equality with values taken
+    // while they were current, so leaving a step out changes no comparison.
+    if (flowQueue_.isEmpty() && touched_.empty()) {
+        drillManager.validate();
+        magicBoxManager.validate();
+        subchipFlow.fall();
+        return;
+    }
     ++flowRound_;
     clearReadyEdges();
     usedEdges_.clear();
