@@ -37,7 +37,7 @@ EngineCell::EngineCell() : covers(*this), tiles(*this) {}
 
 void EngineCell::currentChipChanged() {
     if (shapeMemo_)
-        shapeMemo_->forgetShapesAround(row, column);
+        shapeMemo_->forgetShapesAround(*this);
 }
 
 EngineCell* EngineCell::Make(int32_t row, int32_t column) {

@@ -335,18 +335,13 @@ void MatchScanner::fitShapeMemo() {
 // colour, and more cells of the colour never take room away, so an entry stands until its
 // own chip changes or a position it reads gains its colour: a chip that leaves, or one of
 // another colour, leaves it standing.
-void MatchScanner::forgetShapesAround(int32_t row, int32_t column) {
-    const int64_t index = memoIndex(row, column);
+void MatchScanner::forgetShapesAround(const EngineCell& cell) {
+    const int64_t index = memoIndex(cell.row, cell.column);
     uint8_t* at = shapeMemo_.data() + index;
-    // While the frame fills its grid, the position's slot may not be there yet (or the grid
-    // is empty), and the cell there is the one entering or leaving.
-    const FieldFrame& frame = field_.activeFrame;
-    const size_t slot =
-        static_cast<size_t>((static_cast<int64_t>(row) - frame.minRow) * frame.columns() +
-                            (static_cast<int64_t>(column) - frame.minColumn));
-    const EngineCell* cell =
-        slot < field_.activeGrid.size() ? field_.activeGrid[slot] : field_.getAnyCell(row, column);
-    const Chip* chip = cell && cell->active ? cell->currentChip : nullptr;
+    // Only a cell that entered the active grid tells the memo, and until it leaves the grid
+    // holds it at its position (or is still filling up to it), so the chip read there is this
+    // cell's own; one leaving has been made inactive first.
+    const Chip* chip = cell.active ? cell.currentChip : nullptr;
     const EngineColor* color = chip ? chip->getColor() : nullptr;
     uint8_t& colour = memoColours_[static_cast<size_t>(index)];
     if (!color) {

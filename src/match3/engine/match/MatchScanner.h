@@ -113,7 +113,7 @@ public:
     // forgetShapesAround for a cell entering or leaving the grid, forgetShapesAround for a
     // change of the chip in one of its cells.
     void fitShapeMemo();
-    void forgetShapesAround(int32_t row, int32_t column);
+    void forgetShapesAround(const EngineCell& cell);
 
 private:
     int64_t memoIndex(int32_t row, int32_t column) const {
