@@ -437,7 +437,11 @@ void Chip::decay(Field& field) {
     }
     if (EngineCell* current = currentCell) {
         onLeaveCell(*current);
-        field.invalidateCell(*current);
+        // A second invalidation of the source or target would change nothing: both queues and
+        // the subchip listing take a node once, and the ready-edge trees are empty between
+        // passes.
+        if (current != sourceCell && current != targetCell)
+            field.invalidateCell(*current);
         if (current->currentChip == this)
             current->removeCurrentChip();
     }
