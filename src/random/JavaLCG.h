@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "random/Xoshiro128.h"
 
@@ -44,6 +45,17 @@ public:
             if (static_cast<int64_t>(bits) - value + (n - 1) < (int64_t{1} << 31))
                 return value;
         }
+    }
+
+    // For i from 0 to n - 1: j = nextInt(n), then items i and j exchanged. The same draws and
+    // order as that loop of single draws; the state lives in a local copy for the loop, so that
+    // it stays in registers instead of being reloaded and stored around every exchange.
+    template <typename T>
+    void shuffle(T* items, int32_t n) {
+        JavaLCG local = *this;
+        for (int32_t i = 0; i < n; ++i)
+            std::swap(items[i], items[local.nextInt(n)]);
+        *this = local;
     }
 
     void scrambleFrom(const JavaLCG& other) { inner_.scrambleFrom(other.inner_); }

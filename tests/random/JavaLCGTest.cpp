@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "error/Error.h"
@@ -161,6 +162,26 @@ TEST(JavaLCGTest, NextIntOfTwoToTheThirtyDrawsTheSameBitsAsNext30) {
     JavaLCG b(11, 12);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(a.nextInt(1073741824), b.next(30));
+}
+
+TEST(JavaLCGTest, ShuffleMatchesTheLoopOfSingleDraws) {
+    // 8 is the power-of-two path; 0 and 1 draw nothing.
+    for (const int32_t n : {0, 1, 2, 7, 8, 81}) {
+        SCOPED_TRACE(testing::Message() << "n = " << n);
+        JavaLCG batch(-5, 77);
+        JavaLCG single(-5, 77);
+        std::vector<int32_t> shuffled(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            shuffled[static_cast<size_t>(i)] = i;
+        std::vector<int32_t> expected = shuffled;
+        batch.shuffle(shuffled.data(), n);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t j = single.nextInt(n);
+            std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(j)]);
+        }
+        EXPECT_EQ(shuffled, expected);
+        EXPECT_EQ(batch.stateToString(), single.stateToString());
+    }
 }
 
 TEST(JavaLCGTest, JumpAndLongJumpMatchGolden) {

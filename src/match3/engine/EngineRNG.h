@@ -24,6 +24,12 @@ public:
     // The top `bits` bits of the next output (32: the whole signed value).
     int32_t next(int32_t bits) { return _rng.next(bits); }
 
+    // items[0 .. n - 1] shuffled as JavaLCG::shuffle does: one nextInt(n) per item.
+    template <typename T>
+    void shuffle(T* items, int32_t n) {
+        _rng.shuffle(items, n);
+    }
+
     void save(kestrel::IStore& store) const { _rng.save(store); }
     // The four state words; a missing one reads as 0.
     void read(kestrel::IRead& reader) { _rng.read(reader); }

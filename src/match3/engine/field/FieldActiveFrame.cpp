@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
@@ -43,12 +42,7 @@ void Field::getActiveCells(std::vector<EngineCell*>& out) const {
 
 std::vector<EngineCell*>& Field::getShuffledActiveCells() {
     cellList_.assign(activeCells.begin(), activeCells.end());
-    const int32_t n = static_cast<int32_t>(cellList_.size());
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t j = engine_.rng().nextInt(n);
-        if (i != j)
-            std::swap(cellList_[static_cast<size_t>(i)], cellList_[static_cast<size_t>(j)]);
-    }
+    engine_.rng().shuffle(cellList_.data(), static_cast<int32_t>(cellList_.size()));
     return cellList_;
 }
 

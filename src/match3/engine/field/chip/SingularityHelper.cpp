@@ -1,7 +1,5 @@
 #include "match3/engine/field/chip/SingularityHelper.h"
 
-#include <utility>
-
 #include "match3/engine/EngineRNG.h"
 
 namespace match3 {
@@ -17,11 +15,7 @@ void SingularityHelper::sort(EngineRNG& rng, const std::vector<Chip*>&, int32_t 
         index.resize(count);
     for (size_t i = 0; i < count; ++i)
         index[i] = static_cast<int32_t>(i);
-    for (size_t i = 0; i < count; ++i) {
-        const auto j = static_cast<size_t>(rng.nextInt(n));
-        if (j != i)
-            std::swap(index[i], index[j]);
-    }
+    rng.shuffle(index.data(), n);
 }
 
 void SingularityHelper::reserveTimings(int32_t n) {
