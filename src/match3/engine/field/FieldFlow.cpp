@@ -469,10 +469,7 @@ void Field::touchAroundNodes(std::vector<SubchipCell*>& nodes) {
         EngineCell* const* grid = activeGrid.data();
         const uint64_t mark = neighbourMark_;
         const auto touch = [this, mark](EngineCell* cell) {
-            if (cell->neighbourMark == mark)
-                return;
-            cell->neighbourMark = mark;
-            touched_.push_back(cell);
+            TouchNeighbour<true, false>(*this, mark, touched_, cell);
         };
         const SubchipFlowController& layer = subchipFlow;
         if (frame.contains(layer.baseRow(), layer.baseColumn()) &&
