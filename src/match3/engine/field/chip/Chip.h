@@ -291,11 +291,11 @@ inline void EventChip::extract() {
     chip = nullptr;
 }
 
-// A processed or dropped event has left its node already, which leaves the base nothing to do.
+// The base's dispose is inline too, and a processed or dropped event, which has left its node,
+// leaves it nothing to do.
 inline void EventChip::dispose() {
     extract();
-    if (node)
-        Event::dispose();
+    Event::dispose();
 }
 
 }  // namespace match3
