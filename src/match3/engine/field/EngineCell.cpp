@@ -121,8 +121,11 @@ void EngineCell::initializeTurn(Field& field) {
         incomingChip->onTurnBegins(field);
     if (subchip)
         subchip->initializeTurn();
-    covers.onTurnBegins(field);
-    tiles.onTurnBegins(field);
+    // Most cells have neither: their resets walk nothing.
+    if (covers.hasAny())
+        covers.onTurnBegins(field);
+    if (tiles.hasAny())
+        tiles.onTurnBegins(field);
     for (CellEdge* e = outgoingFirst; e; e = e->nextOutgoing)
         e->intiailizeTurn();
     for (CellEdge* e = ingoingFirst; e; e = e->nextIngoing) {

@@ -133,6 +133,7 @@ void Field::reset() {
     touched_.clear();
     cellList_.clear();
     topoCurrent_ = false;
+    edgeGeneratorsCurrent_ = false;
     activeCells.clear();
     activeGrid.clear();
     // The subchip nodes let go of their field cells before the cells go.

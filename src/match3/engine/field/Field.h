@@ -156,6 +156,7 @@ public:
     }
     EngineCell* makeCell(int32_t row, int32_t column) {
         topoCurrent_ = false;
+        edgeGeneratorsCurrent_ = false;
         return cellSet.makeCell(row, column);
     }
     // Inline: the match scan and the flow solver look up every neighbour through it.
@@ -622,6 +623,11 @@ private:
     // after a cell was made and after a numbering that met a loop (which logs it again).
     uint64_t topoRevision_ = 0;
     bool topoCurrent_ = false;
+    // The edges' revision and the active frame the last rescan of the edge generators read
+    // (fullscan); not current before the first rescan and after a cell was made.
+    uint64_t edgeGeneratorsRevision_ = 0;
+    FieldFrame edgeGeneratorsFrame_;
+    bool edgeGeneratorsCurrent_ = false;
     // The lists of hitMatchGroupCells, kept between calls so that they allocate nothing; a
     // call made while another is running takes empty ones.
     struct MatchHitLists {

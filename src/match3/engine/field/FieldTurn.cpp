@@ -5,6 +5,7 @@
 
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -69,7 +70,20 @@ void Field::finalizeTurnPreSwap(int32_t turn) {
 
 void Field::fullscan() {
     toposort();
-    rescanEdgeGenerators();
+    // The rescan reads the generator nodes, which cells the grid holds, the active cells with
+    // the edges into them, and the active frame, and it alone writes the flags it sets after
+    // they are made. Nodes and cells are made only as a level or a snapshot is read (after a
+    // field reset), the active cells are the grid's cells in the frame, and making, extracting
+    // or releasing an edge moves the edges' revision: with the frame and revision of the last
+    // rescan it would write what it wrote then.
+    const uint64_t revision = CellEdge::Revision();
+    if (!edgeGeneratorsCurrent_ || revision != edgeGeneratorsRevision_ ||
+        !activeFrame.equals(edgeGeneratorsFrame_)) {
+        rescanEdgeGenerators();
+        edgeGeneratorsRevision_ = revision;
+        edgeGeneratorsFrame_.copyFrom(activeFrame);
+        edgeGeneratorsCurrent_ = true;
+    }
     rescanGenerators();
     generators.adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
