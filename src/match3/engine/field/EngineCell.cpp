@@ -132,8 +132,6 @@ void EngineCell::initializeTurn(Field& field) {
         if (!e->source)
             e->intiailizeTurn();
     }
-    if (subchipCell)
-        subchipCell->initializeTurn(field);
 }
 
 void EngineCell::finalizeTurn(Field& field) {

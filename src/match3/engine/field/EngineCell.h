@@ -68,7 +68,7 @@ public:
     EngineCell(const EngineCell&) = delete;
     EngineCell& operator=(const EngineCell&) = delete;
 
-    // Turn hooks.
+    // Turn hooks. The turn reset leaves the cell's subchip node to the subchip layer's rebind.
     void initializeTurn(Field& field);
     void finalizeTurn(Field& field);
     void becomesActive(Field& field);

@@ -33,6 +33,10 @@ void Field::initializeTurn(int32_t turn) {
     startingFrame.copyFrom(activeFrame);
     nextTag = 1;
     fastComplete = false;
+    // The rebind ends with the turn reset of every subchip node, and a cell names only a node
+    // bound to it. The cells' turn resets below write their chips, covers, tiles, subchips and
+    // edges and no node, and a cell's invalidation lists only its own node, after its reset:
+    // a node is as the rebind left it until its cell is invalidated.
     subchipFlow.rebind();
     for (EngineCell* cell : cellSet.allCells()) {
         cell->initializeTurn(*this);
