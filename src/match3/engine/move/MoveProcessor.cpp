@@ -22,6 +22,18 @@
 
 namespace match3 {
 
+namespace {
+
+// A move made at rest begins its turn with the turn reset of every cell, which clears the swap
+// locks before anything reads them (the bird, blooplet, growth and hit steps run in the turn):
+// the area is locked only for a move made while a turn runs.
+void LockSwapArea(const Match3Engine& engine, Field& field, const InteractEvaluation& evaluation) {
+    if (&engine.state() != &EngineState::ReadyForMove)
+        field.lockSwapArea(evaluation);
+}
+
+}  // namespace
+
 bool MoveProcessor::willAcceptInteract() const {
     return engine_.canSpendMove() && engine_.canPerformMoveNow();
 }
@@ -98,7 +110,7 @@ MoveSubmissionResult& MoveProcessor::submitSwap(int32_t fromRow, int32_t fromCol
     Field& field = engine_.field();
     if (!field.swapManager.evaluateSwap(fromRow, fromColumn, toRow, toColumn, &evaluation_).valid)
         return result_.failed();
-    field.lockSwapArea(evaluation_);
+    LockSwapArea(engine_, field, evaluation_);
     engine_.beginNextTurn();
     engine_.hint().onTurnSubmited(engine_.listener());
     field.swap(fromRow, fromColumn, toRow, toColumn);
@@ -110,7 +122,7 @@ MoveSubmissionResult& MoveProcessor::submitUse(int32_t row, int32_t column) {
     Field& field = engine_.field();
     if (!field.swapManager.evaluateUse(row, column, &evaluation_).valid)
         return result_.failed();
-    field.lockSwapArea(evaluation_);
+    LockSwapArea(engine_, field, evaluation_);
     engine_.beginNextTurn();
     engine_.hint().onTurnSubmited(engine_.listener());
     field.useMove(row, column);

@@ -41,8 +41,10 @@ bool IsBuiltFor(const SubchipFlowController& flow, Field& field, bool sameEdges)
         flow.cells().size() !=
             static_cast<size_t>(flow.rows()) * static_cast<size_t>(flow.columns()))
         return false;
+    // The nodes lie row by row over the frame, as the active grid's slots do.
+    EngineCell* const* slot = field.activeSlot(frame.minRow, frame.minColumn);
     for (const SubchipCell* node : flow.cells()) {
-        if (node->fieldCell != field.getActiveCell(node->row(), node->column()))
+        if (node->fieldCell != *slot++)
             return false;
     }
     if (sameEdges)
