@@ -171,8 +171,10 @@ void SubchipFlowController::rebind() {
 }
 
 void SubchipFlowController::fullscan() {
+    // A node queued or listed already (queueIndex set) is left as both the heap and the list
+    // leave it; at a turn's first scan the turn start's invalidations listed every node.
     for (SubchipCell* node : cells_) {
-        if (node->fieldCell)
+        if (node->fieldCell && node->queueIndex < 0)
             enqueue(*node);
     }
 }
