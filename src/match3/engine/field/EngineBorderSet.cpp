@@ -134,6 +134,35 @@ EngineBorder* EngineBorderSet::getOrCreateBorder(int32_t row, int32_t column, co
     return makeBorder(row, column, side);
 }
 
+void EngineBorderSet::getOrCreateCellBorders(int32_t row, int32_t column) {
+    // A board start asks this of every cell. When the naming cells of all four borders (the
+    // cell, the one above and the one to the left) lie in the grid and in the spiral index's
+    // range, the slots are read and filled directly; otherwise each side goes the long way.
+    const int64_t r = static_cast<int64_t>(row) - gridRow_;
+    const int64_t c = static_cast<int64_t>(column) - gridColumn_;
+    const bool inRange = row > -kestrel::MathExt::SpiralMaxCoordinate &&
+                         row <= kestrel::MathExt::SpiralMaxCoordinate &&
+                         column > -kestrel::MathExt::SpiralMaxCoordinate &&
+                         column <= kestrel::MathExt::SpiralMaxCoordinate;
+    if (!inRange || r < 1 || r >= gridRows_ || c < 1 || c >= gridColumns_) {
+        for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
+            getOrCreateBorder(row, column, *side);
+        return;
+    }
+    const size_t own = static_cast<size_t>((r * gridColumns_ + c) * 2);
+    const auto make = [this](size_t slot, int32_t namingRow, int32_t namingColumn, bool vertical) {
+        if (grid_[slot])
+            return;
+        EngineBorder* border = EngineBorder::Make(namingRow, namingColumn, vertical);
+        grid_[slot] = border;
+        allBorders_.push_back(border);
+    };
+    make(own - 2, row, column - 1, true);
+    make(own - static_cast<size_t>(gridColumns_) * 2 + 1, row - 1, column, false);
+    make(own, row, column, true);
+    make(own + 1, row, column, false);
+}
+
 void EngineBorderSet::reset() {
     // Through the creation list, so a border that a second makeBorder displaced from its slot
     // is released too. Only made borders fill grid slots, so emptying their slots empties the

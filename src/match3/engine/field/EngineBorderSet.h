@@ -33,6 +33,9 @@ public:
     EngineBorder* getBorder(int32_t row, int32_t column, const Side& side) const;
     EngineBorder* makeBorder(int32_t row, int32_t column, const Side& side);
     EngineBorder* getOrCreateBorder(int32_t row, int32_t column, const Side& side);
+    // The four borders of a cell, each made if missing, in the order left, top, right,
+    // bottom: the same borders, made in the same order, as getOrCreateBorder for each side.
+    void getOrCreateCellBorders(int32_t row, int32_t column);
     const std::vector<EngineBorder*>& allBorders() const { return allBorders_; }
     void reset();
 
