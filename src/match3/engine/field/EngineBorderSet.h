@@ -54,9 +54,9 @@ private:
             return -1;
         return (r * gridColumns_ + c) * 2 + (vertical ? 0 : 1);
     }
-    // Grows the grid's rectangle to hold the naming cell, widened by a few rows or columns on
-    // the side it grows; false (nothing changes) when that would pass GridSideLimit. Far
-    // borders the new rectangle holds move into the grid.
+    // Grows the grid's rectangle to hold the naming cell, widened on the side it grows by as
+    // many rows or columns as it has, a few at least; false (nothing changes) when that would
+    // pass GridSideLimit. Far borders the new rectangle holds move into the grid.
     bool growGrid(int64_t row, int64_t column);
 
     std::vector<EngineBorder*> grid_;
