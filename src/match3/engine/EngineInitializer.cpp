@@ -200,8 +200,7 @@ void EngineInitializer::buildStructure(int32_t row, int32_t column, Cell& cell) 
         return;
     }
     field().activeFrame.extend(row, column);
-    for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
-        field().borderSet.getOrCreateBorder(row, column, *side);
+    field().borderSet.getOrCreateCellBorders(row, column);
     EngineCell& engineCell = *field().makeCell(row, column);
     engineCell.setColorWeight(cell.colorWeight());
     cellTags_.clear();

@@ -35,6 +35,7 @@ public:
     CellBorder& getBorder(int32_t row, int32_t column, const Side& side);
     void removeBorder(int32_t row, int32_t column, const Side& side);
     void reset() { borders_.reset(); }
+    bool hasAny() const { return !borders_.empty(); }
     // Exchanges the borders of the two sets; each keeps consulting its own cell set, so
     // swap the cell sets along with them.
     void swap(BorderSet& other) { borders_.swap(other.borders_); }

@@ -33,6 +33,7 @@ public:
     CellCorner& getCorner(int32_t row, int32_t column, const Side& side);
     void removeCorner(int32_t row, int32_t column, const Side& side);
     void reset() { corners_.reset(); }
+    bool hasAny() const { return !corners_.empty(); }
     // Exchanges the corners of the two sets.
     void swap(CornerSet& other) { corners_.swap(other.corners_); }
     // In ascending key order, with the cell above left of each corner; corners removed

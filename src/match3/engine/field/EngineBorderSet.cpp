@@ -11,7 +11,8 @@ namespace match3 {
 
 namespace {
 
-// Rows or columns added beyond a border that grows the grid.
+// Rows or columns added beyond a border that grows the grid, at least; a grid grows by as many
+// as it has, so that a board made cell by cell copies its borders a bounded number of times.
 constexpr int64_t GridSlack = 8;
 
 }  // namespace
@@ -89,15 +90,17 @@ bool EngineBorderSet::growGrid(int64_t row, int64_t column) {
     int64_t right = empty ? column : std::max(gridColumn_ + gridColumns_ - 1, column);
     if (bottom - top + 1 > GridSideLimit || right - left + 1 > GridSideLimit)
         return false;
-    const auto widen = [](int64_t& low, int64_t& high, bool growsLow, bool growsHigh) {
-        const int64_t room = GridSideLimit - (high - low + 1);
+    const auto widen = [](int64_t& low, int64_t& high, int64_t extent, bool growsLow,
+                          bool growsHigh) {
+        const int64_t slack =
+            std::min(std::max(GridSlack, extent), GridSideLimit - (high - low + 1));
         if (growsHigh)
-            high += std::min(GridSlack, room);
+            high += slack;
         else if (growsLow)
-            low -= std::min(GridSlack, room);
+            low -= slack;
     };
-    widen(top, bottom, !empty && row < gridRow_, empty || row >= gridRow_ + gridRows_);
-    widen(left, right, !empty && column < gridColumn_,
+    widen(top, bottom, gridRows_, !empty && row < gridRow_, empty || row >= gridRow_ + gridRows_);
+    widen(left, right, gridColumns_, !empty && column < gridColumn_,
           empty || column >= gridColumn_ + gridColumns_);
     std::vector<EngineBorder*> grid(static_cast<size_t>((bottom - top + 1) * (right - left + 1)) *
                                     2);
@@ -132,6 +135,35 @@ EngineBorder* EngineBorderSet::getOrCreateBorder(int32_t row, int32_t column, co
     if (EngineBorder* border = getBorder(row, column, side))
         return border;
     return makeBorder(row, column, side);
+}
+
+void EngineBorderSet::getOrCreateCellBorders(int32_t row, int32_t column) {
+    // A board start asks this of every cell. When the naming cells of all four borders (the
+    // cell, the one above and the one to the left) lie in the grid and in the spiral index's
+    // range, the slots are read and filled directly; otherwise each side goes the long way.
+    const int64_t r = static_cast<int64_t>(row) - gridRow_;
+    const int64_t c = static_cast<int64_t>(column) - gridColumn_;
+    const bool inRange = row > -kestrel::MathExt::SpiralMaxCoordinate &&
+                         row <= kestrel::MathExt::SpiralMaxCoordinate &&
+                         column > -kestrel::MathExt::SpiralMaxCoordinate &&
+                         column <= kestrel::MathExt::SpiralMaxCoordinate;
+    if (!inRange || r < 1 || r >= gridRows_ || c < 1 || c >= gridColumns_) {
+        for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
+            getOrCreateBorder(row, column, *side);
+        return;
+    }
+    const size_t own = static_cast<size_t>((r * gridColumns_ + c) * 2);
+    const auto make = [this](size_t slot, int32_t namingRow, int32_t namingColumn, bool vertical) {
+        if (grid_[slot])
+            return;
+        EngineBorder* border = EngineBorder::Make(namingRow, namingColumn, vertical);
+        grid_[slot] = border;
+        allBorders_.push_back(border);
+    };
+    make(own - 2, row, column - 1, true);
+    make(own - static_cast<size_t>(gridColumns_) * 2 + 1, row - 1, column, false);
+    make(own, row, column, true);
+    make(own + 1, row, column, false);
 }
 
 void EngineBorderSet::reset() {

@@ -33,6 +33,9 @@ public:
     EngineBorder* getBorder(int32_t row, int32_t column, const Side& side) const;
     EngineBorder* makeBorder(int32_t row, int32_t column, const Side& side);
     EngineBorder* getOrCreateBorder(int32_t row, int32_t column, const Side& side);
+    // The four borders of a cell, each made if missing, in the order left, top, right,
+    // bottom: the same borders, made in the same order, as getOrCreateBorder for each side.
+    void getOrCreateCellBorders(int32_t row, int32_t column);
     const std::vector<EngineBorder*>& allBorders() const { return allBorders_; }
     void reset();
 
@@ -51,9 +54,9 @@ private:
             return -1;
         return (r * gridColumns_ + c) * 2 + (vertical ? 0 : 1);
     }
-    // Grows the grid's rectangle to hold the naming cell, widened by a few rows or columns on
-    // the side it grows; false (nothing changes) when that would pass GridSideLimit. Far
-    // borders the new rectangle holds move into the grid.
+    // Grows the grid's rectangle to hold the naming cell, widened on the side it grows by as
+    // many rows or columns as it has, a few at least; false (nothing changes) when that would
+    // pass GridSideLimit. Far borders the new rectangle holds move into the grid.
     bool growGrid(int64_t row, int64_t column);
 
     std::vector<EngineBorder*> grid_;

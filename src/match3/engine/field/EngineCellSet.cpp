@@ -13,7 +13,8 @@ namespace match3 {
 
 namespace {
 
-// Rows or columns added beyond a cell that grows the grid.
+// Rows or columns added beyond a cell that grows the grid, at least; a grid grows by as many as
+// it has, so that a board made cell by cell copies its cells a bounded number of times.
 constexpr int64_t GridSlack = 8;
 
 }  // namespace
@@ -51,15 +52,17 @@ bool EngineCellSet::growGrid(int32_t row, int32_t column) {
     if (bottom - top + 1 > GridSideLimit || right - left + 1 > GridSideLimit)
         return false;
     // The slack, on the sides that grow, as far as the limit allows.
-    const auto widen = [](int64_t& low, int64_t& high, bool growsLow, bool growsHigh) {
-        const int64_t room = GridSideLimit - (high - low + 1);
+    const auto widen = [](int64_t& low, int64_t& high, int64_t extent, bool growsLow,
+                          bool growsHigh) {
+        const int64_t slack =
+            std::min(std::max(GridSlack, extent), GridSideLimit - (high - low + 1));
         if (growsHigh)
-            high += std::min(GridSlack, room);
+            high += slack;
         else if (growsLow)
-            low -= std::min(GridSlack, room);
+            low -= slack;
     };
-    widen(top, bottom, !empty && row < gridRow_, empty || row >= gridRow_ + gridRows_);
-    widen(left, right, !empty && column < gridColumn_,
+    widen(top, bottom, gridRows_, !empty && row < gridRow_, empty || row >= gridRow_ + gridRows_);
+    widen(left, right, gridColumns_, !empty && column < gridColumn_,
           empty || column >= gridColumn_ + gridColumns_);
     std::vector<EngineCell*> grid(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
     const int64_t columns = right - left + 1;

@@ -51,10 +51,10 @@ private:
         return r * gridColumns_ + c;
     }
     EngineCell* farCell(int32_t row, int32_t column) const;
-    // Grows the grid's rectangle to hold the position, widened on each side it grows by a few
-    // rows or columns so that a board made row by row regrows it only now and then; false
-    // (nothing changes) when that would pass GridSideLimit. Far cells the new rectangle holds
-    // move into the grid.
+    // Grows the grid's rectangle to hold the position, widened on each side it grows by as many
+    // rows or columns as it has (a few at least), so that a board made row by row regrows it
+    // only a few times; false (nothing changes) when that would pass GridSideLimit. Far cells
+    // the new rectangle holds move into the grid.
     bool growGrid(int32_t row, int32_t column);
 
     std::vector<EngineCell*> grid_;

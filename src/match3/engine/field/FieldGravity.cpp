@@ -25,13 +25,38 @@
 namespace match3 {
 
 void Field::rebuildGravity() {
-    for (EngineCell* cell : cellSet.allCells()) {
-        tryLinkCellPair(cell, getAnyCell(cell->row + 1, cell->column), true);
-        tryLinkCellPair(cell, getAnyCell(cell->row, cell->column + 1), false);
-        std::optional<uint32_t> autoDiagonals;
-        for (const Side* side :
-             {&Side::LeftTop, &Side::LeftBottom, &Side::RightTop, &Side::RightBottom})
-            tryWeakLinkCellPair(*cell, *side, autoDiagonals);
+    const Level* level = engine_.level();
+    if (level && !level->field.borders.hasAny() && !level->field.corners.hasAny()) {
+        // Without a filed border or corner, what the pair tests below find: every vertical
+        // pair falls down, no horizontal pair links, and every cell slides along the borders'
+        // automatic diagonals, which are then the same for all cells. The same edges, made in
+        // the same order.
+        const uint32_t diagonals = level->field.borders.findAutoOutgoingDiagonals(0, 0);
+        for (EngineCell* cell : cellSet.allCells()) {
+            if (cell->type == &CellType::Blocked)
+                continue;
+            EngineCell* below = getAnyCell(cell->row + 1, cell->column);
+            if (below && below->type != &CellType::Blocked)
+                CellEdge::Make(cell, below, CellEdgeType::Strong, &Side::Bottom, &Side::Top);
+            for (const Side* side :
+                 {&Side::LeftTop, &Side::LeftBottom, &Side::RightTop, &Side::RightBottom}) {
+                if ((diagonals & side->bit) == 0)
+                    continue;
+                EngineCell* b =
+                    getAnyCell(cell->row + side->offsetRow, cell->column + side->offsetColumn);
+                if (b && b->type != &CellType::Blocked)
+                    CellEdge::Make(cell, b, CellEdgeType::Weak, side, &Side::Opposite(*side));
+            }
+        }
+    } else {
+        for (EngineCell* cell : cellSet.allCells()) {
+            tryLinkCellPair(cell, getAnyCell(cell->row + 1, cell->column), true);
+            tryLinkCellPair(cell, getAnyCell(cell->row, cell->column + 1), false);
+            std::optional<uint32_t> autoDiagonals;
+            for (const Side* side :
+                 {&Side::LeftTop, &Side::LeftBottom, &Side::RightTop, &Side::RightBottom})
+                tryWeakLinkCellPair(*cell, *side, autoDiagonals);
+        }
     }
     portals.iterate([this](PortalNode& node) {
         for (PortalNodeLink* link = node.sourceLink; link; link = link->nextSourceLink) {

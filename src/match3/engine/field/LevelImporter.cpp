@@ -397,7 +397,7 @@ Chip* LevelImporter::importChip(const ChipTemplate* chipTemplate, EngineCell& ce
         static_cast<MundaneChip*>(chip)->makeFishy();
 
     const EngineColor* previous = cell.currentChip ? cell.currentChip->getColor() : nullptr;
-    if (const auto* colored = dynamic_cast<const ChipColored*>(&type)) {
+    if (const ChipColored* colored = static_cast<const ChipMundane&>(type).asColored()) {
         const Color& levelColor = colored->color();
         const bool colorless = &levelColor == &Color::Colorless;
         colorize(*chip, colorless ? nullptr : field.colorSet().translate(levelColor), colorless,

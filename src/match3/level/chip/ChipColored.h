@@ -12,6 +12,7 @@ public:
     ChipColored(std::string_view id, bool fishy, const Color& color)
         : ChipMundane(id, fishy), color_(&color) {}
     const Color& color() const { return *color_; }
+    const ChipColored* asColored() const override { return this; }
     // id + "(" + colour name + ")".
     std::string getName() const override;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,50 @@ TEST(EngineBorderSetTest, BordersFarApartAndBehindTheGridAreFoundAfterEveryGrowt
         set.reset();
         EXPECT_EQ(set.getBorder(0, 0, Side::Left), nullptr);
         EXPECT_EQ(set.getBorder(0, far, Side::Left), nullptr);
+    }
+}
+
+TEST(EngineBorderSetTest, CellBordersAreTheFourSidesMadeInOrder) {
+    // A board with a hole, a cell far past the grid's side limit and cells at the edge of the
+    // spiral index's range; the second round finds the grid the first one grew.
+    const int32_t edge = kestrel::MathExt::SpiralMaxCoordinate;
+    const int32_t far = static_cast<int32_t>(EngineBorderSet::GridSideLimit) + 40;
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t row = 0; row < 4; ++row) {
+        for (int32_t column = 0; column < 5; ++column) {
+            if (row != 2 || column != 3)
+                cells.emplace_back(row, column);
+        }
+    }
+    cells.insert(cells.end(), {{-2, 1}, {far, 0}, {1, -far}, {edge, 3}, {-edge, -edge}});
+    const auto made = [](const EngineBorderSet& set) {
+        std::vector<std::tuple<int32_t, int32_t, bool>> borders;
+        for (const EngineBorder* border : set.allBorders())
+            borders.emplace_back(border->row(), border->column(), border->vertical());
+        return borders;
+    };
+    EngineBorderSet bySide;
+    EngineBorderSet byCell;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [row, column] : cells) {
+            for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
+                bySide.getOrCreateBorder(row, column, *side);
+            byCell.getOrCreateCellBorders(row, column);
+        }
+        ASSERT_EQ(made(byCell), made(bySide));
+        for (const auto& [row, column] : cells) {
+            for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom}) {
+                const EngineBorder* border = byCell.getBorder(row, column, *side);
+                const EngineBorder* expected = bySide.getBorder(row, column, *side);
+                ASSERT_EQ(border != nullptr, expected != nullptr);
+                if (border) {
+                    EXPECT_EQ(std::pair(border->row(), border->column()),
+                              std::pair(expected->row(), expected->column()));
+                }
+            }
+        }
+        bySide.reset();
+        byCell.reset();
     }
 }
 

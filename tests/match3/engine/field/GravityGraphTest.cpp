@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -26,6 +28,25 @@ TEST(GravityGraphTest, StraightAndDiagonalEdgesFollowTheDefaultDownwardGravity) 
               "weak 0,0>1,1 rightbottom>lefttop order 10\n"
               "strong 0,1>1,1 bottom>top order 20\n"
               "weak 0,1>1,0 leftbottom>righttop order 10\n");
+}
+
+TEST(GravityGraphTest, ABoardWithoutBordersOrCornersHasTheEdgesOfItsDefaultBorders) {
+    // A filed border and corner that say what the defaults say give the same edges in the same
+    // order; a field without either takes a shorter way to them.
+    const char* board = R"(
+        .a.-.
+        .#..~
+        ..-..
+        ...#.
+    )";
+    AsciiBoard plain(board);
+    AsciiBoard filed(std::string(board) + R"(
+        border 0,0 bottom down
+        border 2,3 right none
+        corner 1,2 16
+    )");
+    EXPECT_FALSE(plain.dumpEdges().empty());
+    EXPECT_EQ(plain.dumpEdges(), filed.dumpEdges());
 }
 
 TEST(GravityGraphTest, BorderGravityRaisesTurnsOrCutsTheStraightEdges) {
