@@ -1,11 +1,14 @@
 #include "match3/engine/match/MatchScanner.h"
 
+#include <typeinfo>
+
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/match/Bonus.h"
 #include "match3/engine/match/ColourRoom.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
@@ -58,10 +61,20 @@ struct ColourArms {
     int32_t down = 0;
 };
 
+// The chip's own match test. A plain chip, nearly every one a scan meets, overrides none of the
+// tests of Chip::canMatch, and one that is not falling is not falling out of the field, so its
+// answer is the base's fields read in place instead of three calls through its kind.
+inline bool chipCanMatch(const Chip& chip) {
+    if (typeid(chip) != typeid(NormalChip))
+        return chip.canMatch();
+    return chip.protectionEndTimestamp == 0 && chip.matchLockEndTimestamp == 0 &&
+           !chip.fallingEnd && !chip.supercharged && !chip.decaying;
+}
+
 // Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
 // stack's tests pass and the chip's own answer is the cell's.
 inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
-    return cell.covers.hasAny() ? cell.canMatch(field) : cell.currentChip->canMatch();
+    return cell.covers.hasAny() ? cell.canMatch(field) : chipCanMatch(*cell.currentChip);
 }
 
 inline bool hasColour(const EngineCell* other, const EngineColor* color) {
@@ -184,7 +197,8 @@ bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const 
     return arm(middle, -1, 0) >= 2 && arm(middle, 1, 0) >= 2;
 }
 
-void MatchScanner::visit(int32_t row, int32_t column) {
+// Always inline: every shape visits its cells through it, a line of three three times.
+[[gnu::always_inline]] inline void MatchScanner::visit(int32_t row, int32_t column) {
     // A visited position holds a matching cell, inside the frame.
     EngineCell* cell = *field_.activeSlot(row, column);
     if (cell->matched)
