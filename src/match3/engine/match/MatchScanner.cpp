@@ -71,6 +71,13 @@ inline bool chipCanMatch(const Chip& chip) {
            !chip.fallingEnd && !chip.supercharged && !chip.decaying;
 }
 
+// Whether the chip is falling, for a plain chip, which keeps the base's answer, in place.
+inline bool chipIsFalling(const Chip& chip) {
+    if (typeid(chip) != typeid(NormalChip))
+        return chip.isFalling();
+    return static_cast<bool>(chip.fallingEnd);
+}
+
 // Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
 // stack's tests pass and the chip's own answer is the cell's.
 inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
@@ -337,6 +344,7 @@ void MatchScanner::fitShapeMemo() {
     memoRow_ = row;
     memoColumn_ = column;
     memoStride_ = stride;
+    memoOrigin_ = -(row * stride + column);
     shapeMemo_.assign(size, 0);
     memoColours_.assign(size, 0);
 }
@@ -373,13 +381,14 @@ void MatchScanner::forgetShapesAround(const EngineCell& cell) {
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     // A scan that ends before it can record a cell leaves the scanner as its empty batch would
     // but for the locks: outside a batch no cell is recorded, and the batch would only have
-    // cleared the best shape and the tint (scanTouchedCell clears those) and taken the locks,
-    // which every scan takes before it reads them (this one just before its lock test).
+    // cleared the best shape, none outside a batch, and the tint, which scanTouchedCell clears,
+    // and taken the locks, which every scan takes before it reads them (this one just before
+    // its lock test).
     Chip* chip = cell.currentChip;
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
     // and its entry stays unknown until the chip has landed, which touches the cell (a chip
     // that moves on instead clears the entry anyway).
-    if (chip && chip->isFalling())
+    if (chip && chipIsFalling(*chip))
         return;
     // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
     // the grid holds, never inside a temporary exchange, which tells the memo nothing.
