@@ -545,6 +545,18 @@ void MatchScanner::takeOver(MatchGroup& target, MatchGroup& source) {
 }
 
 void MatchScanner::collectMatchedCells() {
+    // Cells of one group whose hit is queued at the tick it would take again (a group's cell
+    // scanned again in the tick the group formed) change nothing: no group to merge, no cell
+    // to add, and a hit at that tick stays as it is.
+    if (MatchGroup* group = matchedCells_.front()->match;
+        group && group->hitEvent &&
+        group->hitTimestamp == engine_.timestamp() + EngineConstants::MatchLockTime) {
+        bool same = true;
+        for (const EngineCell* cell : matchedCells_)
+            same = same && cell->match == group;
+        if (same)
+            return;
+    }
     for (EngineCell* cell : matchedCells_) {
         if (cell->match && !cell->match->touched) {
             cell->match->touched = true;
