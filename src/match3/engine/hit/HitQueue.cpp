@@ -171,8 +171,9 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
     if (!blocked && cell.currentChip) {
         Chip* chip = cell.currentChip;
         // Most chips hit are plain ones: no bad guy, transparent for jam, hit through direct
-        // calls.
-        if (typeid(*chip) == typeid(NormalChip)) {
+        // calls. The address of the kind's type record tells them: one taken for another kind
+        // (a record repeated in another module) only takes the general path.
+        if (&typeid(*chip) == &typeid(NormalChip)) {
             if (chipHitOf(*this, cell, static_cast<NormalChip&>(*chip), hit))
                 chip->tagged = Tagged::Add(chip->tagged, hit.tag);
         } else {

@@ -61,21 +61,32 @@ struct ColourArms {
     int32_t down = 0;
 };
 
+// Whether the chip is a plain one, told by the address of its kind's type record alone: a
+// plain chip taken for another (a record repeated in another module) only takes the calls of
+// the general path.
+inline bool isPlainChip(const Chip& chip) {
+    return &typeid(chip) == &typeid(NormalChip);
+}
+
 // The chip's own match test. A plain chip, nearly every one a scan meets, overrides none of the
 // tests of Chip::canMatch, and one that is not falling is not falling out of the field, so its
 // answer is the base's fields read in place instead of three calls through its kind.
 inline bool chipCanMatch(const Chip& chip) {
-    if (typeid(chip) != typeid(NormalChip))
+    if (!isPlainChip(chip))
         return chip.canMatch();
     return chip.protectionEndTimestamp == 0 && chip.matchLockEndTimestamp == 0 &&
            !chip.fallingEnd && !chip.supercharged && !chip.decaying;
 }
 
+// The falling test of a chip of another kind than a plain one. Out of line: the plain path of a
+// scan calls nothing before its shapes.
+[[gnu::noinline]] bool otherChipIsFalling(const Chip& chip) {
+    return chip.isFalling();
+}
+
 // Whether the chip is falling, for a plain chip, which keeps the base's answer, in place.
 inline bool chipIsFalling(const Chip& chip) {
-    if (typeid(chip) != typeid(NormalChip))
-        return chip.isFalling();
-    return static_cast<bool>(chip.fallingEnd);
+    return isPlainChip(chip) ? static_cast<bool>(chip.fallingEnd) : otherChipIsFalling(chip);
 }
 
 // Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
