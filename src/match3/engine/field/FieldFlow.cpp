@@ -352,6 +352,10 @@ void Field::validateFlow() {
         e->flags = 0;
     }
     const size_t count = touched_.size();
+    // Neighbour covers and tap answers come and go only through the calls on the board after
+    // the scan (a scan makes no cover and no chip), so whether either exists is read again
+    // after those alone.
+    bool coversOrTaps = anyNeighbourCoverMade() || TapAnswer::any();
     for (size_t i = 0; i < count; ++i) {
         EngineCell* cell = touched_[i];
         cell->touched = false;
@@ -359,7 +363,10 @@ void Field::validateFlow() {
             continue;
         matchScanner.scanTouchedCell(*cell);
         // A cell validates only its chip on a fall-away cell and its covers.
-        if (cell->type == &CellType::FallAway || cell->covers.hasAny())
+        const bool validates = cell->type == &CellType::FallAway || cell->covers.hasAny();
+        if (!validates && !cell->fossilLink && !coversOrTaps)
+            continue;
+        if (validates)
             cell->validate(*this);
         // The touches' marks serve the touches alone and are stepped after the loop.
         if (anyNeighbourCoverMade())
@@ -368,6 +375,7 @@ void Field::validateFlow() {
             tapFossil(*cell);
         if (TapAnswer::any())
             tapNeighbourCharacters(*cell);
+        coversOrTaps = anyNeighbourCoverMade() || TapAnswer::any();
     }
     resetTouchedNeighbours();
     if (!tappedFossils_.empty())

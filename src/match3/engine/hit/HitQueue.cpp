@@ -1,6 +1,7 @@
 #include "match3/engine/hit/HitQueue.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
@@ -10,6 +11,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tagging/Tagged.h"
@@ -63,6 +65,21 @@ private:
     SpreadBuffers& buffers_;
     std::vector<Cover*>* pieces_;
 };
+
+// A chip's hit given the chip's kind: for a plain chip, a final class, the calls are direct.
+template <class ChipOfKind>
+bool chipHitOf(HitQueue& queue, EngineCell& cell, ChipOfKind& chip, HitSource& hit) {
+    chip.preHit(queue, cell, hit);
+    if (Tagged::Contains(chip.tagged, hit))
+        return false;
+    if (!chip.willAcceptHit(queue.field(), hit))
+        return false;
+    IMatch3EngineListener& listener = queue.field().listener();
+    listener.onApplyChipHitBegin(&chip, &queue);
+    const bool took = chip.applyHit(queue, cell, hit);
+    listener.onApplyChipHitEnd(&chip, &queue);
+    return took;
+}
 
 int32_t distance(const EngineCell& a, const EngineCell& b) {
     const int32_t dr = a.row - b.row;
@@ -153,11 +170,19 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
 
     if (!blocked && cell.currentChip) {
         Chip* chip = cell.currentChip;
-        blocked = chip->isBadGuy();
-        if (!chip->isTransparentForJam())
-            jamBlocked = true;
-        if (chipHit(cell, *chip, hit))
-            chip->tagged = Tagged::Add(chip->tagged, hit.tag);
+        // Most chips hit are plain ones: no bad guy, transparent for jam, hit through direct
+        // calls. The address of the kind's type record tells them: one taken for another kind
+        // (a record repeated in another module) only takes the general path.
+        if (&typeid(*chip) == &typeid(NormalChip)) {
+            if (chipHitOf(*this, cell, static_cast<NormalChip&>(*chip), hit))
+                chip->tagged = Tagged::Add(chip->tagged, hit.tag);
+        } else {
+            blocked = chip->isBadGuy();
+            if (!chip->isTransparentForJam())
+                jamBlocked = true;
+            if (chipHit(cell, *chip, hit))
+                chip->tagged = Tagged::Add(chip->tagged, hit.tag);
+        }
         if ((hit.flags & HitSource::FLAG_DRILL_PENETRATING) && chip->isDecaying())
             blocked = false;
     }
@@ -251,16 +276,7 @@ bool HitQueue::coverHit(EngineCell& cell, Cover& cover, HitSource& hit) {
 }
 
 bool HitQueue::chipHit(EngineCell& cell, Chip& chip, HitSource& hit) {
-    chip.preHit(*this, cell, hit);
-    if (Tagged::Contains(chip.tagged, hit))
-        return false;
-    if (!chip.willAcceptHit(*field_, hit))
-        return false;
-    IMatch3EngineListener& listener = field_->listener();
-    listener.onApplyChipHitBegin(&chip, this);
-    const bool took = chip.applyHit(*this, cell, hit);
-    listener.onApplyChipHitEnd(&chip, this);
-    return took;
+    return chipHitOf(*this, cell, chip, hit);
 }
 
 bool HitQueue::doCoverHit(EngineCell& cell, Cover& cover, HitSource& hitSource) {

@@ -1,11 +1,14 @@
 #include "match3/engine/match/MatchScanner.h"
 
+#include <typeinfo>
+
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/match/Bonus.h"
 #include "match3/engine/match/ColourRoom.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
@@ -58,10 +61,38 @@ struct ColourArms {
     int32_t down = 0;
 };
 
+// Whether the chip is a plain one, told by the address of its kind's type record alone: a
+// plain chip taken for another (a record repeated in another module) only takes the calls of
+// the general path.
+inline bool isPlainChip(const Chip& chip) {
+    return &typeid(chip) == &typeid(NormalChip);
+}
+
+// The chip's own match test. A plain chip, nearly every one a scan meets, overrides none of the
+// tests of Chip::canMatch, and one that is not falling is not falling out of the field, so its
+// answer is the base's fields read in place instead of three calls through its kind.
+inline bool chipCanMatch(const Chip& chip) {
+    if (!isPlainChip(chip))
+        return chip.canMatch();
+    return chip.protectionEndTimestamp == 0 && chip.matchLockEndTimestamp == 0 &&
+           !chip.fallingEnd && !chip.supercharged && !chip.decaying;
+}
+
+// The falling test of a chip of another kind than a plain one. Out of line: the plain path of a
+// scan calls nothing before its shapes.
+[[gnu::noinline]] bool otherChipIsFalling(const Chip& chip) {
+    return chip.isFalling();
+}
+
+// Whether the chip is falling, for a plain chip, which keeps the base's answer, in place.
+inline bool chipIsFalling(const Chip& chip) {
+    return isPlainChip(chip) ? static_cast<bool>(chip.fallingEnd) : otherChipIsFalling(chip);
+}
+
 // Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
 // stack's tests pass and the chip's own answer is the cell's.
 inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
-    return cell.covers.hasAny() ? cell.canMatch(field) : cell.currentChip->canMatch();
+    return cell.covers.hasAny() ? cell.canMatch(field) : chipCanMatch(*cell.currentChip);
 }
 
 inline bool hasColour(const EngineCell* other, const EngineColor* color) {
@@ -184,7 +215,8 @@ bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const 
     return arm(middle, -1, 0) >= 2 && arm(middle, 1, 0) >= 2;
 }
 
-void MatchScanner::visit(int32_t row, int32_t column) {
+// Always inline: every shape visits its cells through it, a line of three three times.
+[[gnu::always_inline]] inline void MatchScanner::visit(int32_t row, int32_t column) {
     // A visited position holds a matching cell, inside the frame.
     EngineCell* cell = *field_.activeSlot(row, column);
     if (cell->matched)
@@ -323,6 +355,7 @@ void MatchScanner::fitShapeMemo() {
     memoRow_ = row;
     memoColumn_ = column;
     memoStride_ = stride;
+    memoOrigin_ = -(row * stride + column);
     shapeMemo_.assign(size, 0);
     memoColours_.assign(size, 0);
 }
@@ -359,13 +392,14 @@ void MatchScanner::forgetShapesAround(const EngineCell& cell) {
 void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     // A scan that ends before it can record a cell leaves the scanner as its empty batch would
     // but for the locks: outside a batch no cell is recorded, and the batch would only have
-    // cleared the best shape and the tint (scanTouchedCell clears those) and taken the locks,
-    // which every scan takes before it reads them (this one just before its lock test).
+    // cleared the best shape, none outside a batch, and the tint, which scanTouchedCell clears,
+    // and taken the locks, which every scan takes before it reads them (this one just before
+    // its lock test).
     Chip* chip = cell.currentChip;
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
     // and its entry stays unknown until the chip has landed, which touches the cell (a chip
     // that moves on instead clears the entry anyway).
-    if (chip && chip->isFalling())
+    if (chip && chipIsFalling(*chip))
         return;
     // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
     // the grid holds, never inside a temporary exchange, which tells the memo nothing.
@@ -522,6 +556,18 @@ void MatchScanner::takeOver(MatchGroup& target, MatchGroup& source) {
 }
 
 void MatchScanner::collectMatchedCells() {
+    // Cells of one group whose hit is queued at the tick it would take again (a group's cell
+    // scanned again in the tick the group formed) change nothing: no group to merge, no cell
+    // to add, and a hit at that tick stays as it is.
+    if (MatchGroup* group = matchedCells_.front()->match;
+        group && group->hitEvent &&
+        group->hitTimestamp == engine_.timestamp() + EngineConstants::MatchLockTime) {
+        bool same = true;
+        for (const EngineCell* cell : matchedCells_)
+            same = same && cell->match == group;
+        if (same)
+            return;
+    }
     for (EngineCell* cell : matchedCells_) {
         if (cell->match && !cell->match->touched) {
             cell->match->touched = true;

@@ -63,11 +63,11 @@ public:
     // The flow pass's scan of a touched active cell in a batch of its own, collected: skipped,
     // the batch opened and closed alone, while the memo knows that the colours around the
     // cell leave no room for a shape. A skipped scan leaves the scanner as its empty batch
-    // would, but for the locks, which every scan takes before it reads them. Inline: the flow
-    // pass skips most of its touched cells.
+    // would, but for the locks, which every scan takes before it reads them: outside a batch
+    // the best shape is none already (every batch ends by clearing it), so only the tint is
+    // cleared. Inline: the flow pass skips most of its touched cells.
     void scanTouchedCell(EngineCell& cell) {
         uint8_t& known = shapeMemo_[static_cast<size_t>(memoIndex(cell.row, cell.column))];
-        bestMatch_ = nullptr;
         has_tint_ = false;
         if (!known)
             scanUnknownCell(cell, known);
@@ -116,9 +116,9 @@ public:
     void forgetShapesAround(const EngineCell& cell);
 
 private:
+    // The frame's corner is folded into memoOrigin_: one multiply and two adds a look-up.
     int64_t memoIndex(int32_t row, int32_t column) const {
-        return (static_cast<int64_t>(row) - memoRow_) * memoStride_ +
-               (static_cast<int64_t>(column) - memoColumn_);
+        return static_cast<int64_t>(row) * memoStride_ + column + memoOrigin_;
     }
     // The scan of scanTouchedCell that the memo does not skip, with the memo's entry for the
     // cell. Out of line: most touched cells are skipped.
@@ -195,6 +195,8 @@ private:
     int64_t memoRow_ = 0;
     int64_t memoColumn_ = 0;
     int64_t memoStride_ = 0;
+    // The index of position (0, 0): -(memoRow_ * memoStride_ + memoColumn_).
+    int64_t memoOrigin_ = 0;
     // How many of the generation's cells are still free: every cell taken was free.
     int32_t freeCells_ = 0;
     // The element being built, released by the generation however it ends.

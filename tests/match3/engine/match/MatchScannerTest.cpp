@@ -325,6 +325,43 @@ TEST(MatchScannerTest, NewRunJoinsTwoPendingGroups) {
     board.releasePendingMatches();
 }
 
+TEST(MatchScannerTest, AGroupsCellScannedAgainInItsTickAddsOnlyWhatItReaches) {
+    // The row is collected through its first cell, then each case scans one more cell at the
+    // same tick: a cell whose shapes all lie in the group changes nothing, one whose column
+    // also matches adds that column.
+    struct Case {
+        int32_t row;
+        int32_t column;
+        const char* listener;
+        const char* members;
+    };
+    const Case cases[] = {
+        {0, 2, "", "0,0 0,1 0,2"},
+        {0, 1,
+         "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#1)\n"
+         "12 onMatchGroupCellAdded(MatchGroup#1, EngineCell#2)\n",
+         "0,0 0,1 0,2 1,1 2,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        AsciiBoard board(
+            "aaa\n"
+            "bab\n"
+            "bab\n");
+        collectAt(board, 0, 0);
+        MatchGroup* group = board.cell(0, 0)->match;
+        ASSERT_NE(group, nullptr);
+        const EventHitMatchGroup* hit = group->hitEvent;
+        board.listener.clear();
+        collectAt(board, c.row, c.column);
+        EXPECT_EQ(board.listener.text(), c.listener);
+        EXPECT_EQ(members(*group), c.members);
+        EXPECT_EQ(group->hitEvent, hit);
+        EXPECT_FALSE(group->touched);
+        board.releasePendingMatches();
+    }
+}
+
 // The cells of the board in a match group, row by row.
 std::string groupedCells(const AsciiBoard& board) {
     std::string out;
