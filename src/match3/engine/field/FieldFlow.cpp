@@ -390,7 +390,13 @@ void Field::validateQueuedCells() {
 
 // Inline into fallOnEdge, the one caller, through which every fall goes.
 [[gnu::always_inline]] inline void Field::doFall(Chip& chip, CellEdge& edge) {
-    const int32_t velocity = EdgeOutgoingVelocity(*this, edge);
+    // An edge without a producer whose keys were read in the stretch this fall ends (the
+    // latest; the chosen edge's were as it went into the tree) gives its kept velocity: its
+    // source still holds that chip at rest, so at this tick a read would give it again, and
+    // the reset a read makes was made by the first.
+    const int32_t velocity = !edge.generator() && edge.keysStretch == lastFlowStretch_
+                                 ? edge.keptVelocity
+                                 : EdgeOutgoingVelocity(*this, edge);
     chip.velocityBegin = velocity;
     chip.velocityEnd = velocity;
     chip.startFall(*this, *edge.target);
