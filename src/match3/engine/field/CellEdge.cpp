@@ -91,6 +91,16 @@ void CellEdge::setGenerator(IEdgeGenerator* generator) {
     ++revision;
     IEdgeGenerator* old = generator_;
     generator_ = generator;
+    // The source is set at Make and cleared only as the edge leaves its cells, before it lets go
+    // of its producer: the flag lets the count follow the producer either way.
+    if (producerWithSource_) {
+        --producersWithSource_;
+        producerWithSource_ = false;
+    }
+    if (generator && source) {
+        ++producersWithSource_;
+        producerWithSource_ = true;
+    }
     if (old)
         old->onDetachedFromEdge(*this);
     if (generator)

@@ -31,6 +31,9 @@ public:
     // once), leaves its cells' lists, is disposed or changes its generator: a reader that sees
     // the same count as before sees the same edges in the same lists.
     static uint64_t Revision();
+    // Whether an edge of any field has both a source cell and a producer (a pseudo generator
+    // hands on its source's chips; a generator's own edge has no source).
+    static bool AnyProducerWithSource() { return producersWithSource_ != 0; }
     // Unlinks the edge from both cells' lists and releases the graph's reference.
     void extract();
     // Per-turn reset of the flow solver's state of the edge.
@@ -95,6 +98,10 @@ private:
     IEdgeGenerator* generator_ = nullptr;
     CellEdge* waterLink_ = nullptr;
     bool linked_ = false;
+    // Whether the edge counts for AnyProducerWithSource: it took its producer with a source.
+    bool producerWithSource_ = false;
+
+    static inline uint64_t producersWithSource_ = 0;
 };
 
 }  // namespace match3

@@ -398,7 +398,13 @@ void Field::validateQueuedCells() {
 
 // Inline into fallOnEdge, the one caller, through which every fall goes.
 [[gnu::always_inline]] inline void Field::doFall(Chip& chip, CellEdge& edge) {
-    const int32_t velocity = EdgeOutgoingVelocity(*this, edge);
+    // An edge without a producer whose keys were read in the stretch this fall ends (the
+    // latest; the chosen edge's were as it went into the tree) gives its kept velocity: its
+    // source still holds that chip at rest, so at this tick a read would give it again, and
+    // the reset a read makes was made by the first.
+    const int32_t velocity = !edge.generator() && edge.keysStretch == lastFlowStretch_
+                                 ? edge.keptVelocity
+                                 : EdgeOutgoingVelocity(*this, edge);
     chip.velocityBegin = velocity;
     chip.velocityEnd = velocity;
     chip.startFall(*this, *edge.target);
@@ -441,6 +447,16 @@ void Field::fallOnEdge(CellEdge& edge) {
     if (!plain)
         return;
     flowStretch_ = stretch;
+    // The edges out of the two cells need reading again only if the rest of the stretch reads
+    // them: a put reads a ready edge's keys, a descent those of the tree's nodes. With both
+    // cells' counts at 0 the invalidations left no node of theirs. An edge without a producer
+    // is ready only while its source's chip is ready to fall, and no kind is while it falls:
+    // the target's chip falls until an event ends it, and the source takes a chip within the
+    // pass only by a fall. So with no producer on any edge with a source (a pseudo generator's
+    // edges), none of them is read before the stretch ends.
+    if (edge.source->readyOutgoingNodes == 0 && edge.target->readyOutgoingNodes == 0 &&
+        !CellEdge::AnyProducerWithSource())
+        return;
     for (CellEdge* e = edge.source->outgoingFirst; e; e = e->nextOutgoing)
         e->keysStretch = 0;
     for (CellEdge* e = edge.target->outgoingFirst; e; e = e->nextOutgoing)

@@ -217,4 +217,34 @@ TEST(PseudoGeneratorTest, EachCellBehindTheFrameCountsForOnePseudoGeneratorOnly)
     EXPECT_EQ(total, (Weights{2, 1, 1, 1, 1, 0, 0, 0}));
 }
 
+// The flow pass leaves the kept keys of a plain fall's edges standing only while no edge with a
+// source has a producer: the count follows every way an edge takes or loses one.
+TEST(PseudoGeneratorTest, AnEdgeWithASourceCountsAsAProducerWhileItHoldsOne) {
+    {
+        AsciiBoard board(Column);
+        board.field.rescanGenerators();
+        EXPECT_TRUE(CellEdge::AnyProducerWithSource()) << "the edge entering the frame";
+    }
+    EXPECT_FALSE(CellEdge::AnyProducerWithSource()) << "released with its field";
+    AsciiBoard board(".\n.\ngen 0,0 top\n");
+    EXPECT_FALSE(CellEdge::AnyProducerWithSource()) << "a generator's own edge has no source";
+    CellEdge* edge = board.cell(1, 0)->ingoingFirst;
+    ASSERT_NE(edge, nullptr);
+    ASSERT_NE(edge->source, nullptr);
+    PseudoGenerator* pseudo = PseudoGenerator::Make(*edge);
+    EXPECT_TRUE(CellEdge::AnyProducerWithSource());
+    pseudo->dispose();
+    EXPECT_FALSE(CellEdge::AnyProducerWithSource()) << "detached by its dispose";
+    GeneratorNode* node = board.field.generators.find(0, 0, Side::Top);
+    edge->setGenerator(node);
+    EXPECT_TRUE(CellEdge::AnyProducerWithSource());
+    edge->setGenerator(node);
+    edge->setGenerator(nullptr);
+    EXPECT_FALSE(CellEdge::AnyProducerWithSource()) << "counted once";
+    pseudo = PseudoGenerator::Make(*edge);
+    edge->extract();
+    EXPECT_FALSE(CellEdge::AnyProducerWithSource()) << "an edge leaving its cells lets go";
+    pseudo->dispose();
+}
+
 }  // namespace
