@@ -41,20 +41,23 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // Takes the cell's outgoing edges out of the ready-edge tree. Out of line: most invalidated
 // cells have none there, and their invalidation stays a short call. The count of the cell's
 // nodes is the sum of its edges' counts, and a node's twin leaves from the same cell: once the
-// count is 0, no edge left in the walk may hold a node, and the walk ends. The node of an exact
-// tree that `known` names is the one the descent for its edge would find: it goes without one.
+// count is 0, no edge left in the walk may hold a node, and the walk ends. In an exact tree
+// within a stretch an edge's node is the only one that compares equal to it, and it sits where
+// the descent for the edge ends; that descent reads no keys (every node's were read in the
+// stretch), so the node goes without it.
 [[gnu::noinline]] void removeReadyOutgoingEdges(Field::ReadyEdgeTree& tree, EngineCell& cell,
-                                                Field::ReadyEdgeTree::Node*& known) {
+                                                bool exact) {
     for (CellEdge* e = cell.outgoingFirst; e && cell.readyOutgoingNodes != 0; e = e->nextOutgoing) {
-        if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
+        if (e->type == &CellEdgeType::Generator)
             continue;
-        if (known && known->key == e) {
-            tree.removeNode(known);
-            known = nullptr;
+        if (exact && e->readyNodes > 0) {
+            tree.removeNode(e->readyNode);
             --e->readyNodes;
             --cell.readyOutgoingNodes;
             continue;
         }
+        if (!mayHoldReadyNode(cell, *e))
+            continue;
         CellEdge* removed = nullptr;
         if (tree.remove(e, &removed)) {
             --removed->readyNodes;
@@ -185,7 +188,7 @@ void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
     subchipFlow.invalidateCell(cell.subchipCell);
     if (cell.readyOutgoingNodes != 0)
-        removeReadyOutgoingEdges(strongEdges_, cell, exactChosenNode_);
+        removeReadyOutgoingEdges(strongEdges_, cell, readyTreeExact_ && flowStretch_ != 0);
 }
 
 // A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
@@ -235,7 +238,8 @@ void Field::addStrongEdge(CellEdge& edge) {
         readyTreeExact_ = false;
     }
     edge.blockTime = blockTime;
-    if (strongEdges_.put(&edge, true)) {
+    if (ReadyEdgeTree::Node* node = strongEdges_.insert(&edge, true)) {
+        edge.readyNode = node;
         ++edge.readyNodes;
         if (edge.source)
             ++edge.source->readyOutgoingNodes;
@@ -319,13 +323,11 @@ void Field::validateFlow() {
             validateCellFlow(*cell);
         }
         CellEdge* chosen = nullptr;
-        ReadyEdgeTree::Node* chosenNode = nullptr;
         for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
             CellEdge* e = node->key;
             if (e->target && e->order == e->target->reachType &&
                 (e->readyRound == flowRound_ || EdgeIsReadyToFall(*this, *e))) {
                 chosen = e;
-                chosenNode = node;
                 break;
             }
         }
@@ -337,9 +339,7 @@ void Field::validateFlow() {
         EngineCell* const source = chosen->source;
         EngineCell* const target = chosen->target;
         const uint64_t revision = CellEdge::Revision();
-        exactChosenNode_ = readyTreeExact_ ? chosenNode : nullptr;
         fallOnEdge(*chosen);
-        exactChosenNode_ = nullptr;
         if (flowStretch_ == 0 || revision != CellEdge::Revision() || !source ||
             source->readyOutgoingNodes != 0 || target->readyOutgoingNodes != 0)
             readyTreeExact_ = false;
