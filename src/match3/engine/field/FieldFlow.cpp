@@ -87,20 +87,30 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // Whether validating the cell, which a reach change above it is about to queue, would do
 // nothing: it is not queued, was touched already this pass (its touch at the pop would be a
 // no-op), lies over no fossil, holds a chip at full reach and is not blocked (it keeps that
-// reach, and a kept reach propagates nothing), and none of its outgoing edges leads into a
-// cell without a chip and without a lock (so none is ready to fall, and none goes into the
-// tree). A validation within the drain writes only its own cell's reach, the solver's records
-// of edges, the tree, the queue, the touches and the tapped fossils, and a chip's velocity
-// through a key read: none of what this reads, which therefore holds until the pop the queue
-// would have made. A cell left out may be asked again by a later reach change, with the same
-// answer; leaving it out keeps the order of every other pop.
+// reach, and a kept reach propagates nothing), and none of its outgoing edges is ready to fall.
+// An edge into a cell holding a chip or locked is not; nor is an edge without a producer into a
+// free cell when the cell's chip may not be sent (its lock, match or state: the source's part
+// of the test is then false). A validation within the drain writes only its own cell's reach,
+// the solver's records of edges, the tree, the queue, the touches and the tapped fossils, and a
+// chip's velocity through a key read: none of what this reads, which therefore holds until the
+// pop the queue would have made. A cell left out may be asked again by a later reach change,
+// with the same answer; leaving it out keeps the order of every other pop.
 [[gnu::always_inline]] inline bool ValidationWouldRepeat(const EngineCell& cell) {
     if (cell.queueIndex >= 0 || !cell.touched || cell.fossilLink || !cell.incomingChip ||
         cell.reachType != EngineCell::REACH_SELF || CellIsBlocked(cell))
         return false;
+    // Asked at the first edge into a free cell only.
+    int sends = -1;
     for (const CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
         const EngineCell* target = e->target;
-        if (target && !target->incomingChip && target->releaseTimestamp <= 0)
+        if (!target || target->incomingChip || target->releaseTimestamp > 0)
+            continue;
+        if (e->generator())
+            return false;
+        if (sends < 0)
+            sends = cell.releaseTimestamp <= 0 && cell.match == nullptr &&
+                    cell.incomingChip->isReadyToFall();
+        if (sends)
             return false;
     }
     return true;
@@ -224,7 +234,8 @@ void Field::addStrongEdge(CellEdge& edge) {
     // the velocity too, as within a stretch a second read gives the same values.
     readEdgeKeys(edge);
     if (edge.targetReachTimestampToken != now) {
-        edge.targetReachTimestamp = now + constants().ChipFallDragEq.sampleTime(edge.keptVelocity);
+        edge.targetReachTimestamp =
+            now + engine_.constants().ChipFallDragEq.sampleTime(edge.keptVelocity);
         edge.targetReachTimestampToken = now;
     }
     const Chip* leaving = edge.target->outgoingChip();
