@@ -77,6 +77,33 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return true;
 }
 
+// EdgeIsReadyToFall of an edge out of the cell being validated, whose blocking is known: the
+// cell's part of the test (CellIsReadyToSendChip, the same for each of its edges) is asked at
+// the first edge that reaches it, in `sends` (-1 until then). The parts are queries, so their
+// order does not change the answer.
+[[gnu::always_inline]] inline bool IsReadyToFallOutOf(Field& field, const CellEdge& edge,
+                                                      const EngineCell& cell, bool blocked,
+                                                      int& sends) {
+    const EngineCell* target = edge.target;
+    if (!target || target->incomingChip || target->releaseTimestamp > 0)
+        return false;
+    IEdgeGenerator* generator = edge.generator();
+    if (sends < 0)
+        sends = cell.incomingChip && cell.releaseTimestamp <= 0 && cell.match == nullptr &&
+                cell.incomingChip->isReadyToFall() && !blocked;
+    if (!sends && !generator)
+        return false;
+    if (!EdgeIsActive(field, edge))
+        return false;
+    if (!sends && !generator->willGenerate(field, const_cast<CellEdge&>(edge)))
+        return false;
+    if (CellIsBlocked(*target))
+        return false;
+    if (cell.active && !target->active)
+        return cell.currentChip && cell.currentChip->canLeaveActiveFrame();
+    return true;
+}
+
 // The read of readEdgeKeys, out of line: the tree's descents test at every node whether the
 // node's keys are read already, and that test alone stays in their loops.
 [[gnu::noinline]] void readOutgoingKeys(Field& field, CellEdge& edge) {
@@ -263,7 +290,8 @@ void Field::addStrongEdge(CellEdge& edge) {
     if (cell.fossilLink)
         tapFossil(cell);
     int32_t reach = EngineCell::REACH_NONE;
-    if (CellIsBlocked(cell)) {
+    const bool blocked = CellIsBlocked(cell);
+    if (blocked) {
         reach = EngineCell::REACH_NONE;
     } else if (cell.incomingChip) {
         reach = EngineCell::REACH_SELF;
@@ -288,8 +316,9 @@ void Field::addStrongEdge(CellEdge& edge) {
         }
         return;
     }
+    int sends = -1;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (EdgeIsReadyToFall(*this, *e))
+        if (IsReadyToFallOutOf(*this, *e, cell, blocked, sends))
             addStrongEdge(*e);
     }
 }
