@@ -24,10 +24,13 @@ public:
 
     // Inserts, or replaces the value of the node whose key compares equal (its key stays).
     // True when a node was added.
-    bool put(const K& key, const V& value) {
+    bool put(const K& key, const V& value) { return insert(key, value) != nullptr; }
+
+    // put, handing back the node it added, or null when it replaced a value.
+    Node* insert(const K& key, const V& value) {
         if (!root_) {
             root_ = Node::Make(nullptr, key, value);
-            return true;
+            return root_;
         }
         auto compare = keyOrder(key);
         Node* node = root_;
@@ -35,12 +38,12 @@ public:
             const int r = compare(node->key);
             if (r == 0) {
                 node->value = value;
-                return false;
+                return nullptr;
             }
             Node*& child = r < 0 ? node->left : node->right;
             if (!child) {
                 child = Node::Make(node, key, value);
-                return true;
+                return child;
             }
             node = child;
         }

@@ -123,6 +123,26 @@ TEST(RBTreeTest, RemoveCases) {
     EXPECT_EQ(tree.getRoot()->left->right->left, nullptr);
 }
 
+// insert hands back the node it added, the one a later find gives, or null when it replaced
+// the value of a node that compares equal (which keeps its key); the root counts as added.
+TEST(RBTreeTest, InsertHandsBackTheAddedNode) {
+    IntTree byTens([](const int& x, const int& y) { return compareInts(x / 10, y / 10); });
+    IntTree::Node* root = byTens.insert(50, "a");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root, byTens.getRoot());
+    IntTree::Node* low = byTens.insert(31, "b");
+    IntTree::Node* high = byTens.insert(72, "c");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(low, byTens.find(30));
+    EXPECT_EQ(high, byTens.find(79));
+    EXPECT_EQ(low->parent, root);
+    EXPECT_EQ(byTens.insert(35, "d"), nullptr);
+    EXPECT_EQ(low->getKey(), 31);
+    EXPECT_EQ(low->getValue(), "d");
+    EXPECT_EQ(keysForward(byTens), (std::vector<int>{31, 50, 72}));
+}
+
 // removeNode leaves the tree in the shape remove gives once its descent found the node: the
 // same node takes each place, whichever of the three unlinking cases applies.
 TEST(RBTreeTest, RemoveNodeUnlinksAsRemoveDoes) {

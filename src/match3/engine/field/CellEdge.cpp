@@ -40,6 +40,7 @@ CellEdge* CellEdge::Make(EngineCell* source, EngineCell* target, const CellEdgeT
     edge->targetReachTimestampToken = -1;
     edge->blockTime = 0;
     edge->readyNodes = 0;
+    edge->readyNode = nullptr;
     edge->keysStretch = 0;
     edge->readyRound = 0;
     edge->order = type.order * 10;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "match3/engine/field/CellEdgeType.h"
+#include "utils/RBNode.h"
 #include "utils/RefCount.h"
 
 namespace match3 {
@@ -82,6 +83,9 @@ public:
     // second one); kept by the flow solver, so that invalidating a cell skips the descent for
     // an edge the tree cannot hold.
     int32_t readyNodes = 0;
+    // The node the edge's last insertion into the ready-edge tree added: while the tree is
+    // exact, an edge with readyNodes > 0 has that node alone (Field::readyTreeExact_).
+    kestrel::RBNode<CellEdge*, bool>* readyNode = nullptr;
     // The outgoing velocity and priority as the flow solver last read them, valid for the
     // rest of the stretch of a pass numbered keysStretch (Field::readEdgeKeys).
     int32_t keptVelocity = 0;

@@ -5,6 +5,7 @@
 // same names answer through these. Every test is a query without side effects, so the order of
 // its parts does not change the answer: plain fields come before virtual calls.
 
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -86,8 +87,11 @@ namespace match3 {
     if (IEdgeGenerator* generator = edge.generator())
         return generator->getOutgoingVelocity(field);
     if (edge.source && edge.source->incomingChip) {
-        edge.source->incomingChip->resetVelocity(field);
-        return edge.source->incomingChip->velocityEnd;
+        Chip* chip = edge.source->incomingChip;
+        // Chip::resetVelocity, inline: the tree's descents read it for every edge they meet.
+        if (chip->fallEndTimestamp != 0 && chip->fallEndTimestamp < field.engine().timestamp())
+            chip->velocityBegin = chip->velocityEnd = 0;
+        return chip->velocityEnd;
     }
     return 0;
 }

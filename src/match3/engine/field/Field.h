@@ -661,8 +661,6 @@ private:
     // until a node's keys may have changed (see validateFlow). A descent for the edge of a
     // node then ends at that node.
     bool readyTreeExact_ = true;
-    // The chosen fall's node while the fall takes its source's edges out of an exact tree.
-    ReadyEdgeTree::Node* exactChosenNode_ = nullptr;
     // Empties the ready-edge tree, which is then exact.
     void clearReadyEdges();
 

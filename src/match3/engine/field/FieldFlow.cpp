@@ -41,20 +41,23 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // Takes the cell's outgoing edges out of the ready-edge tree. Out of line: most invalidated
 // cells have none there, and their invalidation stays a short call. The count of the cell's
 // nodes is the sum of its edges' counts, and a node's twin leaves from the same cell: once the
-// count is 0, no edge left in the walk may hold a node, and the walk ends. The node of an exact
-// tree that `known` names is the one the descent for its edge would find: it goes without one.
+// count is 0, no edge left in the walk may hold a node, and the walk ends. In an exact tree
+// within a stretch an edge's node is the only one that compares equal to it, and it sits where
+// the descent for the edge ends; that descent reads no keys (every node's were read in the
+// stretch), so the node goes without it.
 [[gnu::noinline]] void removeReadyOutgoingEdges(Field::ReadyEdgeTree& tree, EngineCell& cell,
-                                                Field::ReadyEdgeTree::Node*& known) {
+                                                bool exact) {
     for (CellEdge* e = cell.outgoingFirst; e && cell.readyOutgoingNodes != 0; e = e->nextOutgoing) {
-        if (e->type == &CellEdgeType::Generator || !mayHoldReadyNode(cell, *e))
+        if (e->type == &CellEdgeType::Generator)
             continue;
-        if (known && known->key == e) {
-            tree.removeNode(known);
-            known = nullptr;
+        if (exact && e->readyNodes > 0) {
+            tree.removeNode(e->readyNode);
             --e->readyNodes;
             --cell.readyOutgoingNodes;
             continue;
         }
+        if (!mayHoldReadyNode(cell, *e))
+            continue;
         CellEdge* removed = nullptr;
         if (tree.remove(e, &removed)) {
             --removed->readyNodes;
@@ -74,6 +77,33 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
     return true;
 }
 
+// EdgeIsReadyToFall of an edge out of the cell being validated, whose blocking is known: the
+// cell's part of the test (CellIsReadyToSendChip, the same for each of its edges) is asked at
+// the first edge that reaches it, in `sends` (-1 until then). The parts are queries, so their
+// order does not change the answer.
+[[gnu::always_inline]] inline bool IsReadyToFallOutOf(Field& field, const CellEdge& edge,
+                                                      const EngineCell& cell, bool blocked,
+                                                      int& sends) {
+    const EngineCell* target = edge.target;
+    if (!target || target->incomingChip || target->releaseTimestamp > 0)
+        return false;
+    IEdgeGenerator* generator = edge.generator();
+    if (sends < 0)
+        sends = cell.incomingChip && cell.releaseTimestamp <= 0 && cell.match == nullptr &&
+                cell.incomingChip->isReadyToFall() && !blocked;
+    if (!sends && !generator)
+        return false;
+    if (!EdgeIsActive(field, edge))
+        return false;
+    if (!sends && !generator->willGenerate(field, const_cast<CellEdge&>(edge)))
+        return false;
+    if (CellIsBlocked(*target))
+        return false;
+    if (cell.active && !target->active)
+        return cell.currentChip && cell.currentChip->canLeaveActiveFrame();
+    return true;
+}
+
 // The read of readEdgeKeys, out of line: the tree's descents test at every node whether the
 // node's keys are read already, and that test alone stays in their loops.
 [[gnu::noinline]] void readOutgoingKeys(Field& field, CellEdge& edge) {
@@ -84,20 +114,30 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // Whether validating the cell, which a reach change above it is about to queue, would do
 // nothing: it is not queued, was touched already this pass (its touch at the pop would be a
 // no-op), lies over no fossil, holds a chip at full reach and is not blocked (it keeps that
-// reach, and a kept reach propagates nothing), and none of its outgoing edges leads into a
-// cell without a chip and without a lock (so none is ready to fall, and none goes into the
-// tree). A validation within the drain writes only its own cell's reach, the solver's records
-// of edges, the tree, the queue, the touches and the tapped fossils, and a chip's velocity
-// through a key read: none of what this reads, which therefore holds until the pop the queue
-// would have made. A cell left out may be asked again by a later reach change, with the same
-// answer; leaving it out keeps the order of every other pop.
+// reach, and a kept reach propagates nothing), and none of its outgoing edges is ready to fall.
+// An edge into a cell holding a chip or locked is not; nor is an edge without a producer into a
+// free cell when the cell's chip may not be sent (its lock, match or state: the source's part
+// of the test is then false). A validation within the drain writes only its own cell's reach,
+// the solver's records of edges, the tree, the queue, the touches and the tapped fossils, and a
+// chip's velocity through a key read: none of what this reads, which therefore holds until the
+// pop the queue would have made. A cell left out may be asked again by a later reach change,
+// with the same answer; leaving it out keeps the order of every other pop.
 [[gnu::always_inline]] inline bool ValidationWouldRepeat(const EngineCell& cell) {
     if (cell.queueIndex >= 0 || !cell.touched || cell.fossilLink || !cell.incomingChip ||
         cell.reachType != EngineCell::REACH_SELF || CellIsBlocked(cell))
         return false;
+    // Asked at the first edge into a free cell only.
+    int sends = -1;
     for (const CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
         const EngineCell* target = e->target;
-        if (target && !target->incomingChip && target->releaseTimestamp <= 0)
+        if (!target || target->incomingChip || target->releaseTimestamp > 0)
+            continue;
+        if (e->generator())
+            return false;
+        if (sends < 0)
+            sends = cell.releaseTimestamp <= 0 && cell.match == nullptr &&
+                    cell.incomingChip->isReadyToFall();
+        if (sends)
             return false;
     }
     return true;
@@ -185,7 +225,7 @@ void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
     subchipFlow.invalidateCell(cell.subchipCell);
     if (cell.readyOutgoingNodes != 0)
-        removeReadyOutgoingEdges(strongEdges_, cell, exactChosenNode_);
+        removeReadyOutgoingEdges(strongEdges_, cell, readyTreeExact_ && flowStretch_ != 0);
 }
 
 // A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
@@ -221,7 +261,8 @@ void Field::addStrongEdge(CellEdge& edge) {
     // the velocity too, as within a stretch a second read gives the same values.
     readEdgeKeys(edge);
     if (edge.targetReachTimestampToken != now) {
-        edge.targetReachTimestamp = now + constants().ChipFallDragEq.sampleTime(edge.keptVelocity);
+        edge.targetReachTimestamp =
+            now + engine_.constants().ChipFallDragEq.sampleTime(edge.keptVelocity);
         edge.targetReachTimestampToken = now;
     }
     const Chip* leaving = edge.target->outgoingChip();
@@ -235,7 +276,8 @@ void Field::addStrongEdge(CellEdge& edge) {
         readyTreeExact_ = false;
     }
     edge.blockTime = blockTime;
-    if (strongEdges_.put(&edge, true)) {
+    if (ReadyEdgeTree::Node* node = strongEdges_.insert(&edge, true)) {
+        edge.readyNode = node;
         ++edge.readyNodes;
         if (edge.source)
             ++edge.source->readyOutgoingNodes;
@@ -248,7 +290,8 @@ void Field::addStrongEdge(CellEdge& edge) {
     if (cell.fossilLink)
         tapFossil(cell);
     int32_t reach = EngineCell::REACH_NONE;
-    if (CellIsBlocked(cell)) {
+    const bool blocked = CellIsBlocked(cell);
+    if (blocked) {
         reach = EngineCell::REACH_NONE;
     } else if (cell.incomingChip) {
         reach = EngineCell::REACH_SELF;
@@ -273,8 +316,9 @@ void Field::addStrongEdge(CellEdge& edge) {
         }
         return;
     }
+    int sends = -1;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (EdgeIsReadyToFall(*this, *e))
+        if (IsReadyToFallOutOf(*this, *e, cell, blocked, sends))
             addStrongEdge(*e);
     }
 }
@@ -319,13 +363,11 @@ void Field::validateFlow() {
             validateCellFlow(*cell);
         }
         CellEdge* chosen = nullptr;
-        ReadyEdgeTree::Node* chosenNode = nullptr;
         for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
             CellEdge* e = node->key;
             if (e->target && e->order == e->target->reachType &&
                 (e->readyRound == flowRound_ || EdgeIsReadyToFall(*this, *e))) {
                 chosen = e;
-                chosenNode = node;
                 break;
             }
         }
@@ -337,9 +379,7 @@ void Field::validateFlow() {
         EngineCell* const source = chosen->source;
         EngineCell* const target = chosen->target;
         const uint64_t revision = CellEdge::Revision();
-        exactChosenNode_ = readyTreeExact_ ? chosenNode : nullptr;
         fallOnEdge(*chosen);
-        exactChosenNode_ = nullptr;
         if (flowStretch_ == 0 || revision != CellEdge::Revision() || !source ||
             source->readyOutgoingNodes != 0 || target->readyOutgoingNodes != 0)
             readyTreeExact_ = false;
