@@ -89,8 +89,8 @@ public:
     static int32_t compareTuples(const ScoreTuple& a, const ScoreTuple& b);
 
     // A test switch: with it on, every search also does afresh the work it takes over from
-    // what it kept (from an earlier cell of the scan or an earlier search) and counts each
-    // answer that differs. Off in play.
+    // what it kept (an earlier cell of the scan or an earlier search) or skips (a plain chip's
+    // evaluation) and counts each answer that differs. Off in play.
     struct KeptWorkCheck {
         bool enabled = false;
         int64_t checks = 0;
