@@ -1,6 +1,7 @@
 #include "match3/engine/trigger/missile/MissileTargetSearch.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "match3/engine/Match3Engine.h"
@@ -8,6 +9,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/goal/TaskTypeID.h"
@@ -64,11 +66,24 @@ int32_t MissileTargetSearch::findMaxAquariumHits() const {
 
 void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
                                               EvalScoreBuilder& builder) {
+    const MissileLockQueries::CountedLocks counted(queries_);
+    scan(hitSource, builder, false);
+}
+
+// Inline: asked of every cell with content of a scan that leaves plain chips, and only there.
+inline bool MissileTargetSearch::HoldsPlainChipAlone(const EngineCell& cell) {
+    const Chip* chip = cell.incomingChip;
+    const SubchipCell* node = cell.subchipCell;
+    return chip && typeid(*chip) == typeid(NormalChip) && !cell.covers.top && !cell.tiles.top &&
+           cell.diamondReachType == 0 && !cell.fossilLink && !(node && node->incoming);
+}
+
+void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& builder,
+                               bool leavePlainChips) {
     MissileScanContext& x = context_;
     // A scan left open (a bot that did not clear it) would leave old layers behind.
     if (!x.evaluations.empty())
         clearScan();
-    const MissileLockQueries::CountedLocks counted(queries_);
     hitSource_ = &hitSource;
     x.hitSource = &hitSource;
     x.goalCounter = &field_.taskManager.counterAll();
@@ -125,6 +140,10 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     // Unless a rule of this scan scores cells without layers, such a cell's score is the blank
     // one with its lock count.
     scoredEvery_ = scorer_.scoresLayerlessCells();
+    // The road walk reads the blocks of the cells on the road, so with a road goal every cell
+    // is evaluated.
+    leavePlainChips = leavePlainChips && !scoredEvery_ && x.roadWalkGoalLevel <= 0;
+    leftPlainChips_ = leavePlainChips;
 
     // The cell is known before it is evaluated, so neighbours may flag it. A bare cell is
     // evaluated at once (nothing of the other cells enters its evaluation); the others wait
@@ -146,6 +165,11 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     x.hasAcceptingBank = false;
     const std::vector<EngineCell*>& cells = field_.activeCells;
     activeEvaluations_.resize(cells.size());
+    if (leavePlainChips) {
+        left_.assign(cells.size(), 0);
+        plainChipScore_.reset();
+        builder.beginClearSpace().withTargetChip().withTopLevels(0).buildTo(plainChipScore_);
+    }
     // A field without its grid (cleared) has no active cell either.
     const std::vector<EngineCell*>& grid = field_.activeGrid;
     const size_t positions = grid.size() == area ? area : 0;
@@ -179,6 +203,10 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
     }
     for (EngineCell* cell : contentCells_) {
         CellEvaluation* e = evaluationOf(*cell);
+        if (leavePlainChips && HoldsPlainChipAlone(*cell)) {
+            left_[static_cast<size_t>(cell->activeIndex)] = Left;
+            continue;
+        }
         evaluator_.evaluateCellContent(*cell, *e, e->selfNeighbourhood);
     }
     MissileRoadWalk::Walk(field_, x, queries_.locks().pendingFood);
@@ -196,12 +224,65 @@ void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
         return;
     }
     for (EngineCell* cell : contentCells_) {
+        if (leavePlainChips && left_[static_cast<size_t>(cell->activeIndex)])
+            continue;
         CellEvaluation* e = evaluationOf(*cell);
         if (e->topStack)
             scoreEvaluation(*e, builder);
         else
             e->score.targetedCount = e->targetedCount;
     }
+}
+
+void MissileTargetSearch::evaluateLeftCell(CellEvaluation& evaluation) {
+    left_[static_cast<size_t>(evaluation.cell->activeIndex)] = Evaluated;
+    evaluation.score.reset();
+    evaluator_.evaluateCellContent(*evaluation.cell, evaluation, evaluation.selfNeighbourhood);
+    if (evaluation.topStack)
+        scoreEvaluation(evaluation, builder_);
+    else
+        evaluation.score.targetedCount = evaluation.targetedCount;
+}
+
+bool MissileTargetSearch::scoreLeftCell(CellEvaluation& evaluation, const EvalScore* best) {
+    EngineCell& cell = *evaluation.cell;
+    const NormalChip& chip = static_cast<const NormalChip&>(*cell.incomingChip);
+    if (context_.goalCounter->countGoalsChip(&chip) > 0) {
+        evaluateLeftCell(evaluation);
+        return true;
+    }
+    // A plain chip answers false to every question of its layer but whether it takes the hit
+    // and its one level. Without a goal the chip's layer gets the rule of clearing space, with
+    // nothing above it, or no rule when the locks on the cell take that level; alone in a cell
+    // without covers, tiles, subchip, fossil or a diamond's reach, it meets none of the cell's
+    // rules (those of jam and energy cubes apply only when every cell is scored) and adds no
+    // flag another cell's rule reads. So the score is at most a clearing of space.
+    const bool below = best && best->tag > EvalScore::ScoreClearSpace;
+    if (below && !keptWorkCheck.enabled)
+        return false;
+    left_[static_cast<size_t>(cell.activeIndex)] = ScoredAlone;
+    const int32_t targeted = queries_.estimateTargeted(&cell);
+    EvalScore& score = evaluation.score;
+    if (chip.willAcceptHit(field_, *hitSource_) && chip.getLevels() > targeted)
+        score = plainChipScore_;
+    else
+        score.reset();
+    score.targetedCount = targeted;
+    if (keptWorkCheck.enabled) {
+        const EvalScore alone = score;
+        evaluateLeftCell(evaluation);
+        ++keptWorkCheck.checks;
+        if (!SameScore(alone, score) || (below && EvalScore::Compare(score, *best) >= 0))
+            ++keptWorkCheck.mismatches;
+    }
+    return true;
+}
+
+CellEvaluation* MissileTargetSearch::evaluatedCell(const EngineCell* cell) {
+    CellEvaluation* e = getCellEvaluation(cell);
+    if (e && leftPlainChips_ && left_[static_cast<size_t>(cell->activeIndex)] != Evaluated)
+        evaluateLeftCell(*e);
+    return e;
 }
 
 bool MissileTargetSearch::scoreReadsCell(const CellEvaluation& evaluation) const {
@@ -412,9 +493,16 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         //
         // Every active cell has its evaluation in the scan, which names the cell, in the order
         // of the active cells: the walk reads those alone.
+        //
+        // A plain chip the scan left scores at most a clearing of space unless it is a goal:
+        // once the best has a higher tag, it neither wins nor ties, so it takes no draw and
+        // needs no score (see scoreLeftCell).
         const EvalScore* bestScore = nullptr;
         EngineCell* bestCell = nullptr;
-        for (const CellEvaluation* e : activeEvaluations_) {
+        for (size_t place = 0; place < activeEvaluations_.size(); ++place) {
+            CellEvaluation* e = activeEvaluations_[place];
+            if (leftPlainChips_ && left_[place] == Left && !scoreLeftCell(*e, bestScore))
+                continue;
             // compareEvaluations, inline: it is asked for every cell of every search.
             const int32_t c = bestScore ? EvalScore::Compare(e->score, *bestScore) : 1;
             if (c < 0)
@@ -428,8 +516,10 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
             if (rng.nextInt(count) == 0)
                 chosen = e->cell;
         }
-        if (bestCell)
+        if (bestCell) {
+            evaluatedCell(bestCell);
             buildTuple(shape, *bestCell, *best);
+        }
         best_ = best;
         return chosen;
     }
@@ -473,12 +563,17 @@ MissileTargetSearch::Found MissileTargetSearch::findDirectTarget() {
 const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& hitSource,
                                                               int32_t type,
                                                               EngineCell* prevTarget) {
+    // The search books and releases no lock.
+    const MissileLockQueries::CountedLocks counted(queries_);
     const Match3EnginePreset* preset = field_.engine().preset();
     builder_.setMode(field_.getValeSplashPhase() != 0 ? EvalScoreBuilder::ModeValeSplash
                      : preset                         ? preset->scoreBuilderMode()
                                                       : EvalScoreBuilder::ModeAmbermoor);
     builder_.setUsesNeighbourhood(type == TYPE_NORMAL || type == TYPE_ALT_NORMAL);
-    scanTargetForSource(hitSource, builder_);
+    // Only the search for a single cell leaves plain chips to the walk: it alone reads scores
+    // cell by cell (see findBestTarget).
+    const Shape shape = shapeOf(type);
+    scan(hitSource, builder_, shape == Shape::Single);
     if (keptWorkCheck.enabled) {
         // The neighbour field the scan kept against one computed from this board.
         const FieldFrame& frame = field_.activeFrame;
@@ -523,8 +618,8 @@ const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& h
     if (prevTarget) {
         // Only a strictly higher tag replaces the current target. A previous target that
         // left the active frame has no score here, so the search chooses afresh.
-        if (const CellEvaluation* previous = getCellEvaluation(prevTarget)) {
-            const CellEvaluation* next = getCellEvaluation(targetCell);
+        if (const CellEvaluation* previous = evaluatedCell(prevTarget)) {
+            const CellEvaluation* next = evaluatedCell(targetCell);
             const int32_t nextTag = next ? next->score.tag : EvalScore::NoScore;
             if (previous->score.tag >= nextTag) {
                 clearScan();

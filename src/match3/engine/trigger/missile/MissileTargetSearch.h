@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match3/engine/trigger/missile/DistanceData.h"
+#include "match3/engine/trigger/missile/EvalScore.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
 #include "match3/engine/trigger/missile/MissileCellEvaluator.h"
 #include "match3/engine/trigger/missile/MissileDistance.h"
@@ -88,8 +89,8 @@ public:
     static int32_t compareTuples(const ScoreTuple& a, const ScoreTuple& b);
 
     // A test switch: with it on, every search also does afresh the work it takes over from
-    // what it kept (from an earlier cell of the scan or an earlier search) and counts each
-    // answer that differs. Off in play.
+    // what it kept (an earlier cell of the scan or an earlier search) or skips (a plain chip's
+    // evaluation) and counts each answer that differs. Off in play.
     struct KeptWorkCheck {
         bool enabled = false;
         int64_t checks = 0;
@@ -117,6 +118,18 @@ private:
         return context_.evaluations[positionOf(cell)];
     }
     static Shape shapeOf(int32_t type);
+    // The scan; with leavePlainChips, the cells HoldsPlainChipAlone takes are known but left
+    // unevaluated, unless a road goal or a rule scoring every cell needs them.
+    void scan(const HitSource& hitSource, EvalScoreBuilder& builder, bool leavePlainChips);
+    // A normal chip alone in its cell: no covers, tiles, subchip, fossil or diamond's reach.
+    static bool HoldsPlainChipAlone(const EngineCell& cell);
+    // Evaluates and scores a cell the scan left, as the scan would have.
+    void evaluateLeftCell(CellEvaluation& evaluation);
+    // Scores a cell the scan left, alone from its chip when that is no goal; false, leaving it
+    // unscored, when it surely scores below the best.
+    bool scoreLeftCell(CellEvaluation& evaluation, const EvalScore* best);
+    // The cell's evaluation, evaluated.
+    CellEvaluation* evaluatedCell(const EngineCell* cell);
     int32_t findMaxAquariumHits() const;
     EngineCell* findBestTarget(Shape shape);
     Found findDirectTarget();
@@ -161,6 +174,16 @@ private:
     // The evaluation of each active cell of the current scan, in the order of the field's
     // active cells.
     std::vector<CellEvaluation*> activeEvaluations_;
+    // What the scan left of each active cell, in the order of the active cells, when it left
+    // plain chips (leftPlainChips_): evaluated, left, or scored from its chip alone.
+    static constexpr uint8_t Evaluated = 0;
+    static constexpr uint8_t Left = 1;
+    static constexpr uint8_t ScoredAlone = 2;
+    std::vector<uint8_t> left_;
+    bool leftPlainChips_ = false;
+    // The score of a plain chip that takes the hit, without locks, in the builder's mode of the
+    // scan that left plain chips.
+    EvalScore plainChipScore_;
     // The active cells of the current scan that are not bare, kept between scans.
     std::vector<EngineCell*> contentCells_;
     // Whether the current scan scored every cell, layerless ones too.
