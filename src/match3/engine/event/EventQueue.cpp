@@ -7,15 +7,6 @@
 
 namespace match3 {
 
-namespace {
-
-// Out of line, so that a push with room in the array saves no registers for the reallocation.
-[[gnu::noinline]] void AppendGrowing(std::vector<EventNode*>& events, EventNode* node) {
-    events.push_back(node);
-}
-
-}  // namespace
-
 EventQueue::EventQueue() : nodes_(kestrel::FreeList<EventNode>::Immortal()) {}
 
 void EventQueue::initialize() {
@@ -24,23 +15,11 @@ void EventQueue::initialize() {
     order_ = 0;
 }
 
-[[gnu::always_inline]] inline void EventQueue::push(EventNode* node) {
-    if (events_.size() == events_.capacity()) [[unlikely]]
-        AppendGrowing(events_, node);
-    else
-        events_.push_back(node);
-    siftUp(node, events_.size() - 1);
+void EventQueue::appendGrowing(EventNode* node) {
+    events_.push_back(node);
 }
 
 void EventQueue::add(EventNode* node) {
-    node->queue_ = this;
-    node->queueOrder = order_++;
-    push(node);
-}
-
-void EventQueue::add(int32_t timestamp, Event* event) {
-    EventNode* node = nodes_.Take();
-    node->bind(timestamp, event);
     node->queue_ = this;
     node->queueOrder = order_++;
     push(node);

@@ -28,6 +28,7 @@ public:
     void initialize();
     void add(EventNode* node);
     // Queues the event at the tick through a node from the pool (as EventNode::Make then add).
+    // Inline: every timed event of the engine comes through it.
     void add(int32_t timestamp, Event* event);
     EventNode* getMin() const { return events_.empty() ? nullptr : events_.front(); }
     // Removes and returns the root; nullptr when empty.
@@ -62,6 +63,9 @@ private:
     void place(EventNode* node, size_t index);
     // Appends the node and sifts it up to its place.
     void push(EventNode* node);
+    // Out of line, so that a push with room in the array saves no registers for the
+    // reallocation.
+    [[gnu::noinline]] void appendGrowing(EventNode* node);
     // Takes the last node off the array and puts it in the root's place, sifted down.
     void popRoot();
     // Fills the empty root with the last node, taken off the array.
@@ -94,6 +98,22 @@ inline void EventQueue::place(EventNode* node, size_t index) {
         index = parent;
     }
     place(node, index);
+}
+
+[[gnu::always_inline]] inline void EventQueue::push(EventNode* node) {
+    if (events_.size() == events_.capacity()) [[unlikely]]
+        appendGrowing(node);
+    else
+        events_.push_back(node);
+    siftUp(node, events_.size() - 1);
+}
+
+[[gnu::always_inline]] inline void EventQueue::add(int32_t timestamp, Event* event) {
+    EventNode* node = nodes_.Take();
+    node->bind(timestamp, event);
+    node->queue_ = this;
+    node->queueOrder = order_++;
+    push(node);
 }
 
 [[gnu::always_inline]] inline void EventQueue::refillRoot(EventNode* last) {
