@@ -265,7 +265,9 @@ int32_t Match3Engine::processEventsUpTo(int32_t targetTimestamp) {
         EventNode* first = queue_->getMin();
         if (!first)
             return EventLoopEmpty;
-        const bool simulation = queue_->hasSimulationEvents();
+        // The root is nearly always a simulation event, which answers without the scan.
+        const bool simulation = (first->event() && first->event()->isSimulationEvent()) ||
+                                queue_->hasSimulationEvents();
         if (first->timestamp >= targetTimestamp)
             return simulation ? EventLoopHasMore : EventLoopHasNonSimulationEvents;
         if (!simulation)
