@@ -453,41 +453,62 @@ void Field::touchAround(int32_t r, int32_t c) {
         TouchAround<true, false>(*this, neighbourMark_, touched_, r, c);
 }
 
-// One call for the nodes. On a field without a magnet or receiver cover a touch validates
-// nothing, so nothing in the loop changes the frame, the grid or the mark: they are read once,
-// and when the subchip layer's frame, where every node lies, lies within the active frame, no
-// node's position is tested against it. With such a cover each touch is touchAround's, reading
-// them again after the validations before it.
+// The touches around the nodes that forEach hands out in turn, on a field without a magnet or
+// receiver cover: a touch validates nothing, so nothing in the loop changes the frame, the grid
+// or the mark, and they are read once; when the subchip layer's frame, where every node lies,
+// lies within the active frame, no node's position is tested against it.
+template <typename ForEachNode>
+void Field::touchAroundEachNode(ForEachNode forEach) {
+    const FieldFrame frame = activeFrame;
+    EngineCell* const* grid = activeGrid.data();
+    const uint64_t mark = neighbourMark_;
+    const auto touch = [this, mark](EngineCell* cell) {
+        TouchNeighbour<true, false>(*this, mark, touched_, cell);
+    };
+    const SubchipFlowController& layer = subchipFlow;
+    if (frame.contains(layer.baseRow(), layer.baseColumn()) &&
+        frame.contains(layer.baseRow() + layer.rows() - 1,
+                       layer.baseColumn() + layer.columns() - 1)) {
+        forEach([&](const SubchipCell* node) {
+            ForAroundInFrame(frame, grid, node->row(), node->column(), touch);
+        });
+    } else {
+        forEach([&](const SubchipCell* node) {
+            ForAround(*this, frame, grid, node->row(), node->column(), touch);
+        });
+    }
+    resetTouchedNeighbours();
+}
+
+// One call for the nodes. With a magnet or receiver cover each touch is touchAround's, reading
+// the frame, the grid and the mark again after the validations before it.
 void Field::touchAroundNodes(std::vector<SubchipCell*>& nodes) {
     if (anyNeighbourCoverMade()) {
         for (SubchipCell* node : nodes) {
             node->touched = false;
             touchAround(node->row(), node->column());
         }
+        resetTouchedNeighbours();
     } else {
-        const FieldFrame frame = activeFrame;
-        EngineCell* const* grid = activeGrid.data();
-        const uint64_t mark = neighbourMark_;
-        const auto touch = [this, mark](EngineCell* cell) {
-            TouchNeighbour<true, false>(*this, mark, touched_, cell);
-        };
-        const SubchipFlowController& layer = subchipFlow;
-        if (frame.contains(layer.baseRow(), layer.baseColumn()) &&
-            frame.contains(layer.baseRow() + layer.rows() - 1,
-                           layer.baseColumn() + layer.columns() - 1)) {
+        touchAroundEachNode([&nodes](auto touchAroundNode) {
             for (SubchipCell* node : nodes) {
                 node->touched = false;
-                ForAroundInFrame(frame, grid, node->row(), node->column(), touch);
+                touchAroundNode(node);
             }
-        } else {
-            for (SubchipCell* node : nodes) {
-                node->touched = false;
-                ForAround(*this, frame, grid, node->row(), node->column(), touch);
-            }
-        }
+        });
     }
-    resetTouchedNeighbours();
     nodes.clear();
+}
+
+// The list's nodes, taken straight from it: each leaves the list (queueIndex -1) as it is
+// handed out, and none is marked touched (only a pass with a subchip marks its nodes).
+void Field::touchAroundNodes(SubcellNumberSet& nodes) {
+    touchAroundEachNode([&nodes](auto touchAroundNode) {
+        nodes.takeDescending([&touchAroundNode](SubchipCell* node) {
+            node->queueIndex = -1;
+            touchAroundNode(node);
+        });
+    });
 }
 
 // A pass's own touches need no list: the marks are reset by stepping the mark, and the pass

@@ -362,12 +362,11 @@ TEST(SubchipFlowTest, TheNumberSetHandsItsNodesOutFromTheHighestNumberDownEachOn
     set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
     EXPECT_TRUE(taken.empty()) << "taking empties the set";
 
-    EXPECT_TRUE(set.add(70, &nodes[0]));
+    EXPECT_TRUE(set.add(70, &nodes[0])) << "a number taken out is free again";
     EXPECT_TRUE(set.add(5000, &nodes[2]));
-    set.clear();
+    EXPECT_TRUE(set.add(9000, &nodes[3])) << "beyond the room so far";
     set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
-    EXPECT_TRUE(taken.empty()) << "a clear empties the set";
-    EXPECT_TRUE(set.add(70, &nodes[1]));
+    EXPECT_EQ(taken, (std::vector<SubchipCell*>{&nodes[3], &nodes[2], &nodes[0]}));
 }
 
 TEST(SubchipFlowTest, AFrameChangeWhileACubeFallsIsAnInternalError) {
