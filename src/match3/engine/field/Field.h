@@ -241,6 +241,8 @@ public:
     // The same for the nodes of the subchip layer's list from the highest number down, on a
     // field without a magnet or receiver cover; the list is emptied.
     void touchAroundNodes(SubcellNumberSet& nodes);
+    // The cells the next pass scans first, in that order: the touches listed since the last.
+    const std::vector<EngineCell*>& touchedCells() const { return touched_; }
     // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
     // taken from the last to the first and each one uncovered is collected.
     void tapFossil(const EngineCell& cell);

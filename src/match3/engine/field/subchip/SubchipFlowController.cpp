@@ -245,18 +245,23 @@ void SubchipFlowController::noteSubchip() {
 // The heap gives out its highest topological number first; with no two numbers equal, and none
 // changed while the nodes waited (see queuePending), that order is the descending order of the
 // numbers whatever order the nodes came in, the order the list hands them out. A number held
-// twice, or none (cells not numbered yet), sends the nodes to the heap as they come (see list),
-// which takes equal numbers in the order they came. The pass runs with a node listed or queued
-// (see fall). Each node comes out once and no node is touched in that case, so the touch marks
-// are left out. Without a magnet or receiver cover a touch around a node calls nothing, so no
+// twice, or none (cells not numbered yet), sends the nodes to the heap in the order they came
+// (see list), which orders them as their own adds would have. The pass runs with a node listed or
+// queued (see fall). Each node comes out once and no node is touched in that case, so the touch
+// marks are left out. Without a magnet or receiver cover a touch around a node calls nothing, so no
 // node is listed while the field's touches take the list's nodes out one by one.
 void SubchipFlowController::touchPendingInTopoOrder() {
+    if (listedCount_ != 0 && !field_.anyNeighbourCoverMade()) {
+        listedCount_ = 0;
+        field_.touchAroundNodes(listed_);
+        return;
+    }
+    touchQueuedInTopoOrder();
+}
+
+void SubchipFlowController::touchQueuedInTopoOrder() {
     if (listedCount_ != 0) {
         listedCount_ = 0;
-        if (!field_.anyNeighbourCoverMade()) {
-            field_.touchAroundNodes(listed_);
-            return;
-        }
         listed_.takeDescending([this](SubchipCell* node) {
             node->queueIndex = -1;
             touched_.push_back(node);
@@ -367,11 +372,6 @@ void SubchipFlowController::touch(SubchipCell& cell) {
 }
 
 void SubchipFlowController::runPass() {
-    // Until a node takes a subchip every node's reach stays none (see anySubchip_).
-    if (!anySubchip_) {
-        touchPendingInTopoOrder();
-        return;
-    }
     activeEdges_.clear();
     usedEdges_.clear();
     for (;;) {

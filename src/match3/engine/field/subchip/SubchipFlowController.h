@@ -65,8 +65,13 @@ public:
     // then finds no cell holding the field's mark: the field reset them just before the pass,
     // and only passes touch.
     void fall() {
-        if (hasInvalidatedCells())
+        if (!hasInvalidatedCells())
+            return;
+        // Until a node takes a subchip every node's reach stays none (see anySubchip_).
+        if (anySubchip_)
             runPass();
+        else
+            touchPendingInTopoOrder();
     }
 
     // A node took a subchip (SubchipCell::setIncoming).
@@ -84,7 +89,7 @@ public:
     int32_t columns() const { return columns_; }
 
 private:
-    // fall with a node listed or queued.
+    // fall with a node queued after a node took a subchip.
     void runPass();
     void validateCell(SubchipCell& cell);
     bool isReadyToFall(const SubchipEdge& edge);
@@ -115,6 +120,9 @@ private:
     void clearQueue();
     void queuePending();
     void touchPendingInTopoOrder();
+    // touchPendingInTopoOrder through the heap's order, or with a magnet or receiver cover.
+    // Out of line, so that the other case goes straight to the field's touches.
+    [[gnu::noinline]] void touchQueuedInTopoOrder();
 
     Field& field_;
     int32_t baseRow_ = 0;
