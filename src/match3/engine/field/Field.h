@@ -239,6 +239,11 @@ public:
     // The subchip pass's touches: touchAround at each node's position in turn (taking the
     // node's touch mark off), then resetTouchedNeighbours; the list is emptied.
     void touchAroundNodes(std::vector<SubchipCell*>& nodes);
+    // The same for the nodes of the subchip layer's list from the highest number down, on a
+    // field without a magnet or receiver cover; the list is emptied.
+    void touchAroundNodes(SubcellNumberSet& nodes);
+    // The cells the next pass scans first, in that order: the touches listed since the last.
+    const std::vector<EngineCell*>& touchedCells() const { return touched_; }
     // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
     // taken from the last to the first and each one uncovered is collected.
     void tapFossil(const EngineCell& cell);
@@ -672,6 +677,10 @@ private:
     int32_t compareReadEdges(const CellEdge& a, const CellEdge& b) const;
     // touchAround without listing the touches: a pass's own, which it does not scan.
     void touchAroundUnlisted(int32_t row, int32_t column);
+    // touchAroundNodes without a magnet or receiver cover: forEach(touchAroundNode) hands
+    // touchAroundNode each node in turn.
+    template <typename ForEachNode>
+    void touchAroundEachNode(ForEachNode forEach);
 };
 
 // Inline: the ready-edge tree compares at every step of a descent.

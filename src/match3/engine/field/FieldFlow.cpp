@@ -159,15 +159,12 @@ void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list,
 }
 
 // Hands the active cell at a position inside the frame and then those below, right, above and
-// left of it to touch: each neighbour there is one stride away in the active grid, whose slot of
-// the frame's first position is grid. Inline in the loops that call it for every node.
+// left of it to touch: each neighbour there is one stride away in the active grid, where at is
+// the position's slot. Inline in the loops that call it for every node.
 template <typename Touch>
-[[gnu::always_inline]] inline void ForAroundInFrame(const FieldFrame& frame,
-                                                    EngineCell* const* grid, int32_t r, int32_t c,
-                                                    Touch touch) {
+[[gnu::always_inline]] inline void ForAroundSlot(const FieldFrame& frame, EngineCell* const* at,
+                                                 int32_t r, int32_t c, Touch touch) {
     const int64_t columns = frame.columns();
-    EngineCell* const* at = grid + (static_cast<int64_t>(r) - frame.minRow) * columns +
-                            (static_cast<int64_t>(c) - frame.minColumn);
     const auto next = [&touch](EngineCell* cell) {
         if (cell)
             touch(cell);
@@ -183,12 +180,17 @@ template <typename Touch>
         next(at[-1]);
 }
 
-// The same for any position: one outside the frame looks each cell up, in the same order.
+// The same for any position: one outside the frame looks each cell up, in the same order. The
+// grid's slot of the frame's first position is grid.
 template <typename Touch>
-void ForAround(const Field& field, const FieldFrame& frame, EngineCell* const* grid, int32_t r,
-               int32_t c, Touch touch) {
+[[gnu::always_inline]] inline void ForAround(const Field& field, const FieldFrame& frame,
+                                             EngineCell* const* grid, int32_t r, int32_t c,
+                                             Touch touch) {
     if (frame.contains(r, c)) {
-        ForAroundInFrame(frame, grid, r, c, touch);
+        ForAroundSlot(frame,
+                      grid + (static_cast<int64_t>(r) - frame.minRow) * frame.columns() +
+                          (static_cast<int64_t>(c) - frame.minColumn),
+                      r, c, touch);
         return;
     }
     const auto next = [&field, &touch](int32_t row, int32_t column) {
@@ -208,6 +210,15 @@ void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, in
     ForAround(field, field.activeFrame, field.activeGrid.data(), r, c, [&](EngineCell* cell) {
         TouchNeighbour<Listed, Validates>(field, mark, list, cell);
     });
+}
+
+// A listed touch around a subchip node of a layer whose frame is not the active frame, which
+// validates nothing. Out of line: the loops over the nodes call it only then.
+[[gnu::noinline]] void TouchAroundListedAnywhere(Field& field, uint64_t mark,
+                                                 std::vector<EngineCell*>& list,
+                                                 const SubchipCell& node) {
+    ForAround(field, field.activeFrame, field.activeGrid.data(), node.row(), node.column(),
+              [&](EngineCell* cell) { TouchNeighbour<true, false>(field, mark, list, cell); });
 }
 
 }  // namespace
@@ -517,41 +528,62 @@ void Field::touchAround(int32_t r, int32_t c) {
         TouchAround<true, false>(*this, neighbourMark_, touched_, r, c);
 }
 
-// One call for the nodes. On a field without a magnet or receiver cover a touch validates
-// nothing, so nothing in the loop changes the frame, the grid or the mark: they are read once,
-// and when the subchip layer's frame, where every node lies, lies within the active frame, no
-// node's position is tested against it. With such a cover each touch is touchAround's, reading
-// them again after the validations before it.
+// The touches around the nodes that forEach hands out in turn, on a field without a magnet or
+// receiver cover: a touch validates nothing, so nothing in the loop changes the frame, the grid
+// or the mark, and they are read once. When the subchip layer's frame, where every node lies,
+// is the active frame, a node's slot in the layer is its position's slot in the active grid.
+template <typename ForEachNode>
+void Field::touchAroundEachNode(ForEachNode forEach) {
+    const FieldFrame frame = activeFrame;
+    const uint64_t mark = neighbourMark_;
+    const SubchipFlowController& layer = subchipFlow;
+    if (!frame.isEmpty() && layer.baseRow() == frame.minRow &&
+        layer.baseColumn() == frame.minColumn && layer.rows() == frame.rows() &&
+        layer.columns() == frame.columns()) {
+        EngineCell* const* grid = activeGrid.data();
+        const auto touch = [this, mark](EngineCell* cell) {
+            TouchNeighbour<true, false>(*this, mark, touched_, cell);
+        };
+        forEach([&](const SubchipCell* node) {
+            ForAroundSlot(frame, grid + node->slot(), node->row(), node->column(), touch);
+        });
+    } else {
+        forEach([&](const SubchipCell* node) {
+            TouchAroundListedAnywhere(*this, mark, touched_, *node);
+        });
+    }
+    resetTouchedNeighbours();
+}
+
+// One call for the nodes. With a magnet or receiver cover each touch is touchAround's, reading
+// the frame, the grid and the mark again after the validations before it.
 void Field::touchAroundNodes(std::vector<SubchipCell*>& nodes) {
     if (anyNeighbourCoverMade()) {
         for (SubchipCell* node : nodes) {
             node->touched = false;
             touchAround(node->row(), node->column());
         }
+        resetTouchedNeighbours();
     } else {
-        const FieldFrame frame = activeFrame;
-        EngineCell* const* grid = activeGrid.data();
-        const uint64_t mark = neighbourMark_;
-        const auto touch = [this, mark](EngineCell* cell) {
-            TouchNeighbour<true, false>(*this, mark, touched_, cell);
-        };
-        const SubchipFlowController& layer = subchipFlow;
-        if (frame.contains(layer.baseRow(), layer.baseColumn()) &&
-            frame.contains(layer.baseRow() + layer.rows() - 1,
-                           layer.baseColumn() + layer.columns() - 1)) {
+        touchAroundEachNode([&nodes](auto touchAroundNode) {
             for (SubchipCell* node : nodes) {
                 node->touched = false;
-                ForAroundInFrame(frame, grid, node->row(), node->column(), touch);
+                touchAroundNode(node);
             }
-        } else {
-            for (SubchipCell* node : nodes) {
-                node->touched = false;
-                ForAround(*this, frame, grid, node->row(), node->column(), touch);
-            }
-        }
+        });
     }
-    resetTouchedNeighbours();
     nodes.clear();
+}
+
+// The list's nodes, taken straight from it: each leaves the list (queueIndex -1) as it is
+// handed out, and none is marked touched (only a pass with a subchip marks its nodes).
+void Field::touchAroundNodes(SubcellNumberSet& nodes) {
+    touchAroundEachNode([&nodes](auto touchAroundNode) {
+        nodes.takeDescending([&touchAroundNode](SubchipCell* node) {
+            node->queueIndex = -1;
+            touchAroundNode(node);
+        });
+    });
 }
 
 // A pass's own touches need no list: the marks are reset by stepping the mark, and the pass

@@ -24,10 +24,11 @@ using SubcellFlowQueue = TopoOrderQueue<SubchipCell, SubcellTopoOrder>;
 // a number, costs a few steps a node however large the field.
 class SubcellNumberSet {
 public:
-    // False, with the set unchanged, when a node with the number is in it already.
+    // False, with the set unchanged, when a node with the number is in it already. A number
+    // beyond the room takes the add out of line, so that the inline one calls nothing.
     bool add(size_t number, SubchipCell* node) {
-        if (number / 64 >= bits_.size())
-            grow(number);
+        if (number >= nodes_.size())
+            return addGrowing(number, node);
         uint64_t& word = bits_[number / 64];
         const uint64_t bit = uint64_t{1} << (number % 64);
         if (word & bit)
@@ -54,11 +55,10 @@ public:
             }
         }
     }
-    void clear();
 
 private:
-    // Room for the number and the rest of its word.
-    void grow(size_t number);
+    // Makes room for the number and the rest of its word, then adds.
+    bool addGrowing(size_t number, SubchipCell* node);
 
     std::vector<uint64_t> bits_;
     std::vector<uint64_t> groups_;

@@ -13,6 +13,8 @@ SubchipCell* SubchipCell::Make(SubchipFlowController* owner, int32_t row, int32_
     node->owner = owner;
     node->row_ = row;
     node->column_ = column;
+    node->slot_ =
+        owner ? (row - owner->baseRow()) * owner->columns() + (column - owner->baseColumn()) : -1;
     node->fieldCell = nullptr;
     node->incoming = node->outgoing = nullptr;
     node->incomingEdge = node->outgoingEdge = nullptr;

@@ -23,6 +23,7 @@ public:
     static constexpr int32_t REACH_TYPE_STRONG = 2;
     static constexpr int32_t REACH_TYPE_SELF = 2000;
 
+    // The owner's frame is the one the node is made for.
     static SubchipCell* Make(SubchipFlowController* owner, int32_t row, int32_t column);
 
     // Binds the node to the field cell (none for a hole); the cell's subchip becomes the
@@ -47,6 +48,9 @@ public:
     void incomingChipBeginFall();
     int32_t row() const { return row_; }
     int32_t column() const { return column_; }
+    // The node's place in its owner's cells(), row by row over the owner's frame (-1 without
+    // an owner).
+    int32_t slot() const { return slot_; }
 
     SubchipFlowController* owner = nullptr;
     EngineCell* fieldCell = nullptr;
@@ -63,6 +67,7 @@ public:
 private:
     int32_t row_ = 0;
     int32_t column_ = 0;
+    int32_t slot_ = -1;
 };
 
 }  // namespace match3

@@ -205,22 +205,33 @@ void SubchipFlowController::clearQueue() {
 }
 
 void SubchipFlowController::clearPending() {
-    for (SubchipCell* node : pending_)
-        node->queueIndex = -1;
-    pending_.clear();
-    pendingByNumber_.clear();
-    pendingShareNumber_ = false;
+    listed_.takeDescending([](SubchipCell* node) { node->queueIndex = -1; });
+    listedCount_ = 0;
 }
 
-// The listed nodes go into the heap in the order they came, reading the topological numbers
-// their own adds would have read: the field renumbers its cells only after calling
-// beforeRenumbering, which brings them here first. The heap ends up as it would have been.
+// The listed nodes go into the heap in the order they came (their queueIndex), reading the
+// topological numbers their own adds would have read: the field renumbers its cells only after
+// calling beforeRenumbering, which brings them here first. The heap ends up as it would have
+// been.
 void SubchipFlowController::queuePending() {
-    for (SubchipCell* node : pending_)
+    if (listedCount_ == 0)
+        return;
+    arrivals_.assign(static_cast<size_t>(listedCount_), nullptr);
+    listed_.takeDescending([this](SubchipCell* node) {
+        arrivals_[static_cast<size_t>(node->queueIndex)] = node;
         node->queueIndex = -1;
-    for (SubchipCell* node : pending_)
+    });
+    listedCount_ = 0;
+    for (SubchipCell* node : arrivals_)
         queue_.add(node);
-    clearPending();
+    arrivals_.clear();
+}
+
+// From here on the heap takes the nodes, the later ones too (invalidateCell, enqueue), in the
+// order they come: the adds it would have had if it had taken every node.
+void SubchipFlowController::queueListedWith(SubchipCell& cell) {
+    queuePending();
+    queue_.add(&cell);
 }
 
 void SubchipFlowController::noteSubchip() {
@@ -237,22 +248,28 @@ void SubchipFlowController::noteSubchip() {
 //
 // The heap gives out its highest topological number first; with no two numbers equal, and none
 // changed while the nodes waited (see queuePending), that order is the descending order of the
-// numbers whatever order the nodes came in, the order the numbers' set hands them out. Equal
-// numbers (cells not numbered yet) leave the order to the heap, which takes the nodes in the
-// order they came. The pass runs with a node listed or queued (see fall). Each node comes out once
-// (the set holds every listed node when no two share a number, and nothing queues a node before the
-// touches), so the touch marks are left out.
+// numbers whatever order the nodes came in, the order the list hands them out. A number held
+// twice, or none (cells not numbered yet), sends the nodes to the heap in the order they came
+// (see list), which orders them as their own adds would have. The pass runs with a node listed or
+// queued (see fall). Each node comes out once and no node is touched in that case, so the touch
+// marks are left out. Without a magnet or receiver cover a touch around a node calls nothing, so no
+// node is listed while the field's touches take the list's nodes out one by one.
 void SubchipFlowController::touchPendingInTopoOrder() {
-    if (!pending_.empty()) {
-        if (pendingShareNumber_) {
-            queuePending();
-        } else {
-            pending_.clear();
-            pendingByNumber_.takeDescending([this](SubchipCell* node) {
-                node->queueIndex = -1;
-                touched_.push_back(node);
-            });
-        }
+    if (listedCount_ != 0 && !field_.anyNeighbourCoverMade()) {
+        listedCount_ = 0;
+        field_.touchAroundNodes(listed_);
+        return;
+    }
+    touchQueuedInTopoOrder();
+}
+
+void SubchipFlowController::touchQueuedInTopoOrder() {
+    if (listedCount_ != 0) {
+        listedCount_ = 0;
+        listed_.takeDescending([this](SubchipCell* node) {
+            node->queueIndex = -1;
+            touched_.push_back(node);
+        });
     }
     while (SubchipCell* cell = queue_.removeMin())
         touched_.push_back(cell);
@@ -359,11 +376,6 @@ void SubchipFlowController::touch(SubchipCell& cell) {
 }
 
 void SubchipFlowController::runPass() {
-    // Until a node takes a subchip every node's reach stays none (see anySubchip_).
-    if (!anySubchip_) {
-        touchPendingInTopoOrder();
-        return;
-    }
     activeEdges_.clear();
     usedEdges_.clear();
     for (;;) {

@@ -54,7 +54,7 @@ public:
         }
         list(*cell);
     }
-    bool hasInvalidatedCells() const { return !queue_.isEmpty() || !pending_.empty(); }
+    bool hasInvalidatedCells() const { return !queue_.isEmpty() || listedCount_ != 0; }
     // Holds the node for the time (from now); a later release tick replaces an earlier one.
     void lockCell(SubchipCell& cell, int32_t time);
     void unlockCell(SubchipCell& cell);
@@ -65,8 +65,13 @@ public:
     // then finds no cell holding the field's mark: the field reset them just before the pass,
     // and only passes touch.
     void fall() {
-        if (hasInvalidatedCells())
+        if (!hasInvalidatedCells())
+            return;
+        // Until a node takes a subchip every node's reach stays none (see anySubchip_).
+        if (anySubchip_)
             runPass();
+        else
+            touchPendingInTopoOrder();
     }
 
     // A node took a subchip (SubchipCell::setIncoming).
@@ -84,7 +89,7 @@ public:
     int32_t columns() const { return columns_; }
 
 private:
-    // fall with a node listed or queued.
+    // fall with a node queued after a node took a subchip.
     void runPass();
     void validateCell(SubchipCell& cell);
     bool isReadyToFall(const SubchipEdge& edge);
@@ -93,16 +98,21 @@ private:
     void fallOnEdge(SubchipEdge& edge);
     void touch(SubchipCell& cell);
     void enqueue(SubchipCell& cell);
-    // Lists the node once; its place in the list is its queueIndex.
+    // Lists the node once, by its field cell's number; its queueIndex is its place in the
+    // order the nodes came. A node whose number is held already, or that has none, goes to the
+    // heap with every listed one (queueListedWith).
     void list(SubchipCell& cell) {
         if (cell.queueIndex >= 0)
             return;
-        cell.queueIndex = static_cast<int32_t>(pending_.size());
-        pending_.push_back(&cell);
         const int32_t number = cell.fieldCell->topoOrder;
-        if (number < 0 || !pendingByNumber_.add(static_cast<size_t>(number), &cell))
-            pendingShareNumber_ = true;
+        if (number < 0 || !listed_.add(static_cast<size_t>(number), &cell)) {
+            queueListedWith(cell);
+            return;
+        }
+        cell.queueIndex = listedCount_++;
     }
+    // The listed nodes, then the node, go into the heap: what their adds would have made.
+    void queueListedWith(SubchipCell& cell);
     // invalidateCell while the heap takes the nodes.
     void invalidateQueued(SubchipCell& cell);
     // Empties the list.
@@ -110,6 +120,9 @@ private:
     void clearQueue();
     void queuePending();
     void touchPendingInTopoOrder();
+    // touchPendingInTopoOrder through the heap's order, or with a magnet or receiver cover.
+    // Out of line, so that the other case goes straight to the field's touches.
+    [[gnu::noinline]] void touchQueuedInTopoOrder();
 
     Field& field_;
     int32_t baseRow_ = 0;
@@ -119,15 +132,14 @@ private:
     std::vector<SubchipCell*> cells_;
     ActiveEdgeTree activeEdges_{EdgeOrder{this}};
     SubcellFlowQueue queue_;
-    // While no node took a subchip and the heap is empty, the queued nodes in the order they
-    // came (queueIndex is the place here): the pass alone orders them (touchPendingInTopoOrder).
-    std::vector<SubchipCell*> pending_;
-    // The same nodes by their field cells' topological numbers, and whether two of them share a
-    // number (or one has none yet) so that the set leaves one out. A number read at the listing
-    // is the one the pass would read: the field renumbers only after beforeRenumbering emptied
-    // the list.
-    SubcellNumberSet pendingByNumber_;
-    bool pendingShareNumber_ = false;
+    // While no node took a subchip and the heap is empty, the queued nodes by their field cells'
+    // topological numbers, no two sharing one, and how many there are: the pass alone orders
+    // them (touchPendingInTopoOrder). A number read at the listing is the one the pass would
+    // read: the field renumbers only after beforeRenumbering emptied the list.
+    SubcellNumberSet listed_;
+    int32_t listedCount_ = 0;
+    // The listed nodes in the order they came, while they go into the heap (queuePending).
+    std::vector<SubchipCell*> arrivals_;
     std::vector<SubchipCell*> touched_;
     std::vector<SubchipEdge*> usedEdges_;
     // The gravity edges' revision at the last rebind, and whether the nodes' edges were found

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -362,12 +364,103 @@ TEST(SubchipFlowTest, TheNumberSetHandsItsNodesOutFromTheHighestNumberDownEachOn
     set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
     EXPECT_TRUE(taken.empty()) << "taking empties the set";
 
-    EXPECT_TRUE(set.add(70, &nodes[0]));
+    EXPECT_TRUE(set.add(70, &nodes[0])) << "a number taken out is free again";
     EXPECT_TRUE(set.add(5000, &nodes[2]));
-    set.clear();
+    EXPECT_TRUE(set.add(9000, &nodes[3])) << "beyond the room so far";
     set.takeDescending([&](SubchipCell* node) { taken.push_back(node); });
-    EXPECT_TRUE(taken.empty()) << "a clear empties the set";
-    EXPECT_TRUE(set.add(70, &nodes[1]));
+    EXPECT_EQ(taken, (std::vector<SubchipCell*>{&nodes[3], &nodes[2], &nodes[0]}));
+}
+
+// Without a subchip the pass touches around its nodes in the order the heap would hand them out
+// had it taken every node in the order they came: the numbers' order when no two are equal,
+// the heap's own otherwise (a number held twice, none, or numbers changed after the listing).
+TEST(SubchipFlowTest, TheNodesAreTouchedAroundInTheHeapsOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> numbers;     // by position, row by row
+        std::vector<int32_t> listed;      // positions in the order they are invalidated
+        std::vector<int32_t> renumbered;  // after the first three listed, if not empty
+    };
+    const std::vector<Case> cases = {
+        {"distinct numbers",
+         {5, 11, 2, 7, 0, 9, 3, 12, 10, 1, 8, 4, 6},
+         {4, 0, 9, 1, 4, 6, 12},
+         {}},
+        {"a number held twice",
+         {5, 11, 2, 7, 0, 9, 3, 12, 10, 1, 8, 4, 5},
+         {3, 0, 5, 12, 8, 0},
+         {}},
+        {"a cell not numbered", {5, 11, 2, 7, 0, 9, 3, -1, 10, 1, 8, 4, 6}, {2, 7, 10, 1}, {}},
+        {"numbered again",
+         {5, 11, 2, 7, 0, 9, 3, 12, 10, 1, 8, 4, 6},
+         {2, 6, 9, 0, 12},
+         {6, 0, 11, 1, 7, 2, 12, 8, 3, 9, 4, 10, 5}},
+    };
+    const char* layout = R"(
+        xxx
+        x-x
+        xxx
+        xxx
+        x-x
+    )";
+    for (const Case& c : cases) {
+        AsciiBoard board(layout, 7, AsciiBoard::FakeChips());
+        SubchipFlowController& flow = board.field.subchipFlow;
+        flow.fall();
+        std::vector<EngineCell*> cells;
+        for (int32_t r = 0; r < 5; ++r) {
+            for (int32_t col = 0; col < 3; ++col) {
+                if (EngineCell* cell = board.cell(r, col))
+                    cells.push_back(cell);
+            }
+        }
+        ASSERT_EQ(cells.size(), c.numbers.size());
+        const auto number = [&](const std::vector<int32_t>& numbers) {
+            for (size_t i = 0; i < cells.size(); ++i)
+                cells[i]->topoOrder = numbers[i];
+        };
+        // The model: a heap given every node.
+        SubcellFlowQueue heap;
+        number(c.numbers);
+        for (size_t i = 0; i < c.listed.size(); ++i) {
+            if (i == 3 && !c.renumbered.empty())
+                number(c.renumbered);
+            heap.add(cells[static_cast<size_t>(c.listed[i])]->subchipCell);
+        }
+        std::vector<EngineCell*> expected;
+        const auto touch = [&](int32_t r, int32_t col) {
+            EngineCell* cell = board.field.getActiveCell(r, col);
+            if (cell && std::find(expected.begin(), expected.end(), cell) == expected.end())
+                expected.push_back(cell);
+        };
+        while (SubchipCell* node = heap.removeMin()) {
+            touch(node->row(), node->column());
+            touch(node->row() + 1, node->column());
+            touch(node->row(), node->column() + 1);
+            touch(node->row() - 1, node->column());
+            touch(node->row(), node->column() - 1);
+        }
+
+        number(c.numbers);
+        const size_t before = board.field.touchedCells().size();
+        for (size_t i = 0; i < c.listed.size(); ++i) {
+            if (i == 3 && !c.renumbered.empty()) {
+                flow.beforeRenumbering();
+                number(c.renumbered);
+            }
+            flow.invalidateCell(cells[static_cast<size_t>(c.listed[i])]->subchipCell);
+        }
+        EXPECT_TRUE(flow.hasInvalidatedCells()) << c.name;
+        flow.fall();
+        EXPECT_FALSE(flow.hasInvalidatedCells()) << c.name;
+        const std::vector<EngineCell*>& touched = board.field.touchedCells();
+        EXPECT_EQ(std::vector<EngineCell*>(touched.begin() + static_cast<std::ptrdiff_t>(before),
+                                           touched.end()),
+                  expected)
+            << c.name;
+        for (const SubchipCell* node : flow.cells())
+            EXPECT_EQ(node->queueIndex, -1) << c.name << " every node left the list";
+    }
 }
 
 TEST(SubchipFlowTest, AFrameChangeWhileACubeFallsIsAnInternalError) {
