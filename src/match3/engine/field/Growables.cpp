@@ -27,6 +27,15 @@ constexpr int32_t OfferOrder[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 // The order the preferences look at neighbours: below, above, right, left.
 constexpr int32_t LookOrder[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
+// Whether an active cell holds any cover or tile, growable or not.
+bool AnyActiveCellHoldsPiece(const Field& field) {
+    for (const EngineCell* cell : field.activeCells) {
+        if (cell->covers.hasAny() || cell->tiles.hasAny())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Growables::IsDestroyedByChocolate(const Chip* chip) {
@@ -35,6 +44,10 @@ bool Growables::IsDestroyedByChocolate(const Chip* chip) {
 }
 
 bool Growables::grow() {
+    // Every kind grows from a marked cover or tile of an active cell: where no active cell
+    // holds a cover or a tile, each kind finds no source and no candidate, and makes no draw.
+    if (!AnyActiveCellHoldsPiece(field_))
+        return false;
     return growChocolate() || growHotlava() || growGrass() || growGum();
 }
 
