@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -51,7 +52,9 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr,
                      "usage: gemvale_play_count CONSTANTS LEVEL FIRST LAST [--recording] "
@@ -115,4 +118,16 @@ int main(int argc, char** argv) {
                     static_cast<double>(steadyAllocations) / static_cast<double>(steadyMoves));
     std::printf("\n");
     return 0;
+}
+
+}  // namespace
+
+// A level or configuration the engine refuses ends the run with the engine's message.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gemvale_play_count: %s\n", e.what());
+        return 1;
+    }
 }
