@@ -12,6 +12,7 @@
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/EventChipFall.h"
 #include "match3/engine/field/chip/IChipCapture.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/tagging/Tagged.h"
 #include "match3/engine/goal/GoalEventType.h"
@@ -635,21 +636,29 @@ void Chip::fallChangeCell(Field& field) {
     if (sourceCell)
         sourceCell->departOutgoingChip();
     notifyCellChange(currentCell, targetCell);
-    if (currentCell)
-        onLeaveCell(*currentCell);
-    // Most cells hold no cover: the test spares them the search for a frozen one.
-    if (currentCell && targetCell && currentCell->covers.hasAny()) {
-        if (Cover* frozen = currentCell->covers.find(CoverLayer::Frozen)) {
-            currentCell->covers.extract(field, frozen);
-            targetCell->putCover(field, frozen);
-            field.listener().onCoverMovedWithChip(this, frozen, currentCell, targetCell);
+    // Nearly every falling chip is plain: its hooks are asked through its final kind, so they
+    // are direct calls (to the same overriders) that fold away when they do nothing.
+    auto changeCell = [&](auto& self) {
+        if (currentCell)
+            self.onLeaveCell(*currentCell);
+        // Most cells hold no cover: the test spares them the search for a frozen one.
+        if (currentCell && targetCell && currentCell->covers.hasAny()) {
+            if (Cover* frozen = currentCell->covers.find(CoverLayer::Frozen)) {
+                currentCell->covers.extract(field, frozen);
+                targetCell->putCover(field, frozen);
+                field.listener().onCoverMovedWithChip(this, frozen, currentCell, targetCell);
+            }
         }
-    }
-    EngineCell* old = currentCell;
-    currentCell = targetCell;
-    dropCoversTo(field, *targetCell);
-    field.engine().listener().onChipMoved(this, old, targetCell);
-    onEnterCell(*currentCell);
+        EngineCell* old = currentCell;
+        currentCell = targetCell;
+        self.dropCoversTo(field, *targetCell);
+        field.engine().listener().onChipMoved(this, old, targetCell);
+        self.onEnterCell(*currentCell);
+    };
+    if (&typeid(*this) == &typeid(NormalChip))
+        changeCell(static_cast<NormalChip&>(*this));
+    else
+        changeCell(*this);
     targetCell->arriveIncomingChip();
     // Few cells hold triggers: the test spares the others the call.
     if (targetCell->triggerNode)
