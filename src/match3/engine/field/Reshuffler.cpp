@@ -40,10 +40,20 @@ void ReshuffleAction::dispose() {
 bool Reshuffler::hasAvailableMoves() {
     if (!canEvaluateMoves())
         return false;
-    for (EngineCell* cell : field_.activeCells) {
-        if (swapValidity_(*cell, cell->row + 1, cell->column) ||
-            swapValidity_(*cell, cell->row, cell->column + 1) || useValidity_(*cell))
+    // Only whether some cell has a move is asked, and an evaluation changes nothing on the board
+    // and draws nothing, so the walk may start at the cell the last walk found a move at (most
+    // turns leave that move standing) and wrap round: it covers the same cells.
+    const std::vector<EngineCell*>& cells = field_.activeCells;
+    const size_t count = cells.size();
+    const size_t start = moveFoundAt_ < count ? moveFoundAt_ : 0;
+    for (size_t n = 0; n < count; ++n) {
+        const size_t i = start + n < count ? start + n : start + n - count;
+        EngineCell& cell = *cells[i];
+        if (swapValidity_(cell, cell.row + 1, cell.column) ||
+            swapValidity_(cell, cell.row, cell.column + 1) || useValidity_(cell)) {
+            moveFoundAt_ = i;
             return true;
+        }
     }
     return false;
 }

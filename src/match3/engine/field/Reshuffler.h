@@ -49,7 +49,7 @@ public:
     bool canEvaluateMoves() const { return swapValidity_ && useValidity_; }
 
     // Any valid swap with the neighbour below or to the right, or any valid use, among the
-    // active cells in active order. No draw, no change to the board.
+    // active cells. No draw, no change to the board.
     bool hasAvailableMoves();
     // Any valid swap of two active cells that both lie inside the zone; uses do not count.
     bool hasAvailableMovesInZone(const EngineZone& zone);
@@ -78,6 +78,8 @@ private:
     std::unordered_map<const Chip*, size_t> recordOf_;
     // Within one reshuffle: the last move search found none and no exchange was kept since.
     bool withoutMove_ = false;
+    // The index in the active cells where the last move search found a move.
+    size_t moveFoundAt_ = 0;
 };
 
 }  // namespace match3

@@ -187,6 +187,36 @@ TEST(ReshufflerTest, TheMoveSearchAsksBelowThenRightThenTheUseOfEachActiveCell) 
                                                "use 01", "10>20", "10>11", "use 10"}));
 }
 
+TEST(ReshufflerTest, TheNextMoveSearchStartsAtTheCellOfTheLastMoveAndWrapsRound) {
+    AsciiBoard board("ab\ncd");
+    std::vector<std::string> asked;
+    std::string validUse = "10";
+    board.field.reshuffler.setMoveEvaluation(
+        [&](EngineCell& cell, int32_t row, int32_t column) {
+            asked.push_back(std::to_string(cell.row) + std::to_string(cell.column) + ">" +
+                            std::to_string(row) + std::to_string(column));
+            return false;
+        },
+        [&](EngineCell& cell) {
+            const std::string at = std::to_string(cell.row) + std::to_string(cell.column);
+            asked.push_back("use " + at);
+            return at == validUse;
+        });
+    EXPECT_TRUE(board.field.hasAvailableMoves());
+    asked.clear();
+    // The move at (1, 0) is gone; the one left lies before it in active order.
+    validUse = "00";
+    EXPECT_TRUE(board.field.hasAvailableMoves());
+    EXPECT_EQ(asked, (std::vector<std::string>{"10>20", "10>11", "use 10", "11>21", "11>12",
+                                               "use 11", "00>10", "00>01", "use 00"}));
+    asked.clear();
+    validUse = "";
+    EXPECT_FALSE(board.field.hasAvailableMoves());
+    EXPECT_EQ(asked.size(), 12u);
+    EXPECT_EQ(asked.front(), "00>10");
+    EXPECT_EQ(board.field.checkForReshuffle(), Field::ReshuffleRequired);
+}
+
 TEST(ReshufflerTest, TheZoneSearchKeepsBothCellsInsideAndIgnoresUses) {
     AsciiBoard board("abc\ndef");
     std::vector<std::string> asked;
