@@ -390,53 +390,49 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
         known = KNOWN_NEVER;
         return;
     }
-    // The steps after the falling test, out of line and taken last: a scan of a falling chip,
-    // half of them, then saves no register.
-    static constexpr auto scanStill = [](MatchScanner & self, EngineCell & cell, uint8_t & known,
-                                         const Chip& chip) __attribute__((noinline)) {
-        // scanAround, with the colour test on the memo's colours: the flow pass runs on the
-        // board the grid holds, never inside a temporary exchange, which tells the memo nothing.
-        const EngineColor* color = chip.getColor();
-        self.scanColor_ = color;
-        if (!color) {
-            known = KNOWN_NEVER;
-            return;
-        }
-        const size_t index = static_cast<size_t>(&known - self.shapeMemo_.data());
-        // A decaying chip matches nothing, here or in any scan that reads its position: its
-        // colour there is taken back, which only ever takes room away, until a chip comes in.
-        if (chip.isDecaying()) {
-            known = KNOWN_NEVER;
-            self.memoColours_[index] = 0;
-            return;
-        }
-        self.lockedColors_ = self.field_.getLockedMatchMask();
-        if (color->colorMask & self.lockedColors_)
-            return;
-        const uint8_t k = knownColour(*color);
-        // colourArms's test, on the memo's colours: the same answer, as they are the grid's but
-        // for decaying chips, which no shape takes.
-        if (!ColourRoomAround(self.memoColours_.data() + index, self.memoStride_, k)) {
-            known = k;
-            return;
-        }
-        self.scanShapesOfTouched(cell, self.memoColours_.data() + index, k);
-    };
-    // The falling test of another kind, a call, out of line and taken last as well.
-    static constexpr auto scanOtherKind =
-        [](MatchScanner & self, EngineCell & cell, uint8_t & known, const Chip& chip)
-            __attribute__((noinline)) {
-        if (!chip.isFalling())
-            scanStill(self, cell, known, chip);
-    };
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
     // and its entry stays unknown until the chip has landed, which touches the cell (a chip
     // that moves on instead clears the entry anyway). A plain chip keeps the base's answer,
     // read in place.
     if (!isPlainChip(*chip))
-        return scanOtherKind(*this, cell, known, *chip);
+        return scanOtherKindCell(cell, known, *chip);
     if (!chip->fallingEnd)
-        scanStill(*this, cell, known, *chip);
+        scanStillCell(cell, known, *chip);
+}
+
+void MatchScanner::scanOtherKindCell(EngineCell& cell, uint8_t& known, const Chip& chip) {
+    if (!chip.isFalling())
+        scanStillCell(cell, known, chip);
+}
+
+void MatchScanner::scanStillCell(EngineCell& cell, uint8_t& known, const Chip& chip) {
+    // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
+    // the grid holds, never inside a temporary exchange, which tells the memo nothing.
+    const EngineColor* color = chip.getColor();
+    scanColor_ = color;
+    if (!color) {
+        known = KNOWN_NEVER;
+        return;
+    }
+    const size_t index = static_cast<size_t>(&known - shapeMemo_.data());
+    // A decaying chip matches nothing, here or in any scan that reads its position: its colour
+    // there is taken back, which only ever takes room away, until a chip comes in.
+    if (chip.isDecaying()) {
+        known = KNOWN_NEVER;
+        memoColours_[index] = 0;
+        return;
+    }
+    lockedColors_ = field_.getLockedMatchMask();
+    if (color->colorMask & lockedColors_)
+        return;
+    const uint8_t k = knownColour(*color);
+    // colourArms's test, on the memo's colours: the same answer, as they are the grid's but for
+    // decaying chips, which no shape takes.
+    if (!ColourRoomAround(memoColours_.data() + index, memoStride_, k)) {
+        known = k;
+        return;
+    }
+    scanShapesOfTouched(cell, memoColours_.data() + index, k);
 }
 
 void MatchScanner::scanShapesOfTouched(EngineCell& cell, const uint8_t* at, uint8_t k) {
