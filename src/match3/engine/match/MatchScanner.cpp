@@ -78,17 +78,6 @@ inline bool chipCanMatch(const Chip& chip) {
            !chip.fallingEnd && !chip.supercharged && !chip.decaying;
 }
 
-// The falling test of a chip of another kind than a plain one. Out of line: the plain path of a
-// scan calls nothing before its shapes.
-[[gnu::noinline]] bool otherChipIsFalling(const Chip& chip) {
-    return chip.isFalling();
-}
-
-// Whether the chip is falling, for a plain chip, which keeps the base's answer, in place.
-inline bool chipIsFalling(const Chip& chip) {
-    return isPlainChip(chip) ? static_cast<bool>(chip.fallingEnd) : otherChipIsFalling(chip);
-}
-
 // Whether a cell whose chip has a colour can match. Without covers, as most cells are, the
 // stack's tests pass and the chip's own answer is the cell's.
 inline bool colouredCanMatch(const EngineCell& cell, Field& field) {
@@ -396,14 +385,30 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     // and taken the locks, which every scan takes before it reads them (this one just before
     // its lock test).
     Chip* chip = cell.currentChip;
+    if (!chip) {
+        scanColor_ = nullptr;
+        known = KNOWN_NEVER;
+        return;
+    }
     // A falling chip matches nothing, so its scan would record nothing either: it is skipped,
     // and its entry stays unknown until the chip has landed, which touches the cell (a chip
-    // that moves on instead clears the entry anyway).
-    if (chip && chipIsFalling(*chip))
-        return;
+    // that moves on instead clears the entry anyway). A plain chip keeps the base's answer,
+    // read in place.
+    if (!isPlainChip(*chip))
+        return scanOtherKindCell(cell, known, *chip);
+    if (!chip->fallingEnd)
+        scanStillCell(cell, known, *chip);
+}
+
+void MatchScanner::scanOtherKindCell(EngineCell& cell, uint8_t& known, const Chip& chip) {
+    if (!chip.isFalling())
+        scanStillCell(cell, known, chip);
+}
+
+void MatchScanner::scanStillCell(EngineCell& cell, uint8_t& known, const Chip& chip) {
     // scanAround, with the colour test on the memo's colours: the flow pass runs on the board
     // the grid holds, never inside a temporary exchange, which tells the memo nothing.
-    const EngineColor* color = chip ? chip->getColor() : nullptr;
+    const EngineColor* color = chip.getColor();
     scanColor_ = color;
     if (!color) {
         known = KNOWN_NEVER;
@@ -412,7 +417,7 @@ void MatchScanner::scanUnknownCell(EngineCell& cell, uint8_t& known) {
     const size_t index = static_cast<size_t>(&known - shapeMemo_.data());
     // A decaying chip matches nothing, here or in any scan that reads its position: its colour
     // there is taken back, which only ever takes room away, until a chip comes in.
-    if (chip->isDecaying()) {
+    if (chip.isDecaying()) {
         known = KNOWN_NEVER;
         memoColours_[index] = 0;
         return;

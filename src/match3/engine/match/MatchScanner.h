@@ -123,6 +123,11 @@ private:
     // The scan of scanTouchedCell that the memo does not skip, with the memo's entry for the
     // cell. Out of line: most touched cells are skipped.
     [[gnu::noinline]] void scanUnknownCell(EngineCell& cell, uint8_t& known);
+    // The steps of scanUnknownCell after the falling test, and its falling test of a chip of
+    // another kind than a plain one, a call. Out of line and taken last, so that the scan of a
+    // falling plain chip saves no register.
+    [[gnu::noinline]] void scanStillCell(EngineCell& cell, uint8_t& known, const Chip& chip);
+    [[gnu::noinline]] void scanOtherKindCell(EngineCell& cell, uint8_t& known, const Chip& chip);
     // The part of scanTouchedCell after the colour test on the memo's colours, given the
     // cell's position among them and its colour there. Out of line: most scans end before it.
     [[gnu::noinline]] void scanShapesOfTouched(EngineCell& cell, const uint8_t* at, uint8_t k);
