@@ -1,11 +1,13 @@
 #include "match3/engine/Match3Engine.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/event/Event.h"
 #include "match3/engine/event/EventNode.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/observer/NullListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/SpeechManager.h"
 #include "match3/engine/script/UIActionList.h"
@@ -30,6 +32,12 @@ Match3Engine::Match3Engine()
 
 Match3Engine::~Match3Engine() {
     dispose();
+}
+
+void Match3Engine::setListener(IMatch3EngineListener* listener) {
+    listener_ = listener;
+    // The exact type: a class derived from the null listener may override any report.
+    reporting_ = !listener || typeid(*listener) != typeid(NullListener);
 }
 
 void Match3Engine::fail(const std::string& message) {
@@ -324,7 +332,8 @@ void Match3Engine::processSimultaneousEvents(int32_t timestamp) {
 void Match3Engine::setCurrentTimestamp(int32_t timestamp) {
     if (timestamp != timestamp_)
         hadTickEvents_ = false;
-    listener_->onTimestamp(timestamp);
+    if (reporting_)
+        listener_->onTimestamp(timestamp);
     timestamp_ = timestamp;
 }
 

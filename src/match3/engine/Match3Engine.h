@@ -94,8 +94,12 @@ public:
             fail(message);
     }
 
-    void setListener(IMatch3EngineListener* listener) { listener_ = listener; }
+    void setListener(IMatch3EngineListener* listener);
     IMatch3EngineListener& listener() const { return *listener_; }
+    // False while the listener is exactly the null listener, whose reports all do nothing:
+    // the engine's most frequent reports are skipped then. An observer derived from it may
+    // override any report and so takes them all.
+    bool reporting() const { return reporting_; }
     void setConstants(const EngineConstants* constants) { constants_ = constants; }
     const EngineConstants& constants() const {
         Assert(constants_ != nullptr, "engine constants are not set");
@@ -272,6 +276,7 @@ private:
     int32_t timestamp_ = 0;
     // How deep guarded commands nest now.
     int32_t commands_ = 0;
+    bool reporting_ = true;
     bool yielding_ = false;
     bool hadTickEvents_ = false;
     bool needRescan_ = false;

@@ -484,7 +484,8 @@ void Field::fallOnEdge(CellEdge& edge) {
         Chip* made = generator->generate(*this, edge, chip);
         if (made && made != chip) {
             doFall(*made, edge);
-            engine_.listener().onChipGenerated(made, &edge);
+            if (engine_.reporting())
+                engine_.listener().onChipGenerated(made, &edge);
             return;
         }
     }
@@ -494,7 +495,8 @@ void Field::fallOnEdge(CellEdge& edge) {
     // producer's velocity, the cell and covers a chip leaves behind): the stretch stays ended.
     const bool plain = !edge.generator() && edge.source->active && edge.target->active;
     doFall(*chip, edge);
-    engine_.listener().onChipFalls(chip, &edge);
+    if (engine_.reporting())
+        engine_.listener().onChipFalls(chip, &edge);
     if (!plain)
         return;
     flowStretch_ = stretch;

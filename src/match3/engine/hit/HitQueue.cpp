@@ -74,10 +74,14 @@ bool chipHitOf(HitQueue& queue, EngineCell& cell, ChipOfKind& chip, HitSource& h
         return false;
     if (!chip.willAcceptHit(queue.field(), hit))
         return false;
-    IMatch3EngineListener& listener = queue.field().listener();
-    listener.onApplyChipHitBegin(&chip, &queue);
+    // Asked once: the bracket's two reports are made or skipped together.
+    const bool reporting = queue.field().engine().reporting();
+    IMatch3EngineListener& listener = queue.field().engine().listener();
+    if (reporting)
+        listener.onApplyChipHitBegin(&chip, &queue);
     const bool took = chip.applyHit(queue, cell, hit);
-    listener.onApplyChipHitEnd(&chip, &queue);
+    if (reporting)
+        listener.onApplyChipHitEnd(&chip, &queue);
     return took;
 }
 

@@ -163,8 +163,11 @@ void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteA
         fresh->dispose();
         throw;
     }
-    // The running engine may have no listener; the fresh one then has none either.
-    fresh->setListener(old.listener_);
+    // The running engine may have no listener; the fresh one then has none either. The
+    // pointer and its kind are taken as they are: the listener may be gone by now, its owner
+    // about to set another before the next report.
+    fresh->listener_ = old.listener_;
+    fresh->reporting_ = old.reporting_;
     engine.swap(fresh);
     fresh->dispose();
 }

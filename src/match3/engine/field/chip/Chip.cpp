@@ -405,7 +405,8 @@ void Chip::destroy(Field& field, int32_t decayTime, const ChipDestroyReason* rea
     decayTimestamp = field.engine().timestamp() + decayTime;
     decayField_ = &field;
     decaying = field.queueChipEvent(this, DecayID, decayTimestamp);
-    field.listener().onChipDestroyed(this, reason);
+    if (field.engine().reporting())
+        field.engine().listener().onChipDestroyed(this, reason);
     onDestroy(field, decayTime);
 }
 
@@ -419,11 +420,13 @@ void Chip::onProc(Field& field) {
     active = false;
     // The goals count the chip first, so the proc report comes after the score it caused.
     field.goalWatcher.raiseChipEvent(GoalEventType::ChipDestroy, this);
-    field.listener().onChipProcs(this);
+    if (field.engine().reporting())
+        field.engine().listener().onChipProcs(this);
 }
 
 void Chip::decay(Field& field) {
-    field.listener().onChipDecays(this);
+    if (field.engine().reporting())
+        field.engine().listener().onChipDecays(this);
     cancelFallEvents();
     decaying.reset();
     if (EngineCell* source = sourceCell) {
@@ -652,7 +655,8 @@ void Chip::fallChangeCell(Field& field) {
         EngineCell* old = currentCell;
         currentCell = targetCell;
         self.dropCoversTo(field, *targetCell);
-        field.engine().listener().onChipMoved(this, old, targetCell);
+        if (field.engine().reporting())
+            field.engine().listener().onChipMoved(this, old, targetCell);
         self.onEnterCell(*currentCell);
     };
     if (&typeid(*this) == &typeid(NormalChip))
@@ -694,7 +698,8 @@ void Chip::completeFall(Field& field) {
     if (EventChipFall* end = fallingEnd.get()) {
         fallFinish(field);
         end->cancel();
-        field.listener().onChipFallEnds(this);
+        if (field.engine().reporting())
+            field.engine().listener().onChipFallEnds(this);
     }
 }
 

@@ -19,7 +19,8 @@ void EventChipFall::process(Match3Engine& engine, int32_t) {
             break;
         case FinishFall:
             c->fallFinish(field);
-            engine.listener().onChipFallEnds(c);
+            if (engine.reporting())
+                engine.listener().onChipFallEnds(c);
             break;
         default:
             c->moveFrameFinish(field, cell_);
