@@ -466,7 +466,8 @@ void Field::validateQueuedCells() {
         lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
 }
 
-void Field::fallOnEdge(CellEdge& edge) {
+// Every fall goes through here: the invalidations of its two cells are made inline.
+[[gnu::flatten]] void Field::fallOnEdge(CellEdge& edge) {
     if ((edge.flags & CellEdge::FLAG_USED) == 0) {
         edge.flags |= CellEdge::FLAG_USED;
         usedEdges_.push_back(&edge);

@@ -559,7 +559,9 @@ void Chip::passPlaceTo(Chip& next) {
         next.onEnterCell(*next.currentCell);
 }
 
-void Chip::startFall(Field& field, EngineCell& target) {
+// Every fall starts here: its two events' queueing (the engine's inline add) and the pools'
+// takes are made inline in this one body rather than called twice.
+[[gnu::flatten]] void Chip::startFall(Field& field, EngineCell& target) {
     check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
     Match3Engine& engine = field.engine();
