@@ -239,6 +239,15 @@ void Field::invalidateCell(EngineCell& cell) {
         removeReadyOutgoingEdges(strongEdges_, cell, readyTreeExact_ && flowStretch_ != 0);
 }
 
+// Every fall ends here: its two invalidations are made inline.
+[[gnu::flatten]] void Field::invalidateLanding(EngineCell* source, EngineCell& target) {
+    if (source) {
+        invalidateCell(*source);
+        source->removeOutgoingChip();
+    }
+    invalidateCell(target);
+}
+
 // A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
 // a stretch no edge's outgoing velocity or priority changes: the tick stays, no chip starts a
 // fall or changes cells and no producer is sent a velocity (those happen in fallOnEdge, between

@@ -670,12 +670,10 @@ void Chip::fallChangeCell(Field& field) {
 void Chip::fallFinish(Field& field) {
     check(static_cast<bool>(fallingEnd), "should be falling");
     fallingEnd = nullptr;
-    if (EngineCell* source = sourceCell) {
-        field.invalidateCell(*source);
-        source->removeOutgoingChip();
-        sourceCell = nullptr;
-    }
-    field.invalidateCell(*targetCell);
+    // The invalidations read no chip's source, so the chip forgets it first.
+    EngineCell* source = sourceCell;
+    sourceCell = nullptr;
+    field.invalidateLanding(source, *targetCell);
     // The state a landing updates is the fall-away cell's alone.
     if (targetCell->type == &CellType::FallAway)
         targetCell->updateChipState(field);
