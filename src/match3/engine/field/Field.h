@@ -227,6 +227,9 @@ public:
     // from upstream to downstream, lets the best ready edge fall until none is left, and
     // hands every touched cell to the match scanner.
     void invalidateCell(EngineCell& cell);
+    // A fall's end: invalidates its source (when it has one), clears the source's outgoing
+    // slot, then invalidates its target.
+    void invalidateLanding(EngineCell* source, EngineCell& target);
     void validateFlow();
     // The turn start's validation: reach values and candidates for every queued cell, no
     // fall; the tree is emptied afterwards.

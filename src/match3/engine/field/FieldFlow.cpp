@@ -239,6 +239,15 @@ void Field::invalidateCell(EngineCell& cell) {
         removeReadyOutgoingEdges(strongEdges_, cell, readyTreeExact_ && flowStretch_ != 0);
 }
 
+// Every fall ends here: its two invalidations are made inline.
+[[gnu::flatten]] void Field::invalidateLanding(EngineCell* source, EngineCell& target) {
+    if (source) {
+        invalidateCell(*source);
+        source->removeOutgoingChip();
+    }
+    invalidateCell(target);
+}
+
 // A pass runs in stretches: the validations and the walk of the tree up to the next fall. Within
 // a stretch no edge's outgoing velocity or priority changes: the tick stays, no chip starts a
 // fall or changes cells and no producer is sent a velocity (those happen in fallOnEdge, between
@@ -466,7 +475,8 @@ void Field::validateQueuedCells() {
         lockThroughCell(*edge.subEdge1->target, chip.fallEndTimestamp);
 }
 
-void Field::fallOnEdge(CellEdge& edge) {
+// Every fall goes through here: the invalidations of its two cells are made inline.
+[[gnu::flatten]] void Field::fallOnEdge(CellEdge& edge) {
     if ((edge.flags & CellEdge::FLAG_USED) == 0) {
         edge.flags |= CellEdge::FLAG_USED;
         usedEdges_.push_back(&edge);

@@ -562,7 +562,9 @@ void Chip::passPlaceTo(Chip& next) {
         next.onEnterCell(*next.currentCell);
 }
 
-void Chip::startFall(Field& field, EngineCell& target) {
+// Every fall starts here: its two events' queueing (the engine's inline add) and the pools'
+// takes are made inline in this one body rather than called twice.
+[[gnu::flatten]] void Chip::startFall(Field& field, EngineCell& target) {
     check(!fallingEnd && !fallingChange, "chip must not fall");
     check(sourceCell == nullptr, "chip must not have source cell");
     Match3Engine& engine = field.engine();
@@ -672,12 +674,10 @@ void Chip::fallChangeCell(Field& field) {
 void Chip::fallFinish(Field& field) {
     check(static_cast<bool>(fallingEnd), "should be falling");
     fallingEnd = nullptr;
-    if (EngineCell* source = sourceCell) {
-        field.invalidateCell(*source);
-        source->removeOutgoingChip();
-        sourceCell = nullptr;
-    }
-    field.invalidateCell(*targetCell);
+    // The invalidations read no chip's source, so the chip forgets it first.
+    EngineCell* source = sourceCell;
+    sourceCell = nullptr;
+    field.invalidateLanding(source, *targetCell);
     // The state a landing updates is the fall-away cell's alone.
     if (targetCell->type == &CellType::FallAway)
         targetCell->updateChipState(field);

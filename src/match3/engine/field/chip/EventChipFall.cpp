@@ -38,10 +38,9 @@ void EventChipFall::onDropped(Match3Engine& engine) {
     c->completeFall(engine.field());
 }
 
+// Make sets the type and both cells again, so they are left as they are.
 void EventChipFall::dispose() {
     EventChip::dispose();
-    cell_ = nullptr;
-    source_ = nullptr;
     kestrel::FreeList<EventChipFall>::Immortal().Give(this);
 }
 
