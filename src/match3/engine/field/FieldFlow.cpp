@@ -79,7 +79,7 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 
 // EdgeIsReadyToFall of an edge out of the cell being validated: the cell's part of the test
 // (the same for each of its edges) is asked at the first edge that reaches it, in `sends`: -1
-// until then, 0 from the start when the cell is blocked.
+// until then, 0 from the start when the cell is blocked or holds no chip.
 [[gnu::always_inline]] inline bool IsReadyToFallOutOf(Field& field, const CellEdge& edge,
                                                       const EngineCell& cell, int& sends) {
     return EdgeIsReadyToFallGiven(field, edge, [&] {
@@ -312,7 +312,11 @@ void Field::addStrongEdge(CellEdge& edge) {
         }
         return;
     }
-    int sends = blocked ? 0 : -1;
+    int sends = blocked || !cell.incomingChip ? 0 : -1;
+    // An edge without a producer is ready only when the cell may send its chip, and with no
+    // producer on any edge with a source (AnyProducerWithSource) none of the cell's has one.
+    if (sends == 0 && !CellEdge::AnyProducerWithSource())
+        return;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
         if (IsReadyToFallOutOf(*this, *e, cell, sends))
             addStrongEdge(*e);
