@@ -67,10 +67,11 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 }
 
 // CellEdge::isReadyToFallWhenActive of an edge into the cell, which is neither blocked nor
-// expecting a chip: the target's part of the test is then its lock alone.
+// expecting a chip: the target's part of the test is then its lock alone, a plain field asked
+// before the source's part.
 [[gnu::always_inline]] inline bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge,
                                                              const EngineCell& cell) {
-    if (!EdgeIsSourceChipReady(field, edge) || cell.releaseTimestamp > 0)
+    if (cell.releaseTimestamp > 0 || !EdgeIsSourceChipReady(field, edge))
         return false;
     if (edge.source && edge.source->active && !cell.active)
         return edge.source->currentChip && edge.source->currentChip->canLeaveActiveFrame();
