@@ -125,6 +125,10 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
                     cell.incomingChip->isReadyToFall();
         if (sends)
             return false;
+        // Only an edge with a producer is left to be ready, and without a producer on any
+        // edge with a source none of the cell's has one.
+        if (!CellEdge::AnyProducerWithSource())
+            return true;
     }
     return true;
 }
