@@ -98,7 +98,8 @@ template <typename SourceSends>
     if (CellIsBlocked(*target))
         return false;
     const EngineCell* source = edge.source;
-    if (source && source->active && !target->active)
+    // Most targets lie in the active frame: their flag, read first, ends the test.
+    if (!target->active && source && source->active)
         return source->currentChip && source->currentChip->canLeaveActiveFrame();
     return true;
 }

@@ -73,7 +73,8 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
                                                              const EngineCell& cell) {
     if (cell.releaseTimestamp > 0 || !EdgeIsSourceChipReady(field, edge))
         return false;
-    if (edge.source && edge.source->active && !cell.active)
+    // Most cells lie in the active frame: the cell's flag, read first, ends the test.
+    if (!cell.active && edge.source && edge.source->active)
         return edge.source->currentChip && edge.source->currentChip->canLeaveActiveFrame();
     return true;
 }
