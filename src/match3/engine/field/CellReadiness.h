@@ -26,10 +26,15 @@ namespace match3 {
     return !cell.incomingChip && cell.releaseTimestamp <= 0 && !CellIsBlocked(cell);
 }
 
+// EngineCell::isReadyToSendChip but for its blocking, which a caller may know already.
+[[gnu::always_inline]] inline bool CellHoldsChipReadyToSend(const EngineCell& cell) {
+    return cell.incomingChip && cell.releaseTimestamp <= 0 && cell.match == nullptr &&
+           cell.incomingChip->isReadyToFall();
+}
+
 // EngineCell::isReadyToSendChip.
 [[gnu::always_inline]] inline bool CellIsReadyToSendChip(const EngineCell& cell) {
-    return cell.incomingChip && cell.releaseTimestamp <= 0 && cell.match == nullptr &&
-           cell.incomingChip->isReadyToFall() && !CellIsBlocked(cell);
+    return CellHoldsChipReadyToSend(cell) && !CellIsBlocked(cell);
 }
 
 // CellEdge::isSourceChipReady.
@@ -70,16 +75,39 @@ namespace match3 {
     return true;
 }
 
-// CellEdge::isReadyToFall: the target's two plain fields, which turn most candidates down, are
-// read first.
+// CellEdge::isReadyToFall, given the source's part of the test: sourceSends() answers
+// CellIsReadyToSendChip of the source (false without one), so that a caller that knows some of
+// it, or asks it for several edges out of one cell, answers from what it knows. It is asked once
+// the target's two plain fields, which turn most candidates down, have passed. The parts are
+// queries, so their order does not change the answer.
+template <typename SourceSends>
+[[gnu::always_inline]] inline bool EdgeIsReadyToFallGiven(Field& field, const CellEdge& edge,
+                                                          SourceSends sourceSends) {
+    const EngineCell* target = edge.target;
+    if (!target || target->incomingChip || target->releaseTimestamp > 0)
+        return false;
+    IEdgeGenerator* generator = edge.generator();
+    // Without a ready source chip only a producer sends one (isSourceChipReady).
+    const bool sends = sourceSends();
+    if (!sends && !generator)
+        return false;
+    if (!EdgeIsActive(field, edge))
+        return false;
+    if (!sends && !generator->willGenerate(field, const_cast<CellEdge&>(edge)))
+        return false;
+    if (CellIsBlocked(*target))
+        return false;
+    const EngineCell* source = edge.source;
+    // Most targets lie in the active frame: their flag, read first, ends the test.
+    if (!target->active && source && source->active)
+        return source->currentChip && source->currentChip->canLeaveActiveFrame();
+    return true;
+}
+
+// CellEdge::isReadyToFall.
 [[gnu::always_inline]] inline bool EdgeIsReadyToFall(Field& field, const CellEdge& edge) {
-    if (!edge.target || edge.target->incomingChip || edge.target->releaseTimestamp > 0)
-        return false;
-    // Without a producer the chip can only be the source's own: a source holding none sends
-    // nothing (isSourceChipReady).
-    if (!edge.generator() && (!edge.source || !edge.source->incomingChip))
-        return false;
-    return EdgeIsActive(field, edge) && EdgeIsReadyToFallWhenActive(field, edge);
+    return EdgeIsReadyToFallGiven(
+        field, edge, [&edge] { return edge.source && CellIsReadyToSendChip(*edge.source); });
 }
 
 // CellEdge::getOutgoingVelocity.
@@ -88,9 +116,7 @@ namespace match3 {
         return generator->getOutgoingVelocity(field);
     if (edge.source && edge.source->incomingChip) {
         Chip* chip = edge.source->incomingChip;
-        // Chip::resetVelocity, inline: the tree's descents read it for every edge they meet.
-        if (chip->fallEndTimestamp != 0 && chip->fallEndTimestamp < field.engine().timestamp())
-            chip->velocityBegin = chip->velocityEnd = 0;
+        chip->resetVelocityAt(field.engine().timestamp());
         return chip->velocityEnd;
     }
     return 0;

@@ -67,41 +67,28 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 }
 
 // CellEdge::isReadyToFallWhenActive of an edge into the cell, which is neither blocked nor
-// expecting a chip: the target's part of the test is then its lock alone.
+// expecting a chip: the target's part of the test is then its lock alone, a plain field asked
+// before the source's part.
 [[gnu::always_inline]] inline bool IsReadyToFallIntoFreeCell(Field& field, const CellEdge& edge,
                                                              const EngineCell& cell) {
-    if (!EdgeIsSourceChipReady(field, edge) || cell.releaseTimestamp > 0)
+    if (cell.releaseTimestamp > 0 || !EdgeIsSourceChipReady(field, edge))
         return false;
-    if (edge.source && edge.source->active && !cell.active)
+    // Most cells lie in the active frame: the cell's flag, read first, ends the test.
+    if (!cell.active && edge.source && edge.source->active)
         return edge.source->currentChip && edge.source->currentChip->canLeaveActiveFrame();
     return true;
 }
 
-// EdgeIsReadyToFall of an edge out of the cell being validated, whose blocking is known: the
-// cell's part of the test (CellIsReadyToSendChip, the same for each of its edges) is asked at
-// the first edge that reaches it, in `sends` (-1 until then). The parts are queries, so their
-// order does not change the answer.
+// EdgeIsReadyToFall of an edge out of the cell being validated: the cell's part of the test
+// (the same for each of its edges) is asked at the first edge that reaches it, in `sends`: -1
+// until then, 0 from the start when the cell is blocked or holds no chip.
 [[gnu::always_inline]] inline bool IsReadyToFallOutOf(Field& field, const CellEdge& edge,
-                                                      const EngineCell& cell, bool blocked,
-                                                      int& sends) {
-    const EngineCell* target = edge.target;
-    if (!target || target->incomingChip || target->releaseTimestamp > 0)
-        return false;
-    IEdgeGenerator* generator = edge.generator();
-    if (sends < 0)
-        sends = cell.incomingChip && cell.releaseTimestamp <= 0 && cell.match == nullptr &&
-                cell.incomingChip->isReadyToFall() && !blocked;
-    if (!sends && !generator)
-        return false;
-    if (!EdgeIsActive(field, edge))
-        return false;
-    if (!sends && !generator->willGenerate(field, const_cast<CellEdge&>(edge)))
-        return false;
-    if (CellIsBlocked(*target))
-        return false;
-    if (cell.active && !target->active)
-        return cell.currentChip && cell.currentChip->canLeaveActiveFrame();
-    return true;
+                                                      const EngineCell& cell, int& sends) {
+    return EdgeIsReadyToFallGiven(field, edge, [&] {
+        if (sends < 0)
+            sends = CellHoldsChipReadyToSend(cell);
+        return sends != 0;
+    });
 }
 
 // The read of readEdgeKeys, out of line: the tree's descents test at every node whether the
@@ -139,6 +126,10 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
                     cell.incomingChip->isReadyToFall();
         if (sends)
             return false;
+        // Only an edge with a producer is left to be ready, and without a producer on any
+        // edge with a source none of the cell's has one.
+        if (!CellEdge::AnyProducerWithSource())
+            return true;
     }
     return true;
 }
@@ -336,9 +327,13 @@ void Field::addStrongEdge(CellEdge& edge) {
         }
         return;
     }
-    int sends = -1;
+    int sends = blocked || !cell.incomingChip ? 0 : -1;
+    // An edge without a producer is ready only when the cell may send its chip, and with no
+    // producer on any edge with a source (AnyProducerWithSource) none of the cell's has one.
+    if (sends == 0 && !CellEdge::AnyProducerWithSource())
+        return;
     for (CellEdge* e = cell.outgoingFirst; e; e = e->nextOutgoing) {
-        if (IsReadyToFallOutOf(*this, *e, cell, blocked, sends))
+        if (IsReadyToFallOutOf(*this, *e, cell, sends))
             addStrongEdge(*e);
     }
 }
@@ -382,11 +377,12 @@ void Field::validateFlow() {
             touchCell(*cell);
             validateCellFlow(*cell);
         }
+        // An edge not found ready in this round is asked through the call: few are.
         CellEdge* chosen = nullptr;
         for (auto* node = strongEdges_.getFirst(); node; node = node->getNext()) {
             CellEdge* e = node->key;
             if (e->target && e->order == e->target->reachType &&
-                (e->readyRound == flowRound_ || EdgeIsReadyToFall(*this, *e))) {
+                (e->readyRound == flowRound_ || e->isReadyToFall(*this))) {
                 chosen = e;
                 break;
             }

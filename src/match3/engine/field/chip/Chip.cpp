@@ -734,8 +734,7 @@ void Chip::moveFrameFinish(Field& field, EngineCell* cell) {
 }
 
 void Chip::resetVelocity(Field& field) {
-    if (fallEndTimestamp != 0 && fallEndTimestamp < field.engine().timestamp())
-        velocityBegin = velocityEnd = 0;
+    resetVelocityAt(field.engine().timestamp());
 }
 
 // Covers that travel with the chip

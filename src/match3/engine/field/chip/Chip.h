@@ -190,6 +190,12 @@ public:
     void passPlaceTo(Chip& next);
     // A chip that has been resting starts its next fall from velocity 0.
     void resetVelocity(Field& field);
+    // resetVelocity at the field's current tick: a fall that ended before it leaves the chip at
+    // rest. Inline: the flow solver's key reads make it for every edge they weigh.
+    void resetVelocityAt(int32_t now) {
+        if (fallEndTimestamp != 0 && fallEndTimestamp < now)
+            velocityBegin = velocityEnd = 0;
+    }
 
     int32_t velocityBegin = 0;
     int32_t velocityEnd = 0;
