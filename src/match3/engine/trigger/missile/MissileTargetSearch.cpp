@@ -497,8 +497,12 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         // A plain chip the scan left scores at most a clearing of space unless it is a goal:
         // once the best has a higher tag, it neither wins nor ties, so it takes no draw and
         // needs no score (see scoreLeftCell).
+        //
+        // The walk draws from a copy of the generator, which stays in registers, and hands its
+        // state back at the end: scoring a cell the scan left evaluates it and draws nothing.
         const EvalScore* bestScore = nullptr;
         EngineCell* bestCell = nullptr;
+        EngineRNG draws = rng;
         for (size_t place = 0; place < activeEvaluations_.size(); ++place) {
             CellEvaluation* e = activeEvaluations_[place];
             if (leftPlainChips_ && left_[place] == Left && !scoreLeftCell(*e, bestScore))
@@ -513,9 +517,10 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
                 count = 0;
             }
             ++count;
-            if (rng.nextInt(count) == 0)
+            if (draws.nextInt(count) == 0)
                 chosen = e->cell;
         }
+        rng = draws;
         if (bestCell) {
             evaluatedCell(bestCell);
             buildTuple(shape, *bestCell, *best);
