@@ -275,7 +275,9 @@ void MissileTargetSearch::evaluateLeftCell(CellEvaluation& evaluation) {
         evaluation.score.targetedCount = evaluation.targetedCount;
 }
 
-bool MissileTargetSearch::scoreLeftCell(CellEvaluation& evaluation, const EvalScore* best) {
+// Inline in the walk of findBestTarget, its one caller, which asks it for every plain chip.
+[[gnu::always_inline]] inline bool MissileTargetSearch::scoreLeftCell(CellEvaluation& evaluation,
+                                                                      const EvalScore* best) {
     EngineCell& cell = *evaluation.cell;
     const NormalChip& chip = static_cast<const NormalChip&>(*cell.incomingChip);
     if (context_.goalCounter->countGoalsChip(&chip) > 0) {
