@@ -223,6 +223,21 @@ TEST(ColorChoiceTest, CapturedOrUnreachableChipsDoNotCount) {
         << "slot 0 has two chips on the board but none a capture takes";
 }
 
+TEST(ColorChoiceTest, ARoundWhoseColoursCountNothingPassesToTheNext) {
+    Log log;
+    HitRig rig(1, 4);
+    Field& f = rig.field;
+    colored(rig, log, 0, 0, 0)->capturable = false;
+    colored(rig, log, 0, 1, 1);
+    colored(rig, log, 0, 2, 2);
+    colored(rig, log, 0, 3, 2);
+    EXPECT_EQ(f.getMostCommonColorForCapture(0b1, 0, nullptr), rig.engine.colors().atIndex(2))
+        << "slot 0 counts 0 in round 1; round 2 counts slot 2's two chips above slot 1's one";
+    EXPECT_EQ(f.findMostCommonColors(0b1, 0, nullptr), 0b100);
+    EXPECT_EQ(f.findMostCommonColors(0b1, 0b100, nullptr), 0b10)
+        << "a forbidden colour leaves round 2, where slot 1 is then the best";
+}
+
 TEST(ColorChoiceTest, CollectingTwoColoursKeepsBothInCallOrder) {
     Log log;
     HitRig rig(2, 2);

@@ -23,11 +23,6 @@ int32_t stepKind(const CellEdge& e) {
     return e.type == &CellEdgeType::Weak ? 1 : e.portal != CellEdge::PORTAL_NONE ? 2 : 0;
 }
 
-// Covered cells and hostile chips cost 2 to enter and make a generator or rim entry closed.
-bool IsOpen(const EngineCell& cell) {
-    return !cell.covers.hasAny() && !(cell.incomingChip && cell.incomingChip->isBadGuy());
-}
-
 void noteEdge(std::vector<int32_t>& edges, int32_t kind, const EngineCell& to) {
     edges.push_back(kind);
     edges.push_back(to.row);
@@ -46,9 +41,12 @@ void MissileDistance::readEdges(std::vector<int32_t>& edges) {
     // where its score starts: at a generator, on the rim of the board, or nowhere.
     edges.clear();
     entryKind_.assign(grid_.area(), EntryNone);
+    EngineCell* const* slot = activeSlots();
+    const int32_t width = grid_.maxCol - grid_.minCol + 1;
+    size_t index = 0;
     for (int32_t r = grid_.minRow; r <= grid_.maxRow; ++r) {
-        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c) {
-            const EngineCell* cell = field_.getActiveCell(r, c);
+        for (int32_t c = grid_.minCol; c <= grid_.maxCol; ++c, ++index) {
+            const EngineCell* cell = slot ? slot[index] : field_.getActiveCell(r, c);
             if (!cell)
                 continue;
             for (const CellEdge* e = cell->outgoingFirst; e; e = e->nextOutgoing) {
@@ -62,12 +60,19 @@ void MissileDistance::readEdges(std::vector<int32_t>& edges) {
                     noteEdge(edges, kind * 2 + 1, *e->source);
             }
             edges.push_back(0);
+            // Over the active frame a neighbour is the slot one stride away, and none past the
+            // frame's edge, as getActiveCell answers there.
             bool rim = false;
-            for (const Side* side : Side::PrimaryCW)
-                rim = rim || !field_.getActiveCell(r + side->offsetRow, c + side->offsetColumn);
-            entryKind_[grid_.indexOf(r, c)] = generator ? EntryGenerator
-                                              : rim     ? EntryRim
-                                                        : EntryNone;
+            if (slot) {
+                const auto w = static_cast<size_t>(width);
+                rim = r == grid_.minRow || !slot[index - w] || r == grid_.maxRow ||
+                      !slot[index + w] || c == grid_.minCol || !slot[index - 1] ||
+                      c == grid_.maxCol || !slot[index + 1];
+            } else {
+                for (const Side* side : Side::PrimaryCW)
+                    rim = rim || !field_.getActiveCell(r + side->offsetRow, c + side->offsetColumn);
+            }
+            entryKind_[index] = generator ? EntryGenerator : rim ? EntryRim : EntryNone;
         }
     }
 }
@@ -147,9 +152,7 @@ bool MissileDistance::samePositions() const {
             return false;
         const size_t area = grid_.area();
         for (size_t index = 0; index < area; ++index, entry += PerPosition) {
-            const EngineCell* cell = slot[index];
-            const int32_t cost = cell ? (IsOpen(*cell) ? 0 : 2) : NoCell;
-            if (entry[0] != cost)
+            if (entry[0] != CostOf(slot[index]))
                 return false;
         }
         return true;
@@ -169,6 +172,17 @@ bool MissileDistance::samePositions() const {
         }
     }
     return true;
+}
+
+bool MissileDistance::checksInWalk(const FieldFrame& frame) const {
+    GridFrame asked;
+    const size_t area = asked.assign(frame);
+    return computed_ && area > 0 && asked.minRow == grid_.minRow && asked.minCol == grid_.minCol &&
+           asked.maxRow == grid_.maxRow && asked.maxCol == grid_.maxCol &&
+           inputs_.size() == FrameEntries + area * PerPosition && cost_.size() == area &&
+           inputs_[0] == grid_.minRow && inputs_[1] == grid_.minCol && inputs_[2] == grid_.maxRow &&
+           inputs_[3] == grid_.maxCol && CellEdge::Revision() == edgesRevision_ && !platesRead_ &&
+           !field_.anyPlateAdded() && activeSlots();
 }
 
 void MissileDistance::initialize(const FieldFrame& frame) {

@@ -20,12 +20,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/trigger/missile/GridFrame.h"
 #include "match3/engine/trigger/missile/PriorityQueue.h"
 
 namespace match3 {
 
-class EngineCell;
 class Field;
 class FieldFrame;
 
@@ -43,6 +44,20 @@ public:
     MissileDistance& operator=(const MissileDistance&) = delete;
 
     void initialize(const FieldFrame& frame);
+    // Whether initialize may be left to a walk of the caller's over the frame's positions that
+    // asks keepsCost of every one of them: the last computation read this frame, no edge
+    // changed since, and the frame is the active frame without a plate now or at that
+    // computation, where initialize would compare the positions' costs alone. The values stand
+    // when every position keeps its cost; otherwise the caller calls initialize.
+    bool checksInWalk(const FieldFrame& frame) const;
+    // Whether the cost of the position now (CostOf its active cell or none) is the one the last
+    // computation read there. Asked for every position of a walk, so it is inline.
+    bool keepsCost(size_t index, int32_t cost) const { return cost_[index] == cost; }
+    // The cost of entering a position: none without an active cell, 2 for a covered cell or a
+    // hostile chip (which also makes a generator or rim entry closed), else 0.
+    static int32_t CostOf(const EngineCell* cell) {
+        return cell ? (IsOpen(*cell) ? 0 : 2) : NoCell;
+    }
     // -1 outside the frame or where no score reached. Every evaluated cell asks, so it is
     // inline.
     int32_t query(int32_t row, int32_t column) const {
@@ -56,6 +71,10 @@ private:
     // Entries per position at the start of the inputs: cost, entry score, plate sides.
     static constexpr size_t PerPosition = 3;
     static constexpr size_t FrameEntries = 4;
+
+    static bool IsOpen(const EngineCell& cell) {
+        return !cell.covers.hasAny() && !(cell.incomingChip && cell.incomingChip->isBadGuy());
+    }
 
     // Where a position's score starts, read with the edges.
     static constexpr uint8_t EntryNone = 0;
@@ -103,6 +122,7 @@ private:
     // The edge count (CellEdge::Revision) at the last edge reading, and what it found.
     uint64_t edgesRevision_ = 0;
     std::vector<uint8_t> entryKind_;
+    // Each position's cost as the last computation read it.
     std::vector<int32_t> cost_;
     std::vector<int32_t> distance_;
     PriorityQueue queue_;

@@ -92,7 +92,15 @@ void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& bui
     const FieldFrame& frame = field_.activeFrame;
     distanceToJam_.initialize(frame);
     distanceToEnergycube_.initialize(frame);
-    neighbourScore_.initialize(frame);
+    // The neighbour field's check of the positions rides on the walk over them below, which
+    // reads every cell anyway, when the field allows it (see MissileDistance::checksInWalk).
+    const size_t frameArea =
+        frame.isEmpty() ? 0
+                        : static_cast<size_t>(frame.rows()) * static_cast<size_t>(frame.columns());
+    const bool distanceInWalk =
+        field_.activeGrid.size() == frameArea && neighbourScore_.checksInWalk(frame);
+    if (!distanceInWalk)
+        neighbourScore_.initialize(frame);
 
     x.roadWalkGoalLevel = getGoalLevel(TaskTypeID::Walk);
     x.jamRecieverGoalLevel = getGoalLevel(TaskTypeID::JamReceiver);
@@ -174,10 +182,13 @@ void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& bui
     const std::vector<EngineCell*>& grid = field_.activeGrid;
     const size_t positions = grid.size() == area ? area : 0;
     EngineCell* const* slots = grid.data();
+    bool keptCosts = true;
     for (size_t at = 0; at < positions; ++at) {
         EngineCell* cell = slots[at];
         CellEvaluation* e = x.evaluations[at];
         if (!cell) {
+            if (distanceInWalk)
+                keptCosts = keptCosts && neighbourScore_.keepsCost(at, MissileDistance::NoCell);
             if (e->cell)
                 e->reset();
             continue;
@@ -188,10 +199,16 @@ void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& bui
             evaluator_.scanFossil(*cell->fossilLink);
         const int32_t neighbourhood = neighbourScore_.atIndex(at);
         if (MissileCellEvaluator::IsBare(*cell)) {
+            // Without a cover or a chip the cell is open.
+            if (distanceInWalk)
+                keptCosts = keptCosts && neighbourScore_.keepsCost(at, 0);
             MissileCellEvaluator::EvaluateBareCell(*cell, *e, queries_.countedAt(place),
                                                    neighbourhood);
             e->score.targetedCount = e->targetedCount;
         } else {
+            if (distanceInWalk)
+                keptCosts =
+                    keptCosts && neighbourScore_.keepsCost(at, MissileDistance::CostOf(cell));
             if (e->cell)
                 e->reset();
             e->cell = cell;
@@ -200,6 +217,20 @@ void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& bui
                 x.hasAcceptingBank = true;
         }
         e->selfNeighbourhood = neighbourhood;
+    }
+    if (distanceInWalk && !keptCosts) {
+        // A cost changed: the walk read the last computation's values, so it reads the fresh
+        // ones again where it wrote them (a bare cell's evaluation and every cell's own score).
+        neighbourScore_.initialize(frame);
+        for (size_t at = 0; at < positions; ++at) {
+            EngineCell* cell = slots[at];
+            if (!cell)
+                continue;
+            CellEvaluation* e = x.evaluations[at];
+            e->selfNeighbourhood = neighbourScore_.atIndex(at);
+            if (MissileCellEvaluator::IsBare(*cell))
+                e->neighbourhood = e->selfNeighbourhood;
+        }
     }
     for (EngineCell* cell : contentCells_) {
         CellEvaluation* e = evaluationOf(*cell);
@@ -244,7 +275,9 @@ void MissileTargetSearch::evaluateLeftCell(CellEvaluation& evaluation) {
         evaluation.score.targetedCount = evaluation.targetedCount;
 }
 
-bool MissileTargetSearch::scoreLeftCell(CellEvaluation& evaluation, const EvalScore* best) {
+// Inline in the walk of findBestTarget, its one caller, which asks it for every plain chip.
+[[gnu::always_inline]] inline bool MissileTargetSearch::scoreLeftCell(CellEvaluation& evaluation,
+                                                                      const EvalScore* best) {
     EngineCell& cell = *evaluation.cell;
     const NormalChip& chip = static_cast<const NormalChip&>(*cell.incomingChip);
     if (context_.goalCounter->countGoalsChip(&chip) > 0) {
@@ -497,8 +530,12 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
         // A plain chip the scan left scores at most a clearing of space unless it is a goal:
         // once the best has a higher tag, it neither wins nor ties, so it takes no draw and
         // needs no score (see scoreLeftCell).
+        //
+        // The walk draws from a copy of the generator, which stays in registers, and hands its
+        // state back at the end: scoring a cell the scan left evaluates it and draws nothing.
         const EvalScore* bestScore = nullptr;
         EngineCell* bestCell = nullptr;
+        EngineRNG draws = rng;
         for (size_t place = 0; place < activeEvaluations_.size(); ++place) {
             CellEvaluation* e = activeEvaluations_[place];
             if (leftPlainChips_ && left_[place] == Left && !scoreLeftCell(*e, bestScore))
@@ -513,9 +550,10 @@ EngineCell* MissileTargetSearch::findBestTarget(Shape shape) {
                 count = 0;
             }
             ++count;
-            if (rng.nextInt(count) == 0)
+            if (draws.nextInt(count) == 0)
                 chosen = e->cell;
         }
+        rng = draws;
         if (bestCell) {
             evaluatedCell(bestCell);
             buildTuple(shape, *bestCell, *best);
@@ -575,16 +613,21 @@ const MissileTarget* MissileTargetSearch::findTargetForSource(const HitSource& h
     const Shape shape = shapeOf(type);
     scan(hitSource, builder_, shape == Shape::Single);
     if (keptWorkCheck.enabled) {
-        // The neighbour field the scan kept against one computed from this board.
+        // The neighbour field the scan kept against one computed from this board, and the
+        // score each active cell's evaluation took from it.
         const FieldFrame& frame = field_.activeFrame;
         MissileDistance fresh(field_);
         fresh.initialize(frame);
         const size_t positions = frame.isEmpty() ? 0
                                                  : static_cast<size_t>(frame.rows()) *
                                                        static_cast<size_t>(frame.columns());
+        // A field without its grid has no active cell.
+        const bool hasGrid = field_.activeGrid.size() == positions;
         ++keptWorkCheck.checks;
         for (size_t at = 0; at < positions; ++at) {
-            if (fresh.atIndex(at) != neighbourScore_.atIndex(at)) {
+            if (fresh.atIndex(at) != neighbourScore_.atIndex(at) ||
+                (hasGrid && field_.activeGrid[at] &&
+                 context_.evaluations[at]->selfNeighbourhood != fresh.atIndex(at))) {
                 ++keptWorkCheck.mismatches;
                 break;
             }

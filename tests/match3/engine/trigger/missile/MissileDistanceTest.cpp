@@ -212,6 +212,39 @@ TEST(MissileDistanceTest, AKeptFieldSeesAPortalMadeAndTakenOut) {
     EXPECT_EQ(check("portal taken out"), MissileDistance::EdgeOpen);
 }
 
+// A walk of the caller's may stand in for initialize's check only while the edges and the
+// frame stand, and it sees a cost that changed at its position.
+TEST(MissileDistanceTest, AWalkChecksAKeptFieldOnlyWhileItsEdgesStandAndSeesEachChangedCost) {
+    AsciiBoard board(R"(
+        . . .
+        . - .
+        . . .
+        gen 0,1 top
+    )");
+    const FieldFrame& frame = board.field.activeFrame;
+    MissileDistance kept(board.field);
+    EXPECT_FALSE(kept.checksInWalk(frame)) << "nothing computed yet";
+    kept.initialize(frame);
+    ASSERT_TRUE(kept.checksInWalk(frame));
+    EXPECT_TRUE(kept.keepsCost(4, MissileDistance::NoCell)) << "the hole";
+    EXPECT_TRUE(kept.keepsCost(0, MissileDistance::CostOf(board.cell(0, 0))));
+    cover(board, 0, 0);
+    EXPECT_EQ(MissileDistance::CostOf(board.cell(0, 0)), 2);
+    EXPECT_FALSE(kept.keepsCost(0, MissileDistance::CostOf(board.cell(0, 0))));
+    EXPECT_TRUE(kept.keepsCost(0, 0)) << "the computation read the open cell";
+    kept.initialize(frame);
+    EXPECT_TRUE(kept.keepsCost(0, 2));
+
+    CellEdge* portal = CellEdge::Make(board.cell(0, 2), board.cell(2, 0), CellEdgeType::Strong,
+                                      &Side::Bottom, &Side::Top);
+    portal->portal = CellEdge::PORTAL_HARD;
+    EXPECT_FALSE(kept.checksInWalk(frame)) << "an edge changed since the last reading";
+    kept.initialize(frame);
+    EXPECT_TRUE(kept.checksInWalk(frame));
+    portal->extract();
+    EXPECT_FALSE(kept.checksInWalk(frame));
+}
+
 // A field that read a plate side computes again on a board without plates, also once the
 // field no longer says that plates were added.
 TEST(MissileDistanceTest, AKeptFieldThatReadAPlateSeesItGoWhenTheFieldForgetsItsPlates) {
