@@ -39,22 +39,28 @@ public:
         const auto un = static_cast<uint32_t>(n);
         if ((un & (0u - un)) == un)
             return next(std::countr_zero(un));
-        for (;;) {
-            const int32_t bits = next(31);
-            const int32_t value = bits % n;
-            if (static_cast<int64_t>(bits) - value + (n - 1) < (int64_t{1} << 31))
-                return value;
-        }
+        return below(un, KeptBelow(un));
     }
 
     // For i from 0 to n - 1: j = nextInt(n), then items i and j exchanged. The same draws and
     // order as that loop of single draws; the state lives in a local copy for the loop, so that
-    // it stays in registers instead of being reloaded and stored around every exchange.
+    // it stays in registers instead of being reloaded and stored around every exchange, and
+    // nextInt's tests of n, which are the same for every item, are made once.
     template <typename T>
     void shuffle(T* items, int32_t n) {
+        if (n <= 1)
+            return;
         JavaLCG local = *this;
-        for (int32_t i = 0; i < n; ++i)
-            std::swap(items[i], items[local.nextInt(n)]);
+        const auto un = static_cast<uint32_t>(n);
+        if ((un & (0u - un)) == un) {
+            const int32_t bits = std::countr_zero(un);
+            for (int32_t i = 0; i < n; ++i)
+                std::swap(items[i], items[local.next(bits)]);
+        } else {
+            const uint32_t kept = KeptBelow(un);
+            for (int32_t i = 0; i < n; ++i)
+                std::swap(items[i], items[local.below(un, kept)]);
+        }
         *this = local;
     }
 
@@ -68,6 +74,18 @@ public:
     const Xoshiro128& generator() const { return inner_; }
 
 private:
+    // nextInt(n) of an n above 1 that is not a power of two: a draw of 31 bits is kept when it
+    // lies below kept, the largest multiple of n not above 2^31, so that every value of
+    // [0, n) is taken by as many draws; else the next draw is tried.
+    static uint32_t KeptBelow(uint32_t n) { return 0x80000000u - 0x80000000u % n; }
+    int32_t below(uint32_t n, uint32_t kept) {
+        for (;;) {
+            const auto bits = static_cast<uint32_t>(next(31));
+            if (bits < kept)
+                return static_cast<int32_t>(bits % n);
+        }
+    }
+
     Xoshiro128 inner_;
 };
 

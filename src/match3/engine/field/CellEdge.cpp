@@ -78,14 +78,6 @@ void CellEdge::extract() {
     removeRef();
 }
 
-void CellEdge::intiailizeTurn() {
-    priority = 0;
-    flags = 0;
-    targetReachTimestamp = -1;
-    targetReachTimestampToken = -1;
-    blockTime = 0;
-}
-
 void CellEdge::setGenerator(IEdgeGenerator* generator) {
     if (generator == generator_)
         return;

@@ -37,8 +37,15 @@ public:
     static bool AnyProducerWithSource() { return producersWithSource_ != 0; }
     // Unlinks the edge from both cells' lists and releases the graph's reference.
     void extract();
-    // Per-turn reset of the flow solver's state of the edge.
-    void intiailizeTurn();
+    // Per-turn reset of the flow solver's state of the edge. Inline: the turn's set-up resets
+    // every edge of every cell.
+    void intiailizeTurn() {
+        priority = 0;
+        flags = 0;
+        targetReachTimestamp = -1;
+        targetReachTimestampToken = -1;
+        blockTime = 0;
+    }
     // Whether the edge still sits in its cells' lists.
     bool isLinked() const { return linked_; }
 

@@ -159,11 +159,6 @@ void EngineCell::onLeaveActiveFrame() {
         currentChip->onLeaveActiveFrame();
 }
 
-void EngineCell::postTurn(Field& field, PostTurnQueue& queue) {
-    if (incomingChip)
-        incomingChip->postTurn(field, queue);
-}
-
 void EngineCell::valeSplash(Field& field, PostTurnQueue& queue) {
     if (covers.hasAny())
         return;

@@ -74,7 +74,6 @@ public:
     void becomesActive(Field& field);
     void becomesInactive(Field& field);
     void onLeaveActiveFrame();
-    void postTurn(Field& field, PostTurnQueue& queue);
     void valeSplash(Field& field, PostTurnQueue& queue);
     bool needValeSplash(Field& field) const;
     void updateChipState(Field& field);

@@ -12,6 +12,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/field/tile/TileSet.h"
+#include "random/JavaLCG.h"
 
 namespace match3 {
 
@@ -38,14 +39,18 @@ void Field::initializeTurn(int32_t turn) {
     // edges and no node, and a cell's invalidation lists only its own node, after its reset:
     // a node is as the rebind left it until its cell is invalidated.
     subchipFlow.rebind();
+    // The random order is drawn from a copy of its generator, which can stay in registers
+    // through the loop: nothing the loop calls draws from it, so the draws are the same.
+    kestrel::JavaLCG order = randomOrderRng;
     for (EngineCell* cell : cellSet.allCells()) {
         cell->initializeTurn(*this);
-        cell->randomOrder = randomOrderRng.nextInt(65536);
+        cell->randomOrder = order.nextInt(65536);
         cell->queueIndex = -1;
         cell->reachType = EngineCell::REACH_NONE;
         cell->touched = false;
         invalidateCell(*cell);
     }
+    randomOrderRng = order;
     // A border's turn reset is its plate's, and only a field that was given a plate has one.
     if (hasAnyPlate) {
         for (EngineBorder* border : borderSet.allBorders())
@@ -118,8 +123,11 @@ void Field::postTurn() {
     }
     postTurnQueue.reset(constants().PostExplodeDelay);
     std::vector<EngineCell*>& cells = getShuffledActiveCells();
-    for (EngineCell* cell : cells)
-        cell->postTurn(*this, postTurnQueue);
+    // A cell's post-turn is its chip's: the chip is asked here, with no call per cell.
+    for (EngineCell* cell : cells) {
+        if (Chip* chip = cell->incomingChip)
+            chip->postTurn(*this, postTurnQueue);
+    }
     cells.clear();
     // During the splash, a post-turn that set off a chip counts as one more splash phase.
     if (valeSplashPhase != 0 && !postTurnQueue.isEmpty()) {

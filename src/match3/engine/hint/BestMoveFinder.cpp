@@ -23,9 +23,14 @@ namespace {
 
 // The candidate record of every finder; a step runs to its end before another finder's step.
 // Never destroyed: the shapes it holds at exit belong to a free list that may already be gone.
-InteractEvaluation*& scratch() {
-    static InteractEvaluation* record = new InteractEvaluation();
-    return record;
+// Made at its first use; the pointer itself is constant-initialized, so that the look-up is
+// a load and a test, inline, instead of a call through a guarded static.
+InteractEvaluation* scratchRecord = nullptr;
+
+[[gnu::always_inline]] inline InteractEvaluation*& scratch() {
+    if (!scratchRecord) [[unlikely]]
+        scratchRecord = new InteractEvaluation();
+    return scratchRecord;
 }
 
 struct Offset {
@@ -248,7 +253,8 @@ void BestMoveFinder::takeBoard() {
     const EngineColor** colours = colours_.data();
     const EngineColor** matching = matching_.data();
     uint8_t* plain = plain_.data();
-    const int64_t origin = (kMargin - frame.minRow) * stride_ + (kMargin - frame.minColumn);
+    origin_ = (kMargin - frame.minRow) * stride_ + (kMargin - frame.minColumn);
+    const int64_t origin = origin_;
     const int64_t stride = stride_;
     Field& field = *field_;
     for (EngineCell* cell : field.activeCells) {
@@ -272,8 +278,7 @@ void BestMoveFinder::takeBoard() {
 }
 
 size_t BestMoveFinder::spotOf(const EngineCell& cell) const {
-    return static_cast<size_t>((int64_t{cell.row} - frame_.minRow + kMargin) * stride_ +
-                               (int64_t{cell.column} - frame_.minColumn + kMargin));
+    return static_cast<size_t>(origin_ + int64_t{cell.row} * stride_ + cell.column);
 }
 
 // Always inline: the evaluation of a swap starts with it, and most pairs end there.

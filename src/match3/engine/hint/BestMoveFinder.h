@@ -110,9 +110,11 @@ private:
     // By the same positions: whether the cell holds no chip, or a regular one that does not
     // fire when swapped.
     std::vector<uint8_t> plain_;
-    // The active frame the board was taken on, and the distance between two rows on it.
+    // The active frame the board was taken on, the distance between two rows on it, and the
+    // spot of position (0, 0) (which may lie outside it).
     FieldFrame frame_;
     int64_t stride_ = 0;
+    int64_t origin_ = 0;
     // Whether two regular chips make a combo: the lookup reads only the chips' kinds.
     bool regularsCombine_ = false;
     size_t cellIndex_ = 0;

@@ -46,6 +46,34 @@ AsciiBoard::ChipFactory fishyIn(std::vector<int32_t> columns) {
     };
 }
 
+// Answers a move search's questions and writes them down in the order asked: "00>10" for the
+// swap of (0, 0) with (1, 0), "use 00" for the use of (0, 0). The swap into validSwap and the
+// use of validUse are the only moves.
+struct MoveSearchRecorder {
+    explicit MoveSearchRecorder(Field& field) {
+        field.reshuffler.setMoveEvaluation(
+            [this](EngineCell& cell, int32_t row, int32_t column) {
+                const std::string to = std::to_string(row) + std::to_string(column);
+                asked.push_back(at(cell) + ">" + to);
+                return to == validSwap;
+            },
+            [this](EngineCell& cell) {
+                asked.push_back("use " + at(cell));
+                return at(cell) == validUse;
+            });
+    }
+    // The evaluation holds this recorder.
+    MoveSearchRecorder(const MoveSearchRecorder&) = delete;
+    MoveSearchRecorder& operator=(const MoveSearchRecorder&) = delete;
+    static std::string at(const EngineCell& cell) {
+        return std::to_string(cell.row) + std::to_string(cell.column);
+    }
+
+    std::vector<std::string> asked;
+    std::string validSwap;
+    std::string validUse;
+};
+
 // tests/tools/reshuffle_golden.py: one row of plain chips, the fishy columns, the seed of the
 // engine generator, the chip whose arrival in (0, 0) makes a use valid (-1: never); then the
 // reports of the reshuffle, the chips of the row afterwards and the generator state.
@@ -171,67 +199,42 @@ TEST(ReshufflerTest, WithoutAMoveEvaluationNoReshuffleIsAskedFor) {
 
 TEST(ReshufflerTest, TheMoveSearchAsksBelowThenRightThenTheUseOfEachActiveCell) {
     AsciiBoard board("ab\ncd");
-    std::vector<std::string> asked;
-    board.field.reshuffler.setMoveEvaluation(
-        [&](EngineCell& cell, int32_t row, int32_t column) {
-            asked.push_back(std::to_string(cell.row) + std::to_string(cell.column) + ">" +
-                            std::to_string(row) + std::to_string(column));
-            return false;
-        },
-        [&](EngineCell& cell) {
-            asked.push_back("use " + std::to_string(cell.row) + std::to_string(cell.column));
-            return cell.row == 1 && cell.column == 0;
-        });
+    MoveSearchRecorder search(board.field);
+    search.validUse = "10";
     EXPECT_TRUE(board.field.hasAvailableMoves());
-    EXPECT_EQ(asked, (std::vector<std::string>{"00>10", "00>01", "use 00", "01>11", "01>02",
-                                               "use 01", "10>20", "10>11", "use 10"}));
+    EXPECT_EQ(search.asked, (std::vector<std::string>{"00>10", "00>01", "use 00", "01>11", "01>02",
+                                                      "use 01", "10>20", "10>11", "use 10"}));
 }
 
 TEST(ReshufflerTest, TheNextMoveSearchStartsAtTheCellOfTheLastMoveAndWrapsRound) {
     AsciiBoard board("ab\ncd");
-    std::vector<std::string> asked;
-    std::string validUse = "10";
-    board.field.reshuffler.setMoveEvaluation(
-        [&](EngineCell& cell, int32_t row, int32_t column) {
-            asked.push_back(std::to_string(cell.row) + std::to_string(cell.column) + ">" +
-                            std::to_string(row) + std::to_string(column));
-            return false;
-        },
-        [&](EngineCell& cell) {
-            const std::string at = std::to_string(cell.row) + std::to_string(cell.column);
-            asked.push_back("use " + at);
-            return at == validUse;
-        });
+    MoveSearchRecorder search(board.field);
+    search.validUse = "10";
     EXPECT_TRUE(board.field.hasAvailableMoves());
-    asked.clear();
+    search.asked.clear();
     // The move at (1, 0) is gone; the one left lies before it in active order.
-    validUse = "00";
+    search.validUse = "00";
     EXPECT_TRUE(board.field.hasAvailableMoves());
-    EXPECT_EQ(asked, (std::vector<std::string>{"10>20", "10>11", "use 10", "11>21", "11>12",
-                                               "use 11", "00>10", "00>01", "use 00"}));
-    asked.clear();
-    validUse = "";
+    EXPECT_EQ(search.asked, (std::vector<std::string>{"10>20", "10>11", "use 10", "11>21", "11>12",
+                                                      "use 11", "00>10", "00>01", "use 00"}));
+    search.asked.clear();
+    search.validUse = "";
     EXPECT_FALSE(board.field.hasAvailableMoves());
-    EXPECT_EQ(asked.size(), 12u);
-    EXPECT_EQ(asked.front(), "00>10");
+    EXPECT_EQ(search.asked.size(), 12u);
+    EXPECT_EQ(search.asked.front(), "00>10");
     EXPECT_EQ(board.field.checkForReshuffle(), Field::ReshuffleRequired);
 }
 
 TEST(ReshufflerTest, TheZoneSearchKeepsBothCellsInsideAndIgnoresUses) {
     AsciiBoard board("abc\ndef");
-    std::vector<std::string> asked;
-    board.field.reshuffler.setMoveEvaluation(
-        [&](EngineCell& cell, int32_t row, int32_t column) {
-            asked.push_back(std::to_string(cell.row) + std::to_string(cell.column) + ">" +
-                            std::to_string(row) + std::to_string(column));
-            return row == 1 && column == 2;
-        },
-        [](EngineCell&) { return true; });
+    MoveSearchRecorder search(board.field);
+    search.validSwap = "12";
+    search.validUse = "00";
     // Columns 0 and 1 of both rows: the valid swap into (1, 2) lies outside.
     EngineZone* zone = EngineZone::Make(0, -5, 1, 1);
     zone->addRef();
     EXPECT_FALSE(board.field.hasAvailableMovesInZone(*zone));
-    EXPECT_EQ(asked, (std::vector<std::string>{"00>10", "00>01", "01>11", "10>11"}));
+    EXPECT_EQ(search.asked, (std::vector<std::string>{"00>10", "00>01", "01>11", "10>11"}));
     zone->setFrom(1, 0, 2, 1);
     EXPECT_TRUE(board.field.hasAvailableMovesInZone(*zone));
     zone->removeRef();
