@@ -457,6 +457,9 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     const int32_t R = matchingRunFrom(at, 1, right, field_);
     const int32_t U = matchingRunFrom(at, -columns, up, field_);
     const int32_t D = matchingRunFrom(at, columns, down, field_);
+    // Every shape through the cell takes a matching neighbour in its row or its column.
+    if (L + R + U + D == 0)
+        return;
     const int32_t H = L + R + 1;
     const int32_t V = U + D + 1;
     const bool enclaves = engine_.getBonusMode() == BonusMode::Default;
