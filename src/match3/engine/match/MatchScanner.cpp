@@ -488,13 +488,12 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     const bool bottom = r < frame.maxRow;
     const bool first = c > frame.minColumn;
     const bool last = c < frame.maxColumn;
-    const auto diagonal = [&](bool inside, int64_t offset) {
-        return inside && hasColour(at[offset], scanColor_);
-    };
-    const bool upLeft = diagonal(top && first, -columns - 1);
-    const bool upRight = diagonal(top && last, -columns + 1);
-    const bool downLeft = diagonal(bottom && first, columns - 1);
-    const bool downRight = diagonal(bottom && last, columns + 1);
+    // Each is read only when a test gets to it, again by a later test: recording a shape's
+    // cells changes no colour.
+    const auto upLeft = [&] { return top && first && hasColour(at[-columns - 1], scanColor_); };
+    const auto upRight = [&] { return top && last && hasColour(at[-columns + 1], scanColor_); };
+    const auto downLeft = [&] { return bottom && first && hasColour(at[columns - 1], scanColor_); };
+    const auto downRight = [&] { return bottom && last && hasColour(at[columns + 1], scanColor_); };
 
     if (H >= 3) {
         straight(r, c - L, 1, H);
@@ -521,24 +520,24 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     if (H >= 3 && V >= 3)
         cross(L, U, R, D);
     if (L > 0) {
-        if (upLeft && downLeft && middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
+        if (upLeft() && downLeft() && middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
             enclave(r, c - 1, ENCLAVE_RIGHT);
-        if (U > 0 && upLeft && matchingAt(r - 1, c - 1))
+        if (U > 0 && upLeft() && matchingAt(r - 1, c - 1))
             block(r - 1, c - 1);
-        if (D > 0 && downLeft && matchingAt(r + 1, c - 1))
+        if (D > 0 && downLeft() && matchingAt(r + 1, c - 1))
             block(r, c - 1);
     }
     if (R > 0) {
-        if (upRight && downRight && middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
+        if (upRight() && downRight() && middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
             enclave(r, c + 1, ENCLAVE_LEFT);
-        if (U > 0 && upRight && matchingAt(r - 1, c + 1))
+        if (U > 0 && upRight() && matchingAt(r - 1, c + 1))
             block(r - 1, c);
-        if (D > 0 && downRight && matchingAt(r + 1, c + 1))
+        if (D > 0 && downRight() && matchingAt(r + 1, c + 1))
             block(r, c);
     }
-    if (U > 0 && upLeft && upRight && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
+    if (U > 0 && upLeft() && upRight() && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
         enclave(r - 1, c, ENCLAVE_BOTTOM);
-    if (D > 0 && downLeft && downRight && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
+    if (D > 0 && downLeft() && downRight() && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
         enclave(r + 1, c, ENCLAVE_TOP);
 }
 
