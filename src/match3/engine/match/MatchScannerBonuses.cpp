@@ -173,7 +173,8 @@ void MatchScanner::generateBonuses(MatchGroup* group) {
         field_.lockCell(*member->cell, lockTime);
 }
 
-bool MatchScanner::isFree(int32_t row, int32_t column) const {
+// Always inline: the shape tests ask it for nearly every cell they look at.
+[[gnu::always_inline]] inline bool MatchScanner::isFree(int32_t row, int32_t column) const {
     const EngineCell* cell = field_.getAnyCell(row, column);
     return cell && cell->matched;
 }
