@@ -465,10 +465,13 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     // colour that passed the lock test of scanMatchesAround.
     if (at[0] == &cell ? !colouredCanMatch(cell, field_) : !usableAt(r, c))
         return;
-    const int32_t L = matchingRunFrom(at, -1, left, field_);
-    const int32_t R = matchingRunFrom(at, 1, right, field_);
-    const int32_t U = matchingRunFrom(at, -columns, up, field_);
-    const int32_t D = matchingRunFrom(at, columns, down, field_);
+    // A local, which the match tests' calls leave in place, where the member would be read
+    // again after each.
+    Field& field = field_;
+    const int32_t L = matchingRunFrom(at, -1, left, field);
+    const int32_t R = matchingRunFrom(at, 1, right, field);
+    const int32_t U = matchingRunFrom(at, -columns, up, field);
+    const int32_t D = matchingRunFrom(at, columns, down, field);
     // Every shape through the cell takes a matching neighbour in its row or its column.
     if (L + R + U + D == 0)
         return;
