@@ -2,6 +2,7 @@
 // jam spreading, hit flags, the bank a chest feeds, and the chip replacement of effects.
 
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 
 #include "match3/engine/Match3Engine.h"
@@ -9,6 +10,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
@@ -23,6 +25,41 @@
 #include "utils/VectorSort.h"
 
 namespace match3 {
+
+namespace {
+
+// Whether the cell, next to a match of the colour, responds to it. Without covers a cell
+// answers with its chip alone, and a plain chip overrides no near-match answer of the base,
+// which is no; the kind's type record tells a plain chip, as in the match scan.
+bool respondsToNearMatch(Field& field, const EngineCell& cell, const EngineColor* color) {
+    const Chip* chip = cell.currentChip;
+    if (!cell.covers.hasAny() && (!chip || &typeid(*chip) == &typeid(NormalChip)))
+        return false;
+    return cell.willRespondToNearMatch(field, color);
+}
+
+// The active cells above, below, left and right of the cell's position, in that order, null
+// where there is none: read through the position's slot when it lies inside the frame.
+void activeNeighbours(const Field& field, const EngineCell& cell, EngineCell* (&around)[4]) {
+    const FieldFrame& frame = field.activeFrame;
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    if (!frame.contains(r, c)) {
+        around[0] = field.getActiveCell(r - 1, c);
+        around[1] = field.getActiveCell(r + 1, c);
+        around[2] = field.getActiveCell(r, c - 1);
+        around[3] = field.getActiveCell(r, c + 1);
+        return;
+    }
+    const int64_t columns = frame.columns();
+    EngineCell* const* at = field.activeSlot(r, c);
+    around[0] = r > frame.minRow ? at[-columns] : nullptr;
+    around[1] = r < frame.maxRow ? at[columns] : nullptr;
+    around[2] = c > frame.minColumn ? at[-1] : nullptr;
+    around[3] = c < frame.maxColumn ? at[1] : nullptr;
+}
+
+}  // namespace
 
 void Field::replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed) {
     if (!chip || (!chip->currentCell && !chip->targetCell))
@@ -121,16 +158,17 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
         copy->tag = makeNextTag();
         submatchHits.push_back(copy);
     }
-    const int32_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    // The neighbours are read before their hits are queued: nothing here changes the grid.
+    EngineCell* around[4];
     for (MatchCell* mc : cells) {
         if (!mc->got_hit)
             continue;
         EngineCell& cell = *mc->cell;
-        for (const auto& offset : offsets) {
-            EngineCell* neighbour = getActiveCell(cell.row + offset[0], cell.column + offset[1]);
+        activeNeighbours(*this, cell, around);
+        for (EngineCell* neighbour : around) {
             if (!neighbour || neighbour->match)
                 continue;
-            if (!neighbour->willRespondToNearMatch(*this, group.color))
+            if (!respondsToNearMatch(*this, *neighbour, group.color))
                 continue;
             const int32_t id = mc->submatch_id < 0 ? 0 : mc->submatch_id;
             HitSource* copy = submatchHits[static_cast<size_t>(id)]->copy();

@@ -66,23 +66,61 @@ private:
     std::vector<Cover*>* pieces_;
 };
 
+// The chip's own acceptance of a hit, given its kind.
+template <class ChipOfKind>
+bool chipWillAcceptHit(const ChipOfKind& chip, Field& field, const HitSource& hit) {
+    return chip.willAcceptHit(field, hit);
+}
+
+// A plain chip overrides neither Chip::willAcceptHit nor the reactive test it asks, so its
+// answer is the base's fields read in place instead of two calls, one through its kind.
+template <>
+bool chipWillAcceptHit<NormalChip>(const NormalChip& chip, Field& field, const HitSource& hit) {
+    const bool fallingOutOfField = chip.isFalling() && chip.targetCell && !chip.targetCell->active;
+    if (fallingOutOfField || chip.supercharged || chip.isDecaying())
+        return false;
+    if (chip.protectionEndTimestamp > field.engine().timestamp())
+        return hit.isIgnoreProtection() && !chip.protectionSpawn;
+    return true;
+}
+
 // A chip's hit given the chip's kind: for a plain chip, a final class, the calls are direct.
 template <class ChipOfKind>
 bool chipHitOf(HitQueue& queue, EngineCell& cell, ChipOfKind& chip, HitSource& hit) {
     chip.preHit(queue, cell, hit);
     if (Tagged::Contains(chip.tagged, hit))
         return false;
-    if (!chip.willAcceptHit(queue.field(), hit))
+    if (!chipWillAcceptHit(chip, queue.field(), hit))
         return false;
     // Asked once: the bracket's two reports are made or skipped together.
-    const bool reporting = queue.field().engine().reporting();
-    IMatch3EngineListener& listener = queue.field().engine().listener();
+    const bool reporting = queue.engine().reporting();
+    IMatch3EngineListener& listener = queue.engine().listener();
     if (reporting)
         listener.onApplyChipHitBegin(&chip, &queue);
     const bool took = chip.applyHit(queue, cell, hit);
     if (reporting)
         listener.onApplyChipHitEnd(&chip, &queue);
     return took;
+}
+
+// Whether a neighbour of the cell's position, above, below, left or right in the active grid,
+// has a cover: only covers take neighbour hits, and most cells have no covered neighbour. The
+// four slots are read once through the cell's own; a position outside the frame says yes, and
+// its neighbours are looked up one by one.
+bool mayHaveCoveredNeighbour(const Field& field, const EngineCell& cell) {
+    const FieldFrame& frame = field.activeFrame;
+    const int32_t r = cell.row;
+    const int32_t c = cell.column;
+    if (!frame.contains(r, c))
+        return true;
+    const int64_t columns = frame.columns();
+    EngineCell* const* at = field.activeSlot(r, c);
+    const auto covered = [](const EngineCell* neighbour) {
+        return neighbour && neighbour->covers.hasAny();
+    };
+    return (r > frame.minRow && covered(at[-columns])) ||
+           (r < frame.maxRow && covered(at[columns])) || (c > frame.minColumn && covered(at[-1])) ||
+           (c < frame.maxColumn && covered(at[1]));
 }
 
 int32_t distance(const EngineCell& a, const EngineCell& b) {
@@ -221,11 +259,14 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
             hitCell(*neighbour, *copy);
             copy->dispose();
         };
-        // Above, below, left, right: the order in which the neighbours take the hit.
-        hitNeighbour(cell.row - 1, cell.column);
-        hitNeighbour(cell.row + 1, cell.column);
-        hitNeighbour(cell.row, cell.column - 1);
-        hitNeighbour(cell.row, cell.column + 1);
+        // Above, below, left, right: the order in which the neighbours take the hit. Nothing runs
+        // between the test and the first look-up, so without a covered neighbour none is hit.
+        if (mayHaveCoveredNeighbour(field, cell)) {
+            hitNeighbour(cell.row - 1, cell.column);
+            hitNeighbour(cell.row + 1, cell.column);
+            hitNeighbour(cell.row, cell.column - 1);
+            hitNeighbour(cell.row, cell.column + 1);
+        }
     }
 
     if (!blocked) {

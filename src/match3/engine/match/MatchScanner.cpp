@@ -204,14 +204,22 @@ bool MatchScanner::isMiddleOfFive(const EngineCell& middle, int32_t axis) const 
     return arm(middle, -1, 0) >= 2 && arm(middle, 1, 0) >= 2;
 }
 
-// Always inline: every shape visits its cells through it, a line of three three times.
-[[gnu::always_inline]] inline void MatchScanner::visit(int32_t row, int32_t column) {
-    // A visited position holds a matching cell, inside the frame.
-    EngineCell* cell = *field_.activeSlot(row, column);
+namespace {
+
+// Records a matching cell of a shape the first time a shape takes it.
+[[gnu::always_inline]] inline void record(std::vector<EngineCell*>& matched, EngineCell* cell) {
     if (cell->matched)
         return;
     cell->matched = true;
-    matchedCells_.push_back(cell);
+    matched.push_back(cell);
+}
+
+}  // namespace
+
+// Always inline: every shape but a line visits its cells through it.
+[[gnu::always_inline]] inline void MatchScanner::visit(int32_t row, int32_t column) {
+    // A visited position holds a matching cell, inside the frame.
+    record(matchedCells_, *field_.activeSlot(row, column));
 }
 
 void MatchScanner::report(const Bonus* shape) {
@@ -219,9 +227,13 @@ void MatchScanner::report(const Bonus* shape) {
 }
 
 void MatchScanner::straight(int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    for (int32_t y = row; y < row + rows; ++y)
-        for (int32_t x = column; x < column + columns; ++x)
-            visit(y, x);
+    // A line is one row or one column: its cells lie one stride apart in the active grid, in
+    // the order of the positions.
+    EngineCell* const* at = field_.activeSlot(row, column);
+    const int64_t stride = rows > 1 ? field_.activeFrame.columns() : 1;
+    const int32_t count = rows > 1 ? rows : columns;
+    for (int32_t i = 0; i < count; ++i)
+        record(matchedCells_, at[i * stride]);
     if (rows >= 5 || columns >= 5)
         report(&Bonus::FiveOmni);
     else if (rows >= 4)
@@ -453,17 +465,24 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     // colour that passed the lock test of scanMatchesAround.
     if (at[0] == &cell ? !colouredCanMatch(cell, field_) : !usableAt(r, c))
         return;
-    const int32_t L = matchingRunFrom(at, -1, left, field_);
-    const int32_t R = matchingRunFrom(at, 1, right, field_);
-    const int32_t U = matchingRunFrom(at, -columns, up, field_);
-    const int32_t D = matchingRunFrom(at, columns, down, field_);
+    // A local, which the match tests' calls leave in place, where the member would be read
+    // again after each.
+    Field& field = field_;
+    const int32_t L = matchingRunFrom(at, -1, left, field);
+    const int32_t R = matchingRunFrom(at, 1, right, field);
+    const int32_t U = matchingRunFrom(at, -columns, up, field);
+    const int32_t D = matchingRunFrom(at, columns, down, field);
+    // Every shape through the cell takes a matching neighbour in its row or its column.
+    if (L + R + U + D == 0)
+        return;
     const int32_t H = L + R + 1;
     const int32_t V = U + D + 1;
-    const bool enclaves = engine_.getBonusMode() == BonusMode::Default;
+    // Asked only where an enclave can form: few scans reach such a test.
+    const auto enclaves = [this] { return engine_.getBonusMode() == BonusMode::Default; };
     // A neighbour on an arm matches, so it is the middle of a line of five when its own arms
     // across reach two cells each way.
     const auto middleOfFive = [&](int32_t row, int32_t column, int32_t axis) {
-        return enclaves && isMiddleOfFive(*field_.getActiveCell(row, column), axis);
+        return enclaves() && isMiddleOfFive(*field_.getActiveCell(row, column), axis);
     };
     // Each square and each enclave around a neighbour's line of five takes one or two diagonal
     // cells, which must have the colour: their tests run only when those cells have it.
@@ -472,17 +491,16 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     const bool bottom = r < frame.maxRow;
     const bool first = c > frame.minColumn;
     const bool last = c < frame.maxColumn;
-    const auto diagonal = [&](bool inside, int64_t offset) {
-        return inside && hasColour(at[offset], scanColor_);
-    };
-    const bool upLeft = diagonal(top && first, -columns - 1);
-    const bool upRight = diagonal(top && last, -columns + 1);
-    const bool downLeft = diagonal(bottom && first, columns - 1);
-    const bool downRight = diagonal(bottom && last, columns + 1);
+    // Each is read only when a test gets to it, again by a later test: recording a shape's
+    // cells changes no colour.
+    const auto upLeft = [&] { return top && first && hasColour(at[-columns - 1], scanColor_); };
+    const auto upRight = [&] { return top && last && hasColour(at[-columns + 1], scanColor_); };
+    const auto downLeft = [&] { return bottom && first && hasColour(at[columns - 1], scanColor_); };
+    const auto downRight = [&] { return bottom && last && hasColour(at[columns + 1], scanColor_); };
 
     if (H >= 3) {
         straight(r, c - L, 1, H);
-        if (enclaves && H >= 5) {
+        if (H >= 5 && enclaves()) {
             for (int32_t x = c - L + 2; x <= c - L + H - 3; ++x) {
                 if (matchingAt(r - 1, x))
                     enclave(r, x, ENCLAVE_TOP);
@@ -493,7 +511,7 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     }
     if (V >= 3) {
         straight(r - U, c, V, 1);
-        if (enclaves && V >= 5) {
+        if (V >= 5 && enclaves()) {
             for (int32_t y = r - U + 2; y <= r - U + V - 3; ++y) {
                 if (matchingAt(y, c - 1))
                     enclave(y, c, ENCLAVE_LEFT);
@@ -505,24 +523,24 @@ void MatchScanner::recordShapesAround(EngineCell& cell, int32_t left, int32_t ri
     if (H >= 3 && V >= 3)
         cross(L, U, R, D);
     if (L > 0) {
-        if (upLeft && downLeft && middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
+        if (upLeft() && downLeft() && middleOfFive(r, c - 1, ENCLAVE_VERTICAL))
             enclave(r, c - 1, ENCLAVE_RIGHT);
-        if (U > 0 && upLeft && matchingAt(r - 1, c - 1))
+        if (U > 0 && upLeft() && matchingAt(r - 1, c - 1))
             block(r - 1, c - 1);
-        if (D > 0 && downLeft && matchingAt(r + 1, c - 1))
+        if (D > 0 && downLeft() && matchingAt(r + 1, c - 1))
             block(r, c - 1);
     }
     if (R > 0) {
-        if (upRight && downRight && middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
+        if (upRight() && downRight() && middleOfFive(r, c + 1, ENCLAVE_VERTICAL))
             enclave(r, c + 1, ENCLAVE_LEFT);
-        if (U > 0 && upRight && matchingAt(r - 1, c + 1))
+        if (U > 0 && upRight() && matchingAt(r - 1, c + 1))
             block(r - 1, c);
-        if (D > 0 && downRight && matchingAt(r + 1, c + 1))
+        if (D > 0 && downRight() && matchingAt(r + 1, c + 1))
             block(r, c);
     }
-    if (U > 0 && upLeft && upRight && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
+    if (U > 0 && upLeft() && upRight() && middleOfFive(r - 1, c, ENCLAVE_HORIZONTAL))
         enclave(r - 1, c, ENCLAVE_BOTTOM);
-    if (D > 0 && downLeft && downRight && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
+    if (D > 0 && downLeft() && downRight() && middleOfFive(r + 1, c, ENCLAVE_HORIZONTAL))
         enclave(r + 1, c, ENCLAVE_TOP);
 }
 

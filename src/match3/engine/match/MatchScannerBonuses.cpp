@@ -173,13 +173,16 @@ void MatchScanner::generateBonuses(MatchGroup* group) {
         field_.lockCell(*member->cell, lockTime);
 }
 
-bool MatchScanner::isFree(int32_t row, int32_t column) const {
+// Always inline: the shape tests ask it for nearly every cell they look at.
+[[gnu::always_inline]] inline bool MatchScanner::isFree(int32_t row, int32_t column) const {
     const EngineCell* cell = field_.getAnyCell(row, column);
     return cell && cell->matched;
 }
 
-int32_t MatchScanner::freeLine(const EngineCell& cell, int32_t dRow, int32_t dColumn,
-                               int32_t limit) const {
+// Always inline: the shape tests ask it sixteen times with constant steps and limits, which
+// then fold into the walk.
+[[gnu::always_inline]] inline int32_t MatchScanner::freeLine(const EngineCell& cell, int32_t dRow,
+                                                             int32_t dColumn, int32_t limit) const {
     int32_t n = 0;
     while (n < limit && isFree(cell.row + dRow * (n + 1), cell.column + dColumn * (n + 1)))
         ++n;

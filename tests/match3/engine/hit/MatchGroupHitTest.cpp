@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/tagging/Tagged.h"
 #include "match3/engine/hit/HitFakes.h"
 #include "match3/engine/hit/HitRig.h"
@@ -66,6 +67,51 @@ TEST(MatchGroupHitTest, CellsTakeTheGroupTagAndNearMatchNeighboursTheirSubmatchT
     EXPECT_EQ(rig.events.back(), "onMatchGroupActivateEnd()");
     for (EngineCell* cell : f.activeCells)
         EXPECT_EQ(cell->match, nullptr);
+}
+
+TEST(MatchGroupHitTest, EveryRespondingNeighbourInsideTheFrameTakesANearMatchHit) {
+    const int32_t sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int32_t row = 0; row < 3; ++row) {
+        for (int32_t column = 0; column < 3; ++column) {
+            for (const auto& side : sides) {
+                const int32_t r = row + side[0];
+                const int32_t c = column + side[1];
+                if (r < 0 || r > 2 || c < 0 || c > 2)
+                    continue;
+                Log log, hits;
+                HitRig rig;
+                chipAt(rig, log, hits, row, column);
+                chipAt(rig, log, hits, r, c)->respondsNear = true;
+                rig.field.hitMatchGroup(groupOf(rig, {{row, column}}));
+                ASSERT_EQ(hits.size(), 2u) << "group at " << row << "," << column;
+                EXPECT_EQ(hits[1].substr(0, 2), where(&rig.at(r, c)));
+            }
+        }
+    }
+}
+
+TEST(MatchGroupHitTest, APlainChipTakesANearMatchHitOnlyThroughACoverThatResponds) {
+    Log log, hits;
+    HitRig rig;
+    Field& f = rig.field;
+    for (auto [r, c] : {std::pair{1, 0}, {1, 1}, {1, 2}})
+        chipAt(rig, log, hits, r, c);
+    const auto plainAt = [&](int32_t row, int32_t column) {
+        NormalChip* chip = NormalChip::Make(f);
+        chip->withColor(rig.engine.colors().atIndex(1));
+        rig.at(row, column).putChip(f, chip);
+        return chip;
+    };
+    NormalChip* bare = plainAt(0, 1);
+    NormalChip* covered = plainAt(2, 1);
+    RecordingCover* cover = RecordingCover::Make(f, log, "C", 1);
+    cover->respondsNear = cover->passes = true;
+    rig.at(2, 1).putCover(f, cover);
+    f.hitMatchGroup(groupOf(rig, {{1, 0}, {1, 1}, {1, 2}}));
+    EXPECT_FALSE(bare->isDecaying());
+    EXPECT_TRUE(covered->isDecaying());
+    EXPECT_EQ(log, (Log{"10:pre/0", "10:hit/0", "11:pre/0", "11:hit/0", "12:pre/0", "12:hit/0",
+                        "C:pre/0", "C:hit/0"}));
 }
 
 TEST(MatchGroupHitTest, ASwappedChipMakesEveryHitASwapMatch) {
