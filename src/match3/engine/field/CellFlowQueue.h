@@ -32,9 +32,13 @@ public:
         cell->queueIndex = cell->topoOrder;
         cell->queueNext = cells_[number];
         cells_[number] = cell;
-        bits_[word] |= uint64_t{1} << (number % 64);
-        groups_[group] |= uint64_t{1} << (word % 64);
-        top_ = group > top_ ? group : top_;
+        uint64_t& bits = bits_[word];
+        // A word with a bit has its group's bit already, and that group lies at or below top_.
+        if (bits == 0) {
+            groups_[group] |= uint64_t{1} << (word % 64);
+            top_ = group > top_ ? group : top_;
+        }
+        bits |= uint64_t{1} << (number % 64);
         ++count_;
     }
 
@@ -51,7 +55,7 @@ public:
         if (!cell->queueNext) {
             bits_[word] &= ~(uint64_t{1} << (number % 64));
             if (bits_[word] == 0)
-                groups_[top_] &= ~(uint64_t{1} << (word % 64));
+                groups_[top_] ^= uint64_t{1} << (word % 64);
         }
         cell->queueNext = nullptr;
         cell->queueIndex = -1;

@@ -33,8 +33,10 @@ public:
         const uint64_t bit = uint64_t{1} << (number % 64);
         if (word & bit)
             return false;
+        // A word with a bit has its group's bit already.
+        if (word == 0)
+            groups_[number / 4096] |= uint64_t{1} << (number / 64 % 64);
         word |= bit;
-        groups_[number / 4096] |= uint64_t{1} << (number / 64 % 64);
         nodes_[number] = node;
         return true;
     }
