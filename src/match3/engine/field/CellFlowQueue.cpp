@@ -1,10 +1,13 @@
 #include "match3/engine/field/CellFlowQueue.h"
 
+#include <bit>
+
 namespace match3 {
 
 void CellFlowQueue::grow(size_t number) {
     const size_t words = number / 64 + 1;
     cells_.resize(words * 64, nullptr);
+    room_ = cells_.size();
     bits_.resize(words, 0);
     groups_.resize((words + 63) / 64, 0);
 }

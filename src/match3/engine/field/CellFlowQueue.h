@@ -10,12 +10,12 @@
 // steps. Between a renumbering and the clear that follows it a stale number may meet a cell
 // that now has it; the cells then share a chain on that number, which the clear empties.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "match3/engine/field/EngineCell.h"
+#include "utils/HighestBit.h"
 
 namespace match3 {
 
@@ -25,16 +25,20 @@ public:
         if (cell->queueIndex >= 0)
             return;
         const auto number = static_cast<size_t>(cell->topoOrder);
-        if (number >= cells_.size())
+        if (number >= room_)
             grow(number);
         const size_t word = number / 64;
         const size_t group = word / 64;
         cell->queueIndex = cell->topoOrder;
         cell->queueNext = cells_[number];
         cells_[number] = cell;
-        bits_[word] |= uint64_t{1} << (number % 64);
-        groups_[group] |= uint64_t{1} << (word % 64);
-        top_ = group > top_ ? group : top_;
+        uint64_t& bits = bits_[word];
+        // A word with a bit has its group's bit already, and that group lies at or below top_.
+        if (bits == 0) {
+            groups_[group] |= uint64_t{1} << (word % 64);
+            top_ = group > top_ ? group : top_;
+        }
+        bits |= uint64_t{1} << (number % 64);
         ++count_;
     }
 
@@ -44,14 +48,14 @@ public:
         // count_ > 0 keeps a bit at or below top_.
         while (groups_[top_] == 0)
             --top_;
-        const size_t word = top_ * 64 + static_cast<size_t>(63 - std::countl_zero(groups_[top_]));
-        const size_t number = word * 64 + static_cast<size_t>(63 - std::countl_zero(bits_[word]));
+        const size_t word = top_ * 64 + kestrel::highestBit(groups_[top_]);
+        const size_t number = word * 64 + kestrel::highestBit(bits_[word]);
         EngineCell* cell = cells_[number];
         cells_[number] = cell->queueNext;
         if (!cell->queueNext) {
             bits_[word] &= ~(uint64_t{1} << (number % 64));
             if (bits_[word] == 0)
-                groups_[top_] &= ~(uint64_t{1} << (word % 64));
+                groups_[top_] ^= uint64_t{1} << (word % 64);
         }
         cell->queueNext = nullptr;
         cell->queueIndex = -1;
@@ -69,6 +73,8 @@ private:
 
     // The cells queued with each number, chained through queueNext.
     std::vector<EngineCell*> cells_;
+    // cells_.size(), kept so that an add tests its number against one value.
+    size_t room_ = 0;
     // Bit n % 64 of bits_[n / 64]: number n has a queued cell.
     std::vector<uint64_t> bits_;
     // Bit w % 64 of groups_[w / 64]: bits_[w] is not zero.

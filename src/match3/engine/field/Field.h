@@ -38,6 +38,7 @@
 #include "match3/engine/field/Reshuffler.h"
 #include "match3/engine/field/RoadBuilder.h"
 #include "match3/engine/field/SwapManager.h"
+#include "match3/engine/field/TouchedCellList.h"
 #include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/booster/FieldBoosterProcessor.h"
 #include "match3/engine/field/decor/DecorSet.h"
@@ -246,7 +247,7 @@ public:
     // field without a magnet or receiver cover; the list is emptied.
     void touchAroundNodes(SubcellNumberSet& nodes);
     // The cells the next pass scans first, in that order: the touches listed since the last.
-    const std::vector<EngineCell*>& touchedCells() const { return touched_; }
+    std::vector<EngineCell*> touchedCells() const { return {touched_.begin(), touched_.end()}; }
     // Notes the fossil under the cell once per pass; at the pass's end the noted fossils are
     // taken from the last to the first and each one uncovered is collected.
     void tapFossil(const EngineCell& cell);
@@ -646,7 +647,7 @@ private:
     };
     MatchHitLists matchHitLists_;
     CellFlowQueue flowQueue_;
-    std::vector<EngineCell*> touched_;
+    TouchedCellList touched_;
     // A cell touched as a neighbour since the last reset holds this value (a reset steps it).
     uint64_t neighbourMark_ = 1;
     std::vector<Fossil*> tappedFossils_;

@@ -138,16 +138,22 @@ bool mayHoldReadyNode(const EngineCell& source, const CellEdge& edge) {
 // neighbours, and a listed touch goes on the list. Only a magnet or a receiver cover validates
 // its neighbours, so on a field that never made one the validation is left out: it would call
 // nothing.
-template <bool Listed, bool Validates>
-void TouchNeighbour(Field& field, uint64_t mark, std::vector<EngineCell*>& list, EngineCell* cell) {
+template <bool Listed, bool Validates, typename List>
+void TouchNeighbour(Field& field, uint64_t mark, List& list, EngineCell* cell) {
     if (cell->neighbourMark == mark)
         return;
     cell->neighbourMark = mark;
     if constexpr (Listed)
-        list.push_back(cell);
+        list.push(cell);
     if constexpr (Validates)
         cell->validateNeighbours(field);
 }
+
+// The touched list's room reserved for a batch of touches, filled from its first slot.
+struct ReservedSlots {
+    EngineCell** next;
+    void push(EngineCell* cell) { *next++ = cell; }
+};
 
 // Hands the active cell at a position inside the frame and then those below, right, above and
 // left of it to touch: each neighbour there is one stride away in the active grid, where at is
@@ -196,8 +202,7 @@ template <typename Touch>
 }
 
 template <bool Listed, bool Validates>
-void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, int32_t r,
-                 int32_t c) {
+void TouchAround(Field& field, uint64_t mark, TouchedCellList& list, int32_t r, int32_t c) {
     ForAround(field, field.activeFrame, field.activeGrid.data(), r, c, [&](EngineCell* cell) {
         TouchNeighbour<Listed, Validates>(field, mark, list, cell);
     });
@@ -205,8 +210,7 @@ void TouchAround(Field& field, uint64_t mark, std::vector<EngineCell*>& list, in
 
 // A listed touch around a subchip node of a layer whose frame is not the active frame, which
 // validates nothing. Out of line: the loops over the nodes call it only then.
-[[gnu::noinline]] void TouchAroundListedAnywhere(Field& field, uint64_t mark,
-                                                 std::vector<EngineCell*>& list,
+[[gnu::noinline]] void TouchAroundListedAnywhere(Field& field, uint64_t mark, ReservedSlots& list,
                                                  const SubchipCell& node) {
     ForAround(field, field.activeFrame, field.activeGrid.data(), node.row(), node.column(),
               [&](EngineCell* cell) { TouchNeighbour<true, false>(field, mark, list, cell); });
@@ -526,7 +530,7 @@ void Field::touchCell(EngineCell& cell) {
     if (cell.touched)
         return;
     cell.touched = true;
-    touched_.push_back(&cell);
+    touched_.push(&cell);
 }
 
 void Field::touchAround(int32_t r, int32_t c) {
@@ -545,20 +549,26 @@ void Field::touchAroundEachNode(ForEachNode forEach) {
     const FieldFrame frame = activeFrame;
     const uint64_t mark = neighbourMark_;
     const SubchipFlowController& layer = subchipFlow;
+    // Every touch of the batch has the one mark and reaches an active cell, so the batch lists
+    // each active cell once at most: room for the active grid's slots is room for all.
+    EngineCell** const first = touched_.reserve(activeGrid.size());
     if (!frame.isEmpty() && layer.baseRow() == frame.minRow &&
         layer.baseColumn() == frame.minColumn && layer.rows() == frame.rows() &&
         layer.columns() == frame.columns()) {
         EngineCell* const* grid = activeGrid.data();
-        const auto touch = [this, mark](EngineCell* cell) {
-            TouchNeighbour<true, false>(*this, mark, touched_, cell);
+        ReservedSlots slots{first};
+        const auto touch = [this, mark, &slots](EngineCell* cell) {
+            TouchNeighbour<true, false>(*this, mark, slots, cell);
         };
         forEach([&](const SubchipCell* node) {
             ForAroundSlot(frame, grid + node->slot(), node->row(), node->column(), touch);
         });
+        touched_.commit(slots.next);
     } else {
-        forEach([&](const SubchipCell* node) {
-            TouchAroundListedAnywhere(*this, mark, touched_, *node);
-        });
+        ReservedSlots slots{first};
+        forEach(
+            [&](const SubchipCell* node) { TouchAroundListedAnywhere(*this, mark, slots, *node); });
+        touched_.commit(slots.next);
     }
     resetTouchedNeighbours();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/EngineCellSet.h"
@@ -71,6 +74,43 @@ TEST(CellFlowQueueTest, CellsSharingANumberAllComeOutAndAClearReleasesThem) {
     }
     queue.add(c);
     EXPECT_EQ(queue.removeMin(), c);
+}
+
+// Adds between pops, into words that hold bits and words emptied, above and below the highest
+// group the pops have reached: every pop is the highest number queued at that moment.
+TEST(CellFlowQueueTest, AddsBetweenPopsComeOutHighestFirst) {
+    EngineCellSet cells;
+    std::vector<EngineCell*> made;
+    for (const int32_t number : {3, 4, 5000, 5001, 5002, 63, 64, 4095}) {
+        made.push_back(cells.makeCell(0, static_cast<int32_t>(made.size())));
+        made.back()->topoOrder = number;
+    }
+    CellFlowQueue queue;
+    const auto add = [&](std::initializer_list<size_t> which) {
+        for (const size_t i : which)
+            queue.add(made[i]);
+    };
+    const auto pop = [&] {
+        const EngineCell* cell = queue.removeMin();
+        return cell ? cell->topoOrder : -1;
+    };
+    add({0, 1, 2});
+    EXPECT_EQ(pop(), 5000);
+    EXPECT_EQ(pop(), 4);
+    add({3, 4, 5});
+    EXPECT_EQ(pop(), 5002);
+    add({6});
+    EXPECT_EQ(pop(), 5001);
+    add({7, 2});
+    EXPECT_EQ(pop(), 5000);
+    EXPECT_EQ(pop(), 4095);
+    EXPECT_EQ(pop(), 64);
+    add({1});
+    EXPECT_EQ(pop(), 63);
+    EXPECT_EQ(pop(), 4);
+    EXPECT_EQ(pop(), 3);
+    EXPECT_EQ(pop(), -1);
+    EXPECT_TRUE(queue.isEmpty());
 }
 
 TEST(CellEdgeTest, EdgesLinkInCreationOrderAndLeaveBothLists) {

@@ -17,6 +17,7 @@ bool SubcellNumberSet::addGrowing(size_t number, SubchipCell* node) {
     bits_.resize(words, 0);
     groups_.resize((words + 63) / 64, 0);
     nodes_.resize(words * 64, nullptr);
+    room_ = nodes_.size();
     return add(number, node);
 }
 

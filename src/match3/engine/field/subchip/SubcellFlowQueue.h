@@ -2,12 +2,12 @@
 // The subchip nodes waiting for validation, the node whose field cell is furthest upstream
 // first (TopoOrderQueue). Only nodes bound to a field cell are queued.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "match3/engine/field/TopoOrderQueue.h"
+#include "utils/HighestBit.h"
 
 namespace match3 {
 
@@ -27,14 +27,16 @@ public:
     // False, with the set unchanged, when a node with the number is in it already. A number
     // beyond the room takes the add out of line, so that the inline one calls nothing.
     bool add(size_t number, SubchipCell* node) {
-        if (number >= nodes_.size())
+        if (number >= room_)
             return addGrowing(number, node);
         uint64_t& word = bits_[number / 64];
         const uint64_t bit = uint64_t{1} << (number % 64);
         if (word & bit)
             return false;
+        // A word with a bit has its group's bit already.
+        if (word == 0)
+            groups_[number / 4096] |= uint64_t{1} << (number / 64 % 64);
         word |= bit;
-        groups_[number / 4096] |= uint64_t{1} << (number / 64 % 64);
         nodes_[number] = node;
         return true;
     }
@@ -43,13 +45,13 @@ public:
     void takeDescending(Take take) {
         for (size_t g = groups_.size(); g-- > 0;) {
             while (const uint64_t group = groups_[g]) {
-                const size_t w = g * 64 + static_cast<size_t>(63 - std::countl_zero(group));
-                groups_[g] = group & ~(uint64_t{1} << (w % 64));
+                const size_t w = g * 64 + kestrel::highestBit(group);
+                groups_[g] = group ^ (uint64_t{1} << (w % 64));
                 uint64_t word = bits_[w];
                 bits_[w] = 0;
                 while (word) {
-                    const auto b = static_cast<size_t>(63 - std::countl_zero(word));
-                    word &= ~(uint64_t{1} << b);
+                    const size_t b = kestrel::highestBit(word);
+                    word ^= uint64_t{1} << b;
                     take(nodes_[w * 64 + b]);
                 }
             }
@@ -63,6 +65,8 @@ private:
     std::vector<uint64_t> bits_;
     std::vector<uint64_t> groups_;
     std::vector<SubchipCell*> nodes_;
+    // nodes_.size(), kept so that an add tests its number against one value.
+    size_t room_ = 0;
 };
 
 }  // namespace match3
