@@ -86,25 +86,16 @@ TEST(HitQueueTest, ANeighbourHitStopsAfterTheNeighboursChip) {
 }
 
 TEST(HitQueueTest, EveryCoveredNeighbourInsideTheFrameTakesTheHitAtEdgesAndCorners) {
-    const int32_t sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (int32_t row = 0; row < 3; ++row) {
-        for (int32_t column = 0; column < 3; ++column) {
-            for (const auto& side : sides) {
-                const int32_t r = row + side[0];
-                const int32_t c = column + side[1];
-                if (r < 0 || r > 2 || c < 0 || c > 2)
-                    continue;
-                HitRig rig;
-                Log log;
-                RecordingCover* n = RecordingCover::Make(rig.field, log, "N", 2);
-                n->neighbourHits = true;
-                rig.at(r, c).putCover(rig.field, n);
-                hitOnce(rig.field, rig.at(row, column), HitSource::ID_MATCH, 3);
-                EXPECT_EQ(log, (Log{"N:pre/26", "N:hit/26"}))
-                    << "hit at " << row << "," << column << ", cover at " << r << "," << c;
-            }
-        }
-    }
+    ForEachNeighbourOn3x3([](int32_t row, int32_t column, int32_t r, int32_t c) {
+        HitRig rig;
+        Log log;
+        RecordingCover* n = RecordingCover::Make(rig.field, log, "N", 2);
+        n->neighbourHits = true;
+        rig.at(r, c).putCover(rig.field, n);
+        hitOnce(rig.field, rig.at(row, column), HitSource::ID_MATCH, 3);
+        EXPECT_EQ(log, (Log{"N:pre/26", "N:hit/26"}))
+            << "hit at " << row << "," << column << ", cover at " << r << "," << c;
+    });
     // A cell outside the active frame still hits its covered neighbour inside it.
     HitRig rig;
     Log log;

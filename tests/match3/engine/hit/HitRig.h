@@ -21,6 +21,23 @@
 
 namespace match3::testing {
 
+// Calls visit(row, column, r, c) for every cell of a 3 x 3 board and each of its four
+// neighbours (r, c) on the board: the edge and corner cases of a neighbour walk.
+template <typename Visit>
+void ForEachNeighbourOn3x3(Visit visit) {
+    const int32_t sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int32_t row = 0; row < 3; ++row) {
+        for (int32_t column = 0; column < 3; ++column) {
+            for (const auto& side : sides) {
+                const int32_t r = row + side[0];
+                const int32_t c = column + side[1];
+                if (r >= 0 && r <= 2 && c >= 0 && c <= 2)
+                    visit(row, column, r, c);
+            }
+        }
+    }
+}
+
 struct HitRig {
     std::vector<std::string> events;
     RecordingFake listener{events};

@@ -70,24 +70,15 @@ TEST(MatchGroupHitTest, CellsTakeTheGroupTagAndNearMatchNeighboursTheirSubmatchT
 }
 
 TEST(MatchGroupHitTest, EveryRespondingNeighbourInsideTheFrameTakesANearMatchHit) {
-    const int32_t sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (int32_t row = 0; row < 3; ++row) {
-        for (int32_t column = 0; column < 3; ++column) {
-            for (const auto& side : sides) {
-                const int32_t r = row + side[0];
-                const int32_t c = column + side[1];
-                if (r < 0 || r > 2 || c < 0 || c > 2)
-                    continue;
-                Log log, hits;
-                HitRig rig;
-                chipAt(rig, log, hits, row, column);
-                chipAt(rig, log, hits, r, c)->respondsNear = true;
-                rig.field.hitMatchGroup(groupOf(rig, {{row, column}}));
-                ASSERT_EQ(hits.size(), 2u) << "group at " << row << "," << column;
-                EXPECT_EQ(hits[1].substr(0, 2), where(&rig.at(r, c)));
-            }
-        }
-    }
+    ForEachNeighbourOn3x3([](int32_t row, int32_t column, int32_t r, int32_t c) {
+        Log log, hits;
+        HitRig rig;
+        chipAt(rig, log, hits, row, column);
+        chipAt(rig, log, hits, r, c)->respondsNear = true;
+        rig.field.hitMatchGroup(groupOf(rig, {{row, column}}));
+        ASSERT_EQ(hits.size(), 2u) << "group at " << row << "," << column;
+        EXPECT_EQ(hits[1].substr(0, 2), where(&rig.at(r, c)));
+    });
 }
 
 TEST(MatchGroupHitTest, APlainChipTakesANearMatchHitOnlyThroughACoverThatResponds) {
