@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/ActiveNeighbours.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -51,12 +52,7 @@ void activeNeighbours(const Field& field, const EngineCell& cell, EngineCell* (&
         around[3] = field.getActiveCell(r, c + 1);
         return;
     }
-    const int64_t columns = frame.columns();
-    EngineCell* const* at = field.activeSlot(r, c);
-    around[0] = r > frame.minRow ? at[-columns] : nullptr;
-    around[1] = r < frame.maxRow ? at[columns] : nullptr;
-    around[2] = c > frame.minColumn ? at[-1] : nullptr;
-    around[3] = c < frame.maxColumn ? at[1] : nullptr;
+    ActiveNeighboursInFrame(field, r, c, around);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/ActiveNeighbours.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -113,14 +114,13 @@ bool mayHaveCoveredNeighbour(const Field& field, const EngineCell& cell) {
     const int32_t c = cell.column;
     if (!frame.contains(r, c))
         return true;
-    const int64_t columns = frame.columns();
-    EngineCell* const* at = field.activeSlot(r, c);
-    const auto covered = [](const EngineCell* neighbour) {
-        return neighbour && neighbour->covers.hasAny();
-    };
-    return (r > frame.minRow && covered(at[-columns])) ||
-           (r < frame.maxRow && covered(at[columns])) || (c > frame.minColumn && covered(at[-1])) ||
-           (c < frame.maxColumn && covered(at[1]));
+    EngineCell* around[4];
+    ActiveNeighboursInFrame(field, r, c, around);
+    for (const EngineCell* neighbour : around) {
+        if (neighbour && neighbour->covers.hasAny())
+            return true;
+    }
+    return false;
 }
 
 int32_t distance(const EngineCell& a, const EngineCell& b) {
