@@ -96,21 +96,43 @@ function(gemvale_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC gemvale_options ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY gemvale_libraries ${name})
 endfunction()
 
-# gemvale_tests(name DIRS <folders under tests/> DEPS <targets>): one test executable per layer.
+# gemvale_tests(name DIRS <folders under tests/> DEPS <targets> [HAND <test program> USING
+# <folders under src/>]): one test executable per library. With HAND, the test files of these
+# folders that include a header of the USING folders (a library above this one) are built into
+# the named test program, which must be defined already, instead of this one.
 function(gemvale_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "HAND" "DIRS;DEPS;USING" ${ARGN})
   gemvale_collect(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_DIRS})
   # The browser page of the golden scenes is a program of its own (the web build's).
   list(FILTER sources EXCLUDE REGEX "/tests/display/browser/")
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(${name} ${sources} ${support})
+  get_property(rigs GLOBAL PROPERTY gemvale_test_support_sources)
+  if(rigs)
+    list(REMOVE_ITEM sources ${rigs})
+  endif()
+  if(ARG_HAND)
+    list(JOIN ARG_USING "|" above)
+    set(handed)
+    foreach(file IN LISTS sources)
+      file(STRINGS ${file} uses REGEX "#include \"(${above})/")
+      if(uses)
+        list(APPEND handed ${file})
+      endif()
+    endforeach()
+    if(handed)
+      list(REMOVE_ITEM sources ${handed})
+      target_sources(${ARG_HAND} PRIVATE ${handed})
+    endif()
+  endif()
+  add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE GEMVALE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${name} PRIVATE gemvale_test_support ${ARG_DEPS}
+                                        GTest::gtest GTest::gmock GTest::gtest_main
                                         gemvale_host_runtime)
-  # Each case is its own CTest test, labelled by layer; under emscripten the listing and the
+  # Each case is its own CTest test, labelled by library; under emscripten the listing and the
   # cases run through node (the toolchain's CROSSCOMPILING_EMULATOR). Cases are listed when
   # ctest starts, so a build never waits on running its tests.
   gtest_discover_tests(${name}
@@ -118,6 +140,19 @@ function(gemvale_tests name)
     PROPERTIES LABELS ${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# gemvale_test_rigs(name DIRS <folders under tests/> DEPS <targets>): the rigs of the given
+# test folders as a static library, for the test programs of the layers above that use them
+# (each program takes only the rigs it calls).
+function(gemvale_test_rigs name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  gemvale_collect(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_DIRS})
+  set_property(GLOBAL APPEND PROPERTY gemvale_test_support_sources ${sources})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PUBLIC GEMVALE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
 endfunction()
 
 # gemvale_benchmarks(name DEPS <targets>): every benchmarks/**/*.cpp in one executable.

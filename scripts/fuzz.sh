@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets in build-fuzz (Clang 14, ASan + UBSan) and runs them:
 #   scripts/fuzz.sh [target|all] [seconds]
 # A target is named as in fuzz/targets/fuzz_<target>.cpp (archive, json, level_source, ...);
-# without one (or with "all") every target runs in turn, each for the given seconds
-# (default 20); GEMVALE_JOBS=n limits the parallel build jobs (at most 6). Corpora grow in
+# without one (or with "all") every target runs, each for the given seconds
+# (default 20), several side by side (GEMVALE_FUZZ_PARALLEL, default the cores up to 8);
+# GEMVALE_JOBS=n limits the parallel build jobs (at most 6). Corpora grow in
 # build-fuzz/corpus/<target> and are seeded on every run from the seed maker,
 # fuzz/corpus/<target>/ and the fixtures in tests/data/. Faulting inputs are kept in
 # build-fuzz/artifacts/<target>/, each run's output in build-fuzz/logs/<target>.log.
@@ -71,10 +72,15 @@ dictionary() {
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$dir/logs"
-failed=()
-for t in "${targets[@]}"; do
-  corpus="$dir/corpus/$t"
-  artifacts="$dir/artifacts/$t"
+
+# Runs one target: seeds its corpus, fuzzes it for the given seconds and writes its line of
+# the summary (and, on a fault, the lines that say what) to $dir/logs/<target>.summary; exits
+# non-zero on a fault.
+run_target() {
+  local t="$1"
+  local corpus="$dir/corpus/$t"
+  local artifacts="$dir/artifacts/$t"
+  local summary="$dir/logs/$t.summary"
   mkdir -p "$corpus" "$artifacts"
   # A corpus grows on every run; past a few thousand files it is cut down to the inputs
   # that still add coverage, so that loading it stays quick.
@@ -93,31 +99,49 @@ for t in "${targets[@]}"; do
     cp -r "$dir/seeds/level_archive/." "$corpus/"
   fi
   [ -d "fuzz/corpus/$t" ] && cp -r "fuzz/corpus/$t/." "$corpus/"
+  local f
   while read -r f; do
     [ -n "$f" ] && cp "$f" "$corpus/fixture-$(basename "$f")"
   done < <(fixtures "$t")
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-           -artifact_prefix="$artifacts/")
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                 -artifact_prefix="$artifacts/")
+  local dict
   dict="$(dictionary "$t")"
   [ -n "$dict" ] && options+=(-dict="$dict")
+  local extra
   read -r -a extra <<<"${FUZZ_OPTIONS:-}"
   options+=("${extra[@]}")
 
-  log="$dir/logs/$t.log"
-  start=$SECONDS
-  if "$dir/fuzz/fuzz_$t" "${options[@]}" "$corpus" >"$log" 2>&1; then
-    status=ok
-  else
-    status=FAULT
-    failed+=("$t")
-  fi
+  local log="$dir/logs/$t.log" start=$SECONDS status=ok
+  "$dir/fuzz/fuzz_$t" "${options[@]}" "$corpus" >"$log" 2>&1 || status=FAULT
+  local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  printf '%-14s %-5s %4ds  %s runs, corpus %s files\n' "$t" "$status" $((SECONDS - start)) \
-    "${runs:-?}" "$(ls "$corpus" | wc -l)"
+  printf '%-18s %-5s %4ds  %s runs, corpus %s files\n' "$t" "$status" $((SECONDS - start)) \
+    "${runs:-?}" "$(ls "$corpus" | wc -l)" >"$summary"
   if [ "$status" = FAULT ]; then
     grep -E "== fuzz fault|ERROR: |SUMMARY: |runtime error|Test unit written" "$log" | head -n 12 |
-      sed 's/^/    /'
+      sed 's/^/    /' >>"$summary"
+    return 1
   fi
+}
+
+# Each target runs on one core, so several run side by side: GEMVALE_FUZZ_PARALLEL at a time
+# (default: the cores, at most 8, each target taking up to 2 GB), each for the full seconds.
+parallel="${GEMVALE_FUZZ_PARALLEL:-$(nproc)}"
+[ -z "${GEMVALE_FUZZ_PARALLEL:-}" ] && [ "$parallel" -gt 8 ] && parallel=8
+case "$parallel" in
+  '' | *[!0-9]* | 0) echo "GEMVALE_FUZZ_PARALLEL must be a whole number above 0, got '$parallel'" >&2; exit 2 ;;
+esac
+declare -A pids=()
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_target "$t" &
+  pids[$t]=$!
+done
+failed=()
+for t in "${targets[@]}"; do
+  wait "${pids[$t]}" || failed+=("$t")
+  cat "$dir/logs/$t.summary"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

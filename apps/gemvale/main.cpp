@@ -4,11 +4,13 @@
 // clock, 16 ms a frame, for --frames frames); otherwise in an SDL window until it is closed.
 //
 //   gemvale [--headless] [--frames N] [--param key=value]... STORE
+//   gemvale --help
 //
 // The store folder also bundles the build's settings record ("settings.json"), whose
 // encryption key becomes the resource key. Every log line goes to standard output (and to the
-// log file of the storage folder). Exit status: 0, 1 when the start script failed, 2 for a
-// bad command line, 3 when the settings record is missing, malformed or incomplete.
+// log file of the storage folder). Exit status: 0 (also after --help, which prints the usage),
+// 1 when the start script failed, 2 for a bad command line, 3 when the settings record is
+// missing, malformed or incomplete.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +20,9 @@
 
 #include "app/ApplicationHosts.h"
 #include "app/KestrelApplication.h"
-#include "app/UncaughtErrorHandler.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
+#include "log/UncaughtErrorHandler.h"
 #include "match3/app/GameLauncher.h"
 #include "platform/headless/HeadlessHost.h"
 #if defined(GEMVALE_SDL)
@@ -52,12 +54,30 @@ struct Options {
     std::string store;
 };
 
+constexpr const char* kUsage =
+    "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE\n"
+    "       gemvale --help\n";
+
+constexpr const char* kHelp =
+    "Starts the game on the content store in the folder STORE (its index \"index/list\", the\n"
+    "files under \"index/\" and the settings record \"settings.json\").\n"
+    "\n"
+    "  --headless          run without a window (also when no display is present)\n"
+    "  --frames N          stop after N frames (headless: 120 unless given)\n"
+    "  --param key=value   a page parameter for the game; may be repeated\n"
+    "  --help              print this help and exit\n"
+    "\n"
+    "Exit status: 0, 1 when the start script failed, 2 for a bad command line, 3 when the\n"
+    "settings record is missing, malformed or incomplete.\n";
+
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "gemvale: %s\nusage: gemvale [--headless] [--frames N] [--param key=value]... "
-                 "STORE\n",
-                 problem);
+    std::fprintf(stderr, "gemvale: %s\n%s", problem, kUsage);
     return 2;
+}
+
+int Help() {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
 }
 
 bool HasDisplay() {
@@ -140,7 +160,9 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            return Help();
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames" && i + 1 < argc) {
             char* end = nullptr;
@@ -170,11 +192,8 @@ int main(int argc, char** argv) {
     try {
         key = match3::GameLauncher::PackageSettings(options.store).text("ENCRYPTION_KEY");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gemvale: settings record %s: %s\n",
-                     (std::filesystem::path(options.store) / match3::GameLauncher::SettingsFile)
-                         .string()
-                         .c_str(),
-                     e.what());
+        // The error names the record's file.
+        std::fprintf(stderr, "gemvale: %s\n", e.what());
         return 3;
     }
 

@@ -1,8 +1,11 @@
 // gemvale_play: plays a level headless with the engine's best moves and prints each move, the
 // score and the result. See Usage below.
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,6 +40,7 @@ constexpr int ExitEngineFault = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitRefused = 3;
 constexpr int ExitStopped = 4;
+constexpr int ExitInterrupted = 130;
 
 constexpr const char* Usage =
     "usage: gemvale_play [LEVEL] [options]\n"
@@ -59,26 +63,35 @@ constexpr const char* Usage =
     "  --hash           print the hash of the engine reports (FNV-1a 64)\n"
     "  --quiet          print only the result\n"
     "  --finder F       the bot: best (the engine's best-move finder, the default for one\n"
-    "                   game) or qa (the heuristic QA finder, the default for --runs)\n"
+    "                   game) or qa (the heuristic QA finder, the default for --runs and\n"
+    "                   --as-play-test)\n"
+    "  --as-play-test   plays the game as --runs plays it: its bot, its goal and splash\n"
+    "                   (for a level of tasks: the tasks win, no splash; else: no win,\n"
+    "                   the splash), up to two packs of moves bought (3, then 5) when the\n"
+    "                   moves run out; prints the game's line of the result table\n"
     "\n"
     "Play test (a level's difficulty from many bot games):\n"
-    "  --runs N         plays games 1 to N (the seeds) and prints a summary: wins, moves\n"
-    "                   left, shortfall, bought moves, reshuffles; a progress bar on a\n"
-    "                   terminal\n"
+    "  --runs N         plays games 1 to N (the seeds) and prints a summary: wins without\n"
+    "                   bought moves and after each pack, moves left, shortfall, bought\n"
+    "                   moves, reshuffles, and the commands that replay the hardest games;\n"
+    "                   a progress bar on a terminal, else a line every tenth of the run.\n"
+    "                   Ctrl-C stops it and writes the games finished so far\n"
     "  --jobs J         plays the games in J processes (default 1); the table is the same\n"
     "                   for every J\n"
-    "  --table PATH     writes the result table to PATH; without it, a level inside the\n"
-    "                   tree's data/levels gets its file under the storage folder's \"QA\"\n"
+    "  --table PATH     writes the result table to PATH (checked before the first game);\n"
+    "                   without it, a level inside the tree's data/levels gets its file\n"
+    "                   under the storage folder's \"QA\"\n"
     "  --help           this text\n"
     "\n"
     "Warnings of the level reader and the engine go to standard error. The last line\n"
     "(\"replay:\") is the command that plays the same game again.\n"
     "\n"
     "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
-    "2 bad usage, or the transcript F cannot be written; 3 the level cannot be read\n"
-    "(a damaged level, a kind it does not know) or played yet (the message names the kind);\n"
-    "4 the game was stopped by a safety cap (a turn that never ends, too many turns).\n"
-    "With --runs, games stopped by a cap are lines of the table marked \"engine error\".\n";
+    "2 bad usage, or the transcript F or the table PATH cannot be written; 3 the level\n"
+    "cannot be read (a damaged level, a kind it does not know) or played yet (the message\n"
+    "names the kind); 4 the game was stopped by a safety cap (a turn that never ends, too\n"
+    "many turns); 130 a play test stopped by Ctrl-C. With --runs, games stopped by a cap\n"
+    "are lines of the table marked \"engine error\", and never wins.\n";
 
 struct Args {
     std::string level;
@@ -97,6 +110,7 @@ struct Args {
     int32_t runs = 0;
     int32_t jobs = 0;
     std::string table;
+    bool asPlayTest = false;
 };
 
 bool parseInt(std::string_view text, int32_t& out) {
@@ -161,6 +175,8 @@ Args parseArgs(int argc, char** argv) {
                 usageError("--jobs needs a number of processes from 1 to 256");
         } else if (arg == "--table") {
             args.table = value();
+        } else if (arg == "--as-play-test") {
+            args.asPlayTest = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             usageError("unknown option " + std::string(arg));
         } else if (!args.demo) {
@@ -172,11 +188,14 @@ Args parseArgs(int argc, char** argv) {
     }
     if (args.runs == 0 && (args.jobs > 0 || !args.table.empty()))
         usageError(std::string(args.jobs > 0 ? "--jobs" : "--table") + " needs --runs");
-    if (args.runs > 0 && (args.hash || !args.transcript.empty() || args.scoreGoalSet ||
-                          !args.allowFinish || !args.allowSplash))
-        usageError(
-            "--runs sets each game's goal and records itself: it takes no --hash, "
-            "--transcript, --score-goal, --no-finish or --no-splash");
+    if (args.runs > 0 && args.asPlayTest)
+        usageError("--as-play-test plays one game of a play test; --runs plays them all");
+    if ((args.runs > 0 || args.asPlayTest) &&
+        (args.hash || !args.transcript.empty() || args.scoreGoalSet || !args.allowFinish ||
+         !args.allowSplash))
+        usageError(std::string(args.runs > 0 ? "--runs" : "--as-play-test") +
+                   " sets each game's goal and records itself: it takes no --hash, "
+                   "--transcript, --score-goal, --no-finish or --no-splash");
     return args;
 }
 
@@ -220,12 +239,15 @@ std::string shellWord(const std::string& text) {
 }
 
 // The command that plays the same game: the level, the seed and every option that changes
-// the game (not the ones that only change what is printed).
-std::string replayCommand(const Args& args) {
+// the game (not the ones that only change what is printed). A game of a play test is played
+// again as the play test plays it.
+std::string replayCommand(const Args& args, int32_t seed, bool asPlayTest) {
     std::string command = "gemvale_play";
     if (!args.demo)
         command += " " + shellWord(args.level);
-    command += " --seed " + std::to_string(args.seed);
+    command += " --seed " + std::to_string(seed);
+    if (asPlayTest)
+        command += " --as-play-test";
     if (args.scoreGoalSet)
         command += " --score-goal " + std::to_string(args.scoreGoal);
     if (!args.allowFinish)
@@ -236,10 +258,38 @@ std::string replayCommand(const Args& args) {
         command += " --preset " + shellWord(args.preset);
     if (!args.constants.empty())
         command += " --constants " + shellWord(args.constants);
-    if (args.finder == "qa")
-        command += " --finder qa";
+    // The play test's bot is the QA finder unless told otherwise; a single game's the best.
+    if (asPlayTest ? args.finder == "best" : args.finder == "qa")
+        command += " --finder " + args.finder;
     return command;
 }
+
+// Set by Ctrl-C during a play test; a second Ctrl-C ends the program at once.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl-C stops a play test between games while this lives; the handler is the default again
+// afterwards. The workers inherit it and stop as well.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptGuard() { ::sigaction(SIGINT, &previous_, nullptr); }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
 
 void printMove(size_t number, const match3::PlayedMove& move) {
     std::printf("move %3zu  turn %3d  %-16s score %7d  moves left %3d  ticks %d\n", number,
@@ -257,6 +307,7 @@ int playTest(const Args& args, const std::string& levelPath,
     options.jobs = args.jobs > 0 ? args.jobs : 1;
     options.bot =
         args.finder == "best" ? match3::TestRunner::Bot::Best : match3::TestRunner::Bot::QA;
+    options.stopRequested = [] { return interrupted != 0; };
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     const auto began = std::chrono::steady_clock::now();
     const auto seconds = [&] {
@@ -270,16 +321,27 @@ int playTest(const Args& args, const std::string& levelPath,
     }
     match3::TestResults results;
     double shown = -1;
+    int64_t tenthsShown = 0;
     try {
+        const InterruptGuard guard;
         results =
             match3::PlayTest::Play(constants, preset, options, [&](int32_t done, int32_t total) {
-                // A terminal redrawn ten times a second at most, and at the end.
                 const double now = seconds();
-                if (!terminal || (now - shown < 0.1 && done < total))
+                const std::string line = match3::PlayTest::ProgressLine(done, total, now);
+                if (!terminal) {
+                    // A log gets a line whenever another tenth of the games is done.
+                    const int64_t tenths = int64_t{done} * 10 / total;
+                    if (tenths > tenthsShown) {
+                        tenthsShown = tenths;
+                        std::fprintf(stderr, "gemvale_play: %s\n", line.c_str());
+                    }
+                    return;
+                }
+                // A terminal redrawn ten times a second at most, and at the end.
+                if (now - shown < 0.1 && done < total)
                     return;
                 shown = now;
-                std::fprintf(stderr, "\r%s",
-                             match3::PlayTest::ProgressLine(done, total, now).c_str());
+                std::fprintf(stderr, "\r%s", line.c_str());
             });
     } catch (const match3::PlayFileError& e) {
         std::fprintf(stderr, "%sgemvale_play: %s\n", terminal ? "\n" : "", e.what());
@@ -290,14 +352,28 @@ int playTest(const Args& args, const std::string& levelPath,
         return e.refusedLevel ? ExitRefused : ExitEngineFault;
     }
     const double elapsed = seconds();
+    // The progress line is ended, so the prompt that follows starts a line of its own.
     if (terminal)
         std::fputs("\n", stderr);
+    const auto played = static_cast<int32_t>(results.results.size());
+    const bool stopped = played < options.runs;
+    if (stopped)
+        std::fprintf(stderr, "gemvale_play: stopped by Ctrl-C: %d of %d games played\n", played,
+                     options.runs);
 
     results.sort();
+    // A table of a test stopped early says so in a last line, so that it is never taken for
+    // the whole test.
+    const std::string note = stopped ? "stopped early: " + std::to_string(played) + " of " +
+                                           std::to_string(options.runs) + " games played"
+                                     : std::string();
     std::string written;
     if (!args.table.empty()) {
         try {
-            match3::TestResultFile::WriteAtomically(args.table, results.toCSV());
+            std::string text = results.toCSV();
+            if (stopped)
+                text += (text.empty() ? "" : "\n") + note;
+            match3::TestResultFile::WriteAtomically(args.table, text);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "gemvale_play: %s\n", e.what());
             return ExitUsage;
@@ -309,16 +385,74 @@ int playTest(const Args& args, const std::string& levelPath,
         const fs::path levels = fs::absolute(treeFile("data/levels", argv0), error);
         match3::TestResultFile file;
         file.projectFolder = levels.parent_path().parent_path().string();
+        file.note = note;
         const fs::path absolute = fs::absolute(levelPath, error);
         if (const auto path = file.write(absolute.string(), results))
             written = path->string();
     }
     std::fputs(match3::PlayTest::Summary(results, options.runs, elapsed).c_str(), stdout);
+    // The hardest games first, each as the command that plays it again move for move.
+    const size_t hardest = std::min<size_t>(3, results.results.size());
+    if (hardest > 0)
+        std::printf("hardest games, each played again by:\n");
+    for (size_t i = 0; i < hardest; ++i)
+        std::printf("  %s\n", replayCommand(args, results.results[i].seed, true).c_str());
     std::printf("table: %s\n",
                 written.empty()
                     ? "not written (the level lies outside data/levels; give --table PATH)"
                     : written.c_str());
-    return ExitPlayed;
+    return stopped ? ExitInterrupted : ExitPlayed;
+}
+
+// One game of a play test, as the runner plays it, with its line of the result table.
+int playAsPlayTest(const Args& args, const std::string& levelPath, const std::string& encoding,
+                   std::unique_ptr<match3::Level> level, const match3::EngineConstants& constants,
+                   const match3::Match3EnginePreset& preset) {
+    match3::TestRunner runner(constants, preset);
+    runner.bot =
+        args.finder == "best" ? match3::TestRunner::Bot::Best : match3::TestRunner::Bot::QA;
+    const bool versus = match3::TestRunner::IsVersus(*level);
+    const int32_t limit = level->info.limit;
+    runner.setLevel(std::move(level));
+    if (!args.quiet) {
+        std::printf("level %s (%s), seed %d, preset %s, %d moves, as a play test plays it\n",
+                    levelPath.c_str(), encoding.c_str(), args.seed, preset.id().c_str(), limit);
+        std::printf("goal: %s\n",
+                    versus ? "none (a versus level: no purchases, the splash at the end)"
+                           : "level tasks complete (allowFinish), up to two packs of moves "
+                             "bought (3, then 5), no splash");
+    }
+    size_t count = 0;
+    if (!args.quiet) {
+        runner.onMove = [&](const match3::EngineMove& move, int32_t turn) {
+            std::printf("move %3zu  turn %3d  %s\n", ++count, turn,
+                        match3::HeadlessPlayer::Describe(move).c_str());
+        };
+    }
+    match3::TestRunResult record;
+    try {
+        record = runner.playGame(args.seed, 1);
+    } catch (const match3::TestRunError& e) {
+        if (e.refusedLevel) {
+            std::fprintf(stderr, "gemvale_play: cannot play %s: %s\n", levelPath.c_str(), e.what());
+            return ExitRefused;
+        }
+        std::fprintf(stderr, "gemvale_play: the engine failed on %s (seed %d): %s\n",
+                     levelPath.c_str(), args.seed, e.what());
+        return ExitEngineFault;
+    }
+    const char* outcome = !record.failure.empty()  ? "stopped by a safety cap"
+                          : record.win             ? "won"
+                          : record.lostToReshuffle ? "lost (no move left)"
+                                                   : "lost (out of moves)";
+    std::printf("result: %s, score %d, %d after the splash, %d %s bought\n", outcome, record.score,
+                record.scoreSplash, record.movesBought, record.movesBought == 1 ? "pack" : "packs");
+    match3::TestResults one;
+    one.results.push_back(record);
+    std::printf("record: %s\n", one.toCSV().c_str());
+    if (!args.quiet)
+        std::printf("replay: %s\n", replayCommand(args, args.seed, true).c_str());
+    return record.failure.empty() ? ExitPlayed : ExitStopped;
 }
 
 }  // namespace
@@ -345,6 +479,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
         return ExitUsage;
     }
+    // The table's path is checked before the first game, so that no test is played only to
+    // be lost at the end.
+    if (!args.table.empty()) {
+        try {
+            match3::TestResultFile::CheckWritable(args.table);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gemvale_play: %s\n", e.what());
+            return ExitUsage;
+        }
+    }
 
     match3::PlayWarnings warnings(std::cerr, "gemvale_play: ");
     const match3::Match3EnginePreset& chosenPreset =
@@ -362,6 +506,9 @@ int main(int argc, char** argv) {
 
     if (args.runs > 0)
         return playTest(args, levelPath, *constants, chosenPreset, argv[0]);
+    if (args.asPlayTest)
+        return playAsPlayTest(args, levelPath, encoding, std::move(level), *constants,
+                              chosenPreset);
 
     const bool record = args.hash || !args.transcript.empty();
     match3::RecordingListener recording;
@@ -414,6 +561,6 @@ int main(int argc, char** argv) {
             match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines())).c_str());
     }
     if (!args.quiet)
-        std::printf("replay: %s\n", replayCommand(args).c_str());
+        std::printf("replay: %s\n", replayCommand(args, args.seed, false).c_str());
     return result.outcome == PlayResult::Outcome::Stopped ? ExitStopped : ExitPlayed;
 }

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/KestrelApplication.h"
-#include "app/UncaughtErrorHandler.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
+#include "log/UncaughtErrorHandler.h"
 #include "platform/headless/HeadlessHost.h"
 #include "promise/Promise.h"
 

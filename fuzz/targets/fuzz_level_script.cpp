@@ -4,7 +4,9 @@
 // moves, each turn to its end or to the tick cap. The chunk runs under the runtime's sandbox,
 // instruction budget and memory cap; a Lua error, a chunk past those limits and a call of what
 // is not built fail cleanly; a crash, a sanitizer report, a leak or a broken engine invariant
-// is a fault.
+// is a fault. At every rest the engine's snapshot is loaded in its place and saved again:
+// what the script left in it must write the same bytes (unless the script's tables have keys
+// whose order the interpreter picks), and the game goes on from the loaded engine.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -19,6 +21,10 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/observer/NullListener.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/LuaStateSnapshot.h"
+#include "match3/engine/snapshot/EngineLoader.h"
+#include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelInstance.h"
@@ -41,7 +47,8 @@ constexpr int32_t MaxTicksPerTurn = 400000;
 
 const ByteArray& fixture() {
     static const ByteArray file = [] {
-        std::ifstream in(std::string(GEMVALE_SOURCE_DIR) + "/tests/data/levels/play-scripted.match3");
+        std::ifstream in(std::string(GEMVALE_SOURCE_DIR) +
+                         "/tests/data/levels/play-scripted.match3");
         std::stringstream text;
         text << in.rdbuf();
         return ByteArray::fromString(text.str());
@@ -61,6 +68,25 @@ bool runTurn(Match3Engine& engine) {
     return true;
 }
 
+// Saves the engine, loads the snapshot in its place and saves again.
+void reload(std::unique_ptr<Match3Engine>& engine) {
+    EngineSaver saver;
+    ByteArray first;
+    try {
+        saver.save(*engine, false, first);
+    } catch (const EngineExternalError&) {
+        return;  // state the saver refuses: a waiting run or a value that cannot be saved
+    }
+    const bool ordered = engine->script().snapshotState().unorderedKeys() == 0;
+    EngineLoader loader;
+    ByteArray copy(first.bytes());
+    fuzz::mustSucceed("loading what the saver wrote", [&] { loader.load(engine, copy); });
+    ByteArray second;
+    fuzz::mustSucceed("saving a loaded engine", [&] { saver.save(*engine, false, second); });
+    if (ordered)
+        fuzz::expectSame("snapshot after save and load", first, second);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,19 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     chunk->copyData(fuzz::bytesOf(data, size));
 
     NullListener listener;
-    Match3Engine engine;
-    engine.setListener(&listener);
-    engine.setConstants(&fuzz::gameConstants());
+    auto owned = std::make_unique<Match3Engine>();
+    owned->setListener(&listener);
+    owned->setConstants(&fuzz::gameConstants());
     BestMoveFinder finder;
     JavaLCG finderRng;
     bool searched = false;
     std::string broken;
     fuzz::readsCleanly([&] {
         try {
-            engine.initializeFromLevel(instance, EnginePresetRegistry::Default(), nullptr);
+            owned->initializeFromLevel(instance, EnginePresetRegistry::Default(), nullptr);
             for (int turn = 0; turn < Turns; ++turn) {
-                if (!runTurn(engine) || &engine.state() != &EngineState::ReadyForMove)
+                if (!runTurn(*owned) || &owned->state() != &EngineState::ReadyForMove)
                     return;
+                // The last turn's moves go back to the pools of the engine that made them.
+                if (searched)
+                    finder.start(owned->field(), finderRng, owned->hint().suggestion);
+                reload(owned);
+                Match3Engine& engine = *owned;
                 finderRng.scrambleFrom(engine.rng().rng());
                 finder.start(engine.field(), finderRng, engine.hint().suggestion);
                 searched = true;
@@ -99,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     return;
                 engine.moveProcessor().submitMove(*move);
             }
-            runTurn(engine);
+            runTurn(*owned);
         } catch (const EngineInternalError& e) {
             broken = e.what();
         }
@@ -107,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The finder's moves go back to their pools before the engine is disposed; the engine is
     // reset after any failure, as its owners reset it.
     if (searched)
-        finder.start(engine.field(), finderRng, engine.hint().suggestion);
-    engine.dispose();
+        finder.start(owned->field(), finderRng, owned->hint().suggestion);
+    owned->dispose();
     if (!broken.empty())
         fuzz::fault("broken engine invariant", broken);
     return 0;

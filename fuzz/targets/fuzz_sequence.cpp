@@ -3,7 +3,8 @@
 // input), anything else is a text of the sequence language for the parser. A tree that reads
 // writes both keyed forms, and each reads back to a tree that writes both forms identically;
 // the tree, a copy of it and the tree read back then deliver the same steps, also with the
-// tree registered under the names it may refer to (so that references close cycles).
+// tree registered under the names it may refer to (a registration that would close a cycle
+// is refused). A parsed tree too deep to save only plays, it and its copy alike.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,17 +46,18 @@ std::string describe(const GeneratorTags& tags) {
     return out;
 }
 
-// The steps the tree delivers, as an owner takes them; a reference cycle ends the run with
-// its clean failure, noted as the last step.
+// The steps the tree delivers, as an owner takes them; a refused registration or reference
+// chain ends the run with its clean failure, noted as the last step.
 std::vector<std::string> run(Generator& tree, const Generator* named) {
     GeneratorContext context;
-    if (named) {
-        for (const char* name : {"a", "b", "pool"})
-            context.register_generator(name, named->clone());
-    }
     JavaLCG rng(12345, 678);
     std::vector<std::string> out;
     try {
+        // A registration that would close a reference cycle is refused cleanly.
+        if (named) {
+            for (const char* name : {"a", "b", "pool"})
+                context.register_generator(name, named->clone());
+        }
         GeneratorUtils::HasNonstandardTags(tree);
         for (int i = 0; i < Steps && tree.has_more(context); ++i) {
             GeneratorTags* tags = GeneratorTags::Make();
@@ -95,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }))
         return 0;
 
+    if (GeneratorUtils::Depth(*tree) > GeneratorRegistry::MaxDepth) {
+        // Too deep to save: the tree still plays, and a copy of it plays the same.
+        GeneratorPtr copy = tree->clone();
+        if (run(*copy, nullptr) != run(*tree, nullptr))
+            fuzz::fault("a copy of the sequence delivers other steps");
+        return 0;
+    }
     const fuzz::KeyedForms first = write(*tree);
     GeneratorPtr back;
     first.expectFixedPoint("sequence", [&](const ByteArray& form, bool json) {

@@ -66,7 +66,7 @@ struct Rig {
         fuzz::mustSucceed("starting the fixture level", [&] {
             engine.initializeFromLevel(instance, EnginePresetRegistry::Default(), nullptr);
         });
-        node = engine.field().generators.find(0, 0, Side::Top);
+        node = engine.field().generators().find(0, 0, Side::Top);
         cell = engine.field().getAnyCell(0, 0);
         if (!node || !cell || !cell->ingoingFirst)
             fuzz::fault("the fixture has no generator feeding its top left cell");
@@ -81,10 +81,9 @@ struct Rig {
         std::vector<std::string> out;
         for (int i = 0; i < Steps; ++i) {
             field.setValeSplashPhase(i >= 3 * Steps / 4 ? 1 : 0);
-            Chip* chip = i % 4 == 3
-                             ? node->sequenceOld->doGenerate(field, *cell->ingoingFirst, *cell,
-                                                             false, node->rng)
-                             : node->generate(field, *cell->ingoingFirst, nullptr);
+            Chip* chip = i % 4 == 3 ? node->sequenceOld->doGenerate(field, *cell->ingoingFirst,
+                                                                    *cell, false, node->rng)
+                                    : node->generate(field, *cell->ingoingFirst, nullptr);
             if (!chip)
                 fuzz::fault("a legacy sequence step made no chip");
             const EngineColor* color = chip->getColor();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "serialize/CSVReader.h"
 #include "support/FuzzCheck.h"
 #include "text/TextManager.h"

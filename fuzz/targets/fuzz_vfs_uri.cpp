@@ -1,6 +1,9 @@
 // The URI parser on arbitrary text. The query parameters it decodes, built into a query again
-// by the request address builder, must parse back to the same keys and values, and a parse
-// into a URI that already holds parameters appends the same ones after them.
+// by the request address builder, must parse back to the same keys and values (those in
+// ASCII without "/": the builder sends other characters in the game server's %XX / %uXXXX
+// form, which is not UTF-8, and leaves "/" as itself, which this parser's query form does not
+// take), and a parse into a URI that already holds parameters appends the same ones after them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::readsCleanly([&] { uri = URIParser::Parse(text); }))
         return 0;
 
+    const auto ascii = [](const std::string& t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return (c & 0x80) == 0 && c != '/'; });
+    };
     UrlBuilding::Params params;
     for (const URIParam& p : uri.vars)
-        if (p.value)
+        if (p.value && ascii(p.key) && ascii(*p.value))
             params.emplace_back(p.key, *p.value);
     URI again;
     fuzz::mustSucceed("parsing the rebuilt query",

@@ -1,6 +1,6 @@
 #include "app/ApplicationHosts.h"
 
-#include "app/Application.h"
+#include "lifecycle/Application.h"
 
 namespace kestrel {
 

@@ -1,6 +1,6 @@
 #include "app/EnvironmentConfig.h"
 
-#include <regex>
+#include <string_view>
 
 #include "error/Error.h"
 #include "serialize/JsonParser.h"
@@ -8,45 +8,155 @@
 namespace kestrel {
 namespace {
 
+// Every form is checked by a plain scan with a length bound, so a long value costs time in
+// proportion to its length and never recursion.
 struct SettingForm {
     const char* name;
-    const char* pattern;
+    bool (*valid)(std::string_view);
     const char* description;
 };
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsAlnum(char c) {
+    return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z');
+}
+bool IsLowerHex(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f');
+}
+bool IsUpperHex(char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'F');
+}
+
+// Between min and max characters, each of them accepted by `ok`.
+template <typename Pred>
+bool Run(std::string_view s, size_t min, size_t max, Pred ok) {
+    if (s.size() < min || s.size() > max)
+        return false;
+    for (char c : s)
+        if (!ok(c))
+            return false;
+    return true;
+}
+
+constexpr std::string_view kSecure = "https://";
+constexpr size_t kMaxLink = 2048;
+constexpr size_t kMaxHost = 253;
+constexpr size_t kMaxClientKey = 256;
+
 // Secure web address: scheme, host and optional port, no path and no trailing "/".
-constexpr const char* kBase = "https://[A-Za-z0-9.-]+(:[0-9]{1,5})?";
-constexpr const char* kLink = "https://[^\\s]+";
+bool SecureBase(std::string_view s) {
+    if (!s.starts_with(kSecure))
+        return false;
+    s.remove_prefix(kSecure.size());
+    const size_t colon = s.find(':');
+    const auto hostChar = [](char c) { return IsAlnum(c) || c == '.' || c == '-'; };
+    if (colon == std::string_view::npos)
+        return Run(s, 1, kMaxHost, hostChar);
+    return Run(s.substr(0, colon), 1, kMaxHost, hostChar) &&
+           Run(s.substr(colon + 1), 1, 5, IsDigit);
+}
+
+bool SecureLink(std::string_view s) {
+    const auto visible = [](char c) {
+        return c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
+    };
+    return s.starts_with(kSecure) &&
+           Run(s.substr(kSecure.size()), 1, kMaxLink - kSecure.size(), visible);
+}
+
+bool SourceTag(std::string_view s) {
+    return Run(s, 1, 64, [](char c) { return IsAlnum(c) || c == '_' || c == '.' || c == '-'; });
+}
+
+bool ClientKey(std::string_view s) {
+    return Run(s, 1, kMaxClientKey, [](char c) { return c != '\n' && c != '\r'; });
+}
+
+// Exactly N characters, each of them accepted by `Ok`.
+template <size_t N, bool (*Ok)(char)>
+bool Exactly(std::string_view s) {
+    return Run(s, N, N, Ok);
+}
+
+bool AndroidSheetKey(std::string_view s) {
+    return Run(s, 44, 44, [](char c) { return IsAlnum(c) || c == '_'; });
+}
+
+// Single capital letters joined by "-", then "-", the account number, "-" and the block
+// number: "R-M-100000-1".
+bool YandexBlock(std::string_view s) {
+    if (s.size() > 64)
+        return false;
+    const size_t blockDash = s.rfind('-');
+    if (blockDash == std::string_view::npos || !Run(s.substr(blockDash + 1), 1, 64, IsDigit))
+        return false;
+    s = s.substr(0, blockDash);
+    const size_t accountDash = s.rfind('-');
+    if (accountDash == std::string_view::npos || !Run(s.substr(accountDash + 1), 1, 64, IsDigit))
+        return false;
+    s = s.substr(0, accountDash);
+    if (s.size() % 2 == 0)
+        return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (i % 2 == 0 ? !IsUpper(s[i]) : s[i] != '-')
+            return false;
+    return true;
+}
+
+bool LowerUuid(std::string_view s) {
+    if (s.size() != 36)
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !IsLowerHex(s[i]))
+            return false;
+    }
+    return true;
+}
+
+bool AdMobUnit(std::string_view s) {
+    constexpr std::string_view prefix = "ca-app-pub-";
+    if (!s.starts_with(prefix))
+        return false;
+    s.remove_prefix(prefix.size());
+    return s.size() == 27 && s[16] == '/' && Exactly<16, IsDigit>(s.substr(0, 16)) &&
+           Exactly<10, IsDigit>(s.substr(17));
+}
 
 const std::vector<SettingForm>& Forms() {
+    static const char* const base = "a secure web address without path or trailing '/'";
+    static const char* const link = "a secure web address of at most 2048 characters";
+    static const char* const yandex =
+        "a letter prefix, the account number and the block number joined by '-'";
+    static const char* const admob = "a publisher id of 16 digits, '/' and a 10-digit unit number";
     static const std::vector<SettingForm> forms = {
-        {"server_base", kBase, "a secure web address without path or trailing '/'"},
-        {"legal_site_base", kBase, "a secure web address without path or trailing '/'"},
-        {"source_tag", "[A-Za-z0-9_.-]+", "letters, digits, '_', '.' or '-'"},
-        {"test_device_hash", "[0-9A-F]{32}", "32 upper-case hexadecimal digits"},
-        {"amplitude_api_key", "[0-9a-f]{32}", "32 lower-case hexadecimal digits"},
-        {"telegram_channel_url", kLink, "a secure web address"},
-        {"telegram_support_url", kLink, "a secure web address"},
-        {"vk_group_link", kLink, "a secure web address"},
-        {"encryption_key", "[A-Za-z0-9]{28}", "28 letters and digits"},
-        {"client_key", ".+", "a non-empty text"},
-        {"updates_android_key", "[A-Za-z0-9_]{44}", "44 letters, digits and underscores"},
-        {"facebook_app_id", "[0-9]{15}", "15 digits"},
-        {"facebook_client_token", "[0-9a-f]{32}", "32 lower-case hexadecimal digits"},
-        {"vk_app_id", "[0-9]{7}", "7 digits"},
-        {"ok_app_id", "[0-9]{12}", "12 digits"},
-        {"ok_public_key", "[A-Z]{17}", "17 capital letters"},
-        {"yandex_interstitial_block", "[A-Z](-[A-Z])*-[0-9]+-[0-9]+",
-         "a letter prefix, the account number and the block number joined by '-'"},
-        {"yandex_rewarded_block", "[A-Z](-[A-Z])*-[0-9]+-[0-9]+",
-         "a letter prefix, the account number and the block number joined by '-'"},
-        {"yandex_metrica_id", "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}",
-         "a lower-case hexadecimal UUID"},
-        {"admob_interstitial_unit", "ca-app-pub-[0-9]{16}/[0-9]{10}",
-         "a publisher id of 16 digits, '/' and a 10-digit unit number"},
-        {"admob_rewarded_unit", "ca-app-pub-[0-9]{16}/[0-9]{10}",
-         "a publisher id of 16 digits, '/' and a 10-digit unit number"},
-        {"ironsource_app_key", "[0-9a-f]{8}", "8 lower-case hexadecimal digits"},
+        {"server_base", SecureBase, base},
+        {"legal_site_base", SecureBase, base},
+        {"source_tag", SourceTag, "1 to 64 letters, digits, '_', '.' or '-'"},
+        {"test_device_hash", Exactly<32, IsUpperHex>, "32 upper-case hexadecimal digits"},
+        {"amplitude_api_key", Exactly<32, IsLowerHex>, "32 lower-case hexadecimal digits"},
+        {"telegram_channel_url", SecureLink, link},
+        {"telegram_support_url", SecureLink, link},
+        {"vk_group_link", SecureLink, link},
+        {"encryption_key", Exactly<28, IsAlnum>, "28 letters and digits"},
+        {"client_key", ClientKey, "one line of 1 to 256 characters"},
+        {"updates_android_key", AndroidSheetKey, "44 letters, digits and underscores"},
+        {"facebook_app_id", Exactly<15, IsDigit>, "15 digits"},
+        {"facebook_client_token", Exactly<32, IsLowerHex>, "32 lower-case hexadecimal digits"},
+        {"vk_app_id", Exactly<7, IsDigit>, "7 digits"},
+        {"ok_app_id", Exactly<12, IsDigit>, "12 digits"},
+        {"ok_public_key", Exactly<17, IsUpper>, "17 capital letters"},
+        {"yandex_interstitial_block", YandexBlock, yandex},
+        {"yandex_rewarded_block", YandexBlock, yandex},
+        {"yandex_metrica_id", LowerUuid, "a lower-case hexadecimal UUID"},
+        {"admob_interstitial_unit", AdMobUnit, admob},
+        {"admob_rewarded_unit", AdMobUnit, admob},
+        {"ironsource_app_key", Exactly<8, IsLowerHex>, "8 lower-case hexadecimal digits"},
     };
     return forms;
 }
@@ -92,7 +202,7 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
         const Value* v = settings.asRecord()->find(f.name);
         if (!v)
             throw Error(std::string("environment setting '") + f.name + "' is missing");
-        if (!v->isString() || !std::regex_match(v->asString(), std::regex(f.pattern)))
+        if (!v->isString() || !f.valid(v->asString()))
             throw Error(std::string("environment setting '") + f.name + "' must be " +
                         f.description);
         s.set(f.name, *v);

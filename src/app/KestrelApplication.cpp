@@ -2,7 +2,6 @@
 
 #include "app/Device.h"
 #include "app/Session.h"
-#include "app/UncaughtErrorHandler.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
 #include "error/Error.h"
@@ -10,6 +9,7 @@
 #include "log/RotationFileLog.h"
 #include "log/RotationInMemLog.h"
 #include "log/TraceLog.h"
+#include "log/UncaughtErrorHandler.h"
 #include "platform/StorageFolder.h"
 #include "promise/Promise.h"
 

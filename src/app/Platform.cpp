@@ -9,7 +9,6 @@ bool StartsWith(const std::string& text, const char* start) {
 }
 }  // namespace
 
-bool Platform::NeedIOS14Fix = false;
 bool Platform::UseExternalImageLoader = false;
 
 Platform Platform::Detect(const platform::SystemInfo& info) {

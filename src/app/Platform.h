@@ -34,8 +34,8 @@ public:
     const std::string& os() const { return os_; }
     const std::string& platform() const { return platform_; }
 
-    // Set by the host session from the web page's parameters.
-    static bool NeedIOS14Fix;
+    // Set by the host session from the web page's parameters (the GPU's workarounds are
+    // render/GpuWorkarounds).
     static bool UseExternalImageLoader;
 
 private:

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Analytics.h"
-#include "app/Application.h"
+#include "lifecycle/Application.h"
 #include "platform/LocalRecords.h"
 #include "platform/Platform.h"
 #include "platform/WallClock.h"

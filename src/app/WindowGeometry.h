@@ -9,7 +9,7 @@
 // state writes "window_fullscreen" false, to the maximised state true; minimising writes
 // nothing.
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "platform/Window.h"
 
 namespace kestrel {

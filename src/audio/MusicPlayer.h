@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "audio/PlayingTrack.h"
 #include "audio/TrackCompletionStatus.h"
 #include "audio/TrackInfo.h"
+#include "lifecycle/Application.h"
 
 namespace kestrel {
 

@@ -49,12 +49,14 @@ LuaContext::LuaContext(const std::string& name) : LuaState(this, luaL_newstate()
     registerState(L_, this);
     lua_pushcfunction(L_, &LuaContext::RawRelease);
     rawUnregisterObjectRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
-    lua_createtable(L_, 0, 1);
+    lua_createtable(L_, 0, 2);
     lua_rawgeti(L_, LUA_REGISTRYINDEX, rawUnregisterObjectRef_);
     lua_setfield(L_, -2, "__gc");
+    protectMetatable(LockedMetatable);
     ownMetatables_.insert(lua_topointer(L_, -1));
     defaultMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
-    lua_createtable(L_, 0, 0);
+    lua_createtable(L_, 0, 1);
+    protectMetatable(LockedMetatable);
     ownMetatables_.insert(lua_topointer(L_, -1));
     plainMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
 }
@@ -133,9 +135,14 @@ int LuaContext::handleOf(const Object* object) const {
 
 int LuaContext::RawRelease(lua_State* L) {
     LuaContext* context = FromNative(L);
-    if (lua_type(L, 1) != LUA_TUSERDATA || lua_rawlen(L, 1) != sizeof(luanative::HandleBlock))
+    // Only a userdata of the binding, and each once: the block is cleared, so a finaliser
+    // that a script calls by hand cannot drop the registration again (nor, once the handle is
+    // reused, another object's).
+    int handle = luanative::OwnHandle(L, 1, *context);
+    if (handle == 0)
         return 0;
-    std::shared_ptr<Object> object = context->getHandleObject(luanative::BlockHandle(L, 1));
+    static_cast<luanative::HandleBlock*>(lua_touserdata(L, 1))->handle = 0;
+    std::shared_ptr<Object> object = context->getHandleObject(handle);
     if (object)
         context->unregisterObject(object.get());
     return 0;
@@ -246,6 +253,10 @@ void LuaContext::registerTypeMetatable(const std::string& name, const Record& ty
     if (finalizer) {
         std::string typeName = name;
         pushCFunction([finalizer, previousChain, typeName](LuaState& lua) {
+            // A userdata released already (its finaliser called by hand before) holds no
+            // object any more: nothing is left to finalise.
+            if (lua.toUserData(1) == 0)
+                return 0;
             int height = lua.getTop();
             try {
                 (*finalizer)(lua);
@@ -288,13 +299,15 @@ void LuaContext::registerTypeMetatable(const std::string& name, const Record& ty
     lua_pushlstring(L_, name.data(), name.size());
     lua_setfield(L_, -2, "__class");
     extendTable(metamethods);
+    protectMetatable(name);
     type->hasSpecialIndex = (base && base->hasSpecialIndex) || metamethods.has("__index");
     ownMetatables_.insert(lua_topointer(L_, -1));
     type->metatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
 
-    lua_createtable(L_, 0, 1);
+    lua_createtable(L_, 0, 2);
     lua_rawgeti(L_, LUA_REGISTRYINDEX, type->typeTableRef);
     lua_setfield(L_, -2, "__index");
+    protectMetatable(name);
     type->inheritMetatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_settop(L_, top);
     types_[name] = type;

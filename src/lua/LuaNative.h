@@ -9,6 +9,11 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <string>
+
+namespace kestrel {
+class LuaContext;
+}
 
 namespace kestrel::luanative {
 
@@ -21,6 +26,18 @@ struct HandleBlock {
 inline int BlockHandle(lua_State* L, int idx) {
     return static_cast<int>(static_cast<HandleBlock*>(lua_touserdata(L, idx))->handle);
 }
+
+// Room for n more slots on the stack, or an error.
+void CheckStack(lua_State* L, int n);
+// The number at idx as text: an integer without a fraction part, else the shortest form.
+std::string NumberTextOf(lua_State* L, int idx);
+// The error value at idx as a message; a value that is neither a string nor a number names
+// its type.
+std::string ErrorValueText(lua_State* L, int idx);
+
+// The handle in the block of a userdata that the binding made (one of the context's
+// metatables and the block's size); 0 for any other value and for a released userdata.
+int OwnHandle(lua_State* L, int idx, const LuaContext& context);
 
 // Interpreter status to the binding's error code.
 inline int ErrorCode(int status) {

@@ -3,7 +3,12 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <algorithm>
+
+#include "lua/LuaBoundedFinalisers.h"
 #include "lua/LuaContext.h"
+#include "lua/pattern/BoundedPatterns.h"
+#include "lua/pattern/PatternMatcher.h"
 
 namespace kestrel {
 
@@ -17,14 +22,35 @@ constexpr size_t Grace = size_t{1} << 20;
 
 }  // namespace
 
-struct LuaSandbox::State {
+struct LuaSandbox::State : pattern::StepMeter {
     lua_Alloc original = nullptr;
     void* originalUd = nullptr;
     int64_t budget = 0;
     int64_t used = 0;
     size_t cap = 0;
     size_t bytes = 0;
+    size_t held = 0;
     std::string failure;
+
+    void exceedCap() {
+        if (failure.empty()) {
+            failure = "exceeded its memory cap of " + std::to_string(cap) + " bytes";
+            cap += Grace;
+        }
+    }
+
+    void exceedBudget(const std::string& where) {
+        if (failure.empty())
+            failure = "exceeded its instruction budget " + where;
+    }
+
+    bool charge(int64_t steps) override {
+        used += steps;
+        if (used > budget)
+            exceedBudget("in a string pattern");
+        return failure.empty();
+    }
+    std::string refusal() const override { return failure; }
 
     static void* Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
         State* s = static_cast<State*>(ud);
@@ -35,11 +61,8 @@ struct LuaSandbox::State {
             s->bytes -= old;
             return s->original(s->originalUd, ptr, osize, 0);
         }
-        if (nsize > old && s->bytes - old + nsize > s->cap) {
-            if (s->failure.empty()) {
-                s->failure = "exceeded its memory cap of " + std::to_string(s->cap) + " bytes";
-                s->cap += Grace;
-            }
+        if (nsize > old && s->bytes - old + nsize + s->held > s->cap) {
+            s->exceedCap();
             return nullptr;
         }
         void* p = s->original(s->originalUd, ptr, osize, nsize);
@@ -59,7 +82,7 @@ struct LuaSandbox::State {
             std::string where = "?";
             if (lua_getinfo(L, "Sl", ar))
                 where = std::string(ar->short_src) + ":" + std::to_string(ar->currentline);
-            s->failure = "exceeded its instruction budget at " + where;
+            s->exceedBudget("at " + where);
         }
         luaL_error(L, "%s", s->failure.c_str());
     }
@@ -78,6 +101,34 @@ LuaSandbox::LuaSandbox(LuaContext& context, int64_t instructionBudget, size_t me
 }
 
 LuaSandbox::~LuaSandbox() = default;
+
+void LuaSandbox::bound(LuaContext& context) {
+    lua_State* L = context.native();
+    BoundFinalisers(L);
+    pattern::InstallBoundedPatterns(L, *state_);
+}
+
+bool LuaSandbox::charge(int64_t instructions) {
+    State& s = *state_;
+    s.used += instructions;
+    if (s.used > s.budget)
+        s.exceedBudget("at a resume");
+    return s.failure.empty();
+}
+
+bool LuaSandbox::hold(size_t bytes) {
+    State& s = *state_;
+    if (s.bytes + s.held + bytes > s.cap) {
+        s.exceedCap();
+        return false;
+    }
+    s.held += bytes;
+    return true;
+}
+
+void LuaSandbox::release(size_t bytes) {
+    state_->held -= std::min(bytes, state_->held);
+}
 
 void LuaSandbox::renewBudget() {
     state_->used = 0;

@@ -37,6 +37,10 @@ public:
     static constexpr int ResumeCompleted = -1;
     // Nesting bound of the conversions between Lua tables and values.
     static constexpr int MaxConversionDepth = 200;
+    // The most list positions one conversion from Lua makes, over all its lists.
+    static constexpr int64_t MaxListPositions = int64_t{1} << 24;
+    // What getmetatable gives scripts for a metatable of the host that names no type.
+    static constexpr const char* LockedMetatable = "locked";
 
     using CompletionCallback = std::function<void(LuaState&)>;
     using ErrorCallback = std::function<void(LuaState&, const LuaError&)>;
@@ -75,7 +79,12 @@ public:
     void getField(int idx, const std::string& name);
     void setField(int idx, const std::string& name);
     bool next(int idx);
+    // Pops the table on top and sets it as the metatable of the value at idx. A table
+    // without "__metatable" gets LockedMetatable there first, so that scripts can neither
+    // read the host's metamethods (getmetatable) nor replace them (setmetatable).
     void setMetatable(int idx);
+    // Sets "__metatable" = label in the table on top, which is to become a metatable.
+    void protectMetatable(const std::string& label);
     // table[n] = the value on top (popped), without metamethods.
     void rawSetIndex(int idx, int64_t n);
     void setGlobal(const std::string& name);
@@ -191,14 +200,16 @@ private:
     static int CallWrapper(lua_State* L);
 
     void raiseStatus(int status);
-    Value toValueAt(int idx, int depth, std::vector<const void*>& path);
-    Value toObjectAt(int idx, int depth, std::vector<const void*>& path);
-    Value toArrayAt(int idx, int depth, std::vector<const void*>& path);
+    struct Conversion;
+    Value toValueAt(int idx, int depth, Conversion& conversion);
+    Value toObjectAt(int idx, int depth, Conversion& conversion);
+    Value toArrayAt(int idx, int depth, Conversion& conversion);
     void pushAt(const Value& value, int depth);
     void pushUserdataHandle(int handle);
     struct DumpState;
     std::string dumpsAt(int idx, DumpState& state, int depth);
-    std::string functionText(int idx);
+    std::string functionText(int idx, bool withIdentity);
+    std::string threadText(int idx);
 
     LuaContext* context_;
     lua_State* L_;
@@ -211,6 +222,8 @@ private:
     std::shared_ptr<ILuaResumer> resumer_;
     bool disposing_ = false;
     bool foreign_ = false;
+    // 0 for the main state; coroutines count from 1 in creation order.
+    uint64_t serial_ = 0;
     std::weak_ptr<LuaState> self_;
 };
 

@@ -5,8 +5,9 @@
 // (the request layer decides what a status means). A transfer that fails had no usable
 // response: no connection, a timeout, a refused address, a broken body.
 //
-// Every transfer is limited to the settings' timeouts and to the http and https protocols,
-// redirects included.
+// Every transfer is limited to the settings' timeouts, to the settings' answer size for its
+// kind, and to the http and https protocols, redirects included; a transfer that starts on
+// https follows redirects to https only.
 
 #include <cstdint>
 #include <memory>
@@ -22,13 +23,21 @@ struct HttpSettings {
     int64_t transferTimeoutMs = 60000;
     // Redirects followed before the transfer fails.
     int32_t maxRedirects = 5;
+    // The largest answer body, in bytes, of each kind of request: the server's and the
+    // services' answers, and content files (bundles, pictures, sounds, texts tables).
+    int64_t maxApiAnswerBytes = int64_t{16} << 20;
+    int64_t maxContentBytes = int64_t{256} << 20;
 };
+
+// What a request fetches, which chooses its answer size limit.
+enum class HttpAnswerKind { Api, Content };
 
 struct HttpRequestData {
     std::string method = "GET";
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<uint8_t> body;
+    HttpAnswerKind answer = HttpAnswerKind::Api;
 };
 
 class IHttpEvents {
@@ -37,8 +46,10 @@ public:
     // Bytes of the body received so far, and the total the server announced (0: unknown).
     virtual void onHttpProgress(int64_t loaded, int64_t total) = 0;
     virtual void onHttpResponse(int32_t status, std::vector<uint8_t> body) = 0;
-    // kind: "timeout", "protocol" (a scheme other than http or https, also by redirect) or
-    // "network" (everything else); text: what the client said.
+    // kind: "timeout", "protocol" (a scheme other than http or https, also by redirect, or a
+    // redirect from https to http), "too_large" (an answer past its kind's limit; the text
+    // names the address and the limit) or "network" (everything else); text: what the
+    // client said.
     virtual void onHttpFailure(const std::string& kind, const std::string& text) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ImageDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -7,10 +8,102 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 namespace kestrel::platform {
 
 namespace {
+
+uint32_t ReadBig32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The bytes of filtered rows that a width x height image of the file's pixel layout holds:
+// per row a filter byte and the packed pixels, over the seven passes when interlaced.
+uint64_t PngRowBytes(uint32_t width, uint32_t height, uint32_t bitsPerPixel, bool interlaced) {
+    const auto rowsOf = [&](uint64_t w, uint64_t h) {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * bitsPerPixel + 7) / 8);
+    };
+    if (!interlaced)
+        return rowsOf(width, height);
+    static constexpr uint32_t x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
+    static constexpr uint32_t y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        total += rowsOf(width > x0[pass] ? (width - x0[pass] + dx[pass] - 1) / dx[pass] : 0,
+                        height > y0[pass] ? (height - y0[pass] + dy[pass] - 1) / dy[pass] : 0);
+    return total;
+}
+
+// Pixel memory up to this many times the file's size is taken without a look at the data:
+// real images compress far less (an atlas a few times, flat art some tens of times), and
+// inflating twice would nearly double their decoding.
+constexpr uint64_t kUncheckedPixelsPerFileByte = 64;
+
+// Inflates the file's pixel data (its IDAT chunks, in order) without keeping it, and raises
+// unless it holds every row the header declares. The image's memory is taken only after
+// this, so a small file that claims a large image fails without taking it, while a real
+// image, however well it compresses, passes. What else is wrong with the chunks is left to
+// libpng, which reports it.
+void CheckPngData(const uint8_t* bytes, size_t size) {
+    constexpr size_t kSignature = 8;
+    if (size < kSignature + 25)
+        return;
+    const uint8_t* ihdr = bytes + kSignature + 8;
+    const uint32_t width = ReadBig32(ihdr);
+    const uint32_t height = ReadBig32(ihdr + 4);
+    const uint32_t depth = ihdr[8];
+    const uint32_t colourType = ihdr[9];
+    const uint32_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const uint64_t needed = PngRowBytes(width, height, depth * channels, ihdr[12] == 1);
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return;
+    struct End {
+        z_stream* z;
+        ~End() { inflateEnd(z); }
+    } end{&z};
+    uint8_t scratch[16384];
+    uint64_t inflated = 0;
+    bool ended = false;
+    for (size_t at = kSignature; !ended && inflated < needed && size - at >= 12;) {
+        // A chunk cut short by the end of the file counts with the bytes it has.
+        const size_t length = std::min<size_t>(ReadBig32(bytes + at), size - at - 12);
+        const uint8_t* type = bytes + at + 4;
+        const uint8_t* body = bytes + at + 8;
+        at += 12 + size_t{length};
+        if (type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D')
+            break;
+        if (!(type[0] == 'I' && type[1] == 'D' && type[2] == 'A' && type[3] == 'T'))
+            continue;
+        z.next_in = const_cast<Bytef*>(body);
+        z.avail_in = static_cast<uInt>(length);
+        while (true) {
+            z.next_out = scratch;
+            z.avail_out = sizeof scratch;
+            const int result = inflate(&z, Z_NO_FLUSH);
+            inflated += sizeof scratch - z.avail_out;
+            if (result == Z_STREAM_END) {
+                ended = true;
+                break;
+            }
+            if (result == Z_BUF_ERROR && z.avail_in == 0)
+                break;  // the stream goes on in the next chunk
+            if (result != Z_OK)
+                throw ImageDecodeError(std::string("PNG decoding failed: the pixel data does not "
+                                                   "inflate (") +
+                                       (z.msg ? z.msg : "zlib error") + ")");
+            // Output still pending inflates on the next round, even with the input used up.
+            if (inflated >= needed || (z.avail_in == 0 && z.avail_out > 0))
+                break;
+        }
+    }
+    if (inflated < needed)
+        throw ImageDecodeError("PNG decoding failed: the pixel data ends after " +
+                               std::to_string(inflated) + " of the " + std::to_string(needed) +
+                               " bytes of its rows");
+}
 
 DecodedImage DecodePng(const uint8_t* bytes, size_t size, const ImageLimits& limits) {
     png_image image{};
@@ -19,6 +112,8 @@ DecodedImage DecodePng(const uint8_t* bytes, size_t size, const ImageLimits& lim
         throw ImageDecodeError(std::string("PNG decoding failed: ") + image.message);
     try {
         ImageDecoder::CheckSize(ImageDecoder::Format::Png, image.width, image.height, limits);
+        if (uint64_t{image.width} * image.height * 4 > kUncheckedPixelsPerFileByte * size)
+            CheckPngData(bytes, size);
     } catch (...) {
         png_image_free(&image);
         throw;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Application.h"
-#include "app/ApplicationState.h"
 #include "error/Error.h"
+#include "lifecycle/Application.h"
+#include "lifecycle/ApplicationState.h"
 #include "log/DebugFormat.h"
 #include "platform/Platform.h"
 #include "promise/OperationCancelled.h"

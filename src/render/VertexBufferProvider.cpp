@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/Platform.h"
 #include "error/KestrelError.h"
+#include "render/GpuWorkarounds.h"
 #include "render/RenderDataBuffer.h"
 
 namespace kestrel {
@@ -63,7 +63,7 @@ struct VertexBufferProvider::Group {
 };
 
 std::vector<int32_t> VertexBufferProvider::Ladder(int32_t largest) {
-    if (!Platform::NeedIOS14Fix)
+    if (!GpuWorkarounds::NeedIOS14Fix)
         return {largest};
     return {8, 32, 128, 512, 2048, 8192, 32768, largest};
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/Platform.h"
 #include "error/KestrelError.h"
+#include "render/GpuWorkarounds.h"
 #include "render/RenderDevice.h"
 #include "render/VertexDescriptor.h"
 
@@ -220,7 +220,7 @@ void VertexStreaming::begin_streaming() {
     vertex_limit_ = 0;
     layout_ = nullptr;
     last_index_ptr_ = -1;
-    ios14_ = Platform::NeedIOS14Fix;
+    ios14_ = GpuWorkarounds::NeedIOS14Fix;
     enabled_ = false;
     set_enabled(true);
 }

@@ -6,15 +6,10 @@
 namespace kestrel {
 
 void Localization::add(const std::string& id, std::string_view text) {
-    auto found = texts_.find(id);
-    if (found != texts_.end() && !found->second->isPlaceholder())
+    if (texts_.count(id) != 0)
         throw KestrelError("duplicate_text", "Duplicate text for id=$(id)",
                            std::make_shared<Record>(Record{{"id", id}}));
-    auto translation = std::make_shared<TextTranslation>(*this, id, text);
-    if (found != texts_.end())
-        found->second = std::move(translation);
-    else
-        texts_.emplace(id, std::move(translation));
+    texts_.emplace(id, std::make_shared<TextTranslation>(*this, id, text));
 }
 
 std::shared_ptr<TextTranslation> Localization::getText(const std::string& id) {
@@ -23,7 +18,6 @@ std::shared_ptr<TextTranslation> Localization::getText(const std::string& id) {
         return found->second;
     Log.warning("text", "No text for id=$(id)", Record{{"id", id}});
     auto placeholder = std::make_shared<TextTranslation>(*this, id, "%" + id + "%", true);
-    placeholder->markPlaceholder();
     texts_.emplace(id, placeholder);
     return placeholder;
 }

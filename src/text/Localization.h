@@ -1,6 +1,7 @@
 #pragma once
 // One locale's table of parsed texts. A lookup never fails: an id without a text gets a
-// placeholder "%id%" (with one warning), and a real text added later replaces it.
+// placeholder "%id%" (with one warning), which stays its text: adding a text for that id
+// later is a duplicate, as for any other text.
 
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ public:
     const Locale& getLocale() const { return locale_; }
     const PluralizeRules& pluralRules() const { return locale_.pluralRules(); }
 
-    // Parses the text and stores it under the id. An id that already has a real text raises
-    // "duplicate_text"; a template error raises TextParseError; either way nothing is stored.
+    // Parses the text and stores it under the id. An id that already has a text (a
+    // placeholder included) raises "duplicate_text"; a template error raises TextParseError;
+    // either way nothing is stored.
     void add(const std::string& id, std::string_view text);
     // The id's text, or its placeholder (made and warned about on the first request).
     std::shared_ptr<TextTranslation> getText(const std::string& id);

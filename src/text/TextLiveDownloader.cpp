@@ -6,7 +6,8 @@
 namespace kestrel {
 
 std::string TextLiveDownloader::AddressOf(const std::string& key, const std::string& baseAddress) {
-    return baseAddress + "/spreadsheets/d/" + UrlBuilding::Escape(key) + "/gviz/tq?tqx=out:csv";
+    return baseAddress + "/spreadsheets/d/" + UrlBuilding::EscapeSegment(key) +
+           "/gviz/tq?tqx=out:csv";
 }
 
 PromisePtr TextLiveDownloader::Download(const std::string& key, const std::string& baseAddress) {

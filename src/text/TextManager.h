@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "text/Localization.h"
 #include "utils/ByteArray.h"
 

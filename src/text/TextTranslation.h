@@ -18,9 +18,6 @@ public:
                     bool plain = false);
 
     const std::string& id() const { return id_; }
-    // A placeholder stands for an id that had no text when it was looked up.
-    bool isPlaceholder() const { return placeholder_; }
-    void markPlaceholder() { placeholder_ = true; }
 
     std::string toString(const Record* vars);
 
@@ -28,7 +25,6 @@ private:
     Localization& localization_;
     std::string id_;
     TextNodePtr root_;
-    bool placeholder_ = false;
 };
 
 }  // namespace kestrel

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "app/ApplicationHosts.h"
 #include "app/WindowGeometry.h"
+#include "lifecycle/Application.h"
 #include "support/MemoryRecords.h"
 
 namespace kestrel {

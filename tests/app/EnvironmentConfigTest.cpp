@@ -80,5 +80,74 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
     }
 }
 
+// Each form at and just past its edges; a 30000-character key is refused with the record's
+// error (a backtracking check of it once overflowed the stack).
+TEST(EnvironmentConfigTest, SettingFormsAcceptTheirShapeAndRefuseTheRest) {
+    struct Case {
+        const char* key;
+        std::string value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"server_base", "https://a-b.example:8443", true},
+        {"server_base", "https://a.example:", false},
+        {"server_base", "https://a.example:123456", false},
+        {"server_base", "https://", false},
+        {"server_base", "https://a:1:2", false},
+        {"telegram_channel_url", "https://t.example/c?x=1", true},
+        {"telegram_channel_url", "https://t.example/a b", false},
+        {"telegram_channel_url", "https://t.example/" + std::string(2048 - 18, 'c'), true},
+        {"telegram_channel_url", "https://t.example/" + std::string(2048 - 17, 'c'), false},
+        {"client_key", std::string(256, 'k'), true},
+        {"client_key", std::string(257, 'k'), false},
+        {"client_key", std::string(30000, 'k'), false},
+        {"client_key", "", false},
+        {"client_key", "two\nlines", false},
+        {"client_key", "a b=c\t\xC3\xA9", true},
+        {"source_tag", "a.b-c_1", true},
+        {"source_tag", "a b", false},
+        {"yandex_rewarded_block", "R-1-2", true},
+        {"yandex_rewarded_block", "R-M-A-100000-2", true},
+        {"yandex_rewarded_block", "R-M-100000", false},
+        {"yandex_rewarded_block", "RM-100000-2", false},
+        {"yandex_rewarded_block", "R--100000-2", false},
+        {"yandex_rewarded_block", "-100000-2", false},
+        {"yandex_rewarded_block", "R-M-100000-", false},
+        {"yandex_metrica_id", "0123abcd-0000-4000-8000-00000000000f", true},
+        {"yandex_metrica_id", "0123ABCD-0000-4000-8000-00000000000f", false},
+        {"yandex_metrica_id", "0123abcd00000-4000-8000-00000000000f", false},
+        {"admob_rewarded_unit", "ca-app-pub-1234567890123456/1234567890", true},
+        {"admob_rewarded_unit", "ca-app-pub-1234567890123456/123456789", false},
+        {"admob_rewarded_unit", "ca-app-pub-123456789012345/12345678901", false},
+        {"test_device_hash", "0123456789ABCDEF0123456789ABCDEf", false},
+        {"ok_public_key", "ABCDEFGHIJKLMNOPQ", true},
+        {"ok_public_key", "ABCDEFGHIJKLMNOP", false},
+    };
+    for (const Case& k : cases) {
+        Value settings = JsonParser::parse(SettingsText());
+        settings.asRecord()->set(k.key, k.value);
+        std::string error;
+        try {
+            EnvironmentConfig::FromSettings(settings);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        const std::string prefix = std::string("environment setting '") + k.key + "' must be ";
+        if (k.accepted)
+            EXPECT_EQ(error, "") << k.key << " " << k.value.substr(0, 40);
+        else
+            EXPECT_EQ(error.rfind(prefix, 0), 0u) << k.key << " " << k.value.substr(0, 40);
+    }
+    Value settings = JsonParser::parse(SettingsText());
+    settings.asRecord()->set("client_key", std::string(30000, 'k'));
+    try {
+        EnvironmentConfig::FromSettings(settings);
+        ADD_FAILURE() << "a 30000-character client key was accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "environment setting 'client_key' must be one line of 1 to 256 characters");
+    }
+}
+
 }  // namespace
 }  // namespace kestrel

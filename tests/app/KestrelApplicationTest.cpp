@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/UncaughtErrorHandler.h"
 #include "async/Async.h"
 #include "async/GreenThread.h"
 #include "async/IRunnable.h"
 #include "log/Logger.h"
+#include "log/UncaughtErrorHandler.h"
 #include "platform/StorageFolder.h"
 #include "promise/PromiseTestFixture.h"
 #include "support/TempFolder.h"
@@ -23,8 +23,17 @@ using kestrel::Value;
 
 namespace {
 
+// The promise fixture's host, with the application's own per-frame work in place of the
+// fixture's.
 class KestrelApplicationTest : public promise_testing::PromiseTest {
 protected:
+    KestrelApplicationTest() {
+        ResetProcessState();
+        app.initialize();
+        host.setFrameHandler([this] { app.onFrame(); });
+    }
+
+    KestrelApplication app;
     std::string trace;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/pellucid/Shims.h"
 #include "lua/LuaChunk.h"
+#include "lua/LuaNative.h"
 #include "lua/LuaTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -233,6 +234,96 @@ TEST(LuaContextTest, SelfCheckMessage) {
               Value("expected self to be Thing (method call with '.' instead of ':'?)"));
     EXPECT_EQ(Eval(lua, "return select(2, pcall(t.id, io.stdout))"),
               Value("expected self to be Thing (method call with '.' instead of ':'?)"));
+}
+
+// A point with a settable x, and a finaliser that counts its runs.
+struct PointContext {
+    PointContext() {
+        lua.openLibs();
+        lua.registerTypeMetatable(
+            "test::Thing", Record{{"setX", LuaFunction::Make([](LuaState& l) {
+                                       auto t =
+                                           std::dynamic_pointer_cast<Thing>(l.toUserdataObject(1));
+                                       if (!t)
+                                           l.errorInvalidSelf("Thing");
+                                       t->id = static_cast<int>(l.toNumber(2));
+                                       return 0;
+                                   })}},
+            "", LuaFunction::Make([this](LuaState&) {
+                ++finalised;
+                return 0;
+            }));
+    }
+    void push(const std::shared_ptr<Thing>& thing, const std::string& global) {
+        lua.pushObject(thing);
+        lua.setGlobal(global);
+    }
+    LuaContext lua{"test"};
+    int finalised = 0;
+};
+
+TEST(LuaContextTest, AFinaliserCalledByHandReleasesOnceAndClearsTheUserdata) {
+    PointContext p;
+    LuaContext& lua = p.lua;
+    auto a = std::make_shared<Thing>(1);
+    auto b = std::make_shared<Thing>(2);
+    p.push(a, "a");
+    const int handleOfA = lua.handleOf(a.get());
+    // The finaliser as a script with the debug library would reach it.
+    lua.getGlobal("a");
+    ASSERT_TRUE(lua_getmetatable(lua.native(), -1));
+    lua.getField(-1, "__gc");
+    lua.setGlobal("release");
+    lua.setTop(0);
+
+    Eval(lua, "release(a) release(a)");
+    EXPECT_EQ(lua.handleOf(a.get()), 0);
+    EXPECT_EQ(p.finalised, 1);
+    p.push(b, "b");
+    EXPECT_EQ(lua.handleOf(b.get()), handleOfA);  // the freed handle is reused
+    const std::string message = ErrorOf(lua, "a:setX(77)");
+    EXPECT_EQ(message.substr(0, message.find('\n')),
+              "expected self to be Thing (method call with '.' instead of ':'?)");
+    EXPECT_EQ(Eval(lua, "return a == b or ref_eq(a, b)"), Value(false));
+    EXPECT_EQ(b->id, 2);
+    Eval(lua, "a = nil collectgarbage() collectgarbage()");
+    EXPECT_EQ(lua.registrationCount(b.get()), 1);
+    EXPECT_EQ(p.finalised, 1);
+    Eval(lua, "b:setX(5)");
+    EXPECT_EQ(b->id, 5);
+}
+
+TEST(LuaContextTest, ScriptsCanNeitherReadNorReplaceTheHostsMetatables) {
+    PointContext p;
+    LuaContext& lua = p.lua;
+    p.push(std::make_shared<Thing>(1), "a");
+    lua.registerTypeMetatable("test::Derived", Record(), "test::Thing");
+    const std::pair<const char*, Value> cases[] = {
+        {"return getmetatable(a)", Value("test::Thing")},
+        {"return getmetatable(gettypetable('test::Derived'))", Value("test::Thing")},
+        {"return select(2, pcall(function() return getmetatable(a).__gc(a) end)) ~= nil",
+         Value(true)},
+        {"return select(2, pcall(setmetatable, gettypetable('test::Derived'), {}))",
+         Value("cannot change a protected metatable")},
+        {"return class(a)", Value("test::Thing")},
+    };
+    for (const auto& [source, expected] : cases)
+        EXPECT_EQ(Eval(lua, source), expected) << source;
+    EXPECT_EQ(p.finalised, 0);
+
+    // A metatable set through the host's helper is locked too, unless it names its own.
+    lua.createTable();
+    lua.createTable();
+    lua.setMetatable(-2);
+    lua.setGlobal("locked");
+    lua.createTable();
+    lua.createTable();
+    lua.pushString("mine");
+    lua.setField(-2, "__metatable");
+    lua.setMetatable(-2);
+    lua.setGlobal("own");
+    EXPECT_EQ(Eval(lua, "return getmetatable(locked) .. ' ' .. getmetatable(own)"),
+              Value("locked mine"));
 }
 
 TEST(LuaContextTest, RequireAndDofileThroughTheProviders) {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "config/UserPrefs.h"
 #include "data/JsonText.h"
 #include "lua/LuaPreload.h"

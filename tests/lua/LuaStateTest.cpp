@@ -47,7 +47,8 @@ TEST(LuaStateTest, TablesToValues) {
         {"return {[2] = 'b'}", "[null,\"b\"]"},
         {"return {['1'] = 5}", "[5]"},
         {"return {a = {b = {true, false}}}", "{\"a\":{\"b\":[true,false]}}"},
-        {"return {[1000000] = 1}", "{\"1000000\":1}"},
+        {"return {[3] = 'x'}", "[null,null,\"x\"]"},
+        {"return {[0] = 'x'}", "{\"0\":\"x\"}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonText::compact(Eval(lua, c.source)), c.json) << c.source;
@@ -62,13 +63,40 @@ TEST(LuaStateTest, TablesToValues) {
     EXPECT_EQ(JsonText::compact(lua.toArray(1)), "[\"a\"]");
     EXPECT_EQ(JsonText::compact(lua.toArray(2)), "[\"b\"]");
     lua.setTop(0);
+    // However sparse, integer keys from 1 make a list.
+    Value sparse = Eval(lua, "return {[100] = 'x'}");
+    ASSERT_TRUE(sparse.isArray());
+    ASSERT_EQ(sparse.asArray()->size(), 100u);
+    EXPECT_EQ((*sparse.asArray())[99], Value("x"));
+    EXPECT_TRUE((*sparse.asArray())[98].isNullish());
+}
+
+TEST(LuaStateTest, ListPositionsOfOneConversionAreBounded) {
+    LuaContext lua("test");
+    lua.openLibs();
+    const std::string limit = ": a conversion makes at most 16777216 list positions";
+    const std::pair<const char*, std::string> cases[] = {
+        {"return {[2^24 + 1] = 1}", "16777217"},
+        {"return {[2^31 - 1] = 1}", "2147483647"},
+        // Over all lists of the conversion: 2 + 2 positions come first.
+        {"return {{1, 2}, {[2^24 - 3] = 1}}", "16777213"},
+    };
+    for (const auto& [source, index] : cases) {
+        try {
+            Eval(lua, source);
+            ADD_FAILURE() << source;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "can't convert a list with index " + index + limit) << source;
+        }
+        lua.setTop(0);
+    }
     lua.loadString("return {[1e9] = 1}");
     lua.call(0, 1);
     try {
         lua.toArray(1);
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "can't convert a sparse list: position 1000000000 among 1 entries");
+        EXPECT_EQ(e.what(), "can't convert a list with index 1000000000" + limit);
     }
     lua.setTop(0);
 }
@@ -226,6 +254,27 @@ TEST(LuaStateTest, DumpsNumbersCyclesAndStack) {
     EXPECT_EQ(lua.dumpStackAsArray(), (std::vector<std::string>{"stack:", "\t1. 1", "\t2. \"x\""}));
     EXPECT_EQ(lua.toShortName(3), "none");
     lua.setTop(0);
+    // Functions and threads are written without addresses: by source, loaded name or state.
+    const Case named[] = {
+        {"return function() end", "(test:1)"},
+        {"return print", "([C] print)"},
+        {"return string.len", "([C] string.len)"},
+        {"return coroutine.running()", "(thread test)"},
+        {"return coroutine.create(print)", "(thread)"},
+        {"return {f = os.time}", "{\"f\"=([C] os.time)}"},
+    };
+    for (const Case& c : named) {
+        lua.loadNamedString("=test", c.source);
+        lua.call(0, 1);
+        EXPECT_EQ(lua.dumps(-1), c.text) << c.source;
+        lua.setTop(0);
+    }
+    EXPECT_EQ(lua.dumpState().substr(0, 12), "(main@0) ok\n");
+    std::shared_ptr<LuaState> co = lua.newThread("co");
+    EXPECT_EQ(lua.dumps(-1), "(thread co)");
+    EXPECT_EQ(co->dumpState().substr(0, 17), "(coroutine co@1) ");
+    co->disposeThread();
+    lua.setTop(0);
     lua.loadString("return function() end");
     lua.call(0, 1);
     EXPECT_EQ(lua.getUpValue(1, 5), "");
@@ -250,6 +299,7 @@ TEST(LuaStateTest, ErrorsCarryTheStatusCodeAndTheExactErrorWarning) {
     auto warnings = log.at("warning");
     ASSERT_GE(warnings.size(), 2u);
     EXPECT_EQ(warnings.back().tmpl, "exact error $(code) in $(state): $(err)\nStack: $(stack)");
+    EXPECT_EQ(warnings.back().text.substr(0, 30), "exact error 3 in test: [string");
     auto errors = log.at("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].tmpl, "Lua error in $(context):\n$(e)");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "net/HttpTestSupport.h"
+#include "platform/http/CurlHttpClient.h"
 
 using namespace kestrel;
 using http_testing::HttpTest;
@@ -39,9 +40,11 @@ TEST_F(HttpTest, TextAndBinaryBodiesArriveWithProgress) {
 }
 
 TEST_F(HttpTest, QueryValuesReachTheServerAsTheyWereGiven) {
-    server->serve("/q?v=1%2B2%20%26&k=%C3%A9", "ok");
-    Load l =
-        Start(HttpRequest::URL(server->base() + "/q").withParam("v", "1+2 &").withParam("k", "é"));
+    server->serve("/q?v=1%2B2%20%26&k=%E9&e=%u20AC/@", "ok");
+    Load l = Start(HttpRequest::URL(server->base() + "/q")
+                       .withParam("v", "1+2 &")
+                       .withParam("k", "é")
+                       .withParam("e", "€/@"));
     runUntil([&] { return Done(l); });
     EXPECT_EQ(l.t->joined(), "text 'ok' | completed ok");
 }
@@ -85,6 +88,54 @@ TEST_F(HttpTest, RedirectsAreFollowedOverHttpOnly) {
         EXPECT_EQ(e->getParam("kind").asString(), "protocol") << e->toString();
     }
     EXPECT_EQ(server->requestCount("/final"), 1u);
+}
+
+// A transfer that starts on https may be redirected to https only; one on http to either.
+TEST(CurlRedirects, AnHttpsStartKeepsItsRedirectsOnHttps) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"https://h.example/a", "https"},
+        {"HTTPS://h.example/a", "https"},
+        {"http://h.example/a", "http,https"},
+        {"httpsx://h.example", "http,https"},
+        {"https:", "http,https"},
+    };
+    for (const auto& [url, protocols] : rows)
+        EXPECT_STREQ(platform::RedirectProtocols(url), protocols) << url;
+}
+
+// A text answer is held to the services' limit and bytes to the content limit, whether the
+// server announces the length (refused before the body) or not (stopped as it arrives).
+TEST_F(HttpTest, AnswersPastTheirKindsLimitFailNamingTheAddressAndTheLimit) {
+    platform::Http::settings().maxApiAnswerBytes = 1000;
+    platform::Http::settings().maxContentBytes = 3000;
+    server->serve("/at-limit", std::string(1000, 'a'));
+    server->serve("/announced", std::string(2000, 'b'));
+    server->serveUnannounced("/open", std::string(200000, 'c'));
+    Load atLimit = Start(HttpRequest::URL(server->base() + "/at-limit"));
+    Load announced = Start(HttpRequest::URL(server->base() + "/announced"));
+    Load open = Start(HttpRequest::URL(server->base() + "/open"));
+    Load content =
+        Start(HttpRequest::URL(server->base() + "/announced"), HttpLoadData::Format::Binary);
+    Load openContent =
+        Start(HttpRequest::URL(server->base() + "/open"), HttpLoadData::Format::Binary);
+    runUntil([&] {
+        return Done(atLimit) && Done(announced) && Done(open) && Done(content) && Done(openContent);
+    });
+    EXPECT_EQ(atLimit.t->joined(), "text '" + std::string(1000, 'a') + "' | completed ok");
+    EXPECT_EQ(content.t->joined(), "bytes '" + std::string(2000, 'b') + "' | completed ok");
+    const std::pair<const Load*, std::string> failed[] = {
+        {&announced, "/announced is larger than the limit of 1000 bytes"},
+        {&open, "/open is larger than the limit of 1000 bytes"},
+        {&openContent, "/open is larger than the limit of 3000 bytes"},
+    };
+    for (const auto& [load, tail] : failed) {
+        const auto* e = load->t->error.errorAs<KestrelError>();
+        ASSERT_NE(e, nullptr) << load->t->joined().substr(0, 80);
+        EXPECT_EQ(e->code(), "io_error");
+        EXPECT_EQ(e->getParam("kind").asString(), "too_large");
+        EXPECT_EQ(e->getParam("reason").asString(), "the answer from " + server->base() + tail);
+        EXPECT_EQ(load->t->lines.back(), "completed error");
+    }
 }
 
 TEST_F(HttpTest, StalledAndRefusedTransfersFail) {

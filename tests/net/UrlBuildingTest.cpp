@@ -7,26 +7,35 @@
 
 using kestrel::UrlBuilding;
 
+// Per UTF-16 code unit: letters, digits and "@*_-./" stay; other units below 256 take two
+// hexadecimal digits, the others "%u" and four (a pair of them outside the BMP). "+" is the
+// one unit sent differently: %2B, since a form decoder reads a bare "+" as a space.
 TEST(UrlBuilding, EscapeTable) {
     const std::pair<const char*, const char*> rows[] = {
         {"AZaz09", "AZaz09"},
-        {"-._~", "-._~"},
+        {"@*_-./", "@*_-./"},
+        {"+", "%2B"},
         {" ", "%20"},
         {"&", "%26"},
         {"=", "%3D"},
-        {"+", "%2B"},
-        {"/", "%2F"},
-        {"@", "%40"},
-        {"*", "%2A"},
+        {"~", "%7E"},
         {"%", "%25"},
         {"?#", "%3F%23"},
-        {"\xC3\xA9", "%C3%A9"},
-        {"\xE2\x82\xAC", "%E2%82%AC"},
-        {"\xF0\x9F\x92\x8E", "%F0%9F%92%8E"},
+        {"\xC3\xA9", "%E9"},
+        {"\xC3\xBF", "%FF"},
+        {"\xC4\x80", "%u0100"},
+        {"\xE2\x82\xAC", "%u20AC"},
+        {"\xF0\x9F\x92\x8E", "%uD83D%uDC8E"},
+        {"\xFF", "%uFFFD"},
     };
     for (const auto& [text, expected] : rows)
         EXPECT_EQ(UrlBuilding::Escape(text), expected) << text;
     EXPECT_EQ(UrlBuilding::Escape(std::string("\0\x7F", 2)), "%00%7F");
+}
+
+TEST(UrlBuilding, PathSegmentsEscapeEveryByteOutsideTheUnreservedSet) {
+    EXPECT_EQ(UrlBuilding::EscapeSegment("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(UrlBuilding::EscapeSegment("a/b c+@\xC3\xA9"), "a%2Fb%20c%2B%40%C3%A9");
 }
 
 TEST(UrlBuilding, AddressTable) {
@@ -54,13 +63,11 @@ TEST(UrlBuilding, AddressTable) {
         EXPECT_EQ(UrlBuilding::Build(row.url, row.params, row.fragment), row.expected) << row.url;
 }
 
-// Values built into a query come back from the parser exactly as given, "+" and non-ASCII
-// included (an encoder that leaves "+" bare would have it read back as a space).
+// ASCII values built into a query come back from the parser exactly as given, "+" included
+// (left bare, it would be read back as a space).
 TEST(UrlBuilding, QueryValuesReadBackUnchangedThroughTheParser) {
-    const UrlBuilding::Params params{{"plus", "a+b"},
-                                     {"mixed", "x y/z?&=#%~"},
-                                     {"utf8", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x92\x8E"},
-                                     {"k+=&", ""}};
+    const UrlBuilding::Params params{
+        {"plus", "a+b"}, {"mixed", "x y?&=#%~@*"}, {"k+=&", ""}, {"dots", "-._"}};
     const kestrel::URI uri =
         kestrel::URIParser::Parse(UrlBuilding::Build("https://h.example/p", params));
     ASSERT_EQ(uri.vars.size(), params.size());

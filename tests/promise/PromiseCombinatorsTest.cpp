@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/Application.h"
-#include "app/ApplicationState.h"
+#include "lifecycle/Application.h"
+#include "lifecycle/ApplicationState.h"
 #include "promise/OperationCancelled.h"
 #include "promise/Promise.h"
 #include "promise/PromiseTestFixture.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Test fixture for code built on promises: a headless host whose frames run the framework's
-// frame handler (green threads, then the asynchronous queue with promise processing), uncaught
-// errors logged by the application's handler, and every process-wide piece reset around each
-// test.
+// Test fixture for code built on promises: a headless host whose frames do the framework's
+// per-frame work as KestrelApplication does it (green threads, then the asynchronous queue with
+// promise processing, each guarded by the uncaught error handler), so that the layers below the
+// application test on it; and every process-wide piece reset around each test.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
-#include "app/KestrelApplication.h"
-#include "app/UncaughtErrorHandler.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
 #include "error/Error.h"
+#include "lifecycle/Application.h"
+#include "log/UncaughtErrorHandler.h"
 #include "platform/headless/HeadlessHost.h"
 #include "promise/Promise.h"
 #include "support/LogCapture.h"
@@ -34,8 +33,11 @@ class PromiseTest : public ::testing::Test {
 protected:
     PromiseTest() {
         ResetProcessState();
-        app.initialize();
-        host.setFrameHandler([this] { app.onFrame(); });
+        kestrel::Async::Instance().registerPermanent([] { return kestrel::Promise::Process(); });
+        host.setFrameHandler([] {
+            Guarded([] { kestrel::GreenThreadScheduler::Instance().processFrame(); });
+            Guarded([] { kestrel::Async::Instance().process(); });
+        });
         host.setUncaughtErrorHandler(
             [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
     }
@@ -46,6 +48,15 @@ protected:
         kestrel::Application::Instance().resetForTesting();
         kestrel::Async::Instance().resetForTesting();
         kestrel::GreenThreadScheduler::Instance().resetForTesting();
+    }
+
+    template <typename Work>
+    static void Guarded(Work work) {
+        try {
+            work();
+        } catch (...) {
+            kestrel::UncaughtErrorHandler::handle(std::current_exception());
+        }
     }
 
     // One frame of the headless host: timers due by then, then the frame handler.
@@ -91,7 +102,6 @@ protected:
     }
 
     kestrel::platform::HeadlessHost host;
-    kestrel::KestrelApplication app;
     testing_support::LogCapture log;
 };
 

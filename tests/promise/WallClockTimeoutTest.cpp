@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
-#include "app/ApplicationState.h"
+#include "lifecycle/Application.h"
+#include "lifecycle/ApplicationState.h"
 #include "promise/OperationCancelled.h"
 #include "promise/PromiseTestFixture.h"
 

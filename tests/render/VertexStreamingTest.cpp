@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Platform.h"
 #include "error/KestrelError.h"
 #include "platform/headless/RecordingGpuContext.h"
 #include "promise/Promise.h"
+#include "render/GpuWorkarounds.h"
 #include "render/RenderDevice.h"
 #include "render/VertexDescriptor.h"
 #include "render/support/StreamText.h"
@@ -54,8 +54,8 @@ struct Rig {
 };
 
 struct Ios14 {
-    Ios14() { Platform::NeedIOS14Fix = true; }
-    ~Ios14() { Platform::NeedIOS14Fix = false; }
+    Ios14() { GpuWorkarounds::NeedIOS14Fix = true; }
+    ~Ios14() { GpuWorkarounds::NeedIOS14Fix = false; }
 };
 
 TEST(VertexStreaming, LayoutsOfOneSizeShareAChainThatContinuesAfterAnotherSize) {

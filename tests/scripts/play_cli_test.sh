@@ -64,5 +64,26 @@ for level in cut cut-source; do
     fail "$level: exit status $rc, $(cat "$tmp/err")"
 done
 
+# A compressed level whose inflated archive was changed is a damaged level too.
+python3 - tests/data/levels/play-20x20.match3 "$tmp/edited.match3" <<'PY'
+import sys, zlib
+archive = bytearray(zlib.decompress(open(sys.argv[1], 'rb').read()))
+archive[14] ^= 0x55
+open(sys.argv[2], 'wb').write(zlib.compress(bytes(archive)))
+PY
+"$play" "$tmp/edited.match3" >/dev/null 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 3 ] && grep -q "^gemvale_play: $tmp/edited.match3: a damaged level: the inflated data is no level archive (invalid archive: " "$tmp/err" ||
+  fail "edited archive: exit status $rc, $(cat "$tmp/err")"
+
+# A level the engine refuses is named once, in one game and in a play test of many processes.
+for options in "" "--runs 4 --jobs 3"; do
+  # shellcheck disable=SC2086
+  "$play" tests/data/levels/all-kinds.match3 $options >/dev/null 2>"$tmp/err"
+  rc=$?
+  [ "$rc" -eq 3 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "generator_parse_failed: Snail at row" "$tmp/err" ||
+    fail "refused level ($options): exit status $rc, $(cat "$tmp/err")"
+done
+
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DeveloperData.h"
 #include "audio/VFSAudioLoader.h"
+#include "config/DeveloperData.h"
 #include "error/KestrelError.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GemvaleContext.h"

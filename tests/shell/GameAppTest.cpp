@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
-#include "app/DeveloperData.h"
 #include "async/Async.h"
+#include "config/DeveloperData.h"
+#include "lifecycle/Application.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "shell/ShellTestSupport.h"

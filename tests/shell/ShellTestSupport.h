@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Application.h"
 #include "app/KestrelApplication.h"
 #include "app/Session.h"
 #include "async/Async.h"
+#include "lifecycle/Application.h"
 #include "lua/ScriptPackFixtures.h"
 #include "match3/app/GemvaleContext.h"
 #include "platform/LocalRecords.h"

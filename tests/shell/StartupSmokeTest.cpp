@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "app/BuildID.h"
 #include "app/PreloadProgress.h"
 #include "app/Session.h"
@@ -16,6 +15,7 @@
 #include "display/resource/ResourceTag.h"
 #include "display/scene/SceneContainer.h"
 #include "error/Error.h"
+#include "lifecycle/Application.h"
 #include "log/Logger.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
@@ -24,6 +24,7 @@
 #include "promise/Promise.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "text/Locale.h"
 #include "text/TextManager.h"
 #include "vfs/android/AndroidFS.h"
@@ -225,13 +226,29 @@ TEST_F(StartupSmokeTest, TheLauncherInstallsTheLogFileForItsLifetime) {
 TEST(GameLauncherSettings, TheResourceKeyComesFromThePackagesSettingsRecord) {
     EXPECT_EQ(GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/app-store").text("ENCRYPTION_KEY"),
               "TestKeyTestKeyTestKeyTestKey");
-    // A package without a settings record names the first setting it lacks.
-    try {
-        GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/audio");
-        ADD_FAILURE() << "read settings that are not there";
-    } catch (const kestrel::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "environment setting 'server_base' is missing");
-    }
+}
+
+// Each error names the record's file: missing, not JSON, or with a bad setting.
+TEST(GameLauncherSettings, ErrorsNameTheSettingsRecord) {
+    const std::filesystem::path folder = kestrel::testsupport::MakeTempFolder("gemvale-settings");
+    const std::string record = (folder / "settings.json").string();
+    const auto error = [&] {
+        try {
+            GameLauncher::PackageSettings(folder.string());
+        } catch (const kestrel::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(error(), "the settings record " + record + " is missing");
+    std::ofstream(record) << "{";
+    EXPECT_EQ(error().rfind("the settings record " + record + ": invalid JSON at byte 1", 0), 0u)
+        << error();
+    std::ofstream(record) << "{\"server_base\": \"x\"}";
+    EXPECT_EQ(error(), "the settings record " + record +
+                           ": environment setting 'server_base' must be a secure web address "
+                           "without path or trailing '/'");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(StartupSmokeTest, AMissingStartScriptIsLoggedAndNothingTicks) {

@@ -121,6 +121,12 @@ void LoopbackHttpServer::acceptLoop() {
     }
 }
 
+void LoopbackHttpServer::serveUnannounced(const std::string& path, std::string body) {
+    serve(path, std::move(body));
+    std::lock_guard<std::mutex> lock(mutex_);
+    unannounced_[path] = true;
+}
+
 void LoopbackHttpServer::handle(int fd) {
     std::string head;
     char buf[4096];
@@ -141,6 +147,7 @@ void LoopbackHttpServer::handle(int fd) {
 
     Response response{404, "no such file", {}};
     bool stalled = false;
+    bool announced = true;
     size_t cut = std::string::npos;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -155,15 +162,17 @@ void LoopbackHttpServer::handle(int fd) {
             cuts_.erase(c);
         }
         stalled = stalls_.count(path) > 0;
+        announced = unannounced_.count(path) == 0;
     }
     if (stalled) {
         while (!stopping_)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return;
     }
-    std::string out =
-        "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +
-        "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n";
+    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                      Reason(response.status) + "\r\nConnection: close\r\n";
+    if (announced)
+        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     for (const auto& [name, value] : response.headers)
         out += name + ": " + value + "\r\n";
     out += "\r\n";

@@ -41,6 +41,9 @@ public:
     void cutOnce(const std::string& path, size_t bytes);
     // Requests of the path are never answered.
     void stall(const std::string& path);
+    // Requests of the path get the body without a Content-Length: it ends when the
+    // connection closes.
+    void serveUnannounced(const std::string& path, std::string body);
 
     // Paths requested so far, in arrival order.
     std::vector<std::string> requests() const;
@@ -60,6 +63,7 @@ private:
     std::map<std::string, std::pair<int, int>> failures_;
     std::map<std::string, size_t> cuts_;
     std::map<std::string, bool> stalls_;
+    std::map<std::string, bool> unannounced_;
     std::vector<std::string> requests_;
 };
 

@@ -92,7 +92,9 @@ TEST_F(TextManagerTest, CsvImportStopsAtTheFirstError) {
     EXPECT_FALSE(texts.hasText("e"));
 }
 
-TEST_F(TextManagerTest, MissingIdsGetAPlaceholderThatARealTextReplaces) {
+// The placeholder is the id's text from then on: an import of that id is a duplicate, and
+// the import stops there with the texts before it kept.
+TEST_F(TextManagerTest, MissingIdsGetAPlaceholderThatAnImportCannotReplace) {
     texts.select("en");
     testing_support::LogCapture log;
     EXPECT_EQ(tr("early"), "%early%");
@@ -101,13 +103,15 @@ TEST_F(TextManagerTest, MissingIdsGetAPlaceholderThatARealTextReplaces) {
     EXPECT_EQ(log.at("warning")[0].text, "No text for id=early");
     EXPECT_TRUE(texts.hasText("early"));
     auto handle = texts.getText("early");
-    ByteArray table = Bytes("id,en\nearly,Now loaded\nlater,Also loaded\n");
-    texts.parseCSV(table);
-    EXPECT_EQ(handle->toString(), "Now loaded");
-    EXPECT_EQ(tr("later"), "Also loaded");
-    ByteArray twice = Bytes("id,en\nearly,Again\n");
-    EXPECT_EQ(ErrorText([&] { texts.parseCSV(twice); }),
+    ByteArray table = Bytes("id,en\nfirst,Loaded\nearly,Too late\nlater,Not read\n");
+    EXPECT_EQ(ErrorText([&] { texts.parseCSV(table); }),
               "duplicate_text: Duplicate text for id=early");
+    EXPECT_EQ(handle->toString(), "%early%");
+    EXPECT_EQ(tr("first"), "Loaded");
+    EXPECT_FALSE(texts.hasText("later"));
+    // No second warning for the placeholder: the only one since is the error's own line.
+    ASSERT_EQ(log.at("warning").size(), 2u);
+    EXPECT_EQ(log.at("warning")[1].text.rfind("KestrelError duplicate_text generated", 0), 0u);
 }
 
 TEST_F(TextManagerTest, KeyValueFilesWithEveryLineBreak) {

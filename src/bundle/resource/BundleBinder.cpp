@@ -171,14 +171,14 @@ void BundleBinder::link(const BundleItem& item) {
             child.d = c.d;
             child.ty = c.ty;
             child.color = c.color;
-            child.name = c.name.value_or("");
+            child.name = c.name;
             child.symbol = of(c.templ).symbol;
             m.compound->addChild(std::move(child));
         }
     } else if (item.kind == BundleItemKind::TextField) {
-        // The style takes the format's properties; the format stays registered on its own.
+        // The style holds the format item's object itself, the one registered by name.
         m.textField->format->format =
-            *of(std::get<BundleTextFieldItem>(item.body).format).textFormat;
+            of(std::get<BundleTextFieldItem>(item.body).format).textFormat;
     } else if (item.kind == BundleItemKind::ParticleEffect) {
         for (int32_t system : std::get<BundleParticleEffectItem>(item.body).systems)
             m.effect->addSystem(of(system).particleSystem);

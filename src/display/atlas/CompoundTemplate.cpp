@@ -26,7 +26,8 @@ public:
 
 void CompoundTemplate::addChild(CompoundChildTemplate child) {
     if (!child.symbol)
-        throw Error("compound child \"" + child.name + "\" has no template");
+        throw Error(child.name ? "compound child \"" + *child.name + "\" has no template"
+                               : std::string("unnamed compound child has no template"));
     children_.push_back(std::move(child));
 }
 
@@ -35,7 +36,8 @@ DisplayObjectRef CompoundTemplate::createInstance() const {
     DisplayObjectRef object = DisplayObject::Make();
     for (const CompoundChildTemplate& child : children_) {
         DisplayObjectRef instance = child.symbol->createInstance();
-        instance->setName(child.name);
+        if (child.name)
+            instance->setName(*child.name);
         instance->setColor(child.color);
         instance->transform().setMatrix(
             Matrix2D(child.a, child.b, child.tx, child.c, child.d, child.ty));

@@ -5,6 +5,7 @@
 // reaches itself never ends) is refused when instanced or searched.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct CompoundChildTemplate {
     double a = 1, b = 0, tx = 0, c = 0, d = 1, ty = 0;
     // 0xAARRGGBB.
     uint32_t color = 0xFFFFFFFFu;
-    std::string name;
+    // None for an unnamed child, whose instance keeps a display object's default name.
+    std::optional<std::string> name;
     DisplayTemplatePtr symbol;
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 
 namespace kestrel {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DeveloperData.h"
 #include "app/ISceneContainer.h"
+#include "config/DeveloperData.h"
 #include "display/render/Render2D.h"
 #include "display/scene/FrameTimeStep.h"
 #include "display/scene/GameSpeed.h"

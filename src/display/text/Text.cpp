@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "display/render/Render2D.h"
 #include "display/scene/Scene.h"
 #include "error/Error.h"
@@ -73,7 +73,7 @@ Text::~Text() {
 void Text::applyStyleToField() {
     field_->setWordWrap(style_->wordWrap);
     field_->setMultiline(style_->multiline);
-    field_->setDefaultTextFormat(style_->format);
+    field_->setDefaultTextFormat(*style_->format);
 }
 
 void Text::setContent(const std::optional<std::string>& value, bool html) {
@@ -84,7 +84,7 @@ void Text::setContent(const std::optional<std::string>& value, bool html) {
         return;
     text_ = given;
     textHtml_ = html;
-    field_->setDefaultTextFormat(style_->format);
+    field_->setDefaultTextFormat(*style_->format);
     if (html)
         field_->setHtmlText(given);
     else

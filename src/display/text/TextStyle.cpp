@@ -24,7 +24,7 @@ void TextStyle::CopyFormatTo(const platform::TextFormat& from, platform::TextFor
 }
 
 void TextStyle::copyFrom(const TextStyle& parent) {
-    CopyFormatTo(parent.format, format);
+    CopyFormatTo(*parent.format, *format);
     vAlign = parent.vAlign;
     multiline = parent.multiline;
     wordWrap = parent.wordWrap;

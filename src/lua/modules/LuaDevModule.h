@@ -3,7 +3,7 @@
 // Scripts can never set "reload-script", and a release build refuses every flag it does not
 // have, naming it.
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {

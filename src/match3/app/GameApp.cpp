@@ -1,9 +1,9 @@
 #include "match3/app/GameApp.h"
 
 #include "app/BuildID.h"
-#include "app/DeveloperData.h"
 #include "app/PageParameters.h"
 #include "async/GreenThreadScheduler.h"
+#include "config/DeveloperData.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DeveloperData.h"
 #include "app/PreloadProgress.h"
+#include "config/DeveloperData.h"
 #include "error/Error.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
@@ -55,13 +55,17 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const st
 kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::path(folder) / SettingsFile;
     if (!std::filesystem::exists(path))
-        return kestrel::EnvironmentConfig::FromSettings(kestrel::Value(kestrel::Record{}));
+        throw kestrel::Error("the settings record " + path.string() + " is missing");
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in)
         throw kestrel::Error("the settings record " + path.string() + " cannot be read");
-    return kestrel::EnvironmentConfig::FromJson(text.str());
+    try {
+        return kestrel::EnvironmentConfig::FromJson(text.str());
+    } catch (const kestrel::Error& e) {
+        throw kestrel::Error("the settings record " + path.string() + ": " + e.what());
+    }
 }
 
 }  // namespace match3

@@ -26,9 +26,9 @@ public:
     // "index/list" and the files under "index/".
     static std::shared_ptr<kestrel::IVirtualFileSystem> PackageStore(const std::string& folder);
     // The build's settings record that the package folder bundles as "settings.json", read
-    // into the environment configuration. A folder without one reads as an empty record, so
-    // the error names the first missing setting; a record that is not JSON raises the
-    // parser's error. The resource key is its ENCRYPTION_KEY.
+    // into the environment configuration. Every error names the record's file: a folder
+    // without one, a file that cannot be read, a record that is not JSON or whose settings
+    // are missing or malformed. The resource key is its ENCRYPTION_KEY.
     static constexpr const char* SettingsFile = "settings.json";
     static kestrel::EnvironmentConfig PackageSettings(const std::string& folder);
 

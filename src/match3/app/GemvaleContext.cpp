@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DeveloperData.h"
+#include "config/DeveloperData.h"
 #include "log/Logger.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"

@@ -12,11 +12,21 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/LevelImporter.h"
-#include "match3/engine/field/LiquidManager.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/field/generator/sequence/GeneratorParseError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/GeneratorUtils.h"
+#include "match3/engine/field/import/LevelImporter.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+#include "match3/engine/field/supply/DrillManager.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
+#include "match3/engine/field/wave/WaveCheck.h"
 #include "match3/engine/goal/task/GoalTaskSetup.h"
 #include "match3/engine/init/GoalSetup.h"
 #include "match3/engine/init/LevelContentImport.h"
@@ -40,6 +50,7 @@
 #include "match3/level/LevelTaskType.h"
 #include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
+#include "match3/level/Wave.h"
 #include "match3/level/Zone.h"
 #include "match3/level/generator/Generator.h"
 
@@ -49,6 +60,10 @@ namespace {
 
 std::string at(int32_t row, int32_t column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
+}
+
+std::string generatorAt(const GeneratorNode& node) {
+    return at(node.row, node.column) + " (side " + std::string(node.side->id) + ")";
 }
 
 }  // namespace
@@ -116,7 +131,7 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     const int32_t a = field().randomOrderRng.next(31);
     const int32_t b = field().randomOrderRng.next(31);
     field().randomOrderRng.initialize(a, b);
-    field().colorAdjust.initialize(field().randomOrderRng.next(31));
+    field().colorAdjust().initialize(field().randomOrderRng.next(31));
 
     const Match3EnginePreset* preset = engine_.preset();
     const bool locked = info.colors().lockVisual() || (preset && !preset->allowColorShuffle());
@@ -152,8 +167,8 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     // by the start frame's fill below, after gravity: until then nothing reads them, and the
     // nodes a fill here made would go at once (none has edges yet).
     field().fillActiveGrid();
-    field().drillManager.validate();
-    field().magicBoxManager.validate();
+    field().drillManager().validate();
+    field().magicBoxManager().validate();
     FieldFrame imported;
     imported.copyFrom(field().activeFrame);
     const size_t importedCells = field().allCells().size();
@@ -163,9 +178,9 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     for (const auto& [row, column] : fallthrough_)
         field().projectFallthrough(level.field.cells, row, column);
     buildZones();
-    field().specialGeneration.initializeFromLevel();
+    field().specialGeneration().initializeFromLevel();
     field().rebuildGravity();
-    field().liquidManager.initialize();
+    field().liquidManager().initialize();
     for (Padlock* padlock : level.field.padlocks.padlocks)
         import_->importPadlock(field(), *padlock);
     buildStartFrame(imported, importedCells);
@@ -175,6 +190,10 @@ void EngineInitializer::initialize(const LevelInstance& instance) {
     addGoals();
     engine_.taskList().postRegister();
     updateStartFrame(filled, cells);
+    // Every cell is made now: a wave that could never be stamped, whether the wave list or a
+    // script names it, refuses the level here.
+    for (Wave* wave : level.getWaves())
+        WaveCheck::CheckPieces(field(), *wave);
     if (level.script.chunks().empty()) {
         engine_.script().doInitStd();
     } else {
@@ -227,7 +246,7 @@ size_t EngineInitializer::tagPlace(const CellTag* tag) const {
 void EngineInitializer::visitGenerator(const Generator& generator) {
     const int32_t row = generator.row();
     const int32_t column = generator.column();
-    GeneratorNode& node = *field().generators.create(row, column, generator.side());
+    GeneratorNode& node = *field().generators().create(row, column, generator.side());
     const int32_t high = engine_.rng().nextInt(2147483647);
     const int32_t low = engine_.rng().nextInt(2147483647);
     node.rng.initialize(high, low);
@@ -248,16 +267,19 @@ void EngineInitializer::setGeneratorSequence(GeneratorNode& node, const Generato
     }
     // A text that does not parse leaves the generator dropping weighted chips; the level
     // still plays, and the log says which generator and why.
+    sequence::GeneratorPtr parsed;
     try {
-        node.setSequence(sequence::GeneratorParser::Instance().parse(*generator.sequence));
+        parsed = sequence::GeneratorParser::Instance().parse(*generator.sequence);
     } catch (const sequence::GeneratorParseError& e) {
-        kestrel::Log.error(
-            "generator", "Failed to parse the sequence of the generator at $(at): $(err)\n$(str)",
-            kestrel::Record{
-                {"at", at(node.row, node.column) + " (side " + std::string(node.side->id) + ")"},
-                {"err", std::string(e.what())},
-                {"str", *generator.sequence}});
+        kestrel::Log.error("loader", "Parse error in generator: $(err)\nGenerator at $(at): $(str)",
+                           kestrel::Record{{"at", generatorAt(node)},
+                                           {"err", std::string(e.what())},
+                                           {"str", *generator.sequence}});
+        return;
     }
+    // A snail without content would stop the game when it drops: the level does not start.
+    sequence::GeneratorUtils::RefuseEmptySnail(*parsed, "Generator at " + generatorAt(node));
+    node.setSequence(std::move(parsed));
 }
 
 void EngineInitializer::setGeneratorWeights(GeneratorNode& node, const Generator& generator) {
@@ -266,14 +288,25 @@ void EngineInitializer::setGeneratorWeights(GeneratorNode& node, const Generator
     const LevelColors& colors = engine_.level()->info.colors();
     const GeneratorWeights& source =
         generator.useDefaults() ? colors.default_generator() : generator;
+    bool levelColor = false;
     for (const Color* color : Color::ALL) {
         const EngineColor* slot = engine_.colors().translate(*color);
         if (!slot)
             continue;
-        if (!source.useDefaults())
+        if (!source.useDefaults()) {
             node.setLevelWeight(static_cast<size_t>(slot->index), source.getWeightForColor(*color));
-        else if (colors.has(*color))
+        } else if (colors.has(*color)) {
             node.setLevelWeight(static_cast<size_t>(slot->index), 1);
+            levelColor = true;
+        }
+    }
+    // Every chip such a generator drops takes a colour drawn from the level's colours; with
+    // none it would drop only chips of the first slot, a colour the level does not have, and
+    // they match among themselves without end. A generator without a cell drops nothing.
+    if (source.useDefaults() && !levelColor && field().getAnyCell(node.row, node.column)) {
+        throw EngineExternalError("generator_without_colors",
+                                  "The generator at " + generatorAt(node) +
+                                      " draws from the level's colour set, which has no colour");
     }
 }
 
@@ -341,9 +374,9 @@ void EngineInitializer::buildStartFrame(const FieldFrame& imported, size_t cells
     // built since, and the shape memo's forgetting, which forgets nothing here: the memo
     // learns only in the flow pass, which has not run since the import's fill forgot every
     // cell, and it was told of every chip and colour change since.
-    f.subchipFlow.rebind();
-    f.drillManager.validate();
-    f.magicBoxManager.validate();
+    f.subchipFlow().rebind();
+    f.drillManager().validate();
+    f.magicBoxManager().validate();
 }
 
 bool EngineInitializer::isFilledStartFrame(const FieldFrame& imported, size_t cells) const {
@@ -382,10 +415,10 @@ void EngineInitializer::updateStartFrame(const FieldFrame& filled, size_t cells)
         return;
     }
     // The end of the fill, then what updateActiveFrame does after it.
-    f.drillManager.validate();
-    f.magicBoxManager.validate();
-    f.padlockManager.updateActives();
-    f.drillManager.updateActives();
+    f.drillManager().validate();
+    f.magicBoxManager().validate();
+    f.padlockManager().updateActives();
+    f.drillManager().updateActives();
     engine_.queueRescan();
 }
 

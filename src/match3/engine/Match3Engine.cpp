@@ -6,6 +6,9 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/event/Event.h"
 #include "match3/engine/event/EventNode.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/FieldTurnHooks.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/observer/NullListener.h"
 #include "match3/engine/script/EngineScript.h"
@@ -38,6 +41,10 @@ void Match3Engine::setListener(IMatch3EngineListener* listener) {
     listener_ = listener;
     // The exact type: a class derived from the null listener may override any report.
     reporting_ = !listener || typeid(*listener) != typeid(NullListener);
+}
+
+void Match3Engine::setTurnHooks(FieldTurnHooks* hooks) {
+    hooks_ = hooks ? hooks : field_.get();
 }
 
 void Match3Engine::fail(const std::string& message) {
@@ -111,6 +118,7 @@ void Match3Engine::stop(const char* reason) {
 
 int32_t Match3Engine::runSimulation(int32_t targetTimestamp) {
     yielding_ = false;
+    script_->beginStep();
     for (;;) {
         if (yielding_)
             return SimulationYieldEarlier;
@@ -401,7 +409,7 @@ void Match3Engine::dispose() {
 }
 
 void Match3Engine::initailizeAfterLoad() {
-    field_->liquidManager.initialize();
+    field_->liquidManager().initialize();
     if (level_)
         field_->setBubblesOverride(level_->info.bubbles_override);
     state_ = &EngineState::ReadyForMove;

@@ -26,7 +26,6 @@
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/event/EventQueue.h"
 #include "match3/engine/event/FailureRecovery.h"
-#include "match3/engine/field/Field.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
@@ -40,6 +39,7 @@ class EngineLoader;
 class EngineScript;
 class Event;
 class EngineConstants;
+class Field;
 class FieldTurnHooks;
 class IMatch3EngineListener;
 class Level;
@@ -107,7 +107,7 @@ public:
     }
     // Lets an owner run the turn steps on something else than the field (tests of the turn
     // flow); nullptr goes back to the field.
-    void setTurnHooks(FieldTurnHooks* hooks) { hooks_ = hooks ? hooks : field_.get(); }
+    void setTurnHooks(FieldTurnHooks* hooks);
 
     // Lifecycle.
     void initializeFromLevel(const LevelInstance& instance, const Match3EnginePreset& preset,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "match3/engine/zone/EngineZone.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
 
@@ -58,10 +57,6 @@ void FieldFrame::setFrom(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
     maxRow = r1;
     maxColumn = c1;
     empty = false;
-}
-
-void FieldFrame::setFromZone(const EngineZone& zone) {
-    setFrom(zone.top, zone.left, zone.bottom, zone.right);
 }
 
 void FieldFrame::save(kestrel::IStore& store) const {

@@ -12,8 +12,6 @@ class IStore;
 
 namespace match3 {
 
-class EngineZone;
-
 class FieldFrame {
 public:
     bool isEmpty() const { return empty; }
@@ -36,8 +34,6 @@ public:
     void copyFrom(const FieldFrame& frame);
     // Sets the bounds as given (no reordering) and makes the frame non-empty.
     void setFrom(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn);
-    // Rows top..bottom and columns left..right of the zone.
-    void setFromZone(const EngineZone& zone);
 
     // An empty frame stores "empty" = true; otherwise "r0", "c0", "r1", "c1".
     void save(kestrel::IStore& store) const;

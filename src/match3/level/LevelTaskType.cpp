@@ -1,6 +1,6 @@
 #include "match3/level/LevelTaskType.h"
 
-#include "match3/engine/goal/TaskTypeID.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "data/Zlib.h"
 #include "match3/engine/EngineConstants.h"
@@ -50,6 +51,19 @@ void throwIfDamaged(const std::string& path, const std::string& bytes) {
     }
 }
 
+// Bytes that inflate cleanly but whose archive records do not hold together (edited or
+// written wrong before they were compressed) are a damaged level as well.
+bool brokenArchive(const std::string& bytes, const std::exception& e) {
+    return bytes[0] != '{' && zlibHeader(bytes) &&
+           std::string_view(e.what()).rfind("invalid archive: ", 0) == 0;
+}
+
+[[noreturn]] void throwDamagedArchive(const std::string& path, const std::exception& e) {
+    const std::string cell = cellOf(e);
+    throw PlayFileError(path + ": a damaged level: the inflated data is no level archive" +
+                        (cell.empty() ? "" : " " + cell) + " (" + e.what() + ")");
+}
+
 }  // namespace
 
 std::string PlayFiles::ReadAll(const std::string& path) {
@@ -86,10 +100,14 @@ std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string
     } catch (const LevelError& e) {
         if (e.code() == "unknown_format")
             throwIfDamaged(path, bytes);
+        if (brokenArchive(bytes, e))
+            throwDamagedArchive(path, e);
         const std::string cell = cellOf(e);
         throw PlayFileError(path + ": not a level (" + e.code() + (cell.empty() ? "" : " ") + cell +
                             "): " + e.what());
     } catch (const std::exception& e) {
+        if (brokenArchive(bytes, e))
+            throwDamagedArchive(path, e);
         const std::string cell = cellOf(e);
         throw PlayFileError(path + ": not a level" + (cell.empty() ? "" : " (" + cell + ")") +
                             ": " + e.what());

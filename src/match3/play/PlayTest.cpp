@@ -1,6 +1,7 @@
 #include "match3/play/PlayTest.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "match3/editor/test/TestListener.h"
 #include "match3/level/Level.h"
 #include "match3/play/PlayFiles.h"
 
@@ -51,8 +53,11 @@ void playShare(const EngineConstants& constants, const Match3EnginePreset& prese
     TestRunner runner(constants, preset);
     runner.bot = options.bot;
     runner.setLevel(PlayFiles::ReadLevel(options.levelPath));
-    for (int32_t seed = first; seed <= options.runs; seed += step)
+    for (int32_t seed = first; seed <= options.runs; seed += step) {
+        if (options.stopRequested && options.stopRequested())
+            return;
         emit(runner.playGame(seed, options.runs));
+    }
 }
 
 [[noreturn]] void runWorker(int fd, const EngineConstants& constants,
@@ -192,8 +197,17 @@ TestResults PlayTest::Play(const EngineConstants& constants, const Match3EngineP
         failure.message = second == std::string::npos ? line : line.substr(second + 1);
         failures.push_back(failure);
     };
+    const auto stopping = [&] { return options.stopRequested && options.stopRequested(); };
+    bool stopped = false;
     size_t open = workers.size();
     while (open > 0) {
+        if (!stopped && stopping()) {
+            // The records already in the pipes are read to their end; a game in progress is
+            // lost with its worker.
+            stopped = true;
+            for (const Worker& w : workers)
+                ::kill(w.pid, SIGTERM);
+        }
         std::vector<pollfd> polls;
         std::vector<size_t> owners;
         for (size_t i = 0; i < workers.size(); ++i) {
@@ -202,7 +216,8 @@ TestResults PlayTest::Play(const EngineConstants& constants, const Match3EngineP
                 owners.push_back(i);
             }
         }
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
+        // A stop that comes just before the wait is seen at the next tick.
+        if (::poll(polls.data(), polls.size(), 200) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -233,7 +248,7 @@ TestResults PlayTest::Play(const EngineConstants& constants, const Match3EngineP
         int status = 0;
         while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (failures.empty() && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        if (failures.empty() && !stopped && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
             failures.push_back({0, 'E', "a play-test worker stopped without a report"});
     }
     for (const int32_t k : inProcess) {
@@ -277,11 +292,17 @@ std::string PlayTest::Summary(const TestResults& results, int32_t runs, double s
     int64_t shortfall = 0;
     int32_t bought = 0;
     int32_t reshuffled = 0;
+    // Wins with at most 0, 1 and 2 packs bought.
+    int32_t winsWith[TestListener::MaxBuyMoves + 1] = {};
     std::string failedSeeds;
     int32_t failed = 0;
     for (const TestRunResult& r : all) {
-        if (r.win)
+        if (r.win) {
             movesLeft.push_back(r.movesLeft);
+            for (int32_t packs = std::max(0, r.movesBought); packs <= TestListener::MaxBuyMoves;
+                 ++packs)
+                ++winsWith[packs];
+        }
         shortfall += r.deltaGoal;
         bought += r.movesBought > 0 ? 1 : 0;
         reshuffled += r.lostToReshuffle ? 1 : 0;
@@ -304,9 +325,16 @@ std::string PlayTest::Summary(const TestResults& results, int32_t runs, double s
     };
     char text[160];
     std::string out;
-    std::snprintf(text, sizeof text, "wins: %zu of %d (%.1f%%)\n", movesLeft.size(), runs,
-                  n ? 100.0 * static_cast<double>(movesLeft.size()) / static_cast<double>(n) : 0.0);
-    out += text;
+    if (static_cast<int64_t>(n) < runs)
+        out += "stopped early: " + std::to_string(n) + " of " + std::to_string(runs) +
+               " games played\n";
+    const char* const stages[] = {"wins without bought moves", "wins after the first pack",
+                                  "wins after the second pack"};
+    for (size_t packs = 0; packs < std::size(stages); ++packs) {
+        std::snprintf(text, sizeof text, "%s: %d of %zu (%.1f%%)\n", stages[packs], winsWith[packs],
+                      n, n ? 100.0 * winsWith[packs] / static_cast<double>(n) : 0.0);
+        out += text;
+    }
     if (movesLeft.empty()) {
         out += "moves left in won games: no game won\n";
     } else {

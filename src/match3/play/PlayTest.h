@@ -23,6 +23,9 @@ public:
     int32_t runs = TestRunner::DefaultRuns;
     int32_t jobs = 1;
     TestRunner::Bot bot = TestRunner::Bot::QA;
+    // Asked between games (and, in this process, while it waits for the workers): true ends
+    // the test early. The workers are stopped, and the games finished so far are returned.
+    std::function<bool()> stopRequested;
 };
 
 class PlayTest {
@@ -30,13 +33,16 @@ public:
     // Games done so far, of the total.
     using Progress = std::function<void(int32_t done, int32_t total)>;
 
-    // Plays every game and returns the records in seed order, unsorted. Raises PlayFileError
+    // Plays every game (or those finished before a stop was requested) and returns the records
+    // in seed order, unsorted. Raises PlayFileError
     // when a worker cannot read the level, TestRunError when a game fails (the failure of the
     // lowest seed when several workers fail).
     static TestResults Play(const EngineConstants& constants, const Match3EnginePreset& preset,
                             const PlayTestOptions& options, const Progress& progress);
 
-    // "wins 63 of 100 (63%)" and the lines after it; `seconds` the wall time of the test.
+    // The wins without bought moves, after the first and after the second pack, then the
+    // lines after them; `runs` the games asked for (more than the records when the test was
+    // stopped early), `seconds` the wall time of the test.
     static std::string Summary(const TestResults& results, int32_t runs, double seconds);
 
     // "[#######.............]  350/1000 games  812.4 games/s  0:01 left", for a terminal.

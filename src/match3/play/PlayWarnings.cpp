@@ -23,6 +23,10 @@ bool PlayWarnings::willAccept(const kestrel::LogLevel& level) {
 
 void PlayWarnings::log(const kestrel::LogLevel& level, std::string_view sender,
                        std::string_view tmpl, const kestrel::Value& data) {
+    // The engine notes every external error it raises; each one leaves the engine, and the
+    // player reports it once where it stops the game.
+    if (sender == "error" && tmpl.rfind("EngineExternalError ", 0) == 0)
+        return;
     out_ << prefix_ << level.name() << ": " << sender << ": "
          << kestrel::DebugFormat::FormatMessage(tmpl, data) << "\n";
     out_.flush();

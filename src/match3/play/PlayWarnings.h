@@ -2,7 +2,8 @@
 // Writes the warnings and errors of the process logger to a stream while it lives, one line
 // each: "<prefix><level>: <sender>: <filled template>". The headless player has no log file,
 // and a level read or played with a warning (a task kind it drops, an obsolete kind it
-// replaces) must not look like a level read cleanly.
+// replaces) must not look like a level read cleanly. The engine's own note of an external
+// error it raises (sender "error") is left out: the player prints that error once itself.
 
 #include <ostream>
 #include <string>

@@ -15,7 +15,10 @@ std::shared_ptr<HttpLoadData> HttpLoadData::Make(HttpRequest request,
 void HttpLoadData::load() {
     if (completed_ || transfer_)
         return;
-    const platform::HttpRequestData data = request_.build();
+    platform::HttpRequestData data = request_.build();
+    // Bytes are content files (bundles, pictures, tables); texts are the services' answers.
+    data.answer = format_ == Format::Binary ? platform::HttpAnswerKind::Content
+                                            : platform::HttpAnswerKind::Api;
     url_ = data.url;
     try {
         transfer_ = platform::Http::current().start(data, *this);

@@ -4,8 +4,10 @@
 // "cancelled". Only a response with a 2xx status is data. Any other status fails with
 // "io_error" carrying `status` and `url` in its parameters (a 404 is the store's "not
 // found"); a transfer that failed (no connection, a timeout, a scheme other than http or
-// https) fails with "io_error" carrying `kind` ("network", "timeout", "protocol"), `reason`
-// and `url`. A load the platform cannot start fails inside load() with "exception".
+// https, a redirect from https to http, an answer past the size limit of its kind: texts
+// are the services' answers, bytes content files) fails with "io_error" carrying `kind`
+// ("network", "timeout", "protocol", "too_large"), `reason` and `url`. A load the platform
+// cannot start fails inside load() with "exception".
 //
 // A loader keeps itself alive while its load runs, so callers may drop it after load().
 

@@ -1,18 +1,52 @@
 #include "net/http/UrlBuilding.h"
 
+#include <cstdint>
+
+#include "utils/Utf16.h"
+
 namespace kestrel {
 
 namespace {
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool IsAlnum(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
+    return IsAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+bool KeptInQuery(char16_t c) {
+    return IsAlnum(c) || c == '@' || c == '*' || c == '_' || c == '-' || c == '.' || c == '/';
+}
+
+void AppendHex(std::string& out, uint32_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += kHex[(value >> shift) & 15];
 }
 
 }  // namespace
 
 std::string UrlBuilding::Escape(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char16_t unit : Utf16::FromUtf8(text)) {
+        if (KeptInQuery(unit)) {
+            out += static_cast<char>(unit);
+        } else if (unit < 256) {
+            out += '%';
+            AppendHex(out, unit, 2);
+        } else {
+            out += "%u";
+            AppendHex(out, unit, 4);
+        }
+    }
+    return out;
+}
+
+std::string UrlBuilding::EscapeSegment(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
@@ -21,8 +55,7 @@ std::string UrlBuilding::Escape(std::string_view text) {
             out += ch;
         } else {
             out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
+            AppendHex(out, c, 2);
         }
     }
     return out;

@@ -1,9 +1,9 @@
 #pragma once
 // The final address of a request: the query parameters and the fragment added to the address,
-// each key, value and fragment percent-encoded as UTF-8 bytes. Only the unreserved characters
-// of RFC 3986 (letters, digits, "-", ".", "_", "~") stay as they are, so "+" goes out as %2B
-// and "/" as %2F: a standard server, and the project's URIParser, read every value back
-// exactly as it was given.
+// each key, value and fragment encoded the way the game server and the sheet service read
+// them: per UTF-16 code unit, letters, digits and "@*_-./" stay as they are, other units
+// below 256 become "%" and two upper-case hexadecimal digits, units from 256 up "%u" and
+// four. A "+" goes out as %2B: left bare, a form decoder would read it as a space.
 
 #include <optional>
 #include <string>
@@ -16,8 +16,12 @@ namespace kestrel {
 struct UrlBuilding {
     using Params = std::vector<std::pair<std::string, std::string>>;
 
-    // Every byte outside the unreserved set as "%" and two upper-case hexadecimal digits.
+    // A key, value or fragment in the query form above.
     static std::string Escape(std::string_view text);
+    // One path segment: every UTF-8 byte outside the unreserved set of RFC 3986 (letters,
+    // digits, "-", ".", "_", "~") as "%" and two hexadecimal digits, "/" included, so a
+    // segment never adds a level to the path.
+    static std::string EscapeSegment(std::string_view text);
     // The address with the parameters (in the order given) and the fragment (when not empty):
     // a bare scheme and host gains "/" first; "&" joins an existing query, "?" starts one
     // unless the address already ends in "?".

@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -21,6 +25,10 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::vector<uint8_t> body;
+    std::string url;
+    // The largest body accepted, and whether a body went past it.
+    int64_t maxBytes = 0;
+    bool tooLarge = false;
     int64_t loaded = 0;
     int64_t total = 0;
     int64_t reportedLoaded = -1;
@@ -40,6 +48,11 @@ private:
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    // Checked as the body arrives: an answer without an announced length stops here.
+    if (n > static_cast<size_t>(t->maxBytes) - t->body.size()) {
+        t->tooLarge = true;
+        return 0;
+    }
     t->body.insert(t->body.end(), reinterpret_cast<uint8_t*>(data),
                    reinterpret_cast<uint8_t*>(data) + n);
     return n;
@@ -87,10 +100,15 @@ public:
             throw std::runtime_error("cannot start an HTTP transfer for " + request.url);
         }
         const HttpSettings& s = Http::settings();
+        t->url = request.url;
+        t->maxBytes = std::max<int64_t>(
+            0, request.answer == HttpAnswerKind::Content ? s.maxContentBytes : s.maxApiAnswerBytes);
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(request.url));
+        // An announced length past the limit fails before the body arrives.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes));
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeoutMs));
@@ -198,8 +216,15 @@ private:
                 long status = 0;
                 curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
                 events->onHttpResponse(static_cast<int32_t>(status), std::move(t->body));
+            } else if (t->tooLarge || d.result == CURLE_FILESIZE_EXCEEDED) {
+                events->onHttpFailure("too_large", "the answer from " + t->url +
+                                                       " is larger than the limit of " +
+                                                       std::to_string(t->maxBytes) + " bytes");
             } else {
                 std::string text = t->errorText[0] ? t->errorText : curl_easy_strerror(d.result);
+                if (d.result == CURLE_UNSUPPORTED_PROTOCOL &&
+                    RedirectProtocols(t->url) == std::string_view("https"))
+                    text += " (a redirect from https may lead to https only)";
                 events->onHttpFailure(FailureKind(d.result), text);
             }
         }
@@ -232,6 +257,15 @@ CurlTransferHandle::~CurlTransferHandle() {
 }
 
 }  // namespace
+
+const char* RedirectProtocols(const std::string& url) {
+    static constexpr std::string_view secure = "https://";
+    const bool startsSecure =
+        url.size() >= secure.size() &&
+        std::equal(secure.begin(), secure.end(), url.begin(),
+                   [](char s, char u) { return s == std::tolower(static_cast<unsigned char>(u)); });
+    return startsSecure ? "https" : "http,https";
+}
 
 std::unique_ptr<IHttpClient> MakeCurlHttpClient() {
     return std::make_unique<CurlHttpClient>();

@@ -181,6 +181,7 @@ public:
         } else if (StartsWith(uri, "http://") || StartsWith(uri, "https://")) {
             HttpRequestData request;
             request.url = uri;
+            request.answer = HttpAnswerKind::Content;
             try {
                 transfer_ = Http::current().start(request, *this);
             } catch (const std::exception& e) {

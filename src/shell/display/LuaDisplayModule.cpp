@@ -95,7 +95,7 @@ int CreateTextStyle(LuaState& lua) {
     lua.getField(props, "format");
     if (!lua.isNil(-1)) {
         auto format = lua.toUserdataObjectAs<LuaTextFormat>(-1, luadisplay::TextFormatType);
-        TextStyle::CopyFormatTo(*format->get(), style->format);
+        TextStyle::CopyFormatTo(*format->get(), *style->format);
     }
     lua.pop();
     EachProperty(lua, props, "text style", [&](const std::string& key) {
@@ -111,7 +111,7 @@ int CreateTextStyle(LuaState& lua) {
                 lua.error("invalid vertical align");
             style->vAlign = align;
         } else if (key == "halign") {
-            style->format.align = TextArg(lua, -1);
+            style->format->align = TextArg(lua, -1);
         } else {
             lua.error("invalid text style property '" + key + "'");
         }

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
 #include "audio/AudioContext.h"
 #include "audio/AudioEffectFadeOut.h"
 #include "audio/IAudioSource.h"
 #include "audio/MusicPlayer.h"
+#include "lifecycle/Application.h"
 #include "platform/Audio.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/NullAudioOutput.h"

@@ -218,6 +218,8 @@ TEST_F(BundleTemplatesTest, ACompoundSymbolDrawsItsChildrenLikeOneBuiltByHand) {
     ASSERT_EQ(bundled->children().size(), 2u);
     // The child is the sprite the symbol table names too, not a copy.
     EXPECT_EQ(bundled->children()[0].symbol, display.findTemplate("ui.half"));
+    EXPECT_EQ(bundled->children()[0].name, "below");
+    EXPECT_EQ(bundled->children()[1].name, std::nullopt);
     DisplayObjectRef instance = display.create("ui.both");
     DisplayObjectRef reference = byHand.createInstance();
     ASSERT_TRUE(instance->firstChild());

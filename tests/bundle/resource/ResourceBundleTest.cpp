@@ -129,7 +129,8 @@ TEST_F(ResourceBundleTest, TextFieldsAndTextFormatsAreMadeLinkedAndRegistered) {
     EXPECT_EQ(text->height(), 30);
     EXPECT_TRUE(text->style()->multiline);
     EXPECT_FALSE(text->style()->wordWrap);
-    EXPECT_EQ(text->style()->format, expected);
+    // The style holds the registered format object itself, not a copy of it.
+    EXPECT_EQ(text->style()->format, title);
     EXPECT_EQ(dynamic_cast<Text&>(*second).style(), text->style());
 
     DisplayObjectRef panel = display.create("ui.panel");
@@ -143,7 +144,7 @@ TEST_F(ResourceBundleTest, TextFieldsAndTextFormatsAreMadeLinkedAndRegistered) {
     EXPECT_EQ(inNote->height(), 12);
     EXPECT_FALSE(inNote->style()->multiline);
     EXPECT_TRUE(inNote->style()->wordWrap);
-    EXPECT_EQ(inNote->style()->format, expected);
+    EXPECT_EQ(inNote->style()->format, title);
     EXPECT_NE(inNote->style(), text->style());
     for (DisplayObjectRef* object : {&first, &second, &panel})
         (*object)->dispose();

@@ -308,7 +308,7 @@ TEST_F(DisplayTemplateTest, TheCollectionReportsAMissingSymbolOnce) {
 TEST_F(DisplayTemplateTest, ATextFieldTemplateMakesTextsOverItsOneStyle) {
     auto style = std::make_shared<TextStyle>();
     style->multiline = false;
-    style->format.size = 18;
+    style->format->size = 18;
     const TextFieldTemplate symbol(style, std::string("Hello"), 100, 20);
     std::vector<AtlasPtr> atlases;
     symbol.findAtlases(atlases);

@@ -38,8 +38,8 @@ TEST(TextGpu, TheDrawnTextIsTheEnginesBitmap) {
     Promise::ProcessAll();
 
     auto style = std::make_shared<TextStyle>();
-    style->format.size = 20;
-    style->format.color = 0xFFC040;
+    style->format->size = 20;
+    style->format->color = 0xFFC040;
     style->vAlign = &VerticalAlign::Top;
     DisplayRef<DisplayObject> root = DisplayObject::Make<DisplayObject>();
     DisplayRef<Text> text =
@@ -60,7 +60,7 @@ TEST(TextGpu, TheDrawnTextIsTheEnginesBitmap) {
     field.setWidth(kWidth);
     field.setHeight(kHeight);
     field.setWordWrap(true);
-    field.setDefaultTextFormat(style->format);
+    field.setDefaultTextFormat(*style->format);
     field.setText("Gem 7");
     std::vector<uint8_t> expected(static_cast<size_t>(kWidth) * kHeight * 4, 0);
     field.draw(expected.data(), kWidth, kHeight);

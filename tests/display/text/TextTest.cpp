@@ -367,7 +367,7 @@ TEST_F(TextTest, DisposeReleasesTheTextureAndIgnoresLaterTexts) {
 
 TEST_F(TextTest, StyleAndDirection) {
     auto bold = std::make_shared<TextStyle>();
-    bold->format.bold = true;
+    bold->format->bold = true;
     bold->vAlign = &VerticalAlign::Top;
     bold->wordWrap = false;
     DisplayRef<Text> text = make(50, 20, "x");
@@ -419,12 +419,14 @@ TEST(TextStyleTest, CopyFormatToCopiesTheEighteenProperties) {
     EXPECT_EQ(to, platform::TextFormat{});
 
     TextStyle parent;
-    parent.format = from;
+    *parent.format = from;
     parent.vAlign = &VerticalAlign::Bottom;
     parent.multiline = false;
     TextStyle child;
     child.copyFrom(parent);
-    EXPECT_EQ(child.format, from);
+    EXPECT_EQ(*child.format, from);
+    // The child's format is its own object, filled from the parent's.
+    EXPECT_NE(child.format, parent.format);
     EXPECT_EQ(child.vAlign, &VerticalAlign::Bottom);
     EXPECT_FALSE(child.multiline);
 }

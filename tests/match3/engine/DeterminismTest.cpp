@@ -6,6 +6,8 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/moves/Reshuffler.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/BareLevel.h"
@@ -25,7 +27,7 @@ std::vector<std::string> play(int32_t seed) {
     Match3Engine engine;
     engine.setListener(&listener);
     // Small boards often have no move left; they end their turn without a reshuffle.
-    engine.field().reshuffler.setMoveEvaluation({}, {});
+    engine.field().reshuffler().setMoveEvaluation({}, {});
     engine.setConstants(&gameConstants());
     LevelInstance instance;
     instance.level = match3::testing::makeBareLevel();

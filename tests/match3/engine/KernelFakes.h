@@ -15,6 +15,7 @@
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/event/Event.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/FieldTurnHooks.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"

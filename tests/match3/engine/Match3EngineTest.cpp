@@ -8,6 +8,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/event/EventNode.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/move/EngineMove.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"

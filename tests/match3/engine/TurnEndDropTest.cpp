@@ -2,6 +2,7 @@
 
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/ICellTrigger.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchGroup.h"

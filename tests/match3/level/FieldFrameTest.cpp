@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "match3/engine/zone/EngineZone.h"
 #include "match3/level/FieldFrame.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
@@ -85,15 +84,6 @@ TEST(FieldFrameTest, ContainmentAndIntersection) {
     EXPECT_TRUE(f.contains(4, 0));
     EXPECT_FALSE(f.contains(5, 0));
     EXPECT_FALSE(f.contains(0, -1));
-}
-
-TEST(FieldFrameTest, SetFromZoneTakesRowsFromTopAndBottom) {
-    EngineZone* zone = EngineZone::Make(2, 3, 4, 5);
-    zone->addRef();
-    FieldFrame f;
-    f.setFromZone(*zone);
-    zone->removeRef();
-    EXPECT_TRUE(f.equals(frame(3, 2, 5, 4)));
 }
 
 TEST(FieldFrameTest, SaveAndReadRoundTrip) {

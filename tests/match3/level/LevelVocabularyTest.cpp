@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/level/GravityHintMode.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelTaskType.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 namespace {

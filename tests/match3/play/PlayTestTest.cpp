@@ -53,10 +53,15 @@ TEST(PlayTestTest, ARecordLineReadsBackToTheSameRecord) {
     EXPECT_FALSE(PlayTest::ParseRecordLine("1 2 3", back)) << "a cut line";
 }
 
-TEST(PlayTestTest, TheSummaryGivesWinsPercentilesAndCounts) {
+// Ten wins, three of them after one pack and one after both: the wins are counted at each
+// stage, those without bought moves first.
+TEST(PlayTestTest, TheSummaryLeadsWithTheWinsWithoutBoughtMoves) {
     TestResults t;
     for (int32_t i = 1; i <= 10; ++i)
         t.results.push_back(won(i, i - 3));
+    for (const int32_t seed : {2, 5, 9})
+        t.results[seed - 1].movesBought = 1;
+    t.results[6].movesBought = 2;
     TestRunResult lost;
     lost.seed = 11;
     lost.deltaGoal = 22;
@@ -65,13 +70,24 @@ TEST(PlayTestTest, TheSummaryGivesWinsPercentilesAndCounts) {
     lost.failure = "engine error";
     t.results.push_back(lost);
     EXPECT_EQ(PlayTest::Summary(t, 11, 2.0),
-              "wins: 10 of 11 (90.9%)\n"
+              "wins without bought moves: 6 of 11 (54.5%)\n"
+              "wins after the first pack: 9 of 11 (81.8%)\n"
+              "wins after the second pack: 10 of 11 (90.9%)\n"
               "moves left in won games: median 2, 10th percentile -2, 90th percentile 6\n"
               "mean shortfall: 2.00\n"
-              "needed bought moves: 1 game\n"
+              "needed bought moves: 5 games\n"
               "lost to reshuffles: 1 game\n"
               "engine errors: 1 game (seed 11)\n"
               "games per second: 5.5\n");
+}
+
+TEST(PlayTestTest, TheSummaryOfATestStoppedEarlySaysHowManyGamesWerePlayed) {
+    TestResults t;
+    t.results.push_back(won(1, 4));
+    const std::string summary = PlayTest::Summary(t, 100, 1.0);
+    EXPECT_EQ(summary.substr(0, summary.find('\n', summary.find('\n') + 1) + 1),
+              "stopped early: 1 of 100 games played\n"
+              "wins without bought moves: 1 of 1 (100.0%)\n");
 }
 
 TEST(PlayTestTest, TheProgressLineShowsGamesRateAndTimeLeft) {
@@ -114,4 +130,27 @@ TEST(PlayTestTest, AWorkerThatCannotReadTheLevelFailsThePlay) {
     EXPECT_THROW(PlayTest::Play(match3::testing::gameConstants(), EnginePresetRegistry::Default(),
                                 options, nullptr),
                  PlayFileError);
+}
+
+// A stop ends the play between games: in one process after the game that asked for it, over
+// several the workers are ended and the records already handed back are kept.
+TEST(PlayTestTest, AStopRequestKeepsTheGamesFinishedSoFar) {
+    PlayTestOptions options;
+    options.levelPath = Levels + "play-blockers.match3";
+    options.runs = 1000;
+    for (const int32_t jobs : {1, 3}) {
+        options.jobs = jobs;
+        int32_t done = 0;
+        options.stopRequested = [&] { return done >= 2; };
+        const TestResults results =
+            PlayTest::Play(match3::testing::gameConstants(), EnginePresetRegistry::Default(),
+                           options, [&](int32_t finished, int32_t) { done = finished; });
+        if (jobs == 1) {
+            EXPECT_EQ(results.results.size(), 2u);
+        }
+        EXPECT_GE(results.results.size(), 2u) << jobs << " processes";
+        EXPECT_LT(results.results.size(), 1000u) << jobs << " processes";
+        for (size_t i = 1; i < results.results.size(); ++i)
+            EXPECT_LT(results.results[i - 1].seed, results.results[i].seed) << "in seed order";
+    }
 }

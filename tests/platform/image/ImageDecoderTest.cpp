@@ -32,6 +32,26 @@ uint64_t PixelHash(const DecodedImage& image) {
     return hash;
 }
 
+// A PNG of the given layout whose one IDAT chunk inflates to `rows` zero bytes: filter 0 and
+// black pixels, so any length is well formed while it lasts.
+std::vector<uint8_t> ZeroPng(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
+                             bool interlaced, size_t rows) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> ihdr;
+    testing_support::PngPut32(ihdr, width);
+    testing_support::PngPut32(ihdr, height);
+    ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, static_cast<uint8_t>(interlaced)});
+    testing_support::PngChunk(out, "IHDR", ihdr);
+    const std::vector<uint8_t> raw(rows, 0);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    testing_support::PngChunk(out, "IDAT", packed);
+    testing_support::PngChunk(out, "IEND", {});
+    return out;
+}
+
 // Two pixels, straight RGBA: half-transparent red and transparent blue.
 const std::vector<uint8_t> kTwoPixels = {255, 0, 0, 128, 0, 0, 255, 0};
 
@@ -144,6 +164,45 @@ TEST(ImageDecoderTest, HeadersClaimingTooMuchFailBeforeThePixelsAreRead) {
     webp[23] = 0xff;
     webp[24] |= 0x0f;
     EXPECT_EQ(DecodeError(webp, limits), "WebP image of 16384x16384 has a side above 4096");
+}
+
+// A header within the limits is held to the data: pixel memory far beyond the file's size is
+// taken only once the rows it declares are all in the file, so a small file claiming
+// 8192 x 8192 fails first.
+TEST(ImageDecoderTest, APngWhoseDataEndsBeforeItsRowsFailsBeforeThePixelsAreTaken) {
+    EXPECT_EQ(DecodeError(WritePng(8192, 8192, {1, 2, 3, 4}, 1)),
+              "PNG decoding failed: the pixel data ends after 5 of the 268443648 bytes of its "
+              "rows");
+    // Each layout at its exact size of rows decodes; one byte fewer fails. Interlaced rows
+    // are counted over the seven passes: 3978 + 3978 + 7625 + 15351 + 30855 + 61302 + 121705
+    // bytes for 301 x 203 RGBA. (Zeros compress so well that each image's pixels take far
+    // more than 64 times its file, so its data is looked at before they are taken.)
+    struct Case {
+        uint32_t width, height;
+        uint8_t depth, colourType;
+        bool interlaced;
+        size_t rows;
+    };
+    for (const Case& c :
+         {Case{300, 200, 8, 6, false, 200 * 1201}, Case{301, 203, 8, 6, true, 244794},
+          Case{300, 200, 16, 0, false, 200 * 601}, Case{1000, 100, 1, 0, false, 100 * 126},
+          Case{201, 99, 8, 2, true, 59884}}) {
+        const std::vector<uint8_t> exact =
+            ZeroPng(c.width, c.height, c.depth, c.colourType, c.interlaced, c.rows);
+        const DecodedImage image = ImageDecoder::Decode(exact.data(), exact.size(), {});
+        EXPECT_EQ(image.width, static_cast<int32_t>(c.width));
+        EXPECT_EQ(image.height, static_cast<int32_t>(c.height));
+        // Black: transparent where the file has alpha, opaque where it has none.
+        const uint8_t alpha = c.colourType == 6 ? 0 : 255;
+        for (size_t i = 0; i < image.pixels.size(); ++i)
+            ASSERT_EQ(image.pixels[i], i % 4 == 3 ? alpha : 0) << i;
+        ASSERT_GT(image.pixels.size(), 64 * exact.size());
+        EXPECT_EQ(DecodeError(
+                      ZeroPng(c.width, c.height, c.depth, c.colourType, c.interlaced, c.rows - 1)),
+                  "PNG decoding failed: the pixel data ends after " + std::to_string(c.rows - 1) +
+                      " of the " + std::to_string(c.rows) + " bytes of its rows")
+            << c.width << "x" << c.height << " depth " << int{c.depth};
+    }
 }
 
 TEST(ImageDecoderTest, AJpegOfMoreThan256ScansStops) {

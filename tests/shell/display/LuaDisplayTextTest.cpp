@@ -70,13 +70,13 @@ TEST_F(LuaDisplayTextTest, FormatsAndStylesAreBuiltFromTablesAndFromABase) {
     EXPECT_FALSE(s->wordWrap);
     EXPECT_FALSE(s->multiline);
     EXPECT_EQ(s->vAlign, &VerticalAlign::Bottom);
-    EXPECT_EQ(s->format.align, "right");
-    EXPECT_EQ(s->format.size, 12);
+    EXPECT_EQ(s->format->align, "right");
+    EXPECT_EQ(s->format->size, 12);
     TextStylePtr s2 = style("s2");
     EXPECT_EQ(s2->vAlign, &VerticalAlign::Top);
     EXPECT_FALSE(s2->multiline);
-    EXPECT_EQ(s2->format.align, "right");
-    EXPECT_EQ(s2->format.font, "boldSansEmbedded");
+    EXPECT_EQ(s2->format->align, "right");
+    EXPECT_EQ(s2->format->font, "boldSansEmbedded");
 }
 
 TEST_F(LuaDisplayTextTest, TextMethodsReachTheTextObject) {

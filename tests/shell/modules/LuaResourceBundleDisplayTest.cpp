@@ -32,7 +32,7 @@ protected:
         return dynamic_cast<T*>(node);
     }
     std::string className(const std::string& global) {
-        return Eval(lua(), "return getmetatable(" + global + ").__class").asString();
+        return Eval(lua(), "return class(" + global + ")").asString();
     }
 };
 

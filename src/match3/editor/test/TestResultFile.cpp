@@ -107,12 +107,42 @@ std::optional<fs::path> TestResultFile::target(const std::string& levelPath, siz
     return resolved;
 }
 
+namespace {
+
+// Creates the folders on the way to the file; a bare file name lies in the working folder,
+// which is there already.
+void makeParent(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    if (parent.empty())
+        return;
+    std::error_code error;
+    fs::create_directories(parent, error);
+    if (error)
+        throw std::runtime_error("cannot create folder " + parent.string() + ": " +
+                                 error.message());
+}
+
+}  // namespace
+
+void TestResultFile::CheckWritable(const fs::path& path) {
+    std::error_code error;
+    if (path.empty())
+        throw std::runtime_error("the result table needs a file name");
+    if (fs::is_directory(path, error))
+        throw std::runtime_error("cannot write " + path.string() + ": it is a folder");
+    makeParent(path);
+    const fs::path temporary = path.string() + ".part";
+    const bool existed = fs::exists(temporary, error);
+    const bool opened = std::ofstream(temporary, std::ios::binary | std::ios::app).is_open();
+    if (!existed)
+        fs::remove(temporary, error);
+    if (!opened)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
 void TestResultFile::WriteAtomically(const fs::path& path, const std::string& text) {
     std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error)
-        throw std::runtime_error("cannot create folder " + path.parent_path().string() + ": " +
-                                 error.message());
+    makeParent(path);
     const fs::path temporary = path.string() + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -138,7 +168,10 @@ std::optional<fs::path> TestResultFile::write(const std::string& levelPath,
         const std::optional<fs::path> file = target(levelPath, results.results.size());
         if (!file)
             return std::nullopt;
-        WriteAtomically(*file, results.toCSV());
+        std::string text = results.toCSV();
+        if (!note.empty())
+            text += (text.empty() ? "" : "\n") + note;
+        WriteAtomically(*file, text);
         return file;
     } catch (const std::exception& e) {
         kestrel::Log.warning("QABot", "Failed to save results to file: $(e)",

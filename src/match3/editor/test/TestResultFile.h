@@ -33,6 +33,10 @@ public:
 
     // Writes the text through a temporary file renamed into place; raises
     // std::runtime_error naming the path on failure, and leaves no temporary file.
+    // Raises what WriteAtomically would for a path it cannot write (a folder, a folder it
+    // cannot create, a file it cannot open), before anything is played; creates the folders
+    // on the way and leaves no file.
+    static void CheckWritable(const std::filesystem::path& path);
     static void WriteAtomically(const std::filesystem::path& path, const std::string& text);
 
     std::string projectFolder;
@@ -40,6 +44,8 @@ public:
     std::filesystem::path storageFolder;
     // Empty: LocalNow.
     std::function<TestRunTime()> clock;
+    // A last line after the table (a test stopped early says so); empty: none.
+    std::string note;
 };
 
 }  // namespace match3

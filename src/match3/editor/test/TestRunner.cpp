@@ -122,6 +122,12 @@ TestRunResult TestRunner::playGame(int32_t seed, int32_t runsTotal) {
     }
     TestRunResult result = record(seed, runsTotal);
     result.failure = failure;
+    if (!failure.empty()) {
+        // A game the caps stopped was not played to its end: whatever the goal showed when it
+        // was stopped, it is no win.
+        result.win = false;
+        result.movesLeft = TestRunResult::NotWonMovesLeft;
+    }
     // The finder's moves go back to their pools before the next game.
     finder().start(engine_.field(), rng_, engine_.hint().suggestion);
     if (!failure.empty())
@@ -142,6 +148,8 @@ bool TestRunner::botMove() {
     if (!engine_.moveProcessor().willAcceptMove(*move) ||
         !engine_.moveProcessor().submitMove(*move).valid)
         throw EngineInternalError("failed to submit evaluated move");
+    if (onMove)
+        onMove(*move, engine_.turn());
     return true;
 }
 

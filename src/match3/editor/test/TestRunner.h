@@ -30,6 +30,7 @@
 namespace match3 {
 
 class EngineConstants;
+class EngineMove;
 class Level;
 class Match3EnginePreset;
 
@@ -100,6 +101,8 @@ public:
     // turn) and turns of the whole game, reshuffles and all.
     int32_t maxTicksPerTurn = 6000000;
     int32_t maxTurns = 10000;
+    // Told of every bot move the engine took, with the turn it began; none: no one is told.
+    std::function<void(const EngineMove& move, int32_t turn)> onMove;
 
     const Match3Environment& environment() const { return env_; }
     Match3Engine& engine() { return engine_; }

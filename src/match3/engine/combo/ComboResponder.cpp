@@ -19,6 +19,7 @@
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/chip/alt/AltOmniChip.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -57,8 +58,8 @@ void ComboResponder::processCombo(EngineCell& fromCell, EngineCell& toCell, cons
     const bool needSwap = ComboTimes::NeedSwap(combo, inverse);
     Chip* primary = needSwap ? fromChip : toChip;
     Chip* donor = needSwap ? toChip : fromChip;
-    field.goalWatcher.raiseComboEvent(GoalEventType::Combo,
-                                      ComboInstance::Temp(primary, donor, &combo));
+    field.goalWatcher().raiseComboEvent(GoalEventType::Combo,
+                                        ComboInstance::Temp(primary, donor, &combo));
 
     const ComboTimes times = ComboTimes::Of(combo, needSwap, field.constants());
     switch (combo.comboType) {

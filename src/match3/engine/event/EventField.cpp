@@ -3,6 +3,9 @@
 #include "error/Error.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -34,13 +37,13 @@ void EventField::process(Match3Engine& engine, int32_t) {
             engine.queueRescan();
             break;
         case LiquidIncrease:
-            engine.field().liquidManager.increaseLiquidLevel();
+            engine.field().liquidManager().increaseLiquidLevel();
             break;
         case ClamToggle:
-            engine.field().clamManager.toggle();
+            engine.field().clamManager().toggle();
             break;
         case JewelToggle:
-            engine.field().jewelManager.toggle();
+            engine.field().jewelManager().toggle();
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/goal/IGoalCounter.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/match/MatchScanner.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellType.h"
 #include "match3/level/FieldFrame.h"
@@ -141,7 +142,7 @@ void EngineCell::finalizeTurn(Field& field) {
 
 void EngineCell::becomesActive(Field& field) {
     active = true;
-    shapeMemo_ = &field.matchScanner;
+    shapeMemo_ = &field.matchScanner();
     shapeMemo_->fitShapeMemo();
     currentChipChanged();
     covers.onBecomesActive(field);

@@ -1,64 +1,105 @@
 #include "match3/engine/field/Field.h"
 
 #include <cstdint>
+#include <memory>
 
+#include "match3/engine/ColorGenerator.h"
+#include "match3/engine/Colorizer.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3EnginePreset.h"
 #include "match3/engine/combo/Combo.h"
+#include "match3/engine/combo/ComboResponder.h"
+#include "match3/engine/event/PostTurnQueue.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/belt/BeltMover.h"
+#include "match3/engine/field/booster/FieldBoosterProcessor.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/RoadBuilder.h"
+#include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/field/decor/DigMarker.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/generator/sequence/GeneratorContext.h"
+#include "match3/engine/field/growth/Growables.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
+#include "match3/engine/field/moves/Reshuffler.h"
+#include "match3/engine/field/moves/SwapManager.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
+#include "match3/engine/field/portal/PortalNodes.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+#include "match3/engine/field/supply/DrillManager.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
+#include "match3/engine/field/toggle/BirdManager.h"
+#include "match3/engine/field/toggle/BloopletManager.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
+#include "match3/engine/goal/GoalCounter.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/hit/HitSource.h"
+#include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/NukePattern.h"
+#include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/engine/trigger/Trigger.h"
 #include "utils/VectorSort.h"
 
 namespace match3 {
 
 Field::Field(Match3Engine& engine)
-    : goalWatcher(*this),
-      taskManager(*this),
-      reshuffler(*this),
-      swapManager(*this),
-      subchipFlow(*this),
-      growables(*this),
-      belt_mover(*this),
-      birdManager(*this),
-      bloopletManager(*this),
-      clamManager(*this),
-      jewelManager(*this),
-      magicBoxManager(*this),
-      drillManager(*this),
-      padlockManager(*this),
-      liquidManager(*this),
-      postTurnQueue(*this),
-      waveGenerator(*this),
-      specialGeneration(*this),
-      portals(*this),
-      generators(*this),
-      roadBuilder(*this),
-      missileLauncher(*this),
-      singularityLauncher(*this),
-      boosters(*this),
-      matchScanner(engine, *this),
-      colorizer(*this),
-      adhocColors(engine.colors()),
-      comboResponder(*this),
+    : decor_(std::make_unique<DecorSet>()),
+      generator_context_(std::make_unique<sequence::GeneratorContext>()),
+      goalCounterMissile_(std::make_unique<GoalCounter>()),
+      goalWatcher_(std::make_unique<GoalEventDispatcher>(*this)),
+      taskManager_(std::make_unique<TaskManager>(*this)),
+      reshuffler_(std::make_unique<Reshuffler>(*this)),
+      swapManager_(std::make_unique<SwapManager>(*this)),
+      subchipFlow_(std::make_unique<SubchipFlowController>(*this)),
+      growables_(std::make_unique<Growables>(*this)),
+      belt_mover_(std::make_unique<BeltMover>(*this)),
+      birdManager_(std::make_unique<BirdManager>(*this)),
+      bloopletManager_(std::make_unique<BloopletManager>(*this)),
+      clamManager_(std::make_unique<ClamManager>(*this)),
+      jewelManager_(std::make_unique<JewelManager>(*this)),
+      magicBoxManager_(std::make_unique<MagicBoxManager>(*this)),
+      drillManager_(std::make_unique<DrillManager>(*this)),
+      padlockManager_(std::make_unique<PadlockManager>(*this)),
+      liquidManager_(std::make_unique<LiquidManager>(*this)),
+      postTurnQueue_(std::make_unique<PostTurnQueue>(*this)),
+      waveGenerator_(std::make_unique<WaveGenerator>(*this)),
+      specialGeneration_(std::make_unique<SpecialGeneration>(*this)),
+      portals_(std::make_unique<PortalNodes>(*this)),
+      generators_(std::make_unique<GeneratorNodes>(*this)),
+      roadBuilder_(std::make_unique<RoadBuilder>(*this)),
+      fossils_(std::make_unique<EngineFossilSet>()),
+      missileLauncher_(std::make_unique<MissileLauncher>(*this)),
+      singularityLauncher_(std::make_unique<SingularityLauncher>(*this)),
+      dig_marker_(std::make_unique<DigMarker>()),
+      boosters_(std::make_unique<FieldBoosterProcessor>(*this)),
+      colorAdjust_(std::make_unique<ColorAdjuster>()),
+      matchScanner_(std::make_unique<MatchScanner>(engine, *this)),
+      colorizer_(std::make_unique<Colorizer>(*this)),
+      adhocColors_(std::make_unique<ColorGenerator>(engine.colors())),
+      comboResponder_(std::make_unique<ComboResponder>(*this)),
       engine_(engine) {
     for (const Combo* combo : Combo::List)
-        comboResponder.addCombo(*combo);
+        comboResponder_->addCombo(*combo);
     attachMoveEvaluation();
 }
 
 void Field::attachMoveEvaluation() {
-    reshuffler.setMoveEvaluation(
+    reshuffler().setMoveEvaluation(
         [this](EngineCell& cell, int32_t row, int32_t column) {
-            return swapManager.evaluateSwapValidity(cell.row, cell.column, row, column);
+            return swapManager().evaluateSwapValidity(cell.row, cell.column, row, column);
         },
         [this](EngineCell& cell) {
-            return swapManager.evaluateUseValidity(cell.row, cell.column);
+            return swapManager().evaluateUseValidity(cell.row, cell.column);
         });
 }
 
@@ -91,9 +132,9 @@ const CellColorWeight* Field::colorWeightOf(EngineCell& cell) const {
 }
 
 bool Field::hasMatchAround(EngineCell& cell) {
-    MatchScanner::Batch batch(matchScanner);
-    matchScanner.scanMatchesAround(cell);
-    return matchScanner.hasMatch();
+    MatchScanner::Batch batch(matchScanner());
+    matchScanner().scanMatchesAround(cell);
+    return matchScanner().hasMatch();
 }
 
 bool Field::isInDarkArea(const EngineCell& cell) const {
@@ -110,10 +151,10 @@ void Field::reset() {
     lockedMatchColors.fill(0);
     lockedGeneratorColors.fill(0);
     lockedSelectionColors.fill(0);
-    decor.reset();
-    goalCounterMissile.reset();
-    goalWatcher.reset();
-    taskManager.reset();
+    decor().reset();
+    goalCounterMissile().reset();
+    goalWatcher().reset();
+    taskManager().reset();
     colorIncrease = 0;
     valeSplashPhase = 0;
     wavesSpawnedCount = 0;
@@ -137,29 +178,29 @@ void Field::reset() {
     activeCells.clear();
     activeGrid.clear();
     // The subchip nodes let go of their field cells before the cells go.
-    subchipFlow.reset();
+    subchipFlow().reset();
     cellSet.reset();
     borderSet.reset();
-    fossils.reset();
+    fossils().reset();
     tappedFossils_.clear();
-    swapManager.reset();
+    swapManager().reset();
     activeFrame.clear();
-    colorizer.reset();
-    waveGenerator.reset();
-    specialGeneration.reset();
-    portals.reset();
-    generators.reset();
-    generator_context.reset();
-    liquidManager.reset();
-    padlockManager.reset();
-    drillManager.reset();
-    magicBoxManager.reset();
-    clamManager.reset();
-    jewelManager.reset();
+    colorizer().reset();
+    waveGenerator().reset();
+    specialGeneration().reset();
+    portals().reset();
+    generators().reset();
+    generator_context().reset();
+    liquidManager().reset();
+    padlockManager().reset();
+    drillManager().reset();
+    magicBoxManager().reset();
+    clamManager().reset();
+    jewelManager().reset();
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->dispose();
     pseudoGenerators.clear();
-    dig_marker.initialize();
+    dig_marker().initialize();
     usesBubblesOverride = false;
     hasAnyPlate = false;
     coverLayersPut = 0;

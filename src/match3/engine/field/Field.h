@@ -10,52 +10,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "match3/engine/ColorGenerator.h"
 #include "match3/engine/ColorRequest.h"
-#include "match3/engine/Colorizer.h"
-#include "match3/engine/combo/ComboResponder.h"
-#include "match3/engine/event/PostTurnQueue.h"
-#include "match3/engine/field/BeltMover.h"
-#include "match3/engine/field/BirdManager.h"
-#include "match3/engine/field/BloopletManager.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/CellFlowQueue.h"
-#include "match3/engine/field/ClamManager.h"
 #include "match3/engine/field/ColorLocks.h"
-#include "match3/engine/field/DigMarker.h"
-#include "match3/engine/field/DrillManager.h"
 #include "match3/engine/field/EngineBorderSet.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/EngineCellSet.h"
 #include "match3/engine/field/FieldTurnHooks.h"
-#include "match3/engine/field/Growables.h"
-#include "match3/engine/field/JewelManager.h"
-#include "match3/engine/field/LiquidManager.h"
-#include "match3/engine/field/MagicBoxManager.h"
-#include "match3/engine/field/Reshuffler.h"
-#include "match3/engine/field/RoadBuilder.h"
-#include "match3/engine/field/SwapManager.h"
 #include "match3/engine/field/TouchedCellList.h"
-#include "match3/engine/field/WaveGenerator.h"
-#include "match3/engine/field/booster/FieldBoosterProcessor.h"
-#include "match3/engine/field/decor/DecorSet.h"
-#include "match3/engine/field/fossils/EngineFossilSet.h"
-#include "match3/engine/field/generator/ColorAdjuster.h"
-#include "match3/engine/field/generator/GeneratorNodes.h"
-#include "match3/engine/field/generator/SpecialGeneration.h"
-#include "match3/engine/field/generator/sequence/GeneratorContext.h"
-#include "match3/engine/field/padlock/PadlockManager.h"
-#include "match3/engine/field/portal/PortalNodes.h"
-#include "match3/engine/field/subchip/SubchipFlowController.h"
-#include "match3/engine/goal/GoalCounter.h"
-#include "match3/engine/goal/GoalEventDispatcher.h"
-#include "match3/engine/goal/TaskManager.h"
-#include "match3/engine/match/MatchScanner.h"
-#include "match3/engine/trigger/MissileLauncher.h"
-#include "match3/engine/trigger/SingularityLauncher.h"
 #include "match3/level/FieldFrame.h"
 #include "match3/level/Side.h"
 #include "random/JavaLCG.h"
@@ -63,32 +30,78 @@
 
 namespace match3 {
 
+class BeltMover;
+class BirdManager;
+class BloopletManager;
+class CellColorWeight;
 class CellEdge;
 class CellSet;
-class CharacterChip;
 class Character;
-class PortalSet;
+class CharacterChip;
 class Chip;
 class ChipEventID;
-class EventChipTick;
-class GoalTask;
-class MatchGroup;
+class ClamManager;
+class ColorAdjuster;
+class ColorGenerator;
+class ColorSet;
+class Colorizer;
+class ComboResponder;
+class Cover;
+class DecorSet;
+class DigMarker;
+class DrillManager;
 class EngineBorder;
 class EngineCell;
+class EngineColor;
 class EngineConstants;
-class ExplosionPattern;
-class HitSource;
-class MatchCell;
+class EngineFossilSet;
 class EngineObject;
+class EngineRNG;
 class EngineZone;
+class EventChipTick;
+class ExplosionPattern;
+class FieldBoosterProcessor;
+class Fossil;
+class GeneratorNodes;
+class GoalCounter;
+class GoalEventDispatcher;
 class GoalEventType;
+class GoalTask;
+class Growables;
+class HitSource;
+class IGoalCounter;
 class IMatch3EngineListener;
 class InteractEvaluation;
+class JewelManager;
+class LiquidManager;
+class MagicBoxManager;
 class Match3Engine;
+class MatchCell;
+class MatchGroup;
+class MatchScanner;
+class MissileLauncher;
+class PadlockManager;
 class PortalNodeLink;
+class PortalNodes;
+class PortalSet;
+class PostTurnQueue;
 class PseudoGenerator;
+class Reshuffler;
+class RoadBuilder;
 class Side;
+class SingularityLauncher;
+class SpecialGeneration;
+class SubcellNumberSet;
+class SubchipCell;
+class SubchipFlowController;
+class SwapManager;
+class TaskManager;
 class Trigger;
+class WaveGenerator;
+
+namespace sequence {
+class GeneratorContext;
+}
 
 class Field final : public FieldTurnHooks, public IColorizerBoard {
 public:
@@ -196,19 +209,17 @@ public:
     void fullscan() override;
     void processTick() override { validateFlow(); }
     void postProcessLayer() override { validateFlow(); }
-    bool hasInvalidatedCells() const override {
-        return !flowQueue_.isEmpty() || subchipFlow.hasInvalidatedCells();
-    }
+    bool hasInvalidatedCells() const override;
     // The candidate falls of the current pass.
     ReadyEdgeTree& readyEdges() { return strongEdges_; }
     void postTurn() override;
-    bool move_belts() override { return belt_mover.move(); }
-    bool grow() override { return growables.grow(); }
-    bool applySpecialGeneration() override { return specialGeneration.apply(); }
+    bool move_belts() override;
+    bool grow() override;
+    bool applySpecialGeneration() override;
     void turnCleanup() override;
     bool needValeSplash() override;
     void valeSplash() override;
-    int32_t checkForReshuffle() override { return reshuffler.checkForReshuffle(); }
+    int32_t checkForReshuffle() override;
     int32_t reshufflesThisTurnCount() const override { return reshufflesThisTurn; }
     void doReshuffle() override {
         reshuffle();
@@ -216,11 +227,9 @@ public:
     }
     void countReshuffle() { ++reshufflesThisTurn; }
     // Also the shuffle booster's reshuffle: not counted against the turn's reshuffles.
-    void reshuffle() { reshuffler.reshuffle(); }
-    bool hasAvailableMoves() { return reshuffler.hasAvailableMoves(); }
-    bool hasAvailableMovesInZone(const EngineZone& zone) {
-        return reshuffler.hasAvailableMovesInZone(zone);
-    }
+    void reshuffle();
+    bool hasAvailableMoves();
+    bool hasAvailableMovesInZone(const EngineZone& zone);
     void endTurn() override {}
     void finalizeTurn() override;
 
@@ -302,7 +311,7 @@ public:
         applySuperchargeSplash(cell, colorMask, tag);
     }
     // The bonuses of a group gathered by an effect, which has no hit of its own.
-    void giveBonusesAround(MatchGroup* group) { matchScanner.generateBonuses(group); }
+    void giveBonusesAround(MatchGroup* group);
     // FLAG_JAM and FLAG_ENERGYCUBE for a cell that is a jam or energy-cube source.
     int32_t getHitFlags(EngineCell* cell);
     int32_t getCellSourcedHitFlags(EngineCell& cell) { return getHitFlags(&cell); }
@@ -504,55 +513,127 @@ public:
     bool hasBubblesOverride() const { return usesBubblesOverride; }
     void setBubblesOverride(bool on) { usesBubblesOverride = on; }
 
-    // The field's parts, public: the pieces, managers and scanners reach one another through
-    // the field, and each part keeps its own state behind its own interface.
+    // The field's own data: the cells and borders, and the active frame with its cells.
     EngineCellSet cellSet;
     EngineBorderSet borderSet;
     FieldFrame activeFrame;
     std::vector<EngineCell*> activeCells;
     std::vector<EngineCell*> activeGrid;
     FieldFrame startingFrame;
-
-    DecorSet decor;
-    sequence::GeneratorContext generator_context;
-    GoalCounter goalCounterMissile;
-    GoalEventDispatcher goalWatcher;
-    TaskManager taskManager;
-    Reshuffler reshuffler;
-    SwapManager swapManager;
-    SubchipFlowController subchipFlow;
-    Growables growables;
-    BeltMover belt_mover;
-    BirdManager birdManager;
-    BloopletManager bloopletManager;
-    ClamManager clamManager;
-    JewelManager jewelManager;
-    MagicBoxManager magicBoxManager;
-    DrillManager drillManager;
-    PadlockManager padlockManager;
-    LiquidManager liquidManager;
-    PostTurnQueue postTurnQueue;
-    WaveGenerator waveGenerator;
-    SpecialGeneration specialGeneration;
-    PortalNodes portals;
-    GeneratorNodes generators;
-    RoadBuilder roadBuilder;
-    EngineFossilSet fossils;
-    MissileLauncher missileLauncher;
-    SingularityLauncher singularityLauncher;
-    DigMarker dig_marker;
-    FieldBoosterProcessor boosters;
-    ColorAdjuster colorAdjust;
     kestrel::JavaLCG randomOrderRng;
-    MatchScanner matchScanner;
-    Colorizer colorizer;
-    // The ad hoc colour generator of colour explosions, over the engine's colour set.
-    ColorGenerator adhocColors;
     // The chips an effect collected to take them one by one.
     std::vector<Chip*> collectedChips;
-    ComboResponder comboResponder;
+
+    // The field's parts: the pieces, managers and scanners reach one another through the
+    // field, and each part keeps its own state behind its own interface. Each part's header
+    // is included where the part is used, so a change to one part rebuilds only its users.
+    DecorSet& decor() { return *decor_; }
+    const DecorSet& decor() const { return *decor_; }
+    sequence::GeneratorContext& generator_context() { return *generator_context_; }
+    const sequence::GeneratorContext& generator_context() const { return *generator_context_; }
+    GoalCounter& goalCounterMissile() { return *goalCounterMissile_; }
+    const GoalCounter& goalCounterMissile() const { return *goalCounterMissile_; }
+    GoalEventDispatcher& goalWatcher() { return *goalWatcher_; }
+    const GoalEventDispatcher& goalWatcher() const { return *goalWatcher_; }
+    TaskManager& taskManager() { return *taskManager_; }
+    const TaskManager& taskManager() const { return *taskManager_; }
+    Reshuffler& reshuffler() { return *reshuffler_; }
+    const Reshuffler& reshuffler() const { return *reshuffler_; }
+    SwapManager& swapManager() { return *swapManager_; }
+    const SwapManager& swapManager() const { return *swapManager_; }
+    SubchipFlowController& subchipFlow() { return *subchipFlow_; }
+    const SubchipFlowController& subchipFlow() const { return *subchipFlow_; }
+    Growables& growables() { return *growables_; }
+    const Growables& growables() const { return *growables_; }
+    BeltMover& belt_mover() { return *belt_mover_; }
+    const BeltMover& belt_mover() const { return *belt_mover_; }
+    BirdManager& birdManager() { return *birdManager_; }
+    const BirdManager& birdManager() const { return *birdManager_; }
+    BloopletManager& bloopletManager() { return *bloopletManager_; }
+    const BloopletManager& bloopletManager() const { return *bloopletManager_; }
+    ClamManager& clamManager() { return *clamManager_; }
+    const ClamManager& clamManager() const { return *clamManager_; }
+    JewelManager& jewelManager() { return *jewelManager_; }
+    const JewelManager& jewelManager() const { return *jewelManager_; }
+    MagicBoxManager& magicBoxManager() { return *magicBoxManager_; }
+    const MagicBoxManager& magicBoxManager() const { return *magicBoxManager_; }
+    DrillManager& drillManager() { return *drillManager_; }
+    const DrillManager& drillManager() const { return *drillManager_; }
+    PadlockManager& padlockManager() { return *padlockManager_; }
+    const PadlockManager& padlockManager() const { return *padlockManager_; }
+    LiquidManager& liquidManager() { return *liquidManager_; }
+    const LiquidManager& liquidManager() const { return *liquidManager_; }
+    PostTurnQueue& postTurnQueue() { return *postTurnQueue_; }
+    const PostTurnQueue& postTurnQueue() const { return *postTurnQueue_; }
+    WaveGenerator& waveGenerator() { return *waveGenerator_; }
+    const WaveGenerator& waveGenerator() const { return *waveGenerator_; }
+    SpecialGeneration& specialGeneration() { return *specialGeneration_; }
+    const SpecialGeneration& specialGeneration() const { return *specialGeneration_; }
+    PortalNodes& portals() { return *portals_; }
+    const PortalNodes& portals() const { return *portals_; }
+    GeneratorNodes& generators() { return *generators_; }
+    const GeneratorNodes& generators() const { return *generators_; }
+    RoadBuilder& roadBuilder() { return *roadBuilder_; }
+    const RoadBuilder& roadBuilder() const { return *roadBuilder_; }
+    EngineFossilSet& fossils() { return *fossils_; }
+    const EngineFossilSet& fossils() const { return *fossils_; }
+    MissileLauncher& missileLauncher() { return *missileLauncher_; }
+    const MissileLauncher& missileLauncher() const { return *missileLauncher_; }
+    SingularityLauncher& singularityLauncher() { return *singularityLauncher_; }
+    const SingularityLauncher& singularityLauncher() const { return *singularityLauncher_; }
+    DigMarker& dig_marker() { return *dig_marker_; }
+    const DigMarker& dig_marker() const { return *dig_marker_; }
+    FieldBoosterProcessor& boosters() { return *boosters_; }
+    const FieldBoosterProcessor& boosters() const { return *boosters_; }
+    ColorAdjuster& colorAdjust() { return *colorAdjust_; }
+    const ColorAdjuster& colorAdjust() const { return *colorAdjust_; }
+    MatchScanner& matchScanner() { return *matchScanner_; }
+    const MatchScanner& matchScanner() const { return *matchScanner_; }
+    Colorizer& colorizer() { return *colorizer_; }
+    const Colorizer& colorizer() const { return *colorizer_; }
+    // The ad hoc colour generator of colour explosions, over the engine's colour set.
+    ColorGenerator& adhocColors() { return *adhocColors_; }
+    const ColorGenerator& adhocColors() const { return *adhocColors_; }
+    ComboResponder& comboResponder() { return *comboResponder_; }
+    const ComboResponder& comboResponder() const { return *comboResponder_; }
 
 private:
+    // The parts, made with the field in this order and kept for its life.
+    std::unique_ptr<DecorSet> decor_;
+    std::unique_ptr<sequence::GeneratorContext> generator_context_;
+    std::unique_ptr<GoalCounter> goalCounterMissile_;
+    std::unique_ptr<GoalEventDispatcher> goalWatcher_;
+    std::unique_ptr<TaskManager> taskManager_;
+    std::unique_ptr<Reshuffler> reshuffler_;
+    std::unique_ptr<SwapManager> swapManager_;
+    std::unique_ptr<SubchipFlowController> subchipFlow_;
+    std::unique_ptr<Growables> growables_;
+    std::unique_ptr<BeltMover> belt_mover_;
+    std::unique_ptr<BirdManager> birdManager_;
+    std::unique_ptr<BloopletManager> bloopletManager_;
+    std::unique_ptr<ClamManager> clamManager_;
+    std::unique_ptr<JewelManager> jewelManager_;
+    std::unique_ptr<MagicBoxManager> magicBoxManager_;
+    std::unique_ptr<DrillManager> drillManager_;
+    std::unique_ptr<PadlockManager> padlockManager_;
+    std::unique_ptr<LiquidManager> liquidManager_;
+    std::unique_ptr<PostTurnQueue> postTurnQueue_;
+    std::unique_ptr<WaveGenerator> waveGenerator_;
+    std::unique_ptr<SpecialGeneration> specialGeneration_;
+    std::unique_ptr<PortalNodes> portals_;
+    std::unique_ptr<GeneratorNodes> generators_;
+    std::unique_ptr<RoadBuilder> roadBuilder_;
+    std::unique_ptr<EngineFossilSet> fossils_;
+    std::unique_ptr<MissileLauncher> missileLauncher_;
+    std::unique_ptr<SingularityLauncher> singularityLauncher_;
+    std::unique_ptr<DigMarker> dig_marker_;
+    std::unique_ptr<FieldBoosterProcessor> boosters_;
+    std::unique_ptr<ColorAdjuster> colorAdjust_;
+    std::unique_ptr<MatchScanner> matchScanner_;
+    std::unique_ptr<Colorizer> colorizer_;
+    std::unique_ptr<ColorGenerator> adhocColors_;
+    std::unique_ptr<ComboResponder> comboResponder_;
+
     // The snapshot loader restores the wave and colour counters and checks a frame's size.
     friend class EngineLoader;
 

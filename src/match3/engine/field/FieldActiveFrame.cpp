@@ -9,8 +9,12 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+#include "match3/engine/field/supply/DrillManager.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Side.h"
@@ -83,8 +87,8 @@ void Field::setActiveFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, in
 
 void Field::updateActiveFrame() {
     fillActiveFrame();
-    padlockManager.updateActives();
-    drillManager.updateActives();
+    padlockManager().updateActives();
+    drillManager().updateActives();
     engine_.queueRescan();
 }
 
@@ -99,8 +103,8 @@ void Field::moveFieldFrame(int32_t minRow, int32_t minColumn, int32_t maxRow, in
     fillActiveFrame();
     listener().onMoveFieldFrame(&activeFrame);
     engine_.onCameraMoved();
-    padlockManager.updateActives();
-    drillManager.updateActives();
+    padlockManager().updateActives();
+    drillManager().updateActives();
     engine_.queueRescan();
 }
 
@@ -108,14 +112,14 @@ void Field::fillActiveFrame() {
     // Frame changes come only from level scripts run when the event loop has no work left, so
     // the subchip nodes are rebuilt under resting subchips; a caller that breaks this is a
     // fault of the engine, reported before anything changes.
-    for (const SubchipCell* node : subchipFlow.cells()) {
+    for (const SubchipCell* node : subchipFlow().cells()) {
         if (isFalling(node->incoming) || isFalling(node->outgoing))
             throw EngineInternalError("subchip must not fall when the active frame changes");
     }
     fillActiveGrid();
-    subchipFlow.rebind();
-    drillManager.validate();
-    magicBoxManager.validate();
+    subchipFlow().rebind();
+    drillManager().validate();
+    magicBoxManager().validate();
 }
 
 void Field::fillActiveGrid() {

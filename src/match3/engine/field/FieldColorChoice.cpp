@@ -58,11 +58,11 @@ private:
 }  // namespace
 
 void Field::fillColorCounts() {
-    adhocColors.clear();
+    adhocColors().clear();
     for (EngineCell* cell : activeCells) {
         if (cell->currentChip) {
             if (const EngineColor* color = cell->currentChip->getColor())
-                adhocColors.addWeight(color->index, 1);
+                adhocColors().addWeight(color->index, 1);
         }
     }
 }
@@ -98,8 +98,8 @@ EngineColor* Field::getMostCommonColorForCapture(int32_t preferredColors, int32_
     EngineColor* best = nullptr;
     int32_t bestCount = -1;
     for (int32_t round = 0; round < 3; ++round) {
-        adhocColors.begin(rounds[round] & EngineColor::AllMask);
-        while (EngineColor* color = adhocColors.takeNext(engine_.rng())) {
+        adhocColors().begin(rounds[round] & EngineColor::AllMask);
+        while (EngineColor* color = adhocColors().takeNext(engine_.rng())) {
             const int32_t kept = counts.countOf(*color, activeCells, collectable);
             const int32_t count = counts.usable() ? kept : countCapturable(color, test_color);
             if (count > bestCount) {
@@ -127,8 +127,8 @@ int32_t Field::findMostCommonColors(int32_t preferredColors, int32_t forbiddenCo
     int32_t mask = 0;
     int32_t bestCount = -1;
     for (int32_t round = 0; round < 3; ++round) {
-        adhocColors.begin(rounds[round] & EngineColor::AllMask);
-        while (EngineColor* color = adhocColors.takeFirst()) {
+        adhocColors().begin(rounds[round] & EngineColor::AllMask);
+        while (EngineColor* color = adhocColors().takeFirst()) {
             const int32_t kept = counts.countOf(*color, activeCells, collectable);
             const int32_t count = counts.usable() ? kept : countCapturable(color, test_color);
             if (count > bestCount) {

@@ -12,8 +12,15 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/TapAnswer.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/IEdgeGenerator.h"
+#include "match3/engine/field/subchip/SubcellFlowQueue.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+#include "match3/engine/field/supply/DrillManager.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
+#include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Side.h"
@@ -229,7 +236,7 @@ void Field::clearReadyEdges() {
 
 void Field::invalidateCell(EngineCell& cell) {
     flowQueue_.add(&cell);
-    subchipFlow.invalidateCell(cell.subchipCell);
+    subchipFlow().invalidateCell(cell.subchipCell);
     if (cell.readyOutgoingNodes != 0)
         removeReadyOutgoingEdges(strongEdges_, cell, readyTreeExact_ && flowStretch_ != 0);
 }
@@ -362,9 +369,9 @@ void Field::validateFlow() {
     // stretches and marks it would step are only compared for equality with values taken
     // while they were current, so leaving a step out changes no comparison.
     if (flowQueue_.isEmpty() && touched_.empty()) {
-        drillManager.validate();
-        magicBoxManager.validate();
-        subchipFlow.fall();
+        drillManager().validate();
+        magicBoxManager().validate();
+        subchipFlow().fall();
         return;
     }
     ++flowRound_;
@@ -421,7 +428,7 @@ void Field::validateFlow() {
         cell->touched = false;
         if (!cell->active)
             continue;
-        matchScanner.scanTouchedCell(*cell);
+        matchScanner().scanTouchedCell(*cell);
         // A cell validates only its chip on a fall-away cell and its covers.
         const bool validates = cell->type == &CellType::FallAway || cell->covers.hasAny();
         if (!validates && !cell->fossilLink && !coversOrTaps)
@@ -442,9 +449,9 @@ void Field::validateFlow() {
         collectTappedFossils();
     clearReadyEdges();
     touched_.clear();
-    drillManager.validate();
-    magicBoxManager.validate();
-    subchipFlow.fall();
+    drillManager().validate();
+    magicBoxManager().validate();
+    subchipFlow().fall();
 }
 
 void Field::validateQueuedCells() {
@@ -548,7 +555,7 @@ template <typename ForEachNode>
 void Field::touchAroundEachNode(ForEachNode forEach) {
     const FieldFrame frame = activeFrame;
     const uint64_t mark = neighbourMark_;
-    const SubchipFlowController& layer = subchipFlow;
+    const SubchipFlowController& layer = subchipFlow();
     // Every touch of the batch has the one mark and reaches an active cell, so the batch lists
     // each active cell once at most: room for the active grid's slots is room for all.
     EngineCell** const first = touched_.reserve(activeGrid.size());
@@ -619,7 +626,7 @@ bool Field::findIfCellIsProbablyLastGeneration(const EngineCell& cell) const {
 }
 
 void Field::rescanEdgeGenerators() {
-    generators.iterate([this](GeneratorNode& node) {
+    generators().iterate([this](GeneratorNode& node) {
         if (!node.edgeOnly || !getAnyCell(node.row, node.column))
             return;
         node.enabled = !activeFrame.contains(node.row + node.side->offsetRow,

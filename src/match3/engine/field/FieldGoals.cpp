@@ -8,6 +8,8 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/goal/IGoalCounter.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/level/Side.h"
@@ -23,7 +25,7 @@ int32_t Field::addScore(int32_t count, const GoalEventType* reason, const Engine
 }
 
 bool Field::hasGoals() {
-    return countGoals(taskManager.counterHasGoal()) > 0;
+    return countGoals(taskManager().counterHasGoal()) > 0;
 }
 
 int32_t Field::countGoals(IGoalCounter& counter) {
@@ -31,7 +33,7 @@ int32_t Field::countGoals(IGoalCounter& counter) {
 }
 
 bool Field::hasGoalsInRegion(const FieldFrame& checkFrame, const FieldFrame& fieldFrame) {
-    return countGoalsInRegion(taskManager.counterHasGoal(), checkFrame, fieldFrame) > 0;
+    return countGoalsInRegion(taskManager().counterHasGoal(), checkFrame, fieldFrame) > 0;
 }
 
 int32_t Field::countGoalsInRegion(IGoalCounter& counter, const FieldFrame& checkFrame,

@@ -11,6 +11,10 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/portal/PortalNodes.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/CellCorner.h"
@@ -58,13 +62,13 @@ void Field::rebuildGravity() {
                 tryWeakLinkCellPair(*cell, *side, autoDiagonals);
         }
     }
-    portals.iterate([this](PortalNode& node) {
+    portals().iterate([this](PortalNode& node) {
         for (PortalNodeLink* link = node.sourceLink; link; link = link->nextSourceLink) {
             if (link->type != Portal::TYPE_BELT)
                 tryPortalLink(*link);
         }
     });
-    generators.iterate([this](GeneratorNode& node) {
+    generators().iterate([this](GeneratorNode& node) {
         if (EngineCell* target = getAnyCell(node.row, node.column)) {
             CellEdge* edge =
                 CellEdge::Make(nullptr, target, CellEdgeType::Generator, node.side, node.side);
@@ -137,7 +141,7 @@ void Field::importPortals(PortalSet& levelPortals) {
                           p.targetColumn, *p.targetSide);
         }
         PortalNodes& nodes;
-    } visitor(portals);
+    } visitor(portals());
     levelPortals.iterate(visitor);
 }
 
@@ -189,7 +193,7 @@ void Field::toposort() {
     const uint64_t revision = CellEdge::Revision();
     if (topoCurrent_ && revision == topoRevision_)
         return;
-    subchipFlow.beforeRenumbering();
+    subchipFlow().beforeRenumbering();
     const std::vector<EngineCell*>& cells = cellSet.allCells();
     bool loop = false;
     for (EngineCell* cell : cells) {

@@ -16,11 +16,13 @@
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/field/tile/TileSet.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/Side.h"
 #include "utils/VectorSort.h"
@@ -73,6 +75,10 @@ void Field::replaceChip(Chip* chip, Chip* newChip, bool countAsDestroyed) {
     chip->extractFromCell(*this);
     chip->swapCovers(*newChip);
     cell->putChip(*this, newChip);
+}
+
+void Field::giveBonusesAround(MatchGroup* group) {
+    matchScanner_->generateBonuses(group);
 }
 
 void Field::hitMatchGroup(MatchGroup* group) {
@@ -141,7 +147,7 @@ void Field::hitMatchGroupCells(MatchGroup& group) {
     int32_t activationTime = queue->getMaxActivationTime();
     queue->end();
 
-    matchScanner.generateBonuses(&group);
+    matchScanner().generateBonuses(&group);
 
     int32_t maxSubmatch = 0;
     for (MatchCell* mc : cells) {
@@ -267,7 +273,7 @@ void Field::flowJamInto(EngineCell& cell, bool isReceiver) {
     TileEngineJam* jam = TileEngineJam::Make(*this);
     cell.putTile(jam);
     listener().onJamFlows(&cell, jam, isReceiver);
-    goalWatcher.raiseTileEvent(GoalEventType::JamFlows, jam);
+    goalWatcher().raiseTileEvent(GoalEventType::JamFlows, jam);
 }
 
 void Field::trySpreadJam(EngineCell& cell) {

@@ -12,6 +12,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/EventChipTick.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
 #include "match3/level/Side.h"
 
@@ -114,7 +115,7 @@ void Field::lockUltimate(int32_t delay) {
     const int32_t until = engine_.timestamp() + delay;
     if (until > ultimateUnlockTime)
         ultimateUnlockTime = until;
-    clamManager.delayToggleUntil(until);
+    clamManager().delayToggleUntil(until);
 }
 
 bool Field::isUltimateLocked() const {

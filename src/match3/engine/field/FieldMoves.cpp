@@ -5,9 +5,11 @@
 
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/combo/ComboResponder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/move/InteractEvaluation.h"
 #include "match3/engine/move/MoveFailReason.h"
 #include "match3/engine/move/SwapMatchShape.h"
@@ -28,7 +30,7 @@ void Field::clearSwapArea() {
 
 void Field::swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn) {
     // Only the combo is read here.
-    const InteractEvaluation& evaluation = swapManager.evaluateSwap(
+    const InteractEvaluation& evaluation = swapManager().evaluateSwap(
         fromRow, fromColumn, toRow, toColumn, nullptr, SwapManager::Matches::Detected);
     swapSubmitLock = engine_.timestamp() + constants().SwapMoveLock;
     clearSwapArea();
@@ -41,7 +43,8 @@ void Field::swap(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toC
     if (toChip)
         toChip->swapped = true;
     if (evaluation.combo) {
-        comboResponder.processCombo(*fromCell, *toCell, *evaluation.combo, evaluation.comboReverse);
+        comboResponder().processCombo(*fromCell, *toCell, *evaluation.combo,
+                                      evaluation.comboReverse);
         return;
     }
     startSwap(fromCell, toCell, true);
@@ -112,7 +115,7 @@ bool Field::canApplyHand(int32_t fromRow, int32_t fromColumn, int32_t toRow, int
         return false;
     }
     const InteractEvaluation& e =
-        swapManager.evaluateSwap(fromRow, fromColumn, toRow, toColumn, check);
+        swapManager().evaluateSwap(fromRow, fromColumn, toRow, toColumn, check);
     return e.valid || e.reason == &MoveFailReason::NoMatch;
 }
 

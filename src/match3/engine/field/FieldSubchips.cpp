@@ -6,7 +6,9 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 
@@ -23,8 +25,8 @@ bool Field::spreadEnergycube(EngineCell& cell, bool isReceiver) {
     SubchipEnergycube* cube = SubchipEnergycube::Make();
     cell.putSubchip(cube);
     listener().onEnergycubeSpreads(&cell, cube, isReceiver);
-    goalWatcher.raiseSubchipEvent(GoalEventType::EnergycubeFlows, cube);
-    subchipFlow.invalidateCell(node);
+    goalWatcher().raiseSubchipEvent(GoalEventType::EnergycubeFlows, cube);
+    subchipFlow().invalidateCell(node);
     invalidateCell(cell);
     return true;
 }
@@ -35,7 +37,7 @@ bool Field::trySpreadEnergycube(EngineCell& cell) {
 
 void Field::lockSubchipCell(EngineCell& cell, int32_t time) {
     if (SubchipCell* node = cell.subchipCell)
-        subchipFlow.lockCell(*node, time);
+        subchipFlow().lockCell(*node, time);
 }
 
 void Field::tapNeighbourCharacters(const EngineCell& cell) {

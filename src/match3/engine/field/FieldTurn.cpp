@@ -5,13 +5,26 @@
 
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/event/PostTurnQueue.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/belt/BeltMover.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/growth/Growables.h"
+#include "match3/engine/field/moves/Reshuffler.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "match3/engine/field/tile/TileSet.h"
+#include "match3/engine/field/toggle/BirdManager.h"
+#include "match3/engine/field/toggle/BloopletManager.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "random/JavaLCG.h"
 
 namespace match3 {
@@ -27,10 +40,10 @@ void Field::initializeTurn(int32_t turn) {
     swapSubmitLock = -1;
     const bool canGrow = turn != 0;
     chocolateCanGrow = hotlavaCanGrow = grassCanGrow = gumCanGrow = canGrow;
-    belt_mover.initializeTurn(turn);
-    clamManager.initializeTurn(turn);
-    jewelManager.initialzeTurn(turn);
-    missileLauncher.initializeTurn();
+    belt_mover().initializeTurn(turn);
+    clamManager().initializeTurn(turn);
+    jewelManager().initialzeTurn(turn);
+    missileLauncher().initializeTurn();
     startingFrame.copyFrom(activeFrame);
     nextTag = 1;
     fastComplete = false;
@@ -38,7 +51,7 @@ void Field::initializeTurn(int32_t turn) {
     // bound to it. The cells' turn resets below write their chips, covers, tiles, subchips and
     // edges and no node, and a cell's invalidation lists only its own node, after its reset:
     // a node is as the rebind left it until its cell is invalidated.
-    subchipFlow.rebind();
+    subchipFlow().rebind();
     // The random order is drawn from a copy of its generator, which can stay in registers
     // through the loop: nothing the loop calls draws from it, so the draws are the same.
     kestrel::JavaLCG order = randomOrderRng;
@@ -57,18 +70,18 @@ void Field::initializeTurn(int32_t turn) {
             border->initializeTurn(*this);
     }
     validateQueuedCells();
-    fossils.initializeTurn();
-    generators.initializeTurn();
+    fossils().initializeTurn();
+    generators().initializeTurn();
 }
 
 void Field::finalizeTurnPreSwap(int32_t turn) {
-    while (growables.grow()) {
+    while (growables().grow()) {
     }
-    clamManager.initializeTurnPreSwap(turn);
-    jewelManager.initializeTurnPreSwap(turn);
+    clamManager().initializeTurnPreSwap(turn);
+    jewelManager().initializeTurnPreSwap(turn);
     allowGrowth();
-    birdManager.wakeUp();
-    bloopletManager.sleep();
+    birdManager().wakeUp();
+    bloopletManager().sleep();
     for (EngineCell* cell : activeCells) {
         if (cell->incomingChip)
             cell->incomingChip->onPreMove(*this);
@@ -94,7 +107,7 @@ void Field::fullscan() {
         edgeGeneratorsCurrent_ = true;
     }
     rescanGenerators();
-    generators.adjust();
+    generators().adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->adjust(*this);
     for (EngineCell* cell : activeCells) {
@@ -105,7 +118,7 @@ void Field::fullscan() {
         if (cell->incomingChip)
             cell->incomingChip->onPostFullscan(*this);
     }
-    subchipFlow.fullscan();
+    subchipFlow().fullscan();
     flowQueue_.clear();
     for (EngineCell* cell : cellSet.allCells()) {
         cell->queueIndex = -1;
@@ -115,32 +128,64 @@ void Field::fullscan() {
     processTick();
 }
 
+bool Field::hasInvalidatedCells() const {
+    return !flowQueue_.isEmpty() || subchipFlow_->hasInvalidatedCells();
+}
+
 void Field::postTurn() {
     // A script's fast-forward skips the pass, shuffle included, for this turn only.
     if (fastComplete) {
         fastComplete = false;
         return;
     }
-    postTurnQueue.reset(constants().PostExplodeDelay);
+    postTurnQueue().reset(constants().PostExplodeDelay);
     std::vector<EngineCell*>& cells = getShuffledActiveCells();
     // A cell's post-turn is its chip's: the chip is asked here, with no call per cell.
     for (EngineCell* cell : cells) {
         if (Chip* chip = cell->incomingChip)
-            chip->postTurn(*this, postTurnQueue);
+            chip->postTurn(*this, postTurnQueue());
     }
     cells.clear();
     // During the splash, a post-turn that set off a chip counts as one more splash phase.
-    if (valeSplashPhase != 0 && !postTurnQueue.isEmpty()) {
+    if (valeSplashPhase != 0 && !postTurnQueue().isEmpty()) {
         ++valeSplashPhase;
         adjustColorsToPhase();
     }
 }
 
+bool Field::move_belts() {
+    return belt_mover_->move();
+}
+
+bool Field::grow() {
+    return growables_->grow();
+}
+
+bool Field::applySpecialGeneration() {
+    return specialGeneration_->apply();
+}
+
 void Field::turnCleanup() {
     if (engine_.turn() == 0)
         return;
-    birdManager.wakeUp();
-    bloopletManager.sleep();
+    birdManager().wakeUp();
+    bloopletManager().sleep();
+}
+
+int32_t Field::checkForReshuffle() {
+    return reshuffler_->checkForReshuffle();
+}
+
+void Field::reshuffle() {
+    reshuffler_->reshuffle();
+}
+
+bool Field::hasAvailableMoves() {
+    return reshuffler_->hasAvailableMoves();
+}
+
+bool Field::hasAvailableMovesInZone(const EngineZone& zone) {
+    return reshuffler_->hasAvailableMovesInZone(zone);
 }
 
 bool Field::needValeSplash() {
@@ -155,9 +200,9 @@ void Field::valeSplash() {
     ++valeSplashPhase;
     adjustColorsToPhase();
     std::vector<EngineCell*>& cells = getShuffledActiveCells();
-    postTurnQueue.reset(constants().ValeSplashDelay);
+    postTurnQueue().reset(constants().ValeSplashDelay);
     for (EngineCell* cell : cells)
-        cell->valeSplash(*this, postTurnQueue);
+        cell->valeSplash(*this, postTurnQueue());
     cells.clear();
 }
 
@@ -171,7 +216,7 @@ void Field::adjustColorsToPhase() {
 }
 
 void Field::adjustGenerators() {
-    generators.adjust();
+    generators().adjust();
     for (PseudoGenerator* generator : pseudoGenerators)
         generator->adjust(*this);
 }

@@ -13,7 +13,7 @@ void GoalEventDispatcher::raise(GoalEvent* event) {
         GoalEvent* event;
         ~GiveBack() { event->dispose(); }
     } giveBack{event};
-    field_.taskManager.dispatchEvent(*event);
+    field_.taskManager().dispatchEvent(*event);
 }
 
 void GoalEventDispatcher::raiseChipEvent(const GoalEventType& type, Chip* chip) {

@@ -4,10 +4,12 @@
 
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/combo/ComboResponder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/IMoveComparator.h"
 #include "match3/engine/match/ColourRoom.h"
@@ -56,7 +58,7 @@ constexpr int64_t kMargin = 2;
 [[gnu::noinline]] bool combinesOrFires(Field& field, const EngineCell& a, const EngineCell& b) {
     const Chip* first = a.currentChip;
     const Chip* second = b.currentChip;
-    return field.comboResponder.getCombo(first, second) ||
+    return field.comboResponder().getCombo(first, second) ||
            (first && first->willActivateFromSwap(field)) ||
            (second && second->willActivateFromSwap(field));
 }
@@ -184,7 +186,7 @@ void BestMoveFinder::takeBoardOnFrame() {
     // search over a board that changed meanwhile gets a stale answer rather than a crash.
     const Chip* chip = cell.currentChip;
     if (!plain_[spot] && chip && chip->willActivateFromSwap(*field_) &&
-        field_->swapManager.evaluateUse(r, c, scratch()).valid) {
+        field_->swapManager().evaluateUse(r, c, scratch()).valid) {
         all_.push_back(InteractMoveUse::Make(r, c));
         const FieldFrame& area = engine_->hint().hintRequestArea;
         rank(scratch(), area.contains(r, c));
@@ -272,7 +274,7 @@ void BestMoveFinder::takeBoard() {
             plain[at] = 0;
         } else if (!regularSeen) {
             regularSeen = true;
-            regularsCombine_ = field_->comboResponder.getCombo(chip, chip) != nullptr;
+            regularsCombine_ = field_->comboResponder().getCombo(chip, chip) != nullptr;
         }
     }
 }
@@ -326,9 +328,9 @@ void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
     // The evaluation of a surely invalid swap would leave nothing the search reads, only the
     // scanner's state after a batch of scans, the same after every batch on one board: the
     // first such swap whose evaluation would have scanned opens an empty batch.
-    if (field_->swapManager.reachesMatchScans(cell.row, cell.column, neighbour.row,
-                                              neighbour.column)) {
-        MatchScanner::Batch batch(field_->matchScanner);
+    if (field_->swapManager().reachesMatchScans(cell.row, cell.column, neighbour.row,
+                                                neighbour.column)) {
+        MatchScanner::Batch batch(field_->matchScanner());
         scansStoodFor_ = true;
     }
 }
@@ -338,7 +340,7 @@ void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
     const int32_t other = neighbour.activeIndex;
     const bool otherVisited = other >= 0 && static_cast<size_t>(other) < cellIndex_;
     const bool otherListed = other >= 0 && static_cast<size_t>(other) * 2 + 1 < kept_.size();
-    SwapManager& swaps = field_->swapManager;
+    SwapManager& swaps = field_->swapManager();
     using Matches = SwapManager::Matches;
     const bool keepReverse = k < 2 && !otherVisited && otherListed;
     Matches matches = Matches::Listed;
@@ -376,10 +378,10 @@ void BestMoveFinder::standForScans(EngineCell& cell, EngineCell& neighbour) {
     // as two regular chips do), no fired chip and no shape; one that fails those checks
     // refuses the swap before its scans. Every batch on one board leaves the scanner alike, so
     // the first one of the search stands for the others.
-    if (!field_->swapManager.reachesMatchScans(cell, neighbour))
+    if (!field_->swapManager().reachesMatchScans(cell, neighbour))
         return nullptr;
     if (!scansStoodFor_) {
-        MatchScanner::Batch batch(field_->matchScanner);
+        MatchScanner::Batch batch(field_->matchScanner());
         scansStoodFor_ = true;
     }
     scratch()

@@ -14,6 +14,7 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tagging/Tagged.h"
 #include "match3/engine/field/tile/Tile.h"
@@ -305,7 +306,7 @@ void HitQueue::hitCell(EngineCell& cell, HitSource& hit) {
 }
 
 void HitQueue::hitBorder(EngineBorder& border, HitSource& hit) {
-    if (field_->padlockManager.coversBorder(border))
+    if (field_->padlockManager().coversBorder(border))
         return;
     if (Plate* plate = border.plate())
         plate->applyHit(*field_, hit);

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 

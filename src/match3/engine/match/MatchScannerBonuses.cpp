@@ -21,6 +21,8 @@
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/chip/alt/AltOmniChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/Bonus.h"
@@ -32,6 +34,7 @@
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/SuperBombTrigger.h"
 #include "match3/engine/trigger/SuperOmniTrigger.h"
 #include "match3/engine/trigger/SuperTintTrigger.h"
@@ -412,7 +415,7 @@ bool MatchScanner::produceBonus(MatchGroup& group, BonusElement& element, const 
             decayedChips.push_back(old);
         }
         spawn.putChip(field_, chip);
-        field_.goalWatcher.raiseChipEvent(GoalEventType::MakeBonus, chip);
+        field_.goalWatcher().raiseChipEvent(GoalEventType::MakeBonus, chip);
         field_.lockCell(spawn, constants.BonusSpawnTime);
         element.spawnCell = &spawn;
         element.spawnChip = chip;
@@ -431,18 +434,18 @@ void MatchScanner::startSuperEffect(MatchGroup& group, BonusElement& element, co
         SuperBombTrigger::Run(field_, first, 0, hitFlags);
         element.spawnCell = first->cell;
         if (swapped)
-            field_.clamManager.delayToggleUntil(
+            field_.clamManager().delayToggleUntil(
                 now + BombTrigger::ComputeMaxHitTime(field_, *constants.SuperBomb));
     } else if (&shape == &Bonus::SquareMine) {
         const int32_t missileType = defaultSet ? 0 : 1;
         for (BonusCell* b = first; b; b = b->next) {
             HitSource* hit =
                 HitSource::Make(HitSource::ID_MISSILE, 0, field_.makeNextTag(), hitFlags, b->cell);
-            field_.missileLauncher.launch1(b->cell, missileType, group.color, *hit, true);
+            field_.missileLauncher().launch1(b->cell, missileType, group.color, *hit, true);
             hit->dispose();
         }
         if (swapped)
-            field_.clamManager.delayToggleUntil(now + constants.ClamMineExtraLockTime);
+            field_.clamManager().delayToggleUntil(now + constants.ClamMineExtraLockTime);
     } else if (&shape == &Bonus::FourLineHorizontal || &shape == &Bonus::FourLineVertical) {
         IMatch3EngineListener& listener = engine_.listener();
         listener.onSuperchipLineExplodes(&element);
@@ -462,8 +465,8 @@ void MatchScanner::startSuperEffect(MatchGroup& group, BonusElement& element, co
             }
         }
         if (swapped) {
-            field_.clamManager.delayToggleUntil(now + ArrowTrigger::ComputeMaxFlightTime(field_) +
-                                                constants.ClamLineExtraLockTime);
+            field_.clamManager().delayToggleUntil(now + ArrowTrigger::ComputeMaxFlightTime(field_) +
+                                                  constants.ClamLineExtraLockTime);
         }
     } else if (&shape == &Bonus::FiveOmni) {
         SuperOmniTrigger::Run(field_, first, group.color->colorMask, hitFlags);

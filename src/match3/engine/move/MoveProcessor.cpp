@@ -5,8 +5,8 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/SwapManager.h"
 #include "match3/engine/field/booster/FieldBoosterProcessor.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveEvent.h"
 #include "match3/engine/move/booster/BoosterCrossMove.h"
@@ -41,7 +41,7 @@ bool MoveProcessor::willAcceptInteract() const {
 bool MoveProcessor::willAcceptMove(const EngineMove& move) {
     if (!engine_.canPerformMoveNow())
         return false;
-    SwapManager& swaps = engine_.field().swapManager;
+    SwapManager& swaps = engine_.field().swapManager();
     // Only whether the swap is valid is wanted: a submission evaluates it again, shapes and all.
     if (const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move)) {
         return willAcceptInteract() &&
@@ -60,7 +60,7 @@ bool MoveProcessor::willAcceptMove(const EngineMove& move) {
 
 bool MoveProcessor::willAcceptBooster(const BoosterMove& booster) const {
     Field& field = engine_.field();
-    const SwapRestriction& restriction = field.swapManager.restriction();
+    const SwapRestriction& restriction = field.swapManager().restriction();
     // Besides the restriction, each target must be a cell the booster can act on: a booster
     // from a replay names its cells itself.
     bool allowed = false;
@@ -108,7 +108,7 @@ MoveSubmissionResult& MoveProcessor::submitMove(EngineMove& move) {
 MoveSubmissionResult& MoveProcessor::submitSwap(int32_t fromRow, int32_t fromColumn, int32_t toRow,
                                                 int32_t toColumn) {
     Field& field = engine_.field();
-    if (!field.swapManager.evaluateSwap(fromRow, fromColumn, toRow, toColumn, &evaluation_).valid)
+    if (!field.swapManager().evaluateSwap(fromRow, fromColumn, toRow, toColumn, &evaluation_).valid)
         return result_.failed();
     LockSwapArea(engine_, field, evaluation_);
     engine_.beginNextTurn();
@@ -120,7 +120,7 @@ MoveSubmissionResult& MoveProcessor::submitSwap(int32_t fromRow, int32_t fromCol
 
 MoveSubmissionResult& MoveProcessor::submitUse(int32_t row, int32_t column) {
     Field& field = engine_.field();
-    if (!field.swapManager.evaluateUse(row, column, &evaluation_).valid)
+    if (!field.swapManager().evaluateUse(row, column, &evaluation_).valid)
         return result_.failed();
     LockSwapArea(engine_, field, evaluation_);
     engine_.beginNextTurn();
@@ -134,7 +134,7 @@ MoveSubmissionResult& MoveProcessor::submitBooster(BoosterMove& booster) {
     if (!willAcceptBooster(booster))
         return result_.failed();
     engine_.initializeBooster();
-    engine_.field().boosters.applyBooster(booster);
+    engine_.field().boosters().applyBooster(booster);
     return result_.success();
 }
 

@@ -13,6 +13,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/script/LevelScriptApi.h"
+#include "match3/engine/script/LevelScriptSandbox.h"
 #include "match3/engine/script/LuaStateSnapshot.h"
 #include "match3/engine/script/ScriptModuleCamera.h"
 #include "match3/engine/script/ScriptModuleDecor.h"
@@ -22,23 +23,17 @@
 #include "match3/engine/script/ScriptModuleTask.h"
 #include "match3/engine/script/ScriptModuleTrigger.h"
 #include "match3/engine/script/ScriptModuleWave.h"
-#include "match3/engine/script/ScriptSnapshotIds.h"
 #include "match3/engine/script/ScriptSpecialGen.h"
 #include "match3/engine/script/ScriptTrigger.h"
+#include "match3/engine/script/ScriptUIActionTable.h"
 #include "match3/engine/script/ScriptZone.h"
 #include "match3/engine/script/TriggerProcessing.h"
 #include "match3/engine/script/TriggerRegistry.h"
-#include "match3/engine/script/UIAction.h"
-#include "match3/engine/script/UIActionList.h"
 #include "match3/engine/script/WaveActions.h"
 #include "match3/engine/zone/ZoneSet.h"
 #include "match3/level/Level.h"
 #include "match3/level/ScriptChunk.h"
 #include "match3/level/Wave.h"
-#include "serialize/IRead.h"
-#include "serialize/IStore.h"
-#include "utils/ByteArray.h"
-#include "utils/Utf16.h"
 
 namespace match3 {
 
@@ -48,22 +43,6 @@ const TriggerParams& noParams() {
     static const TriggerParams none;
     return none;
 }
-
-// Level scripts come from content and from other players' replays: the base library loses its
-// file access and `load` takes text only.
-constexpr const char* Sandbox = R"lua(
-dofile = nil
-loadfile = nil
-do
-    local rawload = load
-    load = function(chunk, name, mode, ...)
-        if select("#", ...) > 0 then
-            return rawload(chunk, name, "t", ...)
-        end
-        return rawload(chunk, name, "t")
-    end
-end
-)lua";
 
 }  // namespace
 
@@ -90,9 +69,9 @@ void EngineScript::buildContext() {
     context_->openLib("_G");
     context_->openLib("string");
     context_->openLib("table");
-    enterLua();
-    context_->loadNamedString("=sandbox", Sandbox);
-    context_->call(0, 0);
+    sandbox_->bound(*context_);
+    sandbox_->renewBudget();
+    ApplyLevelScriptSandbox(*context_);
     RegisterLevelScriptApi(*this);
     RegisterZoneType(*this);
     RegisterHintModule(*this);
@@ -104,32 +83,7 @@ void EngineScript::buildContext() {
     RegisterDecorModule(*this);
     RegisterGeneratorModule(*this);
     RegisterSpecialGenType(*this);
-    context_->createTable();
-    context_->pushString("unsuccessfulSwap");
-    context_->setField(-2, "UnsuccessfulSwap");
-    context_->pushString("playerSleeping");
-    context_->setField(-2, "PlayerSleeping");
-    context_->pushCFunction([this](kestrel::LuaState& lua) {
-        const std::string action = lua.isString(1) ? lua.toString(1).value_or("") : "";
-        const std::string event = lua.isString(2) ? lua.toString(2).value_or("") : "";
-        if (event == UIActionEvent::PlayerSleeping.id) {
-            const double seconds = lua.isNumber(3) ? lua.toNumber(3) : 0.0;
-            engine_.uiActions().add(
-                UIActionPlayerSleeping::Make(UIActionEvent::PlayerSleeping, action, seconds));
-        } else if (event == UIActionEvent::UnsuccessfulSwap.id) {
-            engine_.uiActions().add(UIAction::Make(UIActionEvent::UnsuccessfulSwap, action));
-        } else {
-            lua.error("invalid uiaction event type (second parameter)");
-        }
-        return 0;
-    });
-    context_->setField(-2, "Add");
-    context_->pushCFunction([this](kestrel::LuaState&) {
-        engine_.uiActions().clear();
-        return 0;
-    });
-    context_->setField(-2, "RemoveAll");
-    context_->setGlobal("UIAction");
+    RegisterUIActionTable(*this);
     context_->pushGlobals();
     context_->pushNil();
     while (context_->next(-2)) {
@@ -141,7 +95,7 @@ void EngineScript::buildContext() {
     context_->pop(1);
     // Built on a first need, no Lua is running: the caller's renewal came before there was a
     // budget to renew, so the set-up's instructions are not charged to it.
-    enterLua();
+    sandbox_->renewBudget();
 }
 
 void EngineScript::registerFunction(const std::string& name, kestrel::LuaFunction::Body body) {
@@ -153,7 +107,7 @@ void EngineScript::registerFunction(const std::string& name, kestrel::LuaFunctio
 void EngineScript::doInitChunk(const ScriptChunk& chunk) {
     kestrel::LuaState& lua = getMainLua();
     const std::string name = chunk.name.value_or("");
-    enterLua();
+    LuaEntry entry(*this);
     try {
         const std::vector<uint8_t>& source = chunk.content.bytes();
         if (!source.empty() && source.front() == 0x1b)
@@ -203,14 +157,26 @@ void EngineScript::reset() {
     for (const std::shared_ptr<kestrel::LuaState>& executor : executors)
         executor->disposeThread();
     executors_ = 0;
-    if (context_) {
-        context_->disposeContext();
-        context_.reset();
-    }
-    sandbox_.reset();
+    closeContext();
     for (const std::unique_ptr<TriggerRegistry>& registry : registries_)
         registry->reset();
     disposeOrphans();
+}
+
+void EngineScript::closeContext() {
+    if (!context_)
+        return;
+    // The finalisers that closing runs get a budget of their own; one that exceeds it is
+    // stopped and reported, and the close goes on.
+    const bool failedBefore = !sandbox_->failure().empty();
+    sandbox_->renewBudget();
+    context_->disposeContext();
+    context_.reset();
+    if (!failedBefore && !sandbox_->failure().empty())
+        kestrel::Log.error("engine-script", "Error: $(error)",
+                           kestrel::Record{{"error", "Level script " + sandbox_->failure() +
+                                                         " while its context closed"}});
+    sandbox_.reset();
 }
 
 void EngineScript::disposeOrphans() {
@@ -221,205 +187,6 @@ void EngineScript::disposeOrphans() {
         onTriggerDisposed(trigger);
         trigger->dispose();
     }
-}
-
-void EngineScript::protectedRun(const std::function<void()>& body) {
-    kestrel::LuaState& main = getMainLua();
-    const int top = main.getTop();
-    std::exception_ptr failure;
-    enterLua();
-    main.pushCFunction([&body, &failure](kestrel::LuaState&) {
-        try {
-            body();
-        } catch (const std::exception&) {
-            failure = std::current_exception();
-            throw;
-        }
-        return 0;
-    });
-    try {
-        main.call(0, 0);
-    } catch (const kestrel::LuaError& e) {
-        main.setTop(top);
-        if (failure)
-            std::rethrow_exception(failure);
-        throw EngineExternalError("invalid_lua_state",
-                                  std::string("Lua state failed: ") + e.what());
-    }
-}
-
-IScriptSnapshotSaver& EngineScript::snapshotSaver() {
-    Match3Engine::Assert(saver_ != nullptr, "script state is not being saved");
-    return *saver_;
-}
-
-IScriptSnapshotLoader& EngineScript::snapshotLoader() {
-    Match3Engine::Assert(loader_ != nullptr, "script state is not being read");
-    return *loader_;
-}
-
-int32_t EngineScript::getTriggerID(ScriptTrigger* trigger) {
-    auto [at, added] = triggerIds_.emplace(trigger, static_cast<int32_t>(triggerIds_.size()));
-    return at->second;
-}
-
-ScriptTrigger* EngineScript::getTrigger(int32_t index) {
-    if (index < 0)
-        return nullptr;
-    if (index >= MaxSnapshotTriggers)
-        throw EngineExternalError("invalid_lua_state", "Lua state names trigger " +
-                                                           std::to_string(index) + ", beyond the " +
-                                                           std::to_string(MaxSnapshotTriggers) +
-                                                           " a snapshot may hold");
-    while (loadedTriggers_.size() <= static_cast<size_t>(index))
-        loadedTriggers_.push_back(ScriptTrigger::Allocate());
-    return loadedTriggers_[static_cast<size_t>(index)];
-}
-
-void EngineScript::save(IScriptSnapshotSaver& saver, kestrel::IStore& store) {
-    // A waiting run lives in its coroutine, which no snapshot holds.
-    if (isProcessing())
-        throw EngineExternalError("script_busy",
-                                  "Level script state can't be saved while a trigger run waits");
-    // A level that never ran Lua and holds no trigger has nothing of its own to write: these
-    // are the bytes its fresh context would give, without building one for every checkpoint.
-    if (!context_ && std::none_of(registries_.begin(), registries_.end(),
-                                  [](const auto& registry) { return registry->hasAny(); })) {
-        store.storeListBegin("globals");
-        store.storeListEnd();
-        store.storeObjectBegin("triggers");
-        store.storeObjectEnd();
-        store.storeData("state", kestrel::ByteArray::fromString("LUAS"));
-        return;
-    }
-    saver_ = &saver;
-    triggerIds_.clear();
-    struct Done {
-        EngineScript& script;
-        ~Done() {
-            script.saver_ = nullptr;
-            script.triggerIds_.clear();
-        }
-    } done{*this};
-    for (const TriggerEvent* event : TriggerEvent::All) {
-        if (registry(*event).hasAny())
-            registry(*event).updateIndex();
-    }
-    protectedRun([this, &store] {
-        kestrel::LuaContext& lua = *context_;
-        snapshot_->beginWrite();
-        std::vector<std::string> names;
-        lua.pushGlobals();
-        const int globals = lua.getAbsIndex(-1);
-        lua.pushNil();
-        while (lua.next(globals)) {
-            lua.pop(1);
-            if (lua.getType(-1) == 4) {
-                std::string name = lua.toString(-1).value_or("");
-                if (!standardNames_.count(name))
-                    names.push_back(std::move(name));
-            }
-        }
-        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-            return kestrel::Utf16::Compare(a, b) < 0;
-        });
-        store.storeListBegin("globals");
-        for (const std::string& name : names) {
-            store.storeListElementBegin();
-            store.storeStringID("id", name);
-            lua.pushString(name);
-            lua.getTable(globals);
-            store.storeInt("pos", snapshot_->write(lua, -1));
-            lua.pop(1);
-            store.storeListElementEnd();
-        }
-        store.storeListEnd();
-        lua.pop(1);
-        store.storeObjectBegin("triggers");
-        for (const TriggerEvent* event : TriggerEvent::All) {
-            if (!registry(*event).hasAny())
-                continue;
-            store.storeObjectBegin(event->id);
-            registry(*event).store(store);
-            store.storeObjectEnd();
-        }
-        store.storeObjectEnd();
-    });
-    store.storeData("state", kestrel::ByteArray(snapshot_->blob()));
-}
-
-void EngineScript::read(IScriptSnapshotLoader& loader, kestrel::IRead& read) {
-    kestrel::ByteArray data;
-    read.readData("state", data);
-    loader_ = &loader;
-    loadedTriggers_.clear();
-    struct Done {
-        EngineScript& script;
-        ~Done() {
-            // Triggers no registry took are held by Lua values only; they live as long as the
-            // context.
-            for (ScriptTrigger* trigger : script.loadedTriggers_) {
-                if (!trigger->initialized())
-                    script.orphans_.push_back(trigger);
-            }
-            script.loadedTriggers_.clear();
-            if (script.context_)
-                script.snapshot_->endRead(*script.context_);
-            script.loader_ = nullptr;
-        }
-    } done{*this};
-    protectedRun([this, &read, &data] {
-        kestrel::LuaContext& lua = *context_;
-        snapshot_->beginRead(std::move(data.bytes()));
-        if (read.beginReadList("globals")) {
-            while (read.beginReadListElement()) {
-                const std::optional<std::string> name = read.readString("id", std::nullopt);
-                const int32_t pos = read.readInt("pos", 0);
-                if (!name || standardNames_.count(*name))
-                    throw EngineExternalError("invalid_lua_state",
-                                              "Lua state sets the global '" + name.value_or("") +
-                                                  "', which is no global of the script's own");
-                if (pos != 0) {
-                    lua.pushGlobals();
-                    lua.pushString(*name);
-                    snapshot_->load(lua, pos);
-                    lua.setTable(-3);
-                    lua.pop(1);
-                }
-                read.endReadListElement();
-            }
-            read.endReadList();
-        }
-        if (read.beginReadObject("triggers")) {
-            for (const TriggerEvent* event : TriggerEvent::All) {
-                if (!read.beginReadObject(event->id))
-                    continue;
-                registry(*event).read(read);
-                read.endReadObject();
-            }
-            read.endReadObject();
-        }
-    });
-}
-
-int32_t EngineScript::saveLuaReference(const std::shared_ptr<kestrel::LuaReference>& ref) {
-    if (!ref)
-        return 0;
-    kestrel::LuaState& lua = getMainLua();
-    ref->push(lua);
-    const int32_t offset = snapshot_->write(lua, -1);
-    lua.pop(1);
-    return offset;
-}
-
-std::shared_ptr<kestrel::LuaReference> EngineScript::loadLuaReference(int32_t pos) {
-    if (pos == 0)
-        return nullptr;
-    kestrel::LuaState& lua = getMainLua();
-    snapshot_->load(lua, pos);
-    std::shared_ptr<kestrel::LuaReference> ref = lua.toReference(-1);
-    lua.pop(1);
-    return ref;
 }
 
 void EngineScript::dispose() {
@@ -592,51 +359,34 @@ bool EngineScript::removeCurrentTrigger() {
     return true;
 }
 
-std::shared_ptr<kestrel::LuaState> EngineScript::takeLuaExecutor() {
-    if (!freeExecutors_.empty()) {
-        std::shared_ptr<kestrel::LuaState> executor = std::move(freeExecutors_.back());
-        freeExecutors_.pop_back();
-        return executor;
-    }
-    if (executors_ > MaxThreads)
-        return nullptr;
-    kestrel::LuaState& main = getMainLua();
-    std::shared_ptr<kestrel::LuaState> executor = main.newThread("script");
-    main.pop(1);
-    ++executors_;
-    return executor;
-}
-
-void EngineScript::releaseLuaExecutor(std::shared_ptr<kestrel::LuaState> executor) {
-    if (executor->isValid() && executor->getStatus() == 0) {
-        executor->setTop(0);
-        freeExecutors_.push_back(std::move(executor));
-        return;
-    }
-    executor->disposeThread();
-    --executors_;
-}
-
-void EngineScript::pushParam(kestrel::LuaState& lua, const TriggerParam& param) {
-    if (std::holds_alternative<std::monostate>(param)) {
-        lua.pushNil();
-    } else if (const double* number = std::get_if<double>(&param)) {
-        lua.pushNumber(*number);
-    } else if (const std::string* text = std::get_if<std::string>(&param)) {
-        lua.pushString(*text);
-    } else {
-        PushTask(lua, std::get<GoalTask*>(param));
-    }
-}
-
 void EngineScript::luaError(const kestrel::LuaError& error) {
     kestrel::Log.error("engine-script", "Error: $(error)",
                        kestrel::Record{{"error", std::string(error.what())}});
 }
 
-void EngineScript::enterLua() {
-    if (sandbox_)
+EngineScript::LuaEntry::LuaEntry(EngineScript& script, bool resume) : script_(script) {
+    if (script_.luaDepth_++ == 0 && !resume && script_.sandbox_)
+        script_.sandbox_->renewBudget();
+}
+
+void EngineScript::beginStep() {
+    if (luaDepth_ == 0 && sandbox_)
         sandbox_->renewBudget();
+}
+
+void EngineScript::chargeResume(const ScriptTrigger* trigger) {
+    if (sandbox_ && !sandbox_->charge(ResumeCost))
+        checkFailure(trigger);
+}
+
+void EngineScript::hold(kestrel::LuaState& lua, size_t bytes) {
+    if (!sandbox_->hold(bytes))
+        lua.error("Level script " + sandbox_->failure());
+}
+
+void EngineScript::release(size_t bytes) {
+    if (sandbox_)
+        sandbox_->release(bytes);
 }
 
 void EngineScript::checkFailure(const ScriptTrigger* trigger) {

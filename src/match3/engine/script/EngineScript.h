@@ -55,9 +55,10 @@ public:
     static constexpr int32_t ProcessYielded = 1;
     // Executors are made while at most this many exist, so one more can exist at once.
     static constexpr int32_t MaxThreads = 32;
-    // Level scripts come from content and replays: each entry into Lua (a chunk, a condition,
-    // a start or resume of an action) may run this many instructions, and the context may
-    // hold this many bytes.
+    // Level scripts come from content and replays: each engine step (a simulate call, or an
+    // entry of the engine that runs a chunk, a condition or an action) may run this many
+    // instructions, counted over every resume and nested run of the step and the finalisers
+    // Lua runs in it, and the context, with what the host holds for it, this many bytes.
     static constexpr int64_t InstructionBudget = 20'000'000;
     static constexpr size_t MemoryCap = size_t{32} << 20;
 
@@ -140,8 +141,29 @@ public:
     void pushParam(kestrel::LuaState& lua, const TriggerParam& param);
     // Logs a Lua error of a trigger run on "engine-script".
     void luaError(const kestrel::LuaError& error);
-    // Renews the instruction budget before Lua runs.
-    void enterLua();
+    // Lua runs while one lives. The outermost entry renews the instruction budget, unless it
+    // resumes a waiting action: the resumes of one engine step share the step's budget.
+    class LuaEntry {
+    public:
+        explicit LuaEntry(EngineScript& script, bool resume = false);
+        ~LuaEntry() { --script_.luaDepth_; }
+        LuaEntry(const LuaEntry&) = delete;
+        LuaEntry& operator=(const LuaEntry&) = delete;
+
+    private:
+        EngineScript& script_;
+    };
+    // The engine begins a simulate call: a fresh instruction budget for its resumes.
+    void beginStep();
+    // Each resume of a waiting action costs this many instructions of the budget, so that
+    // actions that wait without letting time pass are stopped in the budget's time.
+    static constexpr int64_t ResumeCost = 1000;
+    // Charges a resume; past the budget fails the level as checkFailure does.
+    void chargeResume(const ScriptTrigger* trigger);
+    // Counts what the host keeps for the script against the context's cap; past it raises
+    // the budget's Lua error (and checkFailure then fails the level). release gives it back.
+    void hold(kestrel::LuaState& lua, size_t bytes);
+    void release(size_t bytes);
     // After Lua ran: a script past the sandbox's limits fails the level with
     // EngineExternalError "script_limit", naming the function of the trigger when one ran.
     void checkFailure(const ScriptTrigger* trigger);
@@ -168,6 +190,9 @@ public:
     IScriptSnapshotLoader& snapshotLoader();
     // The snapshot's 0-based number of the trigger, given on first use while saving.
     int32_t getTriggerID(ScriptTrigger* trigger);
+    bool hasTriggerID(const ScriptTrigger* trigger) const {
+        return triggerIds_.count(trigger) != 0;
+    }
     // While reading: the trigger of the number, allocated empty on first use (none below 0).
     ScriptTrigger* getTrigger(int32_t index);
     // Triggers a snapshot numbered in no registry, held by Lua values only.
@@ -181,6 +206,9 @@ private:
     // interpreter (memory) is a Lua error; the body's own exception is rethrown as it was.
     void protectedRun(const std::function<void()>& body);
     void disposeOrphans();
+    // The object "triggers": each registry that holds a trigger to store.
+    void storeRegistries(kestrel::IStore& store);
+    void closeContext();
     void buildContext();
     void run(const TriggerEvent& event, const TriggerParams& params,
              const IEventInfoFilter* filter);
@@ -197,6 +225,7 @@ private:
     std::vector<std::shared_ptr<kestrel::LuaState>> freeExecutors_;
     int32_t executors_ = 0;
     ScriptTrigger* lastCreated_ = nullptr;
+    int32_t luaDepth_ = 0;
     std::set<std::string> standardNames_;
     std::unique_ptr<LuaStateSnapshot> snapshot_;
     IScriptSnapshotSaver* saver_ = nullptr;

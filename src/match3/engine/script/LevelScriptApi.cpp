@@ -14,6 +14,8 @@
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/ScriptArguments.h"
@@ -71,9 +73,7 @@ TriggerAction* luaAction(Reference ref) {
 }
 
 FieldFrame frameOf(const EngineZone& zone) {
-    FieldFrame frame;
-    frame.setFromZone(zone);
-    return frame;
+    return zone.frame();
 }
 
 // The values of a table in the order of its keys: numbers ascending, then texts by bytes, so
@@ -198,7 +198,7 @@ void RegisterLevelScriptApi(EngineScript& script) {
             return 0;
         if (!lua.isString(1))
             lua.error("expected wave name");
-        e->field().waveGenerator.spawnWaveByName(readText(lua, 1));
+        e->field().waveGenerator().spawnWaveByName(readText(lua, 1));
         return lua.yield(0);
     });
     script.registerFunction("DoWave", [s, e](LuaState& lua) {

@@ -332,7 +332,7 @@ void LuaStateSnapshot::writeUserdata(LuaState& lua) {
         id = saver.getZoneID(zone);
     } else if (SpecialGeneratorState* generator = SpecialGenOfValue(lua, -1)) {
         kind = KindSpecialGen;
-        id = script_.engine().field().specialGeneration.getGeneratorIndex(*generator);
+        id = script_.engine().field().specialGeneration().getGeneratorIndex(*generator);
         if (id < 0)
             throw EngineExternalError("invalid_userdata_object",
                                       "Can't save unknown userdata object: " + lua.dumps(-1));
@@ -550,7 +550,7 @@ void LuaStateSnapshot::pushObject(LuaState& lua, int16_t kind, int32_t id) {
         }
         case KindSpecialGen: {
             SpecialGeneratorState* generator =
-                script_.engine().field().specialGeneration.getByIndex(id);
+                script_.engine().field().specialGeneration().getByIndex(id);
             if (!generator)
                 invalid("Lua state names special generator " + std::to_string(id) +
                         ", which the field does not hold");

@@ -11,6 +11,8 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/field/decor/DigMarker.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/ScriptArguments.h"
 #include "match3/level/Side.h"
@@ -53,7 +55,7 @@ void RegisterDecorModule(EngineScript& script) {
              Decor* decor = DecorOfValue(lua, 1);
              if (!decor)
                  lua.error("expected Decor instance");
-             s->engine().field().decor.remove(s->engine().field(), decor);
+             s->engine().field().decor().remove(s->engine().field(), decor);
              return 0;
          })},
     };
@@ -72,7 +74,7 @@ void RegisterDecorModule(EngineScript& script) {
                   Decor* decor = Decor::Make(*type, row, column);
                   PushDecor(lua, decor);
                   Field& field = s->engine().field();
-                  field.decor.add(field, decor);
+                  field.decor().add(field, decor);
                   return 1;
               }));
     table.set("InstallDigMarker", fn([s](LuaState& lua) {
@@ -82,18 +84,18 @@ void RegisterDecorModule(EngineScript& script) {
                   if (!side || !side->straight)
                       lua.error("invalid dig marker side");
                   Field& field = s->engine().field();
-                  field.dig_marker.install(field, &zone, *side);
+                  field.dig_marker().install(field, &zone, *side);
                   return 0;
               }));
     table.set("AdvanceDigMarker", fn([s](LuaState& lua) {
                   EngineZone& zone = zoneOf(*s, lua);
                   Field& field = s->engine().field();
-                  field.dig_marker.advance(field, &zone);
+                  field.dig_marker().advance(field, &zone);
                   return 0;
               }));
     table.set("UninstallDigMarker", fn([s](LuaState&) {
                   Field& field = s->engine().field();
-                  field.dig_marker.uninstall(field);
+                  field.dig_marker().uninstall(field);
                   return 0;
               }));
     kestrel::LuaContext& context = script.getContext();

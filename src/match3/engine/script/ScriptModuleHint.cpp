@@ -12,7 +12,8 @@
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
-#include "match3/engine/field/SwapManager.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -56,7 +57,7 @@ ZoneOrTag zoneOrTag(LuaState& lua, EngineScript& script, int index) {
 }
 
 void setFrame(FieldFrame& frame, const EngineZone& zone) {
-    frame.setFromZone(zone);
+    frame = zone.frame();
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ void RegisterHintModule(EngineScript& script) {
         return 0;
     });
     script.registerFunction("SetSwapRestriction", [s, e](LuaState& lua) {
-        SwapRestriction& restriction = e->field().swapManager.restriction();
+        SwapRestriction& restriction = e->field().swapManager().restriction();
         if (lua.isNil(1)) {
             restriction.clear();
             return 0;

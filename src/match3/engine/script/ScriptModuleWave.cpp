@@ -6,6 +6,8 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/level/Level.h"
 #include "match3/level/Wave.h"
@@ -82,7 +84,7 @@ void RegisterWaveModule(EngineScript& script) {
                  if (!wave)
                      lua.error("expected a wave object");
              }
-             const bool spawned = s->engine().field().waveGenerator.spawnWave(wave);
+             const bool spawned = s->engine().field().waveGenerator().spawnWave(wave);
              lua.pushBoolean(spawned);
              return lua.yield(1);
          })},

@@ -111,7 +111,7 @@ SpecialGeneratorState& make(EngineScript& script, LuaState& lua, const SpecialGe
         SpecialGeneratorState::Make(type, mode, max, chance(percent, divisor), count);
     state->rng.initialize(0, engine.rng().next(31));
     try {
-        engine.field().specialGeneration.addGenerator(state);
+        engine.field().specialGeneration().addGenerator(state);
     } catch (...) {
         state->dispose();
         throw;
@@ -246,11 +246,11 @@ void RegisterSpecialGenType(EngineScript& script) {
              SpecialGeneratorState* state = SpecialGenOfValue(lua, 1);
              if (!state)
                  lua.error("expected generator to enable");
-             s->engine().field().specialGeneration.enableExclusively(*state);
+             s->engine().field().specialGeneration().enableExclusively(*state);
              return 0;
          })},
         {"disableAll", fn([s](LuaState&) {
-             s->engine().field().specialGeneration.disableAll();
+             s->engine().field().specialGeneration().disableAll();
              return 0;
          })},
         {"Fish", "fish"},

@@ -6,6 +6,7 @@
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/WaveActions.h"
 #include "serialize/IRead.h"

@@ -10,6 +10,7 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/ScriptArguments.h"
 #include "match3/engine/zone/EngineZone.h"

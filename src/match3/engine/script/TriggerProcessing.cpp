@@ -5,6 +5,7 @@
 #include "lua/LuaError.h"
 #include "lua/LuaState.h"
 #include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/PriorityOrder.h"
 #include "match3/engine/script/ScriptTrigger.h"
 #include "utils/FreeList.h"
 
@@ -23,7 +24,7 @@ void TriggerProcessing::add(ScriptTrigger* trigger, const TriggerParams& params)
         return;
     if (TriggerCondition* condition = trigger->condition()) {
         bool holds = false;
-        script_->enterLua();
+        EngineScript::LuaEntry entry(*script_);
         try {
             holds = condition->check(*script_, script_->getMainLua(), params);
         } catch (const kestrel::LuaError& e) {
@@ -39,13 +40,15 @@ void TriggerProcessing::add(ScriptTrigger* trigger, const TriggerParams& params)
 }
 
 bool TriggerProcessing::startAsync(const TriggerParams& params) {
-    // Exchange sort, higher priority first; equal priorities need not keep their order.
-    for (size_t i = 0; i < runList_.size(); ++i) {
-        for (size_t j = i + 1; j < runList_.size(); ++j) {
-            if (runList_[i]->priority < runList_[j]->priority)
-                std::swap(runList_[i], runList_[j]);
-        }
-    }
+    std::vector<int32_t> priorities;
+    priorities.reserve(runList_.size());
+    for (const ScriptTrigger* trigger : runList_)
+        priorities.push_back(trigger->priority);
+    std::vector<ScriptTrigger*> ordered;
+    ordered.reserve(runList_.size());
+    for (size_t index : PriorityOrder(priorities))
+        ordered.push_back(runList_[index]);
+    runList_.swap(ordered);
     runIndex_ = 0;
     params_ = params;
     runningTrigger_ = nullptr;
@@ -55,7 +58,8 @@ bool TriggerProcessing::startAsync(const TriggerParams& params) {
 bool TriggerProcessing::resumeAsync() {
     if (runningTrigger_) {
         bool finished = true;
-        script_->enterLua();
+        script_->chargeResume(runningTrigger_);
+        EngineScript::LuaEntry entry(*script_, true);
         try {
             finished = runningTrigger_->action()->resume(*script_, *runningLua_);
         } catch (const kestrel::LuaError& e) {
@@ -81,7 +85,7 @@ bool TriggerProcessing::resumeAsync() {
             } else if (std::shared_ptr<kestrel::LuaState> lua = script_->takeLuaExecutor()) {
                 runningLua_ = std::move(lua);
                 bool finished = true;
-                script_->enterLua();
+                EngineScript::LuaEntry entry(*script_);
                 try {
                     finished = action->start(*script_, *runningLua_, params_);
                 } catch (const kestrel::LuaError& e) {

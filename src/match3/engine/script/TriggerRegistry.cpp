@@ -1,5 +1,7 @@
 #include "match3/engine/script/TriggerRegistry.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,15 +83,26 @@ void TriggerRegistry::reset() {
 
 void TriggerRegistry::updateIndex() {
     for (ScriptTrigger* trigger : triggers_) {
-        if (!trigger->canRemove())
+        if (trigger->alive)
             script_.getTriggerID(trigger);
     }
+}
+
+bool TriggerRegistry::isStored(const ScriptTrigger* trigger) const {
+    // A dead trigger matters only to the saved values that refer to it; a handle that no
+    // saved value reaches is garbage the loaded state would not have.
+    return trigger->alive || script_.hasTriggerID(trigger);
+}
+
+bool TriggerRegistry::hasStored() const {
+    return std::any_of(triggers_.begin(), triggers_.end(),
+                       [this](const ScriptTrigger* trigger) { return isStored(trigger); });
 }
 
 void TriggerRegistry::store(kestrel::IStore& store) const {
     store.storeListBegin("triggers");
     for (ScriptTrigger* trigger : triggers_) {
-        if (trigger->canRemove())
+        if (!isStored(trigger))
             continue;
         store.storeListElementBegin();
         store.storeInt("index", script_.getTriggerID(trigger));

@@ -41,9 +41,12 @@ public:
     void clear();
     // Disposes every trigger, the last first, whatever its flags and handles.
     void reset();
-    // Gives every trigger that cannot be removed its snapshot number, in list order.
+    // Gives every alive trigger its snapshot number, in list order; a dead one is numbered
+    // only when a saved value refers to it.
     void updateIndex();
-    // The list "triggers" of every trigger that cannot be removed.
+    // Whether store writes any trigger.
+    bool hasStored() const;
+    // The list "triggers" of every alive trigger and every dead one numbered so far.
     void store(kestrel::IStore& store) const;
     // Appends the triggers of the list "triggers", each the snapshot's trigger of its
     // "index". Raises EngineExternalError for a number that two records give, and for parts
@@ -55,6 +58,7 @@ public:
 
 private:
     void cleanup();
+    bool isStored(const ScriptTrigger* trigger) const;
     void destroy(ScriptTrigger* trigger);
 
     EngineScript& script_;

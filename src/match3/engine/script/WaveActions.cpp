@@ -8,6 +8,8 @@
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/level/Level.h"
 #include "serialize/IRead.h"
@@ -19,7 +21,7 @@ namespace match3 {
 namespace {
 
 void spawn(EngineScript& script, Wave* wave) {
-    script.engine().field().waveGenerator.spawnWave(wave);
+    script.engine().field().waveGenerator().spawnWave(wave);
 }
 
 void storeWaves(EngineScript& script, kestrel::IStore& store, std::string_view tag,

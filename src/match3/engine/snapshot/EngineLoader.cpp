@@ -11,12 +11,21 @@
 #include "match3/engine/field/CellEdgeType.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/ChipRegistry.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
+#include "match3/engine/field/decor/DigMarker.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/generator/sequence/GeneratorContext.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
+#include "match3/engine/field/moves/SwapManager.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/plate/PlateRegistry.h"
 #include "match3/engine/field/portal/PortalNodes.h"
@@ -24,6 +33,7 @@
 #include "match3/engine/field/subchip/SubchipRegistry.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileRegistry.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/ScriptSnapshotIds.h"
@@ -273,7 +283,7 @@ void EngineLoader::readEngine(Match3Engine& engine, kestrel::IRead& read) {
         read.endReadObject();
     }
     if (read.beginReadObject("coloradj")) {
-        engine.field().colorAdjust.read(read);
+        engine.field().colorAdjust().read(read);
         read.endReadObject();
     }
     if (read.beginReadList("namedzones")) {
@@ -309,19 +319,19 @@ void EngineLoader::readEngine(Match3Engine& engine, kestrel::IRead& read) {
 void EngineLoader::readField(Field& field, kestrel::IRead& read) {
     field.initialize();
     field.wavesSpawnedCount = read.readInt("wavesSpawnedCount", 0);
-    field.waveGenerator.setNextWaveIndex(read.readInt("nextWaveIndex", 0));
-    field.waveGenerator.setRepeat(read.readBoolean("repeat", false));
+    field.waveGenerator().setNextWaveIndex(read.readInt("nextWaveIndex", 0));
+    field.waveGenerator().setRepeat(read.readBoolean("repeat", false));
     field.colorIncrease = read.readInt("colorIncrease", 0);
     if (read.beginReadObject("orderrng")) {
         field.randomOrderRng.read(read);
         read.endReadObject();
     }
     if (read.beginReadObject("specialgen")) {
-        field.specialGeneration.read(read);
+        field.specialGeneration().read(read);
         read.endReadObject();
     }
     if (read.beginReadObject("digmarker")) {
-        field.dig_marker.read(read, [this](int32_t index) { return getZone(index); });
+        field.dig_marker().read(read, [this](int32_t index) { return getZone(index); });
         read.endReadObject();
     }
 
@@ -339,7 +349,7 @@ void EngineLoader::readField(Field& field, kestrel::IRead& read) {
     if (read.beginReadList("generators")) {
         std::set<int64_t> seen;
         while (read.beginReadListElement()) {
-            GeneratorNode& node = field.generators.readNode(read);
+            GeneratorNode& node = field.generators().readNode(read);
             if (!seen.insert(GeneratorNodes::KeyOf(node.row, node.column, *node.side)).second)
                 broken("duplicate_generator",
                        "snapshot lists the generator" + at(node.row, node.column) + " twice");
@@ -349,7 +359,7 @@ void EngineLoader::readField(Field& field, kestrel::IRead& read) {
         read.endReadList();
     }
     if (read.beginReadObject("decor")) {
-        field.decor.read(decor_, read);
+        field.decor().read(decor_, read);
         read.endReadObject();
     }
     if (read.beginReadList("edges")) {
@@ -371,13 +381,13 @@ void EngineLoader::readField(Field& field, kestrel::IRead& read) {
         }
         read.endReadList();
     }
-    field.swapManager.read(read);
+    field.swapManager().read(read);
     if (read.beginReadObject("liquid")) {
-        field.liquidManager.read(read);
+        field.liquidManager().read(read);
         read.endReadObject();
     }
     if (read.beginReadObject("padlock")) {
-        field.padlockManager.read(read);
+        field.padlockManager().read(read);
         read.endReadObject();
     }
     require(read, "activeFrame", "no_activeFrame_tag", "no active frame data in field object");
@@ -398,11 +408,11 @@ void EngineLoader::readField(Field& field, kestrel::IRead& read) {
     readPortals(field, read);
     readBorders(field, read);
     if (read.beginReadObject("fossils")) {
-        field.fossils.read(field, read);
+        field.fossils().read(field, read);
         read.endReadObject();
     }
     if (read.beginReadObject("genctx")) {
-        field.generator_context.read(read);
+        field.generator_context().read(read);
         read.endReadObject();
     }
     field.updateActiveFrame();
@@ -628,9 +638,9 @@ void EngineLoader::readPortals(Field& field, kestrel::IRead& read) {
         if (!kestrel::MathExt::IsInSpiralRange(row, column))
             broken("portal_out_of_range",
                    "snapshot portal" + at(row, column) + " lies outside the field");
-        if (field.portals.findPortal(row, column, *side))
+        if (field.portals().findPortal(row, column, *side))
             broken("duplicate_portal", "snapshot lists the portal" + at(row, column) + " twice");
-        PortalNode& node = *field.portals.createNodeAt(row, column, *side);
+        PortalNode& node = *field.portals().createNodeAt(row, column, *side);
         for (const bool sources : {true, false}) {
             for (int32_t id : ids(read, sources ? "sources" : "targets")) {
                 if (id < 0 || static_cast<size_t>(id) >= made.size())

@@ -7,15 +7,26 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/decor/DigMarker.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
+#include "match3/engine/field/generator/sequence/GeneratorContext.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
+#include "match3/engine/field/moves/SwapManager.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/plate/PlateRegistry.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/field/subchip/SubchipRegistry.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/script/EngineScript.h"
 #include "match3/engine/script/SpeechManager.h"
@@ -191,7 +202,7 @@ void EngineSaver::write(kestrel::IStore& store) {
     engine.colors().save(store);
     store.storeObjectEnd();
     store.storeObjectBegin("coloradj");
-    engine.field().colorAdjust.save(store);
+    engine.field().colorAdjust().save(store);
     store.storeObjectEnd();
     store.storeObjectBegin("rng");
     engine.rng().save(store);
@@ -219,7 +230,9 @@ void EngineSaver::write(kestrel::IStore& store) {
         engine.uiActions().store(store);
         store.storeObjectEnd();
     }
-    // Tracked types are state too: the list is written whenever either part holds any.
+    // The list is written when it holds an active task, and also when it holds only tracked
+    // task types: those are state the loader reads back from here, and a snapshot without
+    // the list would lose them.
     GoalTaskList& tasks = engine.taskList();
     if (tasks.hasAny() || !tasks.trackingTasks.empty()) {
         store.storeObjectBegin("tasklist");
@@ -235,6 +248,7 @@ void EngineSaver::write(kestrel::IStore& store) {
         }
         store.storeListEnd();
     }
+    // Only when some decor was numbered.
     decor_.save(store);
     store.storeObjectBegin("prelevel_boost");
     engine.prelevelBoost().save(store);
@@ -243,14 +257,14 @@ void EngineSaver::write(kestrel::IStore& store) {
 
 void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
     store.storeInt("wavesSpawnedCount", field.getWavesSpawnedCount());
-    store.storeInt("nextWaveIndex", field.waveGenerator.nextWaveIndex());
-    store.storeBoolean("repeat", field.waveGenerator.repeat());
+    store.storeInt("nextWaveIndex", field.waveGenerator().nextWaveIndex());
+    store.storeBoolean("repeat", field.waveGenerator().repeat());
     store.storeInt("colorIncrease", field.getColorIncrease());
     store.storeObjectBegin("specialgen");
-    field.specialGeneration.save(store);
+    field.specialGeneration().save(store);
     store.storeObjectEnd();
     store.storeObjectBegin("digmarker");
-    field.dig_marker.save(
+    field.dig_marker().save(
         store, [this](const EngineZone* zone) { return getZoneID(const_cast<EngineZone*>(zone)); });
     store.storeObjectEnd();
     store.storeObjectBegin("orderrng");
@@ -258,7 +272,7 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
     store.storeObjectEnd();
 
     store.storeListBegin("generators");
-    field.generators.iterate([&](GeneratorNode& node) {
+    field.generators().iterate([&](GeneratorNode& node) {
         generatorIds_.emplace(&node, static_cast<int32_t>(generatorIds_.size()));
         store.storeListElementBegin();
         node.store(store);
@@ -266,14 +280,14 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
     });
     store.storeListEnd();
     store.storeObjectBegin("fossils");
-    field.fossils.save(store);
+    field.fossils().save(store);
     store.storeObjectEnd();
     store.storeObjectBegin("genctx");
-    field.generator_context.save(store);
+    field.generator_context().save(store);
     store.storeObjectEnd();
-    if (field.decor.hasAny()) {
+    if (field.decor().hasAny()) {
         store.storeObjectBegin("decor");
-        field.decor.save(decor_, store);
+        field.decor().save(decor_, store);
         store.storeObjectEnd();
     }
 
@@ -289,12 +303,12 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
         }
     }
     store.storeListEnd();
-    field.swapManager.save(store);
+    field.swapManager().save(store);
     store.storeObjectBegin("liquid");
-    field.liquidManager.save(store);
+    field.liquidManager().save(store);
     store.storeObjectEnd();
     store.storeObjectBegin("padlock");
-    field.padlockManager.save(store);
+    field.padlockManager().save(store);
     store.storeObjectEnd();
     store.storeObjectBegin("activeFrame");
     field.activeFrame.save(store);
@@ -437,11 +451,11 @@ void EngineSaver::writePortals(kestrel::IStore& store, Field& field) {
         if (linkIds_.emplace(link, static_cast<int32_t>(links.size())).second)
             links.push_back(link);
     };
-    field.portals.iterate([&](PortalNode& node) {
+    field.portals().iterate([&](PortalNode& node) {
         for (PortalNodeLink* link = node.sourceLink; link; link = link->nextSourceLink)
             number(link);
     });
-    field.portals.iterate([&](PortalNode& node) {
+    field.portals().iterate([&](PortalNode& node) {
         for (PortalNodeLink* link = node.targetLink; link; link = link->nextTargetLink)
             number(link);
     });
@@ -459,7 +473,7 @@ void EngineSaver::writePortals(kestrel::IStore& store, Field& field) {
     }
     store.storeListEnd();
     store.storeListBegin("portals");
-    field.portals.iterate([&](PortalNode& node) {
+    field.portals().iterate([&](PortalNode& node) {
         store.storeListElementBegin();
         store.storeInt("row", node.row);
         store.storeInt("column", node.column);

@@ -7,11 +7,13 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/EventTriggerTick.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/MissileTargetLock.h"
 #include "match3/level/Side.h"
 #include "utils/FreeList.h"
@@ -83,16 +85,16 @@ void MissileTrigger::setTarget(EngineCell* targetCell, Chip* chip, Cover* cover,
     if (cover)
         cover->onTargetedByMissile(f, now + time);
     if (fromMatch)
-        f.clamManager.delayToggleUntil(now + time + f.constants().ClamToggleDelayFromMissileHit);
+        f.clamManager().delayToggleUntil(now + time + f.constants().ClamToggleDelayFromMissileHit);
     releaseLock();
-    lock = f.missileLauncher.addTarget(targetCell);
+    lock = f.missileLauncher().addTarget(targetCell);
     retarget_ = queueTick(now + time / 2, ID_RETARGET, Event::LAYER_HIT_GROUP);
     arrival_ = queueTick(now + time, ID_ARRIVE, Event::LAYER_HIT_GROUP);
     f.listener().onMissileLaunched(this);
 }
 
 void MissileTrigger::processTick(int32_t, Field& f, int32_t id) {
-    MissileLauncher& launcher = f.missileLauncher;
+    MissileLauncher& launcher = f.missileLauncher();
     switch (id) {
         case ID_SELECT:
             launcher.selectTarget(*this, type, nullptr);
@@ -135,14 +137,14 @@ void MissileTrigger::arrive(Field& f) {
             f.addTrigger(arrow);
         }
         f.doSingleCellHit(target, hitSource);
-        f.clamManager.delayToggleUntil(now + ArrowTrigger::ComputeMaxFlightTime(f));
+        f.clamManager().delayToggleUntil(now + ArrowTrigger::ComputeMaxFlightTime(f));
     } else if (type == TYPE_ALT_BOMB) {
         const ExplosionPattern& pattern = *f.constants().AltBomb;
         BombTrigger* explosion = BombTrigger::Make(target, 0, &pattern, hitSource->tag,
                                                    hitSource->flags, HitSource::ID_BOMB);
         listener.onMissileSpawnsExplosion(this, target, explosion);
         f.addTrigger(explosion);
-        f.clamManager.delayToggleUntil(now + BombTrigger::ComputeMaxHitTime(f, pattern));
+        f.clamManager().delayToggleUntil(now + BombTrigger::ComputeMaxHitTime(f, pattern));
     } else {
         f.doSingleCellHit(target, hitSource);
     }
@@ -183,7 +185,7 @@ void MissileTrigger::releaseLock() {
     if (!lock)
         return;
     if (Field* f = field())
-        f->missileLauncher.disengageLock(*lock);
+        f->missileLauncher().disengageLock(*lock);
     lock->dispose();
     lock = nullptr;
 }
@@ -211,7 +213,7 @@ void MissileTrigger::onChipChangesCell(Chip* chip, EngineCell*, EngineCell* newC
     if (chip != targetChip || !newCell)
         return;
     if (lock)
-        field()->missileLauncher.moveTargetLock(*lock, newCell);
+        field()->missileLauncher().moveTargetLock(*lock, newCell);
     target = newCell;
 }
 
@@ -219,7 +221,7 @@ void MissileTrigger::onCoverChangesCell(Cover* cover, EngineCell*, EngineCell* t
     if (cover != targetCover || !toCell)
         return;
     if (lock)
-        field()->missileLauncher.moveTargetLock(*lock, toCell);
+        field()->missileLauncher().moveTargetLock(*lock, toCell);
     target = toCell;
 }
 

@@ -24,6 +24,7 @@
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/level/Direction.h"
 #include "utils/FreeList.h"
@@ -129,7 +130,7 @@ void SingularityActionInstance::fireMissiles(Field& field) {
         parent->activationColor ? parent->activationColor : parent->fusedColor;
     EngineCell* cell = chip->currentCell;
     HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, 0, parent->tag, parent->hitFlags, cell);
-    field.missileLauncher.launch2(cell, 0, color, color, *hit, true);
+    field.missileLauncher().launch2(cell, 0, color, color, *hit, true);
     hit->dispose();
 }
 
@@ -188,7 +189,7 @@ bool SingularityActionInstance::convert(Field& field, bool& painted) {
     field.listener().onChipMorphs(old, bonus);
     // The goals of making bonuses ask what was made, so the event names the new bonus (the
     // old plain chip would never count for the goals of one bonus kind).
-    field.goalWatcher.raiseChipEvent(GoalEventType::MakeBonus, bonus);
+    field.goalWatcher().raiseChipEvent(GoalEventType::MakeBonus, bonus);
     rebind(bonus);
     old->dispose();
     return true;

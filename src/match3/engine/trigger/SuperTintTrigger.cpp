@@ -50,7 +50,7 @@ public:
         config.action = SingularityActionInstance::ACTION_PAINT_TO_SINGULARITY_COLOR_BIT;
         config.cell = cell;
         config.fused_cell = nullptr;
-        field.singularityLauncher.constructTrigger(singularity, config);
+        field.singularityLauncher().constructTrigger(singularity, config);
         for (EngineCell* c : match_cells)
             field.lockCell(*c, config.unlock_time);
         singularity->runTrigger(field);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "match3/engine/error/EngineError.h"
+#include "match3/level/FieldFrame.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
 
@@ -23,6 +24,12 @@ EngineZone* EngineZone::Read(kestrel::IRead& read) {
     const int32_t r = read.readInt("right", 0);
     const int32_t b = read.readInt("bottom", 0);
     return Make(l, t, r, b);
+}
+
+FieldFrame EngineZone::frame() const {
+    FieldFrame frame;
+    frame.setFrom(top, left, bottom, right);
+    return frame;
 }
 
 void EngineZone::save(kestrel::IStore& store) const {

@@ -18,6 +18,8 @@ class IStore;
 
 namespace match3 {
 
+class FieldFrame;
+
 class EngineZone : public kestrel::RefCount {
 public:
     // A zone from the pool (the most recently released one) with the given bounds,
@@ -54,6 +56,8 @@ public:
     bool intersectsZone(const EngineZone& other) const {
         return intersects(other.left, other.top, other.right, other.bottom);
     }
+    // Rows top..bottom and columns left..right as a field frame.
+    FieldFrame frame() const;
     // The four bounds into the current record.
     void save(kestrel::IStore& store) const;
 

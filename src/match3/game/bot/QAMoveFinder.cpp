@@ -20,6 +20,7 @@
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
@@ -29,9 +30,11 @@
 #include "match3/engine/move/SwapMatchShape.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvalScore.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
+#include "match3/engine/trigger/missile/MissileTargetSearch.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
 #include "random/JavaLCG.h"
@@ -215,7 +218,7 @@ bool QAMoveFinder::process() {
     if (!field_ || index_ >= field_->activeCells.size())
         return true;
     EngineCell& cell = *field_->activeCells[index_];
-    SwapManager& swaps = field_->swapManager;
+    SwapManager& swaps = field_->swapManager();
     const int32_t r = cell.row;
     const int32_t c = cell.column;
     for (const Offset& offset : kScan) {
@@ -391,7 +394,7 @@ void QAMoveFinder::computeScore(std::vector<double>& out, std::vector<int32_t>& 
     hitSource_.flags = jam ? (hitSource_.flags | both) : (hitSource_.flags & ~both);
 
     const std::vector<EngineCell*>& cells = field_->activeCells;
-    MissileTargetSearch& search = field_->missileLauncher.search;
+    MissileTargetSearch& search = field_->missileLauncher().search;
     search.scanTargetForSource(hitSource_, builder);
     out.assign(cells.size(), 0);
     for (size_t i = 0; i < cells.size(); ++i) {

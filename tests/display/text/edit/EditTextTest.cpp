@@ -51,7 +51,7 @@ protected:
         auto style = std::make_shared<TextStyle>();
         style->multiline = multiline;
         style->wordWrap = multiline;
-        style->format.size = 20;
+        style->format->size = 20;
         return DisplayObject::Make<Text>(style, 200, 40, std::optional<std::string>(content));
     }
     std::shared_ptr<Callback> callback(std::string name) {

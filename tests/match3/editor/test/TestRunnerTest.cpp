@@ -34,6 +34,15 @@ std::string table(TestRunner& runner, std::unique_ptr<Level> level, int32_t runs
     return runner.run("", std::move(level), nullptr).toCSV();
 }
 
+// Generators without weight drop chips of one colour for ever, so every fall matches again.
+void dropOneColourForEver(Level& level) {
+    for (size_t i = 0; i < level.field.generators.count(); ++i) {
+        Generator& generator = *level.field.generators.at(i);
+        generator.setUseDefaults(false);
+        generator.resetWeightsToZero();
+    }
+}
+
 }  // namespace
 
 // A 9 x 9 board with 40 red chips to clear: with 25 moves the bot wins outright, with 30 on
@@ -168,15 +177,11 @@ TEST(TestRunnerTest, ATestInsideTheProjectLevelsWritesItsFileUnderQA) {
     fs::remove_all(root);
 }
 
-// Generators without weight drop chips of one colour for ever: the game is stopped by the
-// tick cap and recorded as failed, and the test goes on with the next seed.
+// A board that matches after every fall: the game is stopped by the tick cap and recorded as
+// failed, and the test goes on with the next seed.
 TEST(TestRunnerTest, AGameThatNeverEndsIsAFailedLineAndTheTestGoesOn) {
     auto level = SampleLevels::Plain();
-    for (size_t i = 0; i < level->field.generators.count(); ++i) {
-        Generator& generator = *level->field.generators.at(i);
-        generator.setUseDefaults(false);
-        generator.resetWeightsToZero();
-    }
+    dropOneColourForEver(*level);
     TestRunner runner = makeRunner();
     runner.maxTicksPerTurn = 1000000;
     runner.runs = 2;
@@ -197,6 +202,26 @@ TEST(TestRunnerTest, AGameThatNeverEndsIsAFailedLineAndTheTestGoesOn) {
     runner.maxTurns = 10000;
     EXPECT_EQ(runner.run("", SampleLevels::Plain(), nullptr).results[0].failure, "")
         << "the next test plays normally";
+}
+
+// On a board that matches after every fall the small goal is reached while the turn never
+// ends: the caps stop such a game, and it is no win however far its goal got.
+TEST(TestRunnerTest, AGameStoppedByTheCapsIsNeverAWin) {
+    auto level = SampleLevels::Square(9, 25);
+    level->info.tasks()[0].count = 5;
+    dropOneColourForEver(*level);
+    TestRunner runner = makeRunner();
+    runner.maxTicksPerTurn = 1000000;
+    runner.runs = 4;
+    const TestResults results = runner.run("", std::move(level), nullptr);
+    int32_t reachedGoal = 0;
+    for (const TestRunResult& r : results.results) {
+        ASSERT_EQ(r.failure, "engine error") << "seed " << r.seed;
+        EXPECT_FALSE(r.win) << "seed " << r.seed;
+        EXPECT_EQ(r.movesLeft, TestRunResult::NotWonMovesLeft) << "seed " << r.seed;
+        reachedGoal += r.deltaGoal == 0 ? 1 : 0;
+    }
+    EXPECT_GT(reachedGoal, 0) << "no stopped game had reached its goal";
 }
 
 TEST(TestRunnerTest, ALevelTheEngineRefusesFailsTheTestWithItsError) {

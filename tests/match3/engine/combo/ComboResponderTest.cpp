@@ -204,7 +204,7 @@ void runCases(const golden::ComboRun* begin, const golden::ComboRun* end,
         to.putChip(rig.field, other);
         rig.clear();
 
-        const ComboResponse* response = rig.field.comboResponder.getCombo(moved, other);
+        const ComboResponse* response = rig.field.comboResponder().getCombo(moved, other);
         ASSERT_NE(response, nullptr);
         ASSERT_EQ(response->combo()->id, run->combo);
         struct Seen {
@@ -217,8 +217,8 @@ void runCases(const golden::ComboRun* begin, const golden::ComboRun* end,
             std::string meld;
         } seen{};
         rig.at(golden::ComboRunStart, [&] {
-            rig.field.comboResponder.processCombo(from, to, *response->combo(),
-                                                  response->inverse());
+            rig.field.comboResponder().processCombo(from, to, *response->combo(),
+                                                    response->inverse());
             seen.atFrom = from.currentChip;
             seen.atTo = to.currentChip;
             Chip* primary = std::string(run->primary) == "Chip#1" ? moved : other;
@@ -376,7 +376,7 @@ TEST(ComboResponderTest, LookupNeedsBothChipsAndAKindThatCombines) {
     Chip* line = makeChip(rig.field, "line", 0);
     Chip* omni = makeChip(rig.field, "omni", 0);
     Chip* regular = makeChip(rig.field, "regular", 1);
-    ComboResponder& responder = rig.field.comboResponder;
+    ComboResponder& responder = rig.field.comboResponder();
     EXPECT_EQ(responder.getCombo(regular, line), nullptr);
     EXPECT_EQ(responder.getCombo(nullptr, omni), nullptr);
     EXPECT_EQ(responder.getCombo(omni, nullptr), nullptr);
@@ -417,10 +417,10 @@ TEST(ComboResponderTest, AChipOfAnotherClassReportingAnAlternateKindIsAFault) {
     to.putChip(rig.field, AltKindChip::Make(rig.field, ChipKind::AltLine));
     rig.clear();
     const ComboResponse* response =
-        rig.field.comboResponder.getCombo(from.currentChip, to.currentChip);
+        rig.field.comboResponder().getCombo(from.currentChip, to.currentChip);
     ASSERT_EQ(response, ComboResponse::Get(Combo::AltBombLine, false));
     try {
-        rig.field.comboResponder.processCombo(from, to, *response->combo(), false);
+        rig.field.comboResponder().processCombo(from, to, *response->combo(), false);
         ADD_FAILURE() << "no error";
     } catch (const EngineError& e) {
         EXPECT_EQ(e.code(), "assertion_failed");

@@ -13,6 +13,7 @@
 #include "match3/engine/event/PostTurnQueue.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/EventCellUnlock.h"
+#include "match3/engine/field/Field.h"
 
 using namespace match3;
 using namespace match3::testing;

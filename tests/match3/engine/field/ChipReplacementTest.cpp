@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/support/CellSlots.h"
@@ -119,8 +120,7 @@ std::unique_ptr<Level> board(const std::vector<std::string_view>& rows,
     text << R"({"format":"G3VX","version":65536,"info":{"mode":"tasks")";
     if (moves > 0)
         text << R"(,"limit":)" << moves;
-    if (noColors)
-        text << R"(,"colorset":{"colors":[]})";
+    text << (noColors ? R"(,"colorset":{"colors":[]})" : R"(,"colors":6)");
     text << R"(},"field":{"cells":[)";
     const char* separator = "";
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -199,7 +199,8 @@ TEST(ChipReplacementTest, BoardsWhoseColourExplosionsPaintFallingChipsPlayToThei
          false,
          {2},
          "won (goal_reached)"},
-        // Bonus chips cascade without end; the turn stops at the tick cap.
+        // Without colours the generators have nothing to draw: refused at start, naming the
+        // first of them, where the cascade ran to the tick cap before.
         {"bonus board",
          {"B0  L2h L3v O  T4 M2", "M3  L3h L6v O  -  -", "B3  L1h L5v O  T3 M6",
           "L3h -   L3v O  T0 M5", ".   L2v -   O  T5 M2", "B2  L3h L6v O  T1 M3",
@@ -208,7 +209,8 @@ TEST(ChipReplacementTest, BoardsWhoseColourExplosionsPaintFallingChipsPlayToThei
          5,
          true,
          {1, 2, 3, 4, 5},
-         "stopped (tick_cap)"},
+         "generator_without_colors: The generator at row 1, column 0 (side top) draws from the "
+         "level's colour set, which has no colour"},
         {"bonus board with a generator inside",
          {".   .   .   O  T4 M2", ".   .   L6v O  -  -", "B3  .   L5v O  .  -",
           "L3h -   L3v O  T0 M5", ".   -   -   O  T5 M2", "B2  L3h L6v O  T1 ."},
@@ -216,7 +218,8 @@ TEST(ChipReplacementTest, BoardsWhoseColourExplosionsPaintFallingChipsPlayToThei
          5,
          true,
          {2, 4, 10},
-         "stopped (tick_cap)"},
+         "generator_without_colors: The generator at row 1, column 0 (side top) draws from the "
+         "level's colour set, which has no colour"},
     };
     for (const BoardCase& c : cases) {
         HeadlessPlayer player(gameConstants());
@@ -224,9 +227,13 @@ TEST(ChipReplacementTest, BoardsWhoseColourExplosionsPaintFallingChipsPlayToThei
             player.setLevel(board(c.rows, c.generators, c.moves, c.noColors));
             PlayOptions options;
             options.seed = seed;
-            PlayResult result;
-            EXPECT_NO_THROW(result = player.play(options)) << c.name << " seed " << seed;
-            EXPECT_EQ(result.summary(), c.result) << c.name << " seed " << seed;
+            std::string outcome;
+            try {
+                outcome = player.play(options).summary();
+            } catch (const EngineExternalError& e) {
+                outcome = e.code() + ": " + e.why();
+            }
+            EXPECT_EQ(outcome, c.result) << c.name << " seed " << seed;
         }
     }
 }

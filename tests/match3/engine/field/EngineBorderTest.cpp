@@ -10,6 +10,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorderSet.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/ICellTrigger.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/level/Side.h"

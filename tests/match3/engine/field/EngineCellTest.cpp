@@ -8,6 +8,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/event/EventNode.h"
 #include "match3/engine/field/EngineCellSet.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/FieldRegion.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/level/CellColorWeight.h"

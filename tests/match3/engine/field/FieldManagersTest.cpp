@@ -6,8 +6,9 @@
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/event/EventField.h"
-#include "match3/engine/field/DigMarker.h"
-#include "match3/engine/field/JewelManager.h"
+#include "match3/engine/field/decor/DigMarker.h"
+#include "match3/engine/field/toggle/BloopletManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/level/Side.h"
@@ -41,7 +42,7 @@ TEST(FieldManagersTest, TheJewelToggleRunsOnceAtTheLatestTickAskedForAndNeverEar
     PieceRig rig(1, 2);
     const int32_t start = rig.constants.JewelToggleDefaultTime;
     CountingCover* box = countingAt(rig, 0, 0, CoverLayer::Jewel);
-    JewelManager& jewels = rig.field.jewelManager;
+    JewelManager& jewels = rig.field.jewelManager();
     jewels.initialzeTurn(1);
     ASSERT_TRUE(jewels.willToggle());
     EXPECT_EQ(jewels.toggleTimestamp(), start);
@@ -63,7 +64,7 @@ TEST(FieldManagersTest, TheJewelToggleRunsOnceAtTheLatestTickAskedForAndNeverEar
 
 TEST(FieldManagersTest, NoToggleOnTurnZeroOrWithoutAJewelBoxOnAnActiveCell) {
     PieceRig rig(1, 2);
-    JewelManager& jewels = rig.field.jewelManager;
+    JewelManager& jewels = rig.field.jewelManager();
     jewels.initialzeTurn(1);
     EXPECT_FALSE(jewels.willToggle()) << "no jewel box";
     countingAt(rig, 0, 1, CoverLayer::Jewel);
@@ -80,7 +81,7 @@ TEST(FieldManagersTest, NoToggleOnTurnZeroOrWithoutAJewelBoxOnAnActiveCell) {
 TEST(FieldManagersTest, ThePreSwapStepKeepsAToggleStillQueued) {
     PieceRig rig(1, 1);
     countingAt(rig, 0, 0, CoverLayer::Jewel);
-    JewelManager& jewels = rig.field.jewelManager;
+    JewelManager& jewels = rig.field.jewelManager();
     jewels.initialzeTurn(1);
     jewels.delayToggleUntil(5000);
     jewels.initializeTurnPreSwap(1);
@@ -94,7 +95,7 @@ TEST(FieldManagersTest, BloopletBoxesSleepOnActiveCellsThatNoMoveIsAboutToUse) {
     CountingCover* c = countingAt(rig, 0, 2, CoverLayer::Blooplet);
     rig.cell(0, 1).swapLocked = true;
     rig.field.setActiveFrame(0, 0, 0, 1);
-    rig.field.bloopletManager.sleep();
+    rig.field.bloopletManager().sleep();
     EXPECT_EQ(a->sleeps, 1);
     EXPECT_EQ(b->sleeps, 0);
     EXPECT_EQ(c->sleeps, 0);
@@ -102,7 +103,7 @@ TEST(FieldManagersTest, BloopletBoxesSleepOnActiveCellsThatNoMoveIsAboutToUse) {
 
 TEST(FieldManagersTest, TheDigMarkerReportsItsStepsAndRoundTripsItsKeys) {
     PieceRig rig;
-    DigMarker& marker = rig.field.dig_marker;
+    DigMarker& marker = rig.field.dig_marker();
     EngineZone* first = EngineZone::Make(0, 0, 2, 2);
     first->addRef();
     EngineZone* second = EngineZone::Make(1, 1, 3, 3);

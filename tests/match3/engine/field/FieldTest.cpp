@@ -1,4 +1,8 @@
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
+#include "match3/engine/field/moves/Reshuffler.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
+#include "match3/engine/goal/GoalCounter.h"
 #include "match3/engine/support/BareLevel.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +47,7 @@ struct FieldRig {
     FieldRig() {
         engine.setListener(&listener);
         // Small boards often have no move left; they end their turn without a reshuffle.
-        engine.field().reshuffler.setMoveEvaluation({}, {});
+        engine.field().reshuffler().setMoveEvaluation({}, {});
         instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;
@@ -128,7 +132,7 @@ TEST(FieldTest, ScanlineSortPutsTheGivenCellsFirstAndKeepsTies) {
 
 TEST(FieldTest, EveryTurnDrawsOneRandomOrderPerCellInCreationOrder) {
     FieldRig rig;
-    EXPECT_EQ(rig.field.colorAdjust.seed(), kAdjusterSeed);
+    EXPECT_EQ(rig.field.colorAdjust().seed(), kAdjusterSeed);
     std::vector<EngineCell*> cells = rig.row(5);
     rig.field.initializeTurn(1);
     for (size_t i = 0; i < cells.size(); ++i)
@@ -172,7 +176,7 @@ TEST(FieldTest, TurnStartResetsTheTurnStateAndGrowthWaitsOnTurnZero) {
     EXPECT_TRUE(f.startingFrame.equals(f.activeFrame));
     // The turn start validates the cells it queued; their subchip nodes wait for the first
     // pass.
-    EXPECT_TRUE(f.subchipFlow.hasInvalidatedCells());
+    EXPECT_TRUE(f.subchipFlow().hasInvalidatedCells());
     EXPECT_TRUE(f.hasInvalidatedCells());
     f.validateFlow();
     EXPECT_FALSE(f.hasInvalidatedCells());

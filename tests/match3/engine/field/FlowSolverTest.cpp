@@ -256,7 +256,7 @@ TEST(FlowSolverTest, AnEdgeWhoseKeyChangesInTheTreeIsMissedAndAddedTwice) {
     // The last edge speeds up: it now compares first, so the descent turns left at the root
     // and never meets its node.
     GeneratorNode& fast =
-        *field.generators.find(edges[2]->target->row, edges[2]->target->column, Side::Top);
+        *field.generators().find(edges[2]->target->row, edges[2]->target->column, Side::Top);
     fast.sendOutgoingVelocity(field, 9000, field.engine().timestamp());
     tree.remove(edges[2]);
     EXPECT_EQ(tree.getCount(), 3);
@@ -285,9 +285,9 @@ TEST(FlowSolverTest, EdgeOnlyGeneratorsRunOnlyAtTheRimOfTheFrame) {
         gen 0,1 left edgeonly
     )");
     board.field.fullscan();
-    EXPECT_TRUE(board.field.generators.find(1, 0, Side::Top)->enabled);
-    EXPECT_FALSE(board.field.generators.find(2, 0, Side::Top)->enabled);
-    EXPECT_TRUE(board.field.generators.find(0, 1, Side::Left)->enabled);
+    EXPECT_TRUE(board.field.generators().find(1, 0, Side::Top)->enabled);
+    EXPECT_FALSE(board.field.generators().find(2, 0, Side::Top)->enabled);
+    EXPECT_TRUE(board.field.generators().find(0, 1, Side::Left)->enabled);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 
 #include "match3/engine/KernelFakes.h"
 #include "match3/engine/error/EngineError.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/level/LevelMode.h"
@@ -57,7 +60,7 @@ TEST(GoalLevelTest, TheModeGoalAndTheLevelTasksBecomeGoalTasksInOrder) {
     EXPECT_EQ(tasks[1]->getTaskType()->id(), "red");
     EXPECT_EQ(tasks[1]->target, 12);
     EXPECT_FALSE(tasks[1]->needRemove());
-    EXPECT_TRUE(rig.engine.field().taskManager.watcherGoals().hasIncompleteTask("red"));
+    EXPECT_TRUE(rig.engine.field().taskManager().watcherGoals().hasIncompleteTask("red"));
     EXPECT_EQ(rig.engine.taskList().getTotalTarget(), 12);
 }
 
@@ -86,7 +89,7 @@ void scoreChocolateAt5(KernelRig& rig) {
     rig.queue(5, "chocolate", Event::LAYER_NORMAL, [](Match3Engine& engine) {
         Field& field = engine.field();
         CoverBound* cover = CoverBound::Make(field, CoverBound::TYPE_CHOCOLATE, 0, false);
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, cover);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, cover);
         cover->dispose();
     });
 }

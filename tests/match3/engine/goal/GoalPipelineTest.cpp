@@ -100,7 +100,7 @@ TEST(GoalPipelineTest, ACappedTaskScoresOnlyTheDeltaAndQueuesItsFinishOnTheTaskL
     EXPECT_EQ(scoring, expected);
     rig.runUntil(rig.now() + 1);
     EXPECT_FALSE(task->isRegistered()) << "the finish ran on the task layer at the same tick";
-    EXPECT_FALSE(rig.field.taskManager.watcherGoals().hasTask("worth"));
+    EXPECT_FALSE(rig.field.taskManager().watcherGoals().hasTask("worth"));
     ASSERT_EQ(rig.engine.taskList().activeTasks.size(), 1u) << "a level goal stays listed";
     EXPECT_TRUE(rig.engine.taskList().isCompleted());
 }
@@ -113,7 +113,7 @@ TEST(GoalPipelineTest, EveryGoalSeesAnEventWhileOnlyTheFirstPadlockAndTheFirstDr
     GoalTask* second = addGoal(rig, chocolate, 5);
     ProbeTask pad1("pad1", "chocolate", log), pad2("pad2", "chocolate", log);
     ProbeTask drill1("drill1", "chocolate", log), drill2("drill2", "chocolate", log);
-    TaskManager& manager = rig.field.taskManager;
+    TaskManager& manager = rig.field.taskManager();
     manager.registerPadlock(&pad1);
     manager.registerPadlock(&pad2);
     manager.registerDrill(&drill1);
@@ -136,7 +136,7 @@ TEST(GoalPipelineTest, EveryGoalSeesAnEventWhileOnlyTheFirstPadlockAndTheFirstDr
 TEST(GoalPipelineTest, RegistrationsChangedDuringARaiseAreSafeAndNewTasksMissTheCurrentEvent) {
     PieceRig rig;
     std::vector<std::string> log;
-    TaskManager& manager = rig.field.taskManager;
+    TaskManager& manager = rig.field.taskManager();
     CoverBound* cover = coverIn(rig, 0, CoverBound::TYPE_CHOCOLATE, 3);
     GoalTask* added = nullptr;
     // The first padlock takes the event, creates a goal (as a level script may) and leaves;
@@ -160,7 +160,7 @@ TEST(GoalPipelineTest, RegistrationsChangedDuringARaiseAreSafeAndNewTasksMissThe
             return;
         nested = true;
         log.push_back("nested begin");
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, cover);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, cover);
         log.push_back("nested end");
     };
     manager.registerDrill(&drill);
@@ -185,27 +185,27 @@ TEST(GoalPipelineTest, GrowthRaisesGoalTargetsWithATargetAndOnlyTheFirstPadlockT
     GoalTask* lavaX = addGoal(rig, TaskTypeRegistry::Get("hotlava_x"), 2);
     GoalTask* endless = addGoal(rig, TaskTypeRegistry::Get("hotlava"), 0);
     ProbeTask pad1("pad1", "hotlava", log), pad2("pad2", "hotlava", log);
-    rig.field.taskManager.registerPadlock(&pad1);
-    rig.field.taskManager.registerPadlock(&pad2);
+    rig.field.taskManager().registerPadlock(&pad1);
+    rig.field.taskManager().registerPadlock(&pad2);
     CoverBound* fresh = coverIn(rig, 0, CoverBound::TYPE_HOTLAVA, 0);
     rig.listener.clear();
-    rig.field.taskManager.onCoverGrowsForTask(fresh);
+    rig.field.taskManager().onCoverGrowsForTask(fresh);
     EXPECT_EQ(lava->target, 5);
     EXPECT_EQ(lavaX->target, 3) << "a new single-level blocker grows the whole-cover goal";
     EXPECT_EQ(endless->target, 0) << "a goal without a target never grows";
     fresh->level = 1;
-    rig.field.taskManager.onCoverGrowsForTask(fresh);
+    rig.field.taskManager().onCoverGrowsForTask(fresh);
     EXPECT_EQ(lava->target, 6);
     EXPECT_EQ(lavaX->target, 3) << "a thickened blocker grows only the layer goal";
     EXPECT_EQ(log, (std::vector<std::string>{"pad1 grows 1", "pad1 grows 1"}));
     EXPECT_EQ(rig.listener.lines().size(), 3u) << "one target change report per growth";
-    rig.field.taskManager.unregisterPadlock(&pad1);
-    rig.field.taskManager.unregisterPadlock(&pad2);
+    rig.field.taskManager().unregisterPadlock(&pad1);
+    rig.field.taskManager().unregisterPadlock(&pad2);
 }
 
 TEST(GoalPipelineTest, CountTotalTasksSumsWhatIncompleteTasksStillNeed) {
     PieceRig rig;
-    const GoalWatcher& goals = rig.field.taskManager.watcherGoals();
+    const GoalWatcher& goals = rig.field.taskManager().watcherGoals();
     EXPECT_EQ(goals.countTotalTasks("aquarium"), 0);
     TaskType* aquarium = TaskTypeRegistry::Get("aquarium");
     addGoal(rig, aquarium, 10, 3);
@@ -222,7 +222,7 @@ TEST(GoalPipelineTest, CountTotalTasksSumsWhatIncompleteTasksStillNeed) {
 TEST(GoalPipelineTest, CountersFileTypesByMaskAndCountOncePerRegistration) {
     PieceRig rig;
     std::vector<std::string> log;
-    TaskManager& manager = rig.field.taskManager;
+    TaskManager& manager = rig.field.taskManager();
     CoverBound* cover = coverIn(rig, 0, CoverBound::TYPE_CHOCOLATE, 0);
     TaskType* chocolate = TaskTypeRegistry::Get("chocolate");
     addGoal(rig, chocolate, 5);
@@ -255,7 +255,7 @@ TEST(GoalPipelineTest, AScriptTaskLeavesTheListAtItsFinishAndALevelGoalStays) {
     rig.runUntil(rig.now() + 1);
     ASSERT_EQ(rig.engine.taskList().activeTasks, std::vector<GoalTask*>{level});
     EXPECT_TRUE(level->isCompleted());
-    EXPECT_FALSE(rig.field.taskManager.hasTask("chocolate"));
+    EXPECT_FALSE(rig.field.taskManager().hasTask("chocolate"));
     int removed = 0;
     for (const std::string& line : rig.listener.lines())
         removed += line.find("onTaskRemoved") != std::string::npos;

@@ -11,8 +11,8 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/TaskTypeGolden.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/TaskType.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "match3/engine/field/chip/ColorChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintSuggestion.h"
 #include "match3/engine/hint/IMoveComparator.h"
@@ -295,12 +296,12 @@ std::string freshMoves(AsciiBoard& board) {
             const int32_t nr = r + o[0];
             const int32_t nc = c + o[1];
             if (field.getActiveCell(nr, nc) &&
-                field.swapManager.evaluateSwap(r, c, nr, nc, &evaluation).valid) {
+                field.swapManager().evaluateSwap(r, c, nr, nc, &evaluation).valid) {
                 add("swap " + std::to_string(r) + "," + std::to_string(c) + ">" +
                     std::to_string(nr) + "," + std::to_string(nc));
             }
         }
-        if (field.swapManager.evaluateUse(r, c, &evaluation).valid)
+        if (field.swapManager().evaluateUse(r, c, &evaluation).valid)
             add("use " + std::to_string(r) + "," + std::to_string(c));
     }
     return out;

@@ -14,6 +14,7 @@
 #include "match3/engine/event/EventQueue.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/moves/Reshuffler.h"
 #include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
 #include "serialize/JsonParser.h"
@@ -48,7 +49,7 @@ struct HitRig {
     explicit HitRig(int32_t rows = 3, int32_t columns = 3) {
         engine.setListener(&listener);
         // Small boards often have no move left; they end their turn without a reshuffle.
-        engine.field().reshuffler.setMoveEvaluation({}, {});
+        engine.field().reshuffler().setMoveEvaluation({}, {});
         instance.level = match3::testing::makeBareLevel();
         instance.seed = 7;
         instance.level->info.limit = 3;

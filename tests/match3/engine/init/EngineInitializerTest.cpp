@@ -12,9 +12,11 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
-#include "match3/engine/field/LevelImporter.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/import/LevelImporter.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
 #include "match3/engine/field/subchip/SubchipEdge.h"
 #include "match3/engine/field/subchip/SubchipFlowController.h"
@@ -174,7 +176,7 @@ TEST(EngineInitializerTest, SeedsEveryGeneratorInTheGoldenOrder) {
         rig.addGenerator(0, 0);
         rig.init();
         EXPECT_EQ(rig.engine.rng().stateToString(), c.engineState);
-        GeneratorNode* node = rig.engine.field().generators.find(0, 0, Side::Top);
+        GeneratorNode* node = rig.engine.field().generators().find(0, 0, Side::Top);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->rng.stateToString(), c.nodeState);
         EXPECT_EQ(rig.randomOrders(), c.orders);
@@ -269,7 +271,7 @@ TEST(EngineInitializerTest, AGeneratorWithoutACellStillDrawsItsSeedsAndGetsNoEdg
     EXPECT_EQ(rig.engine.rng().stateToString(), real.engine.rng().stateToString());
     EXPECT_NE(rig.engine.rng().stateToString(), bare.engine.rng().stateToString());
     for (const auto& [row, column] : {std::pair{0, 1}, {1, 0}, {4, 4}})
-        EXPECT_NE(rig.engine.field().generators.find(row, column, Side::Top), nullptr);
+        EXPECT_NE(rig.engine.field().generators().find(row, column, Side::Top), nullptr);
     for (EngineCell* cell : rig.engine.field().allCells()) {
         for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing)
             EXPECT_NE(edge->source, nullptr) << cell->row << "," << cell->column;
@@ -298,8 +300,8 @@ TEST(EngineInitializerTest, GeneratorWeightsComeFromTheGeneratorOrTheLevelDefaul
     rig.init();
     Field& field = rig.engine.field();
     using W = std::array<int32_t, 8>;
-    EXPECT_EQ(field.generators.find(0, 0, Side::Top)->weights, (W{7, 0, 0, 0, 0, 9, 0, 0}));
-    EXPECT_EQ(field.generators.find(0, 1, Side::Top)->weights, (W{0, 3, 0, 0, 4, 0, 5, 0}));
+    EXPECT_EQ(field.generators().find(0, 0, Side::Top)->weights, (W{7, 0, 0, 0, 0, 9, 0, 0}));
+    EXPECT_EQ(field.generators().find(0, 1, Side::Top)->weights, (W{0, 3, 0, 0, 4, 0, 5, 0}));
 }
 
 TEST(EngineInitializerTest, GeneratorSequencesTakeTheirFormFromTheNewFlag) {
@@ -311,7 +313,7 @@ TEST(EngineInitializerTest, GeneratorSequencesTakeTheirFormFromTheNewFlag) {
     rig.addGenerator(0, 2).sequence = "1 12";
     testing_support::LogCapture log;
     rig.init();
-    GeneratorNodes& nodes = rig.engine.field().generators;
+    GeneratorNodes& nodes = rig.engine.field().generators();
     const GeneratorNode& language = *nodes.find(0, 0, Side::Top);
     EXPECT_NE(language.sequence, nullptr);
     EXPECT_EQ(language.sequenceOld, nullptr);
@@ -326,10 +328,19 @@ TEST(EngineInitializerTest, GeneratorSequencesTakeTheirFormFromTheNewFlag) {
     EXPECT_EQ(bad.sequenceOld, nullptr);
     const auto errors = log.at("error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].sender, "generator");
+    EXPECT_EQ(errors[0].sender, "loader");
     EXPECT_EQ(errors[0].text,
-              "Failed to parse the sequence of the generator at row 0, column 2 (side top): "
-              "parse failed at 4: invalid tag '12'\n1 12");
+              "Parse error in generator: parse failed at 4: invalid tag '12'\n"
+              "Generator at row 0, column 2 (side top): 1 12");
+}
+
+TEST(EngineInitializerTest, AGeneratorSequenceWhoseSnailHoldsNothingStopsTheStart) {
+    InitRig rig({".."});
+    rig.addGenerator(0, 0).sequence = "snail'1'";
+    rig.addGenerator(0, 1).sequence = "@(1, egg'2', snail 3)";
+    EXPECT_EQ(rig.failure(),
+              "invalid_generator: Generator at row 0, column 1 (side top): doesn't have "
+              "generator for snail");
 }
 
 TEST(EngineInitializerTest, DefaultLevelWeightsGiveEachUsedColourOne) {
@@ -337,8 +348,51 @@ TEST(EngineInitializerTest, DefaultLevelWeightsGiveEachUsedColourOne) {
     rig.level().info.colors().setFromCount(4);
     rig.addGenerator(0, 0);
     rig.init();
-    EXPECT_EQ(rig.engine.field().generators.find(0, 0, Side::Top)->weights,
+    EXPECT_EQ(rig.engine.field().generators().find(0, 0, Side::Top)->weights,
               (std::array<int32_t, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
+}
+
+// A generator taking the level's colours has nothing to draw from an empty colour set: the
+// level is refused naming it, before any chip falls.
+TEST(EngineInitializerTest, AGeneratorDrawingFromAnEmptyColourSetRefusesTheLevel) {
+    const struct {
+        const char* name;
+        std::function<void(InitRig&)> build;
+        const char* failure;
+    } cases[] = {
+        {"default weights", [](InitRig& rig) { rig.addGenerator(0, 1, Side::Left); },
+         "generator_without_colors: The generator at row 0, column 1 (side left) draws from the "
+         "level's colour set, which has no colour"},
+        {"colourless only",
+         [](InitRig& rig) {
+             rig.level().info.colors().add(Color::Colorless);
+             rig.addGenerator(0, 0);
+         },
+         "generator_without_colors: The generator at row 0, column 0 (side top) draws from the "
+         "level's colour set, which has no colour"},
+        {"super only",
+         [](InitRig& rig) {
+             rig.level().info.colors().add(Color::Super);
+             rig.addGenerator(0, 0);
+         },
+         ""},
+        {"its own weights",
+         [](InitRig& rig) {
+             Generator& own = rig.addGenerator(0, 0);
+             own.setUseDefaults(false);
+             own.resetWeightsToZero();
+             own.setWeightForColor(Color::Exact(2), 5);
+         },
+         ""},
+        {"no cell", [](InitRig& rig) { rig.addGenerator(3, 3); }, ""},
+    };
+    for (const auto& c : cases) {
+        InitRig rig({".."});
+        rig.level().info.colors().clear();
+        c.build(rig);
+        EXPECT_EQ(rig.failure(), c.failure) << c.name;
+        EXPECT_FALSE(LevelImporter::Instance().isImporting()) << c.name;
+    }
 }
 
 // Every behaviour not built is refused when the engine starts, naming what is missing;
@@ -510,7 +564,7 @@ std::vector<std::string> startShape(Field& field) {
         out.push_back("cell " + at(cell->row, cell->column) + " #" +
                       std::to_string(cell->activeIndex) + (cell->active ? "" : " inactive"));
     }
-    for (const SubchipCell* node : field.subchipFlow.cells()) {
+    for (const SubchipCell* node : field.subchipFlow().cells()) {
         std::string line = "node " + at(node->row(), node->column());
         line += node->fieldCell ? " bound" : " -";
         line += node->incoming ? " cube" : "";
@@ -533,10 +587,10 @@ TEST(EngineInitializerTest, TheStartFrameHoldsTheSubchipNodesOfTheBuiltGravityAs
         rig.init();
         Field& field = rig.engine.field();
         const std::vector<std::string> shape = startShape(field);
-        ASSERT_GT(field.subchipFlow.cells().size(), 1u);
-        EXPECT_NE(field.subchipFlow.cells()[1]->outgoingEdge, nullptr) << "nodes have edges";
-        EXPECT_NE(field.subchipFlow.cells()[1]->incoming, nullptr) << "the cube is bound";
-        field.subchipFlow.reset();
+        ASSERT_GT(field.subchipFlow().cells().size(), 1u);
+        EXPECT_NE(field.subchipFlow().cells()[1]->outgoingEdge, nullptr) << "nodes have edges";
+        EXPECT_NE(field.subchipFlow().cells()[1]->incoming, nullptr) << "the cube is bound";
+        field.subchipFlow().reset();
         field.fillActiveFrame();
         EXPECT_EQ(startShape(field), shape);
     };
@@ -637,7 +691,7 @@ TEST(EngineInitializerTest, ContentsAreImportedOnceEveryCellExistsInTheFixedOrde
                                                     "padlock (3 cells)"}));
     rig.engine.initializer().setContentImport(nullptr);
     EXPECT_EQ(rig.failure(), "") << "the level importer puts the padlock on the board";
-    EXPECT_EQ(rig.engine.field().padlockManager.padlocks().size(), 1u);
+    EXPECT_EQ(rig.engine.field().padlockManager().padlocks().size(), 1u);
 }
 
 }  // namespace

@@ -18,10 +18,12 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/BonusElement.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
+#include "match3/engine/match/MatchScanner.h"
 #include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
@@ -234,7 +236,7 @@ TEST_P(GoldenTest, ElementsSubmatchesAndDrawsFollowTheRules) {
         // A super-colour enclave hit earlier at the same tick, with no scan in between.
         rig.at(kNow, [&] {
             rig.field.hitMatchGroup(rig.groupOf(color, 3));
-            ASSERT_TRUE(rig.field.matchScanner.hasTint());
+            ASSERT_TRUE(rig.field.matchScanner().hasTint());
             rig.listener.elements.clear();
             rig.board.engine.rng().initialize(c.seedHigh, c.seedLow);
             rig.field.hitMatchGroup(rig.groupOf(color, 0, 1));
@@ -379,7 +381,7 @@ TEST_P(SuperFourTest, EveryCellFiresTwoArrowsAcrossTheRun) {
             EXPECT_EQ(tags[i] == tags[0], alternate) << "one tag in the alternate set";
         }
     }
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               kNow + ArrowTrigger::ComputeMaxFlightTime(rig.field) +
                   gameConstants().ClamLineExtraLockTime);
 }
@@ -405,7 +407,7 @@ TEST_P(SuperSquareTest, EveryTakenCellLaunchesOneMissile) {
     std::vector<int32_t> tags = rig.listener.tags;
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), kNow + gameConstants().ClamMineExtraLockTime);
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), kNow + gameConstants().ClamMineExtraLockTime);
     // Each chooses after the launch delay and flies from its own cell.
     // Up to the last hit: the turn's later matches would need kinds this engine lacks.
     rig.board.engine.simulate(kNow + gameConstants().MissileDelay + 1);
@@ -415,7 +417,7 @@ TEST_P(SuperSquareTest, EveryTakenCellLaunchesOneMissile) {
         missiles.push_back({rig.cell(row, column), 0});
     expectLaunchTimeline(rig.listener, gameConstants(), kNow, missiles);
     // From a match: the clams wait for the last hit.
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               rig.listener.lastArrival() + gameConstants().ClamToggleDelayFromMissileHit);
 }
 
@@ -429,7 +431,7 @@ TEST(BonusGenerationTest, ASwappedSuperBombHoldsTheClamsForTheWholeExplosion) {
     int32_t total = 0;
     for (const ExplosionWavePattern& wave : gameConstants().SuperBomb->waves())
         total += wave.time;
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), kNow + total);
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), kNow + total);
     EXPECT_EQ(rig.listener.count("134 onSuperchipBombExplodes"), 1);
 }
 

@@ -46,7 +46,7 @@ struct Scan {
 };
 
 Scan scanAt(AsciiBoard& board, int32_t row, int32_t column, bool ignoreLocks = false) {
-    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner& scanner = board.field.matchScanner();
     MatchScanner::Batch batch(scanner, ignoreLocks);
     scanner.scanMatchesAround(*board.cell(row, column));
     std::vector<EngineCell*> cells;
@@ -108,7 +108,7 @@ TEST_P(ShapeTest, TheColourTestPassesEveryCellThatMatches) {
     for (int32_t r = 0; r < board.rows; ++r) {
         for (int32_t c = 0; c < board.columns; ++c) {
             if (board.cell(r, c) && !scanAt(board, r, c).cells.empty()) {
-                EXPECT_TRUE(board.field.matchScanner.mayMatchAround(*board.cell(r, c)))
+                EXPECT_TRUE(board.field.matchScanner().mayMatchAround(*board.cell(r, c)))
                     << r << "," << c;
             }
         }
@@ -169,7 +169,8 @@ TEST(MatchScannerTest, TheColourTestRefusesCellsWithoutRoomForAShape) {
     };
     for (const Case& c : cases) {
         AsciiBoard board(c.board);
-        EXPECT_EQ(board.field.matchScanner.mayMatchAround(*board.cell(c.row, c.column)), c.mayMatch)
+        EXPECT_EQ(board.field.matchScanner().mayMatchAround(*board.cell(c.row, c.column)),
+                  c.mayMatch)
             << c.board << " " << c.row << "," << c.column;
     }
 }
@@ -217,7 +218,7 @@ TEST(MatchScannerTest, FastCompleteLocksEveryColour) {
 
 TEST(MatchScannerTest, ScansOfOneBatchAddUp) {
     AsciiBoard board("aaab\nbbbc");
-    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner& scanner = board.field.matchScanner();
     MatchScanner::Batch batch(scanner);
     scanner.scanMatchesAround(*board.cell(0, 0));
     scanner.scanMatchesAround(*board.cell(0, 1));
@@ -237,7 +238,7 @@ TEST(MatchScannerTest, FieldAsksForAMatchAroundACellInOneClosedBatch) {
 
 TEST(MatchScannerTest, BatchClosedByAnExceptionKeepsNoMarks) {
     AsciiBoard board("aaab");
-    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner& scanner = board.field.matchScanner();
     try {
         MatchScanner::Batch batch(scanner);
         scanner.scanMatchesAround(*board.cell(0, 0));
@@ -252,7 +253,7 @@ TEST(MatchScannerTest, BatchClosedByAnExceptionKeepsNoMarks) {
 
 TEST(MatchScannerTest, EmptyBatchCollectsNothing) {
     AsciiBoard board("abab");
-    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner& scanner = board.field.matchScanner();
     board.listener.clear();
     {
         MatchScanner::Batch batch(scanner);
@@ -271,7 +272,7 @@ std::string members(const MatchGroup& group) {
 }
 
 void collectAt(AsciiBoard& board, int32_t row, int32_t column) {
-    MatchScanner& scanner = board.field.matchScanner;
+    MatchScanner& scanner = board.field.matchScanner();
     MatchScanner::Batch batch(scanner);
     scanner.scanMatchesAround(*board.cell(row, column));
     scanner.collectMatches();
@@ -393,7 +394,7 @@ TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
         return [row, column](AsciiBoard& board) {
             EngineCell& cell = *board.cell(row, column);
             cell.currentChip->destroy(board.field, 100, &ChipDestroyReason::Match);
-            board.field.matchScanner.scanTouchedCell(cell);
+            board.field.matchScanner().scanTouchedCell(cell);
         };
     };
     // The decaying chip leaves and one of the colour at 0,0 comes in.
@@ -433,7 +434,7 @@ TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
         AsciiBoard board(c.board);
         c.setup(board);
         EngineCell& scanned = *board.cell(c.row, c.column);
-        MatchScanner& scanner = board.field.matchScanner;
+        MatchScanner& scanner = board.field.matchScanner();
         scanner.scanTouchedCell(scanned);
         scanner.scanTouchedCell(scanned);
         EXPECT_EQ(groupedCells(board), "") << c.name;

@@ -36,7 +36,7 @@ private:
 
 struct OrderRig : PieceRig {
     ChipGoalMarks marks{listener};
-    OrderRig() { field.goalWatcher.sink = &marks; }
+    OrderRig() { field.goalWatcher().sink = &marks; }
 
     NormalChip* plain(int32_t column, int32_t color) {
         NormalChip* chip = NormalChip::Make(field);

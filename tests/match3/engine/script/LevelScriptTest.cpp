@@ -15,8 +15,11 @@
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/SwapManager.h"
 #include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/field/decor/DigMarker.h"
+#include "match3/engine/field/generator/sequence/GeneratorContext.h"
+#include "match3/engine/field/moves/SwapManager.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintType.h"
@@ -157,7 +160,7 @@ TEST(LevelScriptTest, HintFunctionsSetTheHintConfigurationAndTheRestriction) {
     EXPECT_EQ(hint.handDelay, 2.5);
     EXPECT_TRUE(hint.preferGoals);
     EXPECT_EQ(game.global("e1"), "invalid HintConfig key");
-    const SwapRestriction& restriction = game.engine.field().swapManager.restriction();
+    const SwapRestriction& restriction = game.engine.field().swapManager().restriction();
     EXPECT_EQ(restriction.mode, SwapRestriction::ModeFrame);
     EXPECT_EQ(restriction.allowFlags, SwapRestriction::AllowSwap | SwapRestriction::AllowUse);
     EXPECT_TRUE(game.engine.prelevelBoost().isOnHold());
@@ -177,11 +180,24 @@ TEST(LevelScriptTest, DefineRegistersANamedGeneratorAndKeepsItOverAMalformedOne)
     testing_support::LogCapture log;
     ScriptedGame game({"Generator.Define('pair', '1, 2'); Generator.Define('pair', '12')"});
     game.start();
-    EXPECT_NE(game.engine.field().generator_context.resolve("pair"), nullptr);
+    EXPECT_NE(game.engine.field().generator_context().resolve("pair"), nullptr);
     const auto errors = log.at("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].sender, "generator");
     EXPECT_EQ(errors[0].text, "Failed to parse generator: parse failed at 2: invalid tag '12'\n12");
+}
+
+TEST(LevelScriptTest, DefineRefusesAGeneratorThatClosesAReferenceCycle) {
+    testing_support::LogCapture log;
+    ScriptedGame game({"Generator.Define('a', '1, &b'); Generator.Define('b', '2 + &a')"});
+    game.start();
+    EXPECT_NE(game.engine.field().generator_context().resolve("a"), nullptr);
+    EXPECT_EQ(game.engine.field().generator_context().resolve("b"), nullptr);
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].sender, "generator");
+    EXPECT_EQ(errors[0].text,
+              "Failed to parse generator: parse failed at 4: reference cycle b -> a -> b\n2 + &a");
 }
 
 TEST(LevelScriptTest, WaveObjectsSpawnAndGetTrueBackWhenTheTriggerResumes) {
@@ -259,6 +275,33 @@ TEST(LevelScriptTest, AnEndlessLoopOrAMemoryBombStopsTheEngine) {
          "Level script exceeded its instruction budget at chunk1:3"},
         {"local t = {}; for i = 1, 1e9 do t[i] = string.rep('x', 4096) .. i end", false,
          "Level script exceeded its memory cap of 33554432 bytes"},
+        // The string functions' searches are charged to the budget.
+        {"string.find(string.rep('a', 24), string.rep('a*', 12) .. 'b')", false,
+         "Level script exceeded its instruction budget in a string pattern"},
+        {"string.find(string.rep('a', 5000), string.rep('a-', 12) .. 'b')", false,
+         "Level script exceeded its instruction budget in a string pattern"},
+        {"for x in string.rep('a', 200000):gmatch('.-b') do end", false,
+         "Level script exceeded its instruction budget in a string pattern"},
+        {"string.gsub(string.rep('a', 3000), 'a-a-b', '')", false,
+         "Level script exceeded its instruction budget in a string pattern"},
+        // The resumes of one engine step share its budget, each at a cost.
+        {"Do(function() while true do Wait(0) end end)", true,
+         "Level script exceeded its instruction budget at a resume (trigger function"},
+        {"Do(function() local n = 0 while true do n = n + 1 if n % 1e5 == 0 then Wait(0) end end "
+         "end)",
+         true, "Level script exceeded its instruction budget at chunk1:1"},
+        // Finalisers run under the budget.
+        {"setmetatable({}, {__gc = function() while true do end end})\ncollectgarbage()", false,
+         "Level script exceeded its instruction budget at chunk1:1"},
+        {"local mt = {__gc = function() end}\nsetmetatable({}, mt)\n"
+         "mt.__gc = function() while true do end end\ncollectgarbage()",
+         false, "Level script exceeded its instruction budget at chunk1:3"},
+        // What the host keeps for the script counts against its cap.
+        {"for k = 1, 20 do Do(function() for i = 1, 1e6 do UIAction.Add('a', 'playerSleeping', 1) "
+         "end end) end",
+         true, "Level script exceeded its memory cap of 33554432 bytes"},
+        {"Generator.Define('g', string.rep('1,', 4e6))", false,
+         "Level script exceeded its memory cap of 33554432 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -274,9 +317,39 @@ TEST(LevelScriptTest, AnEndlessLoopOrAMemoryBombStopsTheEngine) {
         }
         if (c.inTrigger) {
             EXPECT_EQ(&game.engine.state(), &EngineState::Error);
-            EXPECT_NE(game.engine.failure().find("instruction budget"), std::string::npos);
+            EXPECT_NE(game.engine.failure().find(c.start + 13), std::string::npos);
         }
     }
+}
+
+TEST(LevelScriptTest, FinalisersRunAsLuaRunsThemAndStopAtTheBudgetWhenTheContextCloses) {
+    {
+        ScriptedGame game(
+            {"local mt = {__gc = function(o) collected = o.n end}\n"
+             "local t = setmetatable({n = 5}, mt)\n"
+             "same = rawequal(getmetatable(t), mt) and type(mt.__gc)\n"
+             "t = nil\ncollectgarbage()\n"
+             "ok, e = pcall(setmetatable, setmetatable({}, {__metatable = 1}), {})"});
+        game.start();
+        EXPECT_EQ(game.global("collected"), "5");
+        EXPECT_EQ(game.global("same"), "function");
+        EXPECT_EQ(game.global("e"), "cannot change a protected metatable");
+    }
+    testing_support::LogCapture log;
+    {
+        ScriptedGame game({"setmetatable({}, {__gc = function() while true do end end})"});
+        game.start();
+        game.runTurn();
+        EXPECT_EQ(&game.engine.state(), &EngineState::ReadyForMove);
+        EXPECT_TRUE(log.at("error").empty());
+    }
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].sender, "engine-script");
+    EXPECT_NE(errors[0].text.find("Level script exceeded its instruction budget at chunk1:1 while "
+                                  "its context closed"),
+              std::string::npos)
+        << errors[0].text;
 }
 
 TEST(LevelScriptTest, TheLuaContextIsBuiltOnlyWhenAChunkOrATriggerActionRuns) {
@@ -410,9 +483,9 @@ TEST(LevelScriptTest, ScriptDecorAndTheDigMarkerReachTheListener) {
     EXPECT_EQ(count(game.listener.lines(), "onDigMarkerUpdated("), 2u);
     EXPECT_EQ(count(game.listener.lines(), "onDigMarkerAdvanced("), 1u);
     const Field& field = game.engine.field();
-    ASSERT_EQ(field.decor.list().size(), 1u);
-    EXPECT_EQ(field.decor.list()[0]->row, -2);
-    EXPECT_EQ(field.decor.list()[0]->column, 1);
-    EXPECT_EQ(field.decor.list()[0]->refs(), 2) << "the set's and the script's";
-    EXPECT_FALSE(field.dig_marker.active);
+    ASSERT_EQ(field.decor().list().size(), 1u);
+    EXPECT_EQ(field.decor().list()[0]->row, -2);
+    EXPECT_EQ(field.decor().list()[0]->column, 1);
+    EXPECT_EQ(field.decor().list()[0]->refs(), 2) << "the set's and the script's";
+    EXPECT_FALSE(field.dig_marker().active);
 }

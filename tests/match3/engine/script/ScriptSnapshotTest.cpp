@@ -21,6 +21,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/field/generator/SpecialGeneratorState.h"
 #include "match3/engine/goal/task/GoalTask.h"
@@ -279,9 +280,9 @@ TEST(ScriptSnapshotTest, ValuesTriggersAndEngineObjectsComeBackAndWriteTheSameBy
     lua.getGlobal("counter");
     EXPECT_EQ(lua.toPointer(-1), lua.toPointer(-2)) << "the action and the global are one function";
     lua.pop(2);
-    const size_t decor = board.engine.field().decor.list().size();
+    const size_t decor = board.engine.field().decor().list().size();
     board.eval("(decor:destroy())");
-    EXPECT_EQ(board.engine.field().decor.list().size(), decor - 1) << "the field's own decor";
+    EXPECT_EQ(board.engine.field().decor().list().size(), decor - 1) << "the field's own decor";
 }
 
 TEST(ScriptSnapshotTest, SpecialGeneratorValuesComeBackAsTheFieldsOwnGenerators) {
@@ -293,7 +294,7 @@ TEST(ScriptSnapshotTest, SpecialGeneratorValuesComeBackAsTheFieldsOwnGenerators)
         "play-special-generation.match3");
     EngineScript& script = board.engine.script();
     const std::vector<SpecialGeneratorState*>& states =
-        board.engine.field().specialGeneration.states();
+        board.engine.field().specialGeneration().states();
     ASSERT_EQ(states.size(), 7u) << "the level's five, then the script's two";
     // A second value of the first generator, as a snapshot read may make.
     PushSpecialGen(script.getMainLua(), states[5]);
@@ -777,4 +778,30 @@ TEST(ScriptSnapshotTest, OwnGlobalsAreSavedByNameAndStandardOnesAndMetatablesSta
     EXPECT_EQ(board.eval("A .. a .. b"), "231");
     EXPECT_EQ(board.eval("type(Turn)"), "function") << "a standard global as initialised";
     EXPECT_EQ(board.eval("meta.missing"), "nil") << "no metatable";
+}
+
+TEST(ScriptSnapshotTest, DeadTriggersComeBackOnlyWhereASavedValueRefersToThem) {
+    const struct {
+        const char* source;
+        size_t restTriggers;
+    } cases[] = {
+        // The handle that Print got is garbage, not yet collected, when the state is saved.
+        {"When('true', function() Trigger.OnRest(function() Print(Trigger.Self()) end) end)", 0},
+        // A later trigger's function holds the dead one and may bring it back.
+        {"local once = Trigger.OnRest(function() end).trigger\n"
+         "OnScore(function() once:resume() end)",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ScriptBoard board(c.source);
+        board.runTurn();
+        EngineScript& script = board.engine.script();
+        const kestrel::ByteArray first = saveScript(script, board.ids);
+        reloadScript(script, board.ids, first);
+        const kestrel::ByteArray second = saveScript(script, board.ids);
+        EXPECT_EQ(hex(blobOf(second)), hex(blobOf(first)));
+        EXPECT_EQ(second.bytes(), first.bytes());
+        EXPECT_EQ(script.registry(TriggerEvent::Rest).triggers().size(), c.restTriggers);
+    }
 }

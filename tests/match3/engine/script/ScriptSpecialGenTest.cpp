@@ -69,7 +69,7 @@ public:
             "failure = ok and 'none' or tostring(e)");
         return eval("failure");
     }
-    SpecialGeneration& generation() { return engine.field().specialGeneration; }
+    SpecialGeneration& generation() { return engine.field().specialGeneration(); }
     const std::vector<SpecialGeneratorState*>& states() { return generation().states(); }
 
     Match3Engine engine;

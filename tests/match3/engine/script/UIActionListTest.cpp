@@ -25,21 +25,29 @@ std::string names(const UIActionList& list, const UIActionEvent& event) {
     return text;
 }
 
+// Runs the source in the engine's script context; the global "e" afterwards, as text.
+std::string runForError(Match3Engine& engine, const char* source) {
+    engine.script().initialize();
+    kestrel::LuaState& lua = engine.script().getMainLua();
+    lua.loadString(source);
+    lua.call(0, 0);
+    lua.getGlobal("e");
+    std::string error = lua.toString(-1).value_or("");
+    lua.pop(1);
+    return error;
+}
+
 TEST(UIActionListTest, ScriptsAddActionsAndRemoveAllTellsTheListenerLastFirst) {
     Match3Engine engine;
     RecordingListener listener;
     engine.setListener(&listener);
-    engine.script().initialize();
+    EXPECT_EQ(runForError(engine,
+                          "UIAction.Add('nap', UIAction.PlayerSleeping)\n"
+                          "UIAction.Add('oops', UIAction.UnsuccessfulSwap)\n"
+                          "UIAction.Add('doze', 'playerSleeping', 2.5)\n"
+                          "ok, e = pcall(UIAction.Add, 'x', 'wave')"),
+              "invalid uiaction event type (second parameter)");
     kestrel::LuaState& lua = engine.script().getMainLua();
-    lua.loadString(
-        "UIAction.Add('nap', UIAction.PlayerSleeping)\n"
-        "UIAction.Add('oops', UIAction.UnsuccessfulSwap)\n"
-        "UIAction.Add('doze', 'playerSleeping', 2.5)\n"
-        "ok, e = pcall(UIAction.Add, 'x', 'wave')");
-    lua.call(0, 0);
-    lua.getGlobal("e");
-    EXPECT_EQ(lua.toString(-1).value_or(""), "invalid uiaction event type (second parameter)");
-    lua.pop(1);
 
     UIActionList& list = engine.uiActions();
     ASSERT_EQ(list.getActions().size(), 3u);
@@ -64,6 +72,24 @@ TEST(UIActionListTest, ScriptsAddActionsAndRemoveAllTellsTheListenerLastFirst) {
     UIAction* again = UIActionPlayerSleeping::Make(UIActionEvent::PlayerSleeping, "again", 1);
     EXPECT_EQ(again, first) << "the first action added is removed last";
     again->dispose();
+    engine.script().reset();
+}
+
+TEST(UIActionListTest, AnActionNameThatIsNotUtf8IsRefusedWhereTheScriptHandsItIn) {
+    Match3Engine engine;
+    RecordingListener listener;
+    engine.setListener(&listener);
+    EXPECT_EQ(runForError(engine,
+                          "ok, e = pcall(UIAction.Add, '\\255', 'playerSleeping', 1)\n"
+                          "UIAction.Add('caf\\195\\169', 'unsuccessfulSwap')"),
+              "invalid uiaction name (first parameter): not UTF-8");
+    ASSERT_EQ(engine.uiActions().getActions().size(), 1u);
+    kestrel::ByteArray buffer;
+    kestrel::StoreBinaryArchive store;
+    store.setData(buffer);
+    engine.uiActions().store(store);
+    store.finalize();
+    EXPECT_GT(buffer.bytes().size(), 0u) << "the list saves";
     engine.script().reset();
 }
 

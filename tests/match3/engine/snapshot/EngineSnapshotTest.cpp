@@ -1,13 +1,14 @@
 // Engine snapshots: every fixture level played headless twice, once straight through and once
 // saved after every turn and restored into a fresh engine before it goes on; both games must
 // give the same transcript, score and generator state. Also the byte-level properties of the
-// saver and the loader's refusals of damaged snapshots.
+// saver, the keys whose presence or order it decides, and the loader's refusals of damaged
+// snapshots.
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include <array>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
@@ -24,18 +27,23 @@
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/engine/snapshot/EngineSaver.h"
+#include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/support/GameConstants.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/ScriptChunk.h"
+#include "match3/level/Side.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "match3/play/SampleLevels.h"
 #include "random/JavaLCG.h"
+#include "serialize/JsonParser.h"
+#include "serialize/ReadObject.h"
 #include "serialize/StorePrettyJSON.h"
 #include "utils/ByteArray.h"
 
 using namespace match3;
+using match3::testing::AsciiBoard;
 using match3::testing::gameConstants;
 
 namespace {
@@ -60,7 +68,7 @@ std::string generatorState(Match3Engine& engine) {
     engine.rng().save(json);
     json.storeObjectEnd();
     json.storeListBegin("nodes");
-    engine.field().generators.iterate([&](GeneratorNode& node) {
+    engine.field().generators().iterate([&](GeneratorNode& node) {
         json.storeListElementBegin();
         node.store(json);
         json.storeListElementEnd();
@@ -236,6 +244,21 @@ TEST(EngineSnapshot, EveryFixtureLevelPlaysTheSameWhenRestoredAfterEveryTurn) {
 namespace {
 
 // Every pseudo generator on the edges into the frame: where the edge runs and what it counted.
+// An engine started on the instance's level with seed 1 and run until it waits for a move.
+std::unique_ptr<Match3Engine> startedEngine(LevelInstance& instance, Match3Environment& env,
+                                            NullListener& quiet) {
+    instance.seed = 1;
+    auto engine = std::make_unique<Match3Engine>();
+    engine->setConstants(&gameConstants());
+    engine->setListener(&quiet);
+    engine->initializeFromLevel(instance, EnginePresetRegistry::Default(), &env);
+    while (&engine->state() == &EngineState::Yield &&
+           engine->simulate(engine->timestamp() + PlayOptions::TicksPerCall) !=
+               Match3Engine::SimulationCompleted) {
+    }
+    return engine;
+}
+
 std::vector<std::string> pseudoGenerators(Field& field) {
     std::vector<std::string> out;
     for (EngineCell* cell : field.activeCells) {
@@ -262,17 +285,9 @@ std::vector<std::string> pseudoGenerators(Field& field) {
 TEST(EngineSnapshot, PseudoGeneratorsAreRebuiltFromTheBoardWhenLoaded) {
     LevelInstance instance;
     instance.level = PlayFiles::ReadLevel(Levels + "play-entry-from-outside.match3");
-    instance.seed = 1;
     Match3Environment env;
     NullListener quiet;
-    auto engine = std::make_unique<Match3Engine>();
-    engine->setConstants(&gameConstants());
-    engine->setListener(&quiet);
-    engine->initializeFromLevel(instance, EnginePresetRegistry::Default(), &env);
-    while (&engine->state() == &EngineState::Yield &&
-           engine->simulate(engine->timestamp() + PlayOptions::TicksPerCall) !=
-               Match3Engine::SimulationCompleted) {
-    }
+    std::unique_ptr<Match3Engine> engine = startedEngine(instance, env, quiet);
     ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
     EngineSaver saver;
     kestrel::ByteArray bytes;
@@ -344,5 +359,110 @@ TEST(EngineSnapshot, ScriptsHoldingTasksZonesDecorAndTriggersPlayTheSameWhenRest
         EXPECT_EQ(restored.score, straight.score);
         EXPECT_EQ(restored.turns, straight.turns);
         EXPECT_EQ(restored.generators, straight.generators);
+    }
+}
+
+// Keys whose presence or order the saver decides: a generator node's "weight" list runs in
+// the level model's colour order, and "decor" appears only when some decor was numbered.
+namespace {
+
+std::string compact(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\n' && c != '\t' && c != ' ')
+            out += c;
+    }
+    return out;
+}
+
+// The node's snapshot element as compact JSON text.
+std::string elementOf(const GeneratorNode& node) {
+    kestrel::ByteArray bytes;
+    kestrel::StorePrettyJSON json;
+    json.begin(bytes);
+    node.store(json);
+    json.finalize();
+    return compact(bytes.toString());
+}
+
+std::string weightListOf(const GeneratorNode& node) {
+    const std::string element = elementOf(node);
+    const size_t at = element.find("\"weight\":");
+    return at == std::string::npos ? std::string()
+                                   : element.substr(at, element.find(']', at) - at + 1);
+}
+
+// The top-level keys of the snapshot's text form, in order.
+std::string topKeys(Match3Engine& engine) {
+    EngineSaver saver;
+    kestrel::ByteArray text;
+    saver.save(engine, false, text, false);
+    std::string keys;
+    const std::string all = text.toString();
+    size_t start = 0;
+    for (size_t end = all.find('\n'); end != std::string::npos; end = all.find('\n', start)) {
+        const std::string line = all.substr(start, end - start);
+        start = end + 1;
+        if (line.size() > 2 && line[0] == '\t' && line[1] == '"')
+            keys += line.substr(1, line.find('"', 2)) + " ";
+    }
+    return keys;
+}
+
+}  // namespace
+
+// The elements follow the level colours: colourless (the spare slot), super, then purple,
+// blue, green, orange, red and yellow (slots 0 to 5).
+TEST(EngineSnapshot, AGeneratorsWeightListFollowsTheLevelColourOrder) {
+    AsciiBoard board(".\ngen 0,0 top\n");
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Top);
+    struct Case {
+        std::array<int32_t, GeneratorNode::SlotCount> slots;
+        const char* list;
+    };
+    const Case cases[] = {
+        // A new node: 100 on the six exact colours, 0 for super and the spare slot.
+        {{100, 100, 100, 100, 100, 100, 0, 0}, R"("weight":[{"w":0},{"w":0},{},{},{},{},{},{}])"},
+        {{10, 11, 12, 13, 14, 15, 16, 17},
+         R"("weight":[{"w":17},{"w":16},{"w":10},{"w":11},{"w":12},{"w":13},{"w":14},{"w":15}])"},
+        {{100, 100, 100, 100, 7, 100, 100, 100}, R"("weight":[{},{},{},{},{},{},{"w":7},{}])"},
+        {{100, 100, 100, 100, 100, 100, 100, 100}, ""},
+    };
+    for (const Case& c : cases) {
+        node.weights = c.slots;
+        EXPECT_EQ(weightListOf(node), c.list);
+        // What is written reads back into the same slots.
+        AsciiBoard other(".\n");
+        kestrel::ReadObject read;
+        read.setSource(kestrel::JsonParser::parse(elementOf(node)));
+        EXPECT_EQ(other.field.generators().readNode(read).weights, c.slots) << c.list;
+    }
+}
+
+TEST(EngineSnapshot, DecorIsWrittenOnlyWhenSomeDecorWasNumbered) {
+    for (const bool withDecor : {false, true}) {
+        SCOPED_TRACE(withDecor);
+        LevelInstance instance;
+        instance.level = PlayFiles::ReadLevel(Levels + "play-plain.match3");
+        if (withDecor) {
+            ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "marks");
+            chunk->copySource("marks = {Decor.Create('trap_pointer', 0, 0)}\n");
+            instance.level->script.addChunk(chunk);
+        }
+        Match3Environment env;
+        NullListener quiet;
+        std::unique_ptr<Match3Engine> engine = startedEngine(instance, env, quiet);
+        ASSERT_EQ(&engine->state(), &EngineState::ReadyForMove);
+        const std::string keys = topKeys(*engine);
+        EXPECT_EQ(keys.find("\"decor\"") != std::string::npos, withDecor) << keys;
+        EXPECT_NE(keys.find("\"zones\" \"tasklist\" \"tasks\" "), std::string::npos) << keys;
+        // Without the list the loader numbers no decor, and the engine reads back the same.
+        EngineSaver saver;
+        kestrel::ByteArray bytes;
+        saver.save(*engine, false, bytes);
+        EngineLoader loader;
+        loader.load(engine, bytes);
+        EXPECT_EQ(topKeys(*engine), keys);
+        engine->dispose();
     }
 }

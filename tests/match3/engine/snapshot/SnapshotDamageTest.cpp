@@ -280,7 +280,7 @@ TEST_F(SnapshotDamage, AFailedLoadGivesBackThePadlockCoversItTook) {
     start("play-padlocks.match3");
     const size_t running = livePadlockCovers();
     ASSERT_GT(running, 0u);
-    const std::string guid = engine_->field().padlockManager.padlocks().front()->guid;
+    const std::string guid = engine_->field().padlockManager().padlocks().front()->guid;
     kestrel::ByteArray good = snapshot();
     // The padlocks are written before the cells: the guid's last occurrence is that of the
     // last padlock cover, which the load reads after every other piece of the board.
@@ -550,8 +550,8 @@ TEST(SnapshotPortals, APortalLinkListedTwiceOrNotListedIsRefused) {
             engine->dispose();
             return e.code();
         }
-        EXPECT_EQ(engine->field().portals.findPortal(1, 0, Side::Bottom)->sourceLink->type,
-                  board.field.portals.findPortal(1, 0, Side::Bottom)->sourceLink->type);
+        EXPECT_EQ(engine->field().portals().findPortal(1, 0, Side::Bottom)->sourceLink->type,
+                  board.field.portals().findPortal(1, 0, Side::Bottom)->sourceLink->type);
         engine->dispose();
         return std::string();
     };

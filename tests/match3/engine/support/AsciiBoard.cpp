@@ -11,6 +11,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/moves/Reshuffler.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchGroup.h"
@@ -100,7 +101,7 @@ AsciiBoard::AsciiBoard(std::string_view text, int32_t seed, ChipFactory chips,
     : field(engine.field()) {
     engine.setListener(&listener);
     // Small boards often have no move left; they end their turn without a reshuffle.
-    engine.field().reshuffler.setMoveEvaluation({}, {});
+    engine.field().reshuffler().setMoveEvaluation({}, {});
     engine.setConstants(&gameConstants());
     instance.level = makeBareLevel();
     instance.level->info.limit = 3;

@@ -37,7 +37,7 @@ struct ObstacleRig : PieceRig {
     explicit ObstacleRig(int32_t rows = 1, int32_t columns = 3,
                          const Match3EnginePreset& preset = EnginePresetRegistry::Ambermoor)
         : PieceRig(rows, columns, preset) {
-        field.goalWatcher.sink = &chipGoals;
+        field.goalWatcher().sink = &chipGoals;
     }
 };
 

@@ -23,6 +23,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/moves/Reshuffler.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
@@ -111,7 +112,7 @@ struct PieceRig {
                       const Match3EnginePreset& preset = EnginePresetRegistry::Ambermoor) {
         engine.setListener(&listener);
         // Small boards often have no move left; they end their turn without a reshuffle.
-        engine.field().reshuffler.setMoveEvaluation({}, {});
+        engine.field().reshuffler().setMoveEvaluation({}, {});
         engine.setConstants(&constants);
         instance.level = makeBareLevel();
         instance.level->info.limit = 3;
@@ -122,10 +123,10 @@ struct PieceRig {
                 field.makeCell(r, c);
         }
         field.setActiveFrame(0, 0, rows - 1, columns - 1);
-        field.goalWatcher.sink = &goals;
+        field.goalWatcher().sink = &goals;
         clear();
     }
-    ~PieceRig() { field.goalWatcher.sink = nullptr; }
+    ~PieceRig() { field.goalWatcher().sink = nullptr; }
 
     EngineCell& cell(int32_t row, int32_t column) { return *field.getAnyCell(row, column); }
     int32_t now() const { return engine.timestamp(); }

@@ -80,12 +80,12 @@ TEST(MissileTimelineTest, AMineLaunchesOneMissileThatRetargetsHalfWayToABetterCe
     t.rig.at(choose + 1, [&] {
         t.chipAt(0, 4);
         t.coverAt(0, 4, 2);
-        EXPECT_EQ(t.rig.field.missileLauncher.locks.targetedCells,
+        EXPECT_EQ(t.rig.field.missileLauncher().locks.targetedCells,
                   std::vector<EngineCell*>{t.rig.cell(0, 2)});
     });
     const int32_t secondFlight = 4 * c.MissileRetargetFlyTime + c.MissileRetargetExtraFlyTime;
     t.rig.at(halfWay + 1, [&] {
-        EXPECT_EQ(t.rig.field.missileLauncher.locks.targetedCells,
+        EXPECT_EQ(t.rig.field.missileLauncher().locks.targetedCells,
                   std::vector<EngineCell*>{t.rig.cell(0, 4)});
     });
     t.rig.finish();
@@ -96,7 +96,7 @@ TEST(MissileTimelineTest, AMineLaunchesOneMissileThatRetargetsHalfWayToABetterCe
                                Timeline::at(halfWay + secondFlight, "hit #1 0,4"),
                            }));
     EXPECT_EQ(t.spy.arrivals, (std::vector<int32_t>{choose + firstFlight, halfWay + secondFlight}));
-    EXPECT_TRUE(t.rig.field.missileLauncher.locks.targetedCells.empty());
+    EXPECT_TRUE(t.rig.field.missileLauncher().locks.targetedCells.empty());
 }
 
 TEST(MissileTimelineTest, AFallingTargetChipTakesTheReservationAndTheHitAlong) {
@@ -108,13 +108,13 @@ TEST(MissileTimelineTest, AFallingTargetChipTakesTheReservationAndTheHitAlong) {
     const int32_t choose = kHit + c.MineExplodeTime + c.MissileDelay;
     const int32_t flight = 2 * c.MissileFlyTime + c.MissileExtraFlyTime;
     t.rig.at(choose + 1, [&] {
-        EXPECT_EQ(t.rig.field.missileLauncher.locks.targetedCells,
+        EXPECT_EQ(t.rig.field.missileLauncher().locks.targetedCells,
                   std::vector<EngineCell*>{t.rig.cell(0, 2)});
         target->startFall(t.rig.field, *t.rig.cell(1, 2));
     });
     t.rig.at(choose + flight - 1, [&] {
         EXPECT_EQ(target->currentCell, t.rig.cell(1, 2));
-        EXPECT_EQ(t.rig.field.missileLauncher.locks.targetedCells,
+        EXPECT_EQ(t.rig.field.missileLauncher().locks.targetedCells,
                   std::vector<EngineCell*>{t.rig.cell(1, 2)});
     });
     t.rig.finish();

@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
@@ -79,7 +80,7 @@ struct Flight {
             HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, 0, 7, flags, from);
             const EngineColor* a = rig.engine.colors().atIndex(2);
             const EngineColor* b = rig.engine.colors().atIndex(3);
-            MissileLauncher& launcher = rig.field.missileLauncher;
+            MissileLauncher& launcher = rig.field.missileLauncher();
             if (count == 1)
                 launcher.launch1(from, type, a, *hit, fromMatch);
             else if (count == 2)
@@ -99,7 +100,7 @@ struct Flight {
         return out;
     }
     std::vector<EngineCell*> targeted() const {
-        return rig.field.missileLauncher.locks.targetedCells;
+        return rig.field.missileLauncher().locks.targetedCells;
     }
     // The lines from the first onMissileHitBegin to the first onMissileHitEnd.
     std::vector<std::string> hitLines() const {
@@ -243,7 +244,7 @@ TEST(MissileTriggerTest, ASetTargetCapturesReservesPlansBothStepsAndTheArrivalHi
             EXPECT_EQ(f.spy.count("onMissileLaunched"), 2) << "its own choice, then this one";
         });
         f.rig.finish();
-        EXPECT_EQ(f.rig.field.clamManager.delayedUntil(),
+        EXPECT_EQ(f.rig.field.clamManager().delayedUntil(),
                   fromMatch ? kAim + fly + f.rig.constants.ClamToggleDelayFromMissileHit : 0);
         EXPECT_EQ(f.spy.hitCells, std::vector<EngineCell*>{target});
         EXPECT_NE(f.spy.hitTags.at(0), 7) << "a fresh tag at the arrival";
@@ -389,7 +390,7 @@ TEST(MissileTriggerTest, AnAlternateLineMissileFiresTwoArrowsThenHitsTheCell) {
         EXPECT_EQ(hit[2].rfind("223 onMissileSpawnsArrow(MissileTrigger#1, EngineCell#", 0), 0u);
         EXPECT_NE(hit[3].find("onApplyChipHitBegin"), std::string::npos) << "then the cell's hit";
         EXPECT_EQ(f.spy.count("onChipDestroyed(Chip#1"), 1);
-        EXPECT_EQ(f.rig.field.clamManager.delayedUntil(),
+        EXPECT_EQ(f.rig.field.clamManager().delayedUntil(),
                   kAimAtOnce + fly + ArrowTrigger::ComputeMaxFlightTime(f.rig.field));
     }
 }
@@ -406,7 +407,7 @@ TEST(MissileTriggerTest, AnAlternateBombMissileStartsAnAltBombExplosionAtTheCell
     EXPECT_EQ(f.spy.spawned,
               (std::vector<std::string>{"explosion " + pattern.id() + " mask 0 id 1 flags 17 tag " +
                                         std::to_string(f.spy.hitTags[0])}));
-    EXPECT_EQ(f.rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(f.rig.field.clamManager().delayedUntil(),
               kAimAtOnce + fly + BombTrigger::ComputeMaxHitTime(f.rig.field, pattern));
     const std::vector<std::string> hit = f.hitLines();
     ASSERT_EQ(hit.size(), 3u) << "the explosion goes off later";
@@ -431,7 +432,7 @@ TEST(MissileTriggerTest, AResetDropsTheCapturesAndTheReservationOfAFlyingMissile
 TEST(MissileTriggerTest, LocksBookWhatTheirMissileBringsOncePerMissileAndMoveWhole) {
     Flight f;
     Field& field = f.rig.field;
-    MissileLauncher& launcher = field.missileLauncher;
+    MissileLauncher& launcher = field.missileLauncher();
     EngineCell* open = f.rig.cell(0, 1);
     EngineCell* aquarium = f.rig.cell(0, 2);
     aquarium->putCover(field, CoverBound::Make(field, CoverBound::TYPE_AQUARIUM, 2, false));

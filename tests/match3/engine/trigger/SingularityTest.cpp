@@ -311,7 +311,7 @@ TEST(SingularityTest, TheLauncherSchedulesTheSuperTintOverTwoColours) {
             SingularityTrigger::Make(rig.cell(0, 0), nullptr, SingularityTrigger::TYPE_TINT, 0);
         s->activationColor = config.color;
         rig.field.addTrigger(s);
-        rig.field.singularityLauncher.constructTrigger(s, config);
+        rig.field.singularityLauncher().constructTrigger(s, config);
         EXPECT_EQ(s->colorMask, kLauncherMask);
         EXPECT_EQ(config.unlock_time, kLauncherUnlock + rig.constants.TintDecayTime);
         EXPECT_EQ(rig.field.getLockedMatchMask(), 1);
@@ -341,7 +341,7 @@ TEST(SingularityTest, ASuperTintWithNothingToTakeDrawsNothingAndEndsAfterItsTwoE
             SingularityTrigger::Make(rig.cell(0, 0), nullptr, SingularityTrigger::TYPE_TINT, 0);
         s->activationColor = config.color;
         rig.field.addTrigger(s);
-        rig.field.singularityLauncher.constructTrigger(s, config);
+        rig.field.singularityLauncher().constructTrigger(s, config);
         EXPECT_EQ(config.unlock_time, kLauncherEmptyUnlock + rig.constants.TintDecayTime);
         EXPECT_EQ(rig.engine.rng().nextInt(65536), kLauncherEmptyNext);
         s->runTrigger(rig.field);

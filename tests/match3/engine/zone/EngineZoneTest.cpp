@@ -4,12 +4,24 @@
 
 #include "error/Error.h"
 #include "match3/engine/zone/EngineZone.h"
+#include "match3/level/FieldFrame.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
 #include "utils/ByteArray.h"
 
 namespace match3 {
 namespace {
+
+// A zone's frame: rows from top and bottom, columns from left and right.
+TEST(EngineZoneTest, FrameTakesRowsFromTopAndBottom) {
+    EngineZone* zone = EngineZone::Make(2, 3, 4, 5);
+    zone->addRef();
+    const FieldFrame f = zone->frame();
+    zone->removeRef();
+    FieldFrame expected;
+    expected.setFrom(3, 2, 5, 4);
+    EXPECT_TRUE(f.equals(expected));
+}
 
 TEST(EngineZoneTest, MakeAndResizeNormalise) {
     EngineZone* zone = EngineZone::Make(4, 5, 2, 3);

@@ -22,6 +22,7 @@
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
 #include "match3/level/Direction.h"
@@ -205,7 +206,7 @@ TEST(QAMoveFinderTest, CellValuesAreTheMissileValuesSmoothedThreeTimes) {
         hit.flags = HitSource::FLAG_PREDICT;
         EvalScoreBuilder builder;
         builder.setMode(k.mode);
-        MissileTargetSearch& scan = board.field.missileLauncher.search;
+        MissileTargetSearch& scan = board.field.missileLauncher().search;
         scan.scanTargetForSource(hit, builder);
         std::vector<double> values;
         for (EngineCell* cell : cells) {

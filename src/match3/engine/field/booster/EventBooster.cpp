@@ -2,6 +2,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/booster/FieldBoosterProcessor.h"
 #include "match3/engine/move/booster/BoosterMove.h"
 #include "utils/FreeList.h"
 
@@ -19,7 +20,7 @@ BoosterMove& EventBooster::booster() const {
 }
 
 void EventBooster::process(Match3Engine& engine, int32_t) {
-    engine.field().boosters.process(booster());
+    engine.field().boosters().process(booster());
 }
 
 void EventBooster::dispose() {

@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
@@ -19,6 +20,7 @@
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/BombTrigger.h"
 #include "match3/engine/trigger/ExplosionPattern.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -119,11 +121,11 @@ bool BombChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_t) 
     if (sourceId == HitSource::ID_SWAP_MATCH)
         hardLock_ = true;
     if (hardLock_) {
-        field.clamManager.delayToggleUntil(explosion->getTimestamp() +
-                                           BombTrigger::ComputeMaxHitTime(field, pattern(field)));
+        field.clamManager().delayToggleUntil(explosion->getTimestamp() +
+                                             BombTrigger::ComputeMaxHitTime(field, pattern(field)));
         if (mine)
-            field.clamManager.delayToggleUntil(mine->getTimestamp() +
-                                               constants.ClamMineExtraLockTime);
+            field.clamManager().delayToggleUntil(mine->getTimestamp() +
+                                                 constants.ClamMineExtraLockTime);
     }
     onProc(field);
     return true;
@@ -164,7 +166,7 @@ void BombChip::fireMine(Field& field) {
     HitSource* hit = HitSource::Make(
         HitSource::ID_MISSILE, secondColor_ ? secondColor_->colorMask : 0, explosionTag_,
         field.getHitFlags(cell) | field.getHitFlags(fusedCell_), nullptr);
-    field.missileLauncher.launch2(cell, 0, secondColor_, secondColor_, *hit, true);
+    field.missileLauncher().launch2(cell, 0, secondColor_, secondColor_, *hit, true);
     hit->dispose();
 }
 

@@ -231,7 +231,7 @@ void CharacterChip::walk(Field& field, EngineCell& target) {
     const bool back = returnCell != nullptr;
     if (!back) {
         --foodLevel;
-        field.goalWatcher.raiseChipEvent(GoalEventType::CharacterWalks, this);
+        field.goalWatcher().raiseChipEvent(GoalEventType::CharacterWalks, this);
         lastWalk = nextWalk;
     }
     walking = true;

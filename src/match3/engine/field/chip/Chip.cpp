@@ -15,6 +15,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -419,7 +420,7 @@ void Chip::onProc(Field& field) {
         return;
     active = false;
     // The goals count the chip first, so the proc report comes after the score it caused.
-    field.goalWatcher.raiseChipEvent(GoalEventType::ChipDestroy, this);
+    field.goalWatcher().raiseChipEvent(GoalEventType::ChipDestroy, this);
     if (field.engine().reporting())
         field.engine().listener().onChipProcs(this);
 }

@@ -3,6 +3,10 @@
 // protected for a while; only a hit on an awake bird (or a destroying hit) destroys it. The
 // bird manager puts an awake bird back to sleep at the end of a turn in which it was on the
 // active board and not hit. Pooled.
+//
+// A bird has these two states only. A generator step asks for state v (its level tag v1 to
+// v5, sleepy without one); the producer makes every such bird sleepy and warns "Bird state is
+// clamped to sleepy" when v asked for a state beyond it.
 
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/LiveCount.h"

@@ -6,6 +6,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "serialize/IRead.h"
@@ -58,8 +59,8 @@ void EngineChipClam::processTick(int32_t timestamp, Field& field, const ChipEven
 }
 
 void EngineChipClam::onTargetedByMissile(Field& field, int32_t hitTimestamp) {
-    field.clamManager.delayToggleUntil(hitTimestamp +
-                                       field.constants().ClamToggleDelayFromMissileHit);
+    field.clamManager().delayToggleUntil(hitTimestamp +
+                                         field.constants().ClamToggleDelayFromMissileHit);
     targetedByMissileAt = std::max(targetedByMissileAt, hitTimestamp);
 }
 

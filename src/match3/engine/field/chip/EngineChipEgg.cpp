@@ -8,6 +8,7 @@
 #include "match3/engine/field/chip/LevelledChip.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -59,10 +60,10 @@ bool EngineChipEgg::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hitSour
     if (converting)
         return false;
     Field& field = hitQueue.field();
-    field.goalWatcher.raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
+    field.goalWatcher().raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
     if (level == 0 || hitSource.isDestroy()) {
         for (int32_t i = 0; i < level; ++i)
-            field.goalWatcher.raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
+            field.goalWatcher().raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
         converting = true;
         field.queueChipEventAfterFall(this, ConvertBeginID, 0);
         return true;

@@ -4,6 +4,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
+#include "match3/engine/field/growth/Growables.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -66,9 +67,9 @@ void GrassBallChip::convert(Field& field) {
             if (!around)
                 continue;
             if (type == TYPE_PINK)
-                field.growables.growPinkTile(*around, tagged);
+                field.growables().growPinkTile(*around, tagged);
             else
-                field.growables.growGrassTile(*around, type == TYPE_DOUBLE ? 1 : 0, tagged);
+                field.growables().growGrassTile(*around, type == TYPE_DOUBLE ? 1 : 0, tagged);
         }
     }
     destroy(field, 0, &ChipDestroyReason::GrassBallConvert);

@@ -4,6 +4,7 @@
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -30,13 +31,13 @@ void LevelledChip::initializeLevelled(Field& field, int32_t startLevel) {
 }
 
 void LevelledChip::raiseLayer(Field& field) {
-    field.goalWatcher.raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
+    field.goalWatcher().raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
     onLayerTaken(field);
 }
 
 void LevelledChip::takeRemainingLayers(Field& field) {
     for (int32_t i = 0; i < level; ++i)
-        field.goalWatcher.raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
+        field.goalWatcher().raiseChipEvent(GoalEventType::ChipLayerDestroyed, this);
 }
 
 void LevelledChip::finishLastHit(HitQueue& hitQueue, HitSource& hitSource) {

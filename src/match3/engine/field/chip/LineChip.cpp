@@ -11,12 +11,14 @@
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
 #include "serialize/IRead.h"
@@ -140,12 +142,12 @@ bool LineChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_t) 
             explodeTime_ + delay);
     }
     if (hardLock_) {
-        field.clamManager.delayToggleUntil(arrows->getTimestamp() +
-                                           ArrowTrigger::ComputeMaxFlightTime(field) +
-                                           constants.ClamLineExtraLockTime);
+        field.clamManager().delayToggleUntil(arrows->getTimestamp() +
+                                             ArrowTrigger::ComputeMaxFlightTime(field) +
+                                             constants.ClamLineExtraLockTime);
         if (mine)
-            field.clamManager.delayToggleUntil(mine->getTimestamp() +
-                                               constants.ClamMineExtraLockTime);
+            field.clamManager().delayToggleUntil(mine->getTimestamp() +
+                                                 constants.ClamMineExtraLockTime);
     }
     // Queued after the fire events, so that it runs after them at the same tick.
     field.queueChipEventAfterFall(this, DecayID, explodeTime_ + delay);
@@ -234,7 +236,7 @@ void LineChip::fireMine(Field& field) {
     HitSource* hit =
         HitSource::Make(HitSource::ID_MISSILE, secondColor_ ? secondColor_->colorMask : 0,
                         explosionTag_, hitFlags(field), cell);
-    field.missileLauncher.launch2(cell, 0, secondColor_, secondColor_, *hit, true);
+    field.missileLauncher().launch2(cell, 0, secondColor_, secondColor_, *hit, true);
     hit->dispose();
     field.listener().onChipTriggersEventEnd();
 }

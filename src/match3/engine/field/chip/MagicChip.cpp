@@ -29,6 +29,10 @@ const ChipKind* MagicChip::getKind() const {
     return &ChipKind::Regular;
 }
 
+bool MagicChip::willAcceptColor(const EngineColor* color) const {
+    return color && color == getColor();
+}
+
 void MagicChip::save(kestrel::IStore& store) const {
     Chip::save(store);
     store.storeInt("color", getColor() ? getColor()->index : EngineColor::NoneIndex);

@@ -19,6 +19,11 @@ public:
     std::string getID() const override { return "magicchip"; }
     const ChipKind* getKind() const override;
     bool canReshuffle(bool) const override { return true; }
+    // Its own colour and no other.
+    bool willAcceptColor(const EngineColor* color) const override;
+    bool needsColor() const override { return getColor() == nullptr; }
+    // Chocolate may grow over it, at a lower priority than over a plain chip.
+    int32_t willAcceptChocolate() const override { return 1; }
     // "color": the slot index of its colour.
     void save(kestrel::IStore& store) const override;
     // Raises EngineExternalError "invalid_chip_color" for an index outside 0 to 7.

@@ -8,11 +8,13 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -67,8 +69,8 @@ bool MineChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_t) 
     EventChipTick* explosion =
         field.queueChipEventAfterFall(this, MineExplodeID, explodeTime_ + delay);
     if (hardLock_)
-        field.clamManager.delayToggleUntil(explosion->getTimestamp() +
-                                           constants.ClamMineExtraLockTime);
+        field.clamManager().delayToggleUntil(explosion->getTimestamp() +
+                                             constants.ClamMineExtraLockTime);
     onProc(field);
     return true;
 }
@@ -111,13 +113,13 @@ void MineChip::explode(Field& field) {
         field.doSingleCellHit(cell, hit);
         hit->origin = fusedCell_;
         field.doSingleCellHit(fusedCell_, hit);
-        field.missileLauncher.launch3(cell, 0, getColor(), secondColor_, *hit, hardLock_);
+        field.missileLauncher().launch3(cell, 0, getColor(), secondColor_, *hit, hardLock_);
         hit->dispose();
     } else {
         HitSource* hit =
             HitSource::Make(HitSource::ID_MISSILE, getColorMask(), explosionTag_, flags, cell);
         field.doSingleCellHit(cell, hit);
-        field.missileLauncher.launch1(cell, 0, getColor(), *hit, hardLock_);
+        field.missileLauncher().launch1(cell, 0, getColor(), *hit, hardLock_);
         hit->dispose();
     }
     destroy(field, field.constants().MineDecayTime, &ChipDestroyReason::Mine);

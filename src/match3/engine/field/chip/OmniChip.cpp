@@ -16,6 +16,8 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/SingularityHelper.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/math/Sequence.h"
@@ -144,8 +146,8 @@ bool OmniChip::activate(Field& field, int32_t delay, int32_t, int32_t) {
         field.lockCellMatch(*fusedCell_, constants.OmniDelayTime);
     EventChipTick* explosion = field.queueChipEventAfterFall(this, ExplodeID, explodeTime + delay);
     if (fusedCell_) {
-        field.clamManager.delayToggleUntil(explosion->getTimestamp());
-        field.jewelManager.delayToggleUntil(explosion->getTimestamp());
+        field.clamManager().delayToggleUntil(explosion->getTimestamp());
+        field.jewelManager().delayToggleUntil(explosion->getTimestamp());
     }
     return true;
 }
@@ -335,8 +337,8 @@ void OmniChip::buildSingularity(Field& field, SingularityTrigger& singularity) {
         clamDelay = explodeLast + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
-    field.clamManager.delayToggleUntil(now + clamDelay);
-    field.jewelManager.delayToggleUntil(now + clamDelay);
+    field.clamManager().delayToggleUntil(now + clamDelay);
+    field.jewelManager().delayToggleUntil(now + clamDelay);
 }
 
 // The nukes of types 4 and 5

@@ -12,6 +12,8 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
@@ -133,8 +135,8 @@ void TintChip::queueExplosion(Field& field, int32_t delay) {
         field.queueChipEventAfterFall(this, ExplosionID, field.constants().TintExplodeTime + delay);
     const int32_t until = explosion->getTimestamp();
     if (isMelded()) {
-        field.clamManager.delayToggleUntil(until);
-        field.jewelManager.delayToggleUntil(until);
+        field.clamManager().delayToggleUntil(until);
+        field.jewelManager().delayToggleUntil(until);
     }
     const int32_t lockTime = until - field.engine().timestamp();
     if (currentCell)
@@ -205,8 +207,8 @@ void TintChip::explode(Field& field) {
     field.addTrigger(trigger_);
     listener.onChipTriggersEventEnd();
     if (isMelded()) {
-        field.clamManager.delayToggleFor(delayTime);
-        field.jewelManager.delayToggleFor(delayTime);
+        field.clamManager().delayToggleFor(delayTime);
+        field.jewelManager().delayToggleFor(delayTime);
     }
 }
 
@@ -246,7 +248,7 @@ void TintChip::buildSchedule(Field& field, SingularityTrigger& singularity) {
     }
     config.cell = currentCell;
     config.fused_cell = fusedCell_;
-    const SingularityLauncher::Times times = field.singularityLauncher.buildSchedule(
+    const SingularityLauncher::Times times = field.singularityLauncher().buildSchedule(
         singularity, config,
         {// A captured chip may still be on its way into its cell: the cell it is bound for,
          // where it lies when it fires, is held.
@@ -273,8 +275,8 @@ void TintChip::buildSchedule(Field& field, SingularityTrigger& singularity) {
         clamDelay = times.finalTick + BombTrigger::ComputeMaxHitTime(field, *constants.Bomb);
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
-    field.clamManager.delayToggleFor(clamDelay);
-    field.jewelManager.delayToggleFor(clamDelay);
+    field.clamManager().delayToggleFor(clamDelay);
+    field.jewelManager().delayToggleFor(clamDelay);
 }
 
 }  // namespace match3

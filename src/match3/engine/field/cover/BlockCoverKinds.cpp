@@ -106,9 +106,9 @@ void iceCreamBalls(Field& field, const CoverTemplate& cover, const EngineCell& c
                                               ", column " + std::to_string(column) +
                                               " lies on no cell");
             }
-            got = field.colorizer.takeColorForCellWithRestricted(*at, group, false);
+            got = field.colorizer().takeColorForCellWithRestricted(*at, group, false);
             if (!got)
-                got = field.colorizer.takeNormalColorForCell(*at);
+                got = field.colorizer().takeNormalColorForCell(*at);
         } else if (c) {
             got = colors.translate(*c);
         }

@@ -7,6 +7,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/cover/CoverLayer.h"
@@ -81,7 +82,7 @@ void CoverBank::consumeCoin(Field& field) {
 }
 
 void CoverBank::doDestroy(Field& field) {
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     destroy(field, field.constants().BankDestroyTime);
     // One scratch list: removing chests starts no other bank's destruction.
     static std::vector<CoverChest*> chests;

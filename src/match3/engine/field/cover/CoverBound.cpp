@@ -7,7 +7,9 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -194,7 +196,7 @@ void CoverBound::onPreMove(Field& field) {
 bool CoverBound::willAcceptHit(Field& field, const HitSource& hitSource) const {
     if ((isFizz() && activated) || isVolcano())
         return false;
-    if (infiniteFish && !field.taskManager.hasIncompleteTask("aquarium"))
+    if (infiniteFish && !field.taskManager().hasIncompleteTask("aquarium"))
         return false;
     return Cover::willAcceptHit(field, hitSource);
 }
@@ -222,7 +224,7 @@ bool CoverBound::applyHit(HitQueue& hitQueue, EngineCell& hitCell, HitSource& hi
         return true;
     }
 
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (level > 0 && !hitSource.isDestroy()) {
         if (type == TYPE_CHOCOLATE)
             field.stopChocolateGrowth();
@@ -243,10 +245,10 @@ void CoverBound::takeLastLayer(HitQueue& hitQueue, EngineCell& hitCell, HitSourc
     Field& field = hitQueue.field();
     const EngineConstants& k = field.constants();
     while (level > 0) {
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
         --level;
     }
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
 
     switch (type) {
         case TYPE_BOUND:
@@ -337,7 +339,7 @@ void CoverBound::catchFish(Field& field, int32_t timestamp) {
         --level;
     IMatch3EngineListener& listener = field.listener();
     listener.onAquariumHitBegin(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     listener.onAquariumHitEnd(this);
     if (!infiniteFish && level == 0)
         queueTick(field, timestamp + field.constants().AquariumDestroyDelayTime, AquariumDestroyID);

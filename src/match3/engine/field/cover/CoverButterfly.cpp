@@ -8,6 +8,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -124,7 +125,7 @@ void CoverButterfly::tryWakeUp(Field& field, bool checkCovers) {
 
 void CoverButterfly::wakeUp(Field& field) {
     level = 0;
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     const EngineConstants& k = field.constants();
     destroy(field, k.CoverButterflyDestroyTime);
     const int32_t now = field.engine().timestamp();

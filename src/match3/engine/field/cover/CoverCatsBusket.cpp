@@ -8,6 +8,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -155,7 +156,7 @@ void CoverCatsBusket::removePicked(Field& field) {
     listener.onCoverCatsBusketCatsDestroyedBegin(this, picked);
     for (size_t i = 0; i < picked.size(); ++i) {
         listener.onCoverCatsBusketCatDestroyedVisit(this, static_cast<int32_t>(i));
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
         catsColors[static_cast<size_t>(picked[i])] = nullptr;
     }
     listener.onCoverCatsBusketCatsDestroyedEnd(this, picked);

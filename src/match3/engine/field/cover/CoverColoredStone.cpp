@@ -6,6 +6,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -63,17 +64,17 @@ bool CoverColoredStone::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hit
         return false;
     if (isProtectedAt(field.engine().timestamp(), hitSource) || isDestroyed())
         return false;
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (level > 0 && !hitSource.isDestroy()) {
         field.listener().onCoverLevelDestroyed(this);
         --level;
         return true;
     }
     while (level > 0) {
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
         --level;
     }
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     destroy(field, field.constants().BoundDestroyTime);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -147,7 +148,7 @@ void CoverDog::processTick(int32_t timestamp, Field& field, const CoverEventID& 
     } else if (&id == &FeedEndID) {
         feedEnd(field);
     } else if (&id == &FeedScoreID) {
-        field.goalWatcher.raiseCoverEvent(GoalEventType::DogEatsSausage, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::DogEatsSausage, this);
     } else {
         Cover::processTick(timestamp, field, id);
     }
@@ -259,7 +260,7 @@ void CoverDog::tryLeave(Field& field) {
                                         cell->column - side->offsetColumn, *side, false))
             return;
     }
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     destroy(field, field.constants().DogGoodByeTime);
 }
 

@@ -9,6 +9,8 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/SideKeys.h"
+#include "match3/engine/field/supply/DrillManager.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/hit/HitSource.h"
@@ -141,7 +143,7 @@ void CoverDrillCore::validate(Field& field) {
 void CoverDrillCore::onBeforeRemovedFromField(Field& field) {
     // Leaving the field unregisters without a report.
     if (registered) {
-        field.drillManager.unregisterTask(&task);
+        field.drillManager().unregisterTask(&task);
         registered = false;
     }
     Cover::onBeforeRemovedFromField(field);
@@ -161,9 +163,9 @@ void CoverDrillCore::updateRegistration(Field& field) {
     registered = want;
     field.listener().onDrillRegistrationChanged(this, want);
     if (want)
-        field.drillManager.registerTask(&task);
+        field.drillManager().registerTask(&task);
     else
-        field.drillManager.unregisterTask(&task);
+        field.drillManager().unregisterTask(&task);
 }
 
 void CoverDrillCore::onScoreGoalEvent(Field& field, GoalEvent& event, int32_t score) {
@@ -176,7 +178,7 @@ void CoverDrillCore::onScoreGoalEvent(Field& field, GoalEvent& event, int32_t sc
         queueTick(field, field.engine().timestamp() + field.constants().DrillActivateDelay,
                   ActivateID);
         field.listener().onDrillActivates(this);
-        field.goalWatcher.raiseCoverEvent(GoalEventType::DrillActivated, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::DrillActivated, this);
     }
     updateRegistration(field);
 }

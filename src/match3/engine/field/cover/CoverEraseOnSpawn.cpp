@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 
-#include "match3/engine/field/IWaveGenerator.h"
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
@@ -22,6 +21,7 @@
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/wave/IWaveGenerator.h"
 #include "match3/level/cover/CoverLayer.h"
 
 namespace match3 {

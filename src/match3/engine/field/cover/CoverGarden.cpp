@@ -7,6 +7,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -74,7 +75,7 @@ bool CoverGarden::willAcceptHit(Field& field, const HitSource& hitSource) const 
 
 bool CoverGarden::applyHit(HitQueue& hitQueue, EngineCell&, HitSource&) {
     Field& field = hitQueue.field();
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     field.listener().onCoverGardenFlowerCollected(this);
     flower = false;
     walkGroup(field, false);

@@ -8,6 +8,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/MultiPieceBlock.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -104,7 +105,7 @@ bool CoverJewelBoxPiece::doHit(Field& field, const HitSource& hitSource) {
         return false;
     --count;
     field.listener().onCoverJewelLevelDestroyed(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (count == 0)
         MultiPieceBlock::DestroyAll(field, *this, lo(), field.constants().JewelBoxDestroyTime);
     return true;

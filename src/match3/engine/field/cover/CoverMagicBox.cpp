@@ -8,6 +8,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -60,11 +61,11 @@ void CoverMagicBox::onSyncToField(Field& field) {
 }
 
 void CoverMagicBox::onBecomesActive(Field& field) {
-    field.magicBoxManager.registerBox(this);
+    field.magicBoxManager().registerBox(this);
 }
 
 void CoverMagicBox::onBecomesInactive(Field& field) {
-    field.magicBoxManager.unregisterBox(this);
+    field.magicBoxManager().unregisterBox(this);
 }
 
 void CoverMagicBox::setActive(Field& field, bool value) {
@@ -86,7 +87,7 @@ bool CoverMagicBox::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hitSour
         (hitSource.flags & HitSource::FLAG_DRILL_SECOND))
         return false;
     const int32_t hits = hitSource.isDestroy() ? 3 : 1;
-    for (int32_t i = 0; i < hits && field.magicBoxManager.hasChip(); ++i)
+    for (int32_t i = 0; i < hits && field.magicBoxManager().hasChip(); ++i)
         countHit(field);
     return true;
 }
@@ -140,7 +141,7 @@ void CoverMagicBox::shoot(Field& field) {
     const int32_t pick = field.engine().rng().nextInt(static_cast<int32_t>(candidates.size()));
     EngineCell* target = candidates[static_cast<size_t>(pick)];
     candidates.clear();
-    if (field.magicBoxManager.takeChip(target) == 0)
+    if (field.magicBoxManager().takeChip(target) == 0)
         return;
     int32_t arrival = field.engine().timestamp() + field.constants().MagicBoxFlightTime;
     Chip* incoming = target->incomingChip;

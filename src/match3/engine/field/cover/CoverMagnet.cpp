@@ -5,6 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/SideKeys.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -166,7 +167,7 @@ void CoverMagnet::tryAdvance(Field& field) {
     targetCell = next;
     queueTick(field, now + k.MagnetChangeCellTime, ChangeCellID);
     side = track->side1 == &Side::Opposite(*side) ? track->side2 : track->side1;
-    field.goalWatcher.raiseCoverEvent(GoalEventType::MagnetMoves, this, track);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::MagnetMoves, this, track);
     field.listener().onMagnetMoves(this, from, next, side, track);
     track->destroy(field, k.MagnetTrackDestroyTime);
     --fuel;
@@ -218,8 +219,8 @@ void CoverMagnet::validateNeighbours(Field& field) {
     collecting = true;
     other->collecting = true;
     field.listener().onMagnetsCollect(this, other);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, other);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, other);
     const int32_t destroyTime = field.constants().MagnetDestroyTime;
     destroy(field, destroyTime);
     other->destroy(field, destroyTime);

@@ -8,6 +8,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -159,8 +160,8 @@ bool CoverNestPiece::applyHit(HitQueue& hitQueue, EngineCell&, HitSource& hitSou
     } else if (other.status == 1) {
         birdFliesOff(field, other, *this);
     } else {
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, &other);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, &other);
         const int32_t decay = field.constants().NestDestroyTime;
         destroy(field, decay);
         other.destroy(field, decay);

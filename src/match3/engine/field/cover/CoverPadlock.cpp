@@ -6,6 +6,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "serialize/IRead.h"
 #include "serialize/IStore.h"
@@ -26,7 +27,7 @@ CoverPadlock* CoverPadlock::Read(Field& field, kestrel::IRead& archive) {
     if (archive.beginReadList("padlocks")) {
         while (archive.beginReadListElement()) {
             const std::string guid = archive.readString("guid", std::nullopt).value_or("");
-            EnginePadlock* padlock = field.padlockManager.findByGuid(guid);
+            EnginePadlock* padlock = field.padlockManager().findByGuid(guid);
             if (!padlock)
                 // The archive is a snapshot, which may come from storage or another device.
                 throw EngineExternalError("invalid-padlock-guid",

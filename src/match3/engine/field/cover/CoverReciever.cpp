@@ -9,6 +9,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "serialize/IRead.h"
@@ -102,7 +103,7 @@ void CoverReciever::processTick(int32_t timestamp, Field& field, const CoverEven
         Cover::processTick(timestamp, field, id);
         return;
     }
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     destroy(field, field.constants().RecieverDestroyTime);
 }
 

@@ -5,6 +5,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/Cover.h"
 
 namespace match3 {

@@ -9,6 +9,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/tagging/Tagged.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -86,7 +87,7 @@ void Snake::lightUp(Field& field) {
     for (CoverSnakePiece* piece : pieces)
         piece->activate(field);
     field.listener().onSnakeActivated(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::SnakeActivated, pieces.front());
+    field.goalWatcher().raiseCoverEvent(GoalEventType::SnakeActivated, pieces.front());
 }
 
 CoverSnakePiece* CoverSnakePiece::Make(Field& field, int32_t type, bool mirror, bool flip,

@@ -72,9 +72,9 @@ CoverCatsBusket* importBasket(Field& field, const CoverTemplate& cover, EngineCe
 
 EngineColor* GardenStoneSnakeKinds::RollColor(Field& field, const std::vector<EngineColor*>& group,
                                               EngineCell& cell) {
-    if (EngineColor* color = field.colorizer.takeColorForCellWithRestricted(cell, group, false))
+    if (EngineColor* color = field.colorizer().takeColorForCellWithRestricted(cell, group, false))
         return color;
-    return field.colorizer.takeNormalColorForCell(cell);
+    return field.colorizer().takeNormalColorForCell(cell);
 }
 
 bool GardenStoneSnakeKinds::Import(Field& field, const CoverTemplate& cover, EngineCell& cell,

@@ -10,6 +10,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -60,9 +61,9 @@ bool CoverBoomberryPiece::doHit(Field& field, const HitSource& hitSource) {
     if (numActives >= Berries)
         return false;
     ++numActives;
-    field.goalWatcher.raiseCoverEvent(GoalEventType::BoomberryActivated, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::BoomberryActivated, this);
     field.listener().onCoverBoomberryLevelDestroyed(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (numActives == Berries) {
         const EngineConstants& k = field.constants();
         const int32_t now = field.engine().timestamp();
@@ -141,7 +142,7 @@ bool CoverBookshelfPiece::doHit(Field& field, const HitSource& hitSource) {
     if (books != 0) {
         --books;
         field.listener().onCoverBookshelfLevelDestroyed(this);
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
         if (books == 0)
             destroyAll(field, field.constants().BookshelfDestroyTime);
     }
@@ -248,7 +249,7 @@ bool CoverIceCreamPiece::doHit(Field& field, const HitSource& hitSource) {
     if (closed) {
         closed = false;
         field.listener().onCoverIceCreamDoorDestroyed(this);
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
         destroyCheck(field, *main);
         main->protectAll(field, field.constants().IceCreamDoorProtectTime);
         return true;
@@ -257,8 +258,8 @@ bool CoverIceCreamPiece::doHit(Field& field, const HitSource& hitSource) {
         return false;
     color = nullptr;
     field.listener().onCoverIceCreamBallDestroyed(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::IceCreamBallCollected, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::IceCreamBallCollected, this);
     destroyCheck(field, *main);
     return true;
 }
@@ -270,7 +271,7 @@ void CoverIceCreamPiece::destroyCheck(Field& field, CoverIceCreamPiece& main) {
         if (static_cast<CoverIceCreamPiece*>(piece)->color)
             return;
     }
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     MultiPieceBlock::DestroyAll(field, main, 0, field.constants().IceCreamDestroyTime);
 }
 

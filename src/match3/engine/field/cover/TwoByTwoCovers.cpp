@@ -4,7 +4,10 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/growth/Growables.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "serialize/IRead.h"
@@ -51,7 +54,7 @@ bool CoverDucksPiece::doHit(Field& field, const HitSource& hitSource) {
         return false;
     --ducks;
     field.listener().onCoverDucksLevelDestroyed(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (ducks == 0)
         destroyAll(field, field.constants().DucksDestroyTime);
     return true;
@@ -79,9 +82,9 @@ bool CoverCagePiece::doHit(Field& field, const HitSource& hitSource) {
         return false;
     --level;
     field.listener().onCoverCageLevelDestroyed(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (level == 0) {
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
         destroyAll(field, field.constants().CageDestroyTime);
     }
     return true;
@@ -114,7 +117,7 @@ bool CoverBushPiece::doHit(Field& field, const HitSource& hitSource) {
     if (level > 0) {
         --level;
         field.listener().onCoverLevelDestroyed(this);
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
         return true;
     }
     converting = true;
@@ -133,10 +136,10 @@ void CoverBushPiece::processTick(int32_t timestamp, Field& field, const CoverEve
     for (int32_t row = cell->row - 1; row <= cell->row + 2; ++row) {
         for (int32_t column = cell->column - 1; column <= cell->column + 2; ++column) {
             if (EngineCell* target = field.getActiveCell(row, column))
-                field.growables.growGrassTile(*target, 1, tagged);
+                field.growables().growGrassTile(*target, 1, tagged);
         }
     }
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
     EngineCell& home = *cell;
     destroyAll(field, field.constants().BushDestroyTime);
     field.invalidateCell(home);
@@ -181,9 +184,9 @@ bool CoverBloopletPiece::doHit(Field& field, const HitSource& hitSource) {
     --count;
     shouldSleep = false;
     field.listener().onCoverBloopletLevelDestroyed(this);
-    field.goalWatcher.raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
+    field.goalWatcher().raiseCoverEvent(GoalEventType::CoverLayerDestroyed, this);
     if (count == 0) {
-        field.goalWatcher.raiseCoverEvent(GoalEventType::CoverDestroyed, this);
+        field.goalWatcher().raiseCoverEvent(GoalEventType::CoverDestroyed, this);
         destroyAll(field, field.constants().BloopletDestroyTime);
     }
     return true;
@@ -193,7 +196,7 @@ void CoverBloopletPiece::sleep(Field& field) {
     if (!isMainPiece() || !shouldSleep || count >= MaxRegrowth)
         return;
     ++count;
-    field.taskManager.onCoverGrowsForTask(this);
+    field.taskManager().onCoverGrowsForTask(this);
     field.listener().onCoverBloopletLevelGrowth(this);
     shouldSleep = false;
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "match3/engine/field/IWaveGenerator.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/MultiPieceBlock.h"
+#include "match3/engine/field/wave/IWaveGenerator.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/level/cover/CoverLayer.h"
 

@@ -31,6 +31,8 @@ Decor* DecorNumbers::getDecor(int32_t number) const {
 }
 
 void DecorNumbers::save(kestrel::IStore& store) const {
+    if (numbered_.empty())
+        return;
     store.storeListBegin("decor");
     for (const Decor* decor : numbered_) {
         store.storeListElementBegin();

@@ -30,7 +30,8 @@ public:
     int32_t getDecorID(Decor* decor);
     // None for a number of 0 or less or one not read.
     Decor* getDecor(int32_t number) const;
-    // A list "decor" with one object of keys per numbered decor, by number.
+    // A list "decor" with one object of keys per numbered decor, by number; nothing when no
+    // decor was numbered.
     void save(kestrel::IStore& store) const;
     // Reads the list "decor"; each decor read is held until clear.
     void read(kestrel::IRead& read);

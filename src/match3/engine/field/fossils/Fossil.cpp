@@ -7,6 +7,8 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -141,7 +143,7 @@ bool Fossil::isUncovered(Field& field) const {
 void Fossil::collect(Field& field) {
     IMatch3EngineListener& listener = field.listener();
     listener.onBeginFossilExtraction(this);
-    field.fossils.remove(field, this);
+    field.fossils().remove(field, this);
     const int32_t lock = field.constants().FossilLockTime;
     for (int32_t r = bounds_.minRow; r <= bounds_.maxRow; ++r) {
         for (int32_t c = bounds_.minColumn; c <= bounds_.maxColumn; ++c) {
@@ -155,8 +157,8 @@ void Fossil::collect(Field& field) {
         }
     }
     listener.onFossilCollected(this);
-    field.goalWatcher.raiseFossilEvent(GoalEventType::FossilPieceCollected, this);
-    field.goalWatcher.raiseFossilEvent(GoalEventType::FossilInstanceCollected, this);
+    field.goalWatcher().raiseFossilEvent(GoalEventType::FossilPieceCollected, this);
+    field.goalWatcher().raiseFossilEvent(GoalEventType::FossilInstanceCollected, this);
     listener.onEndFossilExtraction(this);
     dispose();
 }

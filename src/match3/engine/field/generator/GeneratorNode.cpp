@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "match3/engine/ColorSet.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
@@ -11,10 +12,13 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/field/generator/sequence/GeneratorUtils.h"
+#include "match3/level/Color.h"
 #include "match3/level/Side.h"
 #include "serialize/IStore.h"
 #include "utils/FreeList.h"
@@ -91,7 +95,7 @@ void GeneratorNode::setSequenceOld(GeneratorSequenceOld* old) {
 Chip* GeneratorNode::generateSpecial(Field& field, CellEdge& edge, EngineCell& cell, bool active,
                                      const Color* color) {
     EngineColor* drawn = generateColor(field, active, color);
-    return field.specialGeneration.generate(cell, this, edge, drawn);
+    return field.specialGeneration().generate(cell, this, edge, drawn);
 }
 
 Chip* GeneratorNode::generateDefault(Field& field, bool active, const Color* color) {
@@ -179,7 +183,7 @@ void GeneratorNode::initializeTurn(Field& field) {
 }
 
 void GeneratorNode::adjust(Field& field) {
-    field.colorAdjust.adjust(weights, field.getColorIncrease(), adjustedWeights);
+    field.colorAdjust().adjust(weights, field.getColorIncrease(), adjustedWeights);
 }
 
 void GeneratorNode::setLevelWeight(size_t slot, int64_t weight) {
@@ -193,6 +197,13 @@ void GeneratorNode::setLevelWeight(size_t slot, int64_t weight) {
     }
     Match3Engine::Assert(slot < SlotCount, "generator colour slot out of range");
     weights[slot] = static_cast<int32_t>(weight);
+}
+
+size_t GeneratorNode::SlotOf(const Color& color) {
+    if (color.is_exact())
+        return static_cast<size_t>(color.exact_index());
+    return static_cast<size_t>(&color == &Color::Super ? EngineColor::SuperIndex
+                                                       : EngineColor::NoneIndex);
 }
 
 void GeneratorNode::store(kestrel::IStore& out) const {
@@ -226,7 +237,8 @@ void GeneratorNode::store(kestrel::IStore& out) const {
     if (allDefault)
         return;
     out.storeListBegin("weight");
-    for (int32_t w : weights) {
+    for (const Color* color : Color::ALL) {
+        const int32_t w = weights[SlotOf(*color)];
         out.storeListElementBegin();
         if (w != DefaultWeight)
             out.storeInt("w", w);

@@ -67,9 +67,12 @@ public:
     void setLevelWeight(size_t slot, int64_t weight);
     // The node's element of an engine snapshot: "rng", "row", "column", "side", the flags
     // that differ from their defaults, the objects "sequence_old" and "sequence" when held,
-    // "overrideLevel" when not 0, and "weight" (one element per slot, "w" omitted for
-    // 100) only when some weight is not 100.
+    // "overrideLevel" when not 0, and "weight" (one element per level colour in the level
+    // model's order, see SlotOf, "w" omitted for 100) only when some weight is not 100.
     void store(kestrel::IStore& store) const;
+    // The slot whose weight a level colour's element of "weight" carries: an exact colour's
+    // own slot, the super slot, and for colourless the spare slot, which no colour draws.
+    static size_t SlotOf(const Color& color);
 
     bool edgeOnly = false;
     bool liquidOnly = false;

@@ -87,12 +87,13 @@ GeneratorNode& GeneratorNodes::readNode(kestrel::IRead& read) {
     }
     node.overrideLevel = read.readInt("overrideLevel", 0);
     if (read.beginReadList("weight")) {
-        size_t slot = 0;
+        size_t index = 0;
         while (read.beginReadListElement()) {
-            // Elements past the eighth slot are read and ignored.
-            if (slot < GeneratorNode::SlotCount)
-                node.setLevelWeight(slot, read.readInt("w", GeneratorNode::DefaultWeight));
-            ++slot;
+            // One element per level colour; elements past the eighth are read and ignored.
+            if (index < Color::ALL.size())
+                node.setLevelWeight(GeneratorNode::SlotOf(*Color::ALL[index]),
+                                    read.readInt("w", GeneratorNode::DefaultWeight));
+            ++index;
             read.endReadListElement();
         }
         read.endReadList();

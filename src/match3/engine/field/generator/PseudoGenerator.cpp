@@ -10,7 +10,9 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ColorChip.h"
+#include "match3/engine/field/generator/ColorAdjuster.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "utils/FreeList.h"
 
@@ -61,13 +63,13 @@ void PseudoGenerator::countGenerator(const GeneratorNode& node) {
 }
 
 void PseudoGenerator::adjust(Field& field) {
-    field.colorAdjust.adjust(colorWeights, field.getColorIncrease(), adjustedWeights);
+    field.colorAdjust().adjust(colorWeights, field.getColorIncrease(), adjustedWeights);
 }
 
 Chip* PseudoGenerator::generate(Field& field, CellEdge& edge, Chip* own) {
     const EngineColor* color = generateColor(own ? own->getColor() : nullptr, field);
     if (edge.target) {
-        if (Chip* special = field.specialGeneration.generate(*edge.target, nullptr, edge, color))
+        if (Chip* special = field.specialGeneration().generate(*edge.target, nullptr, edge, color))
             return special;
     }
     auto* colored = dynamic_cast<ColorChip*>(own);

@@ -10,7 +10,6 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/chip/EngineChipWaterFish.h"
@@ -21,8 +20,10 @@
 #include "match3/engine/field/generator/SpecialGeneratorState.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
+#include "match3/engine/field/generator/sequence/GeneratorUtils.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/CellMutator.h"
@@ -128,8 +129,11 @@ void SpecialGeneration::initializeFromLevel() {
                                         settings->count),
             [](SpecialGeneratorState* s) { s->dispose(); });
         state->rng.initialize(0, engine.rng().next(31));
-        if (settings->sequence)
+        if (settings->sequence) {
             state->sequence = sequence::GeneratorParser::Instance().parse(*settings->sequence);
+            sequence::GeneratorUtils::RefuseEmptySnail(
+                *state->sequence, "Special generator " + std::string(type->id));
+        }
         if (settings->counters)
             state->fillTasksFrom(*settings->counters);
         state->enabled = true;
@@ -181,7 +185,7 @@ bool SpecialGeneration::applyState(SpecialGeneratorState& state) {
     }
     if (due == 0)
         return false;
-    WaveGenerator& wave = field_.waveGenerator;
+    WaveGenerator& wave = field_.waveGenerator();
     wave.begin();
     int64_t placed = 0;
     while (placed < due && placePiece(state)) {
@@ -202,12 +206,12 @@ bool SpecialGeneration::applyState(SpecialGeneratorState& state) {
 
 bool SpecialGeneration::placePiece(SpecialGeneratorState& state) {
     const SpecialGeneratorType& type = *state.type;
-    if (&type == &Type::Stone)
-        return false;
+    // A stone piece chooses its cell like every other kind, with the engine's draws for tied
+    // cells, and only then fails: later draws of the game follow from those.
     EngineCell* cell = findCellForGeneration(type, state.tag);
-    if (!cell)
+    if (!cell || &type == &Type::Stone)
         return false;
-    WaveGenerator& wave = field_.waveGenerator;
+    WaveGenerator& wave = field_.waveGenerator();
     if (isFood(type)) {
         replaceFromType(wave, *cell, ChipRegistry::Food(foodLevel(type)));
     } else if (&type == &Type::WaterFish) {
@@ -377,7 +381,7 @@ int32_t SpecialGeneration::countOnBoard(const SpecialGeneratorState& state) cons
 
 EngineCell* SpecialGeneration::findCellForGeneration(const SpecialGeneratorType& type,
                                                      const CellTag* tag) {
-    const WaveGenerator& wave = field_.waveGenerator;
+    const WaveGenerator& wave = field_.waveGenerator();
     EngineCell* choice = nullptr;
     int32_t best = LowPriority;
     int32_t ties = 0;

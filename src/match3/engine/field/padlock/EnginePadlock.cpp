@@ -11,6 +11,7 @@
 #include "match3/engine/field/cover/CoverPadlock.h"
 #include "match3/engine/field/padlock/EventPadlock.h"
 #include "match3/engine/field/padlock/PadlockEventID.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/Coord.h"
@@ -187,7 +188,7 @@ void EnginePadlock::processEvent(Match3Engine& engine, int32_t, const PadlockEve
         return;
     unlockEvent_.reset();
     engine.listener().onPadlockRemoved(this);
-    engine.field().padlockManager.remove(this);
+    engine.field().padlockManager().remove(this);
 }
 
 bool EnginePadlock::coversBorder(const EngineBorder& border) const {

@@ -66,14 +66,14 @@ void PadlockTask::onTaskTargetGrows(Field& field, int32_t amount) {
 void PadlockTask::registerTask() {
     if (registered_ || !field_)
         return;
-    field_->taskManager.registerPadlock(this);
+    field_->taskManager().registerPadlock(this);
     registered_ = true;
 }
 
 void PadlockTask::unregisterTask() {
     if (!registered_ || !field_)
         return;
-    field_->taskManager.unregisterPadlock(this);
+    field_->taskManager().unregisterPadlock(this);
     registered_ = false;
 }
 

@@ -4,6 +4,7 @@
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/tagging/CellTagged.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -18,7 +19,7 @@ namespace {
 void breakAndDestroy(Field& field, Plate& plate) {
     IMatch3EngineListener& listener = field.listener();
     listener.onPlateDestroyed(&plate);
-    field.goalWatcher.raisePlateEvent(GoalEventType::PlateDestroy, &plate);
+    field.goalWatcher().raisePlateEvent(GoalEventType::PlateDestroy, &plate);
     listener.onPlateRemoved(&plate);
     plate.destroy(field);
 }

@@ -9,6 +9,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/subchip/EventSubchipFall.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipFlowController.h"
 #include "match3/engine/math/DragEquation.h"
 
 namespace match3 {
@@ -110,11 +111,11 @@ void Subchip::fallFinish(Field& field) {
     check(static_cast<bool>(fallingEnd), "should be falling");
     fallingEnd.reset();
     if (SubchipCell* source = sourceCell) {
-        field.subchipFlow.invalidateCell(source);
+        field.subchipFlow().invalidateCell(source);
         source->outgoing = nullptr;
         sourceCell = nullptr;
     }
-    field.subchipFlow.invalidateCell(targetCell);
+    field.subchipFlow().invalidateCell(targetCell);
 }
 
 void Subchip::bind(SubchipCell* cell) {

@@ -1,6 +1,7 @@
 #include "match3/engine/field/tile/LevelledTile.h"
 
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
@@ -14,18 +15,18 @@ bool LevelledTileRules::ApplyHit(Tile& tile, int32_t& level, HitQueue& hitQueue,
                                  HitSource& hitSource) {
     Field& field = hitQueue.field();
     if (level > 0 && !hitSource.isDestroy()) {
-        field.goalWatcher.raiseTileEvent(GoalEventType::TileLayerDestroyed, &tile);
+        field.goalWatcher().raiseTileEvent(GoalEventType::TileLayerDestroyed, &tile);
         --level;
         // The listener sees the level that is left.
         field.listener().onTileLevelDestroyed(&cell, &tile);
         return true;
     }
     while (level > 0) {
-        field.goalWatcher.raiseTileEvent(GoalEventType::TileLayerDestroyed, &tile);
+        field.goalWatcher().raiseTileEvent(GoalEventType::TileLayerDestroyed, &tile);
         --level;
     }
-    field.goalWatcher.raiseTileEvent(GoalEventType::TileLayerDestroyed, &tile);
-    field.goalWatcher.raiseTileEvent(GoalEventType::TileDestroyed, &tile);
+    field.goalWatcher().raiseTileEvent(GoalEventType::TileLayerDestroyed, &tile);
+    field.goalWatcher().raiseTileEvent(GoalEventType::TileDestroyed, &tile);
     field.listener().onTileDestroyed(&tile);
     tile.destroy();
     return true;

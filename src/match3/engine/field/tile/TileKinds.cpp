@@ -4,6 +4,7 @@
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -61,8 +62,8 @@ void TileEngineGum::dispose() {
 
 bool TileEngineGum::applyHit(HitQueue& hitQueue, EngineCell&, HitSource&) {
     Field& field = hitQueue.field();
-    field.goalWatcher.raiseTileEvent(GoalEventType::TileLayerDestroyed, this);
-    field.goalWatcher.raiseTileEvent(GoalEventType::TileDestroyed, this);
+    field.goalWatcher().raiseTileEvent(GoalEventType::TileLayerDestroyed, this);
+    field.goalWatcher().raiseTileEvent(GoalEventType::TileDestroyed, this);
     destroyed = true;
     field.listener().onTileDestroyed(this);
     field.stopGumGrowth();

@@ -5,6 +5,7 @@
 #include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
@@ -32,7 +33,7 @@ void TileEngineGrass::dispose() {
 
 bool TileEngineGrass::applyHit(HitQueue& hitQueue, EngineCell&, HitSource&) {
     Field& field = hitQueue.field();
-    field.goalWatcher.raiseTileEvent(GoalEventType::TileLayerDestroyed, this);
+    field.goalWatcher().raiseTileEvent(GoalEventType::TileLayerDestroyed, this);
     field.listener().onTileDestroyed(this);
     field.stopGrassGrowth();
     destroy();

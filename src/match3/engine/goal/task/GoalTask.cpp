@@ -6,6 +6,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/goal/GoalEvent.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/goal/task/EventTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/goal/task/TaskEventID.h"
@@ -69,7 +70,7 @@ void GoalTask::onAdded(Match3Engine& engine) {
     field_ = &engine.field();
     if (!completed_ && !registered_) {
         registered_ = true;
-        field_->taskManager.registerGoal(this);
+        field_->taskManager().registerGoal(this);
     }
 }
 
@@ -81,7 +82,7 @@ void GoalTask::unregister() {
     if (!registered_)
         return;
     registered_ = false;
-    field_->taskManager.unregisterGoal(this);
+    field_->taskManager().unregisterGoal(this);
 }
 
 void GoalTask::postRegister(GoalTaskList& list) {

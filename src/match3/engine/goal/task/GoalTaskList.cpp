@@ -4,6 +4,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
@@ -50,7 +51,7 @@ void GoalTaskList::removeTask(GoalTask* task) {
 
 void GoalTaskList::addTrackingTask(TaskType* type) {
     trackingTasks.push_back(type);
-    engine_.field().taskManager.registerTracking(type);
+    engine_.field().taskManager().registerTracking(type);
 }
 
 void GoalTaskList::removeTrackingTask(TaskType* type) {
@@ -58,7 +59,7 @@ void GoalTaskList::removeTrackingTask(TaskType* type) {
     if (it == trackingTasks.end())
         return;
     trackingTasks.erase(it);
-    engine_.field().taskManager.unregisterTracking(type);
+    engine_.field().taskManager().unregisterTracking(type);
 }
 
 void GoalTaskList::save(EngineSaver& saver, kestrel::IStore& store) const {

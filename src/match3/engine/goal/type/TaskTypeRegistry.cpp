@@ -40,7 +40,6 @@
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/goal/GoalEventType.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/instances/BlockCoverTaskTypes.h"
 #include "match3/engine/goal/type/instances/ObstacleChipTaskTypes.h"
 #include "match3/engine/goal/type/instances/TaskTypeAnyBonus.h"
@@ -62,6 +61,7 @@
 #include "match3/engine/goal/type/instances/TaskTypeTile.h"
 #include "match3/engine/goal/type/instances/TaskTypeWalk.h"
 #include "match3/level/Color.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 

@@ -12,7 +12,9 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
-#include "match3/engine/goal/TaskTypeID.h"
+#include "match3/engine/field/liquid/LiquidManager.h"
+#include "match3/engine/goal/IGoalCounter.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/trigger/missile/ButterflyRedirect.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
@@ -21,6 +23,7 @@
 #include "match3/engine/trigger/missile/MissileLockState.h"
 #include "match3/engine/trigger/missile/MissileRoadWalk.h"
 #include "match3/engine/trigger/missile/TargetKinds.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 
@@ -52,7 +55,7 @@ MissileTargetSearch::~MissileTargetSearch() {
 }
 
 int32_t MissileTargetSearch::getGoalLevel(std::string_view taskId) const {
-    const TaskManager& tasks = field_.taskManager;
+    const TaskManager& tasks = field_.taskManager();
     if (tasks.watcherGoals().hasIncompleteTask(taskId))
         return 2;
     if (tasks.watcherPadlocks().hasTask(taskId) || tasks.watcherDrills().hasTask(taskId))
@@ -61,7 +64,7 @@ int32_t MissileTargetSearch::getGoalLevel(std::string_view taskId) const {
 }
 
 int32_t MissileTargetSearch::findMaxAquariumHits() const {
-    return field_.taskManager.watcherGoals().countTotalTasks(TaskTypeID::Aquarium);
+    return field_.taskManager().watcherGoals().countTotalTasks(TaskTypeID::Aquarium);
 }
 
 void MissileTargetSearch::scanTargetForSource(const HitSource& hitSource,
@@ -86,8 +89,8 @@ void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& bui
         clearScan();
     hitSource_ = &hitSource;
     x.hitSource = &hitSource;
-    x.goalCounter = &field_.taskManager.counterAll();
-    x.goalCounterPrimary = &field_.taskManager.counterPrimary();
+    x.goalCounter = &field_.taskManager().counterAll();
+    x.goalCounterPrimary = &field_.taskManager().counterPrimary();
 
     const FieldFrame& frame = field_.activeFrame;
     distanceToJam_.initialize(frame);
@@ -143,7 +146,7 @@ void MissileTargetSearch::scan(const HitSource& hitSource, EvalScoreBuilder& bui
         x.evaluations.push_back(CellEvaluation::Make());
 
     evaluator_.computeDiamondPaths();
-    x.liquidGoalLevel = field_.liquidManager.hasIncreaseTarget() ? 2 : 0;
+    x.liquidGoalLevel = field_.liquidManager().hasIncreaseTarget() ? 2 : 0;
 
     // Unless a rule of this scan scores cells without layers, such a cell's score is the blank
     // one with its lock count.

@@ -368,7 +368,7 @@ TEST(FieldBoosterProcessorTest, AKindTheProcessorDoesNotKnowIsAnInternalError) {
     } unknown;
     BoosterRig rig;
     try {
-        rig.board.field.boosters.process(unknown);
+        rig.board.field.boosters().process(unknown);
         ADD_FAILURE();
     } catch (const EngineInternalError& e) {
         EXPECT_EQ(e.why(), "unknown booster move");

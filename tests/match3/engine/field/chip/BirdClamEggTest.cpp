@@ -3,13 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/field/chip/EngineChipBird.h"
 #include "match3/engine/field/chip/EngineChipClam.h"
 #include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
+#include "match3/engine/field/generator/sequence/GeneratorProducer.h"
+#include "match3/engine/field/toggle/BirdManager.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/ObstacleRig.h"
+#include "random/JavaLCG.h"
+#include "support/LogCapture.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -76,7 +83,7 @@ TEST(BirdClamEggTest, ABirdFallsAsleepAtTheEndOfATurnInWhichItWasNotHit) {
             bird->onPreMove(rig.field);
             if (t.hit)
                 rig.hit(0, 1);
-            rig.field.birdManager.wakeUp();
+            rig.field.birdManager().wakeUp();
             EXPECT_EQ(bird->state, t.state);
         });
         tick += rig.constants.BirdProtectionTime + 1;
@@ -166,7 +173,7 @@ TEST(BirdClamEggTest, AMissileAimedAtAClamPushesTheClamTogglePastItsArrival) {
     clam->onTargetedByMissile(rig.field, 900);
     clam->onTargetedByMissile(rig.field, 700);
     EXPECT_EQ(clam->targetedByMissileAt, 900) << "the latest arrival is kept";
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               900 + rig.constants.ClamToggleDelayFromMissileHit);
     clam->onSyncToField(rig.field);
     EXPECT_EQ(clam->targetedByMissileAt, 0) << "forgotten at the turn start";
@@ -228,6 +235,46 @@ TEST(BirdClamEggTest, AnEggWithoutContentLeavesItsCellEmpty) {
     });
     rig.runUntil(100 + rig.constants.EggConvertTime + 2);
     EXPECT_EQ(rig.cell(0, 1).currentChip, nullptr);
+}
+
+TEST(BirdClamEggTest, AMagicChipAcceptsItsOwnColourAndNoOther) {
+    ObstacleRig rig;
+    ColorSet& colors = rig.field.colorSet();
+    for (const int32_t own : {0, EngineColor::SuperIndex}) {
+        MagicChip* magic = MagicChip::Make(rig.field, colors.atIndex(own));
+        for (int32_t slot = 0; slot < EngineColor::Count; ++slot)
+            EXPECT_EQ(magic->willAcceptColor(colors.atIndex(slot)), slot == own) << own << slot;
+        EXPECT_FALSE(magic->willAcceptColor(nullptr));
+        EXPECT_FALSE(magic->needsColor());
+        EXPECT_EQ(magic->willAcceptChocolate(), 1);
+        magic->dispose();
+    }
+    MagicChip* colourless = MagicChip::Make(rig.field, nullptr);
+    EXPECT_TRUE(colourless->needsColor());
+    colourless->dispose();
+    // A generator step makes it in the super colour: naming that colour is no warning.
+    const struct {
+        const char* text;
+        std::vector<std::string> warnings;
+    } steps[] = {
+        {"magicchip super", {}},
+        {"magicchip red", {"Color is unused with magicchip"}},
+    };
+    for (const auto& step : steps) {
+        testing_support::LogCapture log;
+        kestrel::JavaLCG rng(3, 4);
+        sequence::GeneratorPtr sequence = sequence::GeneratorParser::Instance().parse(step.text);
+        EngineCell& cell = rig.cell(0, 2);
+        ASSERT_TRUE(sequence::GeneratorProducer::Instance().spawn(rig.field, rng, cell,
+                                                                  sequence.get(), 500));
+        ASSERT_NE(cell.currentChip, nullptr);
+        EXPECT_EQ(cell.currentChip->getColor(), colors.getSuperColor()) << step.text;
+        std::vector<std::string> warnings;
+        for (const auto& line : log.lines)
+            if (line.sender == "generator")
+                warnings.push_back(line.text);
+        EXPECT_EQ(warnings, step.warnings) << step.text;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/BombTrigger.h"
@@ -118,7 +119,7 @@ TEST(BombChipTest, ABombExplodesOnceInTheCascadeAndOnceMoreAfterIt) {
         // The pre-explosion locks the chip's cell for the explode time and the lock time, up to
         // the pattern's first wave.
         EXPECT_EQ(rig.cell(3, 3)->releaseTimestamp, 100 + e + c.ExplosionLockTime);
-        EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
+        EXPECT_EQ(rig.field.clamManager().delayedUntil(), 0);
     });
     rig.at(100 + e + 1, [&] {
         EXPECT_EQ(bomb->state(), BombChip::STATE_EXPLODED);
@@ -219,7 +220,7 @@ TEST(BombChipTest, MeldsPickThePatternTheMissilesAndTheSecondColour) {
             if (k.type == BombChip::TYPE_WINGED)
                 clams = std::max(clams, 100 + constants->BombMineMineExplodeTime +
                                             constants->ClamMineExtraLockTime);
-            EXPECT_EQ(rig.field.clamManager.delayedUntil(), clams);
+            EXPECT_EQ(rig.field.clamManager().delayedUntil(), clams);
         });
         rig.at(100 + k.explodeTime + 1, [&] {
             EXPECT_EQ(bomb->getColor(), rig.engine.colors().atIndex(3)) << "the partner's colour";

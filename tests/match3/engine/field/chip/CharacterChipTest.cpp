@@ -19,7 +19,6 @@
 #include "match3/engine/field/tile/RoadTile.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
@@ -27,6 +26,7 @@
 #include "match3/engine/support/GameConstants.h"
 #include "match3/engine/support/ObstacleRig.h"
 #include "match3/level/Side.h"
+#include "match3/level/TaskTypeID.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -51,8 +51,8 @@ AsciiBoard::ChipFactory characterAtX() {
 // The goal events of the walk, and the listener lines with the walk's reports, each as
 // "<tick> <line>".
 struct WalkRecord : IGoalEventSink {
-    explicit WalkRecord(AsciiBoard& board) : board(board) { board.field.goalWatcher.sink = this; }
-    ~WalkRecord() override { board.field.goalWatcher.sink = nullptr; }
+    explicit WalkRecord(AsciiBoard& board) : board(board) { board.field.goalWatcher().sink = this; }
+    ~WalkRecord() override { board.field.goalWatcher().sink = nullptr; }
     void onCoverGoalEvent(const GoalEventType&, Cover*, const Cover*) override {}
     void onTileGoalEvent(const GoalEventType&, Tile*) override {}
     void onPlateGoalEvent(const GoalEventType&, Plate*) override {}

@@ -16,6 +16,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/moves/Reshuffler.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/BareLevel.h"
 #include "match3/engine/support/GameConstants.h"
@@ -39,7 +40,7 @@ struct ChipRig {
         : constants(constants) {
         engine.setListener(&listener);
         // Small boards often have no move left; they end their turn without a reshuffle.
-        engine.field().reshuffler.setMoveEvaluation({}, {});
+        engine.field().reshuffler().setMoveEvaluation({}, {});
         engine.setConstants(&constants);
         instance.level = match3::testing::makeBareLevel();
         instance.level->info.limit = 3;

@@ -8,10 +8,10 @@
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/ChipSnapshot.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
@@ -44,7 +44,7 @@ struct FrogRig : PieceRig {
     ChipGoals chipGoals;
     FrogChip* frog;
     FrogRig(int32_t level, int32_t colorSlot) {
-        field.goalWatcher.sink = &chipGoals;
+        field.goalWatcher().sink = &chipGoals;
         frog = FrogChip::Make(field, 0, level);
         frog->colorize(engine.colors().atIndex(colorSlot));
         cell(0, 1).putChip(field, frog);
@@ -106,7 +106,7 @@ TEST(FrogChipTest, HitsTakeLayersOrRemoveItByTheirKind) {
             EXPECT_EQ(rig.frog->getLevels(), c.levelAfter + 1) << c.name;
             EXPECT_TRUE(rig.chipGoals.texts.empty()) << "a lost layer counts for no goal";
         }
-        rig.field.goalWatcher.sink = nullptr;
+        rig.field.goalWatcher().sink = nullptr;
     }
 }
 

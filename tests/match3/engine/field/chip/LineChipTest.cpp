@@ -12,6 +12,7 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/MissileRecords.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
@@ -179,7 +180,7 @@ TEST(LineChipTest, APlainLineTimelineFromActivationToDecay) {
         EXPECT_FALSE(line->canLeaveActiveFrame());
         EXPECT_FALSE(line->activate(rig.field, 0, HitSource::ID_MATCH, 0)) << "only once";
         EXPECT_EQ(rig.cell(0, 0)->releaseTimestamp, 0) << "no hard lock: no ray lock";
-        EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
+        EXPECT_EQ(rig.field.clamManager().delayedUntil(), 0);
     });
     rig.finish();
     const int32_t fire = 100 + e;
@@ -274,7 +275,7 @@ TEST(LineChipTest, AHardLockLocksTheRaysOfEveryAxisItFiresAlong) {
             EXPECT_EQ(rig.cell(4, 2)->releaseTimestamp, c1);
             EXPECT_EQ(rig.cell(1, 1)->releaseTimestamp, 0);
             EXPECT_EQ(line->hardLock(), k.row);
-            EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+            EXPECT_EQ(rig.field.clamManager().delayedUntil(),
                       k.row ? 100 + line->explodeTime() +
                                   ArrowTrigger::ComputeMaxFlightTime(rig.field) +
                                   c.ClamLineExtraLockTime
@@ -303,7 +304,7 @@ TEST(LineChipTest, ALineWithAMineFiresArrowsThenMissilesWithTheJamFlagOfItsCell)
         EXPECT_TRUE(line->activate(rig.field, 0, HitSource::ID_COMBO, 0));
         tag = line->explosionTag();
         EXPECT_EQ(line->explodeTime(), constants->LineMineMineExplodeTime);
-        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+        EXPECT_EQ(rig.field.clamManager().delayedUntil(),
                   std::max(arrowsAt + ArrowTrigger::ComputeMaxFlightTime(rig.field) +
                                constants->ClamLineExtraLockTime,
                            missilesAt + constants->ClamMineExtraLockTime));

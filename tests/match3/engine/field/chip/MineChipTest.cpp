@@ -5,6 +5,7 @@
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -58,7 +59,7 @@ TEST(MineChipTest, AHitMineExplodesAfterItsFuseLaunchesOneMissileAndDecays) {
     const int32_t explosionTag = runningMissiles(rig.field).at(0)->hitSource->tag;
     EXPECT_NE(explosionTag, 0);
     EXPECT_NE(explosionTag, 5) << "the mine draws its own tag";
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), 0);
     rig.finish();
     EXPECT_EQ(rig.lines(), (std::vector<std::string>{
                                "166 onApplyChipHitBegin(Chip#1, HitQueue#1)",
@@ -86,7 +87,7 @@ TEST(MineChipTest, ASwapMatchHardLocksTheClamsAndMarksTheMissileFromMatch) {
     rig.at(100, [&] { hitCell(rig, 0, HitSource::ID_SWAP_MATCH, 0); });
     rig.runUntil(101);
     EXPECT_TRUE(mine->hardLock());
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               100 + fuse + rig.constants.ClamMineExtraLockTime);
     rig.runUntil(100 + fuse + 1);
     const std::vector<const MissileTrigger*> missiles = runningMissiles(rig.field);
@@ -115,7 +116,7 @@ TEST(MineChipTest, ASuperMineUsesItsOwnFuseHitsBothCellsAndLaunchesThreeMissiles
                   "cell 0,0 type 0 colour 0 order 2/3 hit 10/8/16 origin 0,2 from match",
                   "cell 0,0 type 0 colour 3 order 1/3 hit 10/8/16 origin 0,2 from match",
               }));
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), 4100 + rig.constants.ClamMineExtraLockTime);
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), 4100 + rig.constants.ClamMineExtraLockTime);
     rig.finish();
     EXPECT_EQ(rig.count("onChipProcs"), 1);
 }

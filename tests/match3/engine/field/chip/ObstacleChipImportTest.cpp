@@ -5,7 +5,6 @@
 
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/ChipRegistry.h"
 #include "match3/engine/field/chip/CoinChip.h"
 #include "match3/engine/field/chip/CookieChip.h"
@@ -19,6 +18,7 @@
 #include "match3/engine/field/generator/sequence/GeneratorParseError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/instances/GeneratorRef.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/support/ObstacleRig.h"
 #include "match3/level/chip/ChipDataContainer.h"
 #include "match3/level/chip/ChipFood.h"
@@ -120,6 +120,15 @@ TEST(ObstacleChipImportTest, AnEggDrawsItsTwoSeedsFromTheEngineAndTakesItsConten
     EXPECT_THROW(importOne(rig, ChipRegistry::Egg(0),
                            ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, "[7]")),
                  sequence::GeneratorParseError);
+    // So does content that would hatch into a snail holding nothing.
+    try {
+        importOne(rig, ChipRegistry::Egg(0),
+                  ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, "snail 1"));
+        FAIL() << "imported";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(std::string(e.code()), "invalid_generator");
+        EXPECT_EQ(e.why(), "Egg at row 0, column 0: doesn't have generator for snail");
+    }
 }
 
 // Writes one chip record as the snapshot writer does and reads it back through the registry.

@@ -14,6 +14,8 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/SingularityHelper.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/SingularitySpy.h"
 #include "match3/engine/trigger/NukePattern.h"
@@ -346,7 +348,7 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
     const int32_t start = kHitTick + rig.constants.OmniExplodeTime;
     rig.at(start + 6800 - 1, [&] { EXPECT_TRUE(spy.created.empty()); });
     rig.at(start + 6800 + 1, [&] {
-        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+        EXPECT_EQ(rig.field.clamManager().delayedUntil(),
                   start + 6800 + rig.constants.ClamMineExtraLockTime);
     });
     rig.finish();
@@ -361,7 +363,7 @@ TEST(OmniChipTest, WithAMineItLaunchesTwoMissilesOfTheMinesColourBeforeItsDestru
     expectSalvoTimeline(spy, rig.constants, start + 6800, *rig.cell(0, 0), 2);
     // The missiles come from a match: the clams wait for their hits.
     ASSERT_EQ(spy.arrivals.size(), 2u);
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
 }
 
@@ -385,8 +387,8 @@ TEST(OmniChipTest, WithAPlainChipItPrefersItsColourAndScansTheFusedCellForBonuse
     rig.at(start + 1, [&] { EXPECT_EQ(rig.engine.rng().nextInt(65536), kOmniRegularNext); });
     rig.finish();
     spy.expectCaptures(rowsOf(kOmniRegular), {regular, other}, omni);
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), start + 5300) << "until the last explosion";
-    EXPECT_EQ(rig.field.jewelManager.delayedUntil(), start + 5300)
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), start + 5300) << "until the last explosion";
+    EXPECT_EQ(rig.field.jewelManager().delayedUntil(), start + 5300)
         << "the jewel boxes wait as long as the clams";
 }
 
@@ -441,7 +443,7 @@ TEST(OmniChipTest, OmniWithOmniWindsUpFiresOneNukeFromTheFusedSideAndDestroysIts
             EXPECT_EQ(rig.field.getHitchainsUnlockTime(),
                       explode + k.OmniOmniWindupTime + k.OmniOmniPropagationTime);
             EXPECT_EQ(rig.cell(0, 0)->releaseTimestamp, explode + locked) << "every cell locked";
-            EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+            EXPECT_EQ(rig.field.clamManager().delayedUntil(),
                       explode + locked + k.OmniOmniUltimateUnlockDelay);
         });
         rig.finish();

@@ -9,12 +9,13 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineRNG.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/ChipSnapshot.h"
+#include "match3/engine/field/generator/sequence/GeneratorContext.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/hit/HitSource.h"
@@ -63,7 +64,7 @@ struct ChipGoals : IGoalEventSink {
 TEST(SnailChipTest, TheFirstHitConvertsItIntoItsNextStep) {
     PieceRig rig;
     ChipGoals goals;
-    rig.field.goalWatcher.sink = &goals;
+    rig.field.goalWatcher().sink = &goals;
     const int32_t convert = rig.constants.SnailConvertTime;
     const int32_t protect = rig.constants.SnailProtectTime;
     SnailChip* snail = snailIn(rig, 1, "bomb 4");
@@ -99,7 +100,7 @@ TEST(SnailChipTest, TheFirstHitConvertsItIntoItsNextStep) {
                          "24 onChipTriggersEventEnd()",
                      }));
     EXPECT_EQ(goals.texts, (Lines{"goal chip_destroy snail"}));
-    rig.field.goalWatcher.sink = nullptr;
+    rig.field.goalWatcher().sink = nullptr;
 }
 
 TEST(SnailChipTest, EqualSeedsAndSequencesChooseAlikeAndAnEmptySequenceLeavesTheCellEmpty) {
@@ -145,7 +146,7 @@ TEST(SnailChipTest, ASnapshotBeforeTheConversionConvertsAlike) {
     EXPECT_NE(chipIn(rig, 0), "none");
 }
 
-TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesOrHoldsNothingWithAWarning) {
+TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesAndFailsWithoutAny) {
     PieceRig rig;
     sequence::GeneratorProducer& producer = sequence::GeneratorProducer::Instance();
     sequence::GeneratorPtr steps = sequence::GeneratorParser::Instance().parse("snail'4' 2, snail");
@@ -158,25 +159,23 @@ TEST(SnailChipTest, AGeneratedSnailCopiesItsNestedSequencesOrHoldsNothingWithAWa
     EXPECT_EQ(snail->seed2, expected.next(31));
     EXPECT_EQ(snail->getColor(), rig.engine.colors().translate(Color::Blue));
     ASSERT_TRUE(snail->generator);
-    EXPECT_TRUE(snail->generator->has_more(rig.field.generator_context));
-    // A snail without a nested sequence is a warning, not a failure, and converts into
-    // nothing.
-    testing_support::LogCapture log;
-    producer.spawn(rig.field, rng, rig.cell(0, 1), steps.get(), 0);
-    auto* empty = dynamic_cast<SnailChip*>(rig.cell(0, 1).currentChip);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_FALSE(empty->generator);
-    ASSERT_EQ(log.at("warning").size(), 1u);
-    EXPECT_EQ(log.at("warning")[0].sender, "generator");
-    EXPECT_EQ(log.at("warning")[0].text, "doesn't have generator for snail");
-    rig.at(100, [&] { rig.hit(0, 1, HitSource::ID_MATCH, 1); });
-    rig.runUntil(100 + rig.constants.SnailConvertTime + 1);
-    EXPECT_EQ(rig.cell(0, 1).currentChip, nullptr);
+    EXPECT_TRUE(snail->generator->has_more(rig.field.generator_context()));
+    // A snail without a nested sequence fails the step before anything of it is made or placed.
+    Chip* before = rig.cell(0, 1).currentChip;
+    try {
+        producer.spawn(rig.field, rng, rig.cell(0, 1), steps.get(), 0);
+        FAIL() << "spawned";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(std::string(e.code()), "invalid_generator");
+        EXPECT_EQ(e.why(), "doesn't have generator for snail");
+    }
+    EXPECT_EQ(rig.cell(0, 1).currentChip, before);
+    EXPECT_EQ(rng.next(31), expected.next(31)) << "no seeds were drawn";
 }
 
 TEST(SnailChipTest, TheImportDrawsTwoSeedsAndReadsItsContainer) {
     PieceRig rig;
-    rig.field.generator_context.register_generator(
+    rig.field.generator_context().register_generator(
         "named", sequence::GeneratorParser::Instance().parse("3"));
     struct Case {
         ChipDataContainer* data;
@@ -190,6 +189,9 @@ TEST(SnailChipTest, TheImportDrawsTwoSeedsAndReadsItsContainer) {
          "holds"},
         {ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, std::string("((")),
          "generator_parse_failed: Snail at row 0, column 2: parse failed at 2: "},
+        // Content that would hatch into a snail holding nothing.
+        {ChipDataContainer::Make(ChipDataContainer::TYPE_INLINE, std::string("1, [snail 2]")),
+         "invalid_generator: Snail at row 0, column 2: doesn't have generator for snail"},
     };
     for (const Case& c : cases) {
         ChipTemplate* level = ChipTemplate::Make(ChipSnail::Get(Color::Red), c.data);
@@ -207,7 +209,7 @@ TEST(SnailChipTest, TheImportDrawsTwoSeedsAndReadsItsContainer) {
             EXPECT_EQ(snail->seed2, seed2);
             EXPECT_EQ(snail->getColor(), rig.engine.colors().translate(Color::Red));
             ASSERT_TRUE(snail->generator);
-            EXPECT_TRUE(snail->generator->has_more(rig.field.generator_context));
+            EXPECT_TRUE(snail->generator->has_more(rig.field.generator_context()));
             chip->dispose();
         } catch (const EngineExternalError& e) {
             ASSERT_NE(c.error, nullptr) << e.what();

@@ -13,6 +13,8 @@
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/SingularitySpy.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
@@ -328,7 +330,7 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
     rig.at(kHitTick, [&] { EXPECT_TRUE(tint->activate(rig.field, 0, HitSource::ID_COMBO, 0)); });
     int32_t beforeTheMissiles = 0;
     rig.at(constructTick(rig) + 4500 + 1,
-           [&] { beforeTheMissiles = rig.field.clamManager.delayedUntil(); });
+           [&] { beforeTheMissiles = rig.field.clamManager().delayedUntil(); });
     rig.finish();
     spy.expectCaptures(rowsOf(kTintMine), {captured}, tint);
     EXPECT_EQ(spy.created,
@@ -337,12 +339,12 @@ TEST(TintChipTest, WithAMineItLaunchesTwoMissilesOfItsOwnColourAtItsEnd) {
                   "cell 0,0 type 0 colour 0 order 1/2 hit 10/0/16 origin 0,0 from match",
               }));
     EXPECT_EQ(beforeTheMissiles, constructTick(rig) + 4500 + rig.constants.ClamMineExtraLockTime);
-    EXPECT_EQ(rig.field.jewelManager.delayedUntil(), beforeTheMissiles)
+    EXPECT_EQ(rig.field.jewelManager().delayedUntil(), beforeTheMissiles)
         << "the jewel boxes wait for the tint, not for its missiles";
     expectSalvoTimeline(spy, rig.constants, constructTick(rig) + 4500, *rig.cell(0, 0), 2);
     // The missiles come from a match: the clams wait for their hits.
     ASSERT_EQ(spy.arrivals.size(), 2u);
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
 }
 

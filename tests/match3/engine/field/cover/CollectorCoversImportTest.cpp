@@ -6,12 +6,12 @@
 
 #include "log/Logger.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverChest.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverReciever.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Cell.h"

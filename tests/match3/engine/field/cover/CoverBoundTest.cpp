@@ -249,7 +249,7 @@ TEST(CoverBoundTest, AFizzRefusesHitsUntilItsExplosionThenDecaysWithItsCellLocke
         SpawnProbe probe;
         GoalRecorder goals(probe);
         rig.engine.setListener(&probe);
-        rig.field.goalWatcher.sink = &goals;
+        rig.field.goalWatcher().sink = &goals;
         CoverBound* fizz = CoverBound::Make(rig.field, type, 0, false);
         rig.cell(1, 1).putCover(rig.field, fizz);
         rig.at(100, [&] { rig.hit(1, 1, HitSource::ID_MATCH, 3); });
@@ -306,7 +306,7 @@ TEST(CoverBoundTest, AFizzRefusesHitsUntilItsExplosionThenDecaysWithItsCellLocke
                          "58 onCoverDestroyed(Cover#1, " + std::to_string(decayAt) + ")"}))
             << "the hit during the fuse took nothing";
         rig.engine.setListener(&rig.listener);
-        rig.field.goalWatcher.sink = &rig.goals;
+        rig.field.goalWatcher().sink = &rig.goals;
     }
 }
 

@@ -8,10 +8,11 @@
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/DrillManager.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverMagicBox.h"
+#include "match3/engine/field/supply/DrillManager.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/GoalEventDispatcher.h"
 #include "match3/engine/goal/type/TaskType.h"
@@ -41,7 +42,7 @@ CoverDrillCore* drill(PieceRig& rig, int32_t row, int32_t column, int32_t slot, 
 void destroyChip(PieceRig& rig, int32_t slot) {
     NormalChip* chip = NormalChip::Make(rig.field);
     chip->withColor(rig.engine.colors().atIndex(slot));
-    rig.field.goalWatcher.raiseChipEvent(GoalEventType::ChipDestroy, chip);
+    rig.field.goalWatcher().raiseChipEvent(GoalEventType::ChipDestroy, chip);
     chip->dispose();
 }
 
@@ -50,8 +51,8 @@ TEST(CoverDrillTest, TheLowerPriorityDrillOfAColourIsFedFirstAndTheOtherOnlyOnce
     CoverDrillCore* late = drill(rig, 0, 0, 4, 2, 5);
     CoverDrillCore* early = drill(rig, 1, 0, 4, 2, 1);
     CoverDrillCore* other = drill(rig, 0, 2, 1, 2, 0);
-    rig.field.drillManager.validate();
-    ASSERT_EQ(rig.field.drillManager.handedTasks(),
+    rig.field.drillManager().validate();
+    ASSERT_EQ(rig.field.drillManager().handedTasks(),
               (std::vector<DrillTask*>{&other->task, &early->task, &late->task}));
     for (int i = 0; i < 3; ++i)
         destroyChip(rig, 4);
@@ -88,7 +89,7 @@ TEST(CoverDrillTest, AtZeroItActivatesFiresTwoArrowsAndBothPiecesGo) {
     PieceRig rig(1, 4);
     CoverDrillCore* core = drill(rig, 0, 0, 2, 1, 0);
     CoverDrillBit* bit = core->bit(rig.field);
-    rig.field.drillManager.validate();
+    rig.field.drillManager().validate();
     rig.clear();
     destroyChip(rig, 2);
     const EngineConstants& k = rig.constants;
@@ -115,8 +116,8 @@ TEST(CoverDrillTest, TheFiredDrillHitsTheChipsBeneathItAndItsSecondArrowPassesAM
     }
     CoverMagicBox* box = CoverMagicBox::Make(rig.field, 10);
     rig.cell(0, 3).putCover(rig.field, box);
-    rig.field.drillManager.validate();
-    rig.field.magicBoxManager.validate();
+    rig.field.drillManager().validate();
+    rig.field.magicBoxManager().validate();
     ASSERT_TRUE(box->isActive());
     destroyChip(rig, 2);
     rig.clear();
@@ -169,7 +170,7 @@ TEST(DrillManagerTest, RegistrationsOfOnePassReachTheTaskManagerOnlyAsTheFinalSo
     CoverDrillCore* a = drill(rig, 0, 0, 0, 3, 2);
     CoverDrillCore* b = drill(rig, 1, 0, 0, 3, 1);
     CoverDrillCore* c = drill(rig, 2, 0, 0, 3, 0);
-    DrillManager& manager = rig.field.drillManager;
+    DrillManager& manager = rig.field.drillManager();
     manager.unregisterTask(&c->task);
     EXPECT_TRUE(manager.handedTasks().empty());
     manager.validate();

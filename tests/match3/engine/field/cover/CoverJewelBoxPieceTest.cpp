@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "match3/engine/ColorSet.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/support/CoverRoundTrip.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Color.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "match3/engine/ColorSet.h"
-#include "match3/engine/field/MagicBoxManager.h"
 #include "match3/engine/field/chip/ChipRegistry.h"
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/supply/MagicBoxManager.h"
 #include "match3/engine/support/PieceRig.h"
 #include "serialize/ReadBinaryArchive.h"
 #include "serialize/StoreBinaryArchive.h"
@@ -71,7 +71,7 @@ TEST(CoverMagicBoxTest, ADestroyingHitCountsThreeTimesAndFiresOnTheThird) {
         CoverMagicBox* b = box(rig, 0, 0, c.chips);
         plainChip(rig, 0, 1);
         plainChip(rig, 0, 2);
-        rig.field.magicBoxManager.validate();
+        rig.field.magicBoxManager().validate();
         EXPECT_TRUE(b->isActive());
         b->hitCount = c.hitsBefore;
         rig.clear();
@@ -85,7 +85,7 @@ TEST(CoverMagicBoxTest, AShotReplacesTheChipOfItsCellWithAMagicChipOnArrival) {
     PieceRig rig(1, 2);
     box(rig, 0, 0, 1);
     plainChip(rig, 0, 1);
-    rig.field.magicBoxManager.validate();
+    rig.field.magicBoxManager().validate();
     CoverMagicBox* b = static_cast<CoverMagicBox*>(rig.cell(0, 0).covers.top);
     b->hitCount = 2;
     rig.at(10, [&] { rig.hit(0, 0, HitSource::ID_MATCH, 1); });
@@ -103,7 +103,7 @@ TEST(CoverMagicBoxTest,
     PieceRig rig(2, 3);
     CoverMagicBox* lower = box(rig, 1, 0, 1);
     CoverMagicBox* upper = box(rig, 0, 2, 1);
-    MagicBoxManager& manager = rig.field.magicBoxManager;
+    MagicBoxManager& manager = rig.field.magicBoxManager();
     manager.validate();
     EXPECT_EQ(manager.totalChips(), 2);
     EXPECT_EQ(manager.takeChip(nullptr), 1);
@@ -122,12 +122,12 @@ TEST(CoverMagicBoxTest,
 TEST(CoverMagicBoxTest, AnInactiveBoxAndTheSecondDrillArrowCountNothing) {
     PieceRig rig(1, 2);
     CoverMagicBox* empty = box(rig, 0, 0, 0);
-    rig.field.magicBoxManager.validate();
+    rig.field.magicBoxManager().validate();
     EXPECT_FALSE(empty->isActive());
     rig.hit(0, 0);
     EXPECT_EQ(empty->hitCount, 0);
     CoverMagicBox* full = box(rig, 0, 1, 3);
-    rig.field.magicBoxManager.validate();
+    rig.field.magicBoxManager().validate();
     EXPECT_TRUE(full->isActive());
     EXPECT_TRUE(empty->isActive()) << "an empty box shoots while the pool holds chips";
     rig.hit(0, 1, HitSource::ID_LINE_ARROW, 1, HitSource::FLAG_DRILL_SECOND);
@@ -141,7 +141,7 @@ TEST(CoverMagicBoxTest, HitsThatWouldFireDuringAnUltimateLockAreHeldBackAndRepla
     CoverMagicBox* b = box(rig, 0, 0, 5);
     plainChip(rig, 0, 1);
     plainChip(rig, 0, 2);
-    rig.field.magicBoxManager.validate();
+    rig.field.magicBoxManager().validate();
     rig.at(10, [&] {
         rig.field.lockUltimate(1000);
         for (int32_t tag = 1; tag <= 4; ++tag)

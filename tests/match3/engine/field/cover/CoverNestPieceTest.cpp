@@ -7,6 +7,7 @@
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
+#include "match3/engine/field/toggle/BirdManager.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/PieceRig.h"
@@ -92,17 +93,17 @@ TEST(CoverNestPieceTest, ABirdComesBackOnlyAfterATurnInWhichTheNestLostNone) {
     rig.hit(0, 1, HitSource::ID_MATCH, 1);
     EXPECT_EQ(nest.second->status, 0);
     EXPECT_FALSE(nest.first->hasReturnMark()) << "a lost bird clears both marks";
-    rig.field.birdManager.wakeUp();
+    rig.field.birdManager().wakeUp();
     EXPECT_EQ(nest.second->status, 0) << "not at the end of the turn it left";
 
     beginTurn(rig);
     rig.clear();
-    rig.field.birdManager.wakeUp();
+    rig.field.birdManager().wakeUp();
     EXPECT_EQ(nest.second->status, 1);
     EXPECT_EQ(rig.transcript(), (Lines{"180 onCoverNestLevelRestored(CoverNestPiece#1)"}));
     EXPECT_EQ(nest.first->getLevels(rig.field), 3);
     rig.clear();
-    rig.field.birdManager.wakeUp();
+    rig.field.birdManager().wakeUp();
     EXPECT_TRUE(rig.transcript().empty()) << "a half holds one bird";
 }
 
@@ -111,17 +112,17 @@ TEST(CoverNestPieceTest, AHalfOutsideTheActiveFrameOrSwapLockedGetsNoBirdBack) {
     Nest nest = nestIn(rig, 0, 0, 0, Direction::Vertical);
     rig.field.setActiveFrame(0, 0, 0, 0);
     beginTurn(rig);
-    rig.field.birdManager.wakeUp();
+    rig.field.birdManager().wakeUp();
     EXPECT_EQ(nest.first->status, 1);
     EXPECT_EQ(nest.second->status, 0) << "its cell is not active";
 
     rig.field.setActiveFrame(0, 0, 1, 0);
     beginTurn(rig);
     rig.cell(1, 0).swapLocked = true;
-    rig.field.birdManager.wakeUp();
+    rig.field.birdManager().wakeUp();
     EXPECT_EQ(nest.second->status, 0) << "a move is about to act on the cell";
     rig.cell(1, 0).swapLocked = false;
-    rig.field.birdManager.wakeUp();
+    rig.field.birdManager().wakeUp();
     EXPECT_EQ(nest.second->status, 1);
 }
 

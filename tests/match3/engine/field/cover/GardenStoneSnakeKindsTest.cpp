@@ -5,10 +5,11 @@
 #include <set>
 #include <string>
 
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
 #include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellType.h"
@@ -56,7 +57,7 @@ TEST(GardenStoneSnakeKindsTest, TheseKindsAndTheFossilsOfTheAllKindsLevelImport)
         board.field.makeCell(row, column);
     for (FossilTemplate* fossil : level->field.fossils.list)
         LevelImporter::Instance().importFossil(board.field, *fossil);
-    EXPECT_EQ(board.field.fossils.list().size(), level->field.fossils.list.size());
+    EXPECT_EQ(board.field.fossils().list().size(), level->field.fossils.list.size());
 }
 
 }  // namespace

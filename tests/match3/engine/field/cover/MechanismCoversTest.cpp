@@ -13,7 +13,6 @@
 
 #include "match3/engine/ColorSet.h"
 #include "match3/engine/error/EngineError.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/cover/CoverMagicBox.h"
@@ -21,6 +20,7 @@
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellSet.h"

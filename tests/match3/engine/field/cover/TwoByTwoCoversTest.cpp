@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/cover/BlockCoverKinds.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
 #include "match3/engine/field/cover/CoverSpawnList.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"

@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 
 TEST(DecorSetTest, RemovingMovesTheLastDecorIntoThePlaceAndTheListenerHearsBoth) {
     PieceRig rig;
-    DecorSet& set = rig.field.decor;
+    DecorSet& set = rig.field.decor();
     Decor* a = Decor::Make(DecorType::TrapPointer, 0, 0);
     Decor* b = Decor::Make(DecorType::TrapPointer, 0, 1);
     Decor* c = Decor::Make(DecorType::TrapPointer, 0, 2);
@@ -54,7 +54,7 @@ TEST(DecorSetTest, RemovingMovesTheLastDecorIntoThePlaceAndTheListenerHearsBoth)
 
 TEST(DecorSetTest, SnapshotNumbersDecorOnFirstMentionAndReadsTheSetBack) {
     PieceRig rig;
-    DecorSet& set = rig.field.decor;
+    DecorSet& set = rig.field.decor();
     set.add(rig.field, Decor::Make(DecorType::TrapPointer, 2, 3));
     set.add(rig.field, Decor::Make(DecorType::TrapPointer, 4, 1));
     kestrel::ByteArray buffer;

@@ -11,6 +11,7 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/decor/Decor.h"
 #include "match3/engine/field/decor/DecorSet.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
@@ -52,7 +53,7 @@ private:
 struct FossilRig : PieceRig {
     FossilGoals fossilGoals{listener};
     FossilRig(int32_t rows, int32_t columns) : PieceRig(rows, columns) {
-        field.goalWatcher.sink = &fossilGoals;
+        field.goalWatcher().sink = &fossilGoals;
     }
     std::vector<std::string> lines() const { return mergedTranscript(listener, fossilGoals); }
     // A flow pass over the cell, as after a fall into it.
@@ -87,8 +88,8 @@ TEST(FossilTest, EachRotationPlacesTheRectangleAroundTheAnchor) {
 
 TEST(FossilTest, APlacementOnAMissingOrTakenCellIsRefusedAndLinksNothing) {
     PieceRig rig(2, 2);
-    rig.field.fossils.add(rig.field,
-                          Fossil::Make(FossilType::Fossil_2x1, 0, 1, FossilRotation::Base));
+    rig.field.fossils().add(rig.field,
+                            Fossil::Make(FossilType::Fossil_2x1, 0, 1, FossilRotation::Base));
     struct Case {
         int32_t row, column;
         const char* message;
@@ -101,8 +102,8 @@ TEST(FossilTest, APlacementOnAMissingOrTakenCellIsRefusedAndLinksNothing) {
                           {INT32_MIN, 0, "Attempting to place a fossil in invalid cell"}};
     for (const Case& c : cases) {
         try {
-            rig.field.fossils.add(rig.field, Fossil::Make(FossilType::Fossil_2x1, c.row, c.column,
-                                                          FossilRotation::RotateLeft));
+            rig.field.fossils().add(rig.field, Fossil::Make(FossilType::Fossil_2x1, c.row, c.column,
+                                                            FossilRotation::RotateLeft));
             FAIL() << c.message;
         } catch (const EngineError& e) {
             EXPECT_EQ(e.code(), "invalid_fossil_placement");
@@ -110,13 +111,13 @@ TEST(FossilTest, APlacementOnAMissingOrTakenCellIsRefusedAndLinksNothing) {
         }
     }
     EXPECT_EQ(rig.cell(0, 0).fossilLink, nullptr) << "the refused fossil linked no cell";
-    EXPECT_EQ(rig.field.fossils.list().size(), 1u);
+    EXPECT_EQ(rig.field.fossils().list().size(), 1u);
 }
 
 TEST(FossilTest, AnUncoveredFossilIsCollectedHittingEachCellAndCountsForItsGoals) {
     FossilRig rig(4, 2);
     Fossil* fossil = Fossil::Make(FossilType::Fossil_4x2, 0, 0, FossilRotation::Base);
-    rig.field.fossils.add(rig.field, fossil);
+    rig.field.fossils().add(rig.field, fossil);
     CoverBound* honey = CoverBound::Make(rig.field, CoverBound::TYPE_HONEY, 0, false);
     rig.cell(2, 1).putCover(rig.field, honey);
     TaskType* full = TaskTypeRegistry::Get("fossil_full");
@@ -136,7 +137,7 @@ TEST(FossilTest, AnUncoveredFossilIsCollectedHittingEachCellAndCountsForItsGoals
     rig.fossilGoals.entries.clear();
     rig.settle(0, 0);
     EXPECT_EQ(rig.cell(0, 0).fossilLink, nullptr);
-    EXPECT_TRUE(rig.field.fossils.list().empty());
+    EXPECT_TRUE(rig.field.fossils().list().empty());
     const Lines lines = rig.lines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines.front(), "109 onBeginFossilExtraction(Fossil#1)");
@@ -164,28 +165,28 @@ TEST(FossilTest, APlateInsideTheRectangleKeepsItBuriedOneOnItsEdgeDoesNot) {
     for (const Case& c : cases) {
         FossilRig rig(3, 3);
         Fossil* fossil = Fossil::Make(FossilType::Fossil_2x1, 0, 0, *c.rotation);
-        rig.field.fossils.add(rig.field, fossil);
+        rig.field.fossils().add(rig.field, fossil);
         rig.field.borderSet.getOrCreateBorder(c.row, c.column, *c.side)
             ->putPlate(rig.field, PlateBlocker::Make());
         EXPECT_EQ(fossil->isUncovered(rig.field), c.collected)
             << c.rotation->id << " " << c.row << "," << c.column << " " << c.side->id;
         rig.settle(0, 0);
-        EXPECT_EQ(rig.field.fossils.list().empty(), c.collected);
+        EXPECT_EQ(rig.field.fossils().list().empty(), c.collected);
     }
 }
 
 TEST(FossilTest, TheSetsKeysRoundTripAndAnUnknownTypeIsAParseError) {
     PieceRig rig(4, 4);
-    rig.field.fossils.add(rig.field,
-                          Fossil::Make(FossilType::Fossil_2x1, 0, 3, FossilRotation::Base));
-    rig.field.fossils.add(rig.field,
-                          Fossil::Make(FossilType::Fossil_4x2, 3, 0, FossilRotation::RotateLeft));
+    rig.field.fossils().add(rig.field,
+                            Fossil::Make(FossilType::Fossil_2x1, 0, 3, FossilRotation::Base));
+    rig.field.fossils().add(rig.field,
+                            Fossil::Make(FossilType::Fossil_4x2, 3, 0, FossilRotation::RotateLeft));
     kestrel::ByteArray buffer;
     kestrel::StoreBinaryArchive store;
     store.setData(buffer);
-    rig.field.fossils.save(store);
+    rig.field.fossils().save(store);
     store.finalize();
-    rig.field.fossils.reset();
+    rig.field.fossils().reset();
     for (int32_t r = 0; r < 4; ++r) {
         for (int32_t c = 0; c < 4; ++c)
             rig.cell(r, c).fossilLink = nullptr;
@@ -193,10 +194,10 @@ TEST(FossilTest, TheSetsKeysRoundTripAndAnUnknownTypeIsAParseError) {
     buffer.setPosition(0);
     kestrel::ReadBinaryArchive reader;
     reader.setData(buffer);
-    rig.field.fossils.read(rig.field, reader);
+    rig.field.fossils().read(rig.field, reader);
     reader.finalize();
-    ASSERT_EQ(rig.field.fossils.list().size(), 2u);
-    const Fossil* second = rig.field.fossils.list()[1];
+    ASSERT_EQ(rig.field.fossils().list().size(), 2u);
+    const Fossil* second = rig.field.fossils().list()[1];
     EXPECT_EQ(second->type, &FossilType::Fossil_4x2);
     EXPECT_EQ(second->rotation, &FossilRotation::RotateLeft);
     EXPECT_EQ(second->row, 3);
@@ -234,8 +235,8 @@ TEST(FossilTest, ALevelFossilIsImportedUnderItsCells) {
         FossilTemplate::Make(FossilType::Fossil_2x1, 0, 2, FossilRotation::RotateRight));
     engine.initializeFromLevel(instance, EnginePresetRegistry::Ambermoor, nullptr);
     const Field& field = engine.field();
-    ASSERT_EQ(field.fossils.list().size(), 1u);
-    const Fossil* fossil = field.fossils.list()[0];
+    ASSERT_EQ(field.fossils().list().size(), 1u);
+    const Fossil* fossil = field.fossils().list()[0];
     EXPECT_EQ(field.getAnyCell(0, 1)->fossilLink, fossil);
     EXPECT_EQ(field.getAnyCell(0, 2)->fossilLink, fossil);
     EXPECT_EQ(field.getAnyCell(1, 2)->fossilLink, nullptr);

@@ -78,7 +78,7 @@ int32_t peek(const kestrel::JavaLCG& rng) {
 
 TEST(GeneratorNodeTest, LockAwareWeightedDrawsTakeTheGoldenSlotsAndWords) {
     AsciiBoard board(".\ngen 0,0 top\n");
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Top);
     for (const DrawCase& c : kDraws) {
         SCOPED_TRACE(c.name);
         int32_t lockedMask = 0;
@@ -101,7 +101,7 @@ TEST(GeneratorNodeTest, LockAwareWeightedDrawsTakeTheGoldenSlotsAndWords) {
 TEST(GeneratorNodeTest, AGivenColourIsKeptUnlessLockedForAnActiveTarget) {
     AsciiBoard board(".\ngen 0,0 top\n");
     Field& field = board.field;
-    GeneratorNode& node = *field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *field.generators().find(0, 0, Side::Top);
     node.adjustedWeights = {0, 0, 0, 100, 0, 0, 0, 0};
     EngineColor* given = field.colorSet().translate(Color::Exact(0));
     ASSERT_NE(given, nullptr);
@@ -113,7 +113,7 @@ TEST(GeneratorNodeTest, AGivenColourIsKeptUnlessLockedForAnActiveTarget) {
 TEST(GeneratorNodeTest, LiquidOnlyAndEnabledDecideWillGenerate) {
     AsciiBoard board(".\ngen 0,0 top\n");
     Field& field = board.field;
-    GeneratorNode& node = *field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *field.generators().find(0, 0, Side::Top);
     CellEdge& edge = *board.cell(0, 0)->ingoingFirst;
     EngineCell& cell = *board.cell(0, 0);
     struct Row {
@@ -137,7 +137,7 @@ TEST(GeneratorNodeTest, LiquidOnlyAndEnabledDecideWillGenerate) {
 TEST(GeneratorNodeTest, TheVelocityTrainHoldsUntilTheLastFallEnds) {
     AsciiBoard board(".\ngen 0,0 top\n");
     Field& field = board.field;
-    GeneratorNode& node = *field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *field.generators().find(0, 0, Side::Top);
     const int32_t now = field.engine().timestamp();
     node.sendOutgoingVelocity(field, 4200, now);
     EXPECT_EQ(node.getOutgoingVelocity(field), 4200);
@@ -180,7 +180,7 @@ TEST(GeneratorNodeTest, LevelWeightsAreCheckedAtImportNamingTheGenerator) {
 
 TEST(GeneratorNodeTest, ImportSeedsFromTheEngineGeneratorAndStoresTheSnapshotKeys) {
     AsciiBoard board(".\ngen 0,0 left edgeonly w=100,0,100,100,100,100\n");
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Left);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Left);
     node.enabled = false;
     kestrel::ByteArray bytes;
     kestrel::StorePrettyJSON json;
@@ -215,7 +215,7 @@ kestrel::Value parse(const std::string& text) {
 
 TEST(GeneratorNodeTest, ASnapshotElementReadsBackWhatStoreWrote) {
     AsciiBoard board(".\ngen 0,0 left edgeonly w=100,0,100,100,100,100\n");
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Left);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Left);
     node.enabled = false;
     kestrel::ByteArray bytes;
     kestrel::StorePrettyJSON json;
@@ -225,7 +225,7 @@ TEST(GeneratorNodeTest, ASnapshotElementReadsBackWhatStoreWrote) {
     AsciiBoard other(".\n");
     kestrel::ReadObject read;
     read.setSource(parse(bytes.toString()));
-    GeneratorNode& copy = other.field.generators.readNode(read);
+    GeneratorNode& copy = other.field.generators().readNode(read);
     EXPECT_EQ(copy.weights, node.weights);
     EXPECT_TRUE(copy.edgeOnly);
     EXPECT_FALSE(copy.enabled);
@@ -234,7 +234,7 @@ TEST(GeneratorNodeTest, ASnapshotElementReadsBackWhatStoreWrote) {
 
 TEST(GeneratorNodeTest, ANodeWhoseWeightsAreAll100ReadsBackWithAll100) {
     AsciiBoard board(".\ngen 0,0 left\n");
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Left);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Left);
     node.weights.fill(GeneratorNode::DefaultWeight);
     kestrel::ByteArray bytes;
     kestrel::StorePrettyJSON json;
@@ -245,7 +245,7 @@ TEST(GeneratorNodeTest, ANodeWhoseWeightsAreAll100ReadsBackWithAll100) {
     AsciiBoard other(".\n");
     kestrel::ReadObject read;
     read.setSource(parse(bytes.toString()));
-    EXPECT_EQ(other.field.generators.readNode(read).weights, node.weights);
+    EXPECT_EQ(other.field.generators().readNode(read).weights, node.weights);
 }
 
 TEST(GeneratorNodeTest, BadSnapshotElementsAreRejectedByName) {
@@ -265,7 +265,7 @@ TEST(GeneratorNodeTest, BadSnapshotElementsAreRejectedByName) {
         kestrel::ReadObject read;
         read.setSource(parse(r.json));
         try {
-            board.field.generators.readNode(read);
+            board.field.generators().readNode(read);
             ADD_FAILURE() << r.json;
         } catch (const EngineExternalError& e) {
             EXPECT_EQ(e.code(), r.code) << r.json;

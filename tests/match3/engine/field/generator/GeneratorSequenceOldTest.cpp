@@ -66,7 +66,7 @@ struct Rig {
         return out;
     }
     AsciiBoard board;
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Top);
     EngineCell& cell = *board.cell(0, 0);
     CellEdge& edge = *cell.ingoingFirst;
 };
@@ -196,7 +196,7 @@ TEST(GeneratorSequenceOld, TheNodeDropsItsStepsAndSavesThemInItsSnapshotElement)
     AsciiBoard other(".\n");
     kestrel::ReadObject read;
     read.setSource(kestrel::JsonParser::parse(text));
-    GeneratorNode& copy = other.field.generators.readNode(read);
+    GeneratorNode& copy = other.field.generators().readNode(read);
     ASSERT_NE(copy.sequenceOld, nullptr);
     EXPECT_EQ(copy.sequenceOld->parent, &copy);
     EXPECT_EQ(stored(copy), text);
@@ -237,7 +237,7 @@ std::string readFailure(GeneratorNode& node, const char* json) {
 
 TEST(GeneratorSequenceOld, AReadPositionOutsideTheTextIsRefused) {
     AsciiBoard board(".\ngen 0,0 top\n");
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Top);
     const struct {
         const char* json;
         const char* failure;
@@ -260,7 +260,7 @@ TEST(GeneratorSequenceOld, AReadPositionOutsideTheTextIsRefused) {
 
 TEST(GeneratorSequenceOld, ANodeWithALanguageSequencePlaysItThroughTheProducer) {
     AsciiBoard board(".\ngen 0,0 top\n");
-    GeneratorNode& node = *board.field.generators.find(0, 0, Side::Top);
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Top);
     node.adjustedWeights = OnlySlotFive;
     node.setSequence(sequence::GeneratorParser::Instance().parse("2, bomb"));
     EXPECT_TRUE(node.hasContent());
@@ -278,7 +278,7 @@ TEST(GeneratorSequenceOld, ANodeWithALanguageSequencePlaysItThroughTheProducer) 
     AsciiBoard other(".\n");
     kestrel::ReadObject read;
     read.setSource(kestrel::JsonParser::parse(text));
-    GeneratorNode& copy = other.field.generators.readNode(read);
+    GeneratorNode& copy = other.field.generators().readNode(read);
     ASSERT_NE(copy.sequence, nullptr);
     EXPECT_EQ(copy.sequenceOld, nullptr);
     EXPECT_EQ(stored(copy), text);

@@ -15,6 +15,7 @@
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/field/generator/SpecialGeneratorState.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/level/Side.h"
@@ -43,7 +44,7 @@ TEST(PseudoGeneratorTest, UpstreamGeneratorsCountAlikeAndChipsCountByColour) {
     EXPECT_EQ(edge->generator(), pseudo);
     EXPECT_EQ(pseudo->edges, (std::vector<CellEdge*>{edge}));
     for (const Side* side : {&Side::Top, &Side::Left, &Side::Right})
-        pseudo->countGenerator(*board.field.generators.find(0, 0, *side));
+        pseudo->countGenerator(*board.field.generators().find(0, 0, *side));
     EXPECT_EQ(pseudo->colorWeights, (Weights{100000, 100000, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(pseudo->totalWeight, 200000);
     pseudo->countSingle(board.cell(0, 0)->currentChip->getColor());
@@ -177,7 +178,7 @@ TEST(PseudoGeneratorTest, SpecialGenerationDropsItsPieceInsteadOfTheArrivingChip
     SpecialGeneratorState* diamonds = SpecialGeneratorState::Make(
         SpecialGeneratorType::Diamonds, SpecialGeneratorMode::Generate, 1, 200000, 1);
     diamonds->enabled = true;
-    field.specialGeneration.addGenerator(diamonds);
+    field.specialGeneration().addGenerator(diamonds);
     Chip* own = board.cell(1, 0)->incomingChip;
     Chip* made = edge->generator()->generate(field, *edge, own);
     ASSERT_NE(made, own);
@@ -235,7 +236,7 @@ TEST(PseudoGeneratorTest, AnEdgeWithASourceCountsAsAProducerWhileItHoldsOne) {
     EXPECT_TRUE(CellEdge::AnyProducerWithSource());
     pseudo->dispose();
     EXPECT_FALSE(CellEdge::AnyProducerWithSource()) << "detached by its dispose";
-    GeneratorNode* node = board.field.generators.find(0, 0, Side::Top);
+    GeneratorNode* node = board.field.generators().find(0, 0, Side::Top);
     edge->setGenerator(node);
     EXPECT_TRUE(CellEdge::AnyProducerWithSource());
     edge->setGenerator(node);

@@ -55,7 +55,7 @@ SpecialGeneratorState& addState(AsciiBoard& board, const SpecialGeneratorType& t
                                 int32_t count = -1) {
     SpecialGeneratorState* state = SpecialGeneratorState::Make(type, mode, max, percent, count);
     state->enabled = true;
-    board.field.specialGeneration.addGenerator(state);
+    board.field.specialGeneration().addGenerator(state);
     return *state;
 }
 
@@ -82,7 +82,7 @@ TEST(SpecialGenerationTest, NothingOnTheBoardRaisesTheAccumulatorToOnePieceAfter
     SpecialGeneratorState& state = addState(board, Type::Diamonds, Mode::Spawn, 3, 2500);
     EngineRNG expected = board.engine.rng();
     expected.nextInt(SpecialGeneratorState::FullCount);
-    EXPECT_TRUE(board.field.specialGeneration.apply());
+    EXPECT_TRUE(board.field.specialGeneration().apply());
     EXPECT_EQ(diamondsOn(board), 1);
     EXPECT_EQ(state.accumulator, 0);
     EXPECT_TRUE(sameState(board.engine.rng(), expected)) << "one chance draw, no tie draws";
@@ -98,7 +98,7 @@ TEST(SpecialGenerationTest, OnePresentGivesHalfAPieceAndTheNextPassCompletesIt) 
         SpecialGeneratorState& state = addState(board, Type::Diamonds, Mode::Spawn, 3, 2500);
         EngineRNG predict = board.engine.rng();
         const bool lucky = predict.nextInt(SpecialGeneratorState::FullCount) < 5000;
-        EXPECT_EQ(board.field.specialGeneration.apply(), lucky) << seed;
+        EXPECT_EQ(board.field.specialGeneration().apply(), lucky) << seed;
         if (lucky) {
             placedAtOnce = true;
             EXPECT_EQ(state.accumulator, 0) << seed;
@@ -110,7 +110,7 @@ TEST(SpecialGenerationTest, OnePresentGivesHalfAPieceAndTheNextPassCompletesIt) 
         EXPECT_EQ(diamondsOn(board), 1) << seed;
         EngineRNG again = board.engine.rng();
         again.nextInt(SpecialGeneratorState::FullCount);
-        EXPECT_TRUE(board.field.specialGeneration.apply()) << seed;
+        EXPECT_TRUE(board.field.specialGeneration().apply()) << seed;
         EXPECT_EQ(state.accumulator, 0) << seed;
         EXPECT_EQ(diamondsOn(board), 2) << seed;
         EXPECT_TRUE(sameState(board.engine.rng(), again)) << "a certain piece still draws";
@@ -123,31 +123,42 @@ TEST(SpecialGenerationTest, ARemainderAboveAPieceStaysUntilNothingIsMissing) {
     AsciiBoard board("a");
     SpecialGeneratorState& state = addState(board, Type::Diamonds, Mode::Spawn, 1, 30000);
     const EngineRNG before = board.engine.rng();
-    EXPECT_TRUE(board.field.specialGeneration.apply());
+    EXPECT_TRUE(board.field.specialGeneration().apply());
     EXPECT_EQ(diamondsOn(board), 1);
     EXPECT_EQ(state.accumulator, 20000);
     EXPECT_TRUE(sameState(board.engine.rng(), before)) << "whole pieces need no draw";
-    EXPECT_FALSE(board.field.specialGeneration.apply());
+    EXPECT_FALSE(board.field.specialGeneration().apply());
     EXPECT_EQ(state.accumulator, 0);
 }
 
 TEST(SpecialGenerationTest, ACountCapsThePiecesAndFallsWithEachOne) {
     AsciiBoard board("a a a");
     SpecialGeneratorState& state = addState(board, Type::Diamonds, Mode::Spawn, 3, 30000, 2);
-    EXPECT_TRUE(board.field.specialGeneration.apply());
+    EXPECT_TRUE(board.field.specialGeneration().apply());
     EXPECT_EQ(diamondsOn(board), 2);
     EXPECT_EQ(state.count, 0);
-    EXPECT_FALSE(board.field.specialGeneration.apply()) << "a finished generator is skipped";
+    EXPECT_FALSE(board.field.specialGeneration().apply()) << "a finished generator is skipped";
     EXPECT_EQ(diamondsOn(board), 2);
 }
 
 TEST(SpecialGenerationTest, AStoneGeneratorNeverPlacesAndTheGenerateModeNeverSpawns) {
-    AsciiBoard board("a a");
-    addState(board, Type::Stone, Mode::Spawn, 2, 30000);
+    AsciiBoard board("a a a");
+    SpecialGeneratorState& stone = addState(board, Type::Stone, Mode::Spawn, 2, 30000);
     addState(board, Type::Diamonds, Mode::Generate, 2, 30000);
-    EXPECT_FALSE(board.field.specialGeneration.apply());
+    // The stone's first piece chooses among three tied cells (draws with bounds 2 and 3), then
+    // fails, which ends its pass; the generate-mode state draws nothing.
+    EngineRNG expected = board.engine.rng();
+    expected.nextInt(2);
+    expected.nextInt(3);
+    const kestrel::JavaLCG stoneRng = stone.rng;
+    EXPECT_FALSE(board.field.specialGeneration().apply());
     EXPECT_EQ(diamondsOn(board), 0);
     EXPECT_FALSE(heard(board, "onSpecialGeneratorGenerationBegin"));
+    EXPECT_TRUE(sameState(board.engine.rng(), expected));
+    EXPECT_EQ(stone.accumulator, 40000) << "two pieces were due; the pass ended at the first";
+    kestrel::JavaLCG a = stone.rng;
+    kestrel::JavaLCG b = stoneRng;
+    EXPECT_EQ(a.next(32), b.next(32)) << "the state's own generator is not drawn";
 }
 
 struct GenerateRig {
@@ -160,8 +171,8 @@ struct GenerateRig {
         // Another cell the flow can still fill, waiting for a chip, means more requests come.
         board.cell(0, 1)->reachType =
             probablyLast ? EngineCell::REACH_NONE : EngineCell::REACH_SELF;
-        return board.field.specialGeneration.generate(*board.cell(0, 0), nullptr, *edge,
-                                                      board.field.colorSet().atIndex(2));
+        return board.field.specialGeneration().generate(*board.cell(0, 0), nullptr, *edge,
+                                                        board.field.colorSet().atIndex(2));
     }
     AsciiBoard board;
     CellEdge* edge = nullptr;
@@ -237,7 +248,7 @@ TEST(SpecialGenerationTest, AReachedScoreGoalStopsGenerateModeButNotSpawnMode) {
     ASSERT_TRUE(rig.board.engine.isScoreGoalReached());
     EXPECT_EQ(rig.request(false), nullptr);
     EXPECT_EQ(generate.accumulator, 0) << "not even asked";
-    EXPECT_TRUE(rig.board.field.specialGeneration.apply());
+    EXPECT_TRUE(rig.board.field.specialGeneration().apply());
     EXPECT_EQ(spawn.accumulator, 20000);
 }
 
@@ -248,13 +259,13 @@ TEST(SpecialGenerationTest, ACustomGeneratorPlacesAndHandsOutItsSequence) {
         SpecialGeneratorState& custom = addState(board, Type::Custom1, Mode::Spawn, 1, 30000);
         custom.sequence = sequence::GeneratorParser::Instance().parse("1");
         custom.fillTasksFrom("purple");
-        EXPECT_EQ(board.field.specialGeneration.countOnBoard(custom), 0);
-        EXPECT_TRUE(board.field.specialGeneration.apply());
+        EXPECT_EQ(board.field.specialGeneration().countOnBoard(custom), 0);
+        EXPECT_TRUE(board.field.specialGeneration().apply());
         EXPECT_NE(board.cell(0, 0)->incomingChip == nullptr,
                   board.cell(0, 1)->incomingChip == nullptr)
             << "one piece in one of the two empty cells";
-        EXPECT_EQ(board.field.specialGeneration.countOnBoard(custom), 1);
-        EXPECT_FALSE(board.field.specialGeneration.apply()) << "nothing missing any more";
+        EXPECT_EQ(board.field.specialGeneration().countOnBoard(custom), 1);
+        EXPECT_FALSE(board.field.specialGeneration().apply()) << "nothing missing any more";
         EXPECT_EQ(custom.accumulator, 0);
     }
     {
@@ -289,7 +300,7 @@ TEST(SpecialGenerationTest, TheAccumulatorSaturatesInsteadOfWrapping) {
         AsciiBoard board("x a", 7, diamondsForX());
         SpecialGeneratorState& state = addState(board, Type::Diamonds, Mode::Spawn, 2, 10000);
         state.accumulator = Max32 - 5;
-        EXPECT_TRUE(board.field.specialGeneration.apply());
+        EXPECT_TRUE(board.field.specialGeneration().apply());
         EXPECT_EQ(state.accumulator, Max32 - SpecialGeneratorState::FullCount);
         EXPECT_EQ(diamondsOn(board), 2);
     }
@@ -298,7 +309,7 @@ TEST(SpecialGenerationTest, TheAccumulatorSaturatesInsteadOfWrapping) {
 TEST(SpecialGenerationTest, CellPrioritiesFollowWhatTheCellHolds) {
     AsciiBoard board("a . a .");
     Field& field = board.field;
-    SpecialGeneration& gen = field.specialGeneration;
+    SpecialGeneration& gen = field.specialGeneration();
     EngineCell& plain = *board.cell(0, 0);
     EngineCell& empty = *board.cell(0, 1);
     EngineCell& food = *board.cell(0, 3);
@@ -338,9 +349,9 @@ TEST(SpecialGenerationTest, FoodTypesCountTheSameFoodInLevels) {
     SpecialGeneratorState& low = addState(board, Type::Food_1, Mode::Spawn, 5, 0);
     SpecialGeneratorState& high = addState(board, Type::Food_3, Mode::Spawn, 5, 0);
     SpecialGeneratorState& diamonds = addState(board, Type::Diamonds, Mode::Spawn, 5, 0);
-    EXPECT_EQ(field.specialGeneration.countOnBoard(low), 3);
-    EXPECT_EQ(field.specialGeneration.countOnBoard(high), 3);
-    EXPECT_EQ(field.specialGeneration.countOnBoard(diamonds), 0);
+    EXPECT_EQ(field.specialGeneration().countOnBoard(low), 3);
+    EXPECT_EQ(field.specialGeneration().countOnBoard(high), 3);
+    EXPECT_EQ(field.specialGeneration().countOnBoard(diamonds), 0);
 }
 
 TEST(SpecialGenerationTest, TheLevelsGeneratorsAreBuiltInIdOrderWithTheirTags) {
@@ -354,7 +365,7 @@ TEST(SpecialGenerationTest, TheLevelsGeneratorsAreBuiltInIdOrderWithTheirTags) {
     custom.mode = &Mode::Spawn;
     custom.counters = "red  nosuch";
     custom.sequence = "1, 2";
-    SpecialGeneration& gen = board.field.specialGeneration;
+    SpecialGeneration& gen = board.field.specialGeneration();
     gen.reset();
     EngineRNG predict = board.engine.rng();
     testing_support::LogCapture log;
@@ -390,12 +401,29 @@ TEST(SpecialGenerationTest, TheLevelsGeneratorsAreBuiltInIdOrderWithTheirTags) {
                   "warning No such counter task '$(task)' No such counter task 'nosuch'"}));
 }
 
+TEST(SpecialGenerationTest, ALevelSequenceWhoseSnailHoldsNothingIsRefused) {
+    AsciiBoard board("a");
+    SpecialGenerator& custom = board.instance.level->getSpecialGenerator(Type::Custom3);
+    custom.mode = &Mode::Spawn;
+    custom.sequence = "1, [2, snail]";
+    SpecialGeneration& gen = board.field.specialGeneration();
+    gen.reset();
+    try {
+        gen.initializeFromLevel();
+        FAIL() << "built";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(std::string(e.code()), "invalid_generator");
+        EXPECT_EQ(e.why(), "Special generator custom3: doesn't have generator for snail");
+    }
+    EXPECT_TRUE(gen.states().empty());
+}
+
 TEST(SpecialGenerationTest, TheListSavesAndReadsBackByteForByte) {
     AsciiBoard board("a");
     Level& level = *board.instance.level;
     level.tags.add(CellTag::Make(std::string("One")));
     level.tags.add(CellTag::Make(std::string("Two")));
-    SpecialGeneration& gen = board.field.specialGeneration;
+    SpecialGeneration& gen = board.field.specialGeneration();
     SpecialGeneratorState& custom = addState(board, Type::Custom1, Mode::Spawn, 4, 2500, 7);
     custom.sequence = sequence::GeneratorParser::Instance().parse("1, 2");
     custom.fillTasksFrom("red");
@@ -432,13 +460,13 @@ TEST(SpecialGenerationTest, ADamagedRecordIsRefusedByNameAndAddsNothing) {
         board.instance.level->tags.add(CellTag::Make(std::string("One")));
         JsonRead in(c.json);
         try {
-            board.field.specialGeneration.read(in.reader);
+            board.field.specialGeneration().read(in.reader);
             ADD_FAILURE() << c.json;
         } catch (const EngineExternalError& e) {
             EXPECT_EQ(e.code(), "invalid_specialgen");
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        EXPECT_TRUE(board.field.specialGeneration.states().empty()) << c.json;
+        EXPECT_TRUE(board.field.specialGeneration().states().empty()) << c.json;
     }
 }
 

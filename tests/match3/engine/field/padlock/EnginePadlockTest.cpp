@@ -5,15 +5,16 @@
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorder.h"
-#include "match3/engine/field/LevelImporter.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverPadlock.h"
 #include "match3/engine/field/cover/CoverRegistry.h"
+#include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/goal/TaskManager.h"
 #include "match3/engine/goal/type/TaskType.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/PieceRig.h"
@@ -41,8 +42,8 @@ EnginePadlock* padlockOver(PieceRig& rig, const std::string& guid,
         padlock->addCell(row, column);
     for (const auto& [id, count] : tasks)
         padlock->addTask(TaskTypeRegistry::Get(id), count);
-    rig.field.padlockManager.add(padlock);
-    rig.field.padlockManager.updateActives();
+    rig.field.padlockManager().add(padlock);
+    rig.field.padlockManager().updateActives();
     return padlock;
 }
 
@@ -92,8 +93,8 @@ TEST(EnginePadlockTest, APadlockLocksItsCellsUntilItsTaskIsDoneThenUnlocksAfterI
     EXPECT_EQ(Lines(lines.end() - 5, lines.end()), Lines(expected.begin() + 5, expected.end()));
     EXPECT_EQ(coverAt(rig, 0, 0), nullptr);
     EXPECT_EQ(coverAt(rig, 0, 1), nullptr);
-    EXPECT_TRUE(rig.field.padlockManager.padlocks().empty());
-    EXPECT_FALSE(rig.field.taskManager.watcherPadlocks().hasTask("stone"));
+    EXPECT_TRUE(rig.field.padlockManager().padlocks().empty());
+    EXPECT_FALSE(rig.field.taskManager().watcherPadlocks().hasTask("stone"));
 }
 
 TEST(EnginePadlockTest, TheUnlockDelayOfANineCellPadlockIsBothDelaysAndNineSamples) {
@@ -128,7 +129,7 @@ TEST(EnginePadlockTest, ALaterPadlockCoversAnEarlierOneUntilItUnlocks) {
     stoneAt(rig, 0, 3);
     rig.at(10, [&] { rig.hit(0, 2, HitSource::ID_MATCH, 1); });
     rig.runUntil(10 + over->unlockDelay(rig.constants) + 1);
-    EXPECT_EQ(rig.field.padlockManager.padlocks(), (std::vector<EnginePadlock*>{under}));
+    EXPECT_EQ(rig.field.padlockManager().padlocks(), (std::vector<EnginePadlock*>{under}));
     EXPECT_FALSE(under->isCovered());
     EXPECT_TRUE(under->active()) << "uncovered at once";
     ASSERT_NE(coverAt(rig, 0, 1), nullptr) << "the earlier padlock still holds the cell";
@@ -167,8 +168,8 @@ TEST(EnginePadlockTest, APadlockKeepsHitsOffThePlatesOfItsInnerBorders) {
     inner->putPlate(rig.field, PlateBlocker::Make());
     outer->putPlate(rig.field, PlateBlocker::Make());
     padlockOver(rig, "p", {{0, 0}, {0, 1}}, {});
-    EXPECT_TRUE(rig.field.padlockManager.coversBorder(*inner));
-    EXPECT_FALSE(rig.field.padlockManager.coversBorder(*outer));
+    EXPECT_TRUE(rig.field.padlockManager().coversBorder(*inner));
+    EXPECT_FALSE(rig.field.padlockManager().coversBorder(*outer));
     rig.hitBorder(inner);
     rig.hitBorder(outer);
     EXPECT_EQ(rig.goals.texts(), (Lines{"goal plate_destroy blocker"}));
@@ -180,7 +181,7 @@ TEST(EnginePadlockTest, AWaveRemovingAPadlockWithAQueuedUnlockWithdrawsIt) {
     stoneAt(rig, 0, 2);
     rig.hit(0, 2, HitSource::ID_MATCH, 1);
     ASSERT_TRUE(padlock->isUnlockQueued());
-    rig.field.padlockManager.remove(padlock);
+    rig.field.padlockManager().remove(padlock);
     EXPECT_FALSE(padlock->isUnlockQueued());
     EXPECT_EQ(coverAt(rig, 0, 0), nullptr);
     EnginePadlock* replacement = padlockOver(rig, "p", {{0, 0}}, {{"stone", 1}});
@@ -188,7 +189,7 @@ TEST(EnginePadlockTest, AWaveRemovingAPadlockWithAQueuedUnlockWithdrawsIt) {
     rig.runUntil(padlock->unlockDelay(rig.constants) + 1);
     for (const std::string& line : rig.transcript())
         EXPECT_EQ(line.find("Padlock"), std::string::npos) << "no unlock of the removed padlock";
-    EXPECT_EQ(rig.field.padlockManager.findByGuid("p"), replacement);
+    EXPECT_EQ(rig.field.padlockManager().findByGuid("p"), replacement);
     EXPECT_NE(coverAt(rig, 0, 0), nullptr);
 }
 
@@ -241,7 +242,7 @@ TEST(EnginePadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused
     kestrel::ByteArray buffer;
     kestrel::StoreBinaryArchive store;
     store.setData(buffer);
-    rig.field.padlockManager.save(store);
+    rig.field.padlockManager().save(store);
     store.storeListBegin("cover");
     store.storeListElementBegin();
     coverAt(rig, 0, 1)->save(store);
@@ -253,14 +254,14 @@ TEST(EnginePadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused
     buffer.setPosition(0);
     kestrel::ReadBinaryArchive reader;
     reader.setData(buffer);
-    other.field.padlockManager.read(reader);
+    other.field.padlockManager().read(reader);
     ASSERT_TRUE(reader.beginReadList("cover"));
     ASSERT_TRUE(reader.beginReadListElement());
     Cover* cover = engine::CoverRegistry::Make(other.field, "padlock", reader);
     reader.endReadListElement();
     reader.endReadList();
     reader.finalize();
-    const std::vector<EnginePadlock*>& read = other.field.padlockManager.padlocks();
+    const std::vector<EnginePadlock*>& read = other.field.padlockManager().padlocks();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->guid, "a");
     ASSERT_EQ(read[0]->tasks.size(), 2u);
@@ -295,7 +296,7 @@ TEST(EnginePadlockTest, AGrownTargetIsCountedOnAndTasksDoneFromTheStartNeverUnlo
     CoverBound* stone = CoverBound::Make(rig.field, CoverBound::TYPE_STONE, 1, false);
     rig.cell(0, 2).putCover(rig.field, stone);
     rig.clear();
-    rig.field.taskManager.onCoverGrowsForTask(stone);
+    rig.field.taskManager().onCoverGrowsForTask(stone);
     EXPECT_EQ(padlock->tasks[0]->getTarget(), 2);
     EXPECT_EQ(rig.transcript(), (Lines{"183 onPadlockTaskIncrease(PadlockTask#1, 1)"}));
     rig.hit(0, 2, HitSource::ID_MATCH, 1);

@@ -58,7 +58,7 @@ TEST(PlateTest, AMatchOverABlockerBreaksItOnceAndLeavesTheOthersInAndBesideTheRu
     AsciiBoard board(kRun);
     GoalRecorder goals(board.listener);
     Field& f = board.field;
-    f.goalWatcher.sink = &goals;
+    f.goalWatcher().sink = &goals;
     EngineBorder* between = borderOf(f, 1, 0, Side::Right);
     EngineBorder* solidBorder = borderOf(f, 1, 1, Side::Right);
     EngineBorder* beside = borderOf(f, 0, 1, Side::Bottom);
@@ -77,7 +77,7 @@ TEST(PlateTest, AMatchOverABlockerBreaksItOnceAndLeavesTheOthersInAndBesideTheRu
     EXPECT_EQ(plateLines, (Lines{"111 onPlateDestroyed(Plate#1)", "goal plate_destroy blocker",
                                  "112 onPlateRemoved(Plate#1)"}));
     EXPECT_EQ(board.dumpChips(), "....\n..bb\n");
-    f.goalWatcher.sink = nullptr;
+    f.goalWatcher().sink = nullptr;
 }
 
 TEST(PlateTest, ABrokenBlockerLetsTheChipAboveFallInTheSameCascade) {
@@ -136,7 +136,7 @@ TEST(PlateTest, ATripleBlockerTakesALevelPerBlastAndBreaksAfterItsLast) {
     PlateLevelProbe probe;
     GoalRecorder goals(probe);
     rig.engine.setListener(&probe);
-    rig.field.goalWatcher.sink = &goals;
+    rig.field.goalWatcher().sink = &goals;
     EngineBorder* border = borderOf(rig.field, 0, 0, Side::Right);
     TripleBlocker* triple = plateOn(rig.field, border, TripleBlocker::Make(2));
     EXPECT_TRUE(triple->willRespondToCellHit(rig.field));
@@ -153,7 +153,7 @@ TEST(PlateTest, ATripleBlockerTakesALevelPerBlastAndBreaksAfterItsLast) {
                      "111 onPlateDestroyed(Plate#1)", "goal plate_destroy triple_blocker",
                      "112 onPlateRemoved(Plate#1)"}));
     rig.engine.setListener(&rig.listener);
-    rig.field.goalWatcher.sink = &rig.goals;
+    rig.field.goalWatcher().sink = &rig.goals;
 }
 
 TEST(PlateTest, ATripleBlockerForgetsItsBlastsAtTheTurnStart) {

@@ -17,7 +17,7 @@ namespace {
 
 TEST(PortalNodesTest, LinksAtOneEndAreListedNewestFirstAndDisposeFromBothEnds) {
     AsciiBoard board(".\n");
-    PortalNodes& portals = board.field.portals;
+    PortalNodes& portals = board.field.portals();
     PortalNodeLink* first = portals.addLink("normal", 0, 0, Side::Bottom, 3, 3, Side::Top);
     PortalNodeLink* second = portals.addLink("normal", 0, 0, Side::Bottom, 5, 5, Side::Top);
     PortalNode* end = portals.findPortal(0, 0, Side::Bottom);
@@ -45,14 +45,14 @@ TEST(PortalNodesTest, KeysBeyondThirtyTwoBitsStayDistinctAndInSpiralOrder) {
     };
     const Pos positions[] = {{far, far}, {12000, 0}, {0, 0}, {-far, 7}};
     for (const Pos& p : positions) {
-        board.field.portals.createNodeAt(p.row, p.column, Side::Right);
-        board.field.generators.create(p.row, p.column, Side::Right);
+        board.field.portals().createNodeAt(p.row, p.column, Side::Right);
+        board.field.generators().create(p.row, p.column, Side::Right);
     }
     std::vector<int64_t> portalKeys;
-    board.field.portals.iterate(
+    board.field.portals().iterate(
         [&](PortalNode& n) { portalKeys.push_back(PortalNodes::KeyOf(n.row, n.column, *n.side)); });
     std::vector<int64_t> generatorKeys;
-    board.field.generators.iterate([&](GeneratorNode& n) {
+    board.field.generators().iterate([&](GeneratorNode& n) {
         generatorKeys.push_back(GeneratorNodes::KeyOf(n.row, n.column, *n.side));
     });
     ASSERT_EQ(portalKeys.size(), 4u);
@@ -60,7 +60,7 @@ TEST(PortalNodesTest, KeysBeyondThirtyTwoBitsStayDistinctAndInSpiralOrder) {
     EXPECT_EQ(std::adjacent_find(portalKeys.begin(), portalKeys.end()), portalKeys.end());
     EXPECT_EQ(generatorKeys, portalKeys);
     for (const Pos& p : positions)
-        EXPECT_NE(board.field.generators.find(p.row, p.column, Side::Right), nullptr);
+        EXPECT_NE(board.field.generators().find(p.row, p.column, Side::Right), nullptr);
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ std::vector<std::string> flowShape(Field& field) {
         return std::to_string(node->row()) + "," + std::to_string(node->column());
     };
     std::vector<std::string> out;
-    for (const SubchipCell* node : field.subchipFlow.cells()) {
+    for (const SubchipCell* node : field.subchipFlow().cells()) {
         std::string line = at(node) + (node->incoming ? " cube:" : " -:");
         for (const SubchipEdge* e = node->outgoingEdge; e; e = e->nextOutgoing)
             line += " out " + at(e->source) + ">" + at(e->target);
@@ -324,26 +324,26 @@ TEST(SubchipFlowTest, ATurnOnTheSameFrameKeepsTheNodesAndTheirEdgesAsARebuildWou
     )";
     AsciiBoard board(layout, 7, AsciiBoard::FakeChips());
     cubeAt(board, 0, 1);
-    board.field.subchipFlow.rebind();
-    const std::vector<SubchipCell*> nodes = board.field.subchipFlow.cells();
+    board.field.subchipFlow().rebind();
+    const std::vector<SubchipCell*> nodes = board.field.subchipFlow().cells();
     const std::vector<std::string> shape = flowShape(board.field);
-    board.field.subchipFlow.rebind();
-    EXPECT_EQ(board.field.subchipFlow.cells(), nodes) << "the nodes are kept";
+    board.field.subchipFlow().rebind();
+    EXPECT_EQ(board.field.subchipFlow().cells(), nodes) << "the nodes are kept";
     EXPECT_EQ(flowShape(board.field), shape);
     EXPECT_EQ(board.cell(0, 1)->subchipCell->incoming, board.cell(0, 1)->subchip);
 
     AsciiBoard fresh(layout, 7, AsciiBoard::FakeChips());
     cubeAt(fresh, 0, 1);
-    fresh.field.subchipFlow.reset();
-    fresh.field.subchipFlow.rebind();
+    fresh.field.subchipFlow().reset();
+    fresh.field.subchipFlow().rebind();
     EXPECT_EQ(flowShape(fresh.field), shape) << "a rebuild makes the same";
 
     // A smaller frame is built anew, with the edges of its own cells only.
     board.field.setActiveFrame(0, 0, 1, 2);
     fresh.field.setActiveFrame(0, 0, 1, 2);
-    EXPECT_EQ(board.field.subchipFlow.cells().size(), 6u);
+    EXPECT_EQ(board.field.subchipFlow().cells().size(), 6u);
     EXPECT_EQ(flowShape(board.field), flowShape(fresh.field));
-    board.field.subchipFlow.rebind();
+    board.field.subchipFlow().rebind();
     EXPECT_EQ(flowShape(board.field), flowShape(fresh.field));
 }
 
@@ -405,7 +405,7 @@ TEST(SubchipFlowTest, TheNodesAreTouchedAroundInTheHeapsOrder) {
     )";
     for (const Case& c : cases) {
         AsciiBoard board(layout, 7, AsciiBoard::FakeChips());
-        SubchipFlowController& flow = board.field.subchipFlow;
+        SubchipFlowController& flow = board.field.subchipFlow();
         flow.fall();
         std::vector<EngineCell*> cells;
         for (int32_t r = 0; r < 5; ++r) {

@@ -1,4 +1,4 @@
-#include "match3/engine/field/WaveGenerator.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,8 @@ Chip* chipIn(PieceRig& rig, int32_t row, int32_t column) {
 
 // Places a cover the way a wave does: in the cell, then its removal requests.
 void place(PieceRig& rig, int32_t row, int32_t column, Cover* cover) {
-    rig.field.waveGenerator.replaceCoverFromCover(rig.cell(row, column), cover);
-    cover->queueEraseOnSpawn(rig.field.waveGenerator);
+    rig.field.waveGenerator().replaceCoverFromCover(rig.cell(row, column), cover);
+    cover->queueEraseOnSpawn(rig.field.waveGenerator());
 }
 
 // A duck pond over the block whose top-left cell is (row, column), pieces in index order.
@@ -58,7 +58,7 @@ TEST(WaveBatchTest, AStoneBlockerTakesTheFrozenCoverAndChipThenTheCoversItNamesA
     boundIn(rig, 0, 0, CoverBound::TYPE_BOUND);
     chipIn(rig, 0, 1);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     place(rig, 0, 0, CoverBound::Make(rig.field, CoverBound::TYPE_STONE, 1, false));
     EXPECT_TRUE(rig.listener.lines().empty()) << "records wait for the commit";
@@ -88,7 +88,7 @@ TEST(WaveBatchTest, AChocolateBlockerTakesOnlyAPlainNormalChip) {
     Chip* bomb = BombChip::Make(rig.field);
     rig.cell(0, 2).putChip(rig.field, bomb);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     for (int32_t c = 0; c < 3; ++c)
         place(rig, 0, c, CoverBound::Make(rig.field, CoverBound::TYPE_CHOCOLATE, 0, false));
@@ -102,7 +102,7 @@ TEST(WaveBatchTest, RemovalsSkipTheChipsAndCoversTheBatchPlaced) {
     PieceRig rig(1, 1);
     chipIn(rig, 0, 0);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     Chip* fresh = NormalChip::Make(rig.field);
     waves.replaceChipFromChip(rig.cell(0, 0), fresh);
@@ -123,7 +123,7 @@ TEST(WaveBatchTest, RequestsOutsideTheBoardQueueNothing) {
     PieceRig rig(1, 1);
     chipIn(rig, 0, 0);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     waves.queueRemoveChip(nullptr, true);
     waves.queueRemoveChip(&rig.cell(0, 0), true, 0, 1);
@@ -139,7 +139,7 @@ TEST(WaveBatchTest, ClearingEveryCoverTakesTheOtherPiecesOfABlockAtTheEnd) {
     ducksOnBoard(rig, 0, 0);
     chipIn(rig, 0, 2);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     waves.queueRemoveCover(&rig.cell(0, 0), CoverLayer::MetaAll);
     waves.queueRemoveChip(&rig.cell(0, 2), false);
@@ -160,7 +160,7 @@ TEST(WaveBatchTest, ANewPieceOnABlocksLayerLeavesTheOtherPiecesForTheEndReported
     PieceRig rig(2, 2);
     ducksOnBoard(rig, 0, 0);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     // The new cover on the ducks' layer replaces piece 0; a queued removal takes piece 3,
     // so only pieces 1 and 2 are left for the end.
@@ -184,7 +184,7 @@ TEST(WaveBatchTest, JamMutatorsKeepTheirJamAndClearTheRestWithEraserEffects) {
     rig.cell(0, 2).putTile(TileEngineJam::Make(rig.field));
     boundIn(rig, 0, 0, CoverBound::TYPE_HONEY);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     waves.applyMutator(rig.cell(0, 0), CellMutator::XJam);
     waves.applyMutator(rig.cell(0, 2), CellMutator::XJam);
@@ -204,7 +204,7 @@ TEST(WaveBatchTest, AnEnergyCubeMutatorKeepsItsCubeAndClearsTheOthers) {
     rig.cell(0, 1).putSubchip(kept);
     rig.cell(0, 2).putSubchip(SubchipEnergycube::Make());
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     waves.applyMutator(rig.cell(0, 0), CellMutator::XEnergycube);
     waves.applyMutator(rig.cell(0, 1), CellMutator::XEnergycube);
@@ -222,7 +222,7 @@ TEST(WaveBatchTest, MakeFishyMarksAMundaneChipInPlaceAndFillsAnEmptyCell) {
     PieceRig rig(1, 2);
     Chip* chip = chipIn(rig, 0, 0);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     waves.begin();
     waves.applyMutator(rig.cell(0, 0), CellMutator::MakeFishy);
     waves.applyMutator(rig.cell(0, 0), CellMutator::MakeFishy);
@@ -239,7 +239,7 @@ TEST(WaveBatchTest, ReplacementsAndRequestsOutsideABatchAreRefused) {
     PieceRig rig(1, 1);
     Chip* chip = chipIn(rig, 0, 0);
     rig.clear();
-    WaveGenerator& waves = rig.field.waveGenerator;
+    WaveGenerator& waves = rig.field.waveGenerator();
     EngineCell& cell = rig.cell(0, 0);
     const std::function<void()> operations[] = {
         [&] { waves.replaceChipFromTemplate(cell, nullptr); },

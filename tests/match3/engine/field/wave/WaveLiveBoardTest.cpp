@@ -14,8 +14,8 @@
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
@@ -117,7 +117,7 @@ TEST(WaveLiveBoardTest, ANamedWaveStampedBetweenMovesIsOneBracketAndTheGameGoesO
         const EngineColor* color = before->getColor();
         const size_t start = game.listener.lines().size();
 
-        ASSERT_TRUE(game.engine.field().waveGenerator.spawnWaveByName("storm"));
+        ASSERT_TRUE(game.engine.field().waveGenerator().spawnWaveByName("storm"));
         const std::vector<std::string> stamp(game.listener.lines().begin() + start,
                                              game.listener.lines().end());
         ASSERT_FALSE(stamp.empty());

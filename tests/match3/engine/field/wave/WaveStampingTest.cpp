@@ -7,12 +7,14 @@
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineBorder.h"
-#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/fossils/EngineFossilSet.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/observer/BracketChecker.h"
 #include "match3/engine/support/PieceRig.h"
 #include "match3/level/Cell.h"
@@ -74,8 +76,8 @@ void coverAt(Wave& wave, int32_t row, int32_t column, const CoverType& type,
 EnginePadlock* padlockOn(PieceRig& rig, const std::string& guid, int32_t row, int32_t column) {
     auto* padlock = new EnginePadlock(guid);
     padlock->addCell(row, column);
-    rig.field.padlockManager.add(padlock);
-    rig.field.padlockManager.updateActives();
+    rig.field.padlockManager().add(padlock);
+    rig.field.padlockManager().updateActives();
     return padlock;
 }
 
@@ -89,7 +91,7 @@ struct Board {
                                 CoverBound::Make(rig.field, CoverBound::TYPE_BOUND, 0, false));
         rig.clear();
     }
-    WaveGenerator& waves() { return rig.field.waveGenerator; }
+    WaveGenerator& waves() { return rig.field.waveGenerator(); }
 };
 
 TEST(WaveStampingTest, ANamedWaveIsStampedInOneBracketAndCounted) {
@@ -191,7 +193,7 @@ TEST(WaveStampingTest, AJewelClearsItsNineCellsButWhatTheWavePlacedAndPadlockCov
     chipAt(wave, 0, 0, ChipRegistry::Regulars().Normal(Color::Blue));
     coverAt(wave, 0, 1, CoverRegistry::Bound(0));
     coverAt(wave, 1, 1, CoverTypeJewel::Get(Color::Blue, 2));
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("w"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("w"));
     for (int32_t r = 0; r < 3; ++r) {
         for (int32_t c = 0; c < 3; ++c) {
             SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
@@ -222,12 +224,12 @@ TEST(WaveStampingTest, ABlockerPlateStaysUnderABlockerAndASolidOneReplacesIt) {
     solid.cells.getCell(0, 0);
     solid.borders.getBorder(0, 0, Side::Right)
         .setPlate(PlateTemplate::Make(PlateRegistry::Solid()));
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("same"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("same"));
     EXPECT_EQ(rig.listener.lines(),
               (Lines{"53 onWaveGenerationBegin(Wave#1)", "54 onWaveGenerationEnd()"}));
     EXPECT_EQ(border->plate(), blocker);
     rig.clear();
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("solid"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("solid"));
     ASSERT_EQ(rig.listener.lines().size(), 3u);
     EXPECT_EQ(rig.listener.lines()[1],
               "72 onWaveReplacedPlate(EngineBorder#1, Plate#1, Plate#2, false)");
@@ -244,15 +246,15 @@ TEST(WaveStampingTest, AWavePadlockReplacesThePadlockWithItsGuid) {
     padlock->guid = "lock";
     padlock->add(0, 1);
     wave.padlocks.add(padlock);
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("w"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("w"));
     EXPECT_EQ(rig.listener.lines(),
               (Lines{"53 onWaveGenerationBegin(Wave#1)", "58 onCoverDestroyed(Cover#1, 0)",
                      "60 onCoverDecays(Cover#1)",
                      "188 onWaveReplacedPadlock(EnginePadlock#1, EnginePadlock#2)",
                      "186 onPadlockActive(EnginePadlock#2, true)", "54 onWaveGenerationEnd()"}))
         << "the old padlock's cover goes with it; the new one turns active at the commit";
-    ASSERT_EQ(rig.field.padlockManager.padlocks().size(), 1u);
-    const EnginePadlock* now = rig.field.padlockManager.padlocks()[0];
+    ASSERT_EQ(rig.field.padlockManager().padlocks().size(), 1u);
+    const EnginePadlock* now = rig.field.padlockManager().padlocks()[0];
     EXPECT_NE(now, old);
     EXPECT_TRUE(now->hasCell(0, 1));
     EXPECT_EQ(rig.cell(0, 0).covers.find(CoverLayer::Padlock), nullptr);
@@ -266,8 +268,8 @@ TEST(WaveStampingTest, ADrillOfTheSecondWaveOrdersAfterTheFirstWavesDrills) {
     Wave& drills = addWave(rig, "drills");
     coverAt(drills, 0, 0, CoverTypeDrill::Get(Side::Bottom, Color::Blue),
             CoverDataDrill::Make(3, 4));
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("empty"));
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("drills"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("empty"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("drills"));
     auto* core = dynamic_cast<CoverDrillCore*>(rig.cell(0, 0).covers.find(CoverLayer::Drill));
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->priority, 4 * 100 + 2);
@@ -280,14 +282,14 @@ TEST(WaveStampingTest, AWaveFossilReplacesTheFossilsItOverlaps) {
     first.fossils.add(FossilTemplate::Make(FossilType::Fossil_2x1, 0, 0, FossilRotation::Base));
     Wave& second = addWave(rig, "b");
     second.fossils.add(FossilTemplate::Make(FossilType::Fossil_2x1, 0, 0, FossilRotation::Base));
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("a"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("a"));
     rig.clear();
-    ASSERT_TRUE(rig.field.waveGenerator.spawnWaveByName("b"));
+    ASSERT_TRUE(rig.field.waveGenerator().spawnWaveByName("b"));
     const Lines& lines = rig.listener.lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "71 onWaveReplacedFossil(Fossil#1, none, false)") << "once";
     EXPECT_EQ(lines[2], "71 onWaveReplacedFossil(none, Fossil#2, false)");
-    EXPECT_EQ(rig.field.fossils.list().size(), 1u);
+    EXPECT_EQ(rig.field.fossils().list().size(), 1u);
 }
 
 // A wave the engine cannot place raises its error before anything is stamped: the board, the
@@ -302,7 +304,7 @@ struct BadWave {
 const BadWave BadWaves[] = {
     {"egg without its data", [](Wave& w) { chipAt(w, 0, 1, ChipRegistry::Egg(0)); },
      "missing_chip_data",
-     "Chip 'egg' at row 0, column 1 has no container data saying what it holds"},
+     "Wave 'bad': Chip 'egg' at row 0, column 1 has no container data saying what it holds"},
     {"drill without its data",
      [](Wave& w) { coverAt(w, 0, 1, CoverTypeDrill::Get(Side::Right, Color::Blue)); },
      "missing_drill_data", "Wave 'bad': the drill at row 0, column 1 has no count and priority"},
@@ -363,7 +365,7 @@ TEST(WaveStampingTest, AChipIntoACellAChipIsFallingIntoIsRefusedBeforeAnythingCh
     coverAt(wave, 0, 0, CoverRegistry::Bound(0));
     chipAt(wave, 1, 0, ChipRegistry::Regulars().Normal(Color::Blue));
     try {
-        rig.field.waveGenerator.spawnWaveByName("w");
+        rig.field.waveGenerator().spawnWaveByName("w");
         ADD_FAILURE() << "accepted";
     } catch (const EngineExternalError& error) {
         EXPECT_EQ(error.code(), "wave_cell_not_at_rest");
@@ -420,7 +422,7 @@ TEST(WaveStampingTest, AFailureAtTheBracketsStartLeavesNothingForTheNextWave) {
     coverAt(cover, 0, 1, CoverRegistry::Bound(0));
     EXPECT_TRUE(board.waves().spawnWaveByName("cover"));
     EXPECT_EQ(board.rig.listener.lines().size(), 3u);
-    EXPECT_TRUE(board.rig.field.padlockManager.padlocks().empty());
+    EXPECT_TRUE(board.rig.field.padlockManager().padlocks().empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/hit/HitFakes.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
 #include "match3/level/Direction.h"
 #include "match3/level/FieldFrame.h"
@@ -357,7 +358,7 @@ TEST(CellEvaluationTest, TheDiamondSearchEndsOnAPortalRingOfEmptyCells) {
     const std::string edges = board.dumpEdges();
     ASSERT_NE(edges.find("0,0>0,1"), std::string::npos) << edges;
     ASSERT_NE(edges.find("0,1>0,0"), std::string::npos) << edges;
-    MissileTargetSearch& search = board.field.missileLauncher.search;
+    MissileTargetSearch& search = board.field.missileLauncher().search;
     HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, 0, 0, 0, nullptr);
     EvalScoreBuilder builder;
     search.scanTargetForSource(*hit, builder);

@@ -9,11 +9,11 @@
 
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/goal/TaskManager.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/ITaskObject.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
+#include "match3/level/TaskTypeID.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -40,9 +40,9 @@ private:
 // Registers the padlock task with the field for the scope.
 struct Padlock {
     Padlock(Field& field, std::string_view typeId) : field(field), task(typeId) {
-        field.taskManager.registerPadlock(&task);
+        field.taskManager().registerPadlock(&task);
     }
-    ~Padlock() { field.taskManager.unregisterPadlock(&task); }
+    ~Padlock() { field.taskManager().unregisterPadlock(&task); }
     Field& field;
     PadlockProbe task;
 };

@@ -10,6 +10,7 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/PieceRig.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvalScore.h"
 #include "match3/engine/trigger/missile/EvalScoreBuilder.h"
@@ -39,8 +40,8 @@ struct MissileScanRig : PieceRig {
         hit->dispose();
     }
 
-    MissileTargetSearch& search() { return field.missileLauncher.search; }
-    MissileLockState& locks() { return field.missileLauncher.locks; }
+    MissileTargetSearch& search() { return field.missileLauncher().search; }
+    MissileLockState& locks() { return field.missileLauncher().locks; }
 
     void scan() {
         search().clearScan();

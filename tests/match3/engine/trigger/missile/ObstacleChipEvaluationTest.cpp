@@ -15,12 +15,12 @@
 #include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/trigger/missile/CellEvaluation.h"
 #include "match3/engine/trigger/missile/EvaluationStack.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
+#include "match3/level/TaskTypeID.h"
 
 using namespace match3;
 using namespace match3::testing;

@@ -18,12 +18,13 @@
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/tile/RoadTile.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/engine/trigger/missile/MissileRoadWalk.h"
 #include "match3/engine/trigger/missile/MissileScanRig.h"
+#include "match3/level/TaskTypeID.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -111,7 +112,7 @@ TEST(SpecialChipTargetTest, ChipsBelowACountedDiamondAreProgressForIt) {
                      });
     board.engine.taskList().addTask(
         GoalTask::Make(TaskTypeRegistry::Get(TaskTypeID::Diamond), 3, 0, false));
-    MissileTargetSearch& search = board.field.missileLauncher.search;
+    MissileTargetSearch& search = board.field.missileLauncher().search;
     HitSource* hit =
         HitSource::Make(HitSource::ID_MISSILE, 0, 0, HitSource::FLAG_BYPASS_PROTECTION, nullptr);
     EvalScoreBuilder builder;
@@ -154,8 +155,8 @@ TEST(SpecialChipTargetTest, TheRoadWalkMarksTheRoadAheadOfTheCharacter) {
     auto* bear = static_cast<CharacterChip*>(board.cell(0, 0)->currentChip);
     bear->foodLevel = 1;
     bear->pendingFood = 1;
-    MissileTargetSearch& search = board.field.missileLauncher.search;
-    MissileLockState& locks = board.field.missileLauncher.locks;
+    MissileTargetSearch& search = board.field.missileLauncher().search;
+    MissileLockState& locks = board.field.missileLauncher().locks;
     locks.pendingFood = 1;
     HitSource* hit =
         HitSource::Make(HitSource::ID_MISSILE, 0, 0, HitSource::FLAG_BYPASS_PROTECTION, nullptr);

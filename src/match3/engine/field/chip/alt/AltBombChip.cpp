@@ -6,6 +6,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -68,8 +69,8 @@ bool AltBombChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_
     if (sourceId == HitSource::ID_SWAP_MATCH)
         hardLock_ = true;
     if (hardLock_) {
-        field.clamManager.delayToggleUntil(explosion->getTimestamp() +
-                                           BombTrigger::ComputeMaxHitTime(field, pattern(field)));
+        field.clamManager().delayToggleUntil(explosion->getTimestamp() +
+                                             BombTrigger::ComputeMaxHitTime(field, pattern(field)));
     }
     onProc(field);
     return true;

@@ -6,6 +6,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -101,9 +102,9 @@ bool AltLineChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_
         hardLock_ = true;
     EventChipTick* arrows = field.queueChipEventAfterFall(this, *fire, explodeTime_ + delay);
     if (hardLock_) {
-        field.clamManager.delayToggleUntil(arrows->getTimestamp() +
-                                           ArrowTrigger::ComputeMaxFlightTime(field) +
-                                           constants.ClamLineExtraLockTime);
+        field.clamManager().delayToggleUntil(arrows->getTimestamp() +
+                                             ArrowTrigger::ComputeMaxFlightTime(field) +
+                                             constants.ClamLineExtraLockTime);
     }
     // Queued after the fire event, so that it runs after it at the same tick.
     field.queueChipEventAfterFall(this, DecayID, explodeTime_ + delay);

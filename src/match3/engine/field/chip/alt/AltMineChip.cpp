@@ -6,12 +6,14 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/ChipEventID.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/trigger/BombTrigger.h"
+#include "match3/engine/trigger/MissileLauncher.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
 #include "utils/FreeList.h"
@@ -102,8 +104,8 @@ bool AltMineChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_
     EventChipTick* explosion =
         field.queueChipEventAfterFall(this, MineExplodeID, explodeTime_ + delay);
     if (hardLock_)
-        field.clamManager.delayToggleUntil(explosion->getTimestamp() +
-                                           constants.ClamMineExtraLockTime);
+        field.clamManager().delayToggleUntil(explosion->getTimestamp() +
+                                             constants.ClamMineExtraLockTime);
     onProc(field);
     return true;
 }
@@ -141,7 +143,7 @@ void AltMineChip::explode(Field& field) {
     }
     HitSource* hit = HitSource::Make(HitSource::ID_MISSILE, 0, explosionTag_, flags, cell);
     field.doSingleCellHit(cell, hit);
-    MissileLauncher& launcher = field.missileLauncher;
+    MissileLauncher& launcher = field.missileLauncher();
     if (!fusedCell_) {
         launcher.launch1(cell, MISSILE_ALT_NORMAL, nullptr, *hit, hardLock_);
     } else {

@@ -12,6 +12,8 @@
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/chip/SingularityHelper.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
+#include "match3/engine/field/toggle/JewelManager.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/math/Sequence.h"
@@ -133,8 +135,8 @@ bool AltOmniChip::activate(Field& field, int32_t delay, int32_t sourceId, int32_
     EventChipTick* explosion = field.queueChipEventAfterFall(this, ExplodeID, explodeTime + delay);
     willLockClams_ = fusedCell_ != nullptr || sourceId == HitSource::ID_SWAP_MATCH;
     if (willLockClams_) {
-        field.clamManager.delayToggleUntil(explosion->getTimestamp());
-        field.jewelManager.delayToggleUntil(explosion->getTimestamp());
+        field.clamManager().delayToggleUntil(explosion->getTimestamp());
+        field.jewelManager().delayToggleUntil(explosion->getTimestamp());
     }
     return true;
 }
@@ -333,8 +335,8 @@ void AltOmniChip::buildSingularity(Field& field, SingularityTrigger& singularity
     else if (type_ == TYPE_PUT_MINE)
         clamDelay = selfTime + constants.ClamMineExtraLockTime;
     const int32_t now = field.engine().timestamp();
-    field.clamManager.delayToggleUntil(now + clamDelay);
-    field.jewelManager.delayToggleUntil(now + clamDelay);
+    field.clamManager().delayToggleUntil(now + clamDelay);
+    field.jewelManager().delayToggleUntil(now + clamDelay);
 }
 
 void AltOmniChip::tagRowsAndColumns(Field& field, const std::vector<Chip*>& chips, int32_t n) {

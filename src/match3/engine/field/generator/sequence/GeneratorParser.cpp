@@ -312,8 +312,7 @@ GeneratorPtr GeneratorParser::parseEntries(bool bag, char close) {
     int64_t sum = 0;
     const auto add = [&](size_t start, int32_t weight, GeneratorPtr entry) {
         sum += weight;
-        if (bag && sum > GeneratorBag::MaxTickets)
-            fail(start, "bag tickets add up beyond " + std::to_string(GeneratorBag::MaxTickets));
+        // Remaining tickets and a factory's total are 32-bit numbers.
         if (sum > MaxNumber)
             fail(start, "weights add up beyond " + std::to_string(MaxNumber));
         if (bagNode)

@@ -17,10 +17,11 @@ class ProducerTag;
 
 class GeneratorParser {
 public:
-    // Heads nested inside each other (brackets, quotes, "!", "@" and counts). Each level adds
-    // at most three node records, so a parsed tree always reads back from a snapshot within
-    // the registry's depth bound.
-    static constexpr int32_t MaxDepth = 32;
+    // Heads nested inside each other (brackets, quotes, "!", "@" and counts). The parser and
+    // the node trees recurse once or a few times per level, which this bound keeps far within
+    // every build's stack; a deeper text fails with "nested deeper than 1000". Trees deeper
+    // than the registry's bound play but are refused when saved.
+    static constexpr int32_t MaxDepth = 1000;
 
     static GeneratorParser& Instance();
 

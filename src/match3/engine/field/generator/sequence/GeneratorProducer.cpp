@@ -1,18 +1,17 @@
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "log/Logger.h"
 #include "match3/engine/ColorSet.h"
+#include "match3/engine/Colorizer.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
-#include "match3/engine/field/Growables.h"
-#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/ChipColorRequest.h"
 #include "match3/engine/field/chip/CoinChip.h"
@@ -47,13 +46,16 @@
 #include "match3/engine/field/cover/CoverReciever.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/sequence/GeneratorTags.h"
+#include "match3/engine/field/generator/sequence/GeneratorUtils.h"
 #include "match3/engine/field/generator/sequence/ProducerLayer.h"
 #include "match3/engine/field/generator/sequence/ProducerTag.h"
 #include "match3/engine/field/generator/sequence/instances/GeneratorParts.h"
+#include "match3/engine/field/growth/Growables.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/level/Color.h"
@@ -77,45 +79,25 @@ void warn(const char* text) {
     kestrel::Log.warning("generator", text, kestrel::Record{});
 }
 
-bool isAnyOf(const ProducerTag* tag, std::initializer_list<const ProducerTag*> tags) {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
 bool isExactColor(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::ColorPurple, &T::ColorBlue, &T::ColorGreen, &T::ColorOrange,
-                         &T::ColorRed, &T::ColorYellow});
+    return tag->is(T::KIND_COLOR);
 }
 
 bool isLevel(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Layer1, &T::Layer2, &T::Layer3, &T::Layer4, &T::Layer5});
+    return tag->is(T::KIND_LEVEL);
 }
 
 // Chip kinds this engine makes.
 bool isChipShape(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Normal,        &T::Mine,
-                         &T::Line,          &T::Bomb,
-                         &T::Omni,          &T::Tint,
-                         &T::AltMine,       &T::AltLine,
-                         &T::AltBomb,       &T::AltOmni,
-                         &T::MagicChip,     &T::Diamond,
-                         &T::Frog,          &T::WaterFish,
-                         &T::Snail,         &T::Food,
-                         &T::Bird,          &T::Wafer,
-                         &T::Egg,           &T::Clam,
-                         &T::GrassBall,     &T::GrassBallDouble,
-                         &T::GrassBallPink, &T::Coin,
-                         &T::Cookie});
+    return tag->is(T::KIND_CHIP);
 }
 
 bool isCoverShape(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Chocolate, &T::Hotlava, &T::Honey, &T::Bound, &T::Stone, &T::Statue,
-                         &T::FizzBlue, &T::FizzPurple, &T::ButterflyRed, &T::ButterflyPurple,
-                         &T::Aquarium, &T::Chest, &T::Bank, &T::JamReciever, &T::EnergyCubeReciever,
-                         &T::Gum, &T::ColoredStone, &T::Frozen, &T::CatsBusket});
+    return tag->is(T::KIND_COVER);
 }
 
 bool isTileShape(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Jam, &T::Ice, &T::Grass, &T::Golden, &T::Gum});
+    return tag->is(T::KIND_TILE);
 }
 
 bool isCoverLayer(const ProducerLayer* layer) {
@@ -139,17 +121,18 @@ int32_t levelBelow(int32_t v) {
     return v > 0 ? v - 1 : 0;
 }
 
+// The numbers of an aquarium or bank, added without wrapping and held to 32 bits.
 int32_t sumOf(const std::vector<int32_t>& numbers) {
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (int32_t n : numbers)
         sum += n;
-    return sum;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // The kinds whose level tag means something.
 bool takesLevel(const ProducerTag* tag) {
-    return isAnyOf(tag, {&T::Frog, &T::Food, &T::Bird, &T::Wafer, &T::Egg, &T::Clam, &T::GrassBall,
-                         &T::GrassBallDouble, &T::GrassBallPink, &T::Cookie});
+    return tag->is(T::KIND_LEVELLED);
 }
 
 // What an egg or snail made by a sequence holds: its own copy of the group's one nested
@@ -163,6 +146,16 @@ GeneratorPtr contentOf(const GeneratorTagsGroup& group) {
     for (const Generator* node : group.generators)
         join->add(node->clone());
     return GeneratorPtr(join.release());
+}
+
+// A snail holds what its nested sequences deliver; a step whose snail has none fails before
+// anything of it is made or placed.
+void refuseEmptySnail(const GeneratorTags& tags) {
+    for (const GeneratorTagsGroup* group : tags.get_groups()) {
+        if (group->layer == &L::Chip && group->generators.empty() &&
+            GeneratorUtils::ChipKindOf(group->tags) == &T::Snail)
+            throw EngineExternalError(GeneratorUtils::EmptySnailCode, GeneratorUtils::EmptySnail);
+    }
 }
 
 // Gives the step record back however the step ends.
@@ -186,8 +179,8 @@ GeneratorProducer& GeneratorProducer::Instance() {
 }
 
 void GeneratorProducer::resetIfEmpty(Field& field, Generator* sequence) {
-    if (sequence && !sequence->has_more(field.generator_context))
-        sequence->reset(field.generator_context);
+    if (sequence && !sequence->has_more(field.generator_context()))
+        sequence->reset(field.generator_context());
 }
 
 bool GeneratorProducer::fishyficate(Chip* chip) {
@@ -287,11 +280,6 @@ Chip* GeneratorProducer::makeSnail(Field& field, kestrel::JavaLCG& rng,
     const int32_t seed1 = rng.next(31);
     const int32_t seed2 = rng.next(31);
     SnailChip* snail = SnailChip::Make(field, seed1, seed2);
-    // A step never stops the fall solver: a snail with nothing to hold converts into nothing.
-    if (group.generators.empty()) {
-        warn("doesn't have generator for snail");
-        return snail;
-    }
     // Copies of its own: the snail shares no state with the sequence it came from.
     snail->setGenerator(contentOf(group));
     return snail;
@@ -413,7 +401,7 @@ Cover* GeneratorProducer::makeCover(Field& field, EngineCell& cell, const Genera
     if (shape == &T::ColoredStone) {
         const int32_t stoneLevel = std::min(v > 0 ? v : 3, 3);
         EngineColor* stoneColor =
-            color ? engineColorOf(field, color) : field.colorizer.takeNormalColorForCell(cell);
+            color ? engineColorOf(field, color) : field.colorizer().takeNormalColorForCell(cell);
         return CoverColoredStone::Make(field, stoneColor, stoneLevel - 1);
     }
 
@@ -422,7 +410,7 @@ Cover* GeneratorProducer::makeCover(Field& field, EngineCell& cell, const Genera
         basket_.push_back(nullptr);
     for (size_t i = 0; i < basket_.size(); ++i) {
         EngineColor* catColor = basket_[i] ? engineColorOf(field, basket_[i])
-                                           : field.colorizer.takeNormalColorForCell(cell);
+                                           : field.colorizer().takeNormalColorForCell(cell);
         cats->insertColor(static_cast<int32_t>(i), catColor);
     }
     return cats;
@@ -467,9 +455,9 @@ void GeneratorProducer::placeChip(Field& field, EngineCell& cell, Chip* chip, in
     produce.createdChip = true;
     if (chip->needsColor()) {
         ChipColorRequest request(*chip);
-        field.colorizer.reset();
-        field.colorizer.addRequest(request);
-        field.colorizer.apply();
+        field.colorizer().reset();
+        field.colorizer().addRequest(request);
+        field.colorizer().apply();
     }
     field.listener().onChipContainerSpawnsChip(&cell, chip);
     chip->protectSpawn(field, protectTime);
@@ -550,10 +538,11 @@ void GeneratorProducer::placeSubchip(Field& field, EngineCell& cell,
 
 bool GeneratorProducer::placeStep(Field& field, kestrel::JavaLCG& rng, EngineCell& cell,
                                   Generator* sequence, int32_t protectTime, WaveGenerator* wave) {
-    if (!sequence || !sequence->has_more(field.generator_context))
+    if (!sequence || !sequence->has_more(field.generator_context()))
         return false;
     StepRecord tags;
-    sequence->take(field.generator_context, rng, *tags);
+    sequence->take(field.generator_context(), rng, *tags);
+    refuseEmptySnail(*tags);
 
     const auto chipInto = [&](Chip* chip, Produce& produce) {
         if (wave)
@@ -631,8 +620,9 @@ Chip* GeneratorProducer::generate(Field& field, CellEdge& edge, EngineCell& cell
     if (!sequence)
         return nullptr;
     StepRecord tags;
-    if (sequence->has_more(field.generator_context))
-        sequence->take(field.generator_context, rng, *tags);
+    if (sequence->has_more(field.generator_context()))
+        sequence->take(field.generator_context(), rng, *tags);
+    refuseEmptySnail(*tags);
 
     Chip* chip = nullptr;
     for (const GeneratorTagsGroup* group : (*tags).get_groups()) {

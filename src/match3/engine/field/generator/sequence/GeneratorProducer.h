@@ -2,9 +2,7 @@
 // Turns one step of a generator sequence into engine pieces: the chip a generator edge drops
 // (generate), or the chip, covers, tiles and subchip put into a cell, straight (spawn) or
 // through the open wave batch (spawnWithWave). Each group of the step describes one piece by
-// its tags; tags that do not fit the piece are logged under "generator" and ignored. Chip kinds
-// this engine does not build yet are refused with EngineExternalError "generator_unsupported"
-// naming them, before anything of the step is placed.
+// its tags; tags that do not fit the piece are logged under "generator" and ignored.
 
 #include <cstdint>
 #include <vector>
@@ -60,8 +58,9 @@ private:
     };
 
     Chip* makeChip(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
-    // Seeds drawn from the step's generator, copies of the group's nested sequences; without
-    // any, the warning "doesn't have generator for snail" and a snail holding nothing.
+    // Seeds drawn from the step's generator, copies of the group's nested sequences (a step
+    // whose snail has none fails with EngineExternalError "doesn't have generator for snail"
+    // before anything of it is made).
     Chip* makeSnail(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group);
     // The obstacle chips; v is the group's level tag, 0 without one.
     Chip* makeObstacle(Field& field, kestrel::JavaLCG& rng, const GeneratorTagsGroup& group,

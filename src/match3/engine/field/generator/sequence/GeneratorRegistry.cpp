@@ -4,6 +4,7 @@
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorID.h"
+#include "match3/engine/field/generator/sequence/GeneratorUtils.h"
 #include "match3/engine/field/generator/sequence/instances/GeneratorBag.h"
 #include "match3/engine/field/generator/sequence/instances/GeneratorEmpty.h"
 #include "match3/engine/field/generator/sequence/instances/GeneratorFactory.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Node records being read now, one inside the other.
 int32_t depth = 0;
+// Node records being saved now, one inside the other.
+int32_t saving = 0;
 
 class DepthGuard {
 public:
@@ -67,6 +70,15 @@ GeneratorPtr Make(int32_t id, kestrel::IRead& archive) {
 }  // namespace
 
 void GeneratorRegistry::Save(const Generator& node, kestrel::IStore& store) {
+    // The whole tree is measured once, at its root, before its first key is written.
+    if (saving == 0 && GeneratorUtils::Depth(node) > MaxDepth)
+        throw EngineExternalError(
+            "invalid_generator",
+            "can't save a generator nested deeper than " + std::to_string(MaxDepth));
+    ++saving;
+    struct Leave {
+        ~Leave() { --saving; }
+    } leave;
     store.storeInt("id", node.get_id());
     node.save(store);
 }

@@ -10,11 +10,14 @@ namespace match3::sequence {
 
 class GeneratorRegistry {
 public:
-    // Node records nested deeper than this are refused, so reading, running and disposing a
-    // tree from a snapshot stay within a bounded stack. Parsed texts nest far less.
+    // Node records nested deeper than this are refused, so that a saved tree, with the two
+    // archive records a bag entry takes, fits the archive's nesting bound inside an engine
+    // snapshot. A parsed text may nest deeper: such a tree plays, but saving it is refused.
     static constexpr int32_t MaxDepth = 100;
 
-    // "id", then the node's own keys, into the record the caller opened.
+    // "id", then the node's own keys, into the record the caller opened. A tree nested deeper
+    // than MaxDepth is refused with EngineExternalError "invalid_generator" ("can't save a
+    // generator nested deeper than 100") before anything of it is written.
     static void Save(const Generator& node, kestrel::IStore& store);
     // A node from the record the caller opened. EngineExternalError "invalid_generator":
     // "invalid generator encoded" for an "id" outside 1 to 11 or none, the node kinds' own

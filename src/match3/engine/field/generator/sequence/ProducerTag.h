@@ -20,6 +20,18 @@ public:
     // The tags that do not count as content ("normal", "chip", "none").
     static constexpr int32_t FLAG_CONTENT_IGNORE = 1;
 
+    // What the producer reads a tag as (bits of `kind`): one of the six plain colours, a chip
+    // kind it makes, a chip kind whose level tag means something, a cover, tile or subchip
+    // kind ("gum" is both a cover and a tile), a level tag. Modifiers ("super", directions,
+    // "fish", "bee") and the tags without content have none.
+    static constexpr int32_t KIND_COLOR = 1;
+    static constexpr int32_t KIND_CHIP = 2;
+    static constexpr int32_t KIND_LEVELLED = 4;
+    static constexpr int32_t KIND_COVER = 8;
+    static constexpr int32_t KIND_TILE = 16;
+    static constexpr int32_t KIND_SUBCHIP = 32;
+    static constexpr int32_t KIND_LEVEL = 64;
+
     static const ProducerTag ColorPurple;
     static const ProducerTag ColorBlue;
     static const ProducerTag ColorGreen;
@@ -103,13 +115,17 @@ public:
     int32_t data1;
     int32_t layerPriority;
     int32_t flags;
+    int32_t kind;
+
+    bool is(int32_t kindBits) const { return (kind & kindBits) != 0; }
 
     ProducerTag(const ProducerTag&) = delete;
     ProducerTag& operator=(const ProducerTag&) = delete;
 
 private:
     ProducerTag(std::string_view id, std::optional<std::string_view> shortForm,
-                const ProducerLayer* layer, int32_t data1, int32_t layerPriority, int32_t flags);
+                const ProducerLayer* layer, int32_t data1, int32_t layerPriority, int32_t flags,
+                int32_t kind);
     static std::vector<const ProducerTag*>& list();
 };
 

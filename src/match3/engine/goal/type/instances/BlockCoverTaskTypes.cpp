@@ -6,10 +6,10 @@
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/goal/GoalEventType.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 

@@ -3,8 +3,8 @@
 #include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/goal/GoalEventType.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/instances/TaskTypeMechanism.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 

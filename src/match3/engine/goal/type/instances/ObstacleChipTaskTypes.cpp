@@ -7,8 +7,8 @@
 #include "match3/engine/field/chip/MagicChip.h"
 #include "match3/engine/field/cover/CoverMagicBox.h"
 #include "match3/engine/goal/GoalEventType.h"
-#include "match3/engine/goal/TaskTypeID.h"
 #include "match3/engine/goal/type/instances/BlockCoverTaskTypes.h"
+#include "match3/level/TaskTypeID.h"
 
 namespace match3 {
 

@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/SingularitySpy.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
@@ -149,7 +150,7 @@ TEST(AltLineChipTest, FiresItsArrowsAndDecaysWhenHitSwappedTappedMeldedOrSplashe
             } else {
                 EXPECT_NE(tag, 5) << "a match hit's tag is not kept";
             }
-            EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+            EXPECT_EQ(rig.field.clamManager().delayedUntil(),
                       c.hardLock ? fireAt + ArrowTrigger::ComputeMaxFlightTime(rig.field) +
                                        k->ClamLineExtraLockTime
                                  : 0);
@@ -237,7 +238,7 @@ TEST(AltBombChipTest, ExplodesAroundItsCellWhenHitSwappedTappedMeldedOrSplashed)
                 EXPECT_EQ(tag, c.tag);
             }
             EXPECT_EQ(
-                rig.field.clamManager.delayedUntil(),
+                rig.field.clamManager().delayedUntil(),
                 c.hardLock ? fireAt + BombTrigger::ComputeMaxHitTime(rig.field, *pattern) : 0);
             EXPECT_FALSE(bomb->canSwap());
             EXPECT_FALSE(bomb->isReadyToFall());

@@ -11,6 +11,7 @@
 #include "match3/engine/field/chip/ChipRig.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/support/MissileRecords.h"
@@ -94,7 +95,7 @@ TEST(AltMineChipTest, AHitMineExplodesAroundItsCellHitsItAndLaunchesOneMissile) 
         spy.created,
         (std::vector<std::string>{"cell 0,1 type 1 colour - order 0/1 hit 10/0/16 origin 0,1"}));
     EXPECT_EQ(mine->getDecayTimestamp(), 100 + fuse + rig.constants.MineDecayTime);
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), 0);
     rig.finish();
     std::vector<std::string> lines;
     for (const std::string& l : spy.lines()) {
@@ -149,13 +150,13 @@ TEST(AltMineChipTest, ASwapFiresItAtOnceWithAFreshTagHardLockAndTheFlagsOfBothCe
     });
     const int32_t explodeAt = 100 + rig.constants.AltMineExplodeTime;
     rig.at(explodeAt + 1, [&] {
-        EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+        EXPECT_EQ(rig.field.clamManager().delayedUntil(),
                   explodeAt + rig.constants.ClamMineExtraLockTime);
     });
     rig.finish();
     // A missile from a match holds the clams until its hit.
     ASSERT_EQ(spy.arrivals.size(), 1u);
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(),
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(),
               spy.lastArrival() + rig.constants.ClamToggleDelayFromMissileHit);
     EXPECT_EQ(spy.created,
               (std::vector<std::string>{
@@ -231,12 +232,12 @@ TEST(AltMineChipTest, TheSplashFiresWithoutHardLockAndTheFrameExitDisarms) {
     rig.engine.setListener(&spy);
     AltMineChip* mine = mineIn(rig, 0);
     rig.at(100, [&] {
-        mine->valeSplash(rig.field, rig.field.postTurnQueue);
+        mine->valeSplash(rig.field, rig.field.postTurnQueue());
         EXPECT_EQ(mine->state(), AltMineChip::STATE_ACTIVATED);
         EXPECT_FALSE(mine->hardLock());
     });
     rig.finish();
-    EXPECT_EQ(rig.field.clamManager.delayedUntil(), 0);
+    EXPECT_EQ(rig.field.clamManager().delayedUntil(), 0);
     EXPECT_EQ(spy.created.size(), 1u);
 
     AltMineChip* other = mineIn(rig, 1);

@@ -14,6 +14,7 @@
 #include "match3/engine/field/chip/alt/AltBombChip.h"
 #include "match3/engine/field/chip/alt/AltLineChip.h"
 #include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/toggle/ClamManager.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/support/SingularitySpy.h"
@@ -444,7 +445,7 @@ TEST(AltOmniChipTest, TapsAndSwapsFireAfterTheSwapTimeAndHoldTheClams) {
             EXPECT_EQ(omni->colorMask(), other ? 1 << 2 : 0);
             EXPECT_TRUE(omni->willLockClams());
             const int32_t explode = kFireTick + c.delay + rig.constants.OmniExplodeTime;
-            EXPECT_EQ(rig.field.clamManager.delayedUntil(), explode);
+            EXPECT_EQ(rig.field.clamManager().delayedUntil(), explode);
             if (other) {
                 EXPECT_EQ(rig.cell(0, 1)->releaseTimestamp, kFireTick + c.delay);
             }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParseError.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/field/generator/sequence/SequenceTrees.h"
@@ -86,7 +87,13 @@ TEST(GeneratorParser, TextsGiveTheirTrees) {
         {"{0: 1}", "fac(0:lit(purple))"},
         {"placeholder, none", "list(lit(placeholder @none), lit(none @none))"},
         {"0*1, 0@1", "list(rep0(lit(purple)), take0(lit(purple)))"},
-        {repeated("(", 31) + "1" + repeated(")", 31), "lit(purple)"},
+        // Counts and weights take any 32-bit value, and their sums too.
+        {"[10001: 1, 1: 2]", "bag(10001:lit(purple) 1:lit(blue))"},
+        {"[2147483646: 1, 1: 2]", "bag(2147483646:lit(purple) 1:lit(blue))"},
+        {"{2147483647: 1}", "fac(2147483647:lit(purple))"},
+        {repeated("(", GeneratorParser::MaxDepth - 1) + "1" +
+             repeated(")", GeneratorParser::MaxDepth - 1),
+         "lit(purple)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,13 +144,14 @@ TEST(GeneratorParser, BadTextsFailWithTheirReasonAndPosition) {
         {"2147483648", "parse failed at 0: number out of range"},
         {"1 #99999999999", "parse failed at 3: number out of range"},
         {"3 99999999999", "parse failed at 2: number out of range"},
-        {"[2147483647: 1, 1: 2]", "parse failed at 1: bag tickets add up beyond 10000"},
-        {"[9999: 1, 1: 2, 3]", "parse failed at 16: bag tickets add up beyond 10000"},
+        // A bag's tickets and a factory's total are 32-bit numbers.
+        {"[2147483647: 1, 1: 2]", "parse failed at 16: weights add up beyond 2147483647"},
         {"{2147483647: 1, 2}", "parse failed at 16: weights add up beyond 2147483647"},
-        // Nesting is bounded: the 33rd head inside the others fails where it begins.
-        {repeated("(", 33) + "1" + repeated(")", 33), "parse failed at 32: nested deeper than 32"},
-        {repeated("@", 40) + "1", "parse failed at 32: nested deeper than 32"},
-        {"egg'egg\"" + repeated("[", 40), "parse failed at 38: nested deeper than 32"},
+        // Nesting is bounded: the 1001st head inside the others fails where it begins.
+        {repeated("(", 1001) + "1" + repeated(")", 1001),
+         "parse failed at 1000: nested deeper than 1000"},
+        {repeated("@", 1010) + "1", "parse failed at 1000: nested deeper than 1000"},
+        {"egg'egg\"" + repeated("[", 1010), "parse failed at 1006: nested deeper than 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -153,23 +161,45 @@ TEST(GeneratorParser, BadTextsFailWithTheirReasonAndPosition) {
     EXPECT_EQ(describe(*parse("egg'1'")), "lit(egg 'lit(purple)')");
 }
 
-TEST(GeneratorParser, TheDeepestParsedTreeReadsBackFromASnapshot) {
-    // Each nesting level can add three node records (a literal, its nested list and a join).
-    // Quote marks alternate from one level to the next.
+// Literals nested in quotes, each level adding three node records (a literal, its nested list
+// and a join); quote marks alternate from one level to the next.
+std::string nestedEggs(int levels) {
     std::string text;
     std::string closing;
-    for (int i = 0; i < GeneratorParser::MaxDepth - 1; ++i) {
+    for (int i = 0; i < levels; ++i) {
         const char mark = i % 2 == 0 ? '\'' : '"';
         text += std::string("egg") + mark + "1, 2+";
         closing = mark + closing;
     }
-    text += "3" + closing;
-    GeneratorPtr tree = parse(text);
+    return text + "3" + closing;
+}
+
+TEST(GeneratorParser, TreesWithinTheRegistrysBoundReadBackFromASnapshot) {
+    // 33 levels make 100 nested records.
+    GeneratorPtr tree = parse(nestedEggs(33));
     const std::string saved =
         storedJson([&](kestrel::IStore& s) { GeneratorRegistry::Save(*tree, s); });
     JsonRead read(saved);
     GeneratorPtr back = GeneratorRegistry::Read(read.reader);
     EXPECT_EQ(storedJson([&](kestrel::IStore& s) { GeneratorRegistry::Save(*back, s); }), saved);
+
+    GeneratorPtr deeper = parse(nestedEggs(34));
+    try {
+        storedJson([&](kestrel::IStore& s) { GeneratorRegistry::Save(*deeper, s); });
+        FAIL() << "saved";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid_generator");
+        EXPECT_EQ(std::string(e.what()), "can't save a generator nested deeper than 100");
+    }
+}
+
+TEST(GeneratorParser, TheDeepestParsedTreePlays) {
+    GeneratorContext context;
+    kestrel::JavaLCG rng(1, 2);
+    GeneratorPtr tree = parse(repeated("@", GeneratorParser::MaxDepth - 1) + "1");
+    EXPECT_EQ(steps(*tree, context, rng, 2), (Steps{"chip:purple", "chip:purple"}));
+    GeneratorPtr copy = tree->clone();
+    EXPECT_EQ(steps(*copy, context, rng, 1), (Steps{"chip:purple"}));
 }
 
 TEST(GeneratorParser, ParsedTreesStepAsTheLanguageSays) {
@@ -179,41 +209,57 @@ TEST(GeneratorParser, ParsedTreesStepAsTheLanguageSays) {
               (Steps{"chip:purple", "chip:blue", "chip:purple", "end"}));
     EXPECT_EQ(steps(*parse("@(!1, 2)"), context, rng, 4),
               (Steps{"chip:purple", "chip:blue", "chip:blue", "chip:blue"}));
-    // Tickets whose entry delivers nothing are drawn within the same take, up to the bag's
-    // bound of tickets.
+    // Tickets whose entry delivers nothing are drawn within the same take.
     EXPECT_EQ(steps(*parse("[9999: (), 1: 1]"), context, rng, 2), (Steps{"chip:purple", "end"}));
     EXPECT_EQ(steps(*parse("egg'1, 2' v2, 1 frozen"), context, rng, 3),
               (Steps{"chip:egg,v2+1", "frozen:purple,frozen", "end"}));
 }
 
-TEST(GeneratorParser, ReferenceCyclesFailAtTheReferenceWhateverMadeThem) {
+TEST(GeneratorParser, ANameWhoseReferencesLeadBackToItIsNotRegistered) {
     kestrel::JavaLCG rng(1, 2);
-    const auto failure = [&](GeneratorContext& context, std::string_view root) -> std::string {
-        GeneratorPtr tree = parse(root);
+    const auto refusal = [&](GeneratorContext& context, const std::string& name,
+                             std::string_view text) -> std::string {
         try {
-            steps(*tree, context, rng, 2);
+            context.register_generator(name, parse(text));
         } catch (const GeneratorParseError& e) {
+            EXPECT_EQ(e.code(), GeneratorParseError::Code);
             return e.what();
         }
-        return "no failure";
+        return "registered";
     };
 
     GeneratorContext self;
-    self.register_generator("a", parse("@(1+&a)"));
-    EXPECT_EQ(failure(self, "&a"), "parse failed at 4: reference cycle through 'a'");
+    EXPECT_EQ(refusal(self, "a", "@(1+&a)"), "parse failed at 4: reference cycle a -> a");
+    EXPECT_EQ(self.resolve("a"), nullptr);
 
-    // A later registration closes the cycle: "a" named an unknown "b" when it was registered.
+    // "a" named an unknown "b" when it was registered; "b" naming "a" would close the cycle,
+    // so "b" stays unknown and "a" plays on.
     GeneratorContext later;
     later.register_generator("a", parse("1, &b"));
+    EXPECT_EQ(refusal(later, "b", "2+ &a"), "parse failed at 3: reference cycle b -> a -> b");
+    EXPECT_EQ(later.resolve("b"), nullptr);
     EXPECT_EQ(steps(*parse("@&a"), later, rng, 3), (Steps{"chip:purple", "end", "end"}));
-    later.register_generator("b", parse("2+ &a"));
-    EXPECT_EQ(failure(later, "@&a"), "parse failed at 3: reference cycle through 'b'");
+    // A longer chain is named whole, from the name being registered.
+    later.register_generator("c", parse("&a"));
+    EXPECT_EQ(refusal(later, "b", "3, [&c]"),
+              "parse failed at 4: reference cycle b -> c -> a -> b");
+    // Replacing a name drops its old references: "a" no longer names "b".
+    later.register_generator("a", parse("1"));
+    EXPECT_EQ(refusal(later, "b", "3, [&c]"), "registered");
 
-    // A context read from a snapshot: its references carry no text position.
+    // A snapshot that holds a cycle is refused and leaves the context as it was.
     GeneratorContext read;
+    read.register_generator("x", parse("1"));
     JsonRead snapshot(R"({"gens":[{"$key":"a","id":9,"ref":"b"},{"$key":"b","id":9,"ref":"a"}]})");
-    read.read(snapshot.reader);
-    EXPECT_EQ(failure(read, "&a"), "parse failed at 0: reference cycle through 'b'");
+    try {
+        read.read(snapshot.reader);
+        FAIL() << "read";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid_generator");
+        EXPECT_EQ(std::string(e.what()), "named generators refer to each other: a -> b -> a");
+    }
+    EXPECT_NE(read.resolve("x"), nullptr);
+    EXPECT_EQ(read.resolve("a"), nullptr);
 }
 
 }  // namespace

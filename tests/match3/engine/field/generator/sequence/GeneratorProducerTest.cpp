@@ -6,7 +6,6 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
-#include "match3/engine/field/WaveGenerator.h"
 #include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
@@ -17,6 +16,7 @@
 #include "match3/engine/field/generator/sequence/instances/GeneratorParts.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/wave/WaveGenerator.h"
 #include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/level/Direction.h"
@@ -134,6 +134,12 @@ TEST(GeneratorProducer, SpawnPlacesEachStepKindInACell) {
          "normal/0 (destroyed) | cover {\"type\":3,\"level\":2,\"bee\":false}",
          {}},
         {"aquarium #2 #3", ".", true, "none | cover {\"type\":12,\"level\":5,\"bee\":false}", {}},
+        // The numbers add up without wrapping and are held to 32 bits.
+        {"aquarium #2147483647 #1",
+         ".",
+         true,
+         "none | cover {\"type\":12,\"level\":2147483647,\"bee\":false}",
+         {}},
         {"jreciever", "a", true, "normal/0 (destroyed) | cover {\"type\":1}", {}},
         {"gum", ".", true, "none | tile {}", {}},
         {"gum v2", ".", true, "none | cover {\"type\":10,\"level\":0,\"bee\":false} | tile {}", {}},
@@ -214,7 +220,7 @@ TEST(GeneratorProducer, SpawnThroughAWavePlacesAtOnceAndReportsAtCommit) {
     AsciiBoard board("a . .");
     kestrel::JavaLCG rng(3, 4);
     GeneratorPtr sequence = parse("chocolate, N+ice v2, energycube");
-    WaveGenerator& wave = board.field.waveGenerator;
+    WaveGenerator& wave = board.field.waveGenerator();
     board.listener.clear();
     wave.begin();
     for (int32_t column = 0; column < 3; ++column) {
@@ -276,7 +282,7 @@ TEST(GeneratorProducer, AnEdgeDropsTheStepsChipWithItsFrozenCover) {
         SCOPED_TRACE(c.text);
         AsciiBoard board(".\ngen 0,0 top\n");
         testing_support::LogCapture log;
-        GeneratorNode* node = board.field.generators.find(0, 0, Side::Top);
+        GeneratorNode* node = board.field.generators().find(0, 0, Side::Top);
         CellEdge& edge = *board.cell(0, 0)->ingoingFirst;
         kestrel::JavaLCG rng(3, 4);
         GeneratorPtr sequence = parse(c.text);
@@ -290,7 +296,7 @@ TEST(GeneratorProducer, AnEdgeDropsTheStepsChipWithItsFrozenCover) {
 
 TEST(GeneratorProducer, AnEdgeDrawsColoursFromItsNodeAndDirectionsFromTheStep) {
     AsciiBoard board(".\ngen 0,0 top\n");
-    GeneratorNode* node = board.field.generators.find(0, 0, Side::Top);
+    GeneratorNode* node = board.field.generators().find(0, 0, Side::Top);
     CellEdge& edge = *board.cell(0, 0)->ingoingFirst;
     EngineCell& cell = *board.cell(0, 0);
     GeneratorPtr sequence = parse("red L, L, 1");
@@ -328,10 +334,10 @@ TEST(GeneratorProducer, AnEdgeDrawsColoursFromItsNodeAndDirectionsFromTheStep) {
     Chip* fourth =
         producer().generate(board.field, edge, cell, true, step, sequence.get(), node, false);
     EXPECT_EQ(fourth->getID(), "normal");
-    EXPECT_FALSE(sequence->has_more(board.field.generator_context));
+    EXPECT_FALSE(sequence->has_more(board.field.generator_context()));
     fourth->dispose();
     GeneratorProducer::resetIfEmpty(board.field, sequence.get());
-    EXPECT_TRUE(sequence->has_more(board.field.generator_context));
+    EXPECT_TRUE(sequence->has_more(board.field.generator_context()));
 
     // Without a node a chip that needs a colour has no colour source.
     EXPECT_EQ(

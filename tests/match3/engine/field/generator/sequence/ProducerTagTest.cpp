@@ -22,27 +22,34 @@ TEST(ProducerTag, AllHoldsTheSixtyNineTagsInCreationOrder) {
     EXPECT_EQ(all.back(), &ProducerTag::NonstandardPlaceholder);
 }
 
-TEST(ProducerTag, RowsCarryLayerDataPriorityAndFlags) {
+TEST(ProducerTag, RowsCarryLayerDataPriorityFlagsAndKind) {
+    using P = ProducerTag;
     struct Row {
         const ProducerTag* tag;
         const char* id;
         const char* shortForm;  // "" for none
         const ProducerLayer* layer;
-        int32_t data1, priority, flags;
+        int32_t data1, priority, flags, kind;
     };
     const Row rows[] = {
-        {&ProducerTag::ColorPurple, "purple", "1", &ProducerLayer::Chip, 2, 0, 0},
-        {&ProducerTag::ColorYellow, "yellow", "6", &ProducerLayer::Chip, 7, 0, 0},
-        {&ProducerTag::ColorSuper, "super", "S", &ProducerLayer::Chip, 1, 1, 0},
-        {&ProducerTag::DirVer, "ver", "|", &ProducerLayer::Chip, 0, 1, 0},
-        {&ProducerTag::Normal, "normal", "N", &ProducerLayer::Chip, 0, 1, 1},
-        {&ProducerTag::Bee, "bee", "", &ProducerLayer::Honey, 0, 1, 0},
-        {&ProducerTag::Hotlava, "hotlava", "", &ProducerLayer::Chocolate, 0, 1, 0},
-        {&ProducerTag::Bank, "bank", "", &ProducerLayer::Chest, 0, 1, 0},
-        {&ProducerTag::Grass, "grass", "", &ProducerLayer::Golden, 0, 1, 0},
-        {&ProducerTag::Layer3, "v3", "", nullptr, 3, 1, 0},
-        {&ProducerTag::None, "none", "", &ProducerLayer::None, 0, 1, 1},
-        {&ProducerTag::NonstandardPlaceholder, "placeholder", "", &ProducerLayer::None, 0, 1, 0},
+        {&P::ColorPurple, "purple", "1", &ProducerLayer::Chip, 2, 0, 0, P::KIND_COLOR},
+        {&P::ColorYellow, "yellow", "6", &ProducerLayer::Chip, 7, 0, 0, P::KIND_COLOR},
+        {&P::ColorSuper, "super", "S", &ProducerLayer::Chip, 1, 1, 0, 0},
+        {&P::DirVer, "ver", "|", &ProducerLayer::Chip, 0, 1, 0, 0},
+        {&P::Normal, "normal", "N", &ProducerLayer::Chip, 0, 1, 1, P::KIND_CHIP},
+        {&P::AltTint, "alttint", "", &ProducerLayer::Chip, 0, 1, 0, 0},
+        {&P::Bird, "bird", "", &ProducerLayer::Chip, 0, 1, 0, P::KIND_CHIP | P::KIND_LEVELLED},
+        {&P::Coin, "coin", "", &ProducerLayer::Chip, 0, 1, 0, P::KIND_CHIP},
+        {&P::Fish, "fish", "F", &ProducerLayer::Chip, 0, 1, 0, 0},
+        {&P::Bee, "bee", "", &ProducerLayer::Honey, 0, 1, 0, 0},
+        {&P::Hotlava, "hotlava", "", &ProducerLayer::Chocolate, 0, 1, 0, P::KIND_COVER},
+        {&P::Bank, "bank", "", &ProducerLayer::Chest, 0, 1, 0, P::KIND_COVER},
+        {&P::Gum, "gum", "", &ProducerLayer::Gum, 0, 1, 0, P::KIND_COVER | P::KIND_TILE},
+        {&P::Grass, "grass", "", &ProducerLayer::Golden, 0, 1, 0, P::KIND_TILE},
+        {&P::Energycube, "energycube", "", &ProducerLayer::Energycube, 0, 1, 0, P::KIND_SUBCHIP},
+        {&P::Layer3, "v3", "", nullptr, 3, 1, 0, P::KIND_LEVEL},
+        {&P::None, "none", "", &ProducerLayer::None, 0, 1, 1, 0},
+        {&P::NonstandardPlaceholder, "placeholder", "", &ProducerLayer::None, 0, 1, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -52,6 +59,7 @@ TEST(ProducerTag, RowsCarryLayerDataPriorityAndFlags) {
         EXPECT_EQ(r.tag->data1, r.data1);
         EXPECT_EQ(r.tag->layerPriority, r.priority);
         EXPECT_EQ(r.tag->flags, r.flags);
+        EXPECT_EQ(r.tag->kind, r.kind);
     }
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParseError.h"
+#include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/engine/field/generator/sequence/GeneratorUtils.h"
 #include "match3/engine/field/generator/sequence/SequenceTrees.h"
@@ -127,6 +127,33 @@ TEST_F(SequenceNodes, ABagRunsADrawnEntrysWholeSeriesBeforeTheNextTicket) {
     EXPECT_EQ(rng.stateToString(), untouched.stateToString());
 }
 
+TEST_F(SequenceNodes, ABagWhoseEntriesCanNoLongerDeliverSpendsItsTicketsWithoutDraws) {
+    const auto take = [&](Generator& node) {
+        GeneratorTags* tags = GeneratorTags::Make();
+        const bool delivered = node.take(context, rng, *tags);
+        tags->dispose();
+        return delivered;
+    };
+    // The once delivers its one step; after it the empty lists' tickets and at least two of
+    // its own can only be spent.
+    GeneratorPtr tree = bag(w(3, list()), w(3, once(one())));
+    auto& node = static_cast<GeneratorBag&>(*tree);
+    EXPECT_TRUE(take(*tree));
+    const std::string before = rng.stateToString();
+    EXPECT_FALSE(take(*tree));
+    EXPECT_EQ(rng.stateToString(), before);
+    EXPECT_EQ(node.remainCounts(), 0);
+    for (const GeneratorBag::Entry& entry : node.entries())
+        EXPECT_EQ(entry.used, entry.count);
+    EXPECT_FALSE(tree->has_more(context));
+
+    // However many tickets the counts hold.
+    GeneratorPtr huge = bag(w(2147483647, GeneratorEmpty::Ptr()));
+    EXPECT_FALSE(take(*huge));
+    EXPECT_EQ(rng.stateToString(), before);
+    EXPECT_EQ(static_cast<GeneratorBag&>(*huge).remainCounts(), 0);
+}
+
 TEST_F(SequenceNodes, AFactoryDrawsOneNumberBelowTheTotalWeightPerStep) {
     kestrel::JavaLCG expected(1234, 5678);
     GeneratorPtr tree = fac(w(3, one()), w(1, lit({T("L")})));
@@ -161,52 +188,29 @@ TEST_F(SequenceNodes, AReferenceDeliversOneStepOfItsNamedGeneratorPerPass) {
     EXPECT_EQ(steps(*endless, context, rng, 2), (Steps{"chip:blue", "chip:blue"}));
 }
 
-TEST_F(SequenceNodes, AReferenceCycleFailsInTheParsersFormInsteadOfRecursing) {
-    struct Case {
-        const char* what;
-        std::function<void(GeneratorContext&)> define;
-        const char* start;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"a names itself", [](GeneratorContext& c) { c.register_generator("a", loop(refTo("a"))); },
-         "a", "parse failed at 0: reference cycle through 'a'"},
-        {"a and b name each other",
-         [](GeneratorContext& c) {
-             c.register_generator("a", loop(refTo("b")));
-             c.register_generator("b", join(one(), refTo("a")));
-         },
-         "a", "parse failed at 0: reference cycle through 'b'"},
-        {"a chain of nine names",
-         [](GeneratorContext& c) {
-             for (int i = 0; i < 9; ++i)
-                 c.register_generator("n" + std::to_string(i), refTo("n" + std::to_string(i + 1)));
-             c.register_generator("n9", one());
-         },
-         "n0", "parse failed at 0: references nested deeper than 8 through 'n8'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GeneratorContext named;
-        c.define(named);
-        GeneratorPtr root = refTo(c.start);
-        try {
-            steps(*root, named, rng, 1);
-            FAIL() << "no failure";
-        } catch (const GeneratorParseError& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-            EXPECT_EQ(e.code(), GeneratorParseError::Code);
-        }
-        // The guard is released on the way out: the same tree fails the same way again.
-        EXPECT_THROW(steps(*root, named, rng, 1), GeneratorParseError);
+TEST_F(SequenceNodes, AChainOfReferencesDeeperThanTheBoundFailsInTheParsersForm) {
+    GeneratorContext named;
+    for (int i = 0; i < 9; ++i)
+        named.register_generator("n" + std::to_string(i), refTo("n" + std::to_string(i + 1)));
+    named.register_generator("n9", one());
+    GeneratorPtr root = refTo("n0");
+    try {
+        steps(*root, named, rng, 1);
+        FAIL() << "no failure";
+    } catch (const GeneratorParseError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "parse failed at 0: references nested deeper than 8 through 'n8'");
+        EXPECT_EQ(e.code(), GeneratorParseError::Code);
     }
+    // The guard is released on the way out: the same tree fails the same way again.
+    EXPECT_THROW(steps(*root, named, rng, 1), GeneratorParseError);
     // Eight nested references are within the bound.
     GeneratorContext chain;
     for (int i = 0; i < 7; ++i)
         chain.register_generator("n" + std::to_string(i), refTo("n" + std::to_string(i + 1)));
     chain.register_generator("n7", one());
-    GeneratorPtr root = refTo("n0");
-    EXPECT_EQ(steps(*root, chain, rng, 2), (Steps{"chip:purple", "end"}));
+    GeneratorPtr within = refTo("n0");
+    EXPECT_EQ(steps(*within, chain, rng, 2), (Steps{"chip:purple", "end"}));
 }
 
 TEST_F(SequenceNodes, CollectTagsCountsWhatIsLeftOrWhatComesBackAfterResets) {
@@ -232,6 +236,25 @@ TEST_F(SequenceNodes, HasNonstandardTagsIsTheContentTest) {
     GeneratorPtr taken = list(one(), two());
     steps(*taken, context, rng, 2);
     EXPECT_FALSE(GeneratorUtils::HasNonstandardTags(*taken));
+}
+
+TEST(GeneratorUtils, AnEmptySnailIsFoundWhereverItsStepWouldAlwaysFail) {
+    struct Case {
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"snail", true},         {"1, [2, @snail 3]", true}, {"bomb snail", true},
+        {"egg'1, snail'", true},  // the egg's content is a sequence of its own
+        {"snail'1'", false},     {"snail bomb", false},  // the last chip kind counts: a bomb
+        {"snail+egg'1'", false},  // another part of the step may bring the content
+        {"(snail, 1)+2", false}, {"&pool", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GeneratorUtils::HoldsEmptySnail(*GeneratorParser::Instance().parse(c.text)),
+                  c.found);
+    }
 }
 
 // A tree with every kind, part way through its series.
@@ -332,7 +355,7 @@ TEST(GeneratorRegistry, RefusesRecordsThatDoNotFitTogether) {
         {R"({"id":1,"rem":2,"gens":[{"gen":{"id":2},"count":1}]})",
          "invalid generator bag: \"rem\" is not the number of tickets left"},
         {R"({"id":1,"rem":-2,"gens":[{"gen":{"id":2},"count":2147483647},{"gen":{"id":2},"count":1}]})",
-         "invalid generator bag: the counts add up beyond 10000"},
+         "invalid generator bag: the counts add up beyond 32 bits"},
         {R"({"id":1,"active":1,"rem":1,"gens":[{"gen":{"id":2},"count":1}]})",
          "invalid generator bag: the active entry does not exist"},
         {R"({"id":3,"gens":[{"id":2,"$w":-1}]})",

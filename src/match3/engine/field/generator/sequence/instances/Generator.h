@@ -56,6 +56,9 @@ public:
     // Appends the tags the node may still deliver; with includeResets also what would come
     // back after resets.
     virtual void collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const = 0;
+    // Appends the nodes this one owns, in written order (a reference owns none), so that
+    // walks over a whole tree can keep their own stack instead of the call stack.
+    virtual void appendChildren(std::vector<const Generator*>&) const {}
 
 protected:
     friend struct GeneratorDelete;

@@ -1,6 +1,8 @@
 #include "match3/engine/field/generator/sequence/instances/GeneratorBag.h"
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/generator/sequence/GeneratorID.h"
@@ -43,7 +45,7 @@ void GeneratorBag::reset(GeneratorContext& context) {
     active_ = -1;
 }
 
-void GeneratorBag::drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng) {
+size_t GeneratorBag::drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng) {
     int32_t r = rng.nextInt(remain_counts_);
     for (size_t i = 0; i < instances_.size(); ++i) {
         Entry& entry = instances_[i];
@@ -55,15 +57,63 @@ void GeneratorBag::drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng) 
         ++entry.used;
         --remain_counts_;
         active_ = entry.node->has_more(context) ? static_cast<int32_t>(i) : -1;
-        return;
+        return i;
     }
+    return instances_.size();
+}
+
+bool GeneratorBag::deliversWhenDrawn(GeneratorContext& context, const Entry& entry) {
+    if (entry.count <= entry.used)
+        return false;
+    const Status s = entry.node->status(context);
+    return s.more || (entry.used > 0 && s.afterReset);
+}
+
+void GeneratorBag::drawUntilActive(GeneratorContext& context, kestrel::JavaLCG& rng) {
+    // Per entry: whether drawing its ticket would make it active.
+    std::vector<bool> delivers(instances_.size(), false);
+    size_t open = 0;
+    for (size_t i = 0; i < instances_.size(); ++i) {
+        delivers[i] = deliversWhenDrawn(context, instances_[i]);
+        open += delivers[i] ? 1 : 0;
+    }
+    while (remain_counts_ > 0 && active_ < 0 && open > 0) {
+        const size_t i = drawTicket(context, rng);
+        if (active_ >= 0 || i == instances_.size())
+            return;
+        // Only a first draw (which makes the node's reset count) or a drawn entry that was
+        // expected to deliver can change its answer; otherwise only its tickets can run out.
+        // A reset changes no other node's answers, so this stays exact.
+        const Entry& entry = instances_[i];
+        const bool before = delivers[i];
+        const bool after = entry.count > entry.used && (before || entry.used == 1)
+                               ? deliversWhenDrawn(context, entry)
+                               : false;
+        delivers[i] = after;
+        if (before != after)
+            open = after ? open + 1 : open - 1;
+    }
+    if (active_ < 0 && open == 0)
+        spendUndeliverable(context);
+}
+
+void GeneratorBag::spendUndeliverable(GeneratorContext& context) {
+    for (Entry& entry : instances_) {
+        if (entry.used >= entry.count)
+            continue;
+        // Drawing its tickets one by one would reset the node at every draw after its first.
+        if (entry.used > 0 || entry.count > 1)
+            entry.node->reset(context);
+        entry.used = entry.count;
+    }
+    remain_counts_ = 0;
 }
 
 bool GeneratorBag::take(GeneratorContext& context, kestrel::JavaLCG& rng, GeneratorTags& tags) {
     if (active_ >= 0 && !instances_[static_cast<size_t>(active_)].node->has_more(context))
         active_ = -1;
-    while (remain_counts_ > 0 && active_ < 0)
-        drawTicket(context, rng);
+    if (active_ < 0 && remain_counts_ > 0)
+        drawUntilActive(context, rng);
     if (active_ < 0)
         return false;
     return instances_[static_cast<size_t>(active_)].node->take(context, rng, tags);
@@ -116,8 +166,8 @@ void GeneratorBag::read(kestrel::IRead& archive) {
         counts += entry.count;
         left += entry.count - entry.used;
     }
-    if (counts > MaxTickets)
-        throw fail("the counts add up beyond " + std::to_string(MaxTickets));
+    if (counts > std::numeric_limits<int32_t>::max())
+        throw fail("the counts add up beyond 32 bits");
     if (left != remain_counts_)
         throw fail("\"rem\" is not the number of tickets left");
     if (active_ < -1 || active_ >= static_cast<int64_t>(instances_.size()))

@@ -15,12 +15,7 @@ public:
         int32_t used;
     };
 
-    // Tickets of one bag, all counts together. A take draws until a ticket's entry delivers,
-    // so tickets whose entries deliver nothing are drawn one by one: the bound keeps one take
-    // short whatever the counts say.
-    static constexpr int32_t MaxTickets = 10000;
-
-    // The count adds to the remaining tickets; the caller keeps their sum within MaxTickets.
+    // The count adds to the remaining tickets; the caller keeps their sum within 32 bits.
     void add(int32_t count, GeneratorPtr node);
 
     Status status(GeneratorContext& context) override;
@@ -30,17 +25,32 @@ public:
     // "active" (-1 for none), "rem", list "gens" of object "gen", "count" and "used".
     void save(kestrel::IStore& store) const override;
     // Refuses an entry without its node, negative counts, use counters outside 0 to the count,
-    // counts adding up beyond MaxTickets, a "rem" other than the tickets left, and an active entry
+    // counts adding up beyond 32 bits, a "rem" other than the tickets left, and an active entry
     // that does not exist.
     void read(kestrel::IRead& archive) override;
     GeneratorPtr clone() const override;
     void collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const override;
+    void appendChildren(std::vector<const Generator*>& out) const override {
+        for (const Entry& entry : instances_)
+            out.push_back(entry.node.get());
+    }
 
     const std::vector<Entry>& entries() const { return instances_; }
     int32_t remainCounts() const { return remain_counts_; }
 
 private:
-    void drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng);
+    // Draws one ticket; the index of its entry, which becomes active when its node has more.
+    size_t drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng);
+    // Draws tickets until an entry is active. Tickets whose entries deliver nothing are drawn
+    // one by one, each with its draw, as long as an entry holding tickets could still deliver
+    // when drawn. Once none could, every further draw would only spend a ticket, so the
+    // tickets left are spent at once without their draws: a take costs at most one draw per
+    // ticket of the entries that can deliver, however many tickets the counts hold.
+    void drawUntilActive(GeneratorContext& context, kestrel::JavaLCG& rng);
+    // Spends every ticket left, leaving each entry's node as its draws would.
+    void spendUndeliverable(GeneratorContext& context);
+    // Whether drawing a ticket of the entry would make it active (the bag's has-more test).
+    bool deliversWhenDrawn(GeneratorContext& context, const Entry& entry);
 
     std::vector<Entry> instances_;
     int32_t remain_counts_ = 0;

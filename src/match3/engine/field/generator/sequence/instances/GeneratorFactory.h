@@ -26,6 +26,10 @@ public:
     void read(kestrel::IRead& archive) override;
     GeneratorPtr clone() const override;
     void collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const override;
+    void appendChildren(std::vector<const Generator*>& out) const override {
+        for (const Entry& entry : gens_)
+            out.push_back(entry.node.get());
+    }
 
     const std::vector<Entry>& entries() const { return gens_; }
 

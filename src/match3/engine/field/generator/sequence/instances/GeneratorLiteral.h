@@ -29,6 +29,10 @@ public:
     void read(kestrel::IRead& archive) override;
     GeneratorPtr clone() const override;
     void collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const override;
+    void appendChildren(std::vector<const Generator*>& out) const override {
+        for (const GeneratorPtr& node : generators_)
+            out.push_back(node.get());
+    }
 
     const std::vector<const ProducerTag*>& tags() const { return tags_; }
     const std::vector<GeneratorPtr>& generators() const { return generators_; }

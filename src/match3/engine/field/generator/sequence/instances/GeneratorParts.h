@@ -13,6 +13,10 @@ public:
     void save(kestrel::IStore& store) const override;
     void read(kestrel::IRead& archive) override;
     void collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const override;
+    void appendChildren(std::vector<const Generator*>& out) const override {
+        for (const GeneratorPtr& node : gens)
+            out.push_back(node.get());
+    }
 
     std::vector<GeneratorPtr> gens;
 

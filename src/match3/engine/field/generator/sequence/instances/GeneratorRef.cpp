@@ -14,29 +14,19 @@ namespace {
 int32_t nesting = 0;
 }  // namespace
 
-// Marks the reference as being evaluated for the length of one call into its target.
+// One more reference being evaluated, for the length of one call into its target.
 class GeneratorRef::Entry {
 public:
-    explicit Entry(GeneratorRef& ref) : ref_(ref) {
-        const std::string& name = *ref.name_;
-        if (ref.entered_)
-            throw GeneratorParseError(ref.position_, "reference cycle through '" + name + "'");
+    explicit Entry(const GeneratorRef& ref) {
         if (nesting >= MaxNesting)
             throw GeneratorParseError(ref.position_, "references nested deeper than " +
                                                          std::to_string(MaxNesting) + " through '" +
-                                                         name + "'");
-        ref.entered_ = true;
+                                                         *ref.name_ + "'");
         ++nesting;
     }
-    ~Entry() {
-        ref_.entered_ = false;
-        --nesting;
-    }
+    ~Entry() { --nesting; }
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
-
-private:
-    GeneratorRef& ref_;
 };
 
 Generator* GeneratorRef::resolve(GeneratorContext& context) const {

@@ -3,10 +3,9 @@
 // call, so a later registration under the name takes effect at once. The target is the
 // context's; a reference never resets or copies it.
 //
-// Named generators may refer to each other, and registrations and snapshots can close a cycle
-// at any time, so the evaluation of a reference guards itself: re-entering a reference that is
-// being evaluated, or nesting references more than MaxNesting deep, fails in the parser's
-// error form at the reference's position.
+// Named generators may refer to each other, though never in a cycle (the context refuses one).
+// Their chains still nest evaluations, so nesting references more than MaxNesting deep fails
+// in the parser's error form at the reference's position.
 
 #include <optional>
 #include <string>
@@ -38,6 +37,7 @@ public:
 
     const std::optional<std::string>& name() const { return name_; }
     bool used() const { return used_; }
+    int32_t position() const { return position_; }
 
 private:
     class Entry;
@@ -46,7 +46,6 @@ private:
     std::optional<std::string> name_;
     int32_t position_;
     bool used_ = false;
-    bool entered_ = false;
 };
 
 }  // namespace match3::sequence

@@ -12,6 +12,9 @@ namespace match3::sequence {
 class GeneratorWrapper : public Generator {
 public:
     void collect_tags(std::vector<const ProducerTag*>& out, bool includeResets) const override;
+    void appendChildren(std::vector<const Generator*>& out) const override {
+        out.push_back(gen_.get());
+    }
     const Generator& inner() const { return *gen_; }
 
 protected:

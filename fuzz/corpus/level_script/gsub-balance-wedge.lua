@@ -1,0 +1,1 @@
+Do(function() print(string.gsub(string.rep('(', 50000), '%b()', '')) end)

@@ -1,0 +1,2 @@
+local once = Trigger.OnRest(function() end).trigger
+OnScore(function() once:resume() end)
