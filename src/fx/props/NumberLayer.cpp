@@ -31,8 +31,9 @@ NumberLayer* NumberLayer::Make(NumberProperty* owner, int32_t op, double value, 
 }
 
 void NumberLayer::decRef() {
-    if (--refs_ < 0) [[unlikely]]
+    if (refs_ <= 0) [[unlikely]]
         throw Error("double free");
+    --refs_;
     recycleIfDone();
 }
 
