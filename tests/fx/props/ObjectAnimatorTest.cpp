@@ -62,12 +62,16 @@ TEST(ObjectAnimatorTest, DisposeResetsAndPoolsAndRefusesASecondDispose) {
     again->dispose();
 }
 
-TEST(ObjectAnimatorTest, MakeRefusesAMissingOrDisposedObject) {
+TEST(ObjectAnimatorTest, RefusesAMissingOrDisposedObject) {
     EXPECT_EQ("ObjectAnimator object is null", ErrorText([] { ObjectAnimator::Make(nullptr); }));
     DisplayObjectRef node = DisplayObject::Make();
+    ObjectAnimator* animator = ObjectAnimator::Make(node.get());
     node->dispose();
     EXPECT_EQ("ObjectAnimator object is disposed",
               ErrorText([&] { ObjectAnimator::Make(node.get()); }));
+    // Its transform is gone: the animator refuses to write it.
+    EXPECT_EQ("ObjectAnimator object is disposed", ErrorText([&] { animator->prerender(); }));
+    animator->dispose();
 }
 
 class AnimationContainerTest : public ::testing::Test {

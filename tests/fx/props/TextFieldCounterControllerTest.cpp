@@ -18,6 +18,21 @@ namespace {
 
 using testing_props::ErrorText;
 
+// A node whose update disposes another one.
+class Disposer : public DisplayObject {
+public:
+    bool hasOwnUpdate() const override { return true; }
+    void doOwnUpdate(double) override {
+        if (!target->disposed())
+            target->dispose();
+    }
+    DisplayObject* target = nullptr;
+
+protected:
+    Disposer() = default;
+    friend class DisplayObject;
+};
+
 class TextFieldCounterControllerTest : public ::testing::Test {
 protected:
     DisplayRef<Text> make(const std::string& content) {
@@ -102,6 +117,18 @@ TEST_F(TextFieldCounterControllerTest, TheTextsDisposalPoolsTheCounterWithItsUpd
     again->dispose();
     EXPECT_EQ(nullptr, second->firstChild());
     second->dispose();
+}
+
+TEST_F(TextFieldCounterControllerTest, ATextDisposedEarlierInTheSameUpdatePassIsNotWritten) {
+    DisplayRef<Disposer> disposer = DisplayObject::Make<Disposer>();
+    root->appendChild(disposer.get());
+    DisplayRef<Text> text = make("4");
+    disposer->target = text.get();
+    TextFieldCounterController* counter = TextFieldCounterController::Make(text.get());
+    counter->number.setBase(5);
+    frame();
+    EXPECT_TRUE(text->disposed());
+    EXPECT_FALSE(FreeList<TextFieldCounterController>::isLive(counter));
 }
 
 TEST_F(TextFieldCounterControllerTest, MakeRefusesAMissingOrDisposedText) {
