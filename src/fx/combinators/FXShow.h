@@ -17,8 +17,8 @@ public:
     FXShow* add(DisplayObject* object);
 
     FX* advance(FXRunContext& ctx, double dt) override;
-    void finish(FXRunContext& ctx) override { apply(); }
-    void interrupt(FXRunContext& ctx) override { apply(); }
+    void finish(FXRunContext&) override { apply(); }
+    void interrupt(FXRunContext&) override { apply(); }
     // The same flag and the same objects.
     FX* clone() override;
 

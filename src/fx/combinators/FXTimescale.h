@@ -21,7 +21,7 @@ public:
 
     FX* advance(FXRunContext& ctx, double dt) override;
     void finish(FXRunContext& ctx) override;
-    void interrupt(FXRunContext& ctx) override { dispose(); }
+    void interrupt(FXRunContext&) override { dispose(); }
     // The same duration and elapsed time, with a copy of each interpolator.
     FX* clone() override;
     // Starts each interpolator, in order; nothing is applied yet.
