@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "error/Error.h"
+#include "fx/combinators/FXChoice.h"
 #include "fx/combinators/FXOne.h"
 #include "fx/combinators/FXRecording.h"
 #include "fx/combinators/FXRunContext.h"
@@ -10,6 +12,7 @@
 #include "fx/combinators/FXWrap.h"
 #include "fx/combinators/fxb.h"
 #include "fx/list/FXList.h"
+#include "fx/list/FXLuaWrapper.h"
 
 namespace kestrel {
 namespace {
@@ -52,6 +55,31 @@ TEST(FXNodesTest, NodesWithoutACopyRefuseToBeCopied) {
     EXPECT_EQ("can't clone wrap", CloneError(outer));
     FX* base = new FX();
     EXPECT_EQ("clone not implemented", CloneError(base));
+}
+
+TEST(FXNodesTest, BuildersRefuseMissingParts) {
+    FXList list;
+    FXWrap* wrap = list.run(fxb::wait(1));
+    const struct {
+        const char* message;
+        std::function<void()> build;
+    } cases[] = {
+        {"loop needs an animation node", [] { fxb::loop(nullptr); }},
+        {"choice needs a reader", [] { FXChoice::Make(nullptr, nullptr, nullptr); }},
+        {"can't run effect: no animation node given", [&] { list.run(nullptr); }},
+        {"can't append to effect: no animation node given", [&] { wrap->append(nullptr); }},
+        {"can't make an effect handle: no running effect given",
+         [] { FXLuaWrapper::Make(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.build();
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const Error& e) {
+            EXPECT_STREQ(c.message, e.what());
+        }
+    }
+    EXPECT_EQ(1u, list.size());
 }
 
 TEST(FXNodesTest, ReleasingANodeMoreOftenThanItWasCountedRaisesDoubleFree) {
