@@ -115,6 +115,19 @@ TEST(FXNodesTest, CopiesKeepTheProgressTheyCopy) {
     copy->decRef();
     scale->decRef();
 
+    // A loop's copy takes over its repetition; the loop goes on with a copy of it.
+    FXLoop* loop = fxb::loop(fxb::timescale(1, new RecordingInterp("L", log)));
+    loop->incRef();
+    loop->start(ctx);
+    loop->advance(ctx, 0.25);
+    FX* loopCopy = loop->clone();
+    loopCopy->incRef();
+    loopCopy->advance(ctx, 0.25);
+    loop->advance(ctx, 0.5);
+    EXPECT_EQ("L.start,L=0.25,L=0.5,L=0.75", log.take());
+    loopCopy->decRef();
+    loop->decRef();
+
     FXSkip* skip = FXSkip::Make(fxb::wait(1), 0.5);
     skip->incRef();
     skip->advance(ctx, 0.2);

@@ -102,6 +102,12 @@ TEST_F(FXListTest, AWrapThatEndedInUpdateSingleCompletesWhenFinished) {
     list.finish(wrap);
     EXPECT_EQ("single done", log.take());
     EXPECT_EQ(0u, list.size());
+    // Without a finish it leaves the list, and completes, on the next pass.
+    list.updateSingle(run(Mark(log, "n"), "next"), 0);
+    EXPECT_EQ("n", log.take());
+    list.update(0.1);
+    EXPECT_EQ("next done", log.take());
+    EXPECT_EQ(0u, list.size());
 }
 
 TEST_F(FXListTest, WrapsAdvanceInTheOrderTheyWereRun) {
