@@ -57,6 +57,8 @@ private:
     // Finishes or interrupts a wrap already taken out, then releases the list's count on it
     // (also when ending it raises).
     void end(FXWrap* wrap, bool interrupted);
+    // Refused during a pass; a wrap no longer held is left alone.
+    void endOne(FXWrap* wrap, bool interrupted);
     void endAll(bool interrupted);
     // Closes the holes left by dropped wraps once no walk runs and half the slots are holes.
     void compact();

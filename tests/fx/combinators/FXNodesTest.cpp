@@ -148,13 +148,7 @@ TEST(FXNodesTest, ANativeCallbackRunsOnceWithWhetherItWasInterrupted) {
     for (const auto& c : cases) {
         FX* run = Mark(log, "f");
         run->incRef();
-        const std::string how = c.how;
-        if (how == "advance")
-            EXPECT_EQ(nullptr, run->advance(ctx, 0.1));
-        else if (how == "finish")
-            run->finish(ctx);
-        else
-            run->interrupt(ctx);
+        fxtest::EndBy(run, ctx, c.how);
         run->finish(ctx);
         run->interrupt(ctx);
         EXPECT_EQ(c.events, log.take()) << c.how;

@@ -31,9 +31,8 @@ protected:
 };
 
 TEST_F(FXListTest, AnAnimationRunDuringAPassAdvancesByThatPassesWholeDt) {
-    run(fxb::seq(fxb::wait(0.1), fxb::exec([this](bool) {
-                     run(fxb::timescale(1, interp("B")), "inner");
-                 })),
+    run(fxb::seq(fxb::wait(0.1),
+                 fxb::exec([this](bool) { run(fxb::timescale(1, interp("B")), "inner"); })),
         "outer");
     list.update(0.25);
     EXPECT_EQ("B.start,outer done,B=0.25", log.take());
