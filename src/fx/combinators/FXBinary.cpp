@@ -1,5 +1,7 @@
 #include "fx/combinators/FXBinary.h"
 
+#include <initializer_list>
+
 namespace kestrel {
 
 void FXBinary::finish(FXRunContext& ctx) {
