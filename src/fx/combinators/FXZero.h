@@ -1,7 +1,6 @@
 #pragma once
 // The shared node that ends at once, leaving timeLeft as it is. Every tree may hold it; its
-// count rises and falls and never reaches zero through trees, so it releases nothing. It copies as
-// itself.
+// count rises and falls but never reaches zero through trees. It copies as itself.
 
 #include "fx/combinators/FX.h"
 
