@@ -14,43 +14,15 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "count/CountingAllocator.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/level/Level.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/SampleLevels.h"
-
-namespace {
-
-long long allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -101,7 +73,7 @@ int run(int argc, char** argv) {
     long long games = 0, moves = 0, turns = 0, steadyMoves = 0, steadyAllocations = 0;
     for (int seed = first; seed <= last; ++seed) {
         options.seed = seed;
-        const long long before = allocations;
+        const long long before = gemvale_bench::AllocationCount();
         player.play(options, recording ? &listener : nullptr, result);
         listener.clear();
         ++games;
@@ -109,7 +81,7 @@ int run(int argc, char** argv) {
         turns += result.turns + 1;
         if (seed != first) {
             steadyMoves += static_cast<long long>(result.moves.size());
-            steadyAllocations += allocations - before;
+            steadyAllocations += gemvale_bench::AllocationCount() - before;
         }
     }
     std::printf("games %lld moves %lld turns %lld", games, moves, turns);

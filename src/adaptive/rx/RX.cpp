@@ -89,16 +89,16 @@ Value RXValueBase::provideValue() {
 void RXValueBase::Table::reindexFrom(size_t first) {
     for (size_t i = first; i < entries.size(); ++i)
         if (!entries[i].alive.expired())
-            index[entries[i].listener] = i;
+            index.set(entries[i].listener, i);
 }
 
 RXValueBase::Entry* RXValueBase::find(IRXListener* listener) {
     if (!listeners_)
         return nullptr;
-    const auto it = listeners_->index.find(listener);
-    if (it == listeners_->index.end())
+    const size_t at = listeners_->index.find(listener);
+    if (at == RXListenerIndex::None)
         return nullptr;
-    Entry& entry = listeners_->entries[it->second];
+    Entry& entry = listeners_->entries[at];
     // A listener destroyed and another made at its address: the old entry is dead.
     return entry.alive.expired() ? nullptr : &entry;
 }
@@ -111,7 +111,7 @@ void RXValueBase::listen(IRXListener* listener) {
         return;
     }
     listeners_->entries.push_back(Entry{listener, listener->liveness(), 1});
-    listeners_->index[listener] = listeners_->entries.size() - 1;
+    listeners_->index.set(listener, listeners_->entries.size() - 1);
 }
 
 void RXValueBase::unlisten(IRXListener* listener) {
@@ -236,19 +236,14 @@ void RXComputableBase::invalidate(RXChain& chain) {
 void RXComputableBase::dropDependencies() {
     if (!deps_ || deps_->empty())
         return;
-    // One scratch list for every value: unlisten calls no outside code, so it is never
-    // entered twice.
+    // One scratch list for every value, exchanged with the dependencies so that both keep
+    // their room: unlisten calls no outside code, so it is never entered twice.
     static std::vector<Dependency> scratch;
-    scratch.assign(deps_->begin(), deps_->end());
-    while (!scratch.empty()) {
-        Dependency dep = scratch.back();
-        scratch.pop_back();
-        auto& list = *deps_;
-        list.erase(std::find_if(list.begin(), list.end(),
-                                [&](const Dependency& d) { return d.value == dep.value; }));
+    scratch.swap(*deps_);
+    for (const Dependency& dep : scratch)
         if (!dep.alive.expired())
             dep.value->unlisten(this);
-    }
+    scratch.clear();
 }
 
 }  // namespace kestrel

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "adaptive/rx/RXListenerIndex.h"
 #include "data/Value.h"
 
 namespace kestrel {
@@ -120,7 +120,7 @@ private:
     // with many listeners finds one without a search.
     struct Table {
         std::vector<Entry> entries;
-        std::unordered_map<IRXListener*, size_t> index;
+        RXListenerIndex index;
         void reindexFrom(size_t first);
     };
     Entry* find(IRXListener* listener);
