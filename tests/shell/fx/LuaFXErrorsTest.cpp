@@ -50,7 +50,7 @@ const ErrorCase Cases[] = {
     {"fx.lua(5)", "expected value of type function but got number"},
     {"fx.CreateTimescaleFX(1).addInterp(5)",
      "expected self to be kestrel::FXTimescale (method call with '.' instead of ':'?)"},
-    {"fx.wait(1).addInterp", "no error"},
+    {"assert(fx.wait(1).addInterp == nil and fx.CreateTimescaleFX(1).signal == nil)", "no error"},
     {"fx.CreateTimescaleFX(1):addInterp(fx.wait(1))",
      "expected value of type kestrel::Interp but got kestrel::FX"},
     {"fx.barrier().signal(nil)",
@@ -86,12 +86,13 @@ const ErrorCase Cases[] = {
      "expected self to be AnimationContainer (method call with '.' instead of ':'?)"},
     {"fx.CreateAnimationContainer().alpha()",
      "expected self to be AnimationContainer (method call with '.' instead of ':'?)"},
-    {"fx.CreateAnimationContainer(5)",
-     "expected value of type kestrel::DisplayObject but got number"},
+    {"fx.CreateAnimationContainer(5)", "attempt to index a number value"},
     {"fx.CreateTextFieldCounter(nil)", "expected text"},
     {"fx.CreateTextFieldCounter(fx.CreateAnimationContainer())",
      "expected value of type kestrel::Text but got kestrel::AnimationContainer"},
-    {"fx.show(5, true)", "expected value of type kestrel::DisplayObject but got number"},
+    {"fx.show(5, true)", "attempt to index a number value"},
+    {"fx.show({getDisplayObject = function() return 5 end}, true)",
+     "expected value of type kestrel::DisplayObject but got number"},
 };
 
 using LuaFXErrorsTest = FXLuaTest;
