@@ -31,8 +31,9 @@ NumberLayer* NumberLayer::Make(NumberProperty* owner, int32_t op, double value, 
 }
 
 void NumberLayer::decRef() {
-    if (--refs_ < 0) [[unlikely]]
+    if (refs_ <= 0) [[unlikely]]
         throw Error("double free");
+    --refs_;
     recycleIfDone();
 }
 
@@ -60,17 +61,17 @@ NumberLayer* NumberLayer::clone() {
 }
 
 void NumberLayer::setValue(double value) {
-    if (value == value_)
-        return;
-    value_ = value;
-    if (owner_)
-        owner_->invalidate();
+    store(value_, value);
 }
 
 void NumberLayer::setAlpha(double alpha) {
-    if (alpha == alpha_)
+    store(alpha_, alpha);
+}
+
+void NumberLayer::store(double& field, double value) {
+    if (value == field)
         return;
-    alpha_ = alpha;
+    field = value;
     if (owner_)
         owner_->invalidate();
 }

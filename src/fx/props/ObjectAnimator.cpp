@@ -27,6 +27,8 @@ ObjectAnimator* ObjectAnimator::Make(DisplayObject* object) {
 }
 
 void ObjectAnimator::prerender() {
+    if (object_->disposed())
+        throw Error("ObjectAnimator object is disposed");
     fillTransform(object_->transform());
     object_->setAlpha(alpha.render());
 }

@@ -19,6 +19,7 @@ public:
     static ObjectAnimator* Make(DisplayObject* object);
 
     // The rendered transform into the object's transform, the rendered alpha into its alpha.
+    // Raises "ObjectAnimator object is disposed" once the object is.
     void prerender();
     bool isAlive() const { return hasAffectors(); }
     // Forgets the object, resets the six properties and goes back to the pool. Raises
