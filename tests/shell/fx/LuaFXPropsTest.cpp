@@ -45,6 +45,16 @@ TEST_F(LuaFXPropsTest, ConstantOperandsBelongToTheArithmeticOnly) {
     EXPECT_EQ(errorOf("fx.interp_prop(c:x(), 0, 0.5)"), "illegal_arg: InterpProp value is null");
 }
 
+TEST_F(LuaFXPropsTest, CounterStartsFromTheTextsNumber) {
+    run("local style = display.CreateTextStyle({})"
+        " n = fx.CreateTextFieldCounter(display.CreateText(style, 50, 20, '12'))"
+        " z = fx.CreateTextFieldCounter(display.CreateText(style, 50, 20, '12a'))"
+        " sn, sz = fx.easing_sample(n), fx.easing_sample(z) kind = class(n)");
+    EXPECT_DOUBLE_EQ(sample("sn", 0), 12);
+    EXPECT_DOUBLE_EQ(sample("sz", 0), 0);
+    EXPECT_EQ(text("kind"), luafx::NumberPropertyType);
+}
+
 TEST_F(LuaFXPropsTest, HandlesOfADisposedOwnerRefuse) {
     run("c = fx.CreateAnimationContainer() x = c:x() a = c:getAnimator()"
         " text = display.CreateText(display.CreateTextStyle({}), 50, 20, '12')"
