@@ -5,6 +5,7 @@
 #include "fx/combinators/FXSeq.h"
 #include "fx/combinators/FXZero.h"
 #include "shell/fx/FXLuaTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace kestrel::fxtest {
 namespace {
@@ -133,6 +134,37 @@ TEST_F(LuaFXNodesTest, CallbackReturnsANodeThatRunsLuaAgain) {
     list->update(0.1);
     EXPECT_EQ(text("table.concat(log, ' ')"), "inner last");
     Async::Instance().process();
+}
+
+TEST_F(LuaFXNodesTest, CallbackResultsThatAreNoLiveNodeAreLogged) {
+    run("gone = fx.CreateTimescaleFX(0) t = gone .. fx.lua(function() return gone end)"
+        " .. fx.lua(function() return 5 end) .. fx.lua(function() return fx.easing_const(1) end)");
+    runGlobal("t");
+    testing_support::LogCapture log;
+    list->update(0.1);
+    std::vector<std::string> errors;
+    for (const testing_support::CapturedLine& line : log.at("error"))
+        errors.push_back(line.sender + ": " + line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "fx: Error in fx lua callback: FXTimescale is disposed",
+                          "fx: Error in fx lua callback: expected an animation or nil but got number",
+                          "fx: Error in fx lua callback: expected an animation or nil but got "
+                          "kestrel::Easing",
+                      }));
+    EXPECT_EQ(list->size(), 0u);
+}
+
+TEST_F(LuaFXNodesTest, CollectedWrapperHandleLeavesTheAnimationRunning) {
+    run(Marks);
+    run("t = fx.wait(1) .. mark('end')");
+    runGlobal("t");
+    const size_t pooled = FXLuaWrapper::pooled();
+    run("w = nil collectgarbage() collectgarbage()");
+    list->update(0.5);
+    EXPECT_EQ(FXLuaWrapper::pooled(), pooled);
+    list->update(1);
+    EXPECT_EQ(text("table.concat(log, ' ')"), "end");
+    EXPECT_EQ(FXLuaWrapper::pooled(), pooled + 1);
 }
 
 TEST_F(LuaFXNodesTest, WrapperFinishAndInterruptRefusedDuringThePass) {
