@@ -138,8 +138,8 @@ Record ContainerMethods() {
     Record methods{
         {"getAnimator", Fn([](LuaState& l) {
              AnimationContainer& self = SelfContainer(l);
-             l.pushObjectAs(std::make_shared<LuaPropTransform>(self.getAnimator(),
-                                                               AliveWhile(self), ObjectAnimatorType),
+             l.pushObjectAs(std::make_shared<LuaPropTransform>(self.getAnimator(), AliveWhile(self),
+                                                               ObjectAnimatorType),
                             ObjectAnimatorType);
              return 1;
          })},

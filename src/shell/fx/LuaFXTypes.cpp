@@ -86,7 +86,7 @@ void LuaFXTypes::PushEasing(LuaState& lua, EasingPtr easing) {
         return;
     }
     const char* type = dynamic_cast<const RandTrajectory*>(easing.get()) ? luafx::RandTrajectoryType
-                                                                           : luafx::EasingType;
+                                                                         : luafx::EasingType;
     lua.pushObjectAs(std::make_shared<LuaEasing>(std::move(easing), type), type);
 }
 

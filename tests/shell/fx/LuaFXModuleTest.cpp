@@ -51,8 +51,9 @@ TEST_F(LuaFXModuleTest, ReloadedContextHasItsOwnSolver) {
     luatest::Eval(lua(), "local s = require('core.fx').GetSplineSolver() s:addPoint(0, 1, 0)");
     context.reset();
     context.reload();
-    EXPECT_EQ(luatest::Eval(lua(), "local s = require('core.fx').GetSplineSolver()"
-                                   " return select(2, pcall(s.solve, s))")
+    EXPECT_EQ(luatest::Eval(lua(),
+                            "local s = require('core.fx').GetSplineSolver()"
+                            " return select(2, pcall(s.solve, s))")
                   .asString(),
               "Error: spline has no points");
 }

@@ -23,7 +23,6 @@ constexpr const char* Marks =
     "log = {} function mark(name) return fx.lua(function(i)"
     " log[#log + 1] = name .. (i and '!' or '') end) end";
 
-
 TEST_F(LuaFXNodesTest, OperatorsGroupAsLuaDoes) {
     run("a, b, c = fx.wait(1), fx.wait(2), fx.wait(3) s = a .. b .. c p = a + b + c"
         " f = fx.seq(a, b, c)");
@@ -145,12 +144,13 @@ TEST_F(LuaFXNodesTest, CallbackResultsThatAreNoLiveNodeAreLogged) {
     std::vector<std::string> errors;
     for (const testing_support::CapturedLine& line : log.at("error"))
         errors.push_back(line.sender + ": " + line.text);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "fx: Error in fx lua callback: FXTimescale is disposed",
-                          "fx: Error in fx lua callback: expected an animation or nil but got number",
-                          "fx: Error in fx lua callback: expected an animation or nil but got "
-                          "kestrel::Easing",
-                      }));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "fx: Error in fx lua callback: FXTimescale is disposed",
+                  "fx: Error in fx lua callback: expected an animation or nil but got number",
+                  "fx: Error in fx lua callback: expected an animation or nil but got "
+                  "kestrel::Easing",
+              }));
     EXPECT_EQ(list->size(), 0u);
 }
 
