@@ -46,13 +46,15 @@ TEST_F(LuaFXPropsTest, ConstantOperandsBelongToTheArithmeticOnly) {
 }
 
 TEST_F(LuaFXPropsTest, CounterStartsFromTheTextsNumber) {
-    run("local style = display.CreateTextStyle({})"
-        " n = fx.CreateTextFieldCounter(display.CreateText(style, 50, 20, '12'))"
-        " z = fx.CreateTextFieldCounter(display.CreateText(style, 50, 20, '12a'))"
+    run("local style = display.CreateTextStyle({}) t1 = display.CreateText(style, 50, 20, '12')"
+        " t2 = display.CreateText(style, 50, 20, '12a')"
+        " n, z = fx.CreateTextFieldCounter(t1), fx.CreateTextFieldCounter(t2)"
         " sn, sz = fx.easing_sample(n), fx.easing_sample(z) kind = class(n)");
     EXPECT_DOUBLE_EQ(sample("sn", 0), 12);
     EXPECT_DOUBLE_EQ(sample("sz", 0), 0);
     EXPECT_EQ(text("kind"), luafx::NumberPropertyType);
+    // The counters go back to their pool with their texts.
+    run("t1:dispose() t2:dispose()");
 }
 
 TEST_F(LuaFXPropsTest, HandlesOfADisposedOwnerRefuse) {
