@@ -57,6 +57,8 @@ TEST_F(LuaFXNodesTest, MissingHalvesOfAConcatenation) {
     for (const char* global : {"z", "e1", "e2"})
         EXPECT_EQ(node(global), &FXZero::Instance) << global;
     EXPECT_EQ(eval("return kind").asString(), luafx::FXType);
+    // One handle per node: pushed again, it compares equal.
+    EXPECT_TRUE(eval("return fx.seq() == fx.nothing() and r1 == a and a ~= fx.wait(1)").asBool());
 }
 
 TEST_F(LuaFXNodesTest, TreesBuiltInLuaRunInOrder) {
