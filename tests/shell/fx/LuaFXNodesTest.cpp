@@ -125,6 +125,8 @@ TEST_F(LuaFXNodesTest, NodesNoHolderCountedGoWithTheirHandles) {
     run("for i = 1, 200 do local x = fx.wait(1) .. fx.loop(fx.yield()) + fx.barrier() end"
         " collectgarbage() collectgarbage()");
     EXPECT_EQ(errorOf("local x = fx.seq(fx.wait(1)) x = nil collectgarbage()"), "no error");
+    // Trees still held when the context closes go with it.
+    run("keep = fx.lua(function() end) .. fx.wait(1) + fx.loop(fx.lua(function() end))");
 }
 
 TEST_F(LuaFXNodesTest, CallbackReturnsANodeThatRunsLuaAgain) {
