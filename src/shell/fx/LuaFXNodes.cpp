@@ -26,10 +26,6 @@ namespace kestrel::luafx {
 
 namespace {
 
-LuaFunctionPtr Fn(LuaFunction::Body body) {
-    return LuaFunction::Make(std::move(body));
-}
-
 int Push(LuaState& lua, FX* node) {
     LuaFXTypes::PushNode(lua, node);
     return 1;
