@@ -15,6 +15,7 @@
 #include "lua/modules/LuaUtils.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
+#include "shell/fx/LuaFX.h"
 #include "shell/modules/LuaResourceBundle.h"
 #include "shell/modules/LuaResourceModule.h"
 #include "text/TextManager.h"
@@ -44,7 +45,7 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
          [](ApplicationContext& c) { return std::make_shared<LuaDisplayModule>(c); }},
         {LuaResourceModule::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaResourceModule>(c); }},
-        {"core.fx", nullptr},
+        {LuaFX::Name, [](ApplicationContext&) { return std::make_shared<LuaFX>(); }},
         {"core.utils", [](ApplicationContext&) { return std::make_shared<LuaUtils>(); }},
         {LuaResourceBundle::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaResourceBundle>(c); }},

@@ -1,0 +1,70 @@
+#include "fx/combinators/FXLoop.h"
+
+#include "error/Error.h"
+#include "fx/combinators/FXLoopSharedSource.h"
+#include "fx/combinators/FXRunContext.h"
+
+namespace kestrel {
+
+FXLoop* FXLoop::Make(FX* fx) {
+    if (!fx)
+        throw Error("loop needs an animation node");
+    return new FXLoop(new FXLoopSharedSource(fx));
+}
+
+FXLoop::FXLoop(FXLoopSharedSource* source) : source_(source) {
+    if (source_)
+        source_->addRef();
+}
+
+FX* FXLoop::advance(FXRunContext& ctx, double dt) {
+    if (!source_)
+        return nullptr;
+    // A copy made before the loop was started takes its first repetition here.
+    if (!fx_)
+        fx_ = source_->produce();
+    for (int repeat = 0; repeat < MaxRepeatsPerStep; ++repeat) {
+        fx_ = updatePtr(fx_, fx_->advance(ctx, dt));
+        if (fx_)
+            break;
+        fx_ = source_->produce();
+        const double left = ctx.timeLeft;
+        if (!(left > 0) || left >= dt)
+            break;
+        dt = left;
+    }
+    return this;
+}
+
+void FXLoop::finish(FXRunContext& ctx) {
+    if (fx_)
+        fx_->finish(ctx);
+    dispose();
+}
+
+void FXLoop::interrupt(FXRunContext&) {
+    dispose();
+}
+
+FX* FXLoop::clone() {
+    FX* mine = fx_ ? hold(fx_->clone()) : nullptr;
+    auto* copy = new FXLoop(source_);
+    copy->fx_ = fx_;
+    fx_ = mine;
+    return copy;
+}
+
+void FXLoop::start(FXRunContext& ctx) {
+    source_->templateFX()->start(ctx);
+    fx_ = source_->produce();
+}
+
+void FXLoop::dispose() {
+    release(fx_);
+    if (FXLoopSharedSource* source = source_) {
+        source_ = nullptr;
+        source->removeRef();
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,7 @@
+#include "fx/combinators/FXOne.h"
+
+namespace kestrel {
+
+FXOne FXOne::Instance;
+
+}  // namespace kestrel

@@ -1,0 +1,69 @@
+#include "fx/combinators/FXWrap.h"
+
+#include "error/Error.h"
+#include "fx/combinators/FXSeq.h"
+#include "fx/combinators/FXWait.h"
+#include "fx/list/FXList.h"
+
+namespace kestrel {
+
+FXWrap* FXWrap::delay(double delay) {
+    if (fx_)
+        fx_ = updatePtr(fx_, FXSeq::Make(FXWait::Make(delay), fx_));
+    return this;
+}
+
+FXWrap* FXWrap::append(FX* tail) {
+    if (fx_)
+        fx_ = updatePtr(fx_, FXSeq::Make(fx_, tail));
+    return this;
+}
+
+FX* FXWrap::advance(FXRunContext& ctx, double dt) {
+    if (!fx_)
+        return nullptr;
+    fx_ = updatePtr(fx_, fx_->advance(ctx, dt));
+    return fx_ ? this : nullptr;
+}
+
+void FXWrap::finish(FXRunContext& ctx) {
+    if (fx_)
+        fx_->finish(ctx);
+}
+
+void FXWrap::interrupt(FXRunContext& ctx) {
+    if (fx_)
+        fx_->interrupt(ctx);
+}
+
+FX* FXWrap::clone() {
+    throw Error("can't clone wrap");
+}
+
+void FXWrap::start(FXRunContext& ctx) {
+    if (fx_)
+        fx_->start(ctx);
+}
+
+void FXWrap::finishInList() {
+    list_.finish(this);
+}
+
+void FXWrap::interruptInList() {
+    list_.interrupt(this);
+}
+
+void FXWrap::dispose() {
+    Completion completion = std::move(completion_);
+    completion_ = nullptr;
+    try {
+        if (completion)
+            completion(this);
+    } catch (...) {
+        release(fx_);
+        throw;
+    }
+    release(fx_);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,7 @@
+#include "fx/combinators/FXZero.h"
+
+namespace kestrel {
+
+FXZero FXZero::Instance;
+
+}  // namespace kestrel

@@ -1,0 +1,96 @@
+#include "fx/props/NumberLayer.h"
+
+#include <cmath>
+
+#include "error/Error.h"
+#include "fx/props/NumberProperty.h"
+#include "utils/FreeList.h"
+
+namespace kestrel {
+namespace {
+
+// Idle layers hold nothing, and properties destroyed at exit may still give layers back.
+FreeList<NumberLayer>& Pool() {
+    return FreeList<NumberLayer>::Immortal();
+}
+
+}  // namespace
+
+NumberLayer* NumberLayer::Make(NumberProperty* owner, int32_t op, double value, double alpha) {
+    if (op < OP_ADD || op > OP_DISTANCE_ADD)
+        throw Error("invalid layer op");
+    NumberLayer* layer = Pool().Take();
+    layer->owner_ = owner;
+    layer->next_ = nullptr;
+    layer->frozen_ = false;
+    layer->op_ = op;
+    layer->refs_ = 1;
+    layer->value_ = value;
+    layer->alpha_ = alpha;
+    return layer;
+}
+
+void NumberLayer::decRef() {
+    if (refs_ <= 0) [[unlikely]]
+        throw Error("double free");
+    --refs_;
+    recycleIfDone();
+}
+
+void NumberLayer::freeze() {
+    if (frozen_)
+        return;
+    frozen_ = true;
+    recycleIfDone();
+}
+
+void NumberLayer::recycleIfDone() {
+    if (frozen_ && !owner_ && refs_ == 0)
+        Pool().Give(this);
+}
+
+NumberLayer* NumberLayer::clone() {
+    if (frozen_)
+        throw Error("can't copy frozen layer");
+    NumberLayer* copy = Make(owner_, op_, value_, alpha_);
+    if (owner_)
+        owner_->insertAfter(copy, this);
+    else
+        copy->refs_ = 0;
+    return copy;
+}
+
+void NumberLayer::setValue(double value) {
+    if (value == value_)
+        return;
+    value_ = value;
+    if (owner_)
+        owner_->invalidate();
+}
+
+void NumberLayer::setAlpha(double alpha) {
+    if (alpha == alpha_)
+        return;
+    alpha_ = alpha;
+    if (owner_)
+        owner_->invalidate();
+}
+
+double NumberLayer::combine(double v) const {
+    const double x = value_;
+    const double a = alpha_;
+    switch (op_) {
+        case OP_ADD:
+            return v + x * a;
+        case OP_SET:
+            return v * (1 - a) + x * a;
+        case OP_MUL:
+            return v * (1 - a + x * a);
+        case OP_DISTANCE_ADD:
+            return v * (1 - a) + (1 + std::sqrt((v - 1) * (v - 1) + (x - 1) * (x - 1))) * a;
+        default:
+            throw Error("invalid layer op");
+    }
+}
+
+}  // namespace kestrel

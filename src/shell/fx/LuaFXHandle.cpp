@@ -1,0 +1,40 @@
+#include "shell/fx/LuaFXHandle.h"
+
+#include "log/Logger.h"
+#include "lua/LuaState.h"
+
+namespace kestrel {
+
+LuaFXHandle::LuaFXHandle(FXCounted* object, std::string typeName)
+    : object_(object), generation_(object->generation()), typeName_(std::move(typeName)) {
+    object_->addHandle();
+}
+
+LuaFXHandle::~LuaFXHandle() {
+    // The last handle of an object no holder counts disposes it; what its dispose raises must
+    // not leave a destructor.
+    try {
+        object_->removeHandle(generation_);
+    } catch (const std::exception& e) {
+        Log.error("fx", "Releasing a Lua handle of $(type) failed: $(error)",
+                  Record{{"type", typeName_}, {"error", std::string(e.what())}});
+    }
+}
+
+std::string LuaFXHandle::shortName() const {
+    const size_t colon = typeName_.rfind(':');
+    return colon == std::string::npos ? typeName_ : typeName_.substr(colon + 1);
+}
+
+FXCounted* LuaFXHandle::live() const {
+    return object_->generation() == generation_ ? object_ : nullptr;
+}
+
+FXCounted* LuaFXHandle::checked(LuaState& lua) const {
+    FXCounted* object = live();
+    if (!object)
+        lua.error(shortName() + " is disposed");
+    return object;
+}
+
+}  // namespace kestrel

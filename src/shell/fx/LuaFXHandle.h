@@ -1,0 +1,44 @@
+#pragma once
+// A Lua handle on a counted animation object (a node, an interpolator). The handle never
+// counts as a holder, so a script keeping a node does not keep its tree running; it keeps the
+// object's memory and notes the generation it was made at. Once the object was disposed (or
+// disposed and handed out again by its pool) the handle refuses to act, naming the type.
+
+#include <cstdint>
+#include <string>
+
+#include "data/Value.h"
+#include "fx/FXCounted.h"
+
+namespace kestrel {
+
+class LuaState;
+
+class LuaFXHandle final : public Object {
+public:
+    LuaFXHandle(FXCounted* object, std::string typeName);
+    ~LuaFXHandle() override;
+    LuaFXHandle(const LuaFXHandle&) = delete;
+    LuaFXHandle& operator=(const LuaFXHandle&) = delete;
+
+    std::string className() const override { return typeName_; }
+    // The type's name without its namespace ("FXTimescale").
+    std::string shortName() const;
+    // The object while it lives in the generation the handle was made at; else null.
+    FXCounted* live() const;
+    // The live object as a T: null when it is not one; raises "<type> is disposed" when the
+    // object is gone.
+    template <class T>
+    T* as(LuaState& lua) const {
+        return dynamic_cast<T*>(checked(lua));
+    }
+
+private:
+    FXCounted* checked(LuaState& lua) const;
+
+    FXCounted* object_;
+    uint32_t generation_;
+    std::string typeName_;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "error/Error.h"
+#include "fx/combinators/FXOne.h"
+#include "fx/combinators/FXRecording.h"
+#include "fx/combinators/FXRunContext.h"
+#include "fx/combinators/FXSkip.h"
+#include "fx/combinators/FXWrap.h"
+#include "fx/combinators/fxb.h"
+#include "fx/list/FXList.h"
+
+namespace kestrel {
+namespace {
+
+using fxtest::EventLog;
+using fxtest::Mark;
+using fxtest::RecordingInterp;
+
+std::string CloneError(FX* fx) {
+    fx->incRef();
+    std::string message = "no error";
+    try {
+        fx->clone();
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    fx->decRef();
+    return message;
+}
+
+TEST(FXNodesTest, TheSharedNodesCopyAsThemselvesAndSurviveTheirCountReachingZero) {
+    EXPECT_EQ(&FXZero::Instance, fxb::seq());
+    EXPECT_EQ(&FXZero::Instance, fxb::par());
+    for (FX* shared : {static_cast<FX*>(&FXZero::Instance), static_cast<FX*>(&FXOne::Instance)}) {
+        const int32_t before = shared->refs();
+        shared->incRef();
+        EXPECT_EQ(shared, shared->clone());
+        shared->decRef();
+        EXPECT_EQ(before, shared->refs());
+        EXPECT_TRUE(shared->alive());
+    }
+}
+
+TEST(FXNodesTest, NodesWithoutACopyRefuseToBeCopied) {
+    FXList list;
+    FXWrap* wrap = list.run(fxb::wait(1));
+    EXPECT_EQ("can't clone wrap", CloneError(wrap));
+    // A copy of a sequence that holds the wrap releases the half it had copied already.
+    FX* outer = fxb::seq(fxb::wait(1), wrap);
+    EXPECT_EQ("can't clone wrap", CloneError(outer));
+    FX* base = new FX();
+    EXPECT_EQ("clone not implemented", CloneError(base));
+}
+
+TEST(FXNodesTest, ReleasingANodeMoreOftenThanItWasCountedRaisesDoubleFree) {
+    FX* zero = &FXZero::Instance;
+    const int32_t before = zero->refs();
+    for (int i = 0; i < before; ++i)
+        zero->decRef();
+    try {
+        zero->decRef();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ("double free", e.what());
+    }
+    for (int i = 0; i <= before; ++i)
+        zero->incRef();
+    EXPECT_EQ(before, zero->refs());
+}
+
+TEST(FXNodesTest, CopiesKeepTheProgressTheyCopy) {
+    EventLog log;
+    FXRunContext ctx;
+    FXTimescale* scale = fxb::timescale(1, new RecordingInterp("A", log));
+    scale->incRef();
+    scale->start(ctx);
+    scale->advance(ctx, 0.25);
+    FX* copy = scale->clone();
+    copy->incRef();
+    copy->advance(ctx, 0.25);
+    EXPECT_EQ("A.start,A=0.25,A=0.5", log.take());
+    copy->interrupt(ctx);
+    copy->advance(ctx, 1);
+    EXPECT_EQ("", log.take()) << "interrupted: nothing left to apply";
+    copy->decRef();
+    scale->decRef();
+
+    FXSkip* skip = FXSkip::Make(fxb::wait(1), 0.5);
+    skip->incRef();
+    skip->advance(ctx, 0.2);
+    auto* skipCopy = static_cast<FXSkip*>(skip->clone());
+    skipCopy->incRef();
+    EXPECT_DOUBLE_EQ(0.3, skipCopy->delay());
+    skipCopy->decRef();
+    skip->decRef();
+}
+
+TEST(FXNodesTest, ANativeCallbackRunsOnceWithWhetherItWasInterrupted) {
+    EventLog log;
+    FXRunContext ctx;
+    const struct {
+        const char* how;
+        const char* events;
+    } cases[] = {{"advance", "f"}, {"finish", "f"}, {"interrupt", "f!"}};
+    for (const auto& c : cases) {
+        FX* run = Mark(log, "f");
+        run->incRef();
+        const std::string how = c.how;
+        if (how == "advance")
+            EXPECT_EQ(nullptr, run->advance(ctx, 0.1));
+        else if (how == "finish")
+            run->finish(ctx);
+        else
+            run->interrupt(ctx);
+        run->finish(ctx);
+        run->interrupt(ctx);
+        EXPECT_EQ(c.events, log.take()) << c.how;
+        run->decRef();
+    }
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,161 @@
+#include "fx/list/FXList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "error/Error.h"
+#include "fx/combinators/FXRecording.h"
+#include "fx/combinators/FXWrap.h"
+#include "fx/combinators/fxb.h"
+
+namespace kestrel {
+namespace {
+
+using fxtest::EventLog;
+using fxtest::Mark;
+using fxtest::RecordingInterp;
+
+class FXListTest : public ::testing::Test {
+protected:
+    // Runs fx and logs "name done" when its wrap completes.
+    FXWrap* run(FX* fx, const std::string& name) {
+        FXWrap* wrap = list.run(fx);
+        wrap->setCompletionCallback([this, name](FXWrap*) { log.add(name + " done"); });
+        return wrap;
+    }
+    Interp* interp(const std::string& name) { return new RecordingInterp(name, log); }
+
+    EventLog log;
+    FXList list;
+};
+
+TEST_F(FXListTest, AnAnimationRunDuringAPassAdvancesByThatPassesWholeDt) {
+    run(fxb::seq(fxb::wait(0.1), fxb::exec([this](bool) {
+                     run(fxb::timescale(1, interp("B")), "inner");
+                 })),
+        "outer");
+    list.update(0.25);
+    EXPECT_EQ("B.start,outer done,B=0.25", log.take());
+    EXPECT_EQ(1u, list.size());
+}
+
+TEST_F(FXListTest, ADelayPostponesTheWholeAnimationAndAnAppendedNodeRunsInTheSameStep) {
+    run(Mark(log, "m"), "delayed")->delay(0.8);
+    run(fxb::wait(0.1), "appended")->append(Mark(log, "tail"));
+    list.update(0.5);
+    EXPECT_EQ("tail,appended done", log.take());
+    list.update(0.25);
+    EXPECT_EQ("", log.take());
+    list.update(0.25);
+    EXPECT_EQ("m,delayed done", log.take());
+    EXPECT_EQ(0u, list.size());
+}
+
+TEST_F(FXListTest, FinishAllFromACompletionLeavesTheEndedAloneAndAdvancesNoFinishedWrap) {
+    run(fxb::wait(0.05), "early");
+    FXWrap* trigger = run(fxb::wait(0.1), "trigger");
+    run(fxb::timescale(1, interp("X")), "later");
+    trigger->setCompletionCallback([this](FXWrap*) {
+        log.add("trigger done");
+        list.finishAll();
+    });
+    log.take();
+    list.update(0.2);
+    EXPECT_EQ("early done,trigger done,X=1,later done", log.take());
+    EXPECT_EQ(0u, list.size());
+}
+
+TEST_F(FXListTest, FinishingOrInterruptingOneWrapDuringAPassIsRefused) {
+    FXWrap* other = run(fxb::timescale(1, interp("X")), "other");
+    std::string refusals;
+    run(fxb::exec([&](bool) {
+            for (bool interrupt : {false, true}) {
+                try {
+                    interrupt ? list.interrupt(other) : list.finish(other);
+                } catch (const Error& e) {
+                    refusals += std::string(e.what()) + ";";
+                }
+            }
+        }),
+        "caller");
+    log.take();
+    list.update(0.25);
+    EXPECT_EQ("can't finish effect while updating!;can't interrupt effect while updating!;",
+              refusals);
+    EXPECT_EQ("X=0.25,caller done", log.take()) << "the refused wrap runs on";
+    list.interrupt(other);
+    EXPECT_EQ("other done", log.take());
+    list.interrupt(other);
+    EXPECT_EQ("", log.take()) << "a wrap no longer held is left alone";
+}
+
+TEST_F(FXListTest, AWrapThatEndedInUpdateSingleCompletesWhenFinished) {
+    FXWrap* wrap = run(Mark(log, "m"), "single");
+    list.updateSingle(wrap, 0);
+    EXPECT_EQ("m", log.take());
+    EXPECT_EQ(1u, list.size());
+    list.finish(wrap);
+    EXPECT_EQ("single done", log.take());
+    EXPECT_EQ(0u, list.size());
+}
+
+TEST_F(FXListTest, WrapsAdvanceInTheOrderTheyWereRun) {
+    FXWrap* wraps[4];
+    int i = 0;
+    for (const char* name : {"a", "b", "c", "d"})
+        wraps[i++] = run(Mark(log, name), name);
+    list.interrupt(wraps[1]);
+    list.interrupt(wraps[2]);
+    run(Mark(log, "e"), "e");
+    EXPECT_EQ("b!,b done,c!,c done", log.take());
+    list.update(0.1);
+    EXPECT_EQ("a,a done,d,d done,e,e done", log.take());
+}
+
+TEST_F(FXListTest, RefusesToRunNothingAndReleasesATreeWhoseStartFails) {
+    try {
+        list.run(nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ("can't run effect: no animation node given", e.what());
+    }
+    FXList inner;
+    FX* unclonable = fxb::loop(fxb::seq(inner.run(fxb::wait(1))));
+    EXPECT_THROW(list.run(unclonable), Error);
+    EXPECT_EQ(0u, list.size());
+    EXPECT_EQ(1u, inner.size());
+}
+
+TEST_F(FXListTest, ANestedUpdateIsRefusedAndAFailingAdvanceLeavesTheListUsable) {
+    std::string refusal;
+    run(fxb::exec([&](bool) {
+            try {
+                list.update(0.1);
+            } catch (const Error& e) {
+                refusal = e.what();
+            }
+        }),
+        "nested");
+    list.update(0.1);
+    EXPECT_EQ("can't update effects while updating!", refusal);
+    run(fxb::exec([](bool) { throw Error("callback failed"); }), "failing");
+    EXPECT_THROW(list.update(0.1), Error);
+    EXPECT_FALSE(list.updating());
+    log.take();
+    list.update(0.1);
+    EXPECT_EQ("failing done", log.take());
+}
+
+TEST_F(FXListTest, DroppingTheListCompletesWhatItStillRuns) {
+    {
+        FXList local;
+        FXWrap* wrap = local.run(fxb::timescale(1, interp("X")));
+        wrap->setCompletionCallback([this](FXWrap*) { log.add("local done"); });
+        log.take();
+    }
+    EXPECT_EQ("local done", log.take());
+}
+
+}  // namespace
+}  // namespace kestrel
