@@ -71,8 +71,8 @@ Interp* InterpProp::clone() {
 }
 
 double InterpProp::getRandomSample(int32_t offset) const {
-    const uint32_t sum = static_cast<uint32_t>(seed_) * 19254377u +
-                         static_cast<uint32_t>(offset) * 1575866506u;
+    const uint32_t sum =
+        static_cast<uint32_t>(seed_) * 19254377u + static_cast<uint32_t>(offset) * 1575866506u;
     return static_cast<double>(sum & 0xFFFFFu) / 1048576.0;
 }
 

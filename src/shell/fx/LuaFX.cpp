@@ -26,12 +26,20 @@ int LuaFX::load(LuaState& lua) {
     RequireDisplayTypes(lua);
     LuaContext& c = lua.getContext();
     using namespace luafx;
+    c.registerTypeMetatable(FXType, Record(), "", nullptr, NodeMetamethods());
+    c.registerTypeMetatable(InterpType, Record());
     c.registerTypeMetatable(EasingType, Record());
+    c.registerTypeMetatable(FXTimescaleType, TimescaleMethods(), FXType);
+    c.registerTypeMetatable(FXBarrierType, BarrierMethods(), FXType);
+    c.registerTypeMetatable(FXSkipType, SkipMethods(), FXType);
     c.registerTypeMetatable(SplineSolverType, SplineSolverMethods());
+    c.registerTypeMetatable(FXLuaWrapperType, WrapperMethods());
     c.registerTypeMetatable(RandTrajectoryType, RandTrajectoryMethods(), EasingType);
+    InstallNodeHooks();
 
-    auto solver = std::make_shared<SharedSolver>();
-    Record table = EasingFunctions(solver);
+    Record table = EasingFunctions(std::make_shared<SharedSolver>());
+    for (const auto& [name, fn] : NodeFunctions())
+        table.set(name, fn);
     lua.pushTable(table);
     return 1;
 }

@@ -5,12 +5,18 @@
 
 namespace kestrel {
 
-LuaFXHandle::LuaFXHandle(FXCounted* object, std::string typeName)
-    : object_(object), generation_(object->generation()), typeName_(std::move(typeName)) {
-    object_->addHandle();
+LuaFXHandle::LuaFXHandle(FXCounted* object, std::string typeName, bool permanent)
+    : object_(object),
+      generation_(object->generation()),
+      typeName_(std::move(typeName)),
+      permanent_(permanent) {
+    if (!permanent_)
+        object_->addHandle();
 }
 
 LuaFXHandle::~LuaFXHandle() {
+    if (permanent_)
+        return;
     // The last handle of an object no holder counts disposes it; what its dispose raises must
     // not leave a destructor.
     try {
@@ -27,7 +33,7 @@ std::string LuaFXHandle::shortName() const {
 }
 
 FXCounted* LuaFXHandle::live() const {
-    return object_->generation() == generation_ ? object_ : nullptr;
+    return permanent_ || object_->generation() == generation_ ? object_ : nullptr;
 }
 
 FXCounted* LuaFXHandle::checked(LuaState& lua) const {

@@ -3,6 +3,9 @@
 // counts as a holder, so a script keeping a node does not keep its tree running; it keeps the
 // object's memory and notes the generation it was made at. Once the object was disposed (or
 // disposed and handed out again by its pool) the handle refuses to act, naming the type.
+//
+// A permanent object (a shared node that lives for the whole program) is handled without
+// that bookkeeping: its count returning to zero ends nothing, so its handles never go stale.
 
 #include <cstdint>
 #include <string>
@@ -16,7 +19,7 @@ class LuaState;
 
 class LuaFXHandle final : public Object {
 public:
-    LuaFXHandle(FXCounted* object, std::string typeName);
+    LuaFXHandle(FXCounted* object, std::string typeName, bool permanent = false);
     ~LuaFXHandle() override;
     LuaFXHandle(const LuaFXHandle&) = delete;
     LuaFXHandle& operator=(const LuaFXHandle&) = delete;
@@ -39,6 +42,7 @@ private:
     FXCounted* object_;
     uint32_t generation_;
     std::string typeName_;
+    bool permanent_;
 };
 
 }  // namespace kestrel

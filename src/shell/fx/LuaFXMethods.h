@@ -19,4 +19,17 @@ Record EasingFunctions(const std::shared_ptr<SharedSolver>& shared);
 Record SplineSolverMethods();
 Record RandTrajectoryMethods();
 
+// The node builders: loop, one, wait, yield, show, barrier, nothing, lua, par, seq,
+// CreateTimescaleFX and CreateSkippable.
+Record NodeFunctions();
+// "__concat" (sequence) and "__add" (parallel) of every node type.
+Record NodeMetamethods();
+Record TimescaleMethods();
+Record BarrierMethods();
+Record SkipMethods();
+Record WrapperMethods();
+// Sets the hooks through which the nodes read a node a Lua callback returned and push the
+// handle of a running animation.
+void InstallNodeHooks();
+
 }  // namespace kestrel::luafx

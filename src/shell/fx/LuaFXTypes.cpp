@@ -1,8 +1,84 @@
 #include "shell/fx/LuaFXTypes.h"
 
+#include "fx/combinators/FXBarrier.h"
+#include "fx/combinators/FXOne.h"
+#include "fx/combinators/FXSkip.h"
+#include "fx/combinators/FXTimescale.h"
+#include "fx/combinators/FXZero.h"
 #include "fx/easing/RandTrajectory.h"
+#include "fx/props/Interp.h"
+#include "fx/props/PropTransform2D.h"
 
 namespace kestrel {
+
+namespace {
+
+const char* NodeType(FX* node) {
+    if (dynamic_cast<FXTimescale*>(node))
+        return luafx::FXTimescaleType;
+    if (dynamic_cast<FXBarrier*>(node))
+        return luafx::FXBarrierType;
+    if (dynamic_cast<FXSkip*>(node))
+        return luafx::FXSkipType;
+    return luafx::FXType;
+}
+
+}  // namespace
+
+NumberProperty& LuaNumberProperty::get(LuaState& lua) const {
+    if (!alive_())
+        lua.error("NumberProperty is disposed");
+    return *property_;
+}
+
+PropTransform2D& LuaPropTransform::get(LuaState& lua) const {
+    if (!alive_()) {
+        const std::string name = typeName_;
+        lua.error(name.substr(name.rfind(':') + 1) + " is disposed");
+    }
+    return *transform_;
+}
+
+void LuaFXTypes::PushNode(LuaState& lua, FX* node) {
+    if (!node) {
+        lua.pushNil();
+        return;
+    }
+    // The shared nodes live for the whole program.
+    const bool permanent = node == &FXZero::Instance || node == &FXOne::Instance;
+    const char* type = NodeType(node);
+    lua.pushObjectAs(std::make_shared<LuaFXHandle>(node, type, permanent), type);
+}
+
+FX* LuaFXTypes::ToNode(LuaState& lua, int idx) {
+    LuaFXHandle* handle = ToHandle(lua, idx);
+    return handle ? handle->as<FX>(lua) : nullptr;
+}
+
+FX* LuaFXTypes::NodeArg(LuaState& lua, int idx) {
+    FX* node = ToNode(lua, idx);
+    if (!node)
+        WrongType(lua, idx, luafx::FXType);
+    return node;
+}
+
+Interp* LuaFXTypes::InterpArg(LuaState& lua, int idx) {
+    LuaFXHandle* handle = ToHandle(lua, idx);
+    Interp* interp = handle ? handle->as<Interp>(lua) : nullptr;
+    if (!interp)
+        WrongType(lua, idx, luafx::InterpType);
+    return interp;
+}
+
+void LuaFXTypes::PushProperty(LuaState& lua, NumberProperty* property, LuaFXAlive alive) {
+    lua.pushObjectAs(std::make_shared<LuaNumberProperty>(property, std::move(alive)),
+                     luafx::NumberPropertyType);
+}
+
+NumberProperty* LuaFXTypes::ToProperty(LuaState& lua, int idx) {
+    auto handle = std::dynamic_pointer_cast<LuaNumberProperty>(lua.toUserdataObject(idx));
+    return handle ? &handle->get(lua) : nullptr;
+}
 
 void LuaFXTypes::PushEasing(LuaState& lua, EasingPtr easing) {
     if (!easing) {

@@ -5,6 +5,7 @@
 // An object is pushed with the type of its class or of the nearest base class that has one:
 // every easing but a random trajectory is an Easing, every node an FX or a type based on it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@
 #include "shell/fx/LuaFXHandle.h"
 
 namespace kestrel {
+
+class FX;
+class Interp;
+class NumberProperty;
+class PropTransform2D;
 
 namespace luafx {
 
@@ -59,6 +65,40 @@ private:
     std::shared_ptr<SplineSolver> solver_;
 };
 
+// Whether the owner of a borrowed property or transform (a container, a counter) still lives.
+using LuaFXAlive = std::function<bool()>;
+
+// An animatable number that lives inside another object, as a script holds it.
+class LuaNumberProperty final : public Object {
+public:
+    LuaNumberProperty(NumberProperty* property, LuaFXAlive alive)
+        : property_(property), alive_(std::move(alive)) {}
+    // Raises "NumberProperty is disposed" once its owner is gone.
+    NumberProperty& get(LuaState& lua) const;
+    const LuaFXAlive& alive() const { return alive_; }
+    std::string className() const override { return luafx::NumberPropertyType; }
+
+private:
+    NumberProperty* property_;
+    LuaFXAlive alive_;
+};
+
+// An animatable transform that lives inside another object, as a script holds it.
+class LuaPropTransform final : public Object {
+public:
+    LuaPropTransform(PropTransform2D* transform, LuaFXAlive alive, const char* typeName)
+        : transform_(transform), alive_(std::move(alive)), typeName_(typeName) {}
+    // Null for a self of another type; raises "<type> is disposed" once its owner is gone.
+    PropTransform2D& get(LuaState& lua) const;
+    const LuaFXAlive& alive() const { return alive_; }
+    std::string className() const override { return typeName_; }
+
+private:
+    PropTransform2D* transform_;
+    LuaFXAlive alive_;
+    const char* typeName_;
+};
+
 class LuaFXTypes {
 public:
     // Pushes the easing as a RandTrajectory or an Easing; nil for null.
@@ -69,6 +109,19 @@ public:
     static EasingPtr EasingArg(LuaState& lua, int idx);
     // Argument idx as an operand of the easing arithmetic: a number becomes a constant.
     static EasingPtr OperandArg(LuaState& lua, int idx);
+
+    // Pushes a node with the type of its kind: FXTimescale, FXBarrier, FXSkip or FX.
+    static void PushNode(LuaState& lua, FX* node);
+    // The node of a node handle at idx; null for any other value; raises when it is disposed.
+    static FX* ToNode(LuaState& lua, int idx);
+    // Argument idx as a node, else the binding's wrong-type error.
+    static FX* NodeArg(LuaState& lua, int idx);
+    // Argument idx as an interpolator, else the binding's wrong-type error.
+    static Interp* InterpArg(LuaState& lua, int idx);
+
+    static void PushProperty(LuaState& lua, NumberProperty* property, LuaFXAlive alive);
+    // The property of a property handle at idx; null for any other value.
+    static NumberProperty* ToProperty(LuaState& lua, int idx);
 
     // Pushes a new handle on the counted object under the type name.
     static void PushCounted(LuaState& lua, FXCounted* object, const char* typeName);

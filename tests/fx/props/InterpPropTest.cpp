@@ -70,8 +70,8 @@ TEST(InterpPropTest, DrawsTheGoldenSeedsAndSamples) {
 TEST(InterpPropTest, AFinishedRunLeavesItsEndValueInTheBase) {
     SequenceRandom random({0.5});
     NumberProperty x(3);
-    InterpProp* interp = Held(x, NumberLayer::OP_ADD, std::make_shared<Linear>(10),
-                              std::make_shared<Linear>(1));
+    InterpProp* interp =
+        Held(x, NumberLayer::OP_ADD, std::make_shared<Linear>(10), std::make_shared<Linear>(1));
     interp->start();
     // Weight 0 until the first apply.
     EXPECT_EQ(0, interp->layer()->alpha());

@@ -36,8 +36,8 @@ protected:
 class TextFieldCounterControllerTest : public ::testing::Test {
 protected:
     DisplayRef<Text> make(const std::string& content) {
-        DisplayRef<Text> text = DisplayObject::Make<Text>(nullptr, 100, 20,
-                                                          std::optional<std::string>(content));
+        DisplayRef<Text> text =
+            DisplayObject::Make<Text>(nullptr, 100, 20, std::optional<std::string>(content));
         root->appendChild(text.get());
         return text;
     }
