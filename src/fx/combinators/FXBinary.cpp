@@ -1,21 +1,15 @@
 #include "fx/combinators/FXBinary.h"
 
+#include <initializer_list>
+
 namespace kestrel {
 
 void FXBinary::finish(FXRunContext& ctx) {
-    if (lhs_)
-        lhs_->finish(ctx);
-    if (rhs_)
-        rhs_->finish(ctx);
-    dispose();
+    endBoth(ctx, false);
 }
 
 void FXBinary::interrupt(FXRunContext& ctx) {
-    if (lhs_)
-        lhs_->interrupt(ctx);
-    if (rhs_)
-        rhs_->interrupt(ctx);
-    dispose();
+    endBoth(ctx, true);
 }
 
 void FXBinary::start(FXRunContext& ctx) {
@@ -28,6 +22,18 @@ void FXBinary::start(FXRunContext& ctx) {
 void FXBinary::dispose() {
     release(lhs_);
     release(rhs_);
+}
+
+void FXBinary::endBoth(FXRunContext& ctx, bool interrupted) {
+    for (FX* child : {lhs_, rhs_}) {
+        if (!child)
+            continue;
+        if (interrupted)
+            child->interrupt(ctx);
+        else
+            child->finish(ctx);
+    }
+    dispose();
 }
 
 }  // namespace kestrel

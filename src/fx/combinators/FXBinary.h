@@ -19,6 +19,10 @@ protected:
 
     FX* lhs_;
     FX* rhs_;
+
+private:
+    // Finishes or interrupts lhs, then rhs, and releases both.
+    void endBoth(FXRunContext& ctx, bool interrupted);
 };
 
 }  // namespace kestrel

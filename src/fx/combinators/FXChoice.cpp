@@ -1,10 +1,14 @@
 #include "fx/combinators/FXChoice.h"
 
+#include "error/Error.h"
+#include "fx/combinators/FXZero.h"
 #include "fx/combinators/IChoiceValue.h"
 
 namespace kestrel {
 
 FXChoice* FXChoice::Make(IChoiceValue* reader, FX* lhs, FX* rhs) {
+    if (!reader)
+        throw Error("choice needs a reader");
     return new FXChoice(reader, lhs, rhs);
 }
 
@@ -34,6 +38,9 @@ void FXChoice::interrupt(FXRunContext&) {
 }
 
 FX* FXChoice::clone() {
+    // Released with the branches once finished or interrupted; its copy ends at once then.
+    if (!reader_)
+        return &FXZero::Instance;
     IChoiceValue* reader = reader_;
     return clonePair(lhs_, rhs_, [reader](FX* lhs, FX* rhs) { return Make(reader, lhs, rhs); });
 }

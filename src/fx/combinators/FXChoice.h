@@ -11,7 +11,7 @@ class IChoiceValue;
 
 class FXChoice final : public FXBinary {
 public:
-    // Counts the reader and both branches.
+    // Counts the reader and both branches; the reader must be given.
     static FXChoice* Make(IChoiceValue* reader, FX* lhs, FX* rhs);
 
     FX* advance(FXRunContext& ctx, double dt) override;

@@ -29,8 +29,7 @@ FX* FXRunLua::call(FXRunContext& ctx, bool interrupted) {
         if (!lua.isNil(-1)) {
             node = ReadNode ? ReadNode(lua, -1) : nullptr;
             if (!node)
-                throw Error("expected an animation or nil but got " +
-                            lua.getExtendedTypeName(-1));
+                throw Error("expected an animation or nil but got " + lua.getExtendedTypeName(-1));
         }
     } catch (const std::exception& e) {
         Log.error("fx", "Error in fx lua callback: $(error)", Record{{"error", e.what()}});

@@ -14,6 +14,8 @@ FXWrap* FXWrap::delay(double delay) {
 }
 
 FXWrap* FXWrap::append(FX* tail) {
+    if (!tail)
+        throw Error("can't append to effect: no animation node given");
     if (fx_)
         fx_ = updatePtr(fx_, FXSeq::Make(fx_, tail));
     return this;

@@ -22,7 +22,7 @@ public:
 
     // Puts a wait of delay seconds in front of the held tree; not started (it needs no start).
     FXWrap* delay(double delay);
-    // Puts tail behind the held tree; not started.
+    // Puts tail (a node) behind the held tree; not started.
     FXWrap* append(FX* tail);
 
     FX* advance(FXRunContext& ctx, double dt) override;

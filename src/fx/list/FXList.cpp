@@ -84,23 +84,11 @@ void FXList::updateSingle(FXWrap* wrap, double dt) {
 }
 
 void FXList::finish(FXWrap* wrap) {
-    if (updating_)
-        throw Error("can't finish effect while updating!");
-    if (!holds(wrap))
-        return;
-    take(wrap);
-    end(wrap, false);
-    compact();
+    endOne(wrap, false);
 }
 
 void FXList::interrupt(FXWrap* wrap) {
-    if (updating_)
-        throw Error("can't interrupt effect while updating!");
-    if (!holds(wrap))
-        return;
-    take(wrap);
-    end(wrap, true);
-    compact();
+    endOne(wrap, true);
 }
 
 void FXList::finishAll() {
@@ -112,8 +100,7 @@ void FXList::interruptAll() {
 }
 
 bool FXList::holds(const FXWrap* wrap) const {
-    return wrap && &wrap->list_ == this && wrap->slot_ < fxes_.size() &&
-           fxes_[wrap->slot_] == wrap;
+    return wrap && &wrap->list_ == this && wrap->slot_ < fxes_.size() && fxes_[wrap->slot_] == wrap;
 }
 
 void FXList::take(FXWrap* wrap) {
@@ -132,6 +119,17 @@ void FXList::end(FXWrap* wrap, bool interrupted) {
         throw;
     }
     wrap->decRef();
+}
+
+void FXList::endOne(FXWrap* wrap, bool interrupted) {
+    if (updating_)
+        throw Error(interrupted ? "can't interrupt effect while updating!"
+                                : "can't finish effect while updating!");
+    if (!holds(wrap))
+        return;
+    take(wrap);
+    end(wrap, interrupted);
+    compact();
 }
 
 void FXList::endAll(bool interrupted) {

@@ -34,7 +34,9 @@ public:
     void update(double dt);
     // Advances the wrap once by dt; a wrap whose tree ends here is dropped by the next update.
     void updateSingle(FXWrap* wrap, double dt);
-    // A wrap the list no longer holds is left alone.
+    // A wrap the list no longer holds is left alone. A released wrap is freed unless a handle
+    // (FXCounted::addHandle) keeps it, so a holder that keeps a wrap past its completion holds
+    // a handle on it.
     void finish(FXWrap* wrap);
     void interrupt(FXWrap* wrap);
     // Ends every wrap held at the call (not those run meanwhile); allowed during a pass.
@@ -55,6 +57,8 @@ private:
     // Finishes or interrupts a wrap already taken out, then releases the list's count on it
     // (also when ending it raises).
     void end(FXWrap* wrap, bool interrupted);
+    // Refused during a pass; a wrap no longer held is left alone.
+    void endOne(FXWrap* wrap, bool interrupted);
     void endAll(bool interrupted);
     // Closes the holes left by dropped wraps once no walk runs and half the slots are holes.
     void compact();

@@ -17,6 +17,8 @@ std::vector<std::unique_ptr<FXLuaWrapper>>& FXLuaWrapper::Pool() {
 FXLuaWrapper::~FXLuaWrapper() = default;
 
 FXLuaWrapper* FXLuaWrapper::Make(FXWrap* fx) {
+    if (!fx)
+        throw Error("can't make an effect handle: no running effect given");
     auto& pool = Pool();
     FXLuaWrapper* wrapper;
     if (pool.empty()) {

@@ -61,17 +61,17 @@ NumberLayer* NumberLayer::clone() {
 }
 
 void NumberLayer::setValue(double value) {
-    if (value == value_)
-        return;
-    value_ = value;
-    if (owner_)
-        owner_->invalidate();
+    store(value_, value);
 }
 
 void NumberLayer::setAlpha(double alpha) {
-    if (alpha == alpha_)
+    store(alpha_, alpha);
+}
+
+void NumberLayer::store(double& field, double value) {
+    if (value == field)
         return;
-    alpha_ = alpha;
+    field = value;
     if (owner_)
         owner_->invalidate();
 }

@@ -63,6 +63,8 @@ private:
     }
     // Back to the pool when frozen, detached and uncounted.
     void recycleIfDone();
+    // A different value into field invalidates the owner.
+    void store(double& field, double value);
 
     NumberProperty* owner_ = nullptr;
     NumberLayer* next_ = nullptr;

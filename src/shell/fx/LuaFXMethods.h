@@ -28,6 +28,12 @@ Record TimescaleMethods();
 Record BarrierMethods();
 Record SkipMethods();
 Record WrapperMethods();
+// interp_prop, easing_sample, CreateAnimationContainer and CreateTextFieldCounter.
+Record PropertyFunctions();
+Record NumberPropertyMethods();
+Record PropTransformMethods();
+Record ContainerMethods();
+
 // Sets the hooks through which the nodes read a node a Lua callback returned and push the
 // handle of a running animation.
 void InstallNodeHooks();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "error/Error.h"
+#include "fx/combinators/FXChoice.h"
 #include "fx/combinators/FXOne.h"
 #include "fx/combinators/FXRecording.h"
 #include "fx/combinators/FXRunContext.h"
@@ -10,6 +12,7 @@
 #include "fx/combinators/FXWrap.h"
 #include "fx/combinators/fxb.h"
 #include "fx/list/FXList.h"
+#include "fx/list/FXLuaWrapper.h"
 
 namespace kestrel {
 namespace {
@@ -54,6 +57,31 @@ TEST(FXNodesTest, NodesWithoutACopyRefuseToBeCopied) {
     EXPECT_EQ("clone not implemented", CloneError(base));
 }
 
+TEST(FXNodesTest, BuildersRefuseMissingParts) {
+    FXList list;
+    FXWrap* wrap = list.run(fxb::wait(1));
+    const struct {
+        const char* message;
+        std::function<void()> build;
+    } cases[] = {
+        {"loop needs an animation node", [] { fxb::loop(nullptr); }},
+        {"choice needs a reader", [] { FXChoice::Make(nullptr, nullptr, nullptr); }},
+        {"can't run effect: no animation node given", [&] { list.run(nullptr); }},
+        {"can't append to effect: no animation node given", [&] { wrap->append(nullptr); }},
+        {"can't make an effect handle: no running effect given",
+         [] { FXLuaWrapper::Make(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.build();
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const Error& e) {
+            EXPECT_STREQ(c.message, e.what());
+        }
+    }
+    EXPECT_EQ(1u, list.size());
+}
+
 TEST(FXNodesTest, ReleasingANodeMoreOftenThanItWasCountedRaisesDoubleFree) {
     FX* zero = &FXZero::Instance;
     const int32_t before = zero->refs();
@@ -87,6 +115,19 @@ TEST(FXNodesTest, CopiesKeepTheProgressTheyCopy) {
     copy->decRef();
     scale->decRef();
 
+    // A loop's copy takes over its repetition; the loop goes on with a copy of it.
+    FXLoop* loop = fxb::loop(fxb::timescale(1, new RecordingInterp("L", log)));
+    loop->incRef();
+    loop->start(ctx);
+    loop->advance(ctx, 0.25);
+    FX* loopCopy = loop->clone();
+    loopCopy->incRef();
+    loopCopy->advance(ctx, 0.25);
+    loop->advance(ctx, 0.5);
+    EXPECT_EQ("L.start,L=0.25,L=0.5,L=0.75", log.take());
+    loopCopy->decRef();
+    loop->decRef();
+
     FXSkip* skip = FXSkip::Make(fxb::wait(1), 0.5);
     skip->incRef();
     skip->advance(ctx, 0.2);
@@ -107,13 +148,7 @@ TEST(FXNodesTest, ANativeCallbackRunsOnceWithWhetherItWasInterrupted) {
     for (const auto& c : cases) {
         FX* run = Mark(log, "f");
         run->incRef();
-        const std::string how = c.how;
-        if (how == "advance")
-            EXPECT_EQ(nullptr, run->advance(ctx, 0.1));
-        else if (how == "finish")
-            run->finish(ctx);
-        else
-            run->interrupt(ctx);
+        fxtest::EndBy(run, ctx, c.how);
         run->finish(ctx);
         run->interrupt(ctx);
         EXPECT_EQ(c.events, log.take()) << c.how;

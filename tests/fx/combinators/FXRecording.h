@@ -2,11 +2,14 @@
 // Test helpers: an event log that animation nodes and interpolators write to, and the nodes
 // that write to it.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fx/combinators/FXRun.h"
+#include "fx/combinators/FXRunContext.h"
 #include "fx/props/Interp.h"
 
 namespace kestrel::fxtest {
@@ -47,7 +50,18 @@ private:
 
 // A node that logs its name when it runs, with "!" when it was interrupted.
 inline FXRun* Mark(EventLog& log, const std::string& name) {
-    return FXRun::Make([&log, name](bool interrupted) { log.add(name + (interrupted ? "!" : "")); });
+    return FXRun::Make(
+        [&log, name](bool interrupted) { log.add(name + (interrupted ? "!" : "")); });
+}
+
+// Ends fx the way `how` names: "advance" (by 0.1, which must end it), "finish" or "interrupt".
+inline void EndBy(FX* fx, FXRunContext& ctx, const std::string& how) {
+    if (how == "advance")
+        EXPECT_EQ(nullptr, fx->advance(ctx, 0.1));
+    else if (how == "finish")
+        fx->finish(ctx);
+    else
+        fx->interrupt(ctx);
 }
 
 }  // namespace kestrel::fxtest

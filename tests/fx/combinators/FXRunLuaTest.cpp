@@ -55,8 +55,9 @@ protected:
         nodes[id] = fx;
     }
     std::string calls() {
-        return Eval(*lua, "local t = {} for i, v in ipairs(calls) do t[i] = tostring(v) end "
-                          "calls = {} return table.concat(t, ',')")
+        return Eval(*lua,
+                    "local t = {} for i, v in ipairs(calls) do t[i] = tostring(v) end "
+                    "calls = {} return table.concat(t, ',')")
             .asString();
     }
 
@@ -76,13 +77,7 @@ TEST_F(FXRunLuaTest, CallsItsFunctionOnceWithWhetherItWasInterrupted) {
     } cases[] = {{"advance", "false"}, {"finish", "false"}, {"interrupt", "true"}};
     for (const auto& c : cases) {
         FX* fx = callback(Recorder);
-        const std::string how = c.how;
-        if (how == "advance")
-            EXPECT_EQ(nullptr, fx->advance(ctx, 0.1));
-        else if (how == "finish")
-            fx->finish(ctx);
-        else
-            fx->interrupt(ctx);
+        fxtest::EndBy(fx, ctx, c.how);
         fx->finish(ctx);
         EXPECT_EQ(nullptr, fx->advance(ctx, 0.1));
         EXPECT_EQ(c.calls, calls()) << c.how;

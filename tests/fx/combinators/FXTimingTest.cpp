@@ -10,13 +10,13 @@
 #include "fx/combinators/FXBarrier.h"
 #include "fx/combinators/FXChoice.h"
 #include "fx/combinators/FXOne.h"
+#include "fx/combinators/FXRecording.h"
 #include "fx/combinators/FXRunContext.h"
 #include "fx/combinators/FXShow.h"
 #include "fx/combinators/FXSkip.h"
 #include "fx/combinators/FXYield.h"
 #include "fx/combinators/IChoiceValue.h"
 #include "fx/combinators/fxb.h"
-#include "fx/combinators/FXRecording.h"
 
 namespace kestrel {
 namespace {
@@ -227,8 +227,7 @@ TEST(FXTimingTest, TreesRunTheirStepsAndHandOnTheirLeftovers) {
          "start:  |  -> end(0.1)"},
         {"interrupting a show node still sets the visibility",
          [](Rig& r) {
-             return fxb::seq(FXShow::Make(r.object.get(), false),
-                             fxb::exec([&r](bool) {
+             return fxb::seq(FXShow::Make(r.object.get(), false), fxb::exec([&r](bool) {
                                  r.log.add(r.object->visible() ? "shown" : "hidden");
                              }));
          },

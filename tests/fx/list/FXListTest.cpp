@@ -31,9 +31,8 @@ protected:
 };
 
 TEST_F(FXListTest, AnAnimationRunDuringAPassAdvancesByThatPassesWholeDt) {
-    run(fxb::seq(fxb::wait(0.1), fxb::exec([this](bool) {
-                     run(fxb::timescale(1, interp("B")), "inner");
-                 })),
+    run(fxb::seq(fxb::wait(0.1),
+                 fxb::exec([this](bool) { run(fxb::timescale(1, interp("B")), "inner"); })),
         "outer");
     list.update(0.25);
     EXPECT_EQ("B.start,outer done,B=0.25", log.take());
@@ -68,6 +67,9 @@ TEST_F(FXListTest, FinishAllFromACompletionLeavesTheEndedAloneAndAdvancesNoFinis
 
 TEST_F(FXListTest, FinishingOrInterruptingOneWrapDuringAPassIsRefused) {
     FXWrap* other = run(fxb::timescale(1, interp("X")), "other");
+    // A handle keeps the wrap's memory once the list has dropped it.
+    other->addHandle();
+    const uint32_t madeAt = other->generation();
     std::string refusals;
     run(fxb::exec([&](bool) {
             for (bool interrupt : {false, true}) {
@@ -88,6 +90,7 @@ TEST_F(FXListTest, FinishingOrInterruptingOneWrapDuringAPassIsRefused) {
     EXPECT_EQ("other done", log.take());
     list.interrupt(other);
     EXPECT_EQ("", log.take()) << "a wrap no longer held is left alone";
+    other->removeHandle(madeAt);
 }
 
 TEST_F(FXListTest, AWrapThatEndedInUpdateSingleCompletesWhenFinished) {
@@ -97,6 +100,12 @@ TEST_F(FXListTest, AWrapThatEndedInUpdateSingleCompletesWhenFinished) {
     EXPECT_EQ(1u, list.size());
     list.finish(wrap);
     EXPECT_EQ("single done", log.take());
+    EXPECT_EQ(0u, list.size());
+    // Without a finish it leaves the list, and completes, on the next pass.
+    list.updateSingle(run(Mark(log, "n"), "next"), 0);
+    EXPECT_EQ("n", log.take());
+    list.update(0.1);
+    EXPECT_EQ("next done", log.take());
     EXPECT_EQ(0u, list.size());
 }
 
@@ -113,18 +122,12 @@ TEST_F(FXListTest, WrapsAdvanceInTheOrderTheyWereRun) {
     EXPECT_EQ("a,a done,d,d done,e,e done", log.take());
 }
 
-TEST_F(FXListTest, RefusesToRunNothingAndReleasesATreeWhoseStartFails) {
-    try {
-        list.run(nullptr);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ("can't run effect: no animation node given", e.what());
-    }
+TEST_F(FXListTest, ReleasesATreeWhoseStartFails) {
     FXList inner;
-    FX* unclonable = fxb::loop(fxb::seq(inner.run(fxb::wait(1))));
-    EXPECT_THROW(list.run(unclonable), Error);
+    FXWrap* wrap = inner.run(fxb::wait(1));
+    EXPECT_THROW(list.run(fxb::loop(fxb::seq(wrap))), Error);
     EXPECT_EQ(0u, list.size());
-    EXPECT_EQ(1u, inner.size());
+    EXPECT_EQ(1, wrap->refs()) << "the tree that held it was released";
 }
 
 TEST_F(FXListTest, ANestedUpdateIsRefusedAndAFailingAdvanceLeavesTheListUsable) {

@@ -108,8 +108,7 @@ TEST_F(FXLuaWrapperTest, FinishingDuringThePassIsAnErrorForTheScript) {
     wrapper->finish();
     EXPECT_EQ(nullptr, wrapper->fx());
     ASSERT_EQ(1u, capture.at("error").size());
-    EXPECT_NE(std::string::npos,
-              capture.at("error")[0].text.find("Lua error in fx callback:\n"));
+    EXPECT_NE(std::string::npos, capture.at("error")[0].text.find("Lua error in fx callback:\n"));
     wrapper->dispose();
 }
 
