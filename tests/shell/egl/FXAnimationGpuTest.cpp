@@ -69,6 +69,7 @@ protected:
         context.initialize(&container);
     }
     void TearDown() override {
+        list.interruptAll();
         context.reset();
         Async::Instance().resetForTesting();
         GpuRig::TearDown();
@@ -81,34 +82,28 @@ protected:
         lua().pop();
         return n;
     }
-    FX* tree() {
+    // Runs the scene's script and starts its tree on the list.
+    FXWrap* start() {
+        luatest::Eval(lua(), SceneScript());
+        container = dynamic_cast<AnimationContainer*>(node("container"));
+        root = node("root");
         lua().getGlobal("tree");
         LuaFXHandle* handle = LuaFXTypes::ToHandle(lua(), -1);
         FX* fx = handle ? handle->as<FX>(lua()) : nullptr;
         lua().pop();
-        return fx;
+        if (!container || !root || !fx) {
+            ADD_FAILURE() << "the script left no container, root or tree";
+            return nullptr;
+        }
+        return list.run(fx);
     }
-
-    platform::HeadlessHost host;
-    displaytest::MemoryContext context;
-};
-
-TEST_F(FXAnimationGpuTest, TheSpriteWalksTheCurveAndFadesFrameByFrame) {
-    luatest::Eval(lua(), SceneScript());
-    auto* container = dynamic_cast<AnimationContainer*>(node("container"));
-    DisplayObject* root = node("root");
-    FX* fx = tree();
-    ASSERT_NE(container, nullptr);
-    ASSERT_NE(root, nullptr);
-    ASSERT_NE(fx, nullptr);
-
-    FXList list(&lua());
-    list.run(fx);
-    int steps = 0;
-    for (const golden::Frame& frame : golden::Frames) {
-        SCOPED_TRACE(frame.image);
-        for (; steps < frame.steps; ++steps)
+    void advance(int steps) {
+        for (int i = 0; i < steps; ++i)
             list.update(golden::Step);
+    }
+    // The container's rendered x, y and alpha, then the drawn frame.
+    void expectFrame(const golden::Frame& frame) {
+        SCOPED_TRACE(frame.image);
         ObjectAnimator& animator = *container->getAnimator();
         EXPECT_EQ(animator.x.render(), frame.x);
         EXPECT_EQ(animator.y.render(), frame.y);
@@ -119,10 +114,55 @@ TEST_F(FXAnimationGpuTest, TheSpriteWalksTheCurveAndFadesFrameByFrame) {
         });
         EXPECT_TRUE(testsupport::MatchesGolden(shot, frame.image));
     }
+
+    void endAfterSecondFrame(bool interrupted);
+
+    platform::HeadlessHost host;
+    displaytest::MemoryContext context;
+    FXList list{nullptr};
+    AnimationContainer* container = nullptr;
+    DisplayObject* root = nullptr;
+};
+
+TEST_F(FXAnimationGpuTest, TheSpriteWalksTheCurveAndFadesFrameByFrame) {
+    ASSERT_NE(start(), nullptr);
+    int steps = 0;
+    for (const golden::Frame& frame : golden::Frames) {
+        advance(frame.steps - steps);
+        steps = frame.steps;
+        expectFrame(frame);
+    }
     // The last step finished the timescale: it has left the list, and the end values stay in
     // the properties' bases.
     EXPECT_EQ(list.size(), 0u);
     EXPECT_FALSE(container->getAnimator()->isAlive());
+}
+
+// Ends the walk through the list after the second frame, then lets the list run on to the
+// last frame's step: finishing jumps to the end state, while an interrupted walk stays where
+// its last step left it.
+void FXAnimationGpuTest::endAfterSecondFrame(bool interrupted) {
+    const golden::Frame& second = golden::Frames[1];
+    const golden::Frame& last = golden::Frames.back();
+    FXWrap* wrap = start();
+    ASSERT_NE(wrap, nullptr);
+    advance(second.steps);
+    if (interrupted)
+        list.interrupt(wrap);
+    else
+        list.finish(wrap);
+    EXPECT_EQ(list.size(), 0u);
+    advance(last.steps - second.steps);
+    expectFrame(interrupted ? second : last);
+    EXPECT_FALSE(container->getAnimator()->isAlive());
+}
+
+TEST_F(FXAnimationGpuTest, AFinishedWalkJumpsToItsEnd) {
+    endAfterSecondFrame(false);
+}
+
+TEST_F(FXAnimationGpuTest, AnInterruptedWalkStaysAtItsLastStep) {
+    endAfterSecondFrame(true);
 }
 
 }  // namespace
