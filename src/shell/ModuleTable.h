@@ -1,9 +1,9 @@
 #pragma once
 // A table of "core." modules in registration order. Each row names a module and the function
 // that makes its object for a context, or none when the module is not built yet: such a name
-// is still registered, with a module whose load refuses it ("module 'core.adaptive.ui' is not built
-// yet"), so a script learns at its require what is missing instead of finding a script module
-// of the same name or nothing.
+// is still registered, with a module whose load refuses it ("module 'core.adaptive.ui' is not
+// built yet"), so a script learns at its require what is missing instead of finding a script
+// module of the same name or nothing.
 
 #include <functional>
 #include <memory>

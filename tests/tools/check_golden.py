@@ -3,7 +3,7 @@
 prints now.
 
 The golden files are the ones a script's docstring writes with a "Run: python3
-tests/tools/<script>.py > <file>" line, or into a folder with a "Run: python3
+tests/tools/<script>.py [words] > <file>" line (the words are its arguments), or into a folder with a "Run: python3
 tests/tools/<script>.py <folder>/" line: such a script is run with a fresh folder instead, and
 the folder must hold exactly the files it writes there, PNG images compared by their header
 and decoded rows (another zlib may pack the same rows differently). Every file of tests/ whose
@@ -23,13 +23,14 @@ import tempfile
 import zlib
 
 SHEBANG = "#!/usr/bin/env python3"
-RUN = re.compile(r"^Run: python3 (tests/tools/\w+\.py) > (\S+?)(\"\"\")?$", re.M)
+RUN = re.compile(r"^Run: python3 (tests/tools/\w+\.py)((?: \w+)*) > (\S+?)(\"\"\")?$", re.M)
 RUN_INTO = re.compile(r"^Run: python3 (tests/tools/\w+\.py) (\S+/)(\"\"\")?$", re.M)
 MADE_BY = re.compile(r"(?:Generated|Written) by (tests/tools/\w+\.py)")
 
 
 def golden_files(root):
-    """{golden file: script} from the Run lines of the scripts, and the scripts' problems."""
+    """{golden file: (script, arguments)} from the Run lines of the scripts, and the scripts'
+    problems."""
     tools = os.path.join(root, "tests", "tools")
     files, folders, problems = {}, {}, []
     for name in sorted(os.listdir(tools)):
@@ -39,10 +40,10 @@ def golden_files(root):
             text = f.read()
         if text.split("\n", 1)[0] != SHEBANG:
             problems.append("tests/tools/%s: the first line is not %r" % (name, SHEBANG))
-        for script, target, _ in RUN.findall(text):
+        for script, words, target, _ in RUN.findall(text):
             if script != "tests/tools/" + name:
                 problems.append("tests/tools/%s: its Run line names %s" % (name, script))
-            files[target] = script
+            files[target] = (script, words.split())
         for script, target, _ in RUN_INTO.findall(text):
             if script != "tests/tools/" + name:
                 problems.append("tests/tools/%s: its Run line names %s" % (name, script))
@@ -118,12 +119,12 @@ def main():
     if not files:
         problems.append("no script of tests/tools writes a golden file")
     for path, script in sorted(claimed_files(root).items()):
-        if files.get(path) != script:
+        if files.get(path, (None,))[0] != script:
             problems.append("%s: made by %s, but no Run line of that script writes it"
                             % (path, script))
-    for target, script in sorted(files.items()):
+    for target, (script, words) in sorted(files.items()):
         # No bytecode caches in the tree: the scripts import one another.
-        run = subprocess.run([sys.executable, script], cwd=root, capture_output=True, text=True,
+        run = subprocess.run([sys.executable, script] + words, cwd=root, capture_output=True, text=True,
                              env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
         if run.returncode != 0:
             problems.append("%s: exit status %d\n%s" % (script, run.returncode, run.stderr))

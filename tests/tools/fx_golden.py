@@ -14,7 +14,7 @@ draw that seeds it and the offset, the layer combinations, and the readings and 
 text counter.
 
 Run: python3 tests/tools/fx_golden.py > tests/fx/easing/EasingGolden.h
-     python3 tests/tools/fx_golden.py props > tests/fx/props/PropsGolden.h"""
+Run: python3 tests/tools/fx_golden.py props > tests/fx/props/PropsGolden.h"""
 
 import math
 import random

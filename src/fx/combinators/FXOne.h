@@ -14,12 +14,14 @@ public:
     FX* clone() override { return this; }
 
 protected:
-    // Stays usable after its count went back to zero.
+    // Reached only by releasing it more often than it was counted: it stays usable.
     void dispose() override { revive(); }
     void reclaim() override {}
 
 private:
-    FXOne() = default;
+    // The instance counts itself, so trees that hold and drop it never dispose it and the
+    // generation that Lua handles check stays the same.
+    FXOne() { incRef(); }
 };
 
 }  // namespace kestrel

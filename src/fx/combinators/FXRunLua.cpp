@@ -16,7 +16,6 @@ FXRunLua* FXRunLua::Make(LuaState& lua, int idx) {
 
 FX* FXRunLua::call(FXRunContext& ctx, bool interrupted) {
     const std::shared_ptr<LuaReference> ref = std::move(ref_);
-    ref_.reset();
     if (!ref || !ref->isValid())
         return nullptr;
     LuaState& lua = ctx.getLua() ? *ctx.getLua() : ref->getLua();

@@ -24,8 +24,7 @@ FX* FXShow::clone() {
 }
 
 void FXShow::apply() {
-    std::vector<DisplayRef<DisplayObject>> objects = std::move(objects_);
-    objects_.clear();
+    const std::vector<DisplayRef<DisplayObject>> objects = std::move(objects_);
     for (const auto& object : objects)
         object->setVisible(flag_);
 }

@@ -49,8 +49,7 @@ void FXTimescale::start(FXRunContext&) {
 }
 
 void FXTimescale::dispose() {
-    std::vector<Interp*> interps = std::move(interps_);
-    interps_.clear();
+    const std::vector<Interp*> interps = std::move(interps_);
     for (Interp* interp : interps)
         interp->decRef();
 }

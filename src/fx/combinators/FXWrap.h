@@ -5,6 +5,7 @@
 // the completion runs when the list drops the wrap, after which the tree is released.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "fx/combinators/FX.h"
@@ -52,8 +53,12 @@ private:
     FX* fx_;
     FXList& list_;
     Completion completion_;
-    // Where the list keeps the wrap; the list's own bookkeeping.
+    // The list's own bookkeeping: where it keeps the wrap, whether the wrap is being advanced,
+    // and the end (finish or interrupt) asked for meanwhile, carried out once the advance is over.
+    enum class End : uint8_t { None, Finish, Interrupt };
     size_t slot_ = 0;
+    bool advancing_ = false;
+    End pendingEnd_ = End::None;
 };
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "fx/easing/Spline.h"
+#include "fx/props/InterpProp.h"
 
 namespace kestrel {
 
@@ -10,6 +11,18 @@ fxb::SplinePoint::SplinePoint(double v)
     : t(std::numeric_limits<double>::quiet_NaN()),
       x(v),
       dx(std::numeric_limits<double>::quiet_NaN()) {}
+
+InterpProp* fxb::pset(NumberProperty* prop, EasingPtr val, EasingPtr alpha) {
+    return InterpProp::Make(prop, 1, std::move(val), std::move(alpha));
+}
+
+InterpProp* fxb::padd(NumberProperty* prop, EasingPtr val, EasingPtr alpha) {
+    return InterpProp::Make(prop, 0, std::move(val), std::move(alpha));
+}
+
+InterpProp* fxb::pmul(NumberProperty* prop, EasingPtr val, EasingPtr alpha) {
+    return InterpProp::Make(prop, 2, std::move(val), std::move(alpha));
+}
 
 EasingPtr fxb::spline(std::initializer_list<SplinePoint> points) {
     SplineSolver solver;

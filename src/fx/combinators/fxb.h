@@ -14,7 +14,8 @@
 
 namespace kestrel {
 
-class Interp;
+class InterpProp;
+class NumberProperty;
 
 class fxb {
 public:
@@ -48,6 +49,11 @@ public:
         ((built = FXPar::Make(built, fxs)), ...);
         return built;
     }
+    // Interpolators of one layer of prop (set, add, multiply) from the value easing; without
+    // alpha the layer's weight is 1.
+    static InterpProp* pset(NumberProperty* prop, EasingPtr val, EasingPtr alpha = nullptr);
+    static InterpProp* padd(NumberProperty* prop, EasingPtr val, EasingPtr alpha = nullptr);
+    static InterpProp* pmul(NumberProperty* prop, EasingPtr val, EasingPtr alpha = nullptr);
     static EasingPtr spline(std::initializer_list<SplinePoint> points);
     static EasingPtr cons(double v) { return EasingConstant::Make(v); }
     static FXRun* exec(FXRun::Function fn) { return FXRun::Make(std::move(fn)); }

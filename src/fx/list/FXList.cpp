@@ -1,5 +1,7 @@
 #include "fx/list/FXList.h"
 
+#include <utility>
+
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
 #include "log/Logger.h"
@@ -70,8 +72,7 @@ void FXList::update(double dt) {
         FXWrap* wrap = fxes_[i];
         if (!wrap)
             continue;
-        ctx_.timeLeft = dt;
-        if (wrap->advance(ctx_, dt))
+        if (advanceWrap(wrap, dt))
             continue;
         take(wrap);
         wrap->decRef();
@@ -79,8 +80,30 @@ void FXList::update(double dt) {
 }
 
 void FXList::updateSingle(FXWrap* wrap, double dt) {
+    if (holds(wrap))
+        advanceWrap(wrap, dt);
+}
+
+bool FXList::advanceWrap(FXWrap* wrap, double dt) {
+    if (wrap->advancing_)
+        throw Error("can't advance effect inside its own advance!");
     ctx_.timeLeft = dt;
-    wrap->advance(ctx_, dt);
+    wrap->advancing_ = true;
+    bool goesOn;
+    try {
+        goesOn = wrap->advance(ctx_, dt) != nullptr;
+    } catch (...) {
+        wrap->advancing_ = false;
+        if (wrap->pendingEnd_ != FXWrap::End::None)
+            end(wrap,
+                std::exchange(wrap->pendingEnd_, FXWrap::End::None) == FXWrap::End::Interrupt);
+        throw;
+    }
+    wrap->advancing_ = false;
+    if (wrap->pendingEnd_ == FXWrap::End::None)
+        return goesOn;
+    end(wrap, std::exchange(wrap->pendingEnd_, FXWrap::End::None) == FXWrap::End::Interrupt);
+    return true;
 }
 
 void FXList::finish(FXWrap* wrap) {
@@ -109,6 +132,11 @@ void FXList::take(FXWrap* wrap) {
 }
 
 void FXList::end(FXWrap* wrap, bool interrupted) {
+    if (wrap->advancing_) {
+        if (wrap->pendingEnd_ == FXWrap::End::None)
+            wrap->pendingEnd_ = interrupted ? FXWrap::End::Interrupt : FXWrap::End::Finish;
+        return;
+    }
     try {
         if (interrupted)
             wrap->interrupt(ctx_);

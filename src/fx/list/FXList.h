@@ -6,7 +6,9 @@
 // advanced in that same pass by its full dt.
 //
 // Completions may run new animations and may finish or interrupt everything at any time;
-// finishing or interrupting a single wrap is refused while a pass runs.
+// finishing or interrupting a single wrap is refused while a pass runs. A wrap that is asked to
+// end by a callback inside its own tree is ended once its advance is over, so that no node is
+// finished or freed while it runs; advancing a wrap inside its own advance is refused.
 
 #include <cstddef>
 #include <vector>
@@ -33,6 +35,7 @@ public:
     // One pass; refused while a pass runs.
     void update(double dt);
     // Advances the wrap once by dt; a wrap whose tree ends here is dropped by the next update.
+    // A wrap the list no longer holds is left alone.
     void updateSingle(FXWrap* wrap, double dt);
     // A wrap the list no longer holds is left alone. A released wrap is freed unless a handle
     // (FXCounted::addHandle) keeps it, so a holder that keeps a wrap past its completion holds
@@ -54,8 +57,11 @@ private:
     bool holds(const FXWrap* wrap) const;
     // Takes the wrap out of its slot; the slots keep their places while a walk runs.
     void take(FXWrap* wrap);
+    // Advances the wrap once and carries out an end asked for meanwhile; false when its tree
+    // ended (the wrap is still in the list then).
+    bool advanceWrap(FXWrap* wrap, double dt);
     // Finishes or interrupts a wrap already taken out, then releases the list's count on it
-    // (also when ending it raises).
+    // (also when ending it raises); a wrap being advanced is ended after its advance.
     void end(FXWrap* wrap, bool interrupted);
     // Refused during a pass; a wrap no longer held is left alone.
     void endOne(FXWrap* wrap, bool interrupted);

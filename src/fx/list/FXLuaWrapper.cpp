@@ -69,7 +69,6 @@ void FXLuaWrapper::onCompleted(FXWrap* wrap) {
 
 void FXLuaWrapper::callCallback() {
     const std::shared_ptr<LuaReference> ref = std::move(callback_);
-    callback_.reset();
     if (!ref || !ref->isValid())
         return;
     LuaState& lua = ref->getLua();

@@ -41,7 +41,8 @@ public:
     // A callback set before is called now and dropped; ref is called at once when the wrap
     // has completed already.
     void setCallback(std::shared_ptr<LuaReference> ref);
-    // Lua has collected the last handle; raises "double free" when no handle was left.
+    // Lua has collected the last handle; raises "double free" when no handle was left. The
+    // wrapper may be back in the pool, or gone, afterwards.
     void dispose();
 
     FXWrap* fx() const { return fx_; }

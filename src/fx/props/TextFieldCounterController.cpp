@@ -1,5 +1,6 @@
 #include "fx/props/TextFieldCounterController.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 

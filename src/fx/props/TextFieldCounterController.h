@@ -3,7 +3,7 @@
 // value truncated to a 32-bit integer is written when it changed. Pooled: Make takes a
 // controller from its pool; the text's disposal (or dispose) gives it back.
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "display/tree/DisplayObject.h"

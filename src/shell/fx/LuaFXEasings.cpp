@@ -75,8 +75,8 @@ int RandTrajectoryOf(LuaState& lua) {
     EasingPtr second = LuaFXTypes::EasingArg(lua, 2);
     const int32_t n = ToInt32(lua.toNumber(3));
     if (n < 0 || n > MaxChoicePoints)
-        lua.error("rand_trajectory: n must be 0 to " + std::to_string(MaxChoicePoints) +
-                  ", got " + std::to_string(n));
+        lua.error("rand_trajectory: n must be 0 to " + std::to_string(MaxChoicePoints) + ", got " +
+                  std::to_string(n));
     std::shared_ptr<RandTrajectory> trajectory =
         RandTrajectory::Make(std::move(first), std::move(second));
     // One point alone sits at 0 (its weight is the only one drawn, wherever it sits).
@@ -109,7 +109,8 @@ Record EasingFunctions(const std::shared_ptr<SharedSolver>& shared) {
         {"rand_trajectory", Fn(RandTrajectoryOf)},
         {"GetSplineSolver", Fn([shared](LuaState& l) {
              if (!shared->solver)
-                 shared->solver = std::make_shared<LuaSplineSolver>(std::make_shared<SplineSolver>());
+                 shared->solver =
+                     std::make_shared<LuaSplineSolver>(std::make_shared<SplineSolver>());
              l.pushObjectAs(shared->solver, SplineSolverType);
              return 1;
          })},

@@ -1,9 +1,31 @@
 #include "shell/fx/LuaFXHandle.h"
 
+#include <unordered_map>
+
 #include "log/Logger.h"
 #include "lua/LuaState.h"
 
 namespace kestrel {
+
+namespace {
+
+std::unordered_map<const FXCounted*, std::weak_ptr<LuaFXHandle>>& Handles() {
+    static std::unordered_map<const FXCounted*, std::weak_ptr<LuaFXHandle>> handles;
+    return handles;
+}
+
+}  // namespace
+
+std::shared_ptr<LuaFXHandle> LuaFXHandle::Of(FXCounted* object, const char* typeName,
+                                             bool permanent) {
+    std::weak_ptr<LuaFXHandle>& slot = Handles()[object];
+    std::shared_ptr<LuaFXHandle> handle = slot.lock();
+    if (!handle || !handle->live()) {
+        handle = std::make_shared<LuaFXHandle>(object, typeName, permanent);
+        slot = handle;
+    }
+    return handle;
+}
 
 LuaFXHandle::LuaFXHandle(FXCounted* object, std::string typeName, bool permanent)
     : object_(object),
@@ -15,6 +37,9 @@ LuaFXHandle::LuaFXHandle(FXCounted* object, std::string typeName, bool permanent
 }
 
 LuaFXHandle::~LuaFXHandle() {
+    auto found = Handles().find(object_);
+    if (found != Handles().end() && found->second.expired())
+        Handles().erase(found);
     if (permanent_)
         return;
     // The last handle of an object no holder counts disposes it; what its dispose raises must

@@ -6,8 +6,12 @@
 //
 // A permanent object (a shared node that lives for the whole program) is handled without
 // that bookkeeping: its count returning to zero ends nothing, so its handles never go stale.
+//
+// An object has one handle per generation while Lua refers to it, so the same node pushed
+// twice gives values that compare equal.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/Value.h"
@@ -19,7 +23,11 @@ class LuaState;
 
 class LuaFXHandle final : public Object {
 public:
-    LuaFXHandle(FXCounted* object, std::string typeName, bool permanent = false);
+    // The object's handle of its current generation, made when it has none.
+    static std::shared_ptr<LuaFXHandle> Of(FXCounted* object, const char* typeName,
+                                           bool permanent = false);
+
+    LuaFXHandle(FXCounted* object, std::string typeName, bool permanent);
     ~LuaFXHandle() override;
     LuaFXHandle(const LuaFXHandle&) = delete;
     LuaFXHandle& operator=(const LuaFXHandle&) = delete;

@@ -17,6 +17,7 @@
 #include "fx/combinators/FXYield.h"
 #include "fx/combinators/FXZero.h"
 #include "fx/list/FXLuaWrapper.h"
+#include "log/Logger.h"
 #include "lua/LuaReference.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/fx/LuaFXMethods.h"
@@ -86,7 +87,12 @@ public:
     explicit LuaWrapperHandle(FXLuaWrapper& wrapper) : wrapper_(wrapper) {}
     ~LuaWrapperHandle() override {
         Live().erase(&wrapper_);
-        wrapper_.dispose();
+        try {
+            wrapper_.dispose();
+        } catch (const std::exception& e) {
+            Log.error("fx", "Releasing the Lua handle of an animation failed: $(error)",
+                      Record{{"error", std::string(e.what())}});
+        }
     }
     FXLuaWrapper& get() const { return wrapper_; }
     std::string className() const override { return FXLuaWrapperType; }

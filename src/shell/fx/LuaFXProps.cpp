@@ -59,7 +59,7 @@ int InterpPropOf(LuaState& lua) {
     NumberProperty* property = PropertyArg(lua, 1);
     const int32_t op = ToInt32(lua.toNumber(2));
     // Numbers are not easings here: a number value counts as missing.
-    EasingPtr value = LuaFXTypes::ToEasing(lua, 3);
+    EasingPtr value = lua.isNil(3) || lua.isNumber(3) ? nullptr : LuaFXTypes::EasingArg(lua, 3);
     EasingPtr alpha = lua.isNil(4) ? nullptr : LuaFXTypes::EasingArg(lua, 4);
     InterpProp* interp = InterpProp::Make(property, op, std::move(value), std::move(alpha));
     LuaFXTypes::PushCounted(lua, interp, InterpType);
@@ -138,8 +138,8 @@ Record ContainerMethods() {
     Record methods{
         {"getAnimator", Fn([](LuaState& l) {
              AnimationContainer& self = SelfContainer(l);
-             l.pushObjectAs(std::make_shared<LuaPropTransform>(self.getAnimator(),
-                                                               AliveWhile(self), ObjectAnimatorType),
+             l.pushObjectAs(std::make_shared<LuaPropTransform>(self.getAnimator(), AliveWhile(self),
+                                                               ObjectAnimatorType),
                             ObjectAnimatorType);
              return 1;
          })},

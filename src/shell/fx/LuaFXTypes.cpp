@@ -47,7 +47,7 @@ void LuaFXTypes::PushNode(LuaState& lua, FX* node) {
     // The shared nodes live for the whole program.
     const bool permanent = node == &FXZero::Instance || node == &FXOne::Instance;
     const char* type = NodeType(node);
-    lua.pushObjectAs(std::make_shared<LuaFXHandle>(node, type, permanent), type);
+    lua.pushObjectAs(LuaFXHandle::Of(node, type, permanent), type);
 }
 
 FX* LuaFXTypes::ToNode(LuaState& lua, int idx) {
@@ -86,7 +86,7 @@ void LuaFXTypes::PushEasing(LuaState& lua, EasingPtr easing) {
         return;
     }
     const char* type = dynamic_cast<const RandTrajectory*>(easing.get()) ? luafx::RandTrajectoryType
-                                                                           : luafx::EasingType;
+                                                                         : luafx::EasingType;
     lua.pushObjectAs(std::make_shared<LuaEasing>(std::move(easing), type), type);
 }
 
@@ -113,7 +113,7 @@ void LuaFXTypes::PushCounted(LuaState& lua, FXCounted* object, const char* typeN
         lua.pushNil();
         return;
     }
-    lua.pushObjectAs(std::make_shared<LuaFXHandle>(object, typeName), typeName);
+    lua.pushObjectAs(LuaFXHandle::Of(object, typeName), typeName);
 }
 
 LuaFXHandle* LuaFXTypes::ToHandle(LuaState& lua, int idx) {

@@ -37,11 +37,16 @@ TEST(FXNodesTest, TheSharedNodesCopyAsThemselvesAndSurviveTheirCountReachingZero
     EXPECT_EQ(&FXZero::Instance, fxb::seq());
     EXPECT_EQ(&FXZero::Instance, fxb::par());
     for (FX* shared : {static_cast<FX*>(&FXZero::Instance), static_cast<FX*>(&FXOne::Instance)}) {
-        const int32_t before = shared->refs();
-        shared->incRef();
+        const uint32_t generation = shared->generation();
+        FX* tree = FXSeq::Make(shared, shared);
+        tree->incRef();
+        FX* copy = tree->clone();
+        copy->incRef();
+        copy->decRef();
+        tree->decRef();
         EXPECT_EQ(shared, shared->clone());
-        shared->decRef();
-        EXPECT_EQ(before, shared->refs());
+        EXPECT_EQ(1, shared->refs()) << "its own count";
+        EXPECT_EQ(generation, shared->generation()) << "Lua handles on it stay good";
         EXPECT_TRUE(shared->alive());
     }
 }

@@ -65,6 +65,36 @@ TEST_F(FXListTest, FinishAllFromACompletionLeavesTheEndedAloneAndAdvancesNoFinis
     EXPECT_EQ(0u, list.size());
 }
 
+TEST_F(FXListTest, AWrapEndedFromInsideItsOwnTreeEndsOnceItsAdvanceIsOver) {
+    FXWrap* self = nullptr;
+    std::string refusal;
+    self = run(fxb::seq(fxb::exec([&](bool) {
+                            try {
+                                list.updateSingle(self, 0.1);
+                            } catch (const Error& e) {
+                                refusal = e.what();
+                            }
+                            list.finishAll();
+                        }),
+                        fxb::timescale(1, interp("X"))),
+               "self");
+    run(fxb::timescale(1, interp("Y")), "other");
+    log.take();
+    list.update(0.25);
+    EXPECT_EQ("can't advance effect inside its own advance!", refusal);
+    EXPECT_EQ("Y=1,other done,X=0.25,X=1,self done", log.take());
+    EXPECT_EQ(0u, list.size());
+    // Outside a pass, through a single advance, a finish from inside waits the same way.
+    FXWrap* single = nullptr;
+    single =
+        run(fxb::seq(fxb::exec([&](bool) { list.finish(single); }), fxb::timescale(1, interp("Z"))),
+            "single");
+    log.take();
+    list.updateSingle(single, 0.5);
+    EXPECT_EQ("Z=0.5,Z=1,single done", log.take());
+    EXPECT_EQ(0u, list.size());
+}
+
 TEST_F(FXListTest, FinishingOrInterruptingOneWrapDuringAPassIsRefused) {
     FXWrap* other = run(fxb::timescale(1, interp("X")), "other");
     // A handle keeps the wrap's memory once the list has dropped it.

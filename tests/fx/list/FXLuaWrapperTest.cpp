@@ -85,6 +85,8 @@ TEST_F(FXLuaWrapperTest, TheWrapperReturnsToThePoolOnlyOnceCompletedAndCollected
     EXPECT_EQ(taken, FXLuaWrapper::pooled());
     wrapper->dispose();
     EXPECT_EQ(taken + 1, FXLuaWrapper::pooled());
+    EXPECT_THROW(wrapper->dispose(), Error) << "no handle is left to collect";
+    EXPECT_EQ(taken + 1, FXLuaWrapper::pooled());
 }
 
 TEST_F(FXLuaWrapperTest, FinishingDuringThePassIsAnErrorForTheScript) {

@@ -50,7 +50,10 @@ TEST(ObjectAnimatorTest, DisposeResetsAndPoolsAndRefusesASecondDispose) {
     EXPECT_EQ(nullptr, layer->owner());
     layer->freeze();
     EXPECT_FALSE(FreeList<ObjectAnimator>::isLive(animator));
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the idle animator is poisoned.
     EXPECT_EQ("double free", ErrorText([&] { animator->dispose(); }));
+#endif
     DisplayObjectRef b = DisplayObject::Make();
     b->transform().setX(4);
     ObjectAnimator* again = ObjectAnimator::Make(b.get());

@@ -5,6 +5,7 @@
 #include "fx/combinators/FXSeq.h"
 #include "fx/combinators/FXZero.h"
 #include "shell/fx/FXLuaTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace kestrel::fxtest {
 namespace {
@@ -21,7 +22,6 @@ using LuaFXNodesTest = FXLuaTest;
 constexpr const char* Marks =
     "log = {} function mark(name) return fx.lua(function(i)"
     " log[#log + 1] = name .. (i and '!' or '') end) end";
-
 
 TEST_F(LuaFXNodesTest, OperatorsGroupAsLuaDoes) {
     run("a, b, c = fx.wait(1), fx.wait(2), fx.wait(3) s = a .. b .. c p = a + b + c"
@@ -57,6 +57,8 @@ TEST_F(LuaFXNodesTest, MissingHalvesOfAConcatenation) {
     for (const char* global : {"z", "e1", "e2"})
         EXPECT_EQ(node(global), &FXZero::Instance) << global;
     EXPECT_EQ(eval("return kind").asString(), luafx::FXType);
+    // One handle per node: pushed again, it compares equal.
+    EXPECT_TRUE(eval("return fx.seq() == fx.nothing() and r1 == a and a ~= fx.wait(1)").asBool());
 }
 
 TEST_F(LuaFXNodesTest, TreesBuiltInLuaRunInOrder) {
@@ -123,6 +125,8 @@ TEST_F(LuaFXNodesTest, NodesNoHolderCountedGoWithTheirHandles) {
     run("for i = 1, 200 do local x = fx.wait(1) .. fx.loop(fx.yield()) + fx.barrier() end"
         " collectgarbage() collectgarbage()");
     EXPECT_EQ(errorOf("local x = fx.seq(fx.wait(1)) x = nil collectgarbage()"), "no error");
+    // Trees still held when the context closes go with it.
+    run("keep = fx.lua(function() end) .. fx.wait(1) + fx.loop(fx.lua(function() end))");
 }
 
 TEST_F(LuaFXNodesTest, CallbackReturnsANodeThatRunsLuaAgain) {
@@ -133,6 +137,38 @@ TEST_F(LuaFXNodesTest, CallbackReturnsANodeThatRunsLuaAgain) {
     list->update(0.1);
     EXPECT_EQ(text("table.concat(log, ' ')"), "inner last");
     Async::Instance().process();
+}
+
+TEST_F(LuaFXNodesTest, CallbackResultsThatAreNoLiveNodeAreLogged) {
+    run("gone = fx.CreateTimescaleFX(0) t = gone .. fx.lua(function() return gone end)"
+        " .. fx.lua(function() return 5 end) .. fx.lua(function() return fx.easing_const(1) end)");
+    runGlobal("t");
+    testing_support::LogCapture log;
+    list->update(0.1);
+    std::vector<std::string> errors;
+    for (const testing_support::CapturedLine& line : log.at("error"))
+        errors.push_back(line.sender + ": " + line.text);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "fx: Error in fx lua callback: FXTimescale is disposed",
+                  "fx: Error in fx lua callback: expected an animation or nil but got number",
+                  "fx: Error in fx lua callback: expected an animation or nil but got "
+                  "kestrel::Easing",
+              }));
+    EXPECT_EQ(list->size(), 0u);
+}
+
+TEST_F(LuaFXNodesTest, CollectedWrapperHandleLeavesTheAnimationRunning) {
+    run(Marks);
+    run("t = fx.wait(1) .. mark('end')");
+    runGlobal("t");
+    const size_t pooled = FXLuaWrapper::pooled();
+    run("w = nil collectgarbage() collectgarbage()");
+    list->update(0.5);
+    EXPECT_EQ(FXLuaWrapper::pooled(), pooled);
+    list->update(1);
+    EXPECT_EQ(text("table.concat(log, ' ')"), "end");
+    EXPECT_EQ(FXLuaWrapper::pooled(), pooled + 1);
 }
 
 TEST_F(LuaFXNodesTest, WrapperFinishAndInterruptRefusedDuringThePass) {
