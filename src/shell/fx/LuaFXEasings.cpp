@@ -1,5 +1,4 @@
 // The easing builders of "core.fx", the shared spline solver and the random trajectories.
-#include <cmath>
 #include <limits>
 
 #include "adaptive/rx/RX.h"

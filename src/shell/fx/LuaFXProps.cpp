@@ -69,8 +69,13 @@ int InterpPropOf(LuaState& lua) {
 int CreateAnimationContainer(LuaState& lua) {
     const int count = lua.getTop();
     std::vector<DisplayObjectRef> children;
-    for (int idx = 1; idx <= count; ++idx)
+    // Every child is checked first, so a refused one leaves the others where they were.
+    for (int idx = 1; idx <= count; ++idx) {
         children.push_back(LuaDisplayModule::ToDisplayObject(lua, idx));
+        if (children.back()->disposed())
+            lua.error("CreateAnimationContainer: argument " + std::to_string(idx) +
+                      " is a disposed DisplayObject");
+    }
     DisplayRef<AnimationContainer> container = DisplayObject::Make<AnimationContainer>();
     for (const DisplayObjectRef& child : children)
         container->appendChild(child.get());

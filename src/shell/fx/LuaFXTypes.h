@@ -88,7 +88,7 @@ class LuaPropTransform final : public Object {
 public:
     LuaPropTransform(PropTransform2D* transform, LuaFXAlive alive, const char* typeName)
         : transform_(transform), alive_(std::move(alive)), typeName_(typeName) {}
-    // Null for a self of another type; raises "<type> is disposed" once its owner is gone.
+    // Raises "<type> is disposed" once its owner is gone.
     PropTransform2D& get(LuaState& lua) const;
     const LuaFXAlive& alive() const { return alive_; }
     std::string className() const override { return typeName_; }

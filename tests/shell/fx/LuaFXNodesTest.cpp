@@ -131,8 +131,10 @@ TEST_F(LuaFXNodesTest, NodesNoHolderCountedGoWithTheirHandles) {
 
 TEST_F(LuaFXNodesTest, CallbackReturnsANodeThatRunsLuaAgain) {
     run(Marks);
+    // The returned sequence has no holder but the script's value, which is gone from the stack
+    // when its first half collects garbage.
     run("t = fx.lua(function() return fx.lua(function() collectgarbage() collectgarbage()"
-        " log[#log + 1] = 'inner' return mark('last') end) end)");
+        " log[#log + 1] = 'inner' end) .. mark('last') end)");
     runGlobal("t");
     list->update(0.1);
     EXPECT_EQ(text("table.concat(log, ' ')"), "inner last");

@@ -37,6 +37,11 @@ TEST_F(LuaFXPropsTest, TimescaleDrivesAContainersProperty) {
     run("sampled = fx.easing_sample(x) x:reset(3)");
     EXPECT_DOUBLE_EQ(sample("sampled", 0), 3);
     EXPECT_FALSE(container->getAnimator()->x.hasLayers());
+    // A refused child leaves the others in place.
+    run("gone = display.CreateSprite() gone:dispose()");
+    EXPECT_EQ(errorOf("fx.CreateAnimationContainer(s1, gone)"),
+              "CreateAnimationContainer: argument 2 is a disposed DisplayObject");
+    EXPECT_EQ(container->firstChild(), DisplayLuaTest::node("s1"));
 }
 
 TEST_F(LuaFXPropsTest, ConstantOperandsBelongToTheArithmeticOnly) {
