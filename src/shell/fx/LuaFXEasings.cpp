@@ -15,10 +15,6 @@ namespace {
 
 constexpr int32_t MaxChoicePoints = 1024;
 
-LuaFunctionPtr Fn(LuaFunction::Body body) {
-    return LuaFunction::Make(std::move(body));
-}
-
 template <class Op>
 LuaFunctionPtr Binary() {
     return Fn([](LuaState& l) {

@@ -9,9 +9,10 @@ namespace kestrel {
 
 namespace {
 
+// Never destroyed: a handle released during the program's exit may still look itself up.
 std::unordered_map<const FXCounted*, std::weak_ptr<LuaFXHandle>>& Handles() {
-    static std::unordered_map<const FXCounted*, std::weak_ptr<LuaFXHandle>> handles;
-    return handles;
+    static auto* handles = new std::unordered_map<const FXCounted*, std::weak_ptr<LuaFXHandle>>();
+    return *handles;
 }
 
 }  // namespace

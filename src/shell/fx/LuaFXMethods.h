@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "data/Value.h"
+#include "lua/LuaInterfaces.h"
 #include "shell/fx/LuaFXTypes.h"
 
 namespace kestrel::luafx {
+
+inline LuaFunctionPtr Fn(LuaFunction::Body body) {
+    return LuaFunction::Make(std::move(body));
+}
 
 // The solver of one load, made on first use and then handed to every caller.
 struct SharedSolver {

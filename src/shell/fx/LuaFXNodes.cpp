@@ -26,10 +26,6 @@ namespace kestrel::luafx {
 
 namespace {
 
-LuaFunctionPtr Fn(LuaFunction::Body body) {
-    return LuaFunction::Make(std::move(body));
-}
-
 int Push(LuaState& lua, FX* node) {
     LuaFXTypes::PushNode(lua, node);
     return 1;
@@ -97,9 +93,11 @@ public:
     FXLuaWrapper& get() const { return wrapper_; }
     std::string className() const override { return FXLuaWrapperType; }
 
+    // Never destroyed: a handle released during the program's exit may still look itself up.
     static std::unordered_map<FXLuaWrapper*, std::weak_ptr<LuaWrapperHandle>>& Live() {
-        static std::unordered_map<FXLuaWrapper*, std::weak_ptr<LuaWrapperHandle>> live;
-        return live;
+        static auto* live =
+            new std::unordered_map<FXLuaWrapper*, std::weak_ptr<LuaWrapperHandle>>();
+        return *live;
     }
     static std::shared_ptr<LuaWrapperHandle> Of(FXLuaWrapper& wrapper) {
         std::weak_ptr<LuaWrapperHandle>& slot = Live()[&wrapper];

@@ -16,10 +16,6 @@ using luamodule::ToInt32;
 
 namespace {
 
-LuaFunctionPtr Fn(LuaFunction::Body body) {
-    return LuaFunction::Make(std::move(body));
-}
-
 using Member = NumberProperty PropTransform2D::*;
 
 // The six properties of a transform, by method name.
