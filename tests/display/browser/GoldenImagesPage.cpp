@@ -1,9 +1,10 @@
 // The web build's page of the golden images: the GPU tests of tests/display/egl/ (the scenes
-// of tests/data/render/scenes.txt, the 2D renderer's and the shapes' scenes) run in the
-// browser's WebGL 2 context, each frame compared with its golden image within the same
-// tolerance. It prints one line per test and a last line, "golden-scenes: PASS N of N" or
-// "golden-scenes: FAIL ...", which tests/scripts/browser_golden.py reads from the console.
-// The scenes and the images are embedded under /render.
+// of tests/data/render/scenes.txt, the 2D renderer's and the shapes' scenes) and the shell's
+// animated sprite (tests/shell/egl/FXAnimationGpuTest.cpp) run in the browser's WebGL 2
+// context, each frame compared with its golden image within the same tolerance. It prints one line
+// per test and a last line, "golden-scenes: PASS N of N" or "golden-scenes: FAIL ...", which
+// tests/scripts/browser_golden.py reads from the console. The scenes and the images are embedded
+// under /render.
 
 #include <gtest/gtest.h>
 
