@@ -13,11 +13,11 @@
 
 #include "adaptive/rx/RXOps.h"
 #include "adaptive/rx/RXValues.h"
+#include "count/CountingAllocator.h"
 #include "fx/combinators/fxb.h"
 #include "fx/list/FXList.h"
 #include "fx/props/InterpProp.h"
 #include "fx/props/NumberProperty.h"
-#include "count/CountingAllocator.h"
 
 namespace {
 

@@ -6,8 +6,8 @@ namespace kestrel {
 
 size_t RXListenerIndex::home(const IRXListener* key) const {
     // Fibonacci hashing of the address: the product's top bits mix every bit of it.
-    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) *
-                           0x9E3779B97F4A7C15ull;
+    const uint64_t mixed =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(mixed >> shift_);
 }
 

@@ -1,4 +1,5 @@
 // The easing builders of "core.fx", the shared spline solver and the random trajectories.
+#include <cstdio>
 #include <limits>
 
 #include "adaptive/rx/RX.h"
@@ -68,10 +69,15 @@ int EasingRXValue(LuaState& lua) {
 int RandTrajectoryOf(LuaState& lua) {
     EasingPtr first = LuaFXTypes::EasingArg(lua, 1);
     EasingPtr second = LuaFXTypes::EasingArg(lua, 2);
-    const int32_t n = ToInt32(lua.toNumber(3));
-    if (n < 0 || n > MaxChoicePoints)
+    // Checked before the truncation, which wraps counts beyond 32 bits into range.
+    const double given = lua.toNumber(3);
+    if (given <= -1 || given >= MaxChoicePoints + 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", given);
         lua.error("rand_trajectory: n must be 0 to " + std::to_string(MaxChoicePoints) + ", got " +
-                  std::to_string(n));
+                  text);
+    }
+    const int32_t n = ToInt32(given);
     std::shared_ptr<RandTrajectory> trajectory =
         RandTrajectory::Make(std::move(first), std::move(second));
     // One point alone sits at 0 (its weight is the only one drawn, wherever it sits).
