@@ -7,6 +7,9 @@ namespace kestrel {
 
 FXTimescale* FXTimescale::addInterp(Interp* interp) {
     interps_.push_back(hold(interp));
+    // One added to a running timescale binds its target now: its first apply is the next step.
+    if (started_)
+        interp->start();
     return this;
 }
 
@@ -40,10 +43,13 @@ FX* FXTimescale::clone() {
         copy->decRef();
         throw;
     }
+    // The copies of started interpolators come bound; later ones are started as they come.
+    copy->started_ = started_;
     return copy;
 }
 
 void FXTimescale::start(FXRunContext&) {
+    started_ = true;
     for (Interp* interp : interps_)
         interp->start();
 }

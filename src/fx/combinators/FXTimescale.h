@@ -16,7 +16,7 @@ class FXTimescale final : public FX {
 public:
     static FXTimescale* Make(double time) { return new FXTimescale(time); }
 
-    // Appends the interpolator and counts it.
+    // Appends the interpolator and counts it; on a started timescale it is started too.
     FXTimescale* addInterp(Interp* interp);
 
     FX* advance(FXRunContext& ctx, double dt) override;
@@ -38,6 +38,7 @@ private:
 
     double fullTime_;
     double time_ = 0;
+    bool started_ = false;
     std::vector<Interp*> interps_;  // counted
 };
 

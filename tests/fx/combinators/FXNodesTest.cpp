@@ -103,6 +103,24 @@ TEST(FXNodesTest, ReleasingANodeMoreOftenThanItWasCountedRaisesDoubleFree) {
     EXPECT_EQ(before, zero->refs());
 }
 
+TEST(FXNodesTest, AnInterpolatorAddedToARunningTimescaleIsStartedThen) {
+    EventLog log;
+    FXRunContext ctx;
+    FXTimescale* scale = fxb::timescale(1, new RecordingInterp("A", log));
+    scale->incRef();
+    scale->start(ctx);
+    scale->advance(ctx, 0.25);
+    scale->addInterp(new RecordingInterp("B", log));
+    scale->advance(ctx, 0.25);
+    EXPECT_EQ("A.start,A=0.25,B.start,A=0.5,B=0.5", log.take());
+    FX* copy = scale->clone();
+    copy->incRef();
+    static_cast<FXTimescale*>(copy)->addInterp(new RecordingInterp("C", log));
+    EXPECT_EQ("C.start", log.take()) << "the copy of a started timescale runs as started";
+    copy->decRef();
+    scale->decRef();
+}
+
 TEST(FXNodesTest, CopiesKeepTheProgressTheyCopy) {
     EventLog log;
     FXRunContext ctx;
