@@ -51,8 +51,9 @@ void CameraWindow::setWindow(double centerX, double centerY, double width, doubl
 }
 
 void CameraWindow::updateClipRegion() {
-    clipRegion_.setFrom(centerPoint_.x - clipWidth_ * 0.5 + 1, centerPoint_.y - clipHeight_ * 0.5 + 1,
-                        centerPoint_.x + clipWidth_ * 0.5 - 1, centerPoint_.y + clipHeight_ * 0.5 - 1);
+    clipRegion_.setFrom(
+        centerPoint_.x - clipWidth_ * 0.5 + 1, centerPoint_.y - clipHeight_ * 0.5 + 1,
+        centerPoint_.x + clipWidth_ * 0.5 - 1, centerPoint_.y + clipHeight_ * 0.5 - 1);
 }
 
 }  // namespace match3
