@@ -30,33 +30,15 @@ void OrderTokenIssuer::rename() {
 }
 
 void OrderTokenIssuer::putAfter(OrderToken& token, OrderToken& other) {
-    requireOwn(token, "putAfter");
-    requireOwn(other, "putAfter");
-    if (&token == &other)
+    if (!unlinkToMove(token, other, "putAfter"))
         return;
-    unlink(token);
-    token.prev_ = &other;
-    token.next_ = other.next_;
-    if (other.next_ != nullptr)
-        other.next_->prev_ = &token;
-    else
-        last_ = &token;
-    other.next_ = &token;
+    linkBetween(token, &other, other.next_);
 }
 
 void OrderTokenIssuer::putBefore(OrderToken& token, OrderToken& other) {
-    requireOwn(token, "putBefore");
-    requireOwn(other, "putBefore");
-    if (&token == &other)
+    if (!unlinkToMove(token, other, "putBefore"))
         return;
-    unlink(token);
-    token.next_ = &other;
-    token.prev_ = other.prev_;
-    if (other.prev_ != nullptr)
-        other.prev_->next_ = &token;
-    else
-        first_ = &token;
-    other.prev_ = &token;
+    linkBetween(token, other.prev_, &other);
 }
 
 void OrderTokenIssuer::exchange(OrderToken& token) {
@@ -93,13 +75,31 @@ void OrderTokenIssuer::unlink(OrderToken& token) {
     token.next_ = nullptr;
 }
 
+bool OrderTokenIssuer::unlinkToMove(OrderToken& token, const OrderToken& other,
+                                    const char* operation) {
+    requireOwn(token, operation);
+    requireOwn(other, operation);
+    if (&token == &other)
+        return false;
+    unlink(token);
+    return true;
+}
+
 void OrderTokenIssuer::append(OrderToken& token) {
-    token.prev_ = last_;
-    if (last_ != nullptr)
-        last_->next_ = &token;
+    linkBetween(token, last_, nullptr);
+}
+
+void OrderTokenIssuer::linkBetween(OrderToken& token, OrderToken* prev, OrderToken* next) {
+    token.prev_ = prev;
+    token.next_ = next;
+    if (prev != nullptr)
+        prev->next_ = &token;
     else
         first_ = &token;
-    last_ = &token;
+    if (next != nullptr)
+        next->prev_ = &token;
+    else
+        last_ = &token;
 }
 
 }  // namespace match3

@@ -38,8 +38,13 @@ public:
 
 private:
     void requireOwn(const OrderToken& token, const char* operation) const;
+    // Checks both tokens and unlinks the one to move; false when they are the same token,
+    // which then stays where it is.
+    bool unlinkToMove(OrderToken& token, const OrderToken& other, const char* operation);
     void unlink(OrderToken& token);
     void append(OrderToken& token);
+    // Links an unlinked token between two neighbours; a null neighbour makes it first or last.
+    void linkBetween(OrderToken& token, OrderToken* prev, OrderToken* next);
 
     OrderTokenPool& pool_;
     OrderToken* first_ = nullptr;
