@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <vector>
 
 #include "fx/combinators/FXBarrier.h"
@@ -17,6 +16,7 @@
 #include "fx/combinators/IChoiceValue.h"
 #include "fx/combinators/fxb.h"
 #include "fx/list/FXList.h"
+#include "random/JavaLCG.h"
 
 namespace kestrel {
 namespace {
@@ -33,7 +33,7 @@ public:
 
 class Churn {
 public:
-    explicit Churn(uint32_t seed) : random_(seed) {}
+    explicit Churn(int32_t seed) : random_(seed) {}
 
     FX* tree(int depth) {
         const int kind = pick(depth > 3 ? 4 : 11);
@@ -100,7 +100,8 @@ public:
             wrap->removeHandle(handles_[wrap]);
     }
 
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    // The game's own generator, so that every build plays the same cases.
+    int pick(int n) { return random_.nextInt(n); }
     double amount() { return pick(4) * 0.05; }
 
     FXList list;
@@ -127,20 +128,23 @@ private:
     }
     bool completedWraps(FXWrap* wrap) { return wrap->generation() != handles_[wrap]; }
 
-    std::mt19937 random_;
+    JavaLCG random_;
     std::vector<FXWrap*> running_;
     std::vector<FXBarrier*> barriers_;
     std::map<FXWrap*, uint32_t> handles_;
 };
 
 TEST(FXListChurnTest, EveryWrapCompletesOnceAndNothingIsLeftBehind) {
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (int32_t seed = 1; seed <= 40; ++seed) {
         Churn churn(seed);
         for (int i = 0; i < 8; ++i)
             churn.start();
         for (int i = 0; i < 200; ++i)
             churn.step();
-        churn.list.interruptAll();
+        // A callback that an interruption runs may run more animations, which that
+        // interruptAll leaves alone; the callbacks stop running more at 400 in all.
+        for (int round = 0; round < 500 && churn.list.size() > 0; ++round)
+            churn.list.interruptAll();
         EXPECT_EQ(0u, churn.list.size()) << seed;
         EXPECT_EQ(churn.started, churn.completed) << seed;
         EXPECT_EQ(0, churn.reader.refs) << seed;
