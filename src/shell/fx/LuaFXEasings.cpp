@@ -58,6 +58,8 @@ int EasingBezier(LuaState& lua) {
     return 2;
 }
 
+// Any script object that is a reactive value: the reactive module's own Lua types (issue 54) are
+// not built yet.
 int EasingRXValue(LuaState& lua) {
     RXValuePtr rx = std::dynamic_pointer_cast<IRXValue>(lua.toUserdataObject(1));
     if (!rx)
