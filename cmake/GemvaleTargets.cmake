@@ -42,7 +42,8 @@ elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT GEMVALE_SANITIZE)
   target_link_options(gemvale_host_runtime INTERFACE -static-libstdc++ -static-libgcc)
 endif()
 
-# Sources of the given folders under root. Files under a "sqlite/" folder, and test files
+# Sources of the given folders under root, with their subfolders ("folder/." for the folder's
+# own files only). Files under a "sqlite/" folder, and test files
 # that include a header from one, are left out without GEMVALE_SQLITE; files under an "sdl/"
 # folder without GEMVALE_SDL, under an "egl/" folder in the web build. A "web/" folder holds
 # browser variants: "dir/web/NameWeb.cpp" is compiled in the web build in place of
@@ -50,7 +51,13 @@ endif()
 function(gemvale_collect out root)
   set(files)
   foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found RELATIVE ${root} CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+    if(dir MATCHES "/\\.$")
+      # "folder/." takes the files of the folder itself, not of its subfolders.
+      string(REGEX REPLACE "/\\.$" "" dir ${dir})
+      file(GLOB found RELATIVE ${root} CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+    else()
+      file(GLOB_RECURSE found RELATIVE ${root} CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+    endif()
     list(APPEND files ${found})
   endforeach()
   list(REMOVE_DUPLICATES files)

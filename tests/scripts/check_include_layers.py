@@ -37,7 +37,7 @@ def read_libraries(cmake_text):
             if word in ("DIRS", "DEPS"):
                 section = word
             elif section == "DIRS":
-                folders.append(word.strip("/"))
+                folders.append(word.rstrip("/") if word.endswith("/.") else word.strip("/"))
             elif section == "DEPS":
                 deps.append(word)
             else:
@@ -70,10 +70,15 @@ def reachable(libraries):
 
 
 def owner(path, folders):
-    """The library whose longest folder holds the path (relative to src/), or None."""
+    """The library whose longest folder holds the path (relative to src/), or None. A folder
+    written "folder/." holds only the files directly in it."""
     best, best_length = None, -1
     for folder, name in folders.items():
-        if (path == folder or path.startswith(folder + "/")) and len(folder) > best_length:
+        if folder.endswith("/."):
+            holds = os.path.dirname(path) == folder[:-2]
+        else:
+            holds = path == folder or path.startswith(folder + "/")
+        if holds and len(folder) > best_length:
             best, best_length = name, len(folder)
     return best
 

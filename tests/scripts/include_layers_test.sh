@@ -77,6 +77,15 @@ rc=$?
 [ "$rc" -eq 2 ] && [ "$out" = "check_include_layers: libraries link in a cycle: low -> top -> mid -> low" ] ||
   fail "cycle: status $rc, output $out"
 
+# "folder/." holds the folder's own files only: mid's subfolder then belongs to no library.
+dir=$(tree flat 'mid/Mid.cpp=#include "mid/Mid.h"')
+sed -i 's|  DIRS mid$|  DIRS mid/.|' "$dir/CMakeLists.txt"
+out=$(python3 "$check" "$dir" 2>&1)
+rc=$?
+expected="src/mid/deep/Deep.h: in no library's folders
+1 include(s) outside the library layers"
+[ "$rc" -eq 1 ] && [ "$out" = "$expected" ] || fail "flat: status $rc, output $out"
+
 # The tree itself.
 out=$(python3 "$check" . 2>&1) || fail "the tree: $out"
 
