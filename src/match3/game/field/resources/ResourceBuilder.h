@@ -6,6 +6,7 @@
 // $(name)" (sender "GameResources") at every failed request; effects ("Effects." + name) are
 // cached by name, so a missing effect warns once per builder.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -37,10 +38,17 @@ public:
 
     const kestrel::DisplayTemplatePtr& missingTemplate() const { return missingTemplate_; }
 
+    // Told every full name the builder asks the display collection for, in order (the tests
+    // compare the lookup order of a whole screen's load with the naming rules).
+    void setLookupListener(std::function<void(const std::string&)> listener) {
+        listener_ = std::move(listener);
+    }
+
 private:
     kestrel::DisplayCollection* display_ = nullptr;
     kestrel::DisplayTemplatePtr missingTemplate_;
     std::unordered_map<std::string, kestrel::DisplayTemplatePtr> effects_;
+    std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace match3
