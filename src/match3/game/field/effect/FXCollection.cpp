@@ -104,8 +104,7 @@ bool FXCollection::pushFunction(const std::string& id, kestrel::LuaState& lua) c
         if (kestrel::DeveloperData::Instance().read("log-fx"))
             kestrel::Log.debug(Sender, "Using effect $(name)", kestrel::Record{{"name", id}});
     }
-    for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme;
-         theme = theme->parent) {
+    for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme; theme = theme->parent) {
         auto themed = themes_.find(theme->id);
         if (themed == themes_.end())
             continue;

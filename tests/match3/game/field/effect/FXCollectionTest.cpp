@@ -12,9 +12,23 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
 #include "match3/game/field/FieldContentRig.h"
+#include "platform/LocalRecords.h"
+#include "support/MemoryRecords.h"
 
 namespace match3 {
 namespace {
+
+// The developer flags are read from local records held in memory for the whole program, so
+// no test reads or writes the machine's records.
+class MemoryRecordsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { kestrel::platform::LocalRecords::install(&records); }
+    void TearDown() override { kestrel::platform::LocalRecords::install(nullptr); }
+    kestrel::testsupport::MemoryRecords records;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new MemoryRecordsEnvironment);
 
 using Names = std::map<std::string, std::vector<std::string>>;
 
@@ -124,13 +138,16 @@ TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
     for (int i = 1; i <= 33; ++i)
         deepPath += ".d" + std::to_string(i);
     const Case cases[] = {
-        {"a table containing itself", "local t = { a = f } t.again = t return t",
+        {"a table containing itself",
+         "local t = { a = f } t.again = t return t",
          {{"default", {"a"}}},
          {"Skipped theme table fx.effects.again: read before"}},
-        {"a theme table containing itself", "local d = { a = f } d.dark = d return { dark = d }",
+        {"a theme table containing itself",
+         "local d = { a = f } d.dark = d return { dark = d }",
          {{"default", {}}, {"dark", {"a"}}},
          {"Skipped theme table fx.effects.dark.dark: read before"}},
-        {"A, B, A", "local a, b = { fa = f }, { fb = f } a.b, b.a = b, a return { a = a }",
+        {"A, B, A",
+         "local a, b = { fa = f }, { fb = f } a.b, b.a = b, a return { a = a }",
          {{"default", {}}, {"a", {"fa"}}, {"b", {"fb"}}},
          {"Skipped theme table fx.effects.a.b.a: read before"}},
         {"33 deep",
