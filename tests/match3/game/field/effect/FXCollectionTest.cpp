@@ -32,6 +32,18 @@ public:
 
 using Names = std::map<std::string, std::vector<std::string>>;
 
+// Every theme of the collection with its effect names, sorted.
+Names NamesOf(const FXCollection& fx) {
+    Names out;
+    for (const auto& [id, theme] : fx.themes()) {
+        std::vector<std::string>& list = out[id];
+        for (const auto& entry : theme)
+            list.push_back(entry.first);
+        std::sort(list.begin(), list.end());
+    }
+    return out;
+}
+
 class FXCollectionTest : public testing::FieldContentRig {
 protected:
     void TearDown() override {
@@ -54,17 +66,7 @@ protected:
         return text;
     }
 
-    // Every theme with its effect names, sorted.
-    Names names() const {
-        Names out;
-        for (const auto& [id, theme] : fx.themes()) {
-            std::vector<std::string>& list = out[id];
-            for (const auto& entry : theme)
-                list.push_back(entry.first);
-            std::sort(list.begin(), list.end());
-        }
-        return out;
-    }
+    Names names() const { return NamesOf(fx); }
 
     bool loaderAlive() {
         for (kestrel::LuaState* state : context.mainLua()->get_states())
@@ -162,14 +164,7 @@ TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
         FXCollection built;
         useEffects(std::string(helpers) + c.script);
         built.build(lua());
-        Names found;
-        for (const auto& [id, theme] : built.themes()) {
-            std::vector<std::string>& list = found[id];
-            for (const auto& entry : theme)
-                list.push_back(entry.first);
-            std::sort(list.begin(), list.end());
-        }
-        EXPECT_EQ(found, c.names);
+        EXPECT_EQ(NamesOf(built), c.names);
         EXPECT_EQ(logged("warning", "fx-collection"), c.warnings);
         built.dispose();
     }
