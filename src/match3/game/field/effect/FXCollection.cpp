@@ -83,9 +83,9 @@ void FXCollection::readTheme(kestrel::LuaState& thread, Theme& target, Reading& 
                 const size_t pathLength = reading.path.size();
                 reading.path += "." + key;
                 if (depth + 1 > MaxThemeDepth) {
-                    kestrel::Log.warning(Sender,
-                                         "Skipped theme table $(name): nested deeper than 32",
-                                         kestrel::Record{{"name", reading.path}});
+                    kestrel::Log.warning(
+                        Sender, "Skipped theme table $(name): nested deeper than $(limit)",
+                        kestrel::Record{{"name", reading.path}, {"limit", MaxThemeDepth}});
                 } else if (!reading.visited.insert(lua_topointer(L, -1)).second) {
                     kestrel::Log.warning(Sender, "Skipped theme table $(name): read before",
                                          kestrel::Record{{"name", reading.path}});
