@@ -35,13 +35,13 @@ public:
     FieldContent() {
         initialize(nullptr);
         testing::ResourceBundleWriter w;
-        for (const char* name : {"GameField.MissingObject", "GameField.Effects.Burst",
-                                 "GameField_dark.Effects.Glow"})
+        for (const char* name :
+             {"GameField.MissingObject", "GameField.Effects.Burst", "GameField_dark.Effects.Glow"})
             w.symbol(name, w.compound({}));
-        ResourceBundle::parse(ResourceBundleContext{render_device(), *fs_, *resourceRegistry(),
-                                                    *tags(), *display(), *textureManager(),
-                                                    *imageManager(), *audio()},
-                              w.content());
+        ResourceBundle::parse(
+            ResourceBundleContext{render_device(), *fs_, *resourceRegistry(), *tags(), *display(),
+                                  *textureManager(), *imageManager(), *audio()},
+            w.content());
         const std::string effects =
             "local function f() end "
             "return { burst = f, spark = f, dark = { glow = f, burst_dark = f } }";
@@ -57,8 +57,8 @@ private:
         std::make_shared<testsupport::MemoryFileSystem>();
 };
 
-__attribute__((noinline)) void CountedPushFunction(const match3::FXCollection& fx,
-                                                   LuaState& lua, const std::string& id) {
+__attribute__((noinline)) void CountedPushFunction(const match3::FXCollection& fx, LuaState& lua,
+                                                   const std::string& id) {
     for (int i = 0; i < CallsPerIteration; ++i) {
         fx.pushFunction(id, lua);
         lua.pop();
