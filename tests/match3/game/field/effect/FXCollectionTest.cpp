@@ -125,7 +125,7 @@ TEST_F(FXCollectionTest, KeysThatAreNotTextsAreSkippedWithoutBreakingTheTraversa
     EXPECT_EQ(names(), (Names{{"default", {"12", "a", "b", "c", "d"}}}));
 }
 
-TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
+TEST_F(FXCollectionTest, ATableIsReadOncePerThemeAndAtMostThirtyTwoDeep) {
     struct Case {
         const char* name;
         const char* script;
@@ -142,8 +142,12 @@ TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
     const Case cases[] = {
         {"a table containing itself",
          "local t = { a = f } t.again = t return t",
-         {{"default", {"a"}}},
-         {"Skipped theme table fx.effects.again: read before"}},
+         {{"default", {"a"}}, {"again", {"a"}}},
+         {"Skipped theme table fx.effects.again.again: read before"}},
+        {"one table under two theme keys",
+         "local c = { x = f } return { dark = c, light = c }",
+         {{"default", {}}, {"dark", {"x"}}, {"light", {"x"}}},
+         {}},
         {"a theme table containing itself",
          "local d = { a = f } d.dark = d return { dark = d }",
          {{"default", {}}, {"dark", {"a"}}},
