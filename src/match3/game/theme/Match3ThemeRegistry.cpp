@@ -5,8 +5,7 @@ namespace match3 {
 const Match3Theme Match3ThemeRegistry::Default{"default", nullptr, ""};
 const Match3Theme Match3ThemeRegistry::Light{"light", &Match3ThemeRegistry::Default, "light"};
 const Match3Theme Match3ThemeRegistry::Dark{"dark", &Match3ThemeRegistry::Default, "dark"};
-const Match3Theme Match3ThemeRegistry::Diamonds{"diamonds", &Match3ThemeRegistry::Dark,
-                                                "diamonds"};
+const Match3Theme Match3ThemeRegistry::Diamonds{"diamonds", &Match3ThemeRegistry::Dark, "diamonds"};
 
 namespace {
 
@@ -21,8 +20,12 @@ const Match3Theme* Match3ThemeRegistry::Find(std::string_view id) {
     return nullptr;
 }
 
-const Match3Theme& Match3ThemeRegistry::Current() { return *current; }
+const Match3Theme& Match3ThemeRegistry::Current() {
+    return *current;
+}
 
-void Match3ThemeRegistry::SetCurrent(const Match3Theme& theme) { current = &theme; }
+void Match3ThemeRegistry::SetCurrent(const Match3Theme& theme) {
+    current = &theme;
+}
 
 }  // namespace match3

@@ -3,6 +3,11 @@
 // table are effects of the default theme; string-keyed tables add to the theme named by their
 // key (at any depth), read the same way. pushFunction walks the current theme chain, so a
 // theme's function shadows its parent's of the same name.
+//
+// Keys that are not strings are skipped (by type, never by converting a number key in place,
+// which would break the traversal). Theme tables are read at most once each and at most
+// MaxThemeDepth deep: a table seen before (a script table that contains itself, or one shared
+// by two keys) or nested deeper is skipped with a warning naming its path.
 
 #include <memory>
 #include <string>
@@ -17,6 +22,9 @@ namespace match3 {
 
 class FXCollection {
 public:
+    // Nesting bound of the theme tables below the module table.
+    static constexpr int MaxThemeDepth = 32;
+
     using Theme = std::unordered_map<std::string, std::shared_ptr<kestrel::LuaReference>>;
 
     // Loads "fx.effects" on a new thread "effects-loader" of `lua` and sorts its functions
@@ -33,6 +41,11 @@ public:
     const std::unordered_map<std::string, Theme>& themes() const { return themes_; }
 
 private:
+    struct Reading;
+    // Reads the table on top of the thread's stack into the target map; leaves the stack.
+    void readTheme(kestrel::LuaState& thread, Theme& target, Reading& reading, int depth);
+    static void release(Theme& theme);
+
     std::unordered_map<std::string, Theme> themes_;
 };
 

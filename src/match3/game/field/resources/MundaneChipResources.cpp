@@ -30,7 +30,8 @@ void MundaneChipResources::initialize(ResourceBuilder& builder) {
         lineHorChips[at] = builder.createObject(chip + "LineH" + colour);
         lineVerChips[at] = builder.createObject(chip + "LineV" + colour);
     }
-    normalChips[static_cast<size_t>(Color::Super.get_index())] = builder.createObject(chip + "Super");
+    normalChips[static_cast<size_t>(Color::Super.get_index())] =
+        builder.createObject(chip + "Super");
     omniChip = builder.createObject(chip + "Omni");
 }
 

@@ -14,8 +14,7 @@ void ResourceBuilder::initialize(kestrel::ApplicationContext& context) {
 }
 
 kestrel::DisplayTemplatePtr ResourceBuilder::findTemplate(const std::string& name) const {
-    for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme;
-         theme = theme->parent) {
+    for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme; theme = theme->parent) {
         std::string full = theme->resourceSuffix.empty()
                                ? "GameField." + name
                                : "GameField_" + theme->resourceSuffix + "." + name;

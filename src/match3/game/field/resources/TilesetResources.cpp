@@ -14,8 +14,8 @@ kestrel::SpriteTemplatePtr findSprite(const ResourceBuilder& builder, const std:
 }
 
 // prefix + "0", prefix + "1", ... (from `first`) up to the first missing sprite.
-TilesetResources::SpriteList findSprites(const ResourceBuilder& builder,
-                                         const std::string& prefix, int32_t first) {
+TilesetResources::SpriteList findSprites(const ResourceBuilder& builder, const std::string& prefix,
+                                         int32_t first) {
     TilesetResources::SpriteList sprites;
     for (int32_t k = first;; ++k) {
         auto sprite = findSprite(builder, prefix + std::to_string(k));
@@ -41,7 +41,8 @@ void TilesetResources::initialize(ResourceBuilder& builder) {
             const std::string first = tile + std::to_string(mask);
             TilesetTile& variants = *elevation.getTile(mask);
             for (int32_t v = 0;; ++v) {
-                auto sprite = findSprite(builder, v == 0 ? first : first + "_" + std::to_string(v + 1));
+                auto sprite =
+                    findSprite(builder, v == 0 ? first : first + "_" + std::to_string(v + 1));
                 if (!sprite)
                     break;
                 variants.addVariant(std::move(sprite));
@@ -57,13 +58,15 @@ void TilesetResources::initialize(ResourceBuilder& builder) {
         debris.push_back(pieces.empty() ? std::nullopt : std::optional(std::move(pieces)));
     }
     for (int32_t k = 0;; ++k) {
-        SpriteList pictures = findSprites(builder, name_ + "_Level_" + std::to_string(k + 1) + "_", 0);
+        SpriteList pictures =
+            findSprites(builder, name_ + "_Level_" + std::to_string(k + 1) + "_", 0);
         if (pictures.empty())
             break;
         levels.push_back(std::move(pictures));
     }
     for (int32_t e = 0; e < elevations; ++e)
-        flowers.push_back(findSprites(builder, name_ + "_Flower_" + std::to_string(e + 1) + "_", 1));
+        flowers.push_back(
+            findSprites(builder, name_ + "_Flower_" + std::to_string(e + 1) + "_", 1));
     embed = builder.createObjectIfExists(name_ + "_Embed");
 }
 

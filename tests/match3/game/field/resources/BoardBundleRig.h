@@ -58,9 +58,7 @@ protected:
                                 {-5, -5, 5, 5}, {-5, -5, 5, 5}, atlas, name + "#child"))}));
     }
     // A particle effect without systems.
-    void particleEffect(const std::string& name) {
-        writer.symbol(name, writer.particleEffect({}));
-    }
+    void particleEffect(const std::string& name) { writer.symbol(name, writer.particleEffect({})); }
 
     // Registers the bundle, initialises the builder and starts recording its lookups.
     ResourceBuilder& load() {

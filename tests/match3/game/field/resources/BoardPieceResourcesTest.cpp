@@ -48,22 +48,23 @@ TEST_F(BoardPieceResourcesTest, TrackTilesSitAtTheMasksOfTheSidesTheyJoin) {
     std::vector<std::string> tiles;
     for (const auto& tile : magnets.trackTiles)
         tiles.push_back(shown(tile));
-    EXPECT_EQ(tiles, (std::vector<std::string>{"", "", "", "GameField.Track_Tile_3", "",
-                                               "GameField.Track_Tile_5", "GameField.Track_Tile_6",
-                                               "", "", "GameField.Track_Tile_9",
-                                               "GameField.Track_Tile_10", "", "GameField.Track_Tile_12",
-                                               "", "", ""}));
+    EXPECT_EQ(tiles, (std::vector<std::string>{
+                         "", "", "", "GameField.Track_Tile_3", "", "GameField.Track_Tile_5",
+                         "GameField.Track_Tile_6", "", "", "GameField.Track_Tile_9",
+                         "GameField.Track_Tile_10", "", "GameField.Track_Tile_12", "", "", ""}));
     EXPECT_EQ(shown(magnets.magnetUp), "GameField.CoverMagnet_up");
     EXPECT_EQ(shown(magnets.trackOpenSide), "GameField.Track_Tile_Open");
     EXPECT_TRUE(magnets.magnetIdleEffect);
     EXPECT_FALSE(magnets.trackStraightEffect);
     EXPECT_FALSE(magnets.trackTurnEffect);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"Missing symbol: Effects.Track_effect_corner"}));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{"Missing symbol: Effects.Track_effect_corner"}));
 }
 
 TEST_F(BoardPieceResourcesTest, TheDigMarkerKeepsTheFallbackForAMissingEffect) {
     sprites({"GameField.DigMarker_background", "GameField.DigMarker_case",
-             "GameField.DigMarker_arrow", "GameField.DigMarker_rope", "GameField.DigMarker_shadow"});
+             "GameField.DigMarker_arrow", "GameField.DigMarker_rope",
+             "GameField.DigMarker_shadow"});
     particleEffect("GameField.Effects.DigMarkerSparks");
     load();
     DigMarkerResources marker;
@@ -71,7 +72,8 @@ TEST_F(BoardPieceResourcesTest, TheDigMarkerKeepsTheFallbackForAMissingEffect) {
 
     EXPECT_EQ(shown(marker.foreground), "GameField.DigMarker_case");
     EXPECT_EQ(shown(marker.rope), "GameField.DigMarker_rope");
-    EXPECT_EQ(marker.sparks_effect, context.display()->findTemplate("GameField.Effects.DigMarkerSparks"));
+    EXPECT_EQ(marker.sparks_effect,
+              context.display()->findTemplate("GameField.Effects.DigMarkerSparks"));
     EXPECT_EQ(marker.shine_effect, builder.missingTemplate());
     EXPECT_EQ(warnings(), (std::vector<std::string>{"Missing symbol: Effects.DigMarkerHighlight"}));
 }

@@ -56,8 +56,9 @@ TEST_F(MundaneChipResourcesTest, ListsHoldTheExactColoursAtTheirListPositions) {
             if (list.member == &MundaneChipResources::normalChips)
                 expected[1] = "GameField.Chip" + set->tag() + "Super";
             for (const std::string& colour : kColours)
-                expected.push_back(list.kind ? "GameField.Chip" + set->tag() + list.kind + "_" + colour
-                                             : "GameField.ChipTint_" + colour + "_Open");
+                expected.push_back(list.kind
+                                       ? "GameField.Chip" + set->tag() + list.kind + "_" + colour
+                                       : "GameField.ChipTint_" + colour + "_Open");
             std::vector<std::string> got;
             for (const auto& chip : chips)
                 got.push_back(shown(chip));

@@ -30,15 +30,17 @@ protected:
     // no sprite at mask 1, as its mask-1 symbol is a composite.
     void addIce() {
         sprites({"GameField.Ice_Tile_1", "GameField.Ice_Tile_2", "GameField.Ice_Tile_2_2",
-                 "GameField.Ice_Tile_2_3", "GameField.Ice_Tile_3_2", "GameField.Ice_Tile_Elevation1_1",
-                 "GameField.Ice_Tile_Elevation1_6", "GameField.Ice_Tile_Elevation1_6_2",
-                 "GameField.Ice_Tile_Elevation1_6_3", "GameField.Ice_Tile_Elevation2_2"});
+                 "GameField.Ice_Tile_2_3", "GameField.Ice_Tile_3_2",
+                 "GameField.Ice_Tile_Elevation1_1", "GameField.Ice_Tile_Elevation1_6",
+                 "GameField.Ice_Tile_Elevation1_6_2", "GameField.Ice_Tile_Elevation1_6_3",
+                 "GameField.Ice_Tile_Elevation2_2"});
         composite("GameField.Ice_Tile_4");
         composite("GameField.Ice_Tile_Elevation2_1");
         sprites({"GameField.Ice_Debris_0", "GameField.Ice_Debris_1", "GameField.Ice_Debris_3",
                  "GameField.Ice_Debris_Level_2_0", "GameField.Ice_Level_1_0",
                  "GameField.Ice_Level_1_1", "GameField.Ice_Level_2_0", "GameField.Ice_Level_4_0",
-                 "GameField.Ice_Flower_1_1", "GameField.Ice_Flower_1_2", "GameField.Ice_Flower_2_0"});
+                 "GameField.Ice_Flower_1_1", "GameField.Ice_Flower_1_2",
+                 "GameField.Ice_Flower_2_0"});
         composite("GameField.Ice_Embed");
     }
 };
