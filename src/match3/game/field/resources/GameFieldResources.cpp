@@ -129,7 +129,8 @@ void GameFieldResources::initialize(kestrel::ApplicationContext& context) {
     display = context.display();
     device = &context.render_device();
     // 4. The tunables, before the effect resources and the pickups.
-    ReadTunables(gameConstants, TunablesModule, kestrel::LuaUtils::GetConfig(*main, TunablesModule));
+    ReadTunables(gameConstants, TunablesModule,
+                 kestrel::LuaUtils::GetConfig(*main, TunablesModule));
     // 5.
     speechBubbleStyle = std::make_shared<kestrel::TextStyle>();
     kestrel::TextStyle::CopyFormatTo(*display->getTextFormat(SpeechBubbleFormat),

@@ -48,8 +48,9 @@ protected:
     void prepare() {
         module("fx.effects", Effects);
         load();
-        resources.setLookupListener(
-            [this](const std::string& name) { log.lines.push_back({"lookup", "", "", name}); });
+        resources.setLookupListener([this](const std::string& name) {
+            log.lines.push_back({"lookup", "", "", name});
+        });
     }
 
     // The named events in the order they happened: each known lookup or log text mapped to
@@ -116,32 +117,58 @@ TEST_F(GameFieldResourcesTest, InitializeRunsItsStepsInOrder) {
     resources.bookshelfResources();
     resources.initialize(context);
     EXPECT_EQ(steps(), (std::vector<std::string>{
-                           "magnets",       "bookshelf",
-                           "tunables",      "speech bubble",
-                           "dig marker",    "dog",
-                           "regular chips", "fish chips",
-                           "Lava",          "Hotlava",
-                           "Energy",        "Road",
-                           "Ice",           "IceHighlight",
-                           "Golden",        "Grass",
-                           "PlateBlocker",  "TripleBlocker",
-                           "SolidPlate",    "Energycube",
-                           "Cloud",         "Garden",
-                           "Leaf",          "ButterflyRed",
-                           "ButterflyViolet", "CoverHoney",
-                           "CoverStone",    "CoverStatue",
-                           "CoverFizzPurple", "CoverFizzBlue",
-                           "CoverGum",      "CoverRedButterfly",
-                           "CoverVioletButterfly", "CoverBound",
-                           "Frozen",        "CoverVolcanoChocolate",
-                           "CoverVolcanoHotLava", "catalogue",
-                           "effects",       "omni",
-                           "alt omni",      "tint",
-                           "nuke",          "meganuke",
-                           "supernuke",     "shoutouts",
-                           "pickups",       "tutorial pickups",
-                           "gradient 1",    "gradient 2",
-                           "refraction",    "aquarium text",
+                           "magnets",
+                           "bookshelf",
+                           "tunables",
+                           "speech bubble",
+                           "dig marker",
+                           "dog",
+                           "regular chips",
+                           "fish chips",
+                           "Lava",
+                           "Hotlava",
+                           "Energy",
+                           "Road",
+                           "Ice",
+                           "IceHighlight",
+                           "Golden",
+                           "Grass",
+                           "PlateBlocker",
+                           "TripleBlocker",
+                           "SolidPlate",
+                           "Energycube",
+                           "Cloud",
+                           "Garden",
+                           "Leaf",
+                           "ButterflyRed",
+                           "ButterflyViolet",
+                           "CoverHoney",
+                           "CoverStone",
+                           "CoverStatue",
+                           "CoverFizzPurple",
+                           "CoverFizzBlue",
+                           "CoverGum",
+                           "CoverRedButterfly",
+                           "CoverVioletButterfly",
+                           "CoverBound",
+                           "Frozen",
+                           "CoverVolcanoChocolate",
+                           "CoverVolcanoHotLava",
+                           "catalogue",
+                           "effects",
+                           "omni",
+                           "alt omni",
+                           "tint",
+                           "nuke",
+                           "meganuke",
+                           "supernuke",
+                           "shoutouts",
+                           "pickups",
+                           "tutorial pickups",
+                           "gradient 1",
+                           "gradient 2",
+                           "refraction",
+                           "aquarium text",
                            "drill text",
                        }));
     // The members each step leaves.
@@ -194,8 +221,8 @@ TEST_F(GameFieldResourcesTest, GroupsAreInitialisedOnceWheneverTheyAreRequested)
 }
 
 TEST_F(GameFieldResourcesTest, SymbolsStayBoundToTheThemeCurrentDuringInitialize) {
-    sprites({"GameField.CloudSingleTile", "GameField_dark.CloudSingleTile",
-             "GameField.ChipDiamond", "GameField_light.ChipDiamond"});
+    sprites({"GameField.CloudSingleTile", "GameField_dark.CloudSingleTile", "GameField.ChipDiamond",
+             "GameField_light.ChipDiamond"});
     prepare();
     Match3ThemeRegistry::SetCurrent(Match3ThemeRegistry::Diamonds);
     resources.initialize(context);
@@ -205,9 +232,8 @@ TEST_F(GameFieldResourcesTest, SymbolsStayBoundToTheThemeCurrentDuringInitialize
     EXPECT_EQ(shown(resources.diamondChip), "GameField.ChipDiamond");
     // Effect functions follow the theme at every call.
     kestrel::LuaState& lua = *resources.lua;
-    for (const auto& [theme, result] :
-         {std::pair{&Match3ThemeRegistry::Diamonds, "dark"},
-          std::pair{&Match3ThemeRegistry::Default, "plain"}}) {
+    for (const auto& [theme, result] : {std::pair{&Match3ThemeRegistry::Diamonds, "dark"},
+                                        std::pair{&Match3ThemeRegistry::Default, "plain"}}) {
         Match3ThemeRegistry::SetCurrent(*theme);
         ASSERT_TRUE(resources.fx.pushFunction("Pop", lua));
         lua.call(0, 1);
@@ -257,9 +283,9 @@ TEST_F(GameFieldResourcesTest, DisposeReleasesTheEffectsThePickupsAndTheThread) 
     for (size_t i = lines; i < log.lines.size(); ++i)
         if (log.lines[i].sender == "field-resources")
             disposed.push_back(log.lines[i].text);
-    EXPECT_EQ(disposed, (std::vector<std::string>{
-                            "Disposed PickupConfig of game.config.pickups",
-                            "Disposed PickupConfig of game.config.pickups_tutorial"}));
+    EXPECT_EQ(disposed,
+              (std::vector<std::string>{"Disposed PickupConfig of game.config.pickups",
+                                        "Disposed PickupConfig of game.config.pickups_tutorial"}));
 }
 
 // The error a script sees when its call prepares the screen's resources.

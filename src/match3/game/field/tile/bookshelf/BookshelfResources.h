@@ -1,8 +1,8 @@
 #pragma once
 // The bookshelf pictures of a match screen, a resource group of the field resources.
 //
-// First cut: initialize records that it ran with the debug line "Initialized BookshelfResources" (sender
-// "field-resources"); the symbol lookups come with the bookshelf views.
+// First cut: initialize records that it ran with the debug line "Initialized BookshelfResources"
+// (sender "field-resources"); the symbol lookups come with the bookshelf views.
 
 #include "match3/game/field/resources/IGameFieldResource.h"
 

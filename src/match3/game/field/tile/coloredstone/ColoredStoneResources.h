@@ -1,8 +1,8 @@
 #pragma once
 // The coloured stone pictures of a match screen, a resource group of the field resources.
 //
-// First cut: initialize records that it ran with the debug line "Initialized ColoredStoneResources" (sender
-// "field-resources"); the symbol lookups come with the coloured stone views.
+// First cut: initialize records that it ran with the debug line "Initialized ColoredStoneResources"
+// (sender "field-resources"); the symbol lookups come with the coloured stone views.
 
 #include "match3/game/field/resources/IGameFieldResource.h"
 
