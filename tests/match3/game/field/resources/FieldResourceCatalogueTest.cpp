@@ -42,15 +42,10 @@ protected:
     std::vector<std::string> tried;
 };
 
-template <size_t N>
-std::vector<std::string> Strings(const std::array<std::string_view, N>& list, size_t from = 0) {
-    return std::vector<std::string>(list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
-}
-
 TEST_F(FieldResourceCatalogueTest, AsksForTheScriptedNamesInOrderAndWarnsForEachMissingOne) {
     loadGoldenFixture();
-    EXPECT_EQ(tried, Strings(golden::kTrace, golden::kCatalogueStart));
-    EXPECT_EQ(warnings(), Strings(golden::kCatalogueWarnings));
+    EXPECT_EQ(tried, testing::GoldenNames(golden::kTrace, golden::kCatalogueStart));
+    EXPECT_EQ(warnings(), testing::GoldenNames(golden::kCatalogueWarnings));
 }
 
 TEST_F(FieldResourceCatalogueTest, MembersHoldWhatTheirKindAllows) {

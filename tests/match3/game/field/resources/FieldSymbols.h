@@ -4,8 +4,11 @@
 // compounds, and particle effects of one particle system. The context is read at the first
 // symbol, so the owner may initialise it later than this is made.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "display/atlas/Atlas.h"
 #include "display/atlas/CompoundTemplate.h"
@@ -17,6 +20,12 @@
 #include "vfs/IVirtualFileSystem.h"
 
 namespace match3::testing {
+
+// The scripted names from position `from` on.
+template <size_t N>
+std::vector<std::string> GoldenNames(const std::array<std::string_view, N>& list, size_t from = 0) {
+    return std::vector<std::string>(list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
+}
 
 class FieldSymbols {
 public:
