@@ -329,8 +329,8 @@ def catalogue(b):
         get(name)
 
 
-def load(b):
-    """What the screen's initialisation asks, in order; the index where the catalogue begins."""
+def records(b):
+    """What the screen's initialisation asks before the catalogue, in order."""
     magnets(b)
     dig_marker(b)
     chip_set(b, "")
@@ -339,14 +339,13 @@ def load(b):
         tileset(b, name)
     for base in COVERS:
         cover_set(b, base)
-    start = len(b.trace)
-    catalogue(b)
-    return start
 
 
 def main():
     whole = Builder(FIXTURE, THEME)
-    start = load(whole)
+    records(whole)
+    start = len(whole.trace)
+    catalogue(whole)
     alone = Builder(FIXTURE, THEME)
     catalogue(alone)
     assert alone.trace == whole.trace[start:], "the groups share an effect name with the catalogue"
