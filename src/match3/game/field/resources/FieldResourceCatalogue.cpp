@@ -1,5 +1,6 @@
 #include "match3/game/field/resources/FieldResourceCatalogue.h"
 
+#include <string>
 #include <string_view>
 
 #include "display/atlas/ParticleEffectTemplate.h"

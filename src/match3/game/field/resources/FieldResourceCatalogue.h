@@ -17,7 +17,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "display/atlas/DisplayTemplate.h"
