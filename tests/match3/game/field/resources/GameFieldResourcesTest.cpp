@@ -269,8 +269,11 @@ TEST_F(GameFieldResourcesTest, DisposeReleasesTheEffectsThePickupsAndTheThread) 
     resources.initialize(context);
     std::weak_ptr<kestrel::LuaState> thread = resources.lua;
     const size_t states = context.mainLua()->get_states().size();
+    const size_t deviceResources = context.render_device().resourceCount();
     const size_t lines = log.lines.size();
     resources.dispose();
+    // The liquid program left the device.
+    EXPECT_EQ(context.render_device().resourceCount(), deviceResources - 1);
     try {
         resources.fx.pushFunction("Pop", *context.mainLua());
         FAIL() << "pushed";
