@@ -379,6 +379,19 @@ TEST_F(ScreenPreparation, MakesTheRecordOnceAndAgainAfterAFailureOrDispose) {
     screen.dispose();
 }
 
+TEST_F(GameFieldResourcesTest, AContextThatIsNotInitialisedIsRefused) {
+    resources_testing::MemoryContext bare;
+    try {
+        resources.initialize(bare);
+        FAIL() << "initialized";
+    } catch (const kestrel::KestrelError& e) {
+        EXPECT_EQ(e.toString(),
+                  "context_not_ready: The field resources need an initialized application context");
+    }
+    EXPECT_FALSE(resources.builder);
+    EXPECT_EQ(resources.applicationContext, nullptr);
+}
+
 TEST_F(GameFieldResourcesTest, ASecondInitializeIsRefused) {
     prepare();
     resources.initialize(context);
