@@ -17,8 +17,10 @@ families run over purple, blue, green, orange, red, yellow; the frog tongues the
 super; the jewels run colour by colour).
 
 FIXTURE is the symbol set (full name: "sprite", "compound" or "particle") and THEME the theme
-current during the load. The header holds both, the trace, and where the catalogue's part of
-the trace starts (a catalogue loaded alone on a fresh builder asks exactly that part).
+current during the load. The header holds both, the trace, where the catalogue's part of the
+trace starts (a catalogue loaded alone on a fresh builder asks exactly that part) and the
+warnings that catalogue alone logs: "Missing symbol: " + the short name at every failed
+request (effects once per name).
 
 Run: python3 tests/tools/field_resources_golden.py > tests/match3/game/field/resources/FieldResourcesGolden.h"""
 
@@ -114,7 +116,7 @@ class Builder:
 
     def __init__(self, symbols, theme):
         self.symbols, self.chain = symbols, CHAINS[theme]
-        self.trace, self.effects = [], {}
+        self.trace, self.effects, self.warnings = [], {}, []
 
     def find(self, name):
         for suffix in self.chain:
@@ -125,7 +127,10 @@ class Builder:
         return None
 
     def get(self, name):
-        return self.find(name) or MISSING
+        found = self.find(name)
+        if not found:
+            self.warnings.append("Missing symbol: " + name)
+        return found or MISSING
 
     def sprite(self, name):
         return self.find(name) == "sprite"
@@ -324,8 +329,8 @@ def catalogue(b):
         get(name)
 
 
-def load(b):
-    """What the screen's initialisation asks, in order; the index where the catalogue begins."""
+def records(b):
+    """What the screen's initialisation asks before the catalogue, in order."""
     magnets(b)
     dig_marker(b)
     chip_set(b, "")
@@ -334,14 +339,13 @@ def load(b):
         tileset(b, name)
     for base in COVERS:
         cover_set(b, base)
-    start = len(b.trace)
-    catalogue(b)
-    return start
 
 
 def main():
     whole = Builder(FIXTURE, THEME)
-    start = load(whole)
+    records(whole)
+    start = len(whole.trace)
+    catalogue(whole)
     alone = Builder(FIXTURE, THEME)
     catalogue(alone)
     assert alone.trace == whole.trace[start:], "the groups share an effect name with the catalogue"
@@ -376,6 +380,12 @@ def main():
     print("inline constexpr std::array<std::string_view, %d> kTrace{" % len(whole.trace))
     for name in whole.trace:
         print('    "%s",' % name)
+    print("};")
+    print()
+    print("// What the catalogue alone logs.")
+    print("inline constexpr std::array<std::string_view, %d> kCatalogueWarnings{" % len(alone.warnings))
+    for text in alone.warnings:
+        print('    "%s",' % text)
     print("};")
     print()
     print("}  // namespace field_resources_golden")

@@ -61,6 +61,26 @@ void FillByPosition(FieldResourceCatalogue::ByPosition<T>& list, Make make) {
         list[static_cast<size_t>(color->get_index())] = make(*color);
 }
 
+// A jewel box's templates: base + "_" + colour + "_" + n by colour, then the bands base +
+// "_band_" + colour, then the shadows base + "_shadow_" + n.
+template <size_t N>
+void LoadJewels(const ResourceBuilder& builder, const std::string& base,
+                FieldResourceCatalogue::ByPosition<std::array<DisplayTemplatePtr, N>>& jewels,
+                FieldResourceCatalogue::ByPosition<DisplayTemplatePtr>& bands,
+                std::array<DisplayTemplatePtr, N>& shadows) {
+    const auto symbol = [&](const std::string& name) { return builder.getTemplate(name); };
+    FillByPosition(jewels, [&](const Color& color) {
+        std::array<DisplayTemplatePtr, N> family;
+        const std::string prefix = base + "_" + std::string(color.getName()) + "_";
+        FillNumbered(family, [&](const std::string& n) { return symbol(prefix + n); });
+        return family;
+    });
+    FillByPosition(bands, [&](const Color& color) {
+        return symbol(base + "_band_" + std::string(color.getName()));
+    });
+    FillNumbered(shadows, [&](const std::string& n) { return symbol(base + "_shadow_" + n); });
+}
+
 // Frame k is id + "_" + k while it is a sprite.
 std::vector<Sprite> FrameList(const ResourceBuilder& builder, const std::string& id) {
     std::vector<Sprite> frames;
@@ -199,30 +219,11 @@ void FieldResourceCatalogue::loadMultiCellCovers(ResourceBuilder& builder) {
         return symbol(Capitalized(color.getName()) + "_Cat");
     });
     coverJewelBox = instance("CoverJewel_Box");
-    FillByPosition(coverJewels, [&](const Color& color) {
-        std::array<Template, JewelCount> jewels;
-        const std::string prefix = "CoverJewel_" + std::string(color.getName()) + "_";
-        FillNumbered(jewels, [&](const std::string& n) { return symbol(prefix + n); });
-        return jewels;
-    });
-    FillByPosition(coverJewelBands, [&](const Color& color) {
-        return symbol("CoverJewel_band_" + std::string(color.getName()));
-    });
-    FillNumbered(coverJewelShadow,
-                 [&](const std::string& n) { return symbol("CoverJewel_shadow_" + n); });
+    LoadJewels(builder, "CoverJewel", coverJewels, coverJewelBands, coverJewelShadow);
     coverJewelSmallBox = instance("CoverJewelSmall_Box");
     coverJewelSmallBoxTop = symbol("CoverJewelSmall_BoxTop");
-    FillByPosition(coverJewelSmalls, [&](const Color& color) {
-        std::array<Template, SmallJewelCount> jewels;
-        const std::string prefix = "CoverJewelSmall_" + std::string(color.getName()) + "_";
-        FillNumbered(jewels, [&](const std::string& n) { return symbol(prefix + n); });
-        return jewels;
-    });
-    FillByPosition(coverJewelSmallBands, [&](const Color& color) {
-        return symbol("CoverJewelSmall_band_" + std::string(color.getName()));
-    });
-    FillNumbered(coverJewelSmallShadow,
-                 [&](const std::string& n) { return symbol("CoverJewelSmall_shadow_" + n); });
+    LoadJewels(builder, "CoverJewelSmall", coverJewelSmalls, coverJewelSmallBands,
+               coverJewelSmallShadow);
     coverBoomberryPlate = instance("BoomberryPlate");
     boomberryActive = symbol("BoomberryActive");
     boomberryInactive = symbol("BoomberryInactive");
