@@ -56,11 +56,10 @@ protected:
     // "Lamp" light only; "Effects.Burst" plain and dark; the fallback when asked for.
     void addBundle(bool withFallback) {
         kestrel::testing::ResourceBundleWriter w;
-        const char* names[] = {"GameField.Chip",         "GameField.Plate",
-                               "GameField_dark.Plate",   "GameField.Gem",
-                               "GameField_dark.Gem",     "GameField_diamonds.Gem",
-                               "GameField_light.Lamp",   "GameField.Effects.Burst",
-                               "GameField_dark.Effects.Burst"};
+        const char* names[] = {
+            "GameField.Chip",       "GameField.Plate",         "GameField_dark.Plate",
+            "GameField.Gem",        "GameField_dark.Gem",      "GameField_diamonds.Gem",
+            "GameField_light.Lamp", "GameField.Effects.Burst", "GameField_dark.Effects.Burst"};
         for (const char* name : names)
             w.symbol(name, w.compound({}));
         if (withFallback)

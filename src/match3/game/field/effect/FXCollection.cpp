@@ -2,7 +2,8 @@
 
 #include <lua.h>
 
-#include <unordered_set>
+#include <set>
+#include <utility>
 
 #include "config/DeveloperData.h"
 #include "error/KestrelError.h"
@@ -36,9 +37,12 @@ private:
 
 }  // namespace
 
-// The tables read so far (by identity) and the key path of the table being read.
+// The tables read so far, each with the theme it was read into, and the key path of the table
+// being read. One table may add to several themes (a script can share a table between two
+// theme keys), but into one theme only once, so a table that contains itself ends and shared
+// tables cost one read per theme.
 struct FXCollection::Reading {
-    std::unordered_set<const void*> visited;
+    std::set<std::pair<const void*, std::string>> visited;
     std::string path;
 };
 
@@ -53,7 +57,7 @@ void FXCollection::build(kestrel::LuaState& lua) {
     if (lua_type(thread.native(), -1) != LUA_TTABLE)
         throw kestrel::KestrelError("invalid_effects", "fx.effects must return a table");
     Reading reading;
-    reading.visited.insert(lua_topointer(thread.native(), -1));
+    reading.visited.emplace(lua_topointer(thread.native(), -1), "default");
     reading.path = Module;
     readTheme(thread, defaults, reading, 0);
     thread.pop();
@@ -83,10 +87,10 @@ void FXCollection::readTheme(kestrel::LuaState& thread, Theme& target, Reading& 
                 const size_t pathLength = reading.path.size();
                 reading.path += "." + key;
                 if (depth + 1 > MaxThemeDepth) {
-                    kestrel::Log.warning(Sender,
-                                         "Skipped theme table $(name): nested deeper than 32",
-                                         kestrel::Record{{"name", reading.path}});
-                } else if (!reading.visited.insert(lua_topointer(L, -1)).second) {
+                    kestrel::Log.warning(
+                        Sender, "Skipped theme table $(name): nested deeper than $(limit)",
+                        kestrel::Record{{"name", reading.path}, {"limit", MaxThemeDepth}});
+                } else if (!reading.visited.emplace(lua_topointer(L, -1), key).second) {
                     kestrel::Log.warning(Sender, "Skipped theme table $(name): read before",
                                          kestrel::Record{{"name", reading.path}});
                 } else {
@@ -104,8 +108,7 @@ bool FXCollection::pushFunction(const std::string& id, kestrel::LuaState& lua) c
         if (kestrel::DeveloperData::Instance().read("log-fx"))
             kestrel::Log.debug(Sender, "Using effect $(name)", kestrel::Record{{"name", id}});
     }
-    for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme;
-         theme = theme->parent) {
+    for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme; theme = theme->parent) {
         auto themed = themes_.find(theme->id);
         if (themed == themes_.end())
             continue;

@@ -5,9 +5,10 @@
 // theme's function shadows its parent's of the same name.
 //
 // Keys that are not strings are skipped (by type, never by converting a number key in place,
-// which would break the traversal). Theme tables are read at most once each and at most
-// MaxThemeDepth deep: a table seen before (a script table that contains itself, or one shared
-// by two keys) or nested deeper is skipped with a warning naming its path.
+// which would break the traversal). A table is read into one theme at most once, and at most
+// MaxThemeDepth deep: a table met again under the same theme key (a script table that contains
+// itself) or nested deeper is skipped with a warning naming its path; one table shared by two
+// theme keys adds to both themes.
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "match3/game/field/resources/ResourceBuilder.h"
 
 #include "display/atlas/DisplayCollection.h"
+#include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
 #include "shell/ApplicationContext.h"
@@ -8,12 +9,18 @@
 namespace match3 {
 
 void ResourceBuilder::initialize(kestrel::ApplicationContext& context) {
+    if (!context.display())
+        throw kestrel::Error(
+            "ResourceBuilder::initialize: the application context has no "
+            "display collection (it is not initialised)");
     display_ = context.display();
     // A missing fallback is reported by the collection, which then answers its empty symbol.
     missingTemplate_ = display_->getTemplate(MissingSymbol);
 }
 
 kestrel::DisplayTemplatePtr ResourceBuilder::findTemplate(const std::string& name) const {
+    if (!display_)
+        throw kestrel::Error("ResourceBuilder: lookup of \"" + name + "\" before initialize");
     for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme; theme = theme->parent) {
         std::string full = theme->resourceSuffix.empty()
                                ? "GameField." + name

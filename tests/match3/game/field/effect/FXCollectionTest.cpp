@@ -12,11 +12,37 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
 #include "match3/game/field/FieldContentRig.h"
+#include "platform/LocalRecords.h"
+#include "support/MemoryRecords.h"
 
 namespace match3 {
 namespace {
 
+// The developer flags are read from local records held in memory for the whole program, so
+// no test reads or writes the machine's records.
+class MemoryRecordsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { kestrel::platform::LocalRecords::install(&records); }
+    void TearDown() override { kestrel::platform::LocalRecords::install(nullptr); }
+    kestrel::testsupport::MemoryRecords records;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new MemoryRecordsEnvironment);
+
 using Names = std::map<std::string, std::vector<std::string>>;
+
+// Every theme of the collection with its effect names, sorted.
+Names NamesOf(const FXCollection& fx) {
+    Names out;
+    for (const auto& [id, theme] : fx.themes()) {
+        std::vector<std::string>& list = out[id];
+        for (const auto& entry : theme)
+            list.push_back(entry.first);
+        std::sort(list.begin(), list.end());
+    }
+    return out;
+}
 
 class FXCollectionTest : public testing::FieldContentRig {
 protected:
@@ -40,17 +66,7 @@ protected:
         return text;
     }
 
-    // Every theme with its effect names, sorted.
-    Names names() const {
-        Names out;
-        for (const auto& [id, theme] : fx.themes()) {
-            std::vector<std::string>& list = out[id];
-            for (const auto& entry : theme)
-                list.push_back(entry.first);
-            std::sort(list.begin(), list.end());
-        }
-        return out;
-    }
+    Names names() const { return NamesOf(fx); }
 
     bool loaderAlive() {
         for (kestrel::LuaState* state : context.mainLua()->get_states())
@@ -109,7 +125,7 @@ TEST_F(FXCollectionTest, KeysThatAreNotTextsAreSkippedWithoutBreakingTheTraversa
     EXPECT_EQ(names(), (Names{{"default", {"12", "a", "b", "c", "d"}}}));
 }
 
-TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
+TEST_F(FXCollectionTest, ATableIsReadOncePerThemeAndAtMostThirtyTwoDeep) {
     struct Case {
         const char* name;
         const char* script;
@@ -124,13 +140,20 @@ TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
     for (int i = 1; i <= 33; ++i)
         deepPath += ".d" + std::to_string(i);
     const Case cases[] = {
-        {"a table containing itself", "local t = { a = f } t.again = t return t",
-         {{"default", {"a"}}},
-         {"Skipped theme table fx.effects.again: read before"}},
-        {"a theme table containing itself", "local d = { a = f } d.dark = d return { dark = d }",
+        {"a table containing itself",
+         "local t = { a = f } t.again = t return t",
+         {{"default", {"a"}}, {"again", {"a"}}},
+         {"Skipped theme table fx.effects.again.again: read before"}},
+        {"one table under two theme keys",
+         "local c = { x = f } return { dark = c, light = c }",
+         {{"default", {}}, {"dark", {"x"}}, {"light", {"x"}}},
+         {}},
+        {"a theme table containing itself",
+         "local d = { a = f } d.dark = d return { dark = d }",
          {{"default", {}}, {"dark", {"a"}}},
          {"Skipped theme table fx.effects.dark.dark: read before"}},
-        {"A, B, A", "local a, b = { fa = f }, { fb = f } a.b, b.a = b, a return { a = a }",
+        {"A, B, A",
+         "local a, b = { fa = f }, { fb = f } a.b, b.a = b, a return { a = a }",
          {{"default", {}}, {"a", {"fa"}}, {"b", {"fb"}}},
          {"Skipped theme table fx.effects.a.b.a: read before"}},
         {"33 deep",
@@ -145,14 +168,7 @@ TEST_F(FXCollectionTest, ThemeTablesAreReadOnceAndAtMostThirtyTwoDeep) {
         FXCollection built;
         useEffects(std::string(helpers) + c.script);
         built.build(lua());
-        Names found;
-        for (const auto& [id, theme] : built.themes()) {
-            std::vector<std::string>& list = found[id];
-            for (const auto& entry : theme)
-                list.push_back(entry.first);
-            std::sort(list.begin(), list.end());
-        }
-        EXPECT_EQ(found, c.names);
+        EXPECT_EQ(NamesOf(built), c.names);
         EXPECT_EQ(logged("warning", "fx-collection"), c.warnings);
         built.dispose();
     }

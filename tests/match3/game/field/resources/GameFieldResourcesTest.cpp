@@ -269,8 +269,11 @@ TEST_F(GameFieldResourcesTest, DisposeReleasesTheEffectsThePickupsAndTheThread) 
     resources.initialize(context);
     std::weak_ptr<kestrel::LuaState> thread = resources.lua;
     const size_t states = context.mainLua()->get_states().size();
+    const size_t deviceResources = context.render_device().resourceCount();
     const size_t lines = log.lines.size();
     resources.dispose();
+    // The liquid program left the device.
+    EXPECT_EQ(context.render_device().resourceCount(), deviceResources - 1);
     try {
         resources.fx.pushFunction("Pop", *context.mainLua());
         FAIL() << "pushed";
@@ -374,6 +377,19 @@ TEST_F(ScreenPreparation, MakesTheRecordOnceAndAgainAfterAFailureOrDispose) {
     screen.fieldResources();
     EXPECT_EQ(count("Initialized DogResources"), 3);
     screen.dispose();
+}
+
+TEST_F(GameFieldResourcesTest, AContextThatIsNotInitialisedIsRefused) {
+    resources_testing::MemoryContext bare;
+    try {
+        resources.initialize(bare);
+        FAIL() << "initialized";
+    } catch (const kestrel::KestrelError& e) {
+        EXPECT_EQ(e.toString(),
+                  "context_not_ready: The field resources need an initialized application context");
+    }
+    EXPECT_FALSE(resources.builder);
+    EXPECT_EQ(resources.applicationContext, nullptr);
 }
 
 TEST_F(GameFieldResourcesTest, ASecondInitializeIsRefused) {

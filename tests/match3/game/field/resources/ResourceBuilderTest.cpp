@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/atlas/DisplayCollection.h"
+#include "error/Error.h"
 #include "match3/game/field/FieldContentRig.h"
 
 namespace match3 {
@@ -40,15 +42,21 @@ TEST_F(ResourceBuilderTest, FindTemplateTakesTheFirstSymbolAlongTheThemeChain) {
         {plain, "Plate", "GameField.Plate", {"GameField.Plate"}},
         {light, "Plate", "GameField.Plate", {"GameField_light.Plate", "GameField.Plate"}},
         {dark, "Plate", "GameField_dark.Plate", {"GameField_dark.Plate"}},
-        {diamonds, "Plate", "GameField_dark.Plate",
+        {diamonds,
+         "Plate",
+         "GameField_dark.Plate",
          {"GameField_diamonds.Plate", "GameField_dark.Plate"}},
         {diamonds, "Gem", "GameField_diamonds.Gem", {"GameField_diamonds.Gem"}},
         {dark, "Gem", "GameField_dark.Gem", {"GameField_dark.Gem"}},
-        {diamonds, "Chip", "GameField.Chip",
+        {diamonds,
+         "Chip",
+         "GameField.Chip",
          {"GameField_diamonds.Chip", "GameField_dark.Chip", "GameField.Chip"}},
         {light, "Lamp", "GameField_light.Lamp", {"GameField_light.Lamp"}},
         {plain, "Lamp", nullptr, {"GameField.Lamp"}},
-        {diamonds, "Lamp", nullptr,
+        {diamonds,
+         "Lamp",
+         nullptr,
          {"GameField_diamonds.Lamp", "GameField_dark.Lamp", "GameField.Lamp"}},
         {dark, "Effects.Burst", "GameField_dark.Effects.Burst", {"GameField_dark.Effects.Burst"}},
     };
@@ -110,6 +118,36 @@ TEST_F(ResourceBuilderTest, WithoutTheFallbackSymbolTheCollectionsEmptySymbolSta
     EXPECT_EQ(logged("warning", "Display"),
               std::vector<std::string>{"Missing symbol 'GameField.MissingObject'"});
     EXPECT_EQ(bare.getTemplate("Nothing"), context.display()->nullTemplate());
+}
+
+TEST(ResourceBuilder, ALookupBeforeInitializeIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(ResourceBuilder&)> use;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"uninitialised context",
+         [](ResourceBuilder& b) {
+             kestrel::ApplicationContext context;
+             b.initialize(context);
+         },
+         "ResourceBuilder::initialize: the application context has no display collection (it "
+         "is not initialised)"},
+        {"findTemplate", [](ResourceBuilder& b) { b.findTemplate("Chip"); },
+         "ResourceBuilder: lookup of \"Chip\" before initialize"},
+        {"getEffect", [](ResourceBuilder& b) { b.getEffect("Burst"); },
+         "ResourceBuilder: lookup of \"Effects.Burst\" before initialize"},
+    };
+    for (const Case& c : cases) {
+        ResourceBuilder builder;
+        try {
+            c.use(builder);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.error) << c.name;
+        }
+    }
 }
 
 }  // namespace
