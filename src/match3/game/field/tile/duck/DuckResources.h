@@ -1,0 +1,16 @@
+#pragma once
+// The duck pictures of a match screen, a resource group of the field resources.
+//
+// First cut: initialize records that it ran with the debug line "Initialized DuckResources" (sender
+// "field-resources"); the symbol lookups come with the duck views.
+
+#include "match3/game/field/resources/IGameFieldResource.h"
+
+namespace match3 {
+
+class DuckResources final : public IGameFieldResource {
+public:
+    void initialize(kestrel::ApplicationContext& context, ResourceBuilder& builder) override;
+};
+
+}  // namespace match3

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Writes the content store of the match board (tests/data/field-store), laid out like the
+application's store of app_store.py (whose writers it uses): the index "index/list" of "hash
+path" lines and every file under "index/" + the first two digits of its SHA-1 + "/" + the
+other 38, with the build's settings record "settings.json" beside the index (a copy of
+tests/data/env/settings.json: test values, no real key).
+
+It holds:
+- the start script, which loads the script pack, the board bundle and its tag "GameField";
+- the script pack "scripts/game.luap" with the application controller "game.controller.app",
+  the board effects "fx.effects" (a few functions and theme tables; each answers the text
+  "<table>.<name>" of where it was defined) and the board tunables
+  "game.config.gamerender" with every key the board reads;
+- the board bundle "bundle/field.res" with the atlas "field" ("bundle/field.atlas" and
+  "bundle/field.png"): a sprite under "GameField." + name for every name a screen's resource
+  load asks for with a warning (the field resource naming rules of
+  field_resources_golden.py, run against a store that answers every such request) and for the
+  probed families chosen below (one elevation of base tiles per tileset, two cover levels,
+  debris of the road and hot lava, drill bits, lightning frames, coin frames, the board
+  sprites); every effect ("GameField.Effects." + name) is a particle effect of one system;
+  the fallback "GameField.MissingObject"; the coin group's symbols; the three text formats;
+  the three liquid textures (images "bundle/liquid_*.png"); and the group "GameField" of the
+  atlas and the textures. Every picture is a plain tile showing its number in the bundle's
+  symbol order, so a golden image shows which piece is drawn where.
+
+Run: python3 tests/tools/field_store.py [output folder]   (default: tests/data/field-store)"""
+
+import hashlib
+import os
+import shutil
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from app_store import Bundle, atlas_table, particle_record, png, script_pack, ustr  # noqa: E402
+import field_resources_golden as rules  # noqa: E402
+
+STARTUP = """\
+print("startup: loading the script pack")
+local ok, err = require("core.resmgr").LoadScripts("game.luap")
+if not ok then
+    error("script pack failed: " .. tostring(err))
+end
+local bundle = require("core.bundle")
+bundle.LoadSync("/bundle/field.res")
+bundle.LoadTagSync("GameField")
+print("startup: the board is loaded")
+"""
+
+CONTROLLER = """\
+-- The application controller of the board store: nothing to do each tick.
+local app = {}
+
+function app.tick(dt)
+    return false
+end
+
+return app
+"""
+
+EFFECTS = """\
+-- The board effects: each answers where it was defined, so a test sees which theme won.
+local function named(where)
+    return function() return where end
+end
+
+return {
+    ChipDestroy = named("default.ChipDestroy"),
+    ChipAppear = named("default.ChipAppear"),
+    CoverHit = named("default.CoverHit"),
+    BirdDestroy = named("default.BirdDestroy"),
+    CoverNestBirdHit = named("default.CoverNestBirdHit"),
+    dark = {
+        ChipDestroy = named("dark.ChipDestroy"),
+        Glow = named("dark.Glow"),
+    },
+    diamonds = {
+        ChipAppear = named("diamonds.ChipAppear"),
+    },
+    light = {
+        Shine = named("light.Shine"),
+    },
+}
+"""
+
+# Lengths in cells, times in seconds, the lurking chance a probability.
+TUNABLES = """\
+-- The board tunables.
+return {
+    MaxOffset = 0.12,
+    MaxHeight = 0.3,
+    BorderSize = 0.5,
+    CameraAccel = 20,
+    CameraMaxSpeed = 12,
+    BirdLurkingChance = 0.2,
+    BirdLurkingDelay = 4,
+    ObjectNudgeDelay = 81,
+}
+"""
+
+TEXT_FORMATS = [("Text.Match3.SpeechBubble", 22, 0x3A2A1A),
+                ("Text.GameField.AquariumLevel", 28, 0xFFFFFF),
+                ("Text.GameField.DrillCount", 26, 0xFFF2C0)]
+LIQUID_TEXTURES = [("GameField.LiquidGradient1", "liquid_gradient1.png"),
+                   ("GameField.LiquidGradient2", "liquid_gradient2.png"),
+                   ("GameField.LiquidRefraction", "liquid_refraction.png")]
+FONT = "DejaVu Sans"
+
+
+def probed_names():
+    """The probed families the store holds, by short name."""
+    names = []
+    for tileset in rules.TILESETS:
+        names += ["%s_Tile_%d" % (tileset, mask) for mask in range(1, 16)]
+    for tileset in ["Road", "Hotlava"]:
+        names += ["%s_Debris_%d" % (tileset, k) for k in range(2)]
+    for base in rules.COVERS:
+        names += ["%s_%d" % (base, level) for level in (1, 2)]
+    names.append("CoverStatue_0_1")
+    names += ["DrillBit_%d" % n for n in range(1, 4)]
+    for frames in ["Lightning_0", "Lightning_1", "AltLightning_0", "AltLightning_1"]:
+        names += ["%s_%d" % (frames, k) for k in range(4)]
+    names += ["CellLight", "CellDark", "CellCornerLight", "CellCornerDark"]
+    names += ["Border_Tile_%d" % mask for mask in range(16)]
+    names += ["ChipCoin_anim_%d" % n for n in range(1, 5)]
+    return names
+
+
+class Collector:
+    """A store that answers every warning lookup and the chosen probes; keeps the short names
+    asked in order."""
+
+    def __init__(self, probed):
+        self.probed, self.names = set(probed), {}
+
+    def kind(self, name):
+        return "particle" if name.startswith("Effects.") else "sprite"
+
+    def find(self, name):
+        if name not in self.probed:
+            return None
+        self.names.setdefault(name, self.kind(name))
+        return self.names[name]
+
+    def get(self, name):
+        self.names.setdefault(name, self.kind(name))
+        return self.names[name]
+
+    def sprite(self, name):
+        return self.find(name) == "sprite"
+
+    def effect(self, name):
+        return self.get("Effects." + name)
+
+
+def coin(b):
+    b.get("ChipCoin")
+    b.get("ChipCoin_shadow")
+    rules.counted(lambda n: b.find("ChipCoin_anim_%d" % n) is not None, 1)
+
+
+def board_symbols():
+    """(short name, kind) of every board symbol, in lookup order, the fallback first."""
+    b = Collector(probed_names())
+    b.get("MissingObject")
+    rules.records(b)
+    rules.catalogue(b)
+    coin(b)
+    return list(b.names.items())
+
+
+# A 3 x 5 digit font, rows top down.
+DIGITS = ["111101101101111", "010110010010111", "111001111100111", "111001111001111",
+          "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+          "111101111101111", "111101111001111"]
+PIECE_W, PIECE_H, COLUMNS = 20, 12, 32
+
+
+def picture_pixel(count):
+    """The atlas image's pixel function: piece i is a tile of its own hue with the number
+    i + 1 in white, framed one pixel darker; the last piece is the particle spark."""
+    def pixel(x, y):
+        i = (y // PIECE_H) * COLUMNS + x // PIECE_W
+        if i >= count:
+            return (0, 0, 0, 0)
+        px, py = x % PIECE_W, y % PIECE_H
+        if i == count - 1:
+            return (255, 255, 255, 255) if (px - 9.5) ** 2 + (py - 5.5) ** 2 <= 16 else (0, 0, 0, 0)
+        hue = (i * 47) % 360
+        base = hsv(hue)
+        if px == 0 or py == 0 or px == PIECE_W - 1 or py == PIECE_H - 1:
+            return tuple(c // 2 for c in base) + (255,)
+        text = str(i + 1)
+        left = (PIECE_W - (4 * len(text) - 1)) // 2
+        gx, gy = px - left, py - 3
+        if 0 <= gy < 5 and 0 <= gx < 4 * len(text) and gx % 4 < 3:
+            if DIGITS[int(text[gx // 4])][gy * 3 + gx % 4] == "1":
+                return (255, 255, 255, 255)
+        return base + (255,)
+    return pixel
+
+
+def hsv(hue):
+    """A mid-dark colour of the hue in degrees."""
+    sector, f = divmod(hue / 60.0, 1)
+    hi, lo = 200, 60
+    mid_up, mid_down = int(lo + (hi - lo) * f), int(hi - (hi - lo) * f)
+    return [(hi, mid_up, lo), (mid_down, hi, lo), (lo, hi, mid_up), (lo, mid_down, hi),
+            (mid_up, lo, hi), (hi, lo, mid_down)][int(sector) % 6]
+
+
+class FieldBundle(Bundle):
+    """app_store's bundle writer with text formats and textures."""
+
+    def text_format(self, font, size, color):
+        return self.add(b"TFMT", [ustr(font), struct.pack("<fI", size, color)])
+
+    def texture(self, reference):
+        return self.add(b"GTEX", [ustr(reference), b"\x00", ustr("rgba")])
+
+
+def board_bundle(symbols):
+    """The bundle file and the atlas table and image."""
+    b = FieldBundle()
+    atlas = b.atlas("field")
+    pieces, sprites = [], []
+    for i, (name, kind) in enumerate(symbols):
+        if kind == "sprite":
+            x, y = (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H
+            pieces.append((name, x, y, x + PIECE_W, y + PIECE_H))
+    spark_at = len(symbols)
+    x, y = (spark_at % COLUMNS) * PIECE_W, (spark_at // COLUMNS) * PIECE_H
+    pieces.append(("spark", x, y, x + PIECE_W, y + PIECE_H))
+    system = b.particle_system(particle_record(), atlas, "spark")
+    for name, kind in symbols:
+        if kind == "sprite":
+            item = b.sprite((-57, -57, 57, 57), (-57, -57, 57, 57), atlas, name)
+        else:
+            item = b.particle_effect([system])
+        b.symbol("GameField." + name, item)
+    for name, size, color in TEXT_FORMATS:
+        b.symbol(name, b.text_format(FONT, size, color))
+    textures = []
+    for name, reference in LIQUID_TEXTURES:
+        textures.append(b.texture(reference))
+        b.symbol(name, textures[-1])
+    b.symbol("GameField", b.group([atlas] + textures))
+    rows = (spark_at // COLUMNS) + 1
+    width, height = COLUMNS * PIECE_W, rows * PIECE_H
+    return {
+        "bundle/field.res": b.file(),
+        "bundle/field.atlas": atlas_table(width, height, pieces),
+        "bundle/field.png": png(width, height, picture_pixel(spark_at + 1)),
+    }
+
+
+def liquid_images():
+    gradient = lambda top, bottom: lambda x, y: tuple(
+        int(t + (b - t) * x / 31) for t, b in zip(top, bottom)) + (255,)
+    refraction = lambda x, y: (128 + 8 * ((x * 5 + y * 3) % 16 - 8), 128 + 8 * ((x * 3 + y * 7) % 16 - 8), 128, 255)
+    return {
+        "bundle/liquid_gradient1.png": png(32, 4, gradient((20, 90, 200), (120, 210, 255))),
+        "bundle/liquid_gradient2.png": png(32, 4, gradient((200, 60, 20), (255, 200, 80))),
+        "bundle/liquid_refraction.png": png(16, 16, refraction),
+    }
+
+
+def files():
+    out = {
+        "scripts/startup.lua": STARTUP.encode("utf-8"),
+        "scripts/game.luap": script_pack(["game.controller.app"],
+                                         [("game/controller/app.lua", CONTROLLER),
+                                          ("fx/effects.lua", EFFECTS),
+                                          ("game/config/gamerender.lua", TUNABLES)]),
+    }
+    out.update(board_bundle(board_symbols()))
+    out.update(liquid_images())
+    return out
+
+
+def main():
+    root = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "field-store")
+    os.makedirs(out, exist_ok=True)
+    shutil.copyfile(os.path.join(root, "..", "data", "env", "settings.json"),
+                    os.path.join(out, "settings.json"))
+    if os.path.isdir(os.path.join(out, "index")):
+        shutil.rmtree(os.path.join(out, "index"))
+    lines = []
+    for path, data in sorted(files().items()):
+        digest = hashlib.sha1(data).hexdigest()
+        folder = os.path.join(out, "index", digest[:2])
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, digest[2:]), "wb") as f:
+            f.write(data)
+        lines.append("%s %s\n" % (digest, path))
+    with open(os.path.join(out, "index", "list"), "w", encoding="utf-8", newline="") as f:
+        f.write("".join(lines))
+
+
+if __name__ == "__main__":
+    main()
