@@ -125,7 +125,7 @@ void ObjectView::prerender() {
         parent_->concatenatedMatrix_.append(matrix_, concatenatedMatrix_);
         concatenatedAlpha_ = parent_->concatenatedAlpha_ * alpha_;
     } else {
-        concatenatedMatrix_.copyFrom(matrix_);
+        concatenatedMatrix_ = matrix_;
         concatenatedAlpha_ = alpha_;
     }
 }

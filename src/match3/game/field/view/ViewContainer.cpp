@@ -130,34 +130,48 @@ void ViewContainer::prerenderTrees() {
 }
 
 void ViewContainer::merge() {
-    spare_.clear();
     const size_t activeCount = active_.size();
     const size_t queueCount = queue_.size();
-    size_t i = 0;
-    size_t j = 0;
-    const auto put = [this](ObjectView* view) {
-        view->listIndex_ = static_cast<int32_t>(spare_.size());
-        spare_.push_back(view);
+    if (spare_.size() < activeCount + queueCount)
+        spare_.resize(activeCount + queueCount);
+    ObjectView** const out = spare_.data();
+    int32_t written = 0;
+    const auto put = [out, &written](ObjectView* view) {
+        view->listIndex_ = written;
+        out[written++] = view;
     };
-    while (i < activeCount && j < queueCount) {
-        ObjectView* listed = active_[i];
-        if (listed == nullptr) {
-            ++i;
-        } else if (ViewOrder::Compare(*listed, *queue_[j]) > 0) {
+    size_t i = 0;
+    for (size_t j = 0; j < queueCount; ++j) {
+        ObjectView* queued = queue_[j];
+        // The listed views drawn before the queued one go first. Between two plain layers the
+        // comparison is the layer, then the token; anything else asks the whole rule.
+        const int32_t queuedLayer = queued->sortLayer_;
+        const bool queuedPlain = queuedLayer >= SortLayer::Hide;
+        const int32_t queuedValue = ViewOrder::TokenValue(*queued);
+        for (; i < activeCount; ++i) {
+            ObjectView* listed = active_[i];
+            if (listed == nullptr)
+                continue;
+            const int32_t layer = listed->sortLayer_;
+            const bool before =
+                queuedPlain && layer >= SortLayer::Hide
+                    ? layer < queuedLayer ||
+                          (layer == queuedLayer && ViewOrder::TokenValue(*listed) <= queuedValue)
+                    : ViewOrder::Compare(*listed, *queued) > 0;
+            if (!before)
+                break;
             put(listed);
-            ++i;
-        } else {
-            put(queue_[j++]);
         }
+        put(queued);
     }
     for (; i < activeCount; ++i) {
         if (active_[i] != nullptr)
             put(active_[i]);
     }
-    for (; j < queueCount; ++j)
-        put(queue_[j]);
-    active_.clear();
+    spare_.resize(static_cast<size_t>(written));
     queue_.clear();
+    // The old draw list becomes the spare buffer; it keeps its size, so the next merge need
+    // not fill it again before writing over it.
     std::swap(active_, spare_);
 }
 

@@ -46,13 +46,13 @@ public:
         return layer == SortLayer::AfterParent || layer == SortLayer::BeforeParent;
     }
 
-private:
-    static int32_t CompareInTrees(const ObjectView& a, const ObjectView& b);
-
     static int32_t TokenValue(const ObjectView& view) {
         const OrderToken* token = view.token();
         return token != nullptr ? token->value() : -1;
     }
+
+private:
+    static int32_t CompareInTrees(const ObjectView& a, const ObjectView& b);
 
     static int32_t ByLayerAndToken(int32_t la, int32_t lb, const ObjectView& a,
                                    const ObjectView& b) {
