@@ -143,24 +143,40 @@ void ViewContainer::merge() {
     size_t i = 0;
     for (size_t j = 0; j < queueCount; ++j) {
         ObjectView* queued = queue_[j];
-        // The listed views drawn before the queued one go first. Between two plain layers the
-        // comparison is the layer, then the token; anything else asks the whole rule.
-        const int32_t queuedLayer = queued->sortLayer_;
-        const bool queuedPlain = queuedLayer >= SortLayer::Hide;
-        const int32_t queuedValue = ViewOrder::TokenValue(*queued);
+        const ViewOrder::Anchor anchor = ViewOrder::AnchorOf(*queued);
+        // The listed views drawn before the queued one go first. The list is in order, so the
+        // views of the special layers met since the last plain one go before it exactly when
+        // the next plain one does; only when that one does not are they compared one by one.
+        size_t pending = activeCount;
         for (; i < activeCount; ++i) {
             ObjectView* listed = active_[i];
             if (listed == nullptr)
                 continue;
-            const int32_t layer = listed->sortLayer_;
-            const bool before =
-                queuedPlain && layer >= SortLayer::Hide
-                    ? layer < queuedLayer ||
-                          (layer == queuedLayer && ViewOrder::TokenValue(*listed) <= queuedValue)
-                    : ViewOrder::Compare(*listed, *queued) > 0;
-            if (!before)
+            if (ViewOrder::IsSpecial(listed->sortLayer_)) {
+                if (pending == activeCount)
+                    pending = i;
+                continue;
+            }
+            if (!anchor.drawnBefore(*listed))
                 break;
+            for (; pending < i; ++pending) {
+                if (active_[pending] != nullptr)
+                    put(active_[pending]);
+            }
+            pending = activeCount;
             put(listed);
+        }
+        if (pending < i) {
+            size_t k = pending;
+            for (; k < i; ++k) {
+                ObjectView* special = active_[k];
+                if (special == nullptr)
+                    continue;
+                if (ViewOrder::Compare(*special, *queued) <= 0)
+                    break;
+                put(special);
+            }
+            i = k;
         }
         put(queued);
     }

@@ -41,4 +41,18 @@ int32_t ViewOrder::CompareInTrees(const ObjectView& first, const ObjectView& sec
     }
 }
 
+ViewOrder::Anchor ViewOrder::AnchorOf(const ObjectView& view) {
+    const ObjectView* node = &view;
+    int32_t tie = 0;
+    int32_t layer = EffectiveLayer(*node);
+    // Against a plain view, an AfterParent view sorts as its parent and comes after it, a
+    // BeforeParent view as its parent and before it.
+    while (IsSpecial(layer)) {
+        tie = layer == SortLayer::AfterParent ? 1 : -1;
+        node = node->getParent();
+        layer = EffectiveLayer(*node);
+    }
+    return {node, layer, TokenValue(*node), tie};
+}
+
 }  // namespace match3

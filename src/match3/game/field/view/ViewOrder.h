@@ -46,6 +46,24 @@ public:
         return layer == SortLayer::AfterParent || layer == SortLayer::BeforeParent;
     }
 
+    // What a view of any layer is compared by against views of plain layers: its first
+    // ancestor (or itself) of a plain layer, and the answer when that ancestor is the other view.
+    struct Anchor {
+        const ObjectView* view;
+        int32_t layer;
+        int32_t value;
+        int32_t tie;
+
+        // Whether `plain`, a view of a plain layer, is drawn before the anchored view.
+        bool drawnBefore(const ObjectView& plain) const {
+            if (&plain == view)
+                return tie > 0;
+            const int32_t layerOfPlain = plain.sortLayer();
+            return layerOfPlain < layer || (layerOfPlain == layer && TokenValue(plain) <= value);
+        }
+    };
+    static Anchor AnchorOf(const ObjectView& view);
+
     static int32_t TokenValue(const ObjectView& view) {
         const OrderToken* token = view.token();
         return token != nullptr ? token->value() : -1;
