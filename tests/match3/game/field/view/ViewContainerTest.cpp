@@ -11,6 +11,7 @@
 #include "error/KestrelError.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewRig.h"
+#include "support/LogCapture.h"
 
 namespace match3 {
 namespace {
@@ -270,9 +271,18 @@ TEST_F(ViewContainerTest, RegistrationOutlivesNeitherSide) {
     EXPECT_EQ(container.viewCount(), 1u);
     EXPECT_EQ(drawFrame(), std::vector<int>({0}));
 
-    kept.destroy();  // destroyed while registered: the same
+    testing_support::LogCapture log;
+    kept.destroy();  // destroyed while registered: the same, logged in developer builds
     EXPECT_EQ(kept.container(), nullptr);
     EXPECT_EQ(container.viewCount(), 0u);
+#if defined(GEMVALE_DEVELOPER)
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].sender, "field-view");
+    EXPECT_EQ(log.at("warning")[0].text,
+              "View match3::testsupport::NumberedView destroyed while still registered");
+#else
+    EXPECT_TRUE(log.lines.empty());
+#endif
 
     NumberedView& late = view(400);
     {
