@@ -40,7 +40,8 @@ public:
         for (size_t i = 0; i < count; ++i) {
             PlainView& view = views_[i];
             view.setToken(&ordering_.take());
-            view.matrix().translate(static_cast<double>(i % 9) * 114, static_cast<double>(i / 9) * 114);
+            view.matrix().translate(static_cast<double>(i % 9) * 114,
+                                    static_cast<double>(i / 9) * 114);
             if (i % 4 == 3) {
                 view.setSortLayer(SortLayer::AfterParent);
                 views_[i - 1].addChild(view);

@@ -102,8 +102,9 @@ void ViewContainer::prepare() {
         return;
     ordering_.rename();
     kestrel::VectorSort::SortRange(
-        queue_, [](const ObjectView* a, const ObjectView* b) { return -ViewOrder::Compare(*a, *b); },
-        0, queue_.size());
+        queue_,
+        [](const ObjectView* a, const ObjectView* b) { return -ViewOrder::Compare(*a, *b); }, 0,
+        queue_.size());
     merge();
 }
 
@@ -193,7 +194,8 @@ void ViewContainer::merge() {
 
 void ViewContainer::draw(kestrel::Render2D& render) {
     for (ObjectView* view : active_) {
-        if (view == nullptr || !view->visible_ || ViewOrder::EffectiveLayer(*view) == SortLayer::Hide)
+        if (view == nullptr || !view->visible_ ||
+            ViewOrder::EffectiveLayer(*view) == SortLayer::Hide)
             continue;
         view->render(field_, render);
     }

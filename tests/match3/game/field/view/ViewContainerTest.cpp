@@ -132,7 +132,9 @@ TEST_F(ViewContainerTest, SortsByLayerThenTokenWithChildrenBesideTheirParents) {
          {400, B, A},
          {-1, 0, 1},
          {1, 2, 0}},
-        {"an AfterParent view without a parent sorts as Hide", {200, A, 0}, {-1, -1, -1},
+        {"an AfterParent view without a parent sorts as Hide",
+         {200, A, 0},
+         {-1, -1, -1},
          {1, 2, 0}},
     };
     for (const OrderCase& c : cases) {
