@@ -12,6 +12,7 @@
 #include "match3/game/field/view/IObjectViewDelegate.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewRig.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
@@ -41,7 +42,15 @@ TEST_F(ObjectViewProxyTest, ComesBackFromThePoolInitialisedAndKeepsItsCustomID) 
     container.addView(*proxy);
     proxy->dispose();  // still registered: it leaves the container first
     EXPECT_EQ(container.viewCount(), 0u);
-    EXPECT_THROW(proxy->dispose(), kestrel::Error);
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the idle proxy is poisoned.
+    try {
+        proxy->dispose();
+        FAIL() << "disposed twice";
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "double free");
+    }
+#endif
 
     ObjectViewProxy* again = ObjectViewProxy::Make(nullptr, SortLayer::Effect);
     ASSERT_EQ(again, proxy);  // the last given back is the next taken
