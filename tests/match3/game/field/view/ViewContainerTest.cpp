@@ -195,6 +195,43 @@ TEST_F(ViewContainerTest, QueuesAViewOnceAndItsRegisteredDescendantsWithIt) {
         EXPECT_EQ(container.queue()[i]->listIndex(), -static_cast<int32_t>(i + 1));
 }
 
+// Which writes queue a listed view again: a change of layer, token or parent does; writing the
+// same layer or token, or the visibility, does not.
+TEST_F(ViewContainerTest, ChangesOfLayerTokenOrParentQueueTheView) {
+    struct Change {
+        const char* what;
+        bool queues;
+        void (*apply)(NumberedView& v, NumberedView& other, OrderToken& spare);
+    };
+    const Change changes[] = {
+        {"another layer", true,
+         [](NumberedView& v, NumberedView&, OrderToken&) { v.setSortLayer(500); }},
+        {"the same layer", false,
+         [](NumberedView& v, NumberedView&, OrderToken&) { v.setSortLayer(400); }},
+        {"another token", true,
+         [](NumberedView& v, NumberedView&, OrderToken& spare) { v.setToken(&spare); }},
+        {"the same token", false,
+         [](NumberedView& v, NumberedView&, OrderToken&) { v.setToken(v.token()); }},
+        {"a parent", true,
+         [](NumberedView& v, NumberedView& other, OrderToken&) { other.addChild(v); }},
+        {"visibility", false,
+         [](NumberedView& v, NumberedView&, OrderToken&) { v.setVisible(false); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        clearViews();
+        NumberedView& v = view(400);
+        NumberedView& other = view(400);
+        OrderToken& spare = issuer.take();
+        container.addView(v);
+        container.addView(other);
+        container.prepare();
+        c.apply(v, other, spare);
+        EXPECT_EQ(container.queue().size(), c.queues ? 1u : 0u);
+        EXPECT_EQ(v.listIndex() < 0, c.queues);
+    }
+}
+
 TEST_F(ViewContainerTest, RemovalsLeaveHolesUntilTheNextMergeAndKeepTheQueueGapFree) {
     for (int i = 0; i < 4; ++i)
         container.addView(view(400));
