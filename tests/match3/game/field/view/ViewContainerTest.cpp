@@ -154,18 +154,16 @@ TEST_F(ViewContainerTest, SortsByLayerThenTokenWithChildrenBesideTheirParents) {
 }
 
 TEST_F(ViewContainerTest, HiddenAndInvisibleViewsKeepTheirPlaceUndrawn) {
-    NumberedView& hidden = view(SortLayer::Hide);
+    view(SortLayer::Hide);
     NumberedView& parent = view(400);
     NumberedView& child = view(400);
-    NumberedView& orphan = view(SortLayer::AfterParent);
+    view(SortLayer::AfterParent);  // without a parent
     parent.addChild(child);
     parent.setVisible(false);
     for (auto& v : views)
         container.addView(*v);
     EXPECT_EQ(drawFrame(), std::vector<int>({2}));  // the invisible view's child is drawn
     EXPECT_EQ(listed(), std::vector<int>({0, 3, 1, 2}));
-    (void)hidden;
-    (void)orphan;
 }
 
 TEST_F(ViewContainerTest, QueuesAViewOnceAndItsRegisteredDescendantsWithIt) {
