@@ -1,9 +1,9 @@
-// Sliced field views drawn on llvmpipe through the view container's stencil: each straight
+// Field views drawn on llvmpipe. Slicing through the view container's stencil: each straight
 // side and a diagonal one, a view cut away wholly followed by a view that the renderer's own
 // clip rectangle still cuts, the 200 × 200 square of a view without a box, and a clipping
-// camera drawing sliced views whole. The frames are compared with images drawn once and
-// checked in under tests/data/view-slice/; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at
-// them before committing).
+// camera drawing sliced views whole; and a wrapper drawing a view in its own space. The frames
+// are compared with images drawn once and checked in under tests/data/field-views/;
+// GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them before committing).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "display/egl/GpuRig.h"
 #include "display/support/GoldenImage.h"
 #include "match3/game/field/camera/CameraWindow.h"
+#include "match3/game/field/view/FieldObjectViewWrapper.h"
+#include "match3/game/field/view/GameObjectView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -59,9 +61,9 @@ private:
     bool boxless_;
 };
 
-class ViewSliceGpuTest : public kestrel::testsupport::GpuRig {
+class FieldViewGpuTest : public kestrel::testsupport::GpuRig {
 protected:
-    ViewSliceGpuTest() : GpuRig(kWidth, kHeight) {}
+    FieldViewGpuTest() : GpuRig(kWidth, kHeight) {}
 
     SquareView& square(uint32_t rgb, double x, double y, double from = 0, double size = 20,
                        bool boxless = false) {
@@ -83,7 +85,7 @@ protected:
         }
     }
     ::testing::AssertionResult matches(const std::string& name) {
-        const std::string path = std::string(GEMVALE_TEST_DATA) + "/view-slice/" + name + ".png";
+        const std::string path = std::string(GEMVALE_TEST_DATA) + "/field-views/" + name + ".png";
         const char* write = std::getenv("GEMVALE_WRITE_GOLDEN");
         if (write != nullptr && std::string(write) == "1") {
             kestrel::testsupport::WritePngFile(path, shot);
@@ -106,13 +108,13 @@ protected:
     std::vector<std::unique_ptr<SquareView>> views;
 };
 
-TEST_F(ViewSliceGpuTest, SlicesByEachStraightSideAndADiagonal) {
+TEST_F(FieldViewGpuTest, SlicesByEachStraightSideAndADiagonal) {
     slicedRow();
     scene([&](kestrel::Render2D& r) { container.render(r); });
     EXPECT_TRUE(matches("sides"));
 }
 
-TEST_F(ViewSliceGpuTest, AClippingCameraDrawsSlicedViewsWhole) {
+TEST_F(FieldViewGpuTest, AClippingCameraDrawsSlicedViewsWhole) {
     slicedRow();
     camera.setMoving(true);
     scene([&](kestrel::Render2D& r) { container.render(r); });
@@ -121,7 +123,7 @@ TEST_F(ViewSliceGpuTest, AClippingCameraDrawsSlicedViewsWhole) {
 
 // The first square lies wholly beyond its slice line; the second is cut by the clip rectangle
 // at x = 80 as if nothing had been sliced before it.
-TEST_F(ViewSliceGpuTest, AnEmptyBoxDrawsNothingAndLaterViewsAreClippedNormally) {
+TEST_F(FieldViewGpuTest, AnEmptyBoxDrawsNothingAndLaterViewsAreClippedNormally) {
     square(0xFF0000, 20, 20).startSlice(50, 0, Side::Left);
     square(0x00FF00, 70, 20);
     scene([&](kestrel::Render2D& r) {
@@ -135,13 +137,31 @@ TEST_F(ViewSliceGpuTest, AnEmptyBoxDrawsNothingAndLaterViewsAreClippedNormally) 
 // A view without a box covering far more than its 200 × 200 square around the origin, scaled
 // by a quarter and sliced through its origin: what shows is the square's right half, 25 × 50
 // pixels.
-TEST_F(ViewSliceGpuTest, AViewWithoutABoxIsCutToTheDefaultSquare) {
+TEST_F(FieldViewGpuTest, AViewWithoutABoxIsCutToTheDefaultSquare) {
     SquareView& big = square(0x00C0FF, 0, 0, -400, 800, true);
     big.matrix().scale(0.25, 0.25);
     big.matrix().translate(80, 32);
     big.startSlice(80, 0, Side::Left);
     scene([&](kestrel::Render2D& r) { container.render(r); });
     EXPECT_TRUE(matches("default-square"));
+}
+
+// A wrapper shows its view at the wrapper's own place and at half opacity, whatever the field
+// transform the view had: a half-bright red square at (40, 20), nothing at (500, 500).
+TEST_F(FieldViewGpuTest, AWrapperDrawsItsViewInItsOwnSpace) {
+    views.push_back(std::make_unique<SquareView>(0xFF0000, 0, 20, false));
+    SquareView& loose = *views.back();
+    loose.matrix().translate(500, 500);
+    loose.prerender();
+    auto root = kestrel::DisplayObject::Make<GameObjectView>();
+    auto wrapper = kestrel::DisplayObject::Make<FieldObjectViewWrapper>(nullptr, &loose);
+    root->appendChild(wrapper.get());
+    wrapper->transform().setX(40);
+    wrapper->transform().setY(20);
+    wrapper->setAlpha(0.5);
+    scene([&](kestrel::Render2D& r) { r.render(root.get()); });
+    root->dispose();
+    EXPECT_TRUE(matches("wrapper"));
 }
 
 }  // namespace
