@@ -150,6 +150,7 @@ void GameFieldResources::initialize(kestrel::ApplicationContext& context) {
     // 10. The thread before the effects, the omni and tint resources and the shoutouts; the
     // effects before the pickups.
     lua = main->newThread(LuaThreadName);
+    main->pop();  // the new thread is left on the creator's stack
     fx.build(*lua);
     // 11, 12.
     initializeEffectResources(context, *main);

@@ -115,7 +115,9 @@ protected:
 TEST_F(GameFieldResourcesTest, InitializeRunsItsStepsInOrder) {
     prepare();
     resources.bookshelfResources();
+    const int top = context.mainLua()->getTop();
     resources.initialize(context);
+    EXPECT_EQ(context.mainLua()->getTop(), top) << "the main Lua stack is as before";
     EXPECT_EQ(steps(), (std::vector<std::string>{
                            "magnets",
                            "bookshelf",
