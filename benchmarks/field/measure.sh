@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Instructions per lookup of the board resources, under callgrind: FXCollection::pushFunction
 # of a default-theme effect with "diamonds" current (push plus pop; limit 400) and a cached
-# ResourceBuilder::getEffect (limit 150). Exits 1 when a figure is over its limit.
+# ResourceBuilder::getEffect (limit 150); and per view of the view container's frame pass
+# (prerender, renumber, sort, merge; 50 views re-queued a frame) at 1,250, 5,000 and 20,000
+# views (limit 120 at 5,000, each fourfold step within 4.4 times), with the heap allocations
+# of the counted frames. Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -29,4 +32,20 @@ report "pushFunction, default via diamonds" \
     "$(collected '*CountedPushFunction*' "BM_PushFunctionCounted/iterations:$iterations")" 400
 report "cached getEffect" \
     "$(collected '*CountedGetEffect*' "BM_CachedGetEffectCounted/iterations:$iterations")" 150
+
+views() {  # number of views: instructions per view and frame
+    awk -v c="$(collected '*CountedContainerPass*' "BM_ViewContainerPass/$1/iterations:$iterations")" \
+        -v n=$((iterations * $1)) 'BEGIN { printf "%.1f", c / n }'
+}
+declare -A per
+for n in 1250 5000 20000; do
+    per[$n]=$(views $n)
+    allocations=$("$program" --benchmark_filter="^BM_ViewContainerPass/$n/iterations:$iterations\$" \
+        2>/dev/null | grep -o 'allocations=[^ ]*' | cut -d= -f2)
+    printf "%-34s %8.1f instructions per view, %s allocations\n" "view container pass, $n views" \
+        "${per[$n]}" "$allocations"
+done
+awk -v a="${per[1250]}" -v b="${per[5000]}" -v c="${per[20000]}" 'BEGIN {
+    printf "fourfold steps: %.2f and %.2f times the pass (limit 4.4)\n", 4 * b / a, 4 * c / b
+    exit b > 120 || 4 * b / a > 4.4 || 4 * c / b > 4.4 }' || status=1
 exit $status
