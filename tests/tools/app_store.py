@@ -299,16 +299,17 @@ def files():
     }
 
 
-def main():
+def write_store(out, store_files):
+    """Writes a content store folder: the settings, each file under its SHA-1 in index/ and
+    the index list, replacing an older index."""
     root = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "app-store")
     os.makedirs(out, exist_ok=True)
     shutil.copyfile(os.path.join(root, "..", "data", "env", "settings.json"),
                     os.path.join(out, "settings.json"))
     if os.path.isdir(os.path.join(out, "index")):
         shutil.rmtree(os.path.join(out, "index"))
     lines = []
-    for path, data in sorted(files().items()):
+    for path, data in sorted(store_files.items()):
         digest = hashlib.sha1(data).hexdigest()
         folder = os.path.join(out, "index", digest[:2])
         os.makedirs(folder, exist_ok=True)
@@ -317,6 +318,12 @@ def main():
         lines.append("%s %s\n" % (digest, path))
     with open(os.path.join(out, "index", "list"), "w", encoding="utf-8", newline="") as f:
         f.write("".join(lines))
+
+
+def main():
+    root = os.path.dirname(os.path.abspath(__file__))
+    write_store(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "app-store"),
+                files())
 
 
 if __name__ == "__main__":

@@ -25,14 +25,13 @@ It holds:
 
 Run: python3 tests/tools/field_store.py [output folder]   (default: tests/data/field-store)"""
 
-import hashlib
 import os
-import shutil
 import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from app_store import Bundle, atlas_table, particle_record, png, script_pack, ustr  # noqa: E402
+from app_store import (Bundle, atlas_table, particle_record, png, script_pack, ustr,  # noqa: E402
+                       write_store)
 import field_resources_golden as rules  # noqa: E402
 
 STARTUP = """\
@@ -280,22 +279,8 @@ def files():
 
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "field-store")
-    os.makedirs(out, exist_ok=True)
-    shutil.copyfile(os.path.join(root, "..", "data", "env", "settings.json"),
-                    os.path.join(out, "settings.json"))
-    if os.path.isdir(os.path.join(out, "index")):
-        shutil.rmtree(os.path.join(out, "index"))
-    lines = []
-    for path, data in sorted(files().items()):
-        digest = hashlib.sha1(data).hexdigest()
-        folder = os.path.join(out, "index", digest[:2])
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, digest[2:]), "wb") as f:
-            f.write(data)
-        lines.append("%s %s\n" % (digest, path))
-    with open(os.path.join(out, "index", "list"), "w", encoding="utf-8", newline="") as f:
-        f.write("".join(lines))
+    write_store(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "field-store"),
+                files())
 
 
 if __name__ == "__main__":
