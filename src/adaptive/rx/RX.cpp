@@ -124,11 +124,20 @@ void RXValueBase::unlisten(IRXListener* listener) {
         notifying_ = 2;
         return;
     }
-    auto& entries = listeners_->entries;
-    const size_t at = static_cast<size_t>(entry - entries.data());
-    listeners_->index.erase(listener);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
-    listeners_->reindexFrom(at);
+    // The entry stays as a hole, out of the index, so a later listen appends anew; the holes
+    // are dropped once they are half the list, which keeps unlisten constant on a value with
+    // many listeners (the screen's width under every widget).
+    Table& table = *listeners_;
+    table.index.erase(listener);
+    if (++table.holes * 2 > table.entries.size())
+        table.compact();
+}
+
+void RXValueBase::Table::compact() {
+    std::erase_if(entries, [](const Entry& e) { return e.count <= 0 || e.alive.expired(); });
+    index.clear();
+    reindexFrom(0);
+    holes = 0;
 }
 
 size_t RXValueBase::listenerCount() const {
@@ -152,13 +161,8 @@ void RXValueBase::notifyInvalidated(RXChain& chain) {
         ~PassEnd() {
             if (--self.passDepth_ > 0)
                 return;
-            if (self.notifying_ == 2) {
-                Table& table = *self.listeners_;
-                std::erase_if(table.entries,
-                              [](const Entry& e) { return e.count <= 0 || e.alive.expired(); });
-                table.index.clear();
-                table.reindexFrom(0);
-            }
+            if (self.notifying_ == 2)
+                self.listeners_->compact();
             self.notifying_ = 0;
         }
     } end{*this};

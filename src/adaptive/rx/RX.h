@@ -117,11 +117,15 @@ private:
         int32_t count;
     };
     // Entries in first-listen order, and where each live listener's entry is, so that a value
-    // with many listeners finds one without a search.
+    // with many listeners finds one without a search. Entries whose listener stopped listening
+    // stay as holes (count 0) until compact drops them.
     struct Table {
         std::vector<Entry> entries;
         RXListenerIndex index;
+        size_t holes = 0;
         void reindexFrom(size_t first);
+        // Drops the holes and the entries of destroyed listeners, keeping the order.
+        void compact();
     };
     Entry* find(IRXListener* listener);
 

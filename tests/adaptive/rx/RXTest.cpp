@@ -250,6 +250,35 @@ TEST(RXValuesTest, PassesVisitInFirstListenOrderAndNest) {
     EXPECT_EQ(1, joiner.told);
 }
 
+TEST(RXValuesTest, ManyListenersLeaveAndRejoinInListenOrder) {
+    // Leaving leaves a hole that later compactions drop; a listener that comes back is told
+    // after those that stayed, and each pass tells every listener once, in listen order.
+    auto v = Var(0.0);
+    std::vector<int> order;
+    std::vector<Recorder> listeners(100);
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        listeners[i].action = [&order, i](RXChain&) { order.push_back(static_cast<int>(i)); };
+        v->listen(&listeners[i]);
+    }
+    std::vector<int> expected;
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        if (i % 3 != 2)  // two of three leave: enough holes for a compaction midway
+            v->unlisten(&listeners[i]);
+        else
+            expected.push_back(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < listeners.size(); i += 9) {
+        v->listen(&listeners[i]);
+        expected.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(expected.size(), v->listenerCount());
+    for (double value : {1.0, 2.0}) {
+        order.clear();
+        v->setValue(value);
+        EXPECT_EQ(expected, order);
+    }
+}
+
 TEST(RXValuesTest, FailingListenerLeavesTheChainUnresolved) {
     auto v = Var(0.0);
     bool ran = false;
