@@ -70,6 +70,10 @@ protected:
     ~Widget() override;
     friend class DisplayObject;
 
+    // Whether (x, y) lies in 0..width × 0..height, edges included.
+    bool containsPoint(double x, double y) const;
+    // Extends box by 0..width × 0..height once the widget has a size.
+    void extendByRect(AABB& box) const;
     // Makes a repaint pending while a block is assigned.
     void queueRepaint();
     // Lays out the content for a new size in design units; the base does nothing.
