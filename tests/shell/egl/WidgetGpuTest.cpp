@@ -76,7 +76,9 @@ TEST_F(WidgetGpu, ClipWidgetsClipAndOneOfWidthZeroDrawsNothing) {
 }
 
 TEST_F(WidgetGpu, SymbolFitAndAlign) {
-    auto fitted = Box(-50, -50, 100, 0x0000FF);
+    // The symbol's content spans -50..50 in its own space.
+    DisplayObjectRef fitted = DisplayObject::Make();
+    fitted->appendChild(Box(-50, -50, 100, 0x0000FF).get());
     auto fit = DisplayObject::Make<SymbolFitWidget>(fitted.get(), Fraction(0.5), Fraction(0.5));
     fit->setSymbolBounds(-50, -50, 50, 50);
     add(fit, block(0, 0, 64, 32, 0.32));
