@@ -73,10 +73,8 @@ TEST(SymbolFitWidgetTest, FitsTheBoundsAtTheAlignmentFractions) {
         double scale, x, y;
     };
     const Case cases[] = {
-        {-50, -50, 50, 50, 0.5, 0.5, 1, 100, 50},
-        {-50, -50, 50, 50, 0, 1, 1, 50, 50},
-        {-50, -50, 50, 50, 1, 0, 1, 150, 50},
-        {0, 0, 400, 50, 0.5, 0.5, 0.5, 0, 37.5},
+        {-50, -50, 50, 50, 0.5, 0.5, 1, 100, 50}, {-50, -50, 50, 50, 0, 1, 1, 50, 50},
+        {-50, -50, 50, 50, 1, 0, 1, 150, 50},     {0, 0, 400, 50, 0.5, 0.5, 0.5, 0, 37.5},
         {10, 20, 30, 30, 0, 0, 10, -100, -200},
     };
     for (const Case& c : cases) {
@@ -174,7 +172,7 @@ TEST(ClipWidgetTest, RefusesHitsOutsideItsRectangleAndAllWithoutArea) {
     };
     const Case cases[] = {
         {200, 5, 5, true},   {200, 200, 100, true}, {200, 201, 5, false},
-        {200, 5, -1, false}, {0, 0, 0, false},       {0.0000005, 0, 0, false},
+        {200, 5, -1, false}, {0, 0, 0, false},      {0.0000005, 0, 0, false},
     };
     for (const Case& c : cases) {
         Rig rig(c.width, 100);
@@ -203,7 +201,8 @@ TEST(ShadowOverlayWidgetTest, LetsTouchesThroughWhereTheCutObjectIsHit) {
     struct Case {
         bool visible, hitEnabled;
     };
-    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    for (const Case c :
+         {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
         Rig rig;
         auto overlay = DisplayObject::Make<ShadowOverlayWidget>();
         rig.place(overlay);

@@ -100,6 +100,24 @@ TEST(WidgetTest, PlacesItselfAtTheBlockScaledByItsContentScale) {
     EXPECT_EQ(w->transform().scaleX(), 2) << "the decomposition follows the new matrix";
 }
 
+TEST(WidgetTest, FollowsAMovedOrRescaledBlock) {
+    Rig rig;
+    auto w = rig.add(rig.root.get());
+    auto block = Block(rig.root.get(), 10, 20, 210, 120, 2);
+    w->assignBlock(block);
+    rig.frame();
+    block->setLeft(30);
+    block->setRight(230);
+    rig.frame();
+    ExpectMatrix(Matrix2D(2, 0, 30, 0, 2, 20), w->transform());
+    EXPECT_EQ(w->repaints.back(), (std::pair<double, double>{100, 50}));
+    block->setScale(4);
+    rig.frame();
+    ExpectMatrix(Matrix2D(4, 0, 30, 0, 4, 20), w->transform());
+    EXPECT_EQ(w->ownPrescale(), 4);
+    EXPECT_EQ(w->repaints.back(), (std::pair<double, double>{50, 25}));
+}
+
 TEST(WidgetTest, InTheRootBlockOfItsParentWidgetIsPlacedRelativeToIt) {
     Rig rig;
     auto outer = rig.add(rig.root.get());
