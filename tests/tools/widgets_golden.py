@@ -17,22 +17,11 @@ a scene whose edges come near a pixel centre, where rasterizers may round either
 
 Run: python3 tests/tools/widgets_golden.py tests/data/render/widgets/"""
 
-import math
 import os
 import sys
 
 import render_scene_golden
-
-MARGIN = 0.05
-
-
-def covered(low, high, name):
-    """The pixels [first, end) whose centres lie in [low, high)."""
-    for edge in (low, high):
-        if abs(edge - math.floor(edge) - 0.5) < MARGIN:
-            raise SystemExit("%s: the edge %r lies within %r of a pixel centre"
-                             % (name, edge, MARGIN))
-    return math.ceil(low - 0.5), math.ceil(high - 0.5)
+from fx_scene_golden import covered
 
 
 def box(scene, x1, y1, x2, y2, rgba):
