@@ -11,6 +11,7 @@
 #include "adaptive/ui/SymbolAlignWidget.h"
 #include "adaptive/ui/SymbolFillWidget.h"
 #include "adaptive/ui/SymbolFitWidget.h"
+#include "adaptive/ui/TextWidget.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "display/tree/InvisibleRect.h"
 #include "error/Error.h"
@@ -238,6 +239,27 @@ TEST(ShadowOverlayWidgetTest, CutObjectContainingTheOverlayEndsTheWalk) {
     rig.place(overlay);
     overlay->setCutObject(rig.root.get());
     EXPECT_EQ(overlay->hitTest(30, 30), overlay.get()) << "the root's own hit is the overlay's";
+}
+
+TEST(TextWidgetTest, RepaintSizesTheTextAndBoundsLeaveItsSize) {
+    Rig rig;
+    auto style = std::make_shared<TextStyle>();
+    auto w = DisplayObject::Make<TextWidget>(style, std::string("Bounds of a text"));
+    EXPECT_EQ(w->text().width(), 1);
+    EXPECT_EQ(w->text().getText(), "Bounds of a text");
+    rig.place(w);
+    EXPECT_EQ(w->text().width(), 200);
+    EXPECT_EQ(w->text().height(), 100);
+
+    auto alone = DisplayObject::Make<Text>(style, 300, 40, std::string("Bounds of a text"));
+    AABB expected, bounds;
+    alone->getTextBounds(expected);
+    w->getTextBounds(300, 40, bounds);
+    EXPECT_EQ(bounds.right(), expected.right());
+    EXPECT_EQ(bounds.bottom(), expected.bottom());
+    EXPECT_GT(bounds.right(), 0);
+    EXPECT_EQ(w->text().width(), 200);
+    EXPECT_EQ(w->text().height(), 100);
 }
 
 }  // namespace
