@@ -14,6 +14,7 @@ a scene whose edges come near a pixel centre, where rasterizers may round either
 - debug-frame: with "debug-draw" on, an invisible overlay on (8, 8)-(56, 56) at scale 1 and one
   on (16, 16)-(48, 48) at scale 2 each draw their frame in magenta at alpha 0.6, one pixel thick
   (1 / prescale design units): top, bottom, left, then right edge, the corners drawn twice.
+- blank: the same widgets while the flag is off (a release build reads it as off): nothing.
 
 Run: python3 tests/tools/widgets_golden.py tests/data/render/widgets/"""
 
@@ -77,7 +78,7 @@ def main():
         raise SystemExit(__doc__)
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    for scene in (clip(), symbol(), debug_frame()):
+    for scene in (clip(), symbol(), debug_frame(), render_scene_golden.Scene("blank")):
         with open(os.path.join(folder, scene.name + ".png"), "wb") as f:
             f.write(render_scene_golden.png(scene.frame))
 

@@ -15,6 +15,7 @@
 #include "adaptive/ui/SymbolAlignWidget.h"
 #include "adaptive/ui/SymbolFitWidget.h"
 #include "adaptive/ui/WidgetDebugDraw.h"
+#include "config/DeveloperData.h"
 #include "display/egl/GpuRig.h"
 #include "display/shape/RoundRect.h"
 #include "display/support/GoldenImage.h"
@@ -107,6 +108,21 @@ TEST_F(WidgetGpu, DebugFrameIsOneScreenPixelInMagenta) {
     EXPECT_TRUE(testsupport::MatchesGolden(shot, "widgets/debug-frame"));
     draw();
     EXPECT_EQ(reads, 2);
+}
+
+TEST_F(WidgetGpu, DebugFrameFollowsTheDeveloperFlagOnlyInDeveloperBuilds) {
+    add(DisplayObject::Make<InvisibleOverlayWidget>(), block(8, 8, 56, 56, 1));
+    add(DisplayObject::Make<InvisibleOverlayWidget>(), block(16, 16, 48, 48, 2));
+    draw();
+    EXPECT_TRUE(testsupport::MatchesGolden(shot, "widgets/blank"));
+    if constexpr (DeveloperData::DeveloperBuild) {
+        DeveloperData::Instance().write("debug-draw", Value(true));
+        draw();
+        DeveloperData::Instance().write("debug-draw", Value(nullptr));
+        EXPECT_TRUE(testsupport::MatchesGolden(shot, "widgets/debug-frame"));
+        draw();
+        EXPECT_TRUE(testsupport::MatchesGolden(shot, "widgets/blank")) << "the next frame reads it";
+    }
 }
 
 TEST_F(WidgetGpu, ShadowOverlayCutByARotatedBox) {
