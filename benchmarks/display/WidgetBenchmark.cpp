@@ -46,6 +46,8 @@ struct WidgetRig {
         }
         frame();
     }
+    // A widget keeps its block and the block the root: disposing the tree unbinds them.
+    ~WidgetRig() { root->dispose(); }
     void resize() {
         portrait = !portrait;
         screen->setRight(portrait ? 720 : 1280);

@@ -125,7 +125,6 @@ void Widget::place() {
         }
         return;
     }
-    unplaceableBlock_ = nullptr;
     if (placementStale_) {
         placementStale_ = false;
         left_.refresh();

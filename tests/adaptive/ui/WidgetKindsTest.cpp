@@ -38,6 +38,8 @@ struct Rig {
         block->setRight(width);
         block->setBottom(height);
     }
+    // A widget keeps its block and the block the root: disposing the tree unbinds the widgets.
+    ~Rig() { root->dispose(); }
     template <class W>
     W* place(DisplayRef<W>& widget) {
         root->appendChild(widget.get());

@@ -36,6 +36,9 @@ struct Rig {
         screen->setRight(400);
         screen->setBottom(300);
     }
+    // A widget keeps its block and a block its reference object: disposing the tree unbinds
+    // the widgets, so the root is freed.
+    ~Rig() { root->dispose(); }
     DisplayRef<RecordingWidget> add(DisplayObject* parent) {
         DisplayRef<RecordingWidget> w = DisplayObject::Make<RecordingWidget>();
         parent->appendChild(w.get());
@@ -211,6 +214,10 @@ TEST(WidgetTest, BlockOfAnotherTreeIsLoggedOnceAndLeavesTheWidgetWhereItIs) {
     elsewhere->appendChild(rig.root.get());
     rig.frame();
     ExpectMatrix(Matrix2D(1, 0, 0, 0, 1, 0), w->transform());
+    rig.root->removeFromParent();
+    rig.frame();
+    EXPECT_EQ(log.at("error").size(), 2u)
+        << "out of reach again, the same block is not logged again";
 }
 
 TEST(WidgetTest, BlockScaleZeroKeepsThePrescale) {

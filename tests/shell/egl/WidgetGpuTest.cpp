@@ -28,6 +28,8 @@ class WidgetGpu : public testsupport::GpuRig {
 protected:
     void TearDown() override {
         WidgetDebugDraw::SetFlagReader(nullptr);
+        // A widget keeps its block and the block the root: disposing the tree unbinds them.
+        root->dispose();
         root.reset();
         GpuRig::TearDown();
     }
