@@ -41,8 +41,8 @@ protected:
     const LayoutBlockPtr parent_;
 
 private:
-    RXValuePtr left_, top_, right_, bottom_, scale_, width_, height_, contentWidth_,
-        contentHeight_, rcs_;
+    RXValuePtr left_, top_, right_, bottom_, scale_, width_, height_, contentWidth_, contentHeight_,
+        rcs_;
 };
 
 }  // namespace kestrel

@@ -97,9 +97,9 @@ TEST(ScaleBlockTest, ScalesTheContentAndKeepsTheParentsEdges) {
     Root root(0, 0, 200, 100, 2);
     ScaleBlock scale(root.block, Const(2));
     EXPECT_EQ((std::vector<double>{0, 0, 200, 100, 4, 50, 25}), Box(scale));
-    for (const auto property : {ILayoutBlock::Left, ILayoutBlock::Top, ILayoutBlock::Right,
-                                ILayoutBlock::Bottom, ILayoutBlock::Width, ILayoutBlock::Height,
-                                ILayoutBlock::RCS})
+    for (const auto property :
+         {ILayoutBlock::Left, ILayoutBlock::Top, ILayoutBlock::Right, ILayoutBlock::Bottom,
+          ILayoutBlock::Width, ILayoutBlock::Height, ILayoutBlock::RCS})
         EXPECT_EQ(root.block->getProperty(property), scale.getProperty(property)) << property;
 }
 
@@ -113,7 +113,9 @@ TEST(FuseBlockTest, TakesTheMaskedEdgesFromTheOtherBlock) {
         {FuseBlock::LeftBit, {50, 0, 200, 100, 2, 75, 50}, 150, 100},
         {FuseBlock::LeftBit | FuseBlock::RightBit, {50, 0, 150, 100, 2, 50, 50}, 100, 100},
         {FuseBlock::LeftBit | FuseBlock::RightBit | FuseBlock::ScaleBit,
-         {50, 0, 150, 100, 4, 25, 25}, 100, 100},
+         {50, 0, 150, 100, 4, 25, 25},
+         100,
+         100},
         {FuseBlock::ScaleBit, {0, 0, 200, 100, 4, 50, 25}, 200, 100},
         {FuseBlock::BottomBit, {0, 0, 200, 90, 2, 100, 45}, 200, 90},
     };

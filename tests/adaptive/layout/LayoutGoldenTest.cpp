@@ -15,12 +15,12 @@
 #include "adaptive/layout/FlexLayout.h"
 #include "adaptive/layout/FlexLayoutBlock.h"
 #include "adaptive/layout/FuseBlock.h"
+#include "adaptive/layout/LayoutGolden.h"
+#include "adaptive/layout/LayoutRig.h"
 #include "adaptive/layout/OffsetBlock.h"
 #include "adaptive/layout/PadBlock.h"
 #include "adaptive/layout/ScaleBlock.h"
 #include "adaptive/layout/SliceBlock.h"
-#include "adaptive/layout/LayoutGolden.h"
-#include "adaptive/layout/LayoutRig.h"
 
 namespace kestrel {
 namespace {
@@ -35,10 +35,10 @@ const BlockFlowDirection* const Directions[] = {
     &BlockFlowDirection::TopToBottom, &BlockFlowDirection::BottomToTop};
 // The order of the golden rows.
 const ILayoutBlock::Property Properties[] = {
-    ILayoutBlock::Left,         ILayoutBlock::Top,         ILayoutBlock::Right,
-    ILayoutBlock::Bottom,       ILayoutBlock::Width,       ILayoutBlock::Height,
+    ILayoutBlock::Left,         ILayoutBlock::Top,          ILayoutBlock::Right,
+    ILayoutBlock::Bottom,       ILayoutBlock::Width,        ILayoutBlock::Height,
     ILayoutBlock::ContentScale, ILayoutBlock::ContentWidth, ILayoutBlock::ContentHeight};
-const char* const PropertyNames[] = {"left",  "top",   "right",        "bottom",       "width",
+const char* const PropertyNames[] = {"left",   "top",   "right",        "bottom",       "width",
                                      "height", "scale", "contentWidth", "contentHeight"};
 
 // The blocks of one golden tree, made as the scripts would make them.

@@ -162,10 +162,14 @@ TEST(BlockSideTest, IdsMatchExactly) {
     const struct {
         const char* id;
         const BlockSide* side;
-    } cases[] = {{"left", &BlockSide::Left},     {"top", &BlockSide::Top},
-                 {"right", &BlockSide::Right},   {"bottom", &BlockSide::Bottom},
-                 {"Left", nullptr},              {"", nullptr},
-                 {"left ", nullptr},             {"top-to-bottom", nullptr}};
+    } cases[] = {{"left", &BlockSide::Left},
+                 {"top", &BlockSide::Top},
+                 {"right", &BlockSide::Right},
+                 {"bottom", &BlockSide::Bottom},
+                 {"Left", nullptr},
+                 {"", nullptr},
+                 {"left ", nullptr},
+                 {"top-to-bottom", nullptr}};
     for (const auto& c : cases)
         EXPECT_EQ(c.side, BlockSide::Find(c.id)) << c.id;
     EXPECT_EQ(&BlockSide::Right, &BlockSide::Left.opposite());
