@@ -21,8 +21,6 @@ public:
     ScreenBlock(const ScreenBlock&) = delete;
     ScreenBlock& operator=(const ScreenBlock&) = delete;
 
-    std::string className() const override { return "ScreenBlock"; }
-
 private:
     void onSceneResized(double width, double height) override;
     void onSceneEnterFrame() override {}
