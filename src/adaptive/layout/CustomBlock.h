@@ -9,6 +9,7 @@ namespace kestrel {
 
 class CustomBlock : public ILayoutBlock {
 public:
+    // Raises "a derived block needs a parent block" without one.
     explicit CustomBlock(LayoutBlockPtr parent);
 
     const RXValuePtr& getRCS() override;

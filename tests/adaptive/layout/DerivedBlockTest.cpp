@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,13 +10,17 @@
 #include "adaptive/layout/BlockDivider.h"
 #include "adaptive/layout/BlockFlowDirection.h"
 #include "adaptive/layout/BlockSide.h"
+#include "adaptive/layout/CustomBlock.h"
 #include "adaptive/layout/DivisionBlock.h"
+#include "adaptive/layout/FlexLayout.h"
 #include "adaptive/layout/FuseBlock.h"
 #include "adaptive/layout/LayoutRig.h"
 #include "adaptive/layout/OffsetBlock.h"
 #include "adaptive/layout/PadBlock.h"
 #include "adaptive/layout/ScaleBlock.h"
+#include "adaptive/layout/ScreenBlock.h"
 #include "adaptive/layout/SliceBlock.h"
+#include "error/Error.h"
 
 namespace kestrel {
 namespace {
@@ -171,6 +176,33 @@ TEST(BlockDividerTest, WeightsThatAreAllZeroGiveNaNButTheFirstStart) {
                                 second->getLeft(), second->getRight(), second->getWidth()})
         EXPECT_TRUE(std::isnan(Num(v)));
     EXPECT_EQ(100, Num(second->getHeight()));
+}
+
+TEST(DerivedBlockTest, AMissingBlockIsRefusedWhenMade) {
+    Root root(0, 0, 100, 100, 1);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    } cases[] = {
+        {"custom", [] { CustomBlock block(nullptr); }, "a derived block needs a parent block"},
+        {"flex", [] { FlexLayout block(nullptr, BlockFlowDirection::LeftToRight); },
+         "a derived block needs a parent block"},
+        {"divider", [] { BlockDivider divider(nullptr, BlockFlowDirection::TopToBottom); },
+         "a derived block needs a parent block"},
+        {"fuse", [&] { FuseBlock block(root.block, nullptr, FuseBlock::LeftBit); },
+         "a fuse block needs another block"},
+        {"screen", [] { ScreenBlock block(nullptr, [] { return 1.0; }); },
+         "a screen block needs a scene"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.make();
+            ADD_FAILURE() << c.what;
+        } catch (const Error& e) {
+            EXPECT_STREQ(c.message, e.what()) << c.what;
+        }
+    }
 }
 
 }  // namespace
