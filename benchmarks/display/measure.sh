@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
 # 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4), and per widget
-# of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250):
+# of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250), and per
+# scroller update (bound 200; symbols bound at load, so first calls' lookups do not count):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -45,3 +46,13 @@ per_widget() {
 
 per_widget "widget resize" '*CountedResizes*' BM_WidgetResize 3000
 per_widget "widget frame" '*CountedStillFrames*' BM_WidgetStillFrame 250
+
+scroller_update() {
+    local count
+    count=$(LD_BIND_NOW=1 per_iteration '*CountedScrollerUpdates*' \
+        "BM_ScrollerUpdateCounted/iterations:$iterations")
+    awk -v c=$count \
+        'BEGIN { printf "%-16s %6s  %12d instructions per update (bound 200)\n", "scroller update", "", c }'
+}
+
+scroller_update
