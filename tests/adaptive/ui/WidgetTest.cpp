@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adaptive/layout/FixedBlock.h"
+#include "adaptive/ui/FixedBlockAt.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "fx/combinators/FXRun.h"
 #include "fx/combinators/FXSeq.h"
@@ -47,16 +48,7 @@ struct Rig {
     void frame(double dt = 0.1) { DisplayObjectUpdateList::Update(root.get(), dt); }
 };
 
-std::shared_ptr<FixedBlock> Block(DisplayObject* rcs, double left, double top, double right,
-                                  double bottom, double scale) {
-    auto b = std::make_shared<FixedBlock>(rcs);
-    b->setLeft(left);
-    b->setTop(top);
-    b->setRight(right);
-    b->setBottom(bottom);
-    b->setScale(scale);
-    return b;
-}
+using testsupport::FixedBlockAt;
 
 void ExpectMatrix(const Matrix2D& expected, Transform2D& actual) {
     EXPECT_TRUE(actual.matrix().isElementwiseEqual(expected))
@@ -77,7 +69,7 @@ TEST(WidgetTest, WithoutBlockNeverRepaintsAndHasNoSize) {
 TEST(WidgetTest, RepaintsOnceForTwoChangesInAFrameWithTheLatestSize) {
     Rig rig;
     auto w = rig.add(rig.root.get());
-    auto block = Block(rig.root.get(), 10, 20, 210, 120, 2);
+    auto block = FixedBlockAt(rig.root.get(), 10, 20, 210, 120, 2);
     w->assignBlock(block);
     rig.frame();
     ASSERT_EQ(w->repaints, (std::vector<std::pair<double, double>>{{100, 50}}));
@@ -94,7 +86,7 @@ TEST(WidgetTest, RepaintsOnceForTwoChangesInAFrameWithTheLatestSize) {
 TEST(WidgetTest, PlacesItselfAtTheBlockScaledByItsContentScale) {
     Rig rig;
     auto w = rig.add(rig.root.get());
-    w->assignBlock(Block(rig.root.get(), 10, 20, 210, 120, 2));
+    w->assignBlock(FixedBlockAt(rig.root.get(), 10, 20, 210, 120, 2));
     w->transform().setPosition(99, 99);
     rig.frame();
     ExpectMatrix(Matrix2D(2, 0, 10, 0, 2, 20), w->transform());
@@ -106,7 +98,7 @@ TEST(WidgetTest, PlacesItselfAtTheBlockScaledByItsContentScale) {
 TEST(WidgetTest, FollowsAMovedOrRescaledBlock) {
     Rig rig;
     auto w = rig.add(rig.root.get());
-    auto block = Block(rig.root.get(), 10, 20, 210, 120, 2);
+    auto block = FixedBlockAt(rig.root.get(), 10, 20, 210, 120, 2);
     w->assignBlock(block);
     rig.frame();
     block->setLeft(30);
@@ -124,9 +116,9 @@ TEST(WidgetTest, FollowsAMovedOrRescaledBlock) {
 TEST(WidgetTest, InTheRootBlockOfItsParentWidgetIsPlacedRelativeToIt) {
     Rig rig;
     auto outer = rig.add(rig.root.get());
-    outer->assignBlock(Block(rig.root.get(), 40, 30, 440, 330, 2));
+    outer->assignBlock(FixedBlockAt(rig.root.get(), 40, 30, 440, 330, 2));
     auto inner = rig.add(outer.get());
-    auto local = Block(outer.get(), 5, 7, 65, 47, 3);
+    auto local = FixedBlockAt(outer.get(), 5, 7, 65, 47, 3);
     inner->assignBlock(local);
     rig.frame();
     ExpectMatrix(Matrix2D(3, 0, 5, 0, 3, 7), inner->transform());
@@ -144,11 +136,11 @@ TEST(WidgetTest, InTheRootBlockOfItsParentWidgetIsPlacedRelativeToIt) {
 TEST(WidgetTest, InTheScreenBlockInsideAScreenBlockWidgetIsPlacedRelativeToTheEnclosingWidget) {
     Rig rig;
     auto outer = rig.add(rig.root.get());
-    outer->assignBlock(Block(rig.root.get(), 40, 30, 440, 330, 2));
+    outer->assignBlock(FixedBlockAt(rig.root.get(), 40, 30, 440, 330, 2));
     DisplayObjectRef plain = DisplayObject::Make();
     outer->appendChild(plain.get());
     auto inner = rig.add(plain.get());
-    inner->assignBlock(Block(rig.root.get(), 60, 50, 160, 150, 2));
+    inner->assignBlock(FixedBlockAt(rig.root.get(), 60, 50, 160, 150, 2));
     rig.frame();
     EXPECT_EQ(inner->ownPrescale(), 1);
     ExpectMatrix(Matrix2D(1, 0, 10, 0, 1, 10), inner->transform());
@@ -158,7 +150,7 @@ TEST(WidgetTest, InTheScreenBlockInsideAScreenBlockWidgetIsPlacedRelativeToTheEn
 TEST(WidgetTest, AssigningNoBlockKeepsTheLastSizeAndTransform) {
     Rig rig;
     auto w = rig.add(rig.root.get());
-    auto block = Block(rig.root.get(), 10, 20, 210, 120, 2);
+    auto block = FixedBlockAt(rig.root.get(), 10, 20, 210, 120, 2);
     w->assignBlock(block);
     rig.frame();
     w->assignBlock(nullptr);
@@ -180,7 +172,7 @@ TEST(WidgetTest, InvisibleWidgetWaitsUntilShown) {
     Rig rig;
     auto w = rig.add(rig.root.get());
     w->setVisible(false);
-    w->assignBlock(Block(rig.root.get(), 0, 0, 10, 10, 1));
+    w->assignBlock(FixedBlockAt(rig.root.get(), 0, 0, 10, 10, 1));
     rig.frame();
     EXPECT_TRUE(w->repaints.empty());
     w->setVisible(true);
@@ -194,9 +186,9 @@ TEST(WidgetTest, BlockOfAnotherTreeIsLoggedOnceAndLeavesTheWidgetWhereItIs) {
     DisplayObjectRef elsewhere = DisplayObject::Make();
     auto w = rig.add(rig.root.get());
     auto good = rig.add(rig.root.get());
-    auto foreign = Block(elsewhere.get(), 10, 10, 20, 20, 1);
+    auto foreign = FixedBlockAt(elsewhere.get(), 10, 10, 20, 20, 1);
     w->assignBlock(foreign);
-    good->assignBlock(Block(rig.root.get(), 1, 2, 3, 4, 1));
+    good->assignBlock(FixedBlockAt(rig.root.get(), 1, 2, 3, 4, 1));
     w->transform().setPosition(3, 4);
     rig.frame();
     rig.frame();
@@ -208,7 +200,7 @@ TEST(WidgetTest, BlockOfAnotherTreeIsLoggedOnceAndLeavesTheWidgetWhereItIs) {
     EXPECT_EQ(errors[0].text, "out of tree rcs not implemented");
 
     // Another block of another tree is logged again; once reachable, the widget is placed.
-    w->assignBlock(Block(elsewhere.get(), 0, 0, 1, 1, 1));
+    w->assignBlock(FixedBlockAt(elsewhere.get(), 0, 0, 1, 1, 1));
     rig.frame();
     EXPECT_EQ(log.at("error").size(), 2u);
     elsewhere->appendChild(rig.root.get());
@@ -223,7 +215,7 @@ TEST(WidgetTest, BlockOfAnotherTreeIsLoggedOnceAndLeavesTheWidgetWhereItIs) {
 TEST(WidgetTest, BlockScaleZeroKeepsThePrescale) {
     Rig rig;
     auto w = rig.add(rig.root.get());
-    auto block = Block(rig.root.get(), 10, 20, 30, 40, 2);
+    auto block = FixedBlockAt(rig.root.get(), 10, 20, 30, 40, 2);
     w->assignBlock(block);
     rig.frame();
     block->setScale(0);

@@ -10,6 +10,7 @@
 
 #include "adaptive/layout/FixedBlock.h"
 #include "adaptive/ui/ClipWidget.h"
+#include "adaptive/ui/FixedBlockAt.h"
 #include "adaptive/ui/InvisibleOverlayWidget.h"
 #include "adaptive/ui/ShadowOverlayWidget.h"
 #include "adaptive/ui/SymbolAlignWidget.h"
@@ -36,13 +37,7 @@ protected:
 
     std::shared_ptr<FixedBlock> block(double left, double top, double right, double bottom,
                                       double scale) {
-        auto b = std::make_shared<FixedBlock>(root.get());
-        b->setLeft(left);
-        b->setTop(top);
-        b->setRight(right);
-        b->setBottom(bottom);
-        b->setScale(scale);
-        return b;
+        return testsupport::FixedBlockAt(root.get(), left, top, right, bottom, scale);
     }
     template <class W>
     void add(const DisplayRef<W>& widget, std::shared_ptr<FixedBlock> b) {
