@@ -1,0 +1,24 @@
+#include "adaptive/ui/controllers/TickWatcher.h"
+
+#include <utility>
+
+namespace kestrel {
+
+void TickWatcher::doOwnUpdate(double dt) {
+    if (tick_)
+        tick_(dt);
+}
+
+void TickWatcher::dispose() {
+    tick_ = nullptr;
+    if (std::function<void()> gone = std::exchange(gone_, nullptr))
+        gone();
+    DisplayObject::dispose();
+}
+
+void TickWatcher::detachController() {
+    tick_ = nullptr;
+    gone_ = nullptr;
+}
+
+}  // namespace kestrel
