@@ -1,0 +1,23 @@
+#include "adaptive/layout/ScreenBlock.h"
+
+#include "display/scene/Scene.h"
+
+namespace kestrel {
+
+ScreenBlock::ScreenBlock(Scene* scene, std::function<double()> scaleFactor)
+    : FixedBlock(scene), scene_(scene), scaleFactor_(std::move(scaleFactor)) {
+    onSceneResized(scene->width(), scene->height());
+    scene->addSceneListener(this);
+}
+
+ScreenBlock::~ScreenBlock() {
+    scene_->removeSceneListener(this);
+}
+
+void ScreenBlock::onSceneResized(double width, double height) {
+    setRight(width);
+    setBottom(height);
+    setScale(scaleFactor_());
+}
+
+}  // namespace kestrel
