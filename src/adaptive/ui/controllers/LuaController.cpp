@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "adaptive/ui/LuaCallbackLookup.h"
 #include "data/Value.h"
 #include "display/events/UIEvent.h"
 #include "lua/LuaReference.h"
@@ -91,15 +92,7 @@ void LuaController::call(const char* name, const std::string& context, const Arg
         return;
     LuaState& lua = ref_->getLua();
     const int top = lua.getTop();
-    ref_->push(lua);
-    if (name) {
-        // A missing table or function is called as nil, so the protected call logs it.
-        if (lua.isTable(-1))
-            lua.getField(-1, name);
-        else
-            lua.pushNil();
-        lua.remove(-2);
-    }
+    LuaCallbackLookup::Push(lua, *ref_, name);
     const int nargs = args ? args(lua) : 0;
     lua.pcall(nargs, 0, context);
     lua.setTop(top);
