@@ -27,6 +27,7 @@ def buttons(width, height, offset):
 
 def main():
     print("#pragma once")
+    print("// clang-format off")
     print("// Written by tests/tools/scroll_list_golden.py; do not edit.")
     print("// Each button's rectangle in scene pixels: left, top, right, bottom.")
     print()
@@ -46,6 +47,7 @@ def main():
         print("};")
     print()
     print("}  // namespace kestrel::scrolllistgolden")
+    print("// clang-format on")
 
 
 main()

@@ -239,6 +239,7 @@ def emit(name, rows):
 
 def main():
     print("#pragma once")
+    print("// clang-format off")
     print("// Written by tests/tools/scroller_golden.py; do not edit.")
     print("// Each sample is (offset, velocity) after one update of 1/60 s.")
     print()
@@ -260,6 +261,7 @@ def main():
     print("inline constexpr double Band200 = %r;" % band(200.0))
     print()
     print("}  // namespace kestrel::scrollgolden")
+    print("// clang-format on")
 
 
 main()

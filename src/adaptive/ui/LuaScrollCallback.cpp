@@ -8,7 +8,8 @@
 
 namespace kestrel {
 
-LuaScrollCallback::LuaScrollCallback(std::shared_ptr<LuaReference> table) : ref_(std::move(table)) {}
+LuaScrollCallback::LuaScrollCallback(std::shared_ptr<LuaReference> table)
+    : ref_(std::move(table)) {}
 
 LuaScrollCallback::~LuaScrollCallback() {
     onScrollerDisposed();

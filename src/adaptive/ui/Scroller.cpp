@@ -36,7 +36,8 @@ void Scroller::computeBounds() {
     const double contentSize = contentEnd_ - contentBegin_;
     const double containerSize = containerEnd_ - containerBegin_;
     if (containerSize >= contentSize) {
-        minOffset_ = (contentBegin_ - containerBegin_) - (containerSize - contentSize) * contentAlign_;
+        minOffset_ =
+            (contentBegin_ - containerBegin_) - (containerSize - contentSize) * contentAlign_;
         maxOffset_ = minOffset_;
     } else {
         minOffset_ = contentBegin_ - containerBegin_;
@@ -67,7 +68,9 @@ double Scroller::coordinateToTension(double coordinate) const {
 }
 
 double Scroller::tensionToCoordinate(double tension) const {
-    const double bound = tension < minOffset_ ? minOffset_ : tension > maxOffset_ ? maxOffset_ : tension;
+    const double bound = tension < minOffset_   ? minOffset_
+                         : tension > maxOffset_ ? maxOffset_
+                                                : tension;
     if (bound == tension)
         return tension;
     const double c = band();

@@ -45,7 +45,7 @@ void ScrollingWidget::dispose() {
 }
 
 void ScrollingWidget::assignContentBlock(LayoutBlockPtr block) {
-    contentEnd_->setTarget(!block              ? nullptr
+    contentEnd_->setTarget(!block         ? nullptr
                            : horizontal() ? block->getContentWidth()
                                           : block->getContentHeight());
 }

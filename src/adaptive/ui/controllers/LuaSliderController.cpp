@@ -16,7 +16,11 @@ constexpr const char* Context = "slider callback";
 LuaSliderController::LuaSliderController(DisplayObject* hitbox, DisplayObject* pin, double xOff,
                                          double xOn, std::shared_ptr<LuaReference> table,
                                          bool value)
-    : LuaController(hitbox, std::move(table)), pin_(pin), xOff_(xOff), xOn_(xOn), pinTargetX_(xOff) {
+    : LuaController(hitbox, std::move(table)),
+      pin_(pin),
+      xOff_(xOff),
+      xOn_(xOn),
+      pinTargetX_(xOff) {
     watcher_ = DisplayObject::Make<TickWatcher>([this](double dt) { tick(dt); },
                                                 [this] { watcher_.reset(); });
     hitbox->appendChild(watcher_.get());

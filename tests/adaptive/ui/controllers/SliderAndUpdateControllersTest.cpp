@@ -107,8 +107,8 @@ TEST(LuaSliderControllerTest, FlickSettlesOnItsSideWhereverThePinIs) {
         Slider s(c.value);
         s.rig.calls();
         const double start = c.value ? 150 : 10;
-        s.rig.run("d 0 " + std::to_string(start) + " 20 ; m 0 " + std::to_string(start + c.step * 4) +
-                  " 20");
+        s.rig.run("d 0 " + std::to_string(start) + " 20 ; m 0 " +
+                  std::to_string(start + c.step * 4) + " 20");
         s.rig.glide(0, start + c.step * 4, 20, c.step, 0, 10, DT);  // 180 units a second
         EXPECT_NEAR(s.pinX(), c.value ? 70 : 30, 1e-9) << c.name << ": still nearer its start";
         EXPECT_GT(std::abs(s.ctl->velocity()), LuaSliderController::VelocityThreshold) << c.name;

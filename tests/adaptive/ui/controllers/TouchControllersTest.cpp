@@ -29,9 +29,9 @@ struct Case {
 // The button covers (0, 0)-(100, 100); the rest of the root lies beside it.
 TEST(LuaButtonControllerTest, Transcripts) {
     const Case cases[] = {
-        {"press and release over it", "d 0 50 50 ; u 0 ; x 0", "normal,hover,active,hover,fire,normal"},
-        {"dragged off and released", "d 0 50 50 ; m 0 500 500 ; u 0",
-         "normal,hover,active,normal"},
+        {"press and release over it", "d 0 50 50 ; u 0 ; x 0",
+         "normal,hover,active,hover,fire,normal"},
+        {"dragged off and released", "d 0 50 50 ; m 0 500 500 ; u 0", "normal,hover,active,normal"},
         {"two fingers fire on the second release", "d 0 50 50 ; d 1 60 60 ; u 0 ; u 1",
          "normal,hover,active,hover,fire"},
         {"second finger released off it", "d 0 50 50 ; d 1 60 60 ; m 1 500 500 ; u 0 ; u 1",
@@ -73,7 +73,8 @@ TEST(LuaMoveControllerTest, Transcripts) {
          "on_begin(touch_move),on_move(touch_move),on_move(touch_move),on_end(touch_end)"},
         {"cancel after the start", "d 0 50 50 ; m 0 60 50 ; c 0",
          "on_begin(touch_move),on_move(touch_move),on_cancel(touch_cancel)"},
-        {"a second finger is ignored", "d 0 50 50 ; d 1 100 100 ; m 1 150 150 ; x 1 ; m 0 60 50 ; u 0",
+        {"a second finger is ignored",
+         "d 0 50 50 ; d 1 100 100 ; m 1 150 150 ; x 1 ; m 0 60 50 ; u 0",
          "on_begin(touch_move),on_move(touch_move),on_end(touch_end)"},
     };
     for (const Case& c : cases) {
@@ -185,7 +186,8 @@ TEST(LuaControllerTest, FailingAndMissingCallbacksAreLoggedAndTheControllerGoesO
     const auto errors = log.at("error");
     // "normal" raised; "hover", "active" and "hover" again are missing.
     ASSERT_EQ(errors.size(), 4u);
-    EXPECT_EQ(errors[0].text.rfind("Lua error in button state callback:\n", 0), 0u) << errors[0].text;
+    EXPECT_EQ(errors[0].text.rfind("Lua error in button state callback:\n", 0), 0u)
+        << errors[0].text;
     EXPECT_NE(errors[0].text.find("boom"), std::string::npos);
     EXPECT_NE(errors[1].text.find("attempt to call a nil value"), std::string::npos);
 }

@@ -1,4 +1,5 @@
 #pragma once
+// clang-format off
 // Written by tests/tools/scroll_list_golden.py; do not edit.
 // Each button's rectangle in scene pixels: left, top, right, bottom.
 
@@ -113,3 +114,4 @@ inline constexpr Rect Turned[Buttons] = {
 };
 
 }  // namespace kestrel::scrolllistgolden
+// clang-format on

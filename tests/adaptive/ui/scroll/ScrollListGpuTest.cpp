@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "adaptive/layout/BlockSide.h"
+#include "adaptive/layout/FixedBlock.h"
 #include "adaptive/layout/PadBlock.h"
 #include "adaptive/layout/ScreenBlock.h"
 #include "adaptive/layout/SliceBlock.h"
-#include "adaptive/layout/BlockSide.h"
-#include "adaptive/layout/FixedBlock.h"
 #include "adaptive/ui/ClipWidget.h"
 #include "adaptive/ui/ScrollingWidget.h"
 #include "adaptive/ui/SymbolFillWidget.h"
@@ -49,7 +49,8 @@ protected:
         lua.openLibs();
         luatest::Eval(lua, "fired = {}");
         screen = std::make_shared<ScreenBlock>(screenNode.get(), [] { return 1.0; });
-        auto window = std::make_shared<PadBlock>(screen, Units(40), Units(40), Units(40), Units(40));
+        auto window =
+            std::make_shared<PadBlock>(screen, Units(40), Units(40), Units(40), Units(40));
         clip = DisplayObject::Make<ClipWidget>();
         screenNode->appendChild(clip.get());
         clip->assignBlock(window);
@@ -62,8 +63,8 @@ protected:
         for (int i = 0; i < golden::Buttons; ++i) {
             auto strip = std::make_shared<SliceBlock>(list->getRootBlock(), SliceBlock::Cut,
                                                       BlockSide::Top, Units(100 * i + 90));
-            auto cut = std::make_shared<SliceBlock>(strip, SliceBlock::Cut, BlockSide::Bottom,
-                                                    Units(80));
+            auto cut =
+                std::make_shared<SliceBlock>(strip, SliceBlock::Cut, BlockSide::Bottom, Units(80));
             auto padded = std::make_shared<PadBlock>(cut, Units(20), Units(0), Units(20), Units(0));
             auto shape = DisplayObject::Make<RoundRect>(1, 1, Palette[i % 5]);
             auto button = DisplayObject::Make<SymbolFillWidget>(shape.get());
@@ -72,8 +73,8 @@ protected:
             lua.loadNamedString("=button", "return {fire = function() fired[#fired + 1] = " +
                                                std::to_string(i) + " end}");
             lua.call(0, 1);
-            controllers.push_back(std::make_unique<LuaButtonController>(button.get(),
-                                                                        lua.toReference(-1)));
+            controllers.push_back(
+                std::make_unique<LuaButtonController>(button.get(), lua.toReference(-1)));
             lua.pop();
             buttons.push_back(button);
         }

@@ -1,4 +1,5 @@
 #pragma once
+// clang-format off
 // Written by tests/tools/scroller_golden.py; do not edit.
 // Each sample is (offset, velocity) after one update of 1/60 s.
 
@@ -491,3 +492,4 @@ inline constexpr double Band100 = -73.20508075688772;
 inline constexpr double Band200 = -123.60679774997897;
 
 }  // namespace kestrel::scrollgolden
+// clang-format on

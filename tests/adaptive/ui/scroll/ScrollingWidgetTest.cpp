@@ -62,7 +62,8 @@ struct List {
         window = Block(parent ? parent : rig.root.get(), x, y, x + w, y + h);
         widget->assignBlock(window);
         const bool horizontal = (flags & ScrollingWidget::SCROLL_HORIZONTAL) != 0;
-        contentBlock = Block(widget->content(), 0, 0, horizontal ? length : w, horizontal ? h : length);
+        contentBlock =
+            Block(widget->content(), 0, 0, horizontal ? length : w, horizontal ? h : length);
         widget->assignContentBlock(contentBlock);
         rig.run("f " + std::to_string(DT));
     }
@@ -136,7 +137,8 @@ TEST(ScrollingWidgetTest, ButtonKeepsThePressBelowTheThresholdAndLosesItAt20Unit
          "hover,active,hover,fire", false},
         {"20 units", "d 0 200 150 ; f 0.1 ; m 0 200 130 ; m 0 200 120 ; f 0.1 ; u 0",
          "hover,active,normal", true},
-        {"held 0.5 s, then 1 unit", "d 0 200 150 ; f 0.25 ; f 0.25 ; m 0 200 149 ; m 0 200 140 ; f 0.1 ; u 0",
+        {"held 0.5 s, then 1 unit",
+         "d 0 200 150 ; f 0.25 ; f 0.25 ; m 0 200 149 ; m 0 200 140 ; f 0.1 ; u 0",
          "hover,active,normal", true},
     };
     for (const auto& c : cases) {
@@ -171,8 +173,8 @@ TEST(ScrollingWidgetTest, ClaimedPressesNeverScrollIt) {
         std::unique_ptr<UIController> ctl;
         std::unique_ptr<List> inner;
         if (kind == Slider)
-            ctl = std::make_unique<LuaSliderController>(box.get(), pin.get(), 0, 100,
-                                                        rig.ref("{}"), false);
+            ctl = std::make_unique<LuaSliderController>(box.get(), pin.get(), 0, 100, rig.ref("{}"),
+                                                        false);
         else if (kind == Move)
             ctl = std::make_unique<LuaMoveController>(box.get(), rig.ref("{}"));
         else
@@ -217,10 +219,10 @@ TEST(ScrollingWidgetTest, LuaObserverHearsTheGestureOnceAndMayPinIt) {
     Rig rig;
     testing_support::LogCapture log;
     List list(rig, 3000);
-    list.widget->setScrollCallback(std::make_shared<LuaScrollCallback>(rig.ref(
-        "{capture = function(o) calls[#calls + 1] = 'capture ' .. o end,"
-        " release = function(o) calls[#calls + 1] = 'release ' .. o end,"
-        " prescroll = function(o) if pin then return pin end return o end}")));
+    list.widget->setScrollCallback(std::make_shared<LuaScrollCallback>(
+        rig.ref("{capture = function(o) calls[#calls + 1] = 'capture ' .. o end,"
+                " release = function(o) calls[#calls + 1] = 'release ' .. o end,"
+                " prescroll = function(o) if pin then return pin end return o end}")));
     rig.run("d 0 200 500 ; m 0 200 470 ; m 0 200 450 ; f 0.016");
     EXPECT_EQ(list.offset(), 50) << "returning the argument changes nothing";
     luatest::Eval(rig.lua, "pin = 15");
@@ -241,8 +243,8 @@ TEST(ScrollingWidgetTest, FailingPrescrollKeepsTheProposedOffset) {
     Rig rig;
     testing_support::LogCapture log;
     List list(rig, 3000);
-    list.widget->setScrollCallback(std::make_shared<LuaScrollCallback>(
-        rig.ref("{prescroll = function(o) error('no') end}")));
+    list.widget->setScrollCallback(
+        std::make_shared<LuaScrollCallback>(rig.ref("{prescroll = function(o) error('no') end}")));
     rig.run("d 0 200 500 ; m 0 200 470 ; m 0 200 450 ; f 0.016");
     EXPECT_EQ(list.offset(), 50);
     int failed = 0;
