@@ -1,7 +1,7 @@
 // One scroller update in its costliest free step: coasting (deceleration) while pulled back
 // into its bounds, right after a finger let go past the begin. The counted row runs a fixed
 // number of updates inside CountedScrollerUpdates, so that callgrind gives instructions per
-// update (at most 200).
+// update (at most 200; run it with LD_BIND_NOW=1, or the first calls' symbol lookups count).
 
 #include <benchmark/benchmark.h>
 

@@ -52,10 +52,12 @@ double Scroller::band() const {
     return c > 0 ? c : 0;
 }
 
+double Scroller::clamp(double position) const {
+    return position < minOffset_ ? minOffset_ : position > maxOffset_ ? maxOffset_ : position;
+}
+
 double Scroller::coordinateToTension(double coordinate) const {
-    const double bound = coordinate < minOffset_   ? minOffset_
-                         : coordinate > maxOffset_ ? maxOffset_
-                                                   : coordinate;
+    const double bound = clamp(coordinate);
     if (bound == coordinate)
         return coordinate;
     // Without a band (a container of length 0) there is no overscroll: the bound it is.
@@ -68,9 +70,7 @@ double Scroller::coordinateToTension(double coordinate) const {
 }
 
 double Scroller::tensionToCoordinate(double tension) const {
-    const double bound = tension < minOffset_   ? minOffset_
-                         : tension > maxOffset_ ? maxOffset_
-                                                : tension;
+    const double bound = clamp(tension);
     if (bound == tension)
         return tension;
     const double c = band();
@@ -107,7 +107,17 @@ void Scroller::releaseCapture() {
     captured_ = false;
 }
 
+void Scroller::prepareStep(double dt) {
+    if (dt == stepDt_)
+        return;
+    stepDt_ = dt;
+    deaccelStep_ = std::pow(DEACCEL_FACTOR, dt);
+    scrollbackStep_ = std::pow(SCROLLBACK_FACTOR, dt);
+    scrolltoStep_ = std::pow(SCROLLTO_FACTOR, dt);
+}
+
 void Scroller::update(double dt) {
+    prepareStep(dt);
     if (captured_)
         updateCaptured(dt);
     else if (scrolling())
@@ -133,7 +143,7 @@ void Scroller::updateTarget(double dt) {
         return;
     }
     offset_ += MathExt::Sign(d) * step;
-    offset_ = target_ - (target_ - offset_) * std::pow(SCROLLTO_FACTOR, dt);
+    offset_ = target_ - (target_ - offset_) * scrolltoStep_;
 }
 
 void Scroller::updateFree(double dt) {
@@ -146,8 +156,7 @@ void Scroller::updateFree(double dt) {
         if (std::abs(velocity_) < slow)
             velocity_ = 0;
         else
-            velocity_ = MathExt::Sign(velocity_) * (std::abs(velocity_) - slow) *
-                        std::pow(DEACCEL_FACTOR, dt);
+            velocity_ = MathExt::Sign(velocity_) * (std::abs(velocity_) - slow) * deaccelStep_;
         offset_ += velocity_ * dt;
     }
     const double back = SCROLLBACK_CONSTANT * dt;
@@ -156,14 +165,14 @@ void Scroller::updateFree(double dt) {
             offset_ = minOffset_;
         } else {
             offset_ += back;
-            offset_ = minOffset_ - (minOffset_ - offset_) * std::pow(SCROLLBACK_FACTOR, dt);
+            offset_ = minOffset_ - (minOffset_ - offset_) * scrollbackStep_;
         }
     } else if (offset_ > maxOffset_) {
         if (offset_ - maxOffset_ < back) {
             offset_ = maxOffset_;
         } else {
             offset_ -= back;
-            offset_ = maxOffset_ + (offset_ - maxOffset_) * std::pow(SCROLLBACK_FACTOR, dt);
+            offset_ = maxOffset_ + (offset_ - maxOffset_) * scrollbackStep_;
         }
     }
     if (velocity_ != 0) {

@@ -62,6 +62,11 @@ private:
     void updateFree(double dt);
     // The band's length: an eighth of the container, never below 0.
     double band() const;
+    // The nearest position inside the bounds.
+    double clamp(double position) const;
+    // The per-step factors (each constant to the power dt), worked out again only when the
+    // step differs from the last one: frames mostly keep their length.
+    void prepareStep(double dt);
 
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -80,6 +85,10 @@ private:
     double lastOffset_ = 0;
     double target_ = NaN;
     std::shared_ptr<IScrollCallback> callback_;
+    double stepDt_ = NaN;
+    double deaccelStep_ = 1;
+    double scrollbackStep_ = 1;
+    double scrolltoStep_ = 1;
 };
 
 }  // namespace kestrel

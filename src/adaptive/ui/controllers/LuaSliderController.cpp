@@ -34,11 +34,7 @@ LuaSliderController::~LuaSliderController() {
 }
 
 void LuaSliderController::onDispose() {
-    if (DisplayRef<TickWatcher> watcher = std::move(watcher_)) {
-        watcher->detachController();
-        if (!watcher->disposed())
-            watcher->dispose();
-    }
+    TickWatcher::Drop(watcher_);
 }
 
 Point2D LuaSliderController::localOf(const UIEvent& event) const {

@@ -15,11 +15,7 @@ LuaUpdateController::~LuaUpdateController() {
 }
 
 void LuaUpdateController::onDispose() {
-    if (DisplayRef<TickWatcher> watcher = std::move(watcher_)) {
-        watcher->detachController();
-        if (!watcher->disposed())
-            watcher->dispose();
-    }
+    TickWatcher::Drop(watcher_);
 }
 
 }  // namespace kestrel

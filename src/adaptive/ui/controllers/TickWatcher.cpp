@@ -21,4 +21,12 @@ void TickWatcher::detachController() {
     gone_ = nullptr;
 }
 
+void TickWatcher::Drop(DisplayRef<TickWatcher>& watcher) {
+    if (DisplayRef<TickWatcher> held = std::move(watcher)) {
+        held->detachController();
+        if (!held->disposed())
+            held->dispose();
+    }
+}
+
 }  // namespace kestrel

@@ -20,6 +20,8 @@ public:
     void dispose() override;
     // Forgets the controller's functions, so that nothing is called any more.
     void detachController();
+    // Takes a controller's watcher (if it has one) out of the tree and empties the reference.
+    static void Drop(DisplayRef<TickWatcher>& watcher);
 
 private:
     std::function<void(double)> tick_;
