@@ -64,11 +64,11 @@ void LuaButtonController::onRootEvent(UIEvent& event) {
 void LuaButtonController::evaluate() {
     const bool active = std::any_of(captured_.begin(), captured_.end(),
                                     [this](int32_t id) { return Has(over_, id); });
-    const char* state = active ? StateActive : !over_.empty() ? StateHover : StateNormal;
+    const std::string_view state = active ? StateActive : !over_.empty() ? StateHover : StateNormal;
     if (state == state_)
         return;
     state_ = state;
-    call(state, "button state callback");
+    call(state.data(), "button state callback");
 }
 
 }  // namespace kestrel

@@ -4,6 +4,7 @@
 // last press over the button. Presses are shared with enclosing handlers (not claimed).
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "adaptive/ui/controllers/LuaController.h"
@@ -12,14 +13,14 @@ namespace kestrel {
 
 class LuaButtonController final : public LuaController {
 public:
-    static constexpr const char* StateNormal = "normal";
-    static constexpr const char* StateHover = "hover";
-    static constexpr const char* StateActive = "active";
+    static constexpr std::string_view StateNormal = "normal";
+    static constexpr std::string_view StateHover = "hover";
+    static constexpr std::string_view StateActive = "active";
 
     LuaButtonController(DisplayObject* hitbox, std::shared_ptr<LuaReference> table);
 
-    // The current state, null before the first evaluation.
-    const char* state() const { return state_; }
+    // The current state, empty before the first evaluation.
+    std::string_view state() const { return state_; }
 
 private:
     void onHitboxEvent(UIEvent& event) override;
@@ -28,7 +29,7 @@ private:
 
     std::vector<int32_t> captured_;
     std::vector<int32_t> over_;
-    const char* state_ = nullptr;
+    std::string_view state_;
 };
 
 }  // namespace kestrel

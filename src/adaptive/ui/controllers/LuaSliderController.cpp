@@ -113,26 +113,26 @@ void LuaSliderController::setValue(bool value) {
         return;
     value_ = value;
     pinTargetX_ = value ? xOn_ : xOff_;
-    const char* state = value ? SliderOn : SliderOff;
+    const std::string_view state = value ? SliderOn : SliderOff;
     setSliderState(state);
-    call("set_value", Context, Text(state));
+    call("set_value", Context, Text(state.data()));
 }
 
-void LuaSliderController::setSliderState(const char* state) {
+void LuaSliderController::setSliderState(std::string_view state) {
     if (state == sliderState_)
         return;
     sliderState_ = state;
-    call("slider_state", Context, Text(state));
+    call("slider_state", Context, Text(state.data()));
 }
 
 void LuaSliderController::evaluate() {
-    const char* state = touched_          ? ControllerActive
-                        : !overs_.empty() ? ControllerOver
-                                          : ControllerNormal;
+    const std::string_view state = touched_          ? ControllerActive
+                                   : !overs_.empty() ? ControllerOver
+                                                     : ControllerNormal;
     if (state == controllerState_)
         return;
     controllerState_ = state;
-    call("controller_state", Context, Text(state));
+    call("controller_state", Context, Text(state.data()));
 }
 
 void LuaSliderController::resetTouch() {

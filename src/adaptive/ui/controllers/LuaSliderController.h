@@ -8,6 +8,7 @@
 // value ("set_value"). Presses are claimed and cancelled at the hitbox.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "adaptive/ui/controllers/LuaController.h"
@@ -24,11 +25,11 @@ public:
     static constexpr int32_t TouchNone = 0;
     static constexpr int32_t TouchPinTap = 2;
     static constexpr int32_t TouchPinDrag = 3;
-    static constexpr const char* SliderOff = "off";
-    static constexpr const char* SliderOn = "on";
-    static constexpr const char* ControllerNormal = "normal";
-    static constexpr const char* ControllerOver = "over";
-    static constexpr const char* ControllerActive = "active";
+    static constexpr std::string_view SliderOff = "off";
+    static constexpr std::string_view SliderOn = "on";
+    static constexpr std::string_view ControllerNormal = "normal";
+    static constexpr std::string_view ControllerOver = "over";
+    static constexpr std::string_view ControllerActive = "active";
 
     LuaSliderController(DisplayObject* hitbox, DisplayObject* pin, double xOff, double xOn,
                         std::shared_ptr<LuaReference> table, bool value);
@@ -40,8 +41,8 @@ public:
     void swap();
 
     bool value() const { return value_; }
-    const char* sliderState() const { return sliderState_; }
-    const char* controllerState() const { return controllerState_; }
+    std::string_view sliderState() const { return sliderState_; }
+    std::string_view controllerState() const { return controllerState_; }
     int32_t touchState() const { return touchState_; }
     double velocity() const { return touchVelX_; }
     TickWatcher* watcher() const { return watcher_.get(); }
@@ -53,7 +54,7 @@ private:
     void tick(double dt);
     void movePin(double d);
     void setValue(bool value);
-    void setSliderState(const char* state);
+    void setSliderState(std::string_view state);
     void evaluate();
     void resetTouch();
     Point2D localOf(const UIEvent& event) const;
@@ -70,8 +71,8 @@ private:
     double touchVelX_ = 0;
     double touchOffsetX_ = 0;
     double touchLastDX_ = 0;
-    const char* controllerState_ = ControllerNormal;
-    const char* sliderState_ = SliderOff;
+    std::string_view controllerState_ = ControllerNormal;
+    std::string_view sliderState_ = SliderOff;
     bool value_ = false;
     bool touched_ = false;
     std::vector<int32_t> overs_;

@@ -41,6 +41,13 @@ struct Rig {
             end)");
         input.resize(1000, 1000, 1000, 1000);
     }
+    // Disposing the tree lets widgets drop their blocks, which hold the root.
+    ~Rig() {
+        if (!root->disposed())
+            root->dispose();
+    }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
 
     // A box under the root, or under parent.
     DisplayObjectRef box(const std::string& id, double x, double y, double w, double h,

@@ -182,7 +182,7 @@ TEST(LuaControllerTest, FailingAndMissingCallbacksAreLoggedAndTheControllerGoesO
                 "'fire' end}"));
     rig.run("d 0 50 50 ; u 0");
     EXPECT_EQ(rig.calls(), "fire");
-    EXPECT_STREQ(ctl.state(), LuaButtonController::StateHover);
+    EXPECT_EQ(ctl.state(), LuaButtonController::StateHover);
     const auto errors = log.at("error");
     // "normal" raised; "hover", "active" and "hover" again are missing.
     ASSERT_EQ(errors.size(), 4u);
