@@ -163,6 +163,30 @@ TEST(ScrollingWidgetTest, MovementFromTheStartOnIsApplied) {
     EXPECT_EQ(list.offset(), 60) << "two fingers move the content by their average";
 }
 
+TEST(ScrollingWidgetTest, BothAxesMoveTheOneScrollerAlongX) {
+    const struct {
+        int32_t flags;
+        const char* script;
+        double offset;
+        double shiftX;
+    } cases[] = {
+        {ScrollingWidget::SCROLL_HORIZONTAL, "d 0 300 100 ; m 0 270 100 ; m 0 250 140 ; f 0.016",
+         50, -50},
+        {ScrollingWidget::SCROLL_HORIZONTAL | ScrollingWidget::SCROLL_VERTICAL,
+         "d 0 300 100 ; m 0 270 100 ; m 0 250 140 ; f 0.016", 10, -10},
+        {ScrollingWidget::SCROLL_HORIZONTAL | ScrollingWidget::SCROLL_VERTICAL,
+         "d 0 300 300 ; m 0 300 270 ; m 0 300 250 ; f 0.016", 50, -50},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        List list(rig, 3000, c.flags, nullptr, 0, 0, 800, 400);
+        rig.run(c.script);
+        EXPECT_EQ(list.offset(), c.offset) << c.flags << " " << c.script;
+        EXPECT_EQ(list.widget->content()->transform().x(), c.shiftX) << c.flags;
+        EXPECT_EQ(list.widget->content()->transform().y(), 0) << c.flags;
+    }
+}
+
 TEST(ScrollingWidgetTest, ClaimedPressesNeverScrollIt) {
     enum Kind { Slider, Move, InnerHorizontal };
     for (Kind kind : {Slider, Move, InnerHorizontal}) {
