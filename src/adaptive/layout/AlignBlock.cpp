@@ -36,9 +36,9 @@ RXValuePtr AlignBlock::buildProperty(Property property) {
             case BlockAxis::Extent:
                 return BinOp::Apply(getProperty(axis.content), BinOp::Mul, getContentScale());
             case BlockAxis::Low:
-                return BinOp::Apply(
-                    parent_->getProperty(axis.low), BinOp::Add,
-                    BinOp::Apply(horizontal ? getXFreeSpace() : getYFreeSpace(), BinOp::Mul, align));
+                return BinOp::Apply(parent_->getProperty(axis.low), BinOp::Add,
+                                    BinOp::Apply(horizontal ? getXFreeSpace() : getYFreeSpace(),
+                                                 BinOp::Mul, align));
             case BlockAxis::High:
                 return BinOp::Apply(
                     parent_->getProperty(axis.high), BinOp::Sub,

@@ -37,10 +37,9 @@ RXValuePtr AnchorBlock::buildProperty(Property property) {
             case BlockAxis::High:
                 return BinOp::Apply(
                     parent_->getProperty(axis.low), BinOp::Add,
-                    BinOp::Apply(
-                        BinOp::Apply(anchor, BinOp::Mul, scale), BinOp::Add,
-                        BinOp::Apply(getProperty(axis.extent), BinOp::Mul,
-                                     BinOp::Apply(Value(1.0), BinOp::Sub, align))));
+                    BinOp::Apply(BinOp::Apply(anchor, BinOp::Mul, scale), BinOp::Add,
+                                 BinOp::Apply(getProperty(axis.extent), BinOp::Mul,
+                                              BinOp::Apply(Value(1.0), BinOp::Sub, align))));
             case BlockAxis::None:
                 break;
         }

@@ -12,9 +12,9 @@ AspectBlock::AspectBlock(LayoutBlockPtr parent, RXValuePtr ratioX, RXValuePtr ra
 
 const RXValuePtr& AspectBlock::getMultiplier() {
     if (!multiplier_)
-        multiplier_ = BinOp::Apply(BinOp::Apply(parent_->getContentWidth(), BinOp::Div, ratioX_),
-                                   BinOp::Min,
-                                   BinOp::Apply(parent_->getContentHeight(), BinOp::Div, ratioY_));
+        multiplier_ =
+            BinOp::Apply(BinOp::Apply(parent_->getContentWidth(), BinOp::Div, ratioX_), BinOp::Min,
+                         BinOp::Apply(parent_->getContentHeight(), BinOp::Div, ratioY_));
     return multiplier_;
 }
 

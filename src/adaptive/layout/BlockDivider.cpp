@@ -3,6 +3,7 @@
 #include "adaptive/layout/DivisionBlock.h"
 #include "adaptive/layout/details/LayoutOperand.h"
 #include "adaptive/rx/RXOps.h"
+#include "error/Error.h"
 
 namespace kestrel {
 
@@ -11,7 +12,10 @@ BlockDivider::BlockDivider(LayoutBlockPtr parent, const BlockFlowDirection& dire
       direction_(direction),
       weights_(std::make_shared<RXSum>()),
       priorWeights_(RXConstant::Zero),
-      priorFraction_(RXConstant::Zero) {}
+      priorFraction_(RXConstant::Zero) {
+    if (!parent_)
+        throw Error("a derived block needs a parent block");
+}
 
 std::shared_ptr<DivisionBlock> BlockDivider::addBlock(RXValuePtr weight) {
     weight = OrZero(std::move(weight));

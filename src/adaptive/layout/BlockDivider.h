@@ -15,6 +15,7 @@ class RXSum;
 
 class BlockDivider {
 public:
+    // Raises "a derived block needs a parent block" without one.
     BlockDivider(LayoutBlockPtr parent, const BlockFlowDirection& direction);
 
     std::shared_ptr<DivisionBlock> addBlock(RXValuePtr weight);

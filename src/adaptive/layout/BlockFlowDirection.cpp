@@ -11,7 +11,8 @@ const BlockFlowDirection BlockFlowDirection::TopToBottom("top-to-bottom", BlockS
 const BlockFlowDirection BlockFlowDirection::BottomToTop("bottom-to-top", BlockSide::Bottom);
 
 const BlockFlowDirection* BlockFlowDirection::Find(std::string_view id) {
-    for (const BlockFlowDirection* direction : {&LeftToRight, &RightToLeft, &TopToBottom, &BottomToTop})
+    for (const BlockFlowDirection* direction :
+         {&LeftToRight, &RightToLeft, &TopToBottom, &BottomToTop})
         if (direction->id_ == id)
             return direction;
     return nullptr;

@@ -25,7 +25,8 @@ public:
     BlockFlowDirection& operator=(const BlockFlowDirection&) = delete;
 
 private:
-    BlockFlowDirection(std::string id, const BlockSide& start) : id_(std::move(id)), start_(start) {}
+    BlockFlowDirection(std::string id, const BlockSide& start)
+        : id_(std::move(id)), start_(start) {}
 
     std::string id_;
     const BlockSide& start_;

@@ -1,8 +1,13 @@
 #include "adaptive/layout/CustomBlock.h"
 
+#include "error/Error.h"
+
 namespace kestrel {
 
-CustomBlock::CustomBlock(LayoutBlockPtr parent) : parent_(std::move(parent)) {}
+CustomBlock::CustomBlock(LayoutBlockPtr parent) : parent_(std::move(parent)) {
+    if (!parent_)
+        throw Error("a derived block needs a parent block");
+}
 
 const RXValuePtr& CustomBlock::getRCS() {
     if (!rcs_)

@@ -9,6 +9,7 @@ namespace kestrel {
 
 class CustomBlock : public ILayoutBlock {
 public:
+    // Raises "a derived block needs a parent block" without one.
     explicit CustomBlock(LayoutBlockPtr parent);
 
     const RXValuePtr& getRCS() override;
@@ -41,8 +42,8 @@ protected:
     const LayoutBlockPtr parent_;
 
 private:
-    RXValuePtr left_, top_, right_, bottom_, scale_, width_, height_, contentWidth_,
-        contentHeight_, rcs_;
+    RXValuePtr left_, top_, right_, bottom_, scale_, width_, height_, contentWidth_, contentHeight_,
+        rcs_;
 };
 
 }  // namespace kestrel

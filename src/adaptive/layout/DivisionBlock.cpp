@@ -8,8 +8,7 @@
 namespace kestrel {
 
 DivisionBlock::DivisionBlock(LayoutBlockPtr parent, const BlockFlowDirection& direction,
-                             RXValuePtr fraction, RXValuePtr startFraction,
-                             RXValuePtr endFraction)
+                             RXValuePtr fraction, RXValuePtr startFraction, RXValuePtr endFraction)
     : PropertyBlock(std::move(parent)),
       direction_(direction),
       fraction_(OrZero(std::move(fraction))),
@@ -18,8 +17,7 @@ DivisionBlock::DivisionBlock(LayoutBlockPtr parent, const BlockFlowDirection& di
 
 RXValuePtr DivisionBlock::edgeAt(const RXValuePtr& fraction) {
     const BlockAxis& axis = BlockAxis::Of(direction_.start());
-    const RXValuePtr along =
-        BinOp::Apply(parent_->getProperty(axis.extent), BinOp::Mul, fraction);
+    const RXValuePtr along = BinOp::Apply(parent_->getProperty(axis.extent), BinOp::Mul, fraction);
     if (direction_.reversed())
         return BinOp::Apply(parent_->getProperty(axis.high), BinOp::Sub, along);
     return BinOp::Apply(parent_->getProperty(axis.low), BinOp::Add, along);

@@ -10,8 +10,8 @@
 
 namespace kestrel {
 
-FlexLayoutBlock::FlexLayoutBlock(std::shared_ptr<FlexFlow> flow, RXValuePtr weight,
-                                 RXValuePtr size, const std::shared_ptr<FlexLayoutBlock>& previous)
+FlexLayoutBlock::FlexLayoutBlock(std::shared_ptr<FlexFlow> flow, RXValuePtr weight, RXValuePtr size,
+                                 const std::shared_ptr<FlexLayoutBlock>& previous)
     : PropertyBlock(flow->parent()),
       flow_(std::move(flow)),
       weight_(std::move(weight)),

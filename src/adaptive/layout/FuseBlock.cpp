@@ -2,11 +2,15 @@
 
 #include "adaptive/layout/details/BlockAxis.h"
 #include "adaptive/rx/RXOps.h"
+#include "error/Error.h"
 
 namespace kestrel {
 
 FuseBlock::FuseBlock(LayoutBlockPtr parent, LayoutBlockPtr other, int32_t props)
-    : PropertyBlock(std::move(parent)), other_(std::move(other)), props_(props) {}
+    : PropertyBlock(std::move(parent)), other_(std::move(other)), props_(props) {
+    if (!other_)
+        throw Error("a fuse block needs another block");
+}
 
 RXValuePtr FuseBlock::buildProperty(Property property) {
     if (property == ContentScale)

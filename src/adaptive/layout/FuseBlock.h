@@ -14,6 +14,7 @@ class FuseBlock : public PropertyBlock {
 public:
     static constexpr int32_t LeftBit = 1, TopBit = 2, RightBit = 4, BottomBit = 8, ScaleBit = 16;
 
+    // Raises "a fuse block needs another block" without one.
     FuseBlock(LayoutBlockPtr parent, LayoutBlockPtr other, int32_t props);
 
     std::string className() const override { return "FuseBlock"; }

@@ -45,9 +45,8 @@ RXValuePtr PadBlock::buildProperty(Property property) {
                 break;
             case BlockAxis::Content:
                 if (padLow || padHigh)
-                    return BinOp::Apply(
-                        parent_->getProperty(axis->content), BinOp::Sub,
-                        BinOp::Apply(OrZero(padLow), BinOp::Add, OrZero(padHigh)));
+                    return BinOp::Apply(parent_->getProperty(axis->content), BinOp::Sub,
+                                        BinOp::Apply(OrZero(padLow), BinOp::Add, OrZero(padHigh)));
                 break;
             case BlockAxis::None:
                 continue;

@@ -4,11 +4,8 @@
 
 namespace kestrel {
 
-const RXValuePtr& ProxyBlock::property(Property property) {
-    RXValuePtr& slot = properties_[property];
-    if (!slot)
-        slot = std::make_shared<RXBlockGetProperty>(block_, property);
-    return slot;
+RXValuePtr ProxyBlock::makeProperty(Property property) {
+    return std::make_shared<RXBlockGetProperty>(block_, property);
 }
 
 }  // namespace kestrel

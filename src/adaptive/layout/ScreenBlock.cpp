@@ -1,11 +1,14 @@
 #include "adaptive/layout/ScreenBlock.h"
 
 #include "display/scene/Scene.h"
+#include "error/Error.h"
 
 namespace kestrel {
 
 ScreenBlock::ScreenBlock(Scene* scene, std::function<double()> scaleFactor)
     : FixedBlock(scene), scene_(scene), scaleFactor_(std::move(scaleFactor)) {
+    if (!scene_)
+        throw Error("a screen block needs a scene");
     onSceneResized(scene->width(), scene->height());
     scene->addSceneListener(this);
 }

@@ -15,13 +15,12 @@ class Scene;
 
 class ScreenBlock : public FixedBlock, private ISceneListener {
 public:
-    // scaleFactor gives the current stage scale factor.
+    // scaleFactor gives the current stage scale factor. Raises "a screen block needs a scene"
+    // without one.
     ScreenBlock(Scene* scene, std::function<double()> scaleFactor);
     ~ScreenBlock() override;
     ScreenBlock(const ScreenBlock&) = delete;
     ScreenBlock& operator=(const ScreenBlock&) = delete;
-
-    std::string className() const override { return "ScreenBlock"; }
 
 private:
     void onSceneResized(double width, double height) override;

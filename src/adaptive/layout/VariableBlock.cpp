@@ -11,15 +11,12 @@ void VariableBlock::setTarget(LayoutBlockPtr target) {
     static constexpr Property Order[] = {Left,   Top,          Right,        Bottom,        Width,
                                          Height, ContentScale, ContentWidth, ContentHeight, RCS};
     for (const Property property : Order)
-        if (const RXValuePtr& made = proxies_[property])
-            static_cast<RXProxy&>(*made).setTarget(targetValue(property));
+        if (const RXValuePtr& proxy = made(property))
+            static_cast<RXProxy&>(*proxy).setTarget(targetValue(property));
 }
 
-const RXValuePtr& VariableBlock::proxy(Property property) {
-    RXValuePtr& slot = proxies_[property];
-    if (!slot)
-        slot = std::make_shared<RXProxy>(targetValue(property));
-    return slot;
+RXValuePtr VariableBlock::makeProperty(Property property) {
+    return std::make_shared<RXProxy>(targetValue(property));
 }
 
 RXValuePtr VariableBlock::targetValue(Property property) const {

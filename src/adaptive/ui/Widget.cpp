@@ -13,13 +13,25 @@
 
 namespace kestrel {
 
-namespace {
-
-double Read(const RXValuePtr& value) {
-    return DynamicValue::ToNumber(value->getValue());
+void Widget::PlacementInput::bind(const RXValuePtr& source, IRXListener* listener) {
+    value = source;
+    const auto* fixed = dynamic_cast<const RXConstant*>(source.get());
+    constant = fixed != nullptr;
+    number = fixed ? DynamicValue::ToNumber(fixed->value) : 0;
+    if (!constant)
+        value->listen(listener);
 }
 
-}  // namespace
+void Widget::PlacementInput::unbind(IRXListener* listener) {
+    if (value && !constant)
+        value->unlisten(listener);
+    *this = PlacementInput();
+}
+
+void Widget::PlacementInput::refresh() {
+    if (!constant)
+        number = DynamicValue::ToNumber(value->getValue());
+}
 
 Widget::Widget() {
     contentWidth->listen(this);
@@ -44,6 +56,12 @@ void Widget::assignBlock(LayoutBlockPtr block) {
     if (block_) {
         contentWidth->setTarget(block_->getContentWidth());
         contentHeight->setTarget(block_->getContentHeight());
+        left_.bind(block_->getLeft(), this);
+        top_.bind(block_->getTop(), this);
+        scale_.bind(block_->getContentScale(), this);
+        placementStale_ = true;
+        const auto* rcs = dynamic_cast<const RXConstant*>(block_->getRCS().get());
+        constantRcs_ = rcs ? rcs->value.objectAs<DisplayNodeValue>() : nullptr;
     }
     queueRepaint();
 }
@@ -52,12 +70,19 @@ void Widget::unassignBlock() {
     if (!block_)
         return;
     block_.reset();
+    left_.unbind(this);
+    top_.unbind(this);
+    scale_.unbind(this);
+    constantRcs_.reset();
     contentWidth->setTarget(nullptr);
     contentHeight->setTarget(nullptr);
 }
 
-void Widget::onValueInvalidated(IRXValue*, RXChain&) {
-    queueRepaint();
+void Widget::onValueInvalidated(IRXValue* value, RXChain&) {
+    if (value == left_.value.get() || value == top_.value.get() || value == scale_.value.get())
+        placementStale_ = true;
+    else
+        queueRepaint();
 }
 
 void Widget::queueRepaint() {
@@ -84,7 +109,9 @@ void Widget::doOwnUpdate(double dt) {
 }
 
 void Widget::place() {
-    const DisplayObject* rcs = DisplayNodeValue::NodeOf(block_->getRCS()->getValue());
+    const DisplayObject* rcs = constantRcs_
+                                   ? constantRcs_->node()
+                                   : DisplayNodeValue::NodeOf(block_->getRCS()->getValue());
     const Widget* enclosing = nullptr;
     const DisplayObject* n = parent();
     for (; n && n != rcs; n = n->parent()) {
@@ -98,22 +125,32 @@ void Widget::place() {
         }
         return;
     }
-    unplaceableBlock_ = nullptr;
-    const Matrix2D& outer = enclosing ? enclosing->widgetMatrix_ : Matrix2D::Identity;
-    const double scale = Read(block_->getContentScale());
-    const Matrix2D m(scale, 0, Read(block_->getLeft()), 0, scale, Read(block_->getTop()));
+    if (placementStale_) {
+        placementStale_ = false;
+        left_.refresh();
+        top_.refresh();
+        scale_.refresh();
+    }
+    const double scale = scale_.number;
+    const Matrix2D m(scale, 0, left_.number, 0, scale, top_.number);
 
     // A scale of 0 (or an enclosing matrix without one) has no pixel density to rasterise at.
-    const double prescale = scale / outer.a;
+    const double prescale = enclosing ? scale / enclosing->widgetMatrix_.a : scale;
     if (std::isfinite(prescale) && prescale > 0 && prescale != ownPrescale())
         setOwnPrescale(prescale);
 
     Transform2D& t = transform();
-    Matrix2D inverse;
-    outer.invert(inverse);
-    inverse.append(m, t);
+    if (enclosing) {
+        const Matrix2D& outer = enclosing->widgetMatrix_;
+        Matrix2D inverse;
+        outer.invert(inverse);
+        inverse.append(m, t);
+        outer.append(t, widgetMatrix_);
+    } else {
+        t.copyFrom(m);
+        widgetMatrix_.copyFrom(m);
+    }
     t.invalidateDecomposition();
-    outer.append(t, widgetMatrix_);
 }
 
 void Widget::render(Render2D& render) {

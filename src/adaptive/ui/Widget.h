@@ -21,6 +21,7 @@
 
 namespace kestrel {
 
+class DisplayNodeValue;
 class FX;
 class FXList;
 class FXWrap;
@@ -80,10 +81,25 @@ protected:
     virtual void repaint(double width, double height);
 
 private:
+    // A number the placement reads: a constant's once, another's again after it changed (the
+    // widget listens to it).
+    struct PlacementInput {
+        RXValuePtr value;
+        bool constant = false;
+        double number = 0;
+        void bind(const RXValuePtr& source, IRXListener* listener);
+        void unbind(IRXListener* listener);
+        void refresh();
+    };
+
     void place();
     void drawDebugFrame(Render2D& render);
 
     LayoutBlockPtr block_;
+    PlacementInput left_, top_, scale_;
+    bool placementStale_ = false;
+    // The reference object of a block whose reference value is a constant; else read per frame.
+    std::shared_ptr<DisplayNodeValue> constantRcs_;
     LayoutBlockPtr rootBlock_;
     bool sizeValid_ = false;
     // The block whose reference object was last found out of reach (logged once for it).

@@ -27,8 +27,9 @@ Cache& State() {
 bool WidgetDebugDraw::Enabled(const Render2D& render) {
     Cache& cache = State();
     if (cache.render != &render || cache.frame != render.frameNumber()) {
-        const std::optional<Value> value =
-            cache.reader ? cache.reader("debug-draw") : DeveloperData::Instance().read("debug-draw");
+        const std::optional<Value> value = cache.reader
+                                               ? cache.reader("debug-draw")
+                                               : DeveloperData::Instance().read("debug-draw");
         cache.render = &render;
         cache.frame = render.frameNumber();
         cache.enabled = value && DynamicValue::ToBool(*value);

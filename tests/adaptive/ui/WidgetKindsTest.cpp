@@ -11,6 +11,7 @@
 #include "adaptive/ui/SymbolAlignWidget.h"
 #include "adaptive/ui/SymbolFillWidget.h"
 #include "adaptive/ui/SymbolFitWidget.h"
+#include "adaptive/ui/TextWidget.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "display/tree/InvisibleRect.h"
 #include "error/Error.h"
@@ -37,6 +38,8 @@ struct Rig {
         block->setRight(width);
         block->setBottom(height);
     }
+    // A widget keeps its block and the block the root: disposing the tree unbinds the widgets.
+    ~Rig() { root->dispose(); }
     template <class W>
     W* place(DisplayRef<W>& widget) {
         root->appendChild(widget.get());
@@ -73,10 +76,8 @@ TEST(SymbolFitWidgetTest, FitsTheBoundsAtTheAlignmentFractions) {
         double scale, x, y;
     };
     const Case cases[] = {
-        {-50, -50, 50, 50, 0.5, 0.5, 1, 100, 50},
-        {-50, -50, 50, 50, 0, 1, 1, 50, 50},
-        {-50, -50, 50, 50, 1, 0, 1, 150, 50},
-        {0, 0, 400, 50, 0.5, 0.5, 0.5, 0, 37.5},
+        {-50, -50, 50, 50, 0.5, 0.5, 1, 100, 50}, {-50, -50, 50, 50, 0, 1, 1, 50, 50},
+        {-50, -50, 50, 50, 1, 0, 1, 150, 50},     {0, 0, 400, 50, 0.5, 0.5, 0.5, 0, 37.5},
         {10, 20, 30, 30, 0, 0, 10, -100, -200},
     };
     for (const Case& c : cases) {
@@ -174,7 +175,7 @@ TEST(ClipWidgetTest, RefusesHitsOutsideItsRectangleAndAllWithoutArea) {
     };
     const Case cases[] = {
         {200, 5, 5, true},   {200, 200, 100, true}, {200, 201, 5, false},
-        {200, 5, -1, false}, {0, 0, 0, false},       {0.0000005, 0, 0, false},
+        {200, 5, -1, false}, {0, 0, 0, false},      {0.0000005, 0, 0, false},
     };
     for (const Case& c : cases) {
         Rig rig(c.width, 100);
@@ -203,7 +204,8 @@ TEST(ShadowOverlayWidgetTest, LetsTouchesThroughWhereTheCutObjectIsHit) {
     struct Case {
         bool visible, hitEnabled;
     };
-    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    for (const Case c :
+         {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
         Rig rig;
         auto overlay = DisplayObject::Make<ShadowOverlayWidget>();
         rig.place(overlay);
@@ -239,6 +241,27 @@ TEST(ShadowOverlayWidgetTest, CutObjectContainingTheOverlayEndsTheWalk) {
     rig.place(overlay);
     overlay->setCutObject(rig.root.get());
     EXPECT_EQ(overlay->hitTest(30, 30), overlay.get()) << "the root's own hit is the overlay's";
+}
+
+TEST(TextWidgetTest, RepaintSizesTheTextAndBoundsLeaveItsSize) {
+    Rig rig;
+    auto style = std::make_shared<TextStyle>();
+    auto w = DisplayObject::Make<TextWidget>(style, std::string("Bounds of a text"));
+    EXPECT_EQ(w->text().width(), 1);
+    EXPECT_EQ(w->text().getText(), "Bounds of a text");
+    rig.place(w);
+    EXPECT_EQ(w->text().width(), 200);
+    EXPECT_EQ(w->text().height(), 100);
+
+    auto alone = DisplayObject::Make<Text>(style, 300, 40, std::string("Bounds of a text"));
+    AABB expected, bounds;
+    alone->getTextBounds(expected);
+    w->getTextBounds(300, 40, bounds);
+    EXPECT_EQ(bounds.right(), expected.right());
+    EXPECT_EQ(bounds.bottom(), expected.bottom());
+    EXPECT_GT(bounds.right(), 0);
+    EXPECT_EQ(w->text().width(), 200);
+    EXPECT_EQ(w->text().height(), 100);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ struct Rig {
         screen->setRight(400);
         screen->setBottom(300);
     }
+    // A widget keeps its block and a block its reference object: disposing the tree unbinds
+    // the widgets, so the root is freed.
+    ~Rig() { root->dispose(); }
     DisplayRef<RecordingWidget> add(DisplayObject* parent) {
         DisplayRef<RecordingWidget> w = DisplayObject::Make<RecordingWidget>();
         parent->appendChild(w.get());
@@ -98,6 +101,24 @@ TEST(WidgetTest, PlacesItselfAtTheBlockScaledByItsContentScale) {
     EXPECT_EQ(w->ownPrescale(), 2);
     EXPECT_TRUE(w->widgetMatrix().isElementwiseEqual(Matrix2D(2, 0, 10, 0, 2, 20)));
     EXPECT_EQ(w->transform().scaleX(), 2) << "the decomposition follows the new matrix";
+}
+
+TEST(WidgetTest, FollowsAMovedOrRescaledBlock) {
+    Rig rig;
+    auto w = rig.add(rig.root.get());
+    auto block = Block(rig.root.get(), 10, 20, 210, 120, 2);
+    w->assignBlock(block);
+    rig.frame();
+    block->setLeft(30);
+    block->setRight(230);
+    rig.frame();
+    ExpectMatrix(Matrix2D(2, 0, 30, 0, 2, 20), w->transform());
+    EXPECT_EQ(w->repaints.back(), (std::pair<double, double>{100, 50}));
+    block->setScale(4);
+    rig.frame();
+    ExpectMatrix(Matrix2D(4, 0, 30, 0, 4, 20), w->transform());
+    EXPECT_EQ(w->ownPrescale(), 4);
+    EXPECT_EQ(w->repaints.back(), (std::pair<double, double>{50, 25}));
 }
 
 TEST(WidgetTest, InTheRootBlockOfItsParentWidgetIsPlacedRelativeToIt) {
@@ -193,6 +214,10 @@ TEST(WidgetTest, BlockOfAnotherTreeIsLoggedOnceAndLeavesTheWidgetWhereItIs) {
     elsewhere->appendChild(rig.root.get());
     rig.frame();
     ExpectMatrix(Matrix2D(1, 0, 0, 0, 1, 0), w->transform());
+    rig.root->removeFromParent();
+    rig.frame();
+    EXPECT_EQ(log.at("error").size(), 2u)
+        << "out of reach again, the same block is not logged again";
 }
 
 TEST(WidgetTest, BlockScaleZeroKeepsThePrescale) {

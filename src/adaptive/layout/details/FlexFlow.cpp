@@ -7,9 +7,7 @@
 namespace kestrel {
 
 FlexFlow::FlexFlow(LayoutBlockPtr parent, const BlockFlowDirection& direction)
-    : parent_(std::move(parent)),
-      direction_(direction),
-      axis_(BlockAxis::Of(direction.start())) {}
+    : parent_(std::move(parent)), direction_(direction), axis_(BlockAxis::Of(direction.start())) {}
 
 const RXValuePtr& FlexFlow::freeSize() {
     if (!freeSize_)
