@@ -9,64 +9,50 @@ CustomBlock::CustomBlock(LayoutBlockPtr parent) : parent_(std::move(parent)) {
         throw Error("a derived block needs a parent block");
 }
 
+const RXValuePtr& CustomBlock::cached(RXValuePtr& slot, RXValuePtr (CustomBlock::*build)()) {
+    if (!slot)
+        slot = (this->*build)();
+    return slot;
+}
+
 const RXValuePtr& CustomBlock::getRCS() {
-    if (!rcs_)
-        rcs_ = buildRCS();
-    return rcs_;
+    return cached(rcs_, &CustomBlock::buildRCS);
 }
 
 const RXValuePtr& CustomBlock::getLeft() {
-    if (!left_)
-        left_ = buildLeft();
-    return left_;
+    return cached(left_, &CustomBlock::buildLeft);
 }
 
 const RXValuePtr& CustomBlock::getTop() {
-    if (!top_)
-        top_ = buildTop();
-    return top_;
+    return cached(top_, &CustomBlock::buildTop);
 }
 
 const RXValuePtr& CustomBlock::getRight() {
-    if (!right_)
-        right_ = buildRight();
-    return right_;
+    return cached(right_, &CustomBlock::buildRight);
 }
 
 const RXValuePtr& CustomBlock::getBottom() {
-    if (!bottom_)
-        bottom_ = buildBottom();
-    return bottom_;
+    return cached(bottom_, &CustomBlock::buildBottom);
 }
 
 const RXValuePtr& CustomBlock::getWidth() {
-    if (!width_)
-        width_ = buildWidth();
-    return width_;
+    return cached(width_, &CustomBlock::buildWidth);
 }
 
 const RXValuePtr& CustomBlock::getHeight() {
-    if (!height_)
-        height_ = buildHeight();
-    return height_;
+    return cached(height_, &CustomBlock::buildHeight);
 }
 
 const RXValuePtr& CustomBlock::getContentScale() {
-    if (!scale_)
-        scale_ = buildContentScale();
-    return scale_;
+    return cached(scale_, &CustomBlock::buildContentScale);
 }
 
 const RXValuePtr& CustomBlock::getContentWidth() {
-    if (!contentWidth_)
-        contentWidth_ = buildContentWidth();
-    return contentWidth_;
+    return cached(contentWidth_, &CustomBlock::buildContentWidth);
 }
 
 const RXValuePtr& CustomBlock::getContentHeight() {
-    if (!contentHeight_)
-        contentHeight_ = buildContentHeight();
-    return contentHeight_;
+    return cached(contentHeight_, &CustomBlock::buildContentHeight);
 }
 
 RXValuePtr CustomBlock::buildLeft() {

@@ -42,6 +42,9 @@ protected:
     const LayoutBlockPtr parent_;
 
 private:
+    // The slot's value, built by the hook when the slot is empty.
+    const RXValuePtr& cached(RXValuePtr& slot, RXValuePtr (CustomBlock::*build)());
+
     RXValuePtr left_, top_, right_, bottom_, scale_, width_, height_, contentWidth_, contentHeight_,
         rcs_;
 };

@@ -12,7 +12,12 @@ namespace kestrel {
 FlexLayout::FlexLayout(LayoutBlockPtr parent, const BlockFlowDirection& direction)
     : PropertyBlock(parent), flow_(std::make_shared<FlexFlow>(std::move(parent), direction)) {}
 
-FlexLayout::~FlexLayout() = default;
+// Each item holds the one packed before it: freed from the last one back, no item is the last
+// holder of its predecessor, so a long row is not freed by a recursion as deep as the row.
+FlexLayout::~FlexLayout() {
+    while (!items_.empty())
+        items_.pop_back();
+}
 
 std::shared_ptr<FlexLayoutBlock> FlexLayout::pack(RXValuePtr weight, RXValuePtr size) {
     if (!weight && !size)

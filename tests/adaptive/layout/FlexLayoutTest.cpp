@@ -153,5 +153,16 @@ TEST(FlexLayoutTest, AChangeLateInTheRowLeavesEarlierItemsAlone) {
     EXPECT_EQ(170, Num(layout.getRight()));
 }
 
+// Each item holds the one packed before it; a long row must not be freed by recursion.
+TEST(FlexLayoutTest, ALongRowIsFreedWithoutRecursion) {
+    Root root(0, 0, 1000, 50, 1);
+    auto layout = std::make_shared<FlexLayout>(root.block, BlockFlowDirection::LeftToRight);
+    const RXValuePtr size = Const(1);
+    for (int i = 0; i < 200000; ++i)
+        layout->pack(nullptr, size);
+    EXPECT_EQ(200000, Num(layout->getContentWidth()));
+    layout.reset();
+}
+
 }  // namespace
 }  // namespace kestrel
