@@ -166,10 +166,11 @@ def flick():
     return run(s, 90)
 
 
-def scroll_to():
+def scroll_to(content_end, target):
+    """An animated scroll in a container of 800, sampled until it arrives."""
     s = Scroller()
-    s.set((0.0, 100000.0), (0.0, 800.0))
-    s.scroll_to(1000.0)
+    s.set((0.0, content_end), (0.0, 800.0))
+    s.scroll_to(target)
     out = []
     while not math.isnan(s.target):
         s.update(DT)
@@ -210,17 +211,6 @@ def wheel(start):
     return [(s.offset, s.velocity)] + run(s, 60)
 
 
-def bounds_to_end():
-    s = Scroller()
-    s.set((0.0, 3000.0), (0.0, 800.0))
-    s.scroll_to(5000.0)
-    out = []
-    while not math.isnan(s.target):
-        s.update(DT)
-        out.append((s.offset, s.velocity))
-    return out
-
-
 def align_offsets():
     out = []
     for a in (0.0, 0.5, 1.0):
@@ -251,11 +241,11 @@ def main():
     print("};")
     print()
     emit("Flick1000", flick())
-    emit("ScrollTo1000", scroll_to())
+    emit("ScrollTo1000", scroll_to(100000.0, 1000.0))
     emit("DragRelease", drag_release())
     emit("WheelNearBegin", wheel(10.0))
     emit("WheelFarFromBegin", wheel(1000.0))
-    emit("ScrollToPastEnd", bounds_to_end())
+    emit("ScrollToPastEnd", scroll_to(3000.0, 5000.0))
     emit("AlignBounds", align_offsets())
     print("inline constexpr double Band100 = %r;" % band(100.0))
     print("inline constexpr double Band200 = %r;" % band(200.0))
