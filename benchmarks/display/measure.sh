@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
-# 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4):
+# 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4), and per widget
+# of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250), and per
+# scroller update (bound 200; symbols bound at load, so first calls' lookups do not count):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -34,3 +36,23 @@ table() {
 
 table "display frame" '*CountedFrames*' BM_DisplayFrameCounted
 table "particle step" '*CountedSteps*' BM_ParticlesCounted
+
+per_widget() {
+    local name=$1 loop=$2 row=$3 bound=$4 widgets=500 count
+    count=$(per_iteration "$loop" "$row/iterations:$iterations")
+    awk -v n="$name" -v c=$count -v w=$widgets -v b=$bound \
+        'BEGIN { printf "%-16s %6d  %12d instructions per widget (bound %d)\n", n, w, c / w, b }'
+}
+
+per_widget "widget resize" '*CountedResizes*' BM_WidgetResize 3000
+per_widget "widget frame" '*CountedStillFrames*' BM_WidgetStillFrame 250
+
+scroller_update() {
+    local count
+    count=$(LD_BIND_NOW=1 per_iteration '*CountedScrollerUpdates*' \
+        "BM_ScrollerUpdateCounted/iterations:$iterations")
+    awk -v c=$count \
+        'BEGIN { printf "%-16s %6s  %12d instructions per update (bound 200)\n", "scroller update", "", c }'
+}
+
+scroller_update

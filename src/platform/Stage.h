@@ -51,6 +51,9 @@ struct StageInput {
     KeyEvent key;
     // False when the input is aimed at a native object above the stage.
     bool onStage = true;
+    // Set by a listener that took the input for itself (a wheel event a handler cancelled),
+    // so that the host stops its native event (the page does not scroll).
+    mutable bool canceled = false;
 };
 
 class IStageListener {

@@ -123,6 +123,7 @@ bool Render2D::begin() {
     if (!device_.is_active())
         return false;
     resetStacks();
+    ++frameNumber_;
     stencilReference_ = 0;
     textureSizeUniform_ = -1;
     colorStack_.push(1, 1, 1, 1, 1);

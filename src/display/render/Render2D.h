@@ -48,6 +48,8 @@ public:
     void end();
     bool set_enabled(bool flag);
     bool enabled() const { return enabled_; }
+    // How many frames begin has started; what is read once per frame is keyed on it.
+    int64_t frameNumber() const { return frameNumber_; }
 
     RenderDevice& device() { return device_; }
     // The white 1×1 texture; 0 while it is not loaded.
@@ -145,6 +147,7 @@ private:
     const VertexDescriptor* savedDescriptor_ = nullptr;
     int32_t textureSizeUniform_ = -1;
     int32_t stencilReference_ = 0;
+    int64_t frameNumber_ = 0;
     uint32_t color_ = 0;
     double a_ = 1, b_ = 0, tx_ = 0, c_ = 0, d_ = 1, ty_ = 0;
     int32_t vertexPtr_ = 0, indexPtr_ = 0;

@@ -28,8 +28,12 @@ void ControllerSceneInput::send(int32_t id, UIEvent* event) {
     controller_.sendEvent(id, event);
 }
 
-void ControllerSceneInput::wheel(int32_t id, double delta) {
-    send(id, MouseWheelEvent::Make(MouseWheelEvent::Scroll, true, delta));
+bool ControllerSceneInput::wheel(int32_t id, double delta) {
+    // Held across the pass, so that the cancel can be read after the dispatch.
+    const Held held(MouseWheelEvent::Make(MouseWheelEvent::Scroll, true, delta));
+    controller_.sendEvent(id, held.event);
+    controller_.process();
+    return held.event->canceled();
 }
 
 void ControllerSceneInput::rightButton(int32_t id, bool down) {

@@ -19,7 +19,7 @@ public:
     void endTouch(int32_t id) override { controller_.endTouch(id); }
     void cancelTouch(int32_t id) override { controller_.cancelTouch(id); }
     void endInput(int32_t id) override { controller_.endInput(id); }
-    void wheel(int32_t id, double delta) override;
+    bool wheel(int32_t id, double delta) override;
     void rightButton(int32_t id, bool down) override;
     void process() override { controller_.process(); }
     void resize(double stageWidth, double stageHeight, double sceneWidth,

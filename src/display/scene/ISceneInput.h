@@ -24,8 +24,9 @@ public:
     virtual void endTouch(int32_t id) = 0;
     virtual void cancelTouch(int32_t id) = 0;
     virtual void endInput(int32_t id) = 0;
-    // A "wheel_scroll" event through the input.
-    virtual void wheel(int32_t id, double delta) = 0;
+    // A "wheel_scroll" event through the input, processed at once; whether a listener
+    // cancelled it.
+    virtual bool wheel(int32_t id, double delta) = 0;
     // An "rmb_down" or "rmb_up" event through the input.
     virtual void rightButton(int32_t id, bool down) = 0;
     virtual void process() = 0;

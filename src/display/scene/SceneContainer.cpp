@@ -108,6 +108,18 @@ void SceneContainer::onStageInput(const platform::StageInput& input) {
         case StageInputKind::KeyUp:
             buffered_.push_back(input);
             return;
+        case StageInputKind::Wheel:
+            if (!cursor_)
+                return;
+            // The host must know at once whether the game took the wheel, so that the page
+            // does not scroll: once frames are drawn it is handled now, after what waited.
+            if (wasInitialised_ && !loader_ && device_.is_active() && !device_.is_restoring()) {
+                replayInput();
+                handle(input);
+            } else {
+                buffered_.push_back(input);
+            }
+            return;
         default:
             if (cursor_)
                 buffered_.push_back(input);
@@ -188,8 +200,7 @@ void SceneContainer::handle(const platform::StageInput& in) {
             input_->process();
             return;
         case StageInputKind::Wheel:
-            input_->wheel(mouseInput_, in.delta);
-            input_->process();
+            in.canceled = input_->wheel(mouseInput_, in.delta);
             return;
         case StageInputKind::RightDown:
         case StageInputKind::RightUp:

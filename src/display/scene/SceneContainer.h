@@ -13,7 +13,9 @@
 // Input: with a cursor, the pointer, wheel and right button drive one mouse input; otherwise
 // each touch point gets an input from its begin to its end. Keys, pointer input and buffered
 // touches wait for the next drawing frame and are replayed there in arrival order (an event
-// whose handling fails is not replayed again); other touches are handled at once. A key that
+// whose handling fails is not replayed again); other touches are handled at once. Once frames
+// are drawn, the wheel is handled as it arrives, after the input waiting for the frame, and
+// its input record tells the host whether a listener cancelled it. A key that
 // no listener cancels may act as a developer key. While a text is being edited the keys are
 // the editor's, and a press on the stage itself stops the editing.
 //

@@ -68,9 +68,11 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
         notches /= 100;
     else if (e->deltaMode == DOM_DELTA_LINE)
         notches /= 3;
-    StageOf(data).wheel(static_cast<double>(e->mouse.clientX),
-                        static_cast<double>(e->mouse.clientY), notches);
-    return EM_FALSE;
+    // A wheel the game took for itself (a cancelled event) does not scroll the page.
+    return StageOf(data).wheel(static_cast<double>(e->mouse.clientX),
+                               static_cast<double>(e->mouse.clientY), notches)
+               ? EM_TRUE
+               : EM_FALSE;
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
@@ -229,13 +231,14 @@ void CanvasStage::pointer(StageInputKind kind, double clientX, double clientY, b
     deliverInput(in);
 }
 
-void CanvasStage::wheel(double clientX, double clientY, double delta) {
+bool CanvasStage::wheel(double clientX, double clientY, double delta) {
     StageInput in;
     in.kind = StageInputKind::Wheel;
     in.x = clientX - gemvaleCanvasLeft(canvas_.c_str());
     in.y = clientY - gemvaleCanvasTop(canvas_.c_str());
     in.delta = delta;
     deliverInput(in);
+    return in.canceled;
 }
 
 void CanvasStage::touch(StageInputKind kind, int32_t point, double clientX, double clientY) {

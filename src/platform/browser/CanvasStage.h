@@ -44,7 +44,8 @@ public:
 
     // Called by the browser's callbacks.
     void pointer(StageInputKind kind, double clientX, double clientY, bool onStage);
-    void wheel(double clientX, double clientY, double delta);
+    // Whether a listener took the wheel for itself.
+    bool wheel(double clientX, double clientY, double delta);
     void touch(StageInputKind kind, int32_t point, double clientX, double clientY);
     void key(const KeyEvent& key);
     void resized();

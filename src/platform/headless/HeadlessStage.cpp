@@ -43,13 +43,14 @@ void HeadlessStage::pointer(StageInputKind kind, double x, double y, bool onStag
     deliverInput(in);
 }
 
-void HeadlessStage::wheel(double x, double y, double delta) {
+bool HeadlessStage::wheel(double x, double y, double delta) {
     StageInput in;
     in.kind = StageInputKind::Wheel;
     in.x = x;
     in.y = y;
     in.delta = delta;
     deliverInput(in);
+    return in.canceled;
 }
 
 void HeadlessStage::touch(StageInputKind kind, int32_t point, double x, double y, bool onStage) {

@@ -50,7 +50,8 @@ public:
     void input(const StageInput& input) { deliverInput(input); }
     // Scripted input at a stage position.
     void pointer(StageInputKind kind, double x, double y, bool onStage = true);
-    void wheel(double x, double y, double delta);
+    // Whether a listener took the wheel for itself.
+    bool wheel(double x, double y, double delta);
     void touch(StageInputKind kind, int32_t point, double x, double y, bool onStage = true);
     void key(const KeyEvent& key, bool onStage = true);
 

@@ -76,8 +76,10 @@ public:
     void endTouch(int32_t id) override { note("end " + std::to_string(id)); }
     void cancelTouch(int32_t id) override { note("cancel " + std::to_string(id)); }
     void endInput(int32_t id) override { note("endInput " + std::to_string(id)); }
-    void wheel(int32_t id, double delta) override {
+    bool wheel(int32_t id, double delta) override {
         note("wheel " + std::to_string(id) + " " + Num(delta));
+        process();
+        return cancelWheel;
     }
     void rightButton(int32_t id, bool down) override {
         note(std::string(down ? "rmb_down " : "rmb_up ") + std::to_string(id));
@@ -108,6 +110,7 @@ public:
     bool trusted() const { return trusted_; }
     std::vector<int32_t> canceled;
     bool failProcess = false;
+    bool cancelWheel = false;
 
 private:
     void note(std::string line) { trace_->push_back(std::move(line)); }

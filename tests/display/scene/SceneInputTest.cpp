@@ -113,6 +113,27 @@ TEST_F(SceneInputTest,
     EXPECT_FALSE(UIEvent::IsTrustedBrowserContext);
 }
 
+TEST_F(SceneInputTest, WheelIsHandledAtOnceAfterTheWaitingInputAndReportsItsCancel) {
+    Lines heard;
+    bool cancel = false;
+    auto listener = EventListener::Make([&](UIEvent& e) {
+        heard.push_back(e.type() + "@" + e.target()->name());
+        if (cancel && e.type() == MouseWheelEvent::Scroll)
+            e.cancel();
+    });
+    b->addListener(MouseWheelEvent::Scroll, listener);
+    b->addListener(UIEvent::TouchEnterPassive, listener);
+    // The pointer move waits for the frame, but the wheel brings it along: the wheel reaches
+    // the node the move put the pointer over, before any frame.
+    host.stage().pointer(K::PointerMove, 60, 60);
+    EXPECT_FALSE(host.stage().wheel(60, 60, 1));
+    EXPECT_EQ(heard, (Lines{"touch_enter_passive@B", "wheel_scroll@B"}));
+    cancel = true;
+    EXPECT_TRUE(host.stage().wheel(60, 60, 1)) << "a cancelled wheel stops the host's event";
+    host.tick();
+    EXPECT_EQ(heard.size(), 3u) << "nothing is handled twice";
+}
+
 TEST_F(SceneInputTest, KeysReachEveryVisibleKeyboardListenerAndACanceledOneIsNoDeveloperKey) {
     if constexpr (DeveloperData::DeveloperBuild)
         developer.write("developer", Value(true));
