@@ -45,7 +45,7 @@ std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string&
 void GameField::addObject(FieldObject& object) {
     if (index_.count(&object) != 0)
         return;
-    if (object.field != nullptr)
+    if (object.field() != nullptr)
         throw kestrel::KestrelError("foreign_field_object",
                                     "addObject of an object that is on another field");
     index_.emplace(&object, objects_.size());
