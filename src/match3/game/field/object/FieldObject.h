@@ -14,8 +14,9 @@
 // and return null.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "fx/props/PropTransform2D.h"
@@ -199,18 +200,22 @@ protected:
 
 private:
     class Launch;
-    struct TaggedPlayback;
+    using Playbacks = std::map<std::string, std::shared_ptr<kestrel::AudioPlayback>>;
 
     // Refuses an interrupt of running effects while the field's animation list advances.
     void requireOutsideAdvance(const char* operation) const;
-    // Pushes the named function (or nil) on the Lua state; the arguments follow.
-    kestrel::FXWrap* launchNamed(const std::string& id, const Launch& launch);
+    // Pushes the function (the named one, or the referenced one when ref is given) and the
+    // arguments, calls it and runs its node; the Lua stack is left as it was.
+    kestrel::FXWrap* launch(const std::string& name, const kestrel::LuaReference* ref,
+                            const Launch& args);
     void reportLostReference();
     void dropPlayback(const std::string& tag, double fadeSeconds);
-    void clearTransforms();
+    void easeLimits(double dt);
 
     GameField* field_ = nullptr;
-    std::vector<IFieldObjectListener*>* listeners_ = nullptr;
+    // In listen order; null where a listener left during a notification.
+    std::unique_ptr<std::vector<IFieldObjectListener*>> listeners_;
+    int notifying_ = 0;
     kestrel::PropTransform2D* containerTransform_ = nullptr;
     PropTransform2DObject* viewTransform_ = nullptr;
     bool engineHoldsRef_ = false;
@@ -219,8 +224,9 @@ private:
     double liveInDeadState_ = 0;
     double currentMaxHeight_ = 0;
     OrderToken* orderToken_ = nullptr;
-    std::vector<std::pair<std::string, int32_t>>* tags_ = nullptr;
-    std::vector<TaggedPlayback>* playbacks_ = nullptr;
+    std::unique_ptr<std::map<std::string, int32_t>> tags_;
+    // Shared only with the finish callbacks, which hold it weakly.
+    std::shared_ptr<Playbacks> playbacks_;
     std::vector<kestrel::FXWrap*> fxes_;
     Limits currentMaxOffset_;
 };
