@@ -239,7 +239,7 @@ TEST_F(GameFieldTest, SoundGoesThroughTheGameCallbackOnThePrimaryFieldOnly) {
 TEST_F(GameFieldTest, DeadEffectEndingInsideTheListsAdvanceRemovesTheObjectInTheSamePass) {
     ProbeObject& a = make("a");
     field->addObject(a);
-    kestrel::FXWrap* dead = field->fxList.run(kestrel::FXSeq::Make(
+    kestrel::FXWrap* dead = a.runCustomFX(kestrel::FXSeq::Make(
         kestrel::FXWait::Make(0.02), kestrel::FXRun::Make([this](bool) { log.push_back("fx"); })));
     a.setDeadFX(dead);
     a.onEngineDropsRef();

@@ -26,8 +26,8 @@ protected:
 };
 
 TEST_F(GameFieldContentViewTest, DrawsTheContainersSortedListOnceItHasOne) {
-    NumberedView& top = view(SortLayer::Overlay);
-    NumberedView& bottom = view(SortLayer::Chip);
+    testsupport::NumberedView& top = view(SortLayer::Overlay);
+    testsupport::NumberedView& bottom = view(SortLayer::Chip);
     container.addView(top);
     container.addView(bottom);
     size_t vertices = 0;
