@@ -63,7 +63,41 @@ local function named(where)
     return function() return where end
 end
 
+-- The moving effects, linear so that a script can say where everything is at any time:
+-- Bounce lifts the container by 40 px in 0.25 s and sets it down in the next 0.25 s; Fade
+-- takes the view's alpha from 1 to 0 in 0.5 s; Attach turns the container by 90 degrees and
+-- scales it to 1.5 in 0.5 s (what rides on it follows); Detach slides the container 60 px to
+-- the right in 0.5 s.
+local fx = require("core.fx")
+local straight = fx.easing_bezier({0, 0, 1 / 3, 1 / 3, 2 / 3, 2 / 3, 1, 1})
+local function linear(from, to)
+    return fx.easing_add(from, fx.easing_mul(to - from, straight))
+end
+local function over(seconds, ...)
+    local node = fx.CreateTimescaleFX(seconds)
+    for _, interp in ipairs({...}) do
+        node:addInterp(interp)
+    end
+    return node
+end
+local ADD, MULTIPLY = 0, 2
+
 return {
+    Bounce = function(container, view)
+        return over(0.25, fx.interp_prop(container:y(), ADD, linear(0, -40)))
+            .. over(0.25, fx.interp_prop(container:y(), ADD, linear(-40, 0)))
+    end,
+    Fade = function(view)
+        return over(0.5, fx.interp_prop(view:alpha(), MULTIPLY, linear(1, 0)))
+    end,
+    Attach = function(container, view)
+        return over(0.5, fx.interp_prop(container:angle(), ADD, linear(0, 90)),
+                    fx.interp_prop(container:scaleX(), MULTIPLY, linear(1, 1.5)),
+                    fx.interp_prop(container:scaleY(), MULTIPLY, linear(1, 1.5)))
+    end,
+    Detach = function(container, view)
+        return over(0.5, fx.interp_prop(container:x(), ADD, linear(0, 60)))
+    end,
     ChipDestroy = named("default.ChipDestroy"),
     ChipAppear = named("default.ChipAppear"),
     CoverHit = named("default.CoverHit"),
