@@ -34,6 +34,7 @@
 #include "platform/egl/EglGpuContext.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ApplicationContext.h"
+#include "utils/ByteArray.h"
 #include "support/MemoryFileSystem.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
@@ -44,11 +45,12 @@ class FieldHarness {
 public:
     enum class Gpu { Headless, Egl };
 
-    // The content of a field made from a test's own files: the bundle bytes (registered as
-    // they are; its pictures are looked up along the theme chain) and the sources of the
-    // modules "fx.effects" and "game.config.gamerender".
+    // The content of a field made from a test's own files: the bundle's inflated bytes
+    // (ResourceBundleWriter::content; its pictures are looked up along the theme chain) and the
+    // sources of the modules "fx.effects" and "game.config.gamerender" (the store's tunables
+    // when empty).
     struct OwnContent {
-        std::vector<uint8_t> bundle;
+        kestrel::ByteArray bundle;
         std::string effects;
         std::string tunables;
     };
