@@ -98,7 +98,8 @@ TEST_F(BaseFieldObjectTest, AttachedObjectFollowsItsTargetInBothModes) {
 }
 
 TEST_F(BaseFieldObjectTest, DetachLeavesWhatIsDrawnUnchanged) {
-    for (int32_t request : {BaseFieldObject::ATTACH_TO_CONTAINER, BaseFieldObject::ATTACH_TO_VIEW}) {
+    for (int32_t request :
+         {BaseFieldObject::ATTACH_TO_CONTAINER, BaseFieldObject::ATTACH_TO_VIEW}) {
         ViewedObject target;
         MultiViewObject rider({300, 700});
         place(target, rider);

@@ -96,15 +96,11 @@ protected:
     void forget() {
         lua().pushNil();
         lua().setGlobal("launched");
-        for (kestrel::PropTransform2D* t : {static_cast<kestrel::PropTransform2D*>(
-                                                 object.containerTransform()),
-                                             static_cast<kestrel::PropTransform2D*>(
-                                                 object.viewTransform()),
-                                             static_cast<kestrel::PropTransform2D*>(
-                                                 other.containerTransform()),
-                                             static_cast<kestrel::PropTransform2D*>(
-                                                 other.viewTransform()),
-                                             &own})
+        for (kestrel::PropTransform2D* t :
+             {static_cast<kestrel::PropTransform2D*>(object.containerTransform()),
+              static_cast<kestrel::PropTransform2D*>(object.viewTransform()),
+              static_cast<kestrel::PropTransform2D*>(other.containerTransform()),
+              static_cast<kestrel::PropTransform2D*>(other.viewTransform()), &own})
             t->x.reset(0);
     }
 
@@ -133,10 +129,8 @@ TEST_F(FieldObjectLaunchTest, EveryVariantPassesItsArgumentsInOrder) {
         {"runFXWithContainerAndNumber",
          [&](FieldObject& o) { return o.runFXWithContainerAndNumber(id, 1.5); },
          "container, view, 1.5"},
-        {"runFXWithFlag", [&](FieldObject& o) { return o.runFXWithFlag(id, true); },
-         "view, true"},
-        {"runFXWithNumber", [&](FieldObject& o) { return o.runFXWithNumber(id, -2); },
-         "view, -2"},
+        {"runFXWithFlag", [&](FieldObject& o) { return o.runFXWithFlag(id, true); }, "view, true"},
+        {"runFXWithNumber", [&](FieldObject& o) { return o.runFXWithNumber(id, -2); }, "view, -2"},
         {"runFXWithTwoNumbers", [&](FieldObject& o) { return o.runFXWithTwoNumbers(id, 3, 4); },
          "view, 3, 4"},
         {"runFXWithString", [&](FieldObject& o) { return o.runFXWithString(id, text); },
@@ -145,8 +139,7 @@ TEST_F(FieldObjectLaunchTest, EveryVariantPassesItsArgumentsInOrder) {
          [&](FieldObject& o) { return o.runFXWithContainerAndString(id, "s"); },
          "container, view, \"s\""},
         {"runFXWithNumberAndString",
-         [&](FieldObject& o) { return o.runFXWithNumberAndString(id, 5, "t"); },
-         "view, 5, \"t\""},
+         [&](FieldObject& o) { return o.runFXWithNumberAndString(id, 5, "t"); }, "view, 5, \"t\""},
         {"runFXWithPos", [&](FieldObject& o) { return o.runFXWithPos(id, 6, 7); },
          "container, view, 6, 7"},
         {"runFXWithTwoPos", [&](FieldObject& o) { return o.runFXWithTwoPos(id, 1, 2, 3, 4); },

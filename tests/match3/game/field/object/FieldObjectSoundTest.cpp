@@ -19,29 +19,30 @@ using objecttesting::ViewedObject;
 // every playback it started, over the silent platform output.
 class FieldObjectSoundTest : public audio_testing::AudioRig {
 protected:
-    std::unique_ptr<GameField> makeField(bool primary) {
+    // Makes the field and puts the object on it.
+    void start(bool primary) {
         resources.gameConstants.MaxOffset = 20;
         resources.gameConstants.MaxHeight = 0.3;
-        auto made = std::make_unique<GameField>(resources, primary, pool);
-        made->setSoundCallback([this](const std::string& name) {
+        field = std::make_unique<GameField>(resources, primary, pool);
+        field->setSoundCallback([this](const std::string& name) {
             auto playback =
                 AudioPlayback::Make(audio_testing::SampleMs(name == "short" ? 60 : 10000));
             playback->resume();
             played.push_back(playback);
             return playback;
         });
-        return made;
+        field->addObject(object);
     }
 
     GameFieldResources resources;
     OrderTokenPool pool;
     std::vector<std::shared_ptr<AudioPlayback>> played;
+    std::unique_ptr<GameField> field;
+    ViewedObject object;
 };
 
 TEST_F(FieldObjectSoundTest, SecondTaggedSoundFadesTheFirstOutOverATenthOfASecond) {
-    auto field = makeField(true);
-    ViewedObject object;
-    field->addObject(object);
+    start(true);
     object.sound_play("hum", "loop");
     object.sound_play("hum2", "loop");
     ASSERT_EQ(played.size(), 2u);
@@ -59,9 +60,7 @@ TEST_F(FieldObjectSoundTest, SecondTaggedSoundFadesTheFirstOutOverATenthOfASecon
 }
 
 TEST_F(FieldObjectSoundTest, UntaggedSoundsLeaveEachOtherPlaying) {
-    auto field = makeField(true);
-    ViewedObject object;
-    field->addObject(object);
+    start(true);
     object.sound_play("a", "");
     object.sound_play("b", "");
     object.sound_fade("", 0.1);
@@ -73,9 +72,7 @@ TEST_F(FieldObjectSoundTest, UntaggedSoundsLeaveEachOtherPlaying) {
 }
 
 TEST_F(FieldObjectSoundTest, SecondaryFieldPlaysAndStoresNothing) {
-    auto field = makeField(false);
-    ViewedObject object;
-    field->addObject(object);
+    start(false);
     object.sound_play("hum", "loop");
     object.sound_fade("loop", 0.1);
     EXPECT_TRUE(played.empty());
@@ -83,9 +80,7 @@ TEST_F(FieldObjectSoundTest, SecondaryFieldPlaysAndStoresNothing) {
 }
 
 TEST_F(FieldObjectSoundTest, TaggedSoundThatEndsByItselfLeavesItsTag) {
-    auto field = makeField(true);
-    ViewedObject object;
-    field->addObject(object);
+    start(true);
     object.sound_play("short", "loop");
     tick(100);
     ASSERT_TRUE(played[0]->isFinished());
@@ -94,14 +89,11 @@ TEST_F(FieldObjectSoundTest, TaggedSoundThatEndsByItselfLeavesItsTag) {
 }
 
 TEST_F(FieldObjectSoundTest, DestroyFadesEveryTaggedSound) {
-    auto field = makeField(true);
-    {
-        ViewedObject object;
-        field->addObject(object);
-        object.sound_play("a", "one");
-        object.sound_play("b", "two");
-        object.sound_play("c", "");
-    }
+    start(true);
+    object.sound_play("a", "one");
+    object.sound_play("b", "two");
+    object.sound_play("c", "");
+    field->removeObject(object);
     EXPECT_EQ(kestrel::AudioEffectThread::Instance().running(), 2u);
     tick(50);
     tick(50);

@@ -180,7 +180,8 @@ TEST_F(FieldObjectTest, SecondDeadEffectInterruptsTheFirstAndTheObjectGoesWhenTh
     field->addObject(object);
     int interrupted = 0;
     kestrel::FXWrap* first = object.runCustomFX(kestrel::FXWait::Make(10));
-    first->append(kestrel::FXRun::Make([&](bool wasInterrupted) { interrupted += wasInterrupted; }));
+    first->append(
+        kestrel::FXRun::Make([&](bool wasInterrupted) { interrupted += wasInterrupted; }));
     object.setDeadFX(first);
     object.setDeadFX(object.runCustomFX(kestrel::FXWait::Make(0.5)));
     EXPECT_EQ(object.fxes().size(), 1u);

@@ -37,7 +37,8 @@ public:
 
 class NotingListener final : public IFieldObjectListener {
 public:
-    explicit NotingListener(std::string name, Notes& notes) : name_(std::move(name)), notes_(notes) {}
+    explicit NotingListener(std::string name, Notes& notes)
+        : name_(std::move(name)), notes_(notes) {}
     void onDisposed(FieldObject&) override {
         notes_.push_back(name_ + " disposed");
         if (onDisposedDo)
