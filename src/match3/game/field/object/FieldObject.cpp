@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "audio/AudioEffectFadeOut.h"
@@ -43,17 +44,17 @@ FreeList<PropTransform2DObject>& ViewPool() {
     return FreeList<PropTransform2DObject>::Immortal();
 }
 
-// Shared by every object of both fields; each is used within one call only.
-Transform2D& ContainerScratch() {
-    static Transform2D transform;
-    return transform;
-}
-Transform2D& ViewScratch() {
-    static Transform2D transform;
-    return transform;
+constexpr double LimitSnap = 0.0001;
+
+// The current value: the base itself while no animation layer is on the property, which is
+// what the frame pass meets for almost every object.
+inline double Now(kestrel::NumberProperty& property) {
+    return property.hasLayers() ? property.render() : property.base();
 }
 
-constexpr double LimitSnap = 0.0001;
+inline double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
 
 double Ease(double current, double target, double step) {
     const double moved = current + std::clamp(target - current, -step, step);
@@ -69,6 +70,38 @@ double Soften(double v, double length, double limit) {
 }
 
 }  // namespace
+
+// A transform without shear, as the values it is built from.
+struct FieldObject::Placement {
+    double x = 0;
+    double y = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    double rotation = 0;
+
+    // The matrix of a Transform2D with these values: rotation and scales, then the position.
+    void fill(kestrel::Matrix2D& m) const {
+        double sin = 0;
+        double cos = 1;
+        if (rotation != 0) {
+            sin = std::sin(rotation);
+            cos = std::cos(rotation);
+        }
+        m.a = scaleX * cos;
+        m.b = -scaleY * sin;
+        m.c = scaleX * sin;
+        m.d = scaleY * cos;
+        m.tx = x;
+        m.ty = y;
+    }
+    void fill(Transform2D& t) const {
+        t.makeIdentity();
+        t.setPosition(x, y);
+        t.setScaleX(scaleX);
+        t.setScaleY(scaleY);
+        t.setRotation(rotation);
+    }
+};
 
 // The Lua arguments of one launch, in order.
 class FieldObject::Launch {
@@ -288,6 +321,10 @@ void FieldObject::update(double dt) {
 }
 
 void FieldObject::easeLimits(double dt) {
+    // Compared bit for bit, so limits that are not numbers (tunables not read) also settle.
+    if (std::memcmp(&currentMaxOffset_, &maxOffset, sizeof(Limits)) == 0 &&
+        std::memcmp(&currentMaxHeight_, &maxHeight, sizeof(double)) == 0)
+        return;
     const double step = field_->constants.CellSize * dt;
     currentMaxOffset_.left = Ease(currentMaxOffset_.left, maxOffset.left, step);
     currentMaxOffset_.top = Ease(currentMaxOffset_.top, maxOffset.top, step);
@@ -324,73 +361,99 @@ void FieldObject::onVisualDropsRef() {
 }
 
 double FieldObject::x() {
-    return containerTransform_->x.render();
+    return Now(containerTransform_->x);
 }
 
 double FieldObject::y() {
-    return containerTransform_->y.render();
+    return Now(containerTransform_->y);
 }
 
 double FieldObject::rotation() {
-    return containerTransform_->angle.render() * std::numbers::pi / 180;
+    return Radians(Now(containerTransform_->angle));
 }
 
 double FieldObject::alpha() {
-    return containerTransform_->alpha.render();
+    return Now(containerTransform_->alpha);
 }
 
 double FieldObject::concatenatedAlpha() {
-    return concatenatedContainerAlpha() * viewTransform_->alpha.render();
+    return concatenatedContainerAlpha() * Now(viewTransform_->alpha);
 }
 
 double FieldObject::concatenatedContainerAlpha() {
-    return containerTransform_->alpha.render();
+    return Now(containerTransform_->alpha);
+}
+
+FieldObject::Placement FieldObject::containerPlacement() {
+    return Placement{x(), y(), Now(containerTransform_->scaleX), Now(containerTransform_->scaleY),
+                     rotation()};
 }
 
 void FieldObject::getContainerTransform(Transform2D& transform) {
-    transform.makeIdentity();
-    transform.setPosition(x(), y());
-    transform.setScaleX(containerTransform_->scaleX.render());
-    transform.setScaleY(containerTransform_->scaleY.render());
-    transform.setRotation(rotation());
+    containerPlacement().fill(transform);
 }
 
-void FieldObject::getViewTransform(Transform2D& transform) {
-    transform.makeIdentity();
+void FieldObject::viewPlacement(Placement& placement) {
     PropTransform2DObject& view = *viewTransform_;
-    const double vx = view.x.render();
-    const double vy = view.y.render();
-    const double length = std::sqrt(vx * vx + vy * vy);
-    if (length != 0) {
+    const double vx = Now(view.x);
+    const double vy = Now(view.y);
+    if (vx != 0 || vy != 0) {
+        const double length = std::sqrt(vx * vx + vy * vy);
         const double limX = vx >= 0 ? currentMaxOffset_.right : -currentMaxOffset_.left;
         const double limY = vy >= 0 ? currentMaxOffset_.bottom : -currentMaxOffset_.top;
-        transform.setPosition(Soften(vx, length, limX), Soften(vy, length, limY));
+        placement.x = Soften(vx, length, limX);
+        placement.y = Soften(vy, length, limY);
     }
-    double sx = view.scaleX.render();
-    double sy = view.scaleY.render();
-    const double z = view.z.render();
+    placement.scaleX = Now(view.scaleX);
+    placement.scaleY = Now(view.scaleY);
+    const double z = Now(view.z);
     if (z != 0 && currentMaxHeight_ != 0) {
         const double h = currentMaxHeight_;
         const double k = 1 + (2 / std::numbers::pi) * h * std::atan(z / h);
-        sx *= k;
-        sy *= k;
+        placement.scaleX *= k;
+        placement.scaleY *= k;
     }
-    transform.setScaleX(sx);
-    transform.setScaleY(sy);
-    transform.setRotation(view.angle.render() * std::numbers::pi / 180);
+    placement.rotation = Radians(Now(view.angle));
+}
+
+void FieldObject::getViewTransform(Transform2D& transform) {
+    Placement placement;
+    viewPlacement(placement);
+    placement.fill(transform);
 }
 
 void FieldObject::getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix) {
-    Transform2D& own = ContainerScratch();
-    getContainerTransform(own);
-    matrix.copyFrom(own.matrix());
+    // Written out rather than through a Placement: this runs for every object every frame.
+    const double scaleX = Now(containerTransform_->scaleX);
+    const double scaleY = Now(containerTransform_->scaleY);
+    const double turn = rotation();
+    matrix.tx = x();
+    matrix.ty = y();
+    if (turn == 0) {
+        matrix.a = scaleX;
+        matrix.b = 0;
+        matrix.c = 0;
+        matrix.d = scaleY;
+        return;
+    }
+    const double sin = std::sin(turn);
+    const double cos = std::cos(turn);
+    matrix.a = scaleX * cos;
+    matrix.b = -scaleY * sin;
+    matrix.c = scaleX * sin;
+    matrix.d = scaleY * cos;
 }
 
 void FieldObject::getConcatenatedMatrix(kestrel::Matrix2D& matrix) {
     getConcatenatedContainerMatrix(matrix);
-    Transform2D& view = ViewScratch();
-    getViewTransform(view);
-    matrix.append(view.matrix(), matrix);
+    // Most views sit plainly in their container.
+    if (viewTransform_->isPlain())
+        return;
+    Placement placement;
+    viewPlacement(placement);
+    kestrel::Matrix2D view;
+    placement.fill(view);
+    matrix.append(view, matrix);
 }
 
 void FieldObject::bringToFront() {

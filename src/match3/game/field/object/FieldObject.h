@@ -199,6 +199,7 @@ protected:
 
 private:
     class Launch;
+    struct Placement;
     using Playbacks = std::map<std::string, std::shared_ptr<kestrel::AudioPlayback>>;
 
     // Refuses an interrupt of running effects while the field's animation list advances.
@@ -213,6 +214,9 @@ private:
     void reportLostReference();
     void dropPlayback(const std::string& tag, double fadeSeconds);
     void easeLimits(double dt);
+    Placement containerPlacement();
+    // The view transform through the limits, as position, scales and rotation (radians).
+    void viewPlacement(Placement& placement);
 
     GameField* field_ = nullptr;
     // In listen order; null where a listener left during a notification.
