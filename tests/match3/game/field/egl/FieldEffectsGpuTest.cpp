@@ -1,0 +1,69 @@
+// The field of the moving effects (MovingEffectsScene) on llvmpipe, through the field harness
+// on EGL: its content node draws the board store's numbered pictures at 0, 0.25 and 0.5 s.
+// The frames are compared with images drawn once and checked in under
+// tests/data/field-frames/; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them before
+// committing).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "display/support/GoldenImage.h"
+#include "match3/game/field/MovingEffectsScene.h"
+#include "match3/game/field/resources/ResourceBuilder.h"
+#include "support/FieldHarness.h"
+
+namespace match3 {
+namespace {
+
+// World pixels from (-120, -120), enough for every object at every frame.
+constexpr double kLeft = -120;
+constexpr double kTop = -120;
+constexpr int kWidth = 320;
+constexpr int kHeight = 400;
+
+class FieldEffectsGpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        harness.setStageSize(kWidth, kHeight);
+        harness.start();
+    }
+
+    ::testing::AssertionResult matches(const std::string& name) {
+        const kestrel::Bitmap shot = harness.draw(kLeft, kTop);
+        const std::string path = std::string(GEMVALE_TEST_DATA) + "/field-frames/" + name + ".png";
+        const char* write = std::getenv("GEMVALE_WRITE_GOLDEN");
+        if (write != nullptr && std::string(write) == "1") {
+            kestrel::testsupport::WritePngFile(path, shot);
+            return ::testing::AssertionSuccess();
+        }
+        const kestrel::Bitmap golden = kestrel::testsupport::ReadPngFile(path);
+        const kestrel::testsupport::ImageDifference d =
+            kestrel::testsupport::CompareImages(shot, golden);
+        if (kestrel::testsupport::WithinTolerance(d, int64_t{kWidth} * kHeight))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << name << " differs: worst " << d.worst << " at " << d.worstX << "," << d.worstY
+               << ", " << d.beyondTwo << " pixels beyond 2";
+    }
+
+    testsupport::FieldHarness harness{testsupport::FieldHarness::Gpu::Egl};
+};
+
+TEST_F(FieldEffectsGpuTest, TheStoresPicturesMoveWithTheEffects) {
+    ResourceBuilder& builder = *harness.resources().builder;
+    const kestrel::DisplayObjectRef pictures[4] = {
+        builder.createObject("CellLight"), builder.createObject("CellDark"),
+        builder.createObject("DrillBit_1"), builder.createObject("DrillBit_2")};
+    testsupport::MovingEffectsScene scene(harness, pictures);
+    EXPECT_TRUE(matches("moving-0"));
+    scene.toQuarter();
+    EXPECT_TRUE(matches("moving-25"));
+    scene.toHalf();
+    EXPECT_TRUE(matches("moving-50"));
+}
+
+}  // namespace
+}  // namespace match3
