@@ -36,8 +36,8 @@
 #endif
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ApplicationContext.h"
-#include "utils/ByteArray.h"
 #include "support/MemoryFileSystem.h"
+#include "utils/ByteArray.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -116,16 +116,26 @@ public:
         field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
     }
 
-    GameField& field() { return *field_; }
-    GameFieldResources& resources() { return screen_.fieldResources(); }
-    kestrel::ApplicationContext& context() { return context_; }
-    kestrel::platform::HeadlessHost& host() { return host_; }
+    GameField& field() {
+        return *field_;
+    }
+    GameFieldResources& resources() {
+        return screen_.fieldResources();
+    }
+    kestrel::ApplicationContext& context() {
+        return context_;
+    }
+    kestrel::platform::HeadlessHost& host() {
+        return host_;
+    }
     kestrel::SceneContainer& scene() {
         return *context_.container();
     }
 
     // One field pass with the frame time.
-    void step(double dt) { field_->update(dt); }
+    void step(double dt) {
+        field_->update(dt);
+    }
     // Passes of dt until `seconds` have gone by (the last one shorter when needed).
     void run(double seconds, double dt) {
         double left = seconds;
@@ -216,10 +226,10 @@ private:
 
     void loadOwn() {
         kestrel::ResourceBundle::parse(
-            kestrel::ResourceBundleContext{
-                context_.render_device(), *context_.virtualFileSystem(),
-                *context_.resourceRegistry(), *context_.tags(), *context_.display(),
-                *context_.textureManager(), *context_.imageManager(), *context_.audio()},
+            kestrel::ResourceBundleContext{context_.render_device(), *context_.virtualFileSystem(),
+                                           *context_.resourceRegistry(), *context_.tags(),
+                                           *context_.display(), *context_.textureManager(),
+                                           *context_.imageManager(), *context_.audio()},
             own_->bundle);
         put("fx.effects", "@fx/effects.lua", own_->effects);
         put("game.config.gamerender", "@game/config/gamerender.lua",

@@ -65,9 +65,13 @@ void GameField::removeObject(FieldObject& object) {
     compact();
 }
 
-bool GameField::hasObject(const FieldObject& object) const { return index_.count(&object) != 0; }
+bool GameField::hasObject(const FieldObject& object) const {
+    return index_.count(&object) != 0;
+}
 
-double GameField::QuantizeFrameTime(double dt) { return std::round(dt * 10000) / 10000; }
+double GameField::QuantizeFrameTime(double dt) {
+    return std::round(dt * 10000) / 10000;
+}
 
 template <class Step>
 void GameField::eachObject(Step step) {

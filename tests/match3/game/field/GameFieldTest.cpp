@@ -100,9 +100,9 @@ TEST_F(GameFieldTest, FramePassRunsTheListThenEachStepOverEveryObjectInAddOrder)
     EXPECT_EQ(taken(), (Transcript{"added a", "added b"}));
     field->fxList.run(kestrel::FXRun::Make([this](bool) { log.push_back("fx"); }));
     field->update(0.016);
-    EXPECT_EQ(taken(), (Transcript{"fx", "preupdate a 0.016000", "preupdate b 0.016000",
-                                   "update a", "alive a", "update b", "alive b", "prerender a",
-                                   "prerender b"}));
+    EXPECT_EQ(taken(),
+              (Transcript{"fx", "preupdate a 0.016000", "preupdate b 0.016000", "update a",
+                          "alive a", "update b", "alive b", "prerender a", "prerender b"}));
 }
 
 TEST_F(GameFieldTest, FrameTimeIsTheNearestMultipleOfATenThousandthOfASecond) {
@@ -148,10 +148,10 @@ TEST_F(GameFieldTest, ObjectNoLongerAliveIsRemovedRightAfterItsUpdate) {
     b.die();
     taken();
     field->update(0);
-    EXPECT_EQ(taken(), (Transcript{"preupdate a 0.000000", "preupdate b 0.000000",
-                                   "preupdate c 0.000000", "update a", "alive a", "update b",
-                                   "alive b", "removed b", "dispose b", "update c", "alive c",
-                                   "prerender a", "prerender c"}));
+    EXPECT_EQ(taken(),
+              (Transcript{"preupdate a 0.000000", "preupdate b 0.000000", "preupdate c 0.000000",
+                          "update a", "alive a", "update b", "alive b", "removed b", "dispose b",
+                          "update c", "alive c", "prerender a", "prerender c"}));
     EXPECT_FALSE(field->hasObject(b));
     EXPECT_EQ(field->objectCount(), 2u);
 }
@@ -173,9 +173,9 @@ TEST_F(GameFieldTest, ObjectsAddedDuringAPassJoinFromTheNextStepAndRemovedOnesAr
                           "removed b", "dispose b", "alive a", "prerender a", "prerender late"}));
     a.onUpdate = nullptr;
     field->update(0);
-    EXPECT_EQ(taken(), (Transcript{"preupdate a 0.000000", "preupdate late 0.000000", "update a",
-                                   "alive a", "update late", "alive late", "prerender a",
-                                   "prerender late"}));
+    EXPECT_EQ(taken(),
+              (Transcript{"preupdate a 0.000000", "preupdate late 0.000000", "update a", "alive a",
+                          "update late", "alive late", "prerender a", "prerender late"}));
 }
 
 TEST_F(GameFieldTest, AddingTwiceAddsOnceAndRemovingAnUnknownObjectDoesNothing) {
@@ -247,8 +247,8 @@ TEST_F(GameFieldTest, DeadEffectEndingInsideTheListsAdvanceRemovesTheObjectInThe
     field->update(0.016);
     EXPECT_EQ(taken(), (Transcript{"preupdate a 0.016000", "update a", "alive a", "prerender a"}));
     field->update(0.016);
-    EXPECT_EQ(taken(), (Transcript{"fx", "preupdate a 0.016000", "update a", "alive a",
-                                   "removed a", "dispose a"}));
+    EXPECT_EQ(taken(), (Transcript{"fx", "preupdate a 0.016000", "update a", "alive a", "removed a",
+                                   "dispose a"}));
     EXPECT_EQ(field->objectCount(), 0u);
 }
 

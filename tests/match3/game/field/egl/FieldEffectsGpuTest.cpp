@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/support/GoldenImage.h"
+#include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/MovingEffectsScene.h"
 #include "match3/game/field/resources/ResourceBuilder.h"
 #include "support/FieldHarness.h"
@@ -32,21 +32,7 @@ protected:
     }
 
     ::testing::AssertionResult matches(const std::string& name) {
-        const kestrel::Bitmap shot = harness.draw(kLeft, kTop);
-        const std::string path = std::string(GEMVALE_TEST_DATA) + "/field-frames/" + name + ".png";
-        const char* write = std::getenv("GEMVALE_WRITE_GOLDEN");
-        if (write != nullptr && std::string(write) == "1") {
-            kestrel::testsupport::WritePngFile(path, shot);
-            return ::testing::AssertionSuccess();
-        }
-        const kestrel::Bitmap golden = kestrel::testsupport::ReadPngFile(path);
-        const kestrel::testsupport::ImageDifference d =
-            kestrel::testsupport::CompareImages(shot, golden);
-        if (kestrel::testsupport::WithinTolerance(d, int64_t{kWidth} * kHeight))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << name << " differs: worst " << d.worst << " at " << d.worstX << "," << d.worstY
-               << ", " << d.beyondTwo << " pixels beyond 2";
+        return testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-frames/" + name);
     }
 
     testsupport::FieldHarness harness{testsupport::FieldHarness::Gpu::Egl};
