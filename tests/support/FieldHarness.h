@@ -98,6 +98,11 @@ public:
 
     // Loads the content and makes the field; a failure is a test failure.
     void start() {
+        load();
+        field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
+    }
+    // Only starts the context on the content, for tests of what comes before a field.
+    void load() {
         Match3ThemeRegistry::SetCurrent(Match3ThemeRegistry::Default);
         if (gpu_ == Gpu::Egl) {
 #if defined(__EMSCRIPTEN__)
@@ -113,7 +118,6 @@ public:
             loadOwn();
         else
             runStartScript();
-        field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
     }
 
     GameField& field() {
@@ -121,6 +125,9 @@ public:
     }
     GameFieldResources& resources() {
         return screen_.fieldResources();
+    }
+    GameScreenContext& screen() {
+        return screen_;
     }
     kestrel::ApplicationContext& context() {
         return context_;
