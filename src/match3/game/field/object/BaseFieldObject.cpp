@@ -57,9 +57,9 @@ bool BaseFieldObject::ridesOnThis(const FieldObject& object) const {
 
 BaseFieldObject* BaseFieldObject::attachToObject(FieldObject& object, int32_t type) {
     if (type < ATTACH_TO_CONTAINER || type > SNAP_POS_TO_CONTAINER)
-        throw kestrel::KestrelError(
-            "bad_attach_request", "BaseFieldObject.attachToObject: unknown request $(type)",
-            std::make_shared<Record>(Record{{"type", type}}));
+        throw kestrel::KestrelError("bad_attach_request",
+                                    "BaseFieldObject.attachToObject: unknown request $(type)",
+                                    std::make_shared<Record>(Record{{"type", type}}));
     detach();
     if (type >= SNAP_TO_CONTAINER) {
         snap(object, type);

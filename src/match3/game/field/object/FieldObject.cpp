@@ -128,14 +128,14 @@ public:
                 case Kind::Transform: {
                     PropTransform2D* life = arg.lifeOf;
                     const uint32_t generation = FreeList<PropTransform2D>::generationOf(life);
-                    lua.pushObjectAs(
-                        std::make_shared<kestrel::LuaPropTransform>(
-                            arg.transform,
-                            [life, generation] {
-                                return FreeList<PropTransform2D>::generationOf(life) == generation;
-                            },
-                            kestrel::luafx::PropTransform2DType),
-                        kestrel::luafx::PropTransform2DType);
+                    lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
+                                         arg.transform,
+                                         [life, generation] {
+                                             return FreeList<PropTransform2D>::generationOf(life) ==
+                                                    generation;
+                                         },
+                                         kestrel::luafx::PropTransform2DType),
+                                     kestrel::luafx::PropTransform2DType);
                     break;
                 }
                 case Kind::Number:
@@ -163,7 +163,12 @@ private:
     bool missingOther_ = false;
 };
 
-FieldObject::~FieldObject() = default;
+// An object deleted without destroy leaves its effects running in the list: their ends must
+// not call back into it.
+FieldObject::~FieldObject() {
+    for (FXWrap* wrap : fxes_)
+        wrap->setCompletionCallback(nullptr);
+}
 
 void FieldObject::initializeFieldObject() {
     if (!containerTransform_)
@@ -198,17 +203,25 @@ void FieldObject::onRemovedFromField() {
     onOrderTokenChanged(nullptr);
 }
 
-void FieldObject::notifyPrimaryViewChanged(ObjectView* oldView, ObjectView* newView) {
+template <class F>
+void FieldObject::eachListener(F f) {
     if (!listeners_)
         return;
     ++notifying_;
+    // Listeners that join meanwhile are told from the next notification on.
     const size_t count = listeners_->size();
     for (size_t i = 0; i < count; ++i) {
         if (IFieldObjectListener* listener = (*listeners_)[i])
-            listener->onPrimaryViewChanged(*this, oldView, newView);
+            f(*listener);
     }
     if (--notifying_ == 0)
         std::erase(*listeners_, nullptr);
+}
+
+void FieldObject::notifyPrimaryViewChanged(ObjectView* oldView, ObjectView* newView) {
+    eachListener([&](IFieldObjectListener& listener) {
+        listener.onPrimaryViewChanged(*this, oldView, newView);
+    });
 }
 
 void FieldObject::listen(IFieldObjectListener& listener) {
@@ -233,16 +246,9 @@ void FieldObject::unlisten(IFieldObjectListener& listener) {
 void FieldObject::destroy() {
     if (!fxes_.empty())
         requireOutsideAdvance("destroy");
-    if (listeners_) {
-        ++notifying_;
-        const size_t count = listeners_->size();
-        for (size_t i = 0; i < count; ++i) {
-            if (IFieldObjectListener* listener = (*listeners_)[i])
-                listener->onDisposed(*this);
-        }
-        --notifying_;
+    eachListener([this](IFieldObjectListener& listener) { listener.onDisposed(*this); });
+    if (listeners_)
         listeners_->clear();
-    }
     if (playbacks_) {
         for (auto& [tag, playback] : *playbacks_)
             kestrel::AudioEffectFadeOut::Apply(playback, TaggedSoundFadeSeconds);
@@ -556,8 +562,7 @@ FXWrap* FieldObject::runFXWithString(const std::string& id, const std::string& v
     return launch(id, nullptr, Launch().view(*this).text(value));
 }
 
-FXWrap* FieldObject::runFXWithContainerAndString(const std::string& id,
-                                                 const std::string& value) {
+FXWrap* FieldObject::runFXWithContainerAndString(const std::string& id, const std::string& value) {
     return launch(id, nullptr, Launch().transforms(*this, false).text(value));
 }
 
@@ -572,9 +577,8 @@ FXWrap* FieldObject::runFXWithPos(const std::string& id, double px, double py) {
 
 FXWrap* FieldObject::runFXWithTwoPos(const std::string& id, double x1, double y1, double x2,
                                      double y2) {
-    return launch(
-        id, nullptr,
-        Launch().transforms(*this, false).number(x1).number(y1).number(x2).number(y2));
+    return launch(id, nullptr,
+                  Launch().transforms(*this, false).number(x1).number(y1).number(x2).number(y2));
 }
 
 FXWrap* FieldObject::runFXWithTwoPosAndNumber(const std::string& id, double x1, double y1,
@@ -629,16 +633,8 @@ void FieldObject::notifyTag(const std::string& tag, const std::string& action) {
     }
     if (ObjectView* view = primaryView())
         view->on_message(tag, action);
-    if (!listeners_)
-        return;
-    ++notifying_;
-    const size_t listenerCount = listeners_->size();
-    for (size_t i = 0; i < listenerCount; ++i) {
-        if (IFieldObjectListener* listener = (*listeners_)[i])
-            listener->onTagNotified(*this, tag, action);
-    }
-    if (--notifying_ == 0)
-        std::erase(*listeners_, nullptr);
+    eachListener(
+        [&](IFieldObjectListener& listener) { listener.onTagNotified(*this, tag, action); });
 }
 
 bool FieldObject::isTag(const std::string& tag) const {

@@ -139,8 +139,7 @@ public:
                                               double x2, double y2, double value);
     // An other object without transforms runs the empty animation with a warning.
     kestrel::FXWrap* runFXWithObject(const std::string& id, FieldObject& object);
-    kestrel::FXWrap* runFXWithObjectAndNumber(const std::string& id, FieldObject& object,
-                                              double x);
+    kestrel::FXWrap* runFXWithObjectAndNumber(const std::string& id, FieldObject& object, double x);
     // Runs a ready node as one of the object's effects; null without a field.
     kestrel::FXWrap* runCustomFX(kestrel::FX* fx);
 
@@ -208,6 +207,9 @@ private:
     // arguments, calls it and runs its node; the Lua stack is left as it was.
     kestrel::FXWrap* launch(const std::string& name, const kestrel::LuaReference* ref,
                             const Launch& args);
+    // Calls f on every listener, in listen order, skipping those that leave meanwhile.
+    template <class F>
+    void eachListener(F f);
     void reportLostReference();
     void dropPlayback(const std::string& tag, double fadeSeconds);
     void easeLimits(double dt);
