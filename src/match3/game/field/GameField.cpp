@@ -57,6 +57,12 @@ void GameField::removeObject(FieldObject& object) {
     auto found = index_.find(&object);
     if (found == index_.end())
         return;
+    // Disposing interrupts the object's effects, which the list refuses while it advances;
+    // refused here before anything changes, so the object stays whole on the field.
+    if (fxList.updating() && !object.fxes().empty())
+        throw kestrel::KestrelError("fx_list_updating",
+                                    "GameField.removeObject of an object with running effects is "
+                                    "refused while the field's animation list advances");
     objects_[found->second] = nullptr;
     ++holes_;
     index_.erase(found);

@@ -64,7 +64,8 @@ public:
     // that belongs to another field is refused.
     void addObject(FieldObject& object);
     // For an object on this field: onRemovedFromField, then dispose, then forgets it. Nothing
-    // for an object not on this field.
+    // for an object not on this field. An object with running effects is refused while the
+    // animation list advances (an effect's callback), as its disposal would interrupt them.
     void removeObject(FieldObject& object);
     bool hasObject(const FieldObject& object) const;
     size_t objectCount() const { return index_.size(); }

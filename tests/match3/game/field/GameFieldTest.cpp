@@ -252,5 +252,29 @@ TEST_F(GameFieldTest, DeadEffectEndingInsideTheListsAdvanceRemovesTheObjectInThe
     EXPECT_EQ(field->objectCount(), 0u);
 }
 
+TEST_F(GameFieldTest, RemovingAnObjectWithEffectsFromInsideTheListsAdvanceIsRefusedWhole) {
+    ProbeObject& a = make("a");
+    field->addObject(a);
+    ASSERT_NE(a.runCustomFX(kestrel::FXWait::Make(1)), nullptr);
+    OrderToken* token = a.orderToken();
+    field->fxList.run(kestrel::FXRun::Make([&](bool) { field->removeObject(a); }));
+    taken();
+    try {
+        field->update(0.016);
+        FAIL() << "accepted";
+    } catch (const kestrel::KestrelError& e) {
+        EXPECT_EQ(e.code(), "fx_list_updating");
+        EXPECT_EQ(e.why(),
+                  "GameField.removeObject of an object with running effects is refused while "
+                  "the field's animation list advances");
+    }
+    EXPECT_TRUE(field->hasObject(a));
+    EXPECT_EQ(a.orderToken(), token);
+    EXPECT_EQ(a.field(), field.get());
+    EXPECT_TRUE(taken().empty());
+    field->removeObject(a);
+    EXPECT_EQ(taken(), (Transcript{"removed a", "dispose a"}));
+}
+
 }  // namespace
 }  // namespace match3
