@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,6 @@
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/ObjectView.h"
-#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/OrderTokenPool.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
 #if !defined(__EMSCRIPTEN__)
