@@ -9,8 +9,10 @@
 // the animation list advances; every object's preupdate; every object's update, each followed
 // by a read of alive, the objects no longer alive being removed; every object's prerender.
 // Objects run in the order they were added; objects added during a pass join it from the next
-// step on, objects removed during it are skipped. Removal and the writes it makes on an object
-// (destroying it, allowing removal, dead effects) never happen inside the list's advance.
+// step on, objects removed during it are skipped. The pass removes dead objects after the
+// list's advance, since destroying an object interrupts its effects, which the list refuses
+// while it advances: an effect whose end drops an object's last reference has it removed in
+// the same frame's update step.
 
 #include <cstddef>
 #include <functional>
