@@ -48,9 +48,19 @@ void GameField::addObject(FieldObject& object) {
     if (object.field() != nullptr)
         throw kestrel::KestrelError("foreign_field_object",
                                     "addObject of an object that is on another field");
-    index_.emplace(&object, objects_.size());
+    const size_t slot = objects_.size();
+    index_.emplace(&object, slot);
     objects_.push_back(&object);
-    object.onAddedToField(*this);
+    try {
+        object.onAddedToField(*this);
+    } catch (...) {
+        // Not on the field then: its slot becomes a hole, as objects added meanwhile follow it.
+        objects_[slot] = nullptr;
+        ++holes_;
+        index_.erase(&object);
+        compact();
+        throw;
+    }
 }
 
 void GameField::removeObject(FieldObject& object) {

@@ -63,7 +63,7 @@ public:
     std::shared_ptr<kestrel::AudioPlayback> play_sound(const std::string& name);
 
     // Adds the object once (a second call does nothing) and calls its onAddedToField. An object
-    // that belongs to another field is refused.
+    // that belongs to another field is refused; one whose onAddedToField raises is not added.
     void addObject(FieldObject& object);
     // For an object on this field: onRemovedFromField, then dispose, then forgets it. Nothing
     // for an object not on this field. An object with running effects is refused while the

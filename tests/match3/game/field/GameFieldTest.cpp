@@ -38,6 +38,8 @@ public:
     void onAddedToField(GameField& field) override {
         FieldObject::onAddedToField(field);
         log_.push_back("added " + name_);
+        if (refuseAdding)
+            throw kestrel::KestrelError("probe_refused", "the probe refuses to be added");
     }
     void onRemovedFromField() override {
         log_.push_back("removed " + name_);
@@ -70,6 +72,7 @@ public:
     }
 
     std::function<void()> onUpdate;
+    bool refuseAdding = false;
 
 private:
     std::string name_;
@@ -207,6 +210,22 @@ TEST_F(GameFieldTest, ObjectOfAnotherFieldIsRefused) {
     EXPECT_FALSE(field->hasObject(a));
     EXPECT_EQ(a.field(), &other);
     other.removeObject(a);
+}
+
+TEST_F(GameFieldTest, ObjectWhoseAddingRaisesIsNotOnTheField) {
+    ProbeObject& a = make("a");
+    ProbeObject& b = make("b");
+    a.refuseAdding = true;
+    EXPECT_THROW(field->addObject(a), kestrel::KestrelError);
+    EXPECT_FALSE(field->hasObject(a));
+    field->addObject(b);
+    taken();
+    field->update(0);
+    EXPECT_EQ(taken(), (Transcript{"preupdate b 0.000000", "update b", "alive b", "prerender b"}));
+    field->removeObject(a);
+    EXPECT_TRUE(taken().empty());
+    // The token its base onAddedToField took goes back before the field's list does.
+    a.onRemovedFromField();
 }
 
 TEST_F(GameFieldTest, DestroyingTheFieldRemovesItsObjectsInAddOrder) {
