@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "display/render/Render2D.h"
+#include "fx/combinators/FXWrap.h"
 #include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/object/SelfRenderObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
@@ -123,6 +125,37 @@ TEST_F(SpriteObjectTest, ViewRiderMovesToTheTargetsNewPrimaryView) {
     EXPECT_EQ(target.primary.firstChild(), nullptr);
     rider.reset();
     EXPECT_EQ(replacement.firstChild(), nullptr);
+}
+
+// Rounds of pooled objects riding on targets that go first, some with dead effects, each round
+// taken from what the last gave back: the sanitizer build watches the pools across frames.
+TEST_F(SpriteObjectTest, PooledObjectsCycleThroughFramesWhileRidingAndGoing) {
+    auto picture = kestrel::DisplayObject::Make<NotingPicture>();
+    GameField& field = harness.field();
+    for (int round = 0; round < 3; ++round) {
+        auto target = std::make_unique<ViewedObject>();
+        field.addObject(*target);
+        std::vector<SpriteObject*> riders;
+        for (int i = 0; i < 12; ++i) {
+            SpriteObject* rider = SpriteObject::Make(picture.get(), 300 + i);
+            field.addObject(*rider);
+            rider->attachToObject(*target, i % 2 ? BaseFieldObject::ATTACH_TO_VIEW
+                                                 : BaseFieldObject::ATTACH_TO_CONTAINER);
+            if (i % 3 == 0)
+                rider->setDeadFX(rider->runFX("Bounce"));
+            rider->markForRemovalAfterFX();
+            riders.push_back(rider);
+        }
+        SpriteFieldObject* sprite = SpriteFieldObject::Make(picture.get(), 200);
+        field.addObject(*sprite);
+        sprite->onEngineDropsRef();
+        sprite->setDeadFX(sprite->runFX("Fade"));
+        harness.step(0.1);
+        target.reset();
+        harness.run(1, 0.1);
+        harness.frame();
+        EXPECT_EQ(field.objectCount(), 0u) << round;
+    }
 }
 
 }  // namespace
