@@ -28,7 +28,9 @@ public:
     void dispose() override { destroy(); }
 };
 
-__attribute__((noinline)) void CountedFieldPass(GameField& field, double dt) { field.update(dt); }
+__attribute__((noinline)) void CountedFieldPass(GameField& field, double dt) {
+    field.update(dt);
+}
 
 void BM_FieldObjectPass(benchmark::State& state) {
     const size_t count = static_cast<size_t>(state.range(0));

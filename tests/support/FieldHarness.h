@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,14 +29,15 @@
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/ObjectView.h"
-#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/OrderTokenPool.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/egl/EglGpuContext.h"
+#endif
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ApplicationContext.h"
-#include "utils/ByteArray.h"
 #include "support/MemoryFileSystem.h"
+#include "utils/ByteArray.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -90,12 +92,25 @@ public:
     FieldHarness(const FieldHarness&) = delete;
     FieldHarness& operator=(const FieldHarness&) = delete;
 
+    // The size of the stage and of the pictures draw reads (800 × 600 unless set before
+    // start).
+    void setStageSize(int32_t width, int32_t height) { host_.stage().resize(width, height); }
+
     // Loads the content and makes the field; a failure is a test failure.
     void start() {
+        load();
+        field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
+    }
+    // Only starts the context on the content, for tests of what comes before a field.
+    void load() {
         Match3ThemeRegistry::SetCurrent(Match3ThemeRegistry::Default);
         if (gpu_ == Gpu::Egl) {
+#if defined(__EMSCRIPTEN__)
+            FAIL() << "the web build has no EGL";
+#else
             egl_ = std::make_unique<kestrel::platform::EglRenderHost>();
             previousRender_ = kestrel::platform::IRenderHost::install(egl_.get());
+#endif
         }
         context_.initialize(&context_.createSceneContainer(host_.stage(), 0, true));
         tick();
@@ -103,19 +118,31 @@ public:
             loadOwn();
         else
             runStartScript();
-        field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
     }
 
-    GameField& field() { return *field_; }
-    GameFieldResources& resources() { return screen_.fieldResources(); }
-    kestrel::ApplicationContext& context() { return context_; }
-    kestrel::platform::HeadlessHost& host() { return host_; }
+    GameField& field() {
+        return *field_;
+    }
+    GameFieldResources& resources() {
+        return screen_.fieldResources();
+    }
+    GameScreenContext& screen() {
+        return screen_;
+    }
+    kestrel::ApplicationContext& context() {
+        return context_;
+    }
+    kestrel::platform::HeadlessHost& host() {
+        return host_;
+    }
     kestrel::SceneContainer& scene() {
         return *context_.container();
     }
 
     // One field pass with the frame time.
-    void step(double dt) { field_->update(dt); }
+    void step(double dt) {
+        field_->update(dt);
+    }
     // Passes of dt until `seconds` have gone by (the last one shorter when needed).
     void run(double seconds, double dt) {
         double left = seconds;
@@ -147,14 +174,17 @@ public:
     }
 
     // Draws the field's content node through the scene's renderer over an opaque black
-    // clear, on a width × height projection, and reads the picture back.
-    kestrel::Bitmap draw(int width, int height) {
+    // clear, showing world pixels from (left, top) one to one on the stage, and reads the
+    // picture back.
+    kestrel::Bitmap draw(double left, double top) {
+        const double width = host_.stage().drawableWidth();
+        const double height = host_.stage().drawableHeight();
         kestrel::RenderDevice& device = context_.render_device();
         kestrel::Render2D& render = scene().renderer();
         device.begin();
         device.clear(0, 0, 0, 1, 1, 0, kestrel::RenderDevice::CLEAR_MASK_ALL);
         EXPECT_TRUE(render.begin());
-        render.setOrtho2D(0, 0, width, height);
+        render.setOrtho2D(left, top, left + width, top + height);
         field_->content().render(render);
         render.end();
         return device.present_for_screenshot();
@@ -179,8 +209,10 @@ private:
 
     void tick() {
         host_.tick(16);
+#if !defined(__EMSCRIPTEN__)
         if (egl_)
             egl_->deliverDue();
+#endif
         kestrel::luatest::Drain();
     }
 
@@ -201,10 +233,10 @@ private:
 
     void loadOwn() {
         kestrel::ResourceBundle::parse(
-            kestrel::ResourceBundleContext{
-                context_.render_device(), *context_.virtualFileSystem(),
-                *context_.resourceRegistry(), *context_.tags(), *context_.display(),
-                *context_.textureManager(), *context_.imageManager(), *context_.audio()},
+            kestrel::ResourceBundleContext{context_.render_device(), *context_.virtualFileSystem(),
+                                           *context_.resourceRegistry(), *context_.tags(),
+                                           *context_.display(), *context_.textureManager(),
+                                           *context_.imageManager(), *context_.audio()},
             own_->bundle);
         put("fx.effects", "@fx/effects.lua", own_->effects);
         put("game.config.gamerender", "@game/config/gamerender.lua",
@@ -219,7 +251,11 @@ private:
     Gpu gpu_;
     bool primary_;
     kestrel::platform::HeadlessHost host_;
+#if defined(__EMSCRIPTEN__)
+    std::unique_ptr<kestrel::platform::IRenderHost> egl_;
+#else
     std::unique_ptr<kestrel::platform::EglRenderHost> egl_;
+#endif
     kestrel::platform::IRenderHost* previousRender_ = nullptr;
     Context context_;
     std::optional<OwnContent> own_;

@@ -48,15 +48,31 @@ void GameField::addObject(FieldObject& object) {
     if (object.field() != nullptr)
         throw kestrel::KestrelError("foreign_field_object",
                                     "addObject of an object that is on another field");
-    index_.emplace(&object, objects_.size());
+    const size_t slot = objects_.size();
+    index_.emplace(&object, slot);
     objects_.push_back(&object);
-    object.onAddedToField(*this);
+    try {
+        object.onAddedToField(*this);
+    } catch (...) {
+        // Not on the field then: its slot becomes a hole, as objects added meanwhile follow it.
+        objects_[slot] = nullptr;
+        ++holes_;
+        index_.erase(&object);
+        compact();
+        throw;
+    }
 }
 
 void GameField::removeObject(FieldObject& object) {
     auto found = index_.find(&object);
     if (found == index_.end())
         return;
+    // Disposing interrupts the object's effects, which the list refuses while it advances;
+    // refused here before anything changes, so the object stays whole on the field.
+    if (fxList.updating() && !object.fxes().empty())
+        throw kestrel::KestrelError("fx_list_updating",
+                                    "GameField.removeObject of an object with running effects is "
+                                    "refused while the field's animation list advances");
     objects_[found->second] = nullptr;
     ++holes_;
     index_.erase(found);
@@ -65,9 +81,13 @@ void GameField::removeObject(FieldObject& object) {
     compact();
 }
 
-bool GameField::hasObject(const FieldObject& object) const { return index_.count(&object) != 0; }
+bool GameField::hasObject(const FieldObject& object) const {
+    return index_.count(&object) != 0;
+}
 
-double GameField::QuantizeFrameTime(double dt) { return std::round(dt * 10000) / 10000; }
+double GameField::QuantizeFrameTime(double dt) {
+    return std::round(dt * 10000) / 10000;
+}
 
 template <class Step>
 void GameField::eachObject(Step step) {

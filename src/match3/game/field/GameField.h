@@ -9,8 +9,10 @@
 // the animation list advances; every object's preupdate; every object's update, each followed
 // by a read of alive, the objects no longer alive being removed; every object's prerender.
 // Objects run in the order they were added; objects added during a pass join it from the next
-// step on, objects removed during it are skipped. Removal and the writes it makes on an object
-// (destroying it, allowing removal, dead effects) never happen inside the list's advance.
+// step on, objects removed during it are skipped. The pass removes dead objects after the
+// list's advance, since destroying an object interrupts its effects, which the list refuses
+// while it advances: an effect whose end drops an object's last reference has it removed in
+// the same frame's update step.
 
 #include <cstddef>
 #include <functional>
@@ -61,10 +63,11 @@ public:
     std::shared_ptr<kestrel::AudioPlayback> play_sound(const std::string& name);
 
     // Adds the object once (a second call does nothing) and calls its onAddedToField. An object
-    // that belongs to another field is refused.
+    // that belongs to another field is refused; one whose onAddedToField raises is not added.
     void addObject(FieldObject& object);
     // For an object on this field: onRemovedFromField, then dispose, then forgets it. Nothing
-    // for an object not on this field.
+    // for an object not on this field. An object with running effects is refused while the
+    // animation list advances (an effect's callback), as its disposal would interrupt them.
     void removeObject(FieldObject& object);
     bool hasObject(const FieldObject& object) const;
     size_t objectCount() const { return index_.size(); }

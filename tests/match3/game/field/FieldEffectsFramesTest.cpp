@@ -1,7 +1,6 @@
 // End to end on the board's content store: a headless field whose sprite objects run the
-// store's moving effects (Bounce, Fade, Attach, and Detach on an object cut loose from the one
-// it rides on) draws at 0, 0.25 and 0.5 s the lists that tests/tools/field_store.py computed
-// into tests/data/field-frames.txt.
+// store's moving effects (MovingEffectsScene) draws at 0, 0.25 and 0.5 s the lists that
+// tests/tools/field_store.py computed into tests/data/field-frames.txt.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,7 @@
 #include <vector>
 
 #include "display/tree/DisplayObject.h"
-#include "match3/game/field/GameField.h"
-#include "match3/game/field/object/SpriteFieldObject.h"
-#include "match3/game/field/object/SpriteObject.h"
-#include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/MovingEffectsScene.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 
@@ -75,36 +71,15 @@ protected:
 };
 
 TEST_F(FieldEffectsFramesTest, SpriteObjectsRunningTheStoresEffectsDrawTheGoldenFrames) {
-    GameField& field = harness.field();
     kestrel::DisplayObjectRef pictures[4];
     for (auto& picture : pictures)
         picture = kestrel::DisplayObject::Make();
-    SpriteFieldObject* bouncing = SpriteFieldObject::Make(pictures[0].get(), SortLayer::Chip);
-    SpriteFieldObject* fading = SpriteFieldObject::Make(pictures[1].get(), SortLayer::Chip);
-    SpriteObject* carrier = SpriteObject::Make(pictures[2].get(), SortLayer::Chip);
-    SpriteObject* rider = SpriteObject::Make(pictures[3].get(), SortLayer::Chip);
-    bouncing->placeAtCellPosition(0, 0);
-    fading->placeAtCellPosition(0, 1);
-    carrier->placeAtCellPosition(1, 0);
-    for (FieldObject* object : std::initializer_list<FieldObject*>{bouncing, fading, carrier, rider})
-        field.addObject(*object);
-    rider->attachToObject(*carrier, BaseFieldObject::ATTACH_TO_CONTAINER);
-    rider->placeAtPosition(57, 0);
-
-    ASSERT_NE(bouncing->runFXWithContainer("Bounce"), nullptr);
-    ASSERT_NE(fading->runFX("Fade"), nullptr);
-    ASSERT_NE(carrier->runFXWithContainer("Attach"), nullptr);
-    harness.step(0);
+    testsupport::MovingEffectsScene scene(harness, pictures);
     expectFrame(0, harness.frame());
-
-    harness.run(0.25, 0.05);
+    scene.toQuarter();
     expectFrame(0.25, harness.frame());
-
-    rider->detach();
-    ASSERT_NE(rider->runFXWithContainer("Detach"), nullptr);
-    harness.run(0.25, 0.05);
+    scene.toHalf();
     expectFrame(0.5, harness.frame());
-
     for (const auto& line : log.lines)
         EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
 }

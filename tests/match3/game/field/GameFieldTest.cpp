@@ -38,6 +38,8 @@ public:
     void onAddedToField(GameField& field) override {
         FieldObject::onAddedToField(field);
         log_.push_back("added " + name_);
+        if (refuseAdding)
+            throw kestrel::KestrelError("probe_refused", "the probe refuses to be added");
     }
     void onRemovedFromField() override {
         log_.push_back("removed " + name_);
@@ -70,6 +72,7 @@ public:
     }
 
     std::function<void()> onUpdate;
+    bool refuseAdding = false;
 
 private:
     std::string name_;
@@ -100,9 +103,9 @@ TEST_F(GameFieldTest, FramePassRunsTheListThenEachStepOverEveryObjectInAddOrder)
     EXPECT_EQ(taken(), (Transcript{"added a", "added b"}));
     field->fxList.run(kestrel::FXRun::Make([this](bool) { log.push_back("fx"); }));
     field->update(0.016);
-    EXPECT_EQ(taken(), (Transcript{"fx", "preupdate a 0.016000", "preupdate b 0.016000",
-                                   "update a", "alive a", "update b", "alive b", "prerender a",
-                                   "prerender b"}));
+    EXPECT_EQ(taken(),
+              (Transcript{"fx", "preupdate a 0.016000", "preupdate b 0.016000", "update a",
+                          "alive a", "update b", "alive b", "prerender a", "prerender b"}));
 }
 
 TEST_F(GameFieldTest, FrameTimeIsTheNearestMultipleOfATenThousandthOfASecond) {
@@ -148,10 +151,10 @@ TEST_F(GameFieldTest, ObjectNoLongerAliveIsRemovedRightAfterItsUpdate) {
     b.die();
     taken();
     field->update(0);
-    EXPECT_EQ(taken(), (Transcript{"preupdate a 0.000000", "preupdate b 0.000000",
-                                   "preupdate c 0.000000", "update a", "alive a", "update b",
-                                   "alive b", "removed b", "dispose b", "update c", "alive c",
-                                   "prerender a", "prerender c"}));
+    EXPECT_EQ(taken(),
+              (Transcript{"preupdate a 0.000000", "preupdate b 0.000000", "preupdate c 0.000000",
+                          "update a", "alive a", "update b", "alive b", "removed b", "dispose b",
+                          "update c", "alive c", "prerender a", "prerender c"}));
     EXPECT_FALSE(field->hasObject(b));
     EXPECT_EQ(field->objectCount(), 2u);
 }
@@ -173,9 +176,9 @@ TEST_F(GameFieldTest, ObjectsAddedDuringAPassJoinFromTheNextStepAndRemovedOnesAr
                           "removed b", "dispose b", "alive a", "prerender a", "prerender late"}));
     a.onUpdate = nullptr;
     field->update(0);
-    EXPECT_EQ(taken(), (Transcript{"preupdate a 0.000000", "preupdate late 0.000000", "update a",
-                                   "alive a", "update late", "alive late", "prerender a",
-                                   "prerender late"}));
+    EXPECT_EQ(taken(),
+              (Transcript{"preupdate a 0.000000", "preupdate late 0.000000", "update a", "alive a",
+                          "update late", "alive late", "prerender a", "prerender late"}));
 }
 
 TEST_F(GameFieldTest, AddingTwiceAddsOnceAndRemovingAnUnknownObjectDoesNothing) {
@@ -207,6 +210,22 @@ TEST_F(GameFieldTest, ObjectOfAnotherFieldIsRefused) {
     EXPECT_FALSE(field->hasObject(a));
     EXPECT_EQ(a.field(), &other);
     other.removeObject(a);
+}
+
+TEST_F(GameFieldTest, ObjectWhoseAddingRaisesIsNotOnTheField) {
+    ProbeObject& a = make("a");
+    ProbeObject& b = make("b");
+    a.refuseAdding = true;
+    EXPECT_THROW(field->addObject(a), kestrel::KestrelError);
+    EXPECT_FALSE(field->hasObject(a));
+    field->addObject(b);
+    taken();
+    field->update(0);
+    EXPECT_EQ(taken(), (Transcript{"preupdate b 0.000000", "update b", "alive b", "prerender b"}));
+    field->removeObject(a);
+    EXPECT_TRUE(taken().empty());
+    // The token its base onAddedToField took goes back before the field's list does.
+    a.onRemovedFromField();
 }
 
 TEST_F(GameFieldTest, DestroyingTheFieldRemovesItsObjectsInAddOrder) {
@@ -247,9 +266,33 @@ TEST_F(GameFieldTest, DeadEffectEndingInsideTheListsAdvanceRemovesTheObjectInThe
     field->update(0.016);
     EXPECT_EQ(taken(), (Transcript{"preupdate a 0.016000", "update a", "alive a", "prerender a"}));
     field->update(0.016);
-    EXPECT_EQ(taken(), (Transcript{"fx", "preupdate a 0.016000", "update a", "alive a",
-                                   "removed a", "dispose a"}));
+    EXPECT_EQ(taken(), (Transcript{"fx", "preupdate a 0.016000", "update a", "alive a", "removed a",
+                                   "dispose a"}));
     EXPECT_EQ(field->objectCount(), 0u);
+}
+
+TEST_F(GameFieldTest, RemovingAnObjectWithEffectsFromInsideTheListsAdvanceIsRefusedWhole) {
+    ProbeObject& a = make("a");
+    field->addObject(a);
+    ASSERT_NE(a.runCustomFX(kestrel::FXWait::Make(1)), nullptr);
+    OrderToken* token = a.orderToken();
+    field->fxList.run(kestrel::FXRun::Make([&](bool) { field->removeObject(a); }));
+    taken();
+    try {
+        field->update(0.016);
+        FAIL() << "accepted";
+    } catch (const kestrel::KestrelError& e) {
+        EXPECT_EQ(e.code(), "fx_list_updating");
+        EXPECT_EQ(e.why(),
+                  "GameField.removeObject of an object with running effects is refused while "
+                  "the field's animation list advances");
+    }
+    EXPECT_TRUE(field->hasObject(a));
+    EXPECT_EQ(a.orderToken(), token);
+    EXPECT_EQ(a.field(), field.get());
+    EXPECT_TRUE(taken().empty());
+    field->removeObject(a);
+    EXPECT_EQ(taken(), (Transcript{"removed a", "dispose a"}));
 }
 
 }  // namespace
