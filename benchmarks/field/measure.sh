@@ -4,7 +4,9 @@
 # ResourceBuilder::getEffect (limit 150); and per view of the view container's frame pass
 # (prerender, renumber, sort, merge; 50 views re-queued a frame) at 1,250, 5,000 and 20,000
 # views (limit 120 at 5,000, each fourfold step within 4.4 times), with the heap allocations
-# of the counted frames. Exits 1 when a figure is over its limit.
+# of the counted frames; and per object of the match field's frame pass over 2,000 simple
+# objects (update and prerender with the rest of the pass; limit 250, no heap allocation in
+# the counted frames). Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -48,4 +50,14 @@ done
 awk -v a="${per[1250]}" -v b="${per[5000]}" -v c="${per[20000]}" 'BEGIN {
     printf "fourfold steps: %.2f and %.2f times the pass (limit 4.4)\n", 4 * b / a, 4 * c / b
     exit b > 120 || 4 * b / a > 4.4 || 4 * c / b > 4.4 }' || status=1
+
+objects=2000
+object_allocations=$("$program" --benchmark_filter="^BM_FieldObjectPass/$objects/iterations:$iterations\$" \
+    2>/dev/null | grep -o 'allocations=[^ ]*' | cut -d= -f2)
+awk -v c="$(collected '*CountedFieldPass*' "BM_FieldObjectPass/$objects/iterations:$iterations")" \
+    -v n=$((iterations * objects)) -v allocations="$object_allocations" 'BEGIN {
+    per = c / n
+    printf "%-34s %8.1f instructions per object (limit 250), %s allocations\n", \
+        "field pass, 2000 simple objects", per, allocations
+    exit per > 250 || allocations + 0 != 0 }' || status=1
 exit $status

@@ -23,8 +23,13 @@ It holds:
   atlas and the textures. Every picture is a plain tile showing its number in the bundle's
   symbol order, so a golden image shows which piece is drawn where.
 
+Beside the store it writes tests/data/field-frames.txt: the draw lists (layer, matrix, alpha of
+each view) at 0, 0.25 and 0.5 s of a field whose objects run the moving effects of
+"fx.effects" (see field_frame).
+
 Run: python3 tests/tools/field_store.py [output folder]   (default: tests/data/field-store)"""
 
+import math
 import os
 import struct
 import sys
@@ -63,7 +68,41 @@ local function named(where)
     return function() return where end
 end
 
+-- The moving effects, polynomial in time so that a script can say where everything is at any
+-- time: Bounce lifts the container on a parabola, 40 px up at 0.25 s and down at 0.5 s; Fade
+-- takes the view's alpha from 1 to 0 in 0.5 s; Attach turns the container by 90 degrees and
+-- scales it to 1.5 in 0.5 s (what rides on it follows); Detach slides the container 60 px to
+-- the right in 0.5 s.
+local fx = require("core.fx")
+local straight = fx.easing_bezier({0, 0, 1 / 3, 1 / 3, 2 / 3, 2 / 3, 1, 1})
+local function linear(from, to)
+    return fx.easing_add(from, fx.easing_mul(to - from, straight))
+end
+local function over(seconds, ...)
+    local node = fx.CreateTimescaleFX(seconds)
+    for _, interp in ipairs({...}) do
+        node:addInterp(interp)
+    end
+    return node
+end
+local ADD, MULTIPLY = 0, 2
+
 return {
+    Bounce = function(container, view)
+        local arc = fx.easing_mul(straight, fx.easing_sub(1, straight))
+        return over(0.5, fx.interp_prop(container:y(), ADD, fx.easing_mul(-160, arc)))
+    end,
+    Fade = function(view)
+        return over(0.5, fx.interp_prop(view:alpha(), MULTIPLY, linear(1, 0)))
+    end,
+    Attach = function(container, view)
+        return over(0.5, fx.interp_prop(container:angle(), ADD, linear(0, 90)),
+                    fx.interp_prop(container:scaleX(), MULTIPLY, linear(1, 1.5)),
+                    fx.interp_prop(container:scaleY(), MULTIPLY, linear(1, 1.5)))
+    end,
+    Detach = function(container, view)
+        return over(0.5, fx.interp_prop(container:x(), ADD, linear(0, 60)))
+    end,
     ChipDestroy = named("default.ChipDestroy"),
     ChipAppear = named("default.ChipAppear"),
     CoverHit = named("default.CoverHit"),
@@ -277,10 +316,60 @@ def files():
     return out
 
 
+# The end-to-end field of the harness test: four objects on the chip layer, in add order.
+# "a" (cell 0, 0) runs Bounce, "b" (cell 0, 1) runs Fade, "c" (cell 1, 0) runs Attach, and "d"
+# rides on c's container at (57, 0) of its space until 0.25 s, when it is cut loose and runs
+# Detach. Frames are read at 0, 0.25 (before the cut) and 0.5 s.
+CHIP_LAYER = 400
+FRAME_TIMES = (0, 0.25, 0.5)
+
+
+def matrix(x, y, degrees, scale_x, scale_y):
+    """a, b, c, d, tx, ty of a translation after a turn after a scale."""
+    angle = math.radians(degrees)
+    cos, sin = math.cos(angle), math.sin(angle)
+    return (scale_x * cos, -scale_y * sin, scale_x * sin, scale_y * cos, x, y)
+
+
+def multiply(m, n):
+    """m after n: the matrix of applying n first, then m."""
+    a, b, c, d, tx, ty = m
+    na, nb, nc, nd, ntx, nty = n
+    return (a * na + b * nc, a * nb + b * nd, c * na + d * nc, c * nb + d * nd,
+            a * ntx + b * nty + tx, c * ntx + d * nty + ty)
+
+
+def field_frame(time):
+    """The draw list at the time: (layer, matrix, alpha) per object."""
+    u = min(time / 0.5, 1)
+    bounce = matrix(0, -160 * u * (1 - u), 0, 1, 1)
+    fade = matrix(114, 0, 0, 1, 1)
+    carrier = lambda t: matrix(0, 114, 90 * min(t / 0.5, 1), 1 + 0.5 * min(t / 0.5, 1),
+                               1 + 0.5 * min(t / 0.5, 1))
+    rider = multiply(carrier(min(time, 0.25)), matrix(57, 0, 0, 1, 1))
+    if time > 0.25:
+        slid = 60 * min((time - 0.25) / 0.5, 1)
+        rider = rider[:4] + (rider[4] + slid, rider[5])
+    return [(CHIP_LAYER, bounce, 1), (CHIP_LAYER, fade, 1 - u), (CHIP_LAYER, carrier(time), 1),
+            (CHIP_LAYER, rider, 1)]
+
+
+def golden_frames():
+    """One line per drawn view: time, index, layer, a, b, c, d, tx, ty, alpha."""
+    lines = ["# time index layer a b c d tx ty alpha (written by tests/tools/field_store.py)"]
+    for time in FRAME_TIMES:
+        for index, (layer, m, alpha) in enumerate(field_frame(time)):
+            lines.append(" ".join([repr(time), str(index), str(layer)] +
+                                  ["%.9f" % (v + 0.0) for v in m + (alpha,)]))
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
     write_store(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "data", "field-store"),
                 files())
+    with open(os.path.join(root, "..", "data", "field-frames.txt"), "wb") as out:
+        out.write(golden_frames())
 
 
 if __name__ == "__main__":

@@ -4,73 +4,24 @@
 
 #include <string>
 
-#include "async/Async.h"
-#include "lua/LuaScriptLoading.h"
-#include "lua/LuaTestSupport.h"
+#include "lua/LuaState.h"
 #include "match3/game/field/resources/GameFieldResources.h"
-#include "match3/game/theme/Match3ThemeRegistry.h"
-#include "platform/headless/HeadlessHost.h"
-#include "shell/ApplicationContext.h"
+#include "support/FieldHarness.h"
 #include "support/LogCapture.h"
-#include "vfs/android/AndroidFS.h"
-#include "vfs/android/FolderPackageReader.h"
 
 namespace match3 {
 namespace {
 
-// The application context over a content store folder, as the game starts on it.
-class StoreContext : public kestrel::ApplicationContext {
-public:
-    explicit StoreContext(std::string folder) : folder_(std::move(folder)) {}
-
-protected:
-    std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override {
-        return std::make_shared<kestrel::AndroidFS>(
-            std::make_shared<kestrel::FolderPackageReader>(folder_), "app:/", "index/list");
-    }
-
-private:
-    std::string folder_;
-};
-
+// The application context started on the board's content store, as the game starts on it.
 class GameScreenContextStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Match3ThemeRegistry::SetCurrent(Match3ThemeRegistry::Default);
-        context.initialize(&context.createSceneContainer(host.stage(), 0, true));
-    }
-    void TearDown() override {
-        screen.dispose();
-        context.reset();
-        kestrel::Async::Instance().resetForTesting();
-    }
-
-    // Runs the store's start script to its end, ticking frames.
-    void start() {
-        bool done = false;
-        kestrel::LuaRunScript::FromFile(
-            *context.mainLua(), *context.virtualFileSystem(),
-            kestrel::Path::FromString("/scripts/startup.lua"),
-            [&](kestrel::LuaState&) { done = true; },
-            [&](const std::string& what, const kestrel::Value&) {
-                ADD_FAILURE() << "the start script failed: " << what;
-                done = true;
-            });
-        for (int i = 0; i < 300 && !done; ++i) {
-            host.tick(16);
-            kestrel::luatest::Drain();
-        }
-        ASSERT_TRUE(done) << "the start script did not end";
-    }
-
-    kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
-    StoreContext context{GEMVALE_TEST_DATA "/field-store"};
-    GameScreenContext screen{context};
+    testsupport::FieldHarness harness;
+    GameScreenContext& screen = harness.screen();
 };
 
 TEST_F(GameScreenContextStoreTest, PreparesOneScreenOnTheFieldStoreWithEverySymbolFound) {
-    start();
+    harness.load();
     const size_t started = log.lines.size();
     GameFieldResources& resources = screen.fieldResources();
     for (const auto& line : log.lines)

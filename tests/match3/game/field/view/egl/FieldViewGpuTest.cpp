@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "display/egl/GpuRig.h"
-#include "display/support/GoldenImage.h"
+#include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/game/field/view/GameObjectView.h"
@@ -85,20 +84,7 @@ protected:
         }
     }
     ::testing::AssertionResult matches(const std::string& name) {
-        const std::string path = std::string(GEMVALE_TEST_DATA) + "/field-views/" + name + ".png";
-        const char* write = std::getenv("GEMVALE_WRITE_GOLDEN");
-        if (write != nullptr && std::string(write) == "1") {
-            kestrel::testsupport::WritePngFile(path, shot);
-            return ::testing::AssertionSuccess();
-        }
-        const kestrel::Bitmap golden = kestrel::testsupport::ReadPngFile(path);
-        const kestrel::testsupport::ImageDifference d =
-            kestrel::testsupport::CompareImages(shot, golden);
-        if (kestrel::testsupport::WithinTolerance(d, int64_t{kWidth} * kHeight))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << name << " differs: worst " << d.worst << " at " << d.worstX << "," << d.worstY
-               << ", " << d.beyondTwo << " pixels beyond 2";
+        return testsupport::MatchesFieldGolden(shot, "field-views/" + name);
     }
 
     OrderTokenPool pool;

@@ -1,0 +1,141 @@
+#include "match3/game/field/GameField.h"
+
+#include <cmath>
+
+#include "error/KestrelError.h"
+#include "match3/game/field/object/FieldObject.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/OrderTokenPool.h"
+
+namespace match3 {
+
+GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool)
+    : ordering(pool),
+      viewContainer(this, ordering, window),
+      resources(resources),
+      constants(resources.gameConstants),
+      fxList(resources.lua.get()),
+      primary_(primary),
+      content_(kestrel::DisplayObject::Make<GameFieldContentView>()) {
+    content_->setViewContainer(&viewContainer);
+}
+
+GameField::GameField(GameFieldResources& resources, bool primary)
+    : GameField(resources, primary, OrderTokenPool::Shared()) {}
+
+GameField::~GameField() {
+    content_->setViewContainer(nullptr);
+    // As one walk, so that no slot moves; objects added by a removal are reached too.
+    ++walks_;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (FieldObject* object = objects_[i])
+            removeObject(*object);
+    }
+    --walks_;
+    fxList.interruptAll();
+}
+
+std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string& name) {
+    if (!primary_ || !soundCallback_)
+        return nullptr;
+    return soundCallback_(name);
+}
+
+void GameField::addObject(FieldObject& object) {
+    if (index_.count(&object) != 0)
+        return;
+    if (object.field() != nullptr)
+        throw kestrel::KestrelError("foreign_field_object",
+                                    "addObject of an object that is on another field");
+    const size_t slot = objects_.size();
+    index_.emplace(&object, slot);
+    objects_.push_back(&object);
+    try {
+        object.onAddedToField(*this);
+    } catch (...) {
+        // Not on the field then: its slot becomes a hole, as objects added meanwhile follow it.
+        objects_[slot] = nullptr;
+        ++holes_;
+        index_.erase(&object);
+        compact();
+        throw;
+    }
+}
+
+void GameField::removeObject(FieldObject& object) {
+    auto found = index_.find(&object);
+    if (found == index_.end())
+        return;
+    // Disposing interrupts the object's effects, which the list refuses while it advances;
+    // refused here before anything changes, so the object stays whole on the field.
+    if (fxList.updating() && !object.fxes().empty())
+        throw kestrel::KestrelError("fx_list_updating",
+                                    "GameField.removeObject of an object with running effects is "
+                                    "refused while the field's animation list advances");
+    objects_[found->second] = nullptr;
+    ++holes_;
+    index_.erase(found);
+    object.onRemovedFromField();
+    object.dispose();
+    compact();
+}
+
+bool GameField::hasObject(const FieldObject& object) const {
+    return index_.count(&object) != 0;
+}
+
+double GameField::QuantizeFrameTime(double dt) {
+    return std::round(dt * 10000) / 10000;
+}
+
+template <class Step>
+void GameField::eachObject(Step step) {
+    ++walks_;
+    try {
+        // By index and up to the count at the start: objects added meanwhile wait for the
+        // next step, removed ones leave a null slot.
+        for (size_t i = 0, n = objects_.size(); i < n; ++i) {
+            if (FieldObject* object = objects_[i])
+                step(*object);
+        }
+    } catch (...) {
+        --walks_;
+        compact();
+        throw;
+    }
+    --walks_;
+    compact();
+}
+
+void GameField::update(double dt) {
+    if (!std::isfinite(dt) || dt < 0)
+        throw kestrel::KestrelError("bad_frame_time",
+                                    "GameField.update: the frame time must be a finite number "
+                                    "of seconds, at least 0");
+    const double step = QuantizeFrameTime(dt);
+    fxList.update(step);
+    eachObject([step](FieldObject& object) { object.preupdate(step); });
+    eachObject([this, step](FieldObject& object) {
+        object.update(step);
+        if (!object.alive())
+            removeObject(object);
+    });
+    eachObject([](FieldObject& object) { object.prerender(); });
+}
+
+void GameField::compact() {
+    if (walks_ != 0 || holes_ == 0 || holes_ * 2 < objects_.size())
+        return;
+    size_t kept = 0;
+    for (FieldObject* object : objects_) {
+        if (object == nullptr)
+            continue;
+        index_[object] = kept;
+        objects_[kept++] = object;
+    }
+    objects_.resize(kept);
+    holes_ = 0;
+}
+
+}  // namespace match3

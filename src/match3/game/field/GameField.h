@@ -1,0 +1,109 @@
+#pragma once
+// The presenter of one match field, for now only what its objects and views read of it: the
+// field's draw-order tokens, its view container, the screen's resources and tunables, its
+// animation list on the resources' Lua thread, whether it is the player's own field, sound
+// through the game's callback, the objects on the field and their per-frame pass, and the
+// content node that draws the view container.
+//
+// The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
+// the animation list advances; every object's preupdate; every object's update, each followed
+// by a read of alive, the objects no longer alive being removed; every object's prerender.
+// Objects run in the order they were added; objects added during a pass join it from the next
+// step on, objects removed during it are skipped. The pass removes dead objects after the
+// list's advance, since destroying an object interrupts its effects, which the list refuses
+// while it advances: an effect whose end drops an object's last reference has it removed in
+// the same frame's update step.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "display/tree/DisplayObject.h"
+#include "fx/list/FXList.h"
+#include "match3/game/field/camera/CameraWindow.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
+#include "match3/game/field/view/ViewContainer.h"
+
+namespace kestrel {
+class AudioPlayback;
+}
+
+namespace match3 {
+
+class FieldObject;
+class GameConstants;
+class GameFieldContentView;
+class GameFieldResources;
+class OrderTokenPool;
+
+class GameField {
+public:
+    // Starts the playback of a named sound for the game; may answer null.
+    using SoundCallback =
+        std::function<std::shared_ptr<kestrel::AudioPlayback>(const std::string& name)>;
+
+    // The resources must outlive the field; `pool` is the shared token pool unless a test
+    // gives its own.
+    GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool);
+    GameField(GameFieldResources& resources, bool primary);
+    // Removes every object still on the field (in the order they were added), then ends the
+    // animations still running.
+    ~GameField();
+    GameField(const GameField&) = delete;
+    GameField& operator=(const GameField&) = delete;
+
+    bool isPrimary() const { return primary_; }
+
+    void setSoundCallback(SoundCallback callback) { soundCallback_ = std::move(callback); }
+    // Null on a field that is not primary or without a callback; otherwise the callback's
+    // playback for the name.
+    std::shared_ptr<kestrel::AudioPlayback> play_sound(const std::string& name);
+
+    // Adds the object once (a second call does nothing) and calls its onAddedToField. An object
+    // that belongs to another field is refused; one whose onAddedToField raises is not added.
+    void addObject(FieldObject& object);
+    // For an object on this field: onRemovedFromField, then dispose, then forgets it. Nothing
+    // for an object not on this field. An object with running effects is refused while the
+    // animation list advances (an effect's callback), as its disposal would interrupt them.
+    void removeObject(FieldObject& object);
+    bool hasObject(const FieldObject& object) const;
+    size_t objectCount() const { return index_.size(); }
+
+    // One frame of the field; a frame time that is negative or not a finite number is refused
+    // before anything runs.
+    void update(double dt);
+    // The frame time the pass runs with: the nearest multiple of 1/10000 s.
+    static double QuantizeFrameTime(double dt);
+
+    // The display node whose own drawing is the view container's frame pass.
+    GameFieldContentView& content() const { return *content_; }
+
+    OrderTokenIssuer ordering;
+    // The shown part of the board; the camera sets it.
+    CameraWindow window;
+    ViewContainer viewContainer;
+    GameFieldResources& resources;
+    const GameConstants& constants;
+    kestrel::FXList fxList;
+
+private:
+    // Calls `step` on every object on the field at the time it is reached.
+    template <class Step>
+    void eachObject(Step step);
+    // Closes the slots of removed objects once no pass walks them.
+    void compact();
+
+    bool primary_;
+    SoundCallback soundCallback_;
+    // In add order; null where an object was removed during a pass.
+    std::vector<FieldObject*> objects_;
+    std::unordered_map<const FieldObject*, size_t> index_;
+    size_t holes_ = 0;
+    int walks_ = 0;
+    kestrel::DisplayRef<GameFieldContentView> content_;
+};
+
+}  // namespace match3

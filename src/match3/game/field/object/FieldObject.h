@@ -1,0 +1,240 @@
+#pragma once
+// The base of everything a match field places on its board. It draws nothing itself: its
+// subclasses own the views and copy the object's transforms into them in prerender. The base
+// holds the container transform (where the object stands) and the view transform (offsets,
+// height, turn, scale and fade on top of it), the draw-order token, the lifetime references,
+// the named effects launched on it, its tags and tagged sounds, and the soft limits of the
+// view offset and height.
+//
+// An object is alive while the engine or the visual reference is held; a dead effect drops the
+// visual reference when it ends. An object that outlives its engine reference by
+// DeadReportSeconds logs one error and lives on. Interrupting effects (destroy, allowRemove,
+// a new dead effect over a running one) is refused while the field's animation list advances:
+// the field does these after the advance. Launches on an object without a field log an error
+// and return null.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fx/props/PropTransform2D.h"
+#include "match3/game/field/object/PropTransform2DObject.h"
+
+namespace kestrel {
+class AudioPlayback;
+class FX;
+class FXWrap;
+class LuaReference;
+class LuaState;
+class Matrix2D;
+class Transform2D;
+}  // namespace kestrel
+
+namespace match3 {
+
+class Color;
+class GameField;
+class IFieldObjectListener;
+class ObjectView;
+class OrderToken;
+
+class FieldObject {
+public:
+    static constexpr const char* LogSender = "field-object";
+    static constexpr double DeadReportSeconds = 10;
+    static constexpr double TaggedSoundFadeSeconds = 0.1;
+    // The name a launch of a function reference logs under.
+    static constexpr const char* FunctionName = "<fn>";
+
+    // Offset limits: left and top are negative or zero, right and bottom positive or zero.
+    struct Limits {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+
+    virtual ~FieldObject();
+    FieldObject(const FieldObject&) = delete;
+    FieldObject& operator=(const FieldObject&) = delete;
+
+    // Takes both transforms from their pools, holds both references, clears the dead time and
+    // the token and binds the view transform. Also run when a pooled object is reused.
+    void initializeFieldObject();
+    // Binds the field, sets the limits from the board tunables and takes a token in front of
+    // everything. Overrides run the base first, then register their views.
+    virtual void onAddedToField(GameField& field);
+    // Releases the token. Overrides unregister their views first, then run the base.
+    virtual void onRemovedFromField();
+    // Copies the transforms into the views; nothing in the base.
+    virtual void prerender() {}
+    void notifyPrimaryViewChanged(ObjectView* oldView, ObjectView* newView);
+    // The view that stands for the object; none in the base.
+    virtual ObjectView* primaryView() const { return nullptr; }
+    // A listener may listen or unlisten while it is being told; one that left is not told.
+    void listen(IFieldObjectListener& listener);
+    void unlisten(IFieldObjectListener& listener);
+    // Tells the listeners, fades the tagged sounds, returns the transforms to their pools,
+    // interrupts the running effects and forgets the field. Overrides run the base first,
+    // then dispose their views.
+    virtual void destroy();
+    // Eases the limits and counts the dead time. Overrides run the base first.
+    virtual void update(double dt);
+    virtual void placeAtCellPosition(int32_t row, int32_t column);
+    void placeAtPosition(double x, double y);
+    virtual void onEngineDropsRef();
+    void onVisualDropsRef();
+    virtual bool alive() const { return engineHoldsRef_ || visualHoldsRef_; }
+    bool engineHoldsRef() const { return engineHoldsRef_; }
+    bool visualHoldsRef() const { return visualHoldsRef_; }
+    double liveInDeadState() const { return liveInDeadState_; }
+
+    // The container's current values; rotation in radians.
+    virtual double x();
+    virtual double y();
+    double rotation();
+    double alpha();
+    double concatenatedAlpha();
+    // The container's alpha; attached objects multiply in their target's.
+    virtual double concatenatedContainerAlpha();
+    void getContainerTransform(kestrel::Transform2D& transform);
+    // The view transform through the soft limits of offset and height.
+    void getViewTransform(kestrel::Transform2D& transform);
+    virtual void getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix);
+    // The container matrix times the view matrix: the view transform acts inside the container.
+    void getConcatenatedMatrix(kestrel::Matrix2D& matrix);
+
+    // Order moves; nothing without a token (both tokens for putBefore and putAfter).
+    void bringToFront();
+    void bringToBackground();
+    void putBefore(FieldObject& other);
+    void putAfter(FieldObject& other);
+    // Interrupts a running dead effect, then drops the visual reference.
+    void allowRemove();
+
+    // The named launches: each passes the Lua arguments its name says, in that order
+    // ("container" the container transform, "view" the view transform), runs the result in the
+    // field's animation list and returns its wrap. A missing or failing effect runs the empty
+    // animation; without a field nothing runs and the answer is null.
+    kestrel::FXWrap* runFX(const std::string& id);
+    kestrel::FXWrap* runFXWithViewAndContainer(const std::string& id);
+    kestrel::FXWrap* runFXFunc(const kestrel::LuaReference& ref);
+    kestrel::FXWrap* runFXWithContainer(const std::string& id);
+    kestrel::FXWrap* runFXWithTargetTransform(const std::string& id,
+                                              kestrel::PropTransform2D& transform);
+    kestrel::FXWrap* runFXWithContainerAndNumber(const std::string& id, double value);
+    kestrel::FXWrap* runFXWithFlag(const std::string& id, bool flag);
+    kestrel::FXWrap* runFXWithNumber(const std::string& id, double value);
+    kestrel::FXWrap* runFXWithTwoNumbers(const std::string& id, double value1, double value2);
+    kestrel::FXWrap* runFXWithString(const std::string& id, const std::string& value);
+    kestrel::FXWrap* runFXWithContainerAndString(const std::string& id, const std::string& value);
+    kestrel::FXWrap* runFXWithNumberAndString(const std::string& id, double value1,
+                                              const std::string& value2);
+    kestrel::FXWrap* runFXWithPos(const std::string& id, double x, double y);
+    kestrel::FXWrap* runFXWithTwoPos(const std::string& id, double x1, double y1, double x2,
+                                     double y2);
+    kestrel::FXWrap* runFXWithTwoPosAndNumber(const std::string& id, double x1, double y1,
+                                              double x2, double y2, double value);
+    // An other object without transforms runs the empty animation with a warning.
+    kestrel::FXWrap* runFXWithObject(const std::string& id, FieldObject& object);
+    kestrel::FXWrap* runFXWithObjectAndNumber(const std::string& id, FieldObject& object, double x);
+    // Runs a ready node as one of the object's effects; null without a field.
+    kestrel::FXWrap* runCustomFX(kestrel::FX* fx);
+
+    // Null means colourless.
+    virtual const Color* getColor() const { return nullptr; }
+    // "set", "inc", "dec" and "unset" change the count; every action then reaches the primary
+    // view and the listeners.
+    virtual void notifyTag(const std::string& tag, const std::string& action);
+    // Present with a count other than 0.
+    bool isTag(const std::string& tag) const;
+    // Invisible until the wave spawner's appearing effect shows the object.
+    virtual void hideWaveSpawn();
+    // destroy(); pooled subclasses then return to their pool.
+    virtual void dispose();
+    virtual void onBounce(bool isFirstBounce, double velocity);
+    virtual void onBounceStop() {}
+    virtual void preupdate(double dt);
+
+    kestrel::FXWrap* deadFX() const { return deadFX_; }
+    // Interrupts and forgets a stored dead effect first (its end then does not count).
+    void setDeadFX(kestrel::FXWrap* fx);
+
+    // Plays on the primary field only; under a non-empty tag the playback replaces (and fades
+    // out) the one stored under it.
+    void sound_play(const std::string& name, const std::string& tag);
+    void sound_fade(const std::string& tag, double time);
+
+    virtual void addMoving();
+    virtual void removeMoving();
+
+    GameField* field() const { return field_; }
+    // Null while the object is not initialised.
+    kestrel::PropTransform2D* containerTransform() const { return containerTransform_; }
+    PropTransform2DObject* viewTransform() const { return viewTransform_; }
+    OrderToken* orderToken() const { return orderToken_; }
+    const Limits& currentMaxOffset() const { return currentMaxOffset_; }
+    double currentMaxHeight() const { return currentMaxHeight_; }
+    // The effects launched through this object that still run.
+    const std::vector<kestrel::FXWrap*>& fxes() const { return fxes_; }
+    // The class name the object's error reports carry.
+    virtual std::string className() const { return "match3::FieldObject"; }
+
+protected:
+    FieldObject() = default;
+
+    virtual void onOrderTokenChanged(OrderToken* token);
+    // Re-sorts the views after an order move: the primary view in the base; objects with
+    // several views re-sort them all, since they share the token.
+    virtual void invalidateViewSorts();
+    // Told when one of the object's wraps is released by its list. Overrides handle their own
+    // effect fields, then run the base.
+    virtual void onFXCompleted(kestrel::FXWrap* fx);
+
+    // The targets of the limits in force.
+    Limits maxOffset;
+    double maxHeight = 0;
+
+private:
+    class Launch;
+    struct Placement;
+    using Playbacks = std::map<std::string, std::shared_ptr<kestrel::AudioPlayback>>;
+
+    // Refuses an interrupt of running effects while the field's animation list advances.
+    void requireOutsideAdvance(const char* operation) const;
+    // Pushes the function (the named one, or the referenced one when ref is given) and the
+    // arguments, calls it and runs its node; the Lua stack is left as it was.
+    kestrel::FXWrap* launch(const std::string& name, const kestrel::LuaReference* ref,
+                            const Launch& args);
+    // Calls f on every listener, in listen order, skipping those that leave meanwhile.
+    template <class F>
+    void eachListener(F f);
+    void reportLostReference();
+    void dropPlayback(const std::string& tag, double fadeSeconds);
+    void easeLimits(double dt);
+    Placement containerPlacement();
+    // The view transform through the limits, as position, scales and rotation (radians).
+    void viewPlacement(Placement& placement);
+
+    GameField* field_ = nullptr;
+    // In listen order; null where a listener left during a notification.
+    std::unique_ptr<std::vector<IFieldObjectListener*>> listeners_;
+    int notifying_ = 0;
+    kestrel::PropTransform2D* containerTransform_ = nullptr;
+    PropTransform2DObject* viewTransform_ = nullptr;
+    bool engineHoldsRef_ = false;
+    bool visualHoldsRef_ = false;
+    kestrel::FXWrap* deadFX_ = nullptr;
+    double liveInDeadState_ = 0;
+    double currentMaxHeight_ = 0;
+    OrderToken* orderToken_ = nullptr;
+    std::unique_ptr<std::map<std::string, int32_t>> tags_;
+    // Shared only with the finish callbacks, which hold it weakly.
+    std::shared_ptr<Playbacks> playbacks_;
+    std::vector<kestrel::FXWrap*> fxes_;
+    Limits currentMaxOffset_;
+};
+
+}  // namespace match3
