@@ -43,13 +43,13 @@ std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string&
 }
 
 void GameField::addObject(FieldObject& object) {
-    if (index_.count(&object) != 0)
+    if (hasObject(object))
         return;
     if (object.field() != nullptr)
         throw kestrel::KestrelError("foreign_field_object",
                                     "addObject of an object that is on another field");
     const size_t slot = objects_.size();
-    index_.emplace(&object, slot);
+    object.fieldSlot_ = slot;
     objects_.push_back(&object);
     try {
         object.onAddedToField(*this);
@@ -57,15 +57,14 @@ void GameField::addObject(FieldObject& object) {
         // Not on the field then: its slot becomes a hole, as objects added meanwhile follow it.
         objects_[slot] = nullptr;
         ++holes_;
-        index_.erase(&object);
+        object.fieldSlot_ = FieldObject::NoFieldSlot;
         compact();
         throw;
     }
 }
 
 void GameField::removeObject(FieldObject& object) {
-    auto found = index_.find(&object);
-    if (found == index_.end())
+    if (!hasObject(object))
         return;
     // Disposing interrupts the object's effects, which the list refuses while it advances;
     // refused here before anything changes, so the object stays whole on the field.
@@ -73,16 +72,17 @@ void GameField::removeObject(FieldObject& object) {
         throw kestrel::KestrelError("fx_list_updating",
                                     "GameField.removeObject of an object with running effects is "
                                     "refused while the field's animation list advances");
-    objects_[found->second] = nullptr;
+    objects_[object.fieldSlot_] = nullptr;
     ++holes_;
-    index_.erase(found);
+    object.fieldSlot_ = FieldObject::NoFieldSlot;
     object.onRemovedFromField();
     object.dispose();
     compact();
 }
 
 bool GameField::hasObject(const FieldObject& object) const {
-    return index_.count(&object) != 0;
+    const size_t slot = object.fieldSlot_;
+    return slot < objects_.size() && objects_[slot] == &object;
 }
 
 double GameField::QuantizeFrameTime(double dt) {
@@ -131,7 +131,7 @@ void GameField::compact() {
     for (FieldObject* object : objects_) {
         if (object == nullptr)
             continue;
-        index_[object] = kept;
+        object->fieldSlot_ = kept;
         objects_[kept++] = object;
     }
     objects_.resize(kept);

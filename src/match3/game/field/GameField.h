@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "display/tree/DisplayObject.h"
@@ -70,7 +69,7 @@ public:
     // animation list advances (an effect's callback), as its disposal would interrupt them.
     void removeObject(FieldObject& object);
     bool hasObject(const FieldObject& object) const;
-    size_t objectCount() const { return index_.size(); }
+    size_t objectCount() const { return objects_.size() - holes_; }
 
     // One frame of the field; a frame time that is negative or not a finite number is refused
     // before anything runs.
@@ -100,7 +99,6 @@ private:
     SoundCallback soundCallback_;
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
-    std::unordered_map<const FieldObject*, size_t> index_;
     size_t holes_ = 0;
     int walks_ = 0;
     kestrel::DisplayRef<GameFieldContentView> content_;

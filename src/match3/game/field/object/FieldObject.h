@@ -219,6 +219,11 @@ private:
     void viewPlacement(Placement& placement);
 
     GameField* field_ = nullptr;
+    // Where the field keeps this object in its add-order list (the field's own bookkeeping, so
+    // that adding and finding an object allocates nothing).
+    friend class GameField;
+    size_t fieldSlot_ = NoFieldSlot;
+    static constexpr size_t NoFieldSlot = static_cast<size_t>(-1);
     // In listen order; null where a listener left during a notification.
     std::unique_ptr<std::vector<IFieldObjectListener*>> listeners_;
     int notifying_ = 0;
