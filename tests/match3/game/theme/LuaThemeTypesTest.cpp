@@ -11,7 +11,6 @@ namespace match3 {
 namespace {
 
 using kestrel::Value;
-using kestrel::luatest::ErrorOf;
 using kestrel::luatest::Eval;
 
 class LuaThemeTypesTest : public ::testing::Test {
@@ -74,9 +73,9 @@ TEST_F(LuaThemeTypesTest, AMethodWithoutItsThemeNamesTheType) {
         {"u.getParentTheme(t)", "UITheme"},
     };
     for (const auto& [source, type] : cases)
-        EXPECT_EQ(ErrorOf(lua, source),
-                  std::string("expected self to be ") + type +
-                      " (method call with '.' instead of ':'?)")
+        EXPECT_EQ(Eval(lua, std::string("return select(2, pcall(function() ") + source + " end))"),
+                  Value(std::string("expected self to be ") + type +
+                        " (method call with '.' instead of ':'?)"))
             << source;
 }
 
