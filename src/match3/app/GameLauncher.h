@@ -4,8 +4,9 @@
 // launcher), the framework object and the game application, initialised and waiting for the
 // host's frame ticks and key events. The current themes are chosen from the page parameters
 // and the developer flags (ThemeSelection) before the framework starts. The bytes of content
-// loaded at start-up feed the preloader's progress rule (no bar in the desktop runtime). The host installs its services
-// (clock, timers, render host) before it makes a launcher and keeps them while it lives.
+// loaded at start-up feed the preloader's progress rule (no bar in the desktop runtime). The host
+// installs its services (clock, timers, render host) before it makes a launcher and keeps them
+// while it lives.
 
 #include <memory>
 #include <optional>

@@ -18,12 +18,12 @@ using Names = std::pair<std::string_view, std::string_view>;
 
 // Ids whose base name is "Task" + the capitalised id.
 constexpr std::array<std::string_view, 43> PlainIds{
-    "bound",   "chocolate", "frozen",    "hotlava", "honey",     "stone",  "grass",  "ice",
-    "food",    "jam",       "energycube", "diamond", "mine",     "line",   "bomb",   "omni",
-    "tint",    "wafer",     "snake",     "snail",   "gum",       "butterfly", "statue", "bird",
-    "aquarium", "bubble",   "egg",       "pearl",   "flower",    "sausage", "leaf",  "bank",
-    "boomberry", "drill",   "jewel",     "blooplet", "magnet",   "book",   "cage",   "coin",
-    "dog",     "cookie",    "bush"};
+    "bound",     "chocolate", "frozen",     "hotlava",  "honey",  "stone",     "grass",  "ice",
+    "food",      "jam",       "energycube", "diamond",  "mine",   "line",      "bomb",   "omni",
+    "tint",      "wafer",     "snake",      "snail",    "gum",    "butterfly", "statue", "bird",
+    "aquarium",  "bubble",    "egg",        "pearl",    "flower", "sausage",   "leaf",   "bank",
+    "boomberry", "drill",     "jewel",      "blooplet", "magnet", "book",      "cage",   "coin",
+    "dog",       "cookie",    "bush"};
 
 // Ids with a base name of their own.
 constexpr std::array<Names, 35> FixedIds{{
@@ -69,8 +69,8 @@ constexpr std::array<std::string_view, 5> Bonuses{"mine", "line", "bomb", "omni"
 
 // Ids that picture the same as the id without "_x".
 constexpr std::array<std::string_view, 12> CountedIds{
-    "bound_x", "hotlava_x",        "stone_x", "honey_x", "frozen_x",  "gold_tile_x",
-    "ice_x",   "triple_blocker_x", "gum_x",   "leaf_x",  "magnet_x",  "wafer_x"};
+    "bound_x", "hotlava_x",        "stone_x", "honey_x", "frozen_x", "gold_tile_x",
+    "ice_x",   "triple_blocker_x", "gum_x",   "leaf_x",  "magnet_x", "wafer_x"};
 
 // Keys the diamonds theme pictures itself.
 constexpr std::array<std::string_view, 9> DiamondsKeys{

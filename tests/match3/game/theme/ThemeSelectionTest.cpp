@@ -42,7 +42,7 @@ void Check(const Case& c) {
     EXPECT_EQ(Match3ThemeRegistry::Current().id, c.field);
     EXPECT_EQ(UIThemeRegistry::Current().id, c.ui);
     EXPECT_EQ(&EnginePresetRegistry::Default(), c.orbhavenNew ? &EnginePresetRegistry::OrbhavenNew
-                                                                : &EnginePresetRegistry::Ambermoor);
+                                                              : &EnginePresetRegistry::Ambermoor);
 }
 
 TEST(ThemeSelection, ThePageSkinChoosesThePairOnTheWebOnly) {
@@ -67,7 +67,12 @@ TEST(ThemeSelection, DeveloperFlagsOverrideInDeveloperBuildsOnly) {
          dev ? "diamonds" : "dark",
          "valdrune",
          dev},
-        {"theme in other case", true, "valdrune", {{"theme", "\"Dark\""}}, "dark", "valdrune",
+        {"theme in other case",
+         true,
+         "valdrune",
+         {{"theme", "\"Dark\""}},
+         "dark",
+         "valdrune",
          false},
         {"unknown theme", false, nullptr, {{"theme", "\"gold\""}}, "light", "ambermoor", false},
         {"empty theme", false, nullptr, {{"theme", "\"\""}}, "light", "ambermoor", false},
@@ -78,8 +83,13 @@ TEST(ThemeSelection, DeveloperFlagsOverrideInDeveloperBuildsOnly) {
          dev ? "default" : "light",
          dev ? "orbhaventwo" : "ambermoor",
          false},
-        {"uitheme default is none", false, nullptr, {{"uitheme", "\"default\""}}, "light",
-         "ambermoor", false},
+        {"uitheme default is none",
+         false,
+         nullptr,
+         {{"uitheme", "\"default\""}},
+         "light",
+         "ambermoor",
+         false},
         {"skin flag on an app",
          false,
          nullptr,
@@ -94,8 +104,13 @@ TEST(ThemeSelection, DeveloperFlagsOverrideInDeveloperBuildsOnly) {
          dev ? "light" : "dark",
          dev ? "ambermoor" : "valdrune",
          false},
-        {"empty skin flag keeps the page", true, "valdrune", {{"skin", "\"\""}}, "dark",
-         "valdrune", false},
+        {"empty skin flag keeps the page",
+         true,
+         "valdrune",
+         {{"skin", "\"\""}},
+         "dark",
+         "valdrune",
+         false},
         {"theme that is no text", false, nullptr, {{"theme", "3"}}, "light", "ambermoor", false},
     };
     for (const Case& c : cases)
