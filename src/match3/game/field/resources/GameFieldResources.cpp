@@ -100,9 +100,16 @@ void GameFieldResources::ReadTunables(GameConstants& constants, const std::strin
             std::make_shared<kestrel::Record>(kestrel::Record{{"module", module}}));
     const std::span<const Entry> entries(std::to_address(record->begin()), record->size());
     try {
-        constants.parseEntries(constants, entries);
+        constants.parseData(constants, *record);
     } catch (const kestrel::Error& e) {
-        BadConfig(module, OffendingKey(constants, entries), e.what());
+        // Past the declared keys ("blasts", "colors", the ranges) the message names the place.
+        const std::string key = OffendingKey(constants, entries);
+        if (key.empty())
+            throw kestrel::KestrelError(
+                "bad_config", "Bad config '$(module)': $(reason)",
+                std::make_shared<kestrel::Record>(
+                    kestrel::Record{{"module", module}, {"reason", std::string(e.what())}}));
+        BadConfig(module, key, e.what());
     }
 }
 
