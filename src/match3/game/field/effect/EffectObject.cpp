@@ -67,9 +67,21 @@ EffectObject* EffectObject::Make(kestrel::DisplayObjectRef effect) {
 void EffectObject::initializeEffect(kestrel::DisplayObjectRef effect) {
     disposed_ = false;
     initializeBaseObject();
-    effect_ = std::move(effect);
+    setEffect(std::move(effect));
     view_ = ObjectViewProxy::Make(this, SortLayer::Effect);
     addView(*view_);
+}
+
+void EffectObject::setEffect(kestrel::DisplayObjectRef effect) {
+    effect_ = std::move(effect);
+    if (!effect_)
+        kind_ = Kind::None;
+    else if (dynamic_cast<kestrel::ParticleEffectObject*>(effect_.get()))
+        kind_ = Kind::Particles;
+    else if (dynamic_cast<LightningEffect*>(effect_.get()))
+        kind_ = Kind::Lightning;
+    else
+        kind_ = Kind::Picture;
 }
 
 void EffectObject::Paint(const GameConstants& constants, kestrel::DisplayObject& object,
@@ -171,10 +183,10 @@ void EffectObject::stop() {
     if (!effect_)
         return;
     requiresManualStop_ = false;
-    if (auto* particles = dynamic_cast<kestrel::ParticleEffectObject*>(effect_.get()))
-        particles->killSpawner();
-    else if (auto* lightning = dynamic_cast<LightningEffect*>(effect_.get()))
-        lightning->stop();
+    if (kind_ == Kind::Particles)
+        static_cast<kestrel::ParticleEffectObject&>(*effect_).killSpawner();
+    else if (kind_ == Kind::Lightning)
+        static_cast<LightningEffect&>(*effect_).stop();
     else if (effect_->parent())
         effect_->removeFromParent();
 }
@@ -192,16 +204,18 @@ void EffectObject::disposeEffect() {
         effect_->removeFromParent();
     if (!effect_->disposed())
         effect_->dispose();
-    effect_.reset();
+    setEffect(nullptr);
 }
 
 void EffectObject::replaceEffect(kestrel::DisplayObjectRef effect) {
     disposeEffect();
-    effect_ = std::move(effect);
+    setEffect(std::move(effect));
 }
 
 kestrel::DisplayObjectRef EffectObject::extractDisplayObject() {
-    return std::move(effect_);
+    kestrel::DisplayObjectRef extracted = std::move(effect_);
+    setEffect(nullptr);
+    return extracted;
 }
 
 ObjectView* EffectObject::primaryView() const {
@@ -209,11 +223,17 @@ ObjectView* EffectObject::primaryView() const {
 }
 
 bool EffectObject::effectFinished() const {
-    if (const auto* lightning = dynamic_cast<const LightningEffect*>(effect_.get()))
-        return !lightning->is_alive();
-    if (const auto* particles = dynamic_cast<const kestrel::ParticleEffectObject*>(effect_.get()))
-        return particles->isDead();
-    return !FieldObject::alive();
+    switch (kind_) {
+    case Kind::Lightning:
+        return !static_cast<const LightningEffect&>(*effect_).is_alive();
+    case Kind::Particles:
+        return static_cast<const kestrel::ParticleEffectObject&>(*effect_).isDead();
+    case Kind::Picture:
+        return !FieldObject::alive();
+    case Kind::None:
+        break;
+    }
+    return true;
 }
 
 void EffectObject::update(double dt) {
@@ -248,8 +268,8 @@ void EffectObject::onDisposed(FieldObject& object) {
             alive_ = false;
         }
         BaseFieldObject::onDisposed(object);
-        if (auto* particles = dynamic_cast<kestrel::ParticleEffectObject*>(effect_.get()))
-            particles->killSpawner();
+        if (kind_ == Kind::Particles)
+            static_cast<kestrel::ParticleEffectObject&>(*effect_).killSpawner();
     }
     if (&object == tagTarget_)
         tagTarget_ = nullptr;

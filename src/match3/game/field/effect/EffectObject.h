@@ -89,7 +89,11 @@ private:
     EffectObject() = default;
     ~EffectObject() override = default;
 
+    // What the display object is, read once when it is taken: the frame's checks read it.
+    enum class Kind { None, Picture, Particles, Lightning };
+
     void initializeEffect(kestrel::DisplayObjectRef effect);
+    void setEffect(kestrel::DisplayObjectRef effect);
     // Whether the display object has finished by its own kind's rule.
     bool effectFinished() const;
     // The attach calls of the base let go of the target, which may be the tag target too.
@@ -97,6 +101,7 @@ private:
     void disposeEffect();
 
     kestrel::DisplayObjectRef effect_;
+    Kind kind_ = Kind::None;
     ObjectViewProxy* view_ = nullptr;
     FieldObject* tagTarget_ = nullptr;
     std::unique_ptr<std::set<std::string>> tags_;
