@@ -178,10 +178,12 @@ protected:
         }
         EXPECT_EQ(keys, 73u);
         for (const auto& [field, pattern] : patterns) {
-            const size_t cells = *pattern ? (*pattern)->cells.size() : 0;
-            EXPECT_EQ(cells, cellsSeen[field]) << field;
+            const auto seen = cellsSeen.find(field);
             // Patterns the module leaves out stay absent.
-            EXPECT_EQ(bool(*pattern), cellsSeen.count(field) > 0) << field;
+            ASSERT_EQ(bool(*pattern), seen != cellsSeen.end()) << field;
+            if (*pattern) {
+                EXPECT_EQ((*pattern)->cells.size(), seen->second) << field;
+            }
         }
     }
 
@@ -242,10 +244,10 @@ TEST_F(GameConstantsTest, BadModulesAreRefusedNamingWhat) {
                   "bad_tunable: Tunable 'GoalHintEveryNthTurn' must be above 0, not 0"},
              Case{blast + ".id = 5", "invalid value for 'id': expected String"},
              Case{blast + ".id = 'Boom'", "unknown_blast_id: Unknown blast id Boom"},
-             Case{"table.remove(t.blasts, 3)", "missing_blast: Missing blast Tint"},
+             Case{"t.blasts[3] = nil", "missing_blast: Missing blast Tint"},
              Case{"t.blasts = nil", "missing_blast: Missing blast Line"},
              Case{"t.blasts = 3", "invalid value for 'blasts': expected Array"},
-             Case{"t.blasts[4] = 'x'", "invalid_entry: An entry of 'blasts' is not a table but string"},
+             Case{"t.blasts[4] = 'x'", "invalid_entry: An entry of 'blasts' is not a table but String"},
              Case{blast + ".sharpness = 1",
                   "bad_blast: Blast Line: sharpness 1 must lie between 0 and 1"},
              Case{blast + ".sharpness = 0",
