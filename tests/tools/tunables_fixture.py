@@ -9,11 +9,15 @@ and independent of the code, every stored value: "key <name> <value>", then per 
 "color <table> <seven entries>". Values print with repr(), so they are exact doubles.
 Run: python3 tests/tools/tunables_fixture.py tests/data/tunables/"""
 
+import json
 import math
 import os
 import sys
 
-CELL = 114.0
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import blast_golden  # noqa: E402
+
+CELL = blast_golden.CELL
 
 INTEGERS = ["GoalHintEveryNthTurn", "MoveHintsMainLoop", "MoveHintsSecondaryPath",
             "GravityHintJoinInterval"]
@@ -86,93 +90,56 @@ TABLES = {"normal": "ColorsNormal", "bright": "ColorsBright", "alt": "ColorsAlt"
           "tintin": "ColorsTintIn", "tintout": "ColorsTintOut"}
 
 
-def lua_number(v):
-    return repr(v) if isinstance(v, float) else str(v)
+def module_data(blasts, colors, values=None):
+    """The module as plain data; `values` overrides configured() key by key."""
+    data = configured()
+    data.update(values or {})
+    data["CellSize"] = 3
+    data["blasts"] = []
+    for bid, sharp, delay, lines, waves in blasts:
+        entry = {"id": bid, "pattern": "\n".join(lines)}
+        if sharp is not None:
+            entry["sharpness"] = sharp
+        if delay is not None:
+            entry["delay"] = delay
+        entry["waves"] = []
+        for key, time, wdelay, dist, jump, direction in waves:
+            wave = {"key": key}
+            for name, v in (("time", time), ("delay", wdelay), ("distance", dist),
+                            ("jump", jump), ("direction", direction)):
+                if v is not None:
+                    wave[name] = v
+            entry["waves"].append(wave)
+        data["blasts"].append(entry)
+    if colors:
+        data["colors"] = [{"key": key, "values": vals} for key, vals in colors]
+    return data
+
+
+def lua_value(v, indent):
+    if isinstance(v, str):
+        return json.dumps(v)
+    if isinstance(v, float):
+        return repr(v)
+    if isinstance(v, int):
+        return str(v)
+    if isinstance(v, list):
+        return "{%s}" % ", ".join(lua_value(e, indent) for e in v)
+    return "{%s}" % ", ".join("%s = %s" % (k, lua_value(e, indent)) for k, e in v.items())
 
 
 def lua_module(blasts, colors, values=None):
-    """The module text; `values` overrides configured() key by key."""
-    keys = configured()
-    keys.update(values or {})
+    """The module's Lua text: one line per entry."""
     out = ["-- The board tunables.", "return {"]
-    out += ["    %s = %s," % (k, lua_number(v)) for k, v in keys.items()]
-    out.append("    CellSize = 3,")
-    out.append("    blasts = {")
-    for bid, sharp, delay, lines, waves in blasts:
-        parts = ['id = "%s"' % bid, 'pattern = "%s"' % "\\n".join(lines).replace("\t", "\\t")]
-        if sharp is not None:
-            parts.append("sharpness = %s" % lua_number(sharp))
-        if delay is not None:
-            parts.append("delay = %s" % lua_number(delay))
-        ws = []
-        for key, time, wdelay, dist, jump, direction in waves:
-            w = ['key = "%s"' % key]
-            for name, v in (("time", time), ("delay", wdelay), ("distance", dist),
-                            ("jump", jump)):
-                if v is not None:
-                    w.append("%s = %s" % (name, lua_number(v)))
-            if direction is not None:
-                w.append('direction = "%s"' % direction)
-            ws.append("{%s}" % ", ".join(w))
-        parts.append("waves = {%s}" % ", ".join(ws))
-        out.append("        {%s}," % ", ".join(parts))
-    out.append("    },")
-    if colors:
-        out.append("    colors = {")
-        for key, vals in colors:
-            out.append('        {key = "%s", values = {%s}},' % (key, ", ".join(map(lua_number, vals))))
-        out.append("    },")
+    for key, v in module_data(blasts, colors, values).items():
+        if isinstance(v, list):
+            out.append("    %s = {" % key)
+            out += ["        %s," % lua_value(e, 2) for e in v]
+            out.append("    },")
+        else:
+            out.append("    %s = %s," % (key, lua_value(v, 1)))
     out.append("}")
     return "\n".join(out) + "\n"
-
-
-def pattern_cells(sharp, delay, lines, waves):
-    grid = {}
-    rows = [l.replace(" ", "").replace("\t", "") for l in lines]
-    rows = [r for r in rows if r]
-    for r, line in enumerate(rows):
-        for c, ch in enumerate(line):
-            grid.setdefault(ch, []).append((r, c))
-    cells = []
-    for key, time, wdelay, dist, jump, direction in waves:
-        time = 1 if time is None else time
-        d = (0 if wdelay is None else wdelay) + (0 if delay is None else delay)
-        dist = 0 if dist is None else dist
-        jump = 0 if jump is None else jump
-        for r, c in grid.get(key, []):
-            dx, dy = (c, r) if direction is None else map(float, direction.split(","))
-            made = [(r, c, dx, dy)]
-            if r != 0:
-                made.append((-r, c, dx, -dy))
-                if c != 0:
-                    made.append((-r, -c, -dx, -dy))
-            if c != 0:
-                made.append((r, -c, -dx, dy))
-            for rr, cc, x, y in made:
-                n = math.sqrt(x * x + y * y)
-                s = dist * CELL / n if n > 0 else 0.0
-                cells.append([rr, cc, d, time, dist, jump, x * s, y * s, jump])
-    # Fewer than 30 cells: the sort keeps insertion order among equal lengths.
-    assert len(cells) < 30
-    cells.sort(key=lambda cell: -(cell[0] ** 2 + cell[1] ** 2))
-    return cells
-
-
-def rotate(cells):
-    return [[c[1], c[0]] + c[2:6] + [c[7], c[6], c[8]] for c in cells]
-
-
-def duplicate(cells):
-    out = []
-    for c in cells:
-        if c[1] < 0:
-            continue
-        out.append(list(c))
-        m = list(c)
-        m[1] = -c[1] - 1
-        m[6] = -c[6]
-        out.append(m)
-    return out
 
 
 def expected(blasts, colors):
@@ -181,11 +148,11 @@ def expected(blasts, colors):
         lines.append("key %s %r" % (key, stored(key, value)))
     patterns = {}
     for bid, sharp, delay, pattern, waves in blasts:
-        patterns[FIELDS[bid]] = pattern_cells(sharp, delay, pattern, waves)
-    patterns["BlastLineVer"] = rotate(patterns["BlastLineHor"])
+        patterns[FIELDS[bid]] = blast_golden.cells(sharp, delay, pattern, waves)
+    patterns["BlastLineVer"] = blast_golden.rotate(patterns["BlastLineHor"])
     for name in ("Omni", "Tint"):
-        patterns["Blast%sDoubleHor" % name] = duplicate(patterns["Blast" + name])
-        patterns["Blast%sDoubleVer" % name] = rotate(patterns["Blast%sDoubleHor" % name])
+        patterns["Blast%sDoubleHor" % name] = blast_golden.duplicate(patterns["Blast" + name])
+        patterns["Blast%sDoubleVer" % name] = blast_golden.rotate(patterns["Blast%sDoubleHor" % name])
     for name in sorted(patterns):
         for c in patterns[name]:
             lines.append("blast %s %d %d %s" % (name, c[0], c[1],
@@ -213,6 +180,7 @@ def files():
     return {"field.lua": field_module(),
             "gamerender.lua": lua_module(FULL_BLASTS, COLORS),
             "minimal.lua": lua_module(MINIMAL_BLASTS, None),
+            "gamerender.json": json.dumps(module_data(FULL_BLASTS, COLORS), indent=1) + "\n",
             "expected.txt": expected(FULL_BLASTS, COLORS),
             "minimal-expected.txt": expected(MINIMAL_BLASTS, [])}
 

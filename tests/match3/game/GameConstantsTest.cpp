@@ -9,9 +9,9 @@
 
 #include "error/KestrelError.h"
 #include "lua/LuaContext.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/trigger/BlastPattern.h"
-#include "lua/LuaTestSupport.h"
 
 namespace match3 {
 namespace {
@@ -124,17 +124,24 @@ protected:
     }
     static void expectRecord(const GameConstants& c, const std::string& file) {
         const std::map<std::string, const GameConstants::Pattern*> patterns = {
-            {"BlastBomb", &c.BlastBomb}, {"BlastBombBomb", &c.BlastBombBomb},
-            {"BlastSuperchipBomb", &c.BlastSuperchipBomb}, {"BlastLineHor", &c.BlastLineHor},
-            {"BlastLineVer", &c.BlastLineVer}, {"BlastLineLine", &c.BlastLineLine},
-            {"BlastLineBomb", &c.BlastLineBomb}, {"BlastOmni", &c.BlastOmni},
-            {"BlastTint", &c.BlastTint}, {"BlastOmniDoubleHor", &c.BlastOmniDoubleHor},
+            {"BlastBomb", &c.BlastBomb},
+            {"BlastBombBomb", &c.BlastBombBomb},
+            {"BlastSuperchipBomb", &c.BlastSuperchipBomb},
+            {"BlastLineHor", &c.BlastLineHor},
+            {"BlastLineVer", &c.BlastLineVer},
+            {"BlastLineLine", &c.BlastLineLine},
+            {"BlastLineBomb", &c.BlastLineBomb},
+            {"BlastOmni", &c.BlastOmni},
+            {"BlastTint", &c.BlastTint},
+            {"BlastOmniDoubleHor", &c.BlastOmniDoubleHor},
             {"BlastTintDoubleHor", &c.BlastTintDoubleHor},
             {"BlastOmniDoubleVer", &c.BlastOmniDoubleVer},
             {"BlastTintDoubleVer", &c.BlastTintDoubleVer}};
         const std::map<std::string, const GameConstants::ColorTable*> tables = {
-            {"ColorsNormal", &c.ColorsNormal}, {"ColorsBright", &c.ColorsBright},
-            {"ColorsAlt", &c.ColorsAlt}, {"ColorsTintIn", &c.ColorsTintIn},
+            {"ColorsNormal", &c.ColorsNormal},
+            {"ColorsBright", &c.ColorsBright},
+            {"ColorsAlt", &c.ColorsAlt},
+            {"ColorsTintIn", &c.ColorsTintIn},
             {"ColorsTintOut", &c.ColorsTintOut}};
         std::map<std::string, size_t> cellsSeen;
         size_t keys = 0;
@@ -247,7 +254,8 @@ TEST_F(GameConstantsTest, BadModulesAreRefusedNamingWhat) {
              Case{"t.blasts[3] = nil", "missing_blast: Missing blast Tint"},
              Case{"t.blasts = nil", "missing_blast: Missing blast Line"},
              Case{"t.blasts = 3", "invalid value for 'blasts': expected Array"},
-             Case{"t.blasts[4] = 'x'", "invalid_entry: An entry of 'blasts' is not a table but String"},
+             Case{"t.blasts[4] = 'x'",
+                  "invalid_entry: An entry of 'blasts' is not a table but String"},
              Case{blast + ".sharpness = 1",
                   "bad_blast: Blast Line: sharpness 1 must lie between 0 and 1"},
              Case{blast + ".sharpness = 0",
@@ -256,7 +264,8 @@ TEST_F(GameConstantsTest, BadModulesAreRefusedNamingWhat) {
              Case{blast + ".pattern = nil", "invalid value for 'pattern': expected String"},
              Case{blast + ".waves[1].key = nil", "invalid value for 'key': expected String"},
              Case{blast + ".waves[1].time = true", "invalid value for 'time': expected Number"},
-             Case{blast + ".waves[1].direction = 4", "invalid value for 'direction': expected String"},
+             Case{blast + ".waves[1].direction = 4",
+                  "invalid value for 'direction': expected String"},
              Case{blast + ".waves[1].direction = '1'",
                   "bad_blast: Blast Line: direction '1' is not two numbers"},
              Case{blast + ".waves[1].direction = '1,2,3'",
