@@ -22,20 +22,19 @@ const kestrel::ValueArray& List(const kestrel::Record& data, std::string_view ke
 
 const kestrel::Record& Entry(const kestrel::Value& entry, std::string_view list) {
     if (!entry.isRecord())
-        throw kestrel::KestrelError(
-            "invalid_entry", "An entry of '$(list)' is not a table but $(type)",
-            std::make_shared<kestrel::Record>(kestrel::Record{{"list", std::string(list)},
-                                                              {"type", entry.typeName()}}));
+        throw kestrel::KestrelError("invalid_entry",
+                                    "An entry of '$(list)' is not a table but $(type)",
+                                    std::make_shared<kestrel::Record>(kestrel::Record{
+                                        {"list", std::string(list)}, {"type", entry.typeName()}}));
     return *entry.asRecord();
 }
 
 // Later stages divide by these or loop on them: each must be above 0 (and finite).
 void RequirePositive(std::string_view key, double value) {
     if (!(value > 0 && std::isfinite(value)))
-        throw kestrel::KestrelError(
-            "bad_tunable", "Tunable '$(key)' must be above 0, not $(value)",
-            std::make_shared<kestrel::Record>(
-                kestrel::Record{{"key", std::string(key)}, {"value", value}}));
+        throw kestrel::KestrelError("bad_tunable", "Tunable '$(key)' must be above 0, not $(value)",
+                                    std::make_shared<kestrel::Record>(kestrel::Record{
+                                        {"key", std::string(key)}, {"value", value}}));
 }
 
 // The number cut to 32 bits as an unsigned integer: whole part modulo 2^32, 0 when not finite.
@@ -107,10 +106,10 @@ void GameConstants::parseData(const IConfigContext& context, const kestrel::Reco
                 std::make_shared<kestrel::Record>(kestrel::Record{{"key", key}}));
         for (size_t i = 0; i < values.size(); ++i) {
             if (!values[i].isNumber())
-                throw kestrel::KestrelError(
-                    "invalid_color", "Color $(index) for $(key) is not a number",
-                    std::make_shared<kestrel::Record>(
-                        kestrel::Record{{"key", key}, {"index", double(i)}}));
+                throw kestrel::KestrelError("invalid_color",
+                                            "Color $(index) for $(key) is not a number",
+                                            std::make_shared<kestrel::Record>(kestrel::Record{
+                                                {"key", key}, {"index", double(i)}}));
             (*table)[i] = Cut32(values[i].asNumber());
         }
     }

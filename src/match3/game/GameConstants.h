@@ -64,23 +64,31 @@ public:
     double ObjectNudgeDelay = Num("ObjectNudgeDelay", &GameConstants::ObjectNudgeDelay);
     double HoneyBeeActiveChance = Num("HoneyBeeActiveChance", &GameConstants::HoneyBeeActiveChance);
     double HoneyBeeActiveDelay = Num("HoneyBeeActiveDelay", &GameConstants::HoneyBeeActiveDelay);
-    double HotlavaParticleChance = Num("HotlavaParticleChance", &GameConstants::HotlavaParticleChance);
+    double HotlavaParticleChance =
+        Num("HotlavaParticleChance", &GameConstants::HotlavaParticleChance);
     double HotlavaParticleDelay = Num("HotlavaParticleDelay", &GameConstants::HotlavaParticleDelay);
     double BirdLurkingChance = Num("BirdLurkingChance", &GameConstants::BirdLurkingChance);
     double BirdLurkingDelay = Num("BirdLurkingDelay", &GameConstants::BirdLurkingDelay);
-    double CoverButterflyShakeTime = Num("CoverButterflyShakeTime", &GameConstants::CoverButterflyShakeTime);
-    double CoverButterflyShakeTimeOffset = Num("CoverButterflyShakeTimeOffset", &GameConstants::CoverButterflyShakeTimeOffset);
+    double CoverButterflyShakeTime =
+        Num("CoverButterflyShakeTime", &GameConstants::CoverButterflyShakeTime);
+    double CoverButterflyShakeTimeOffset =
+        Num("CoverButterflyShakeTimeOffset", &GameConstants::CoverButterflyShakeTimeOffset);
 
     // Goal, gravity and move hints (GoalHintEveryNthTurn above 0).
     double FirstGoalHintDelay = Num("FirstGoalHintDelay", &GameConstants::FirstGoalHintDelay);
     double GoalHintMinShowTime = Num("GoalHintMinShowTime", &GameConstants::GoalHintMinShowTime);
     double GoalHintChangeTime = Num("GoalHintChangeTime", &GameConstants::GoalHintChangeTime);
-    int32_t GoalHintEveryNthTurn = Int("GoalHintEveryNthTurn", &GameConstants::GoalHintEveryNthTurn);
+    int32_t GoalHintEveryNthTurn =
+        Int("GoalHintEveryNthTurn", &GameConstants::GoalHintEveryNthTurn);
     int32_t MoveHintsMainLoop = Int("MoveHintsMainLoop", &GameConstants::MoveHintsMainLoop);
-    int32_t MoveHintsSecondaryPath = Int("MoveHintsSecondaryPath", &GameConstants::MoveHintsSecondaryPath);
-    double GravityHintTravelTime = Num("GravityHintTravelTime", &GameConstants::GravityHintTravelTime);
-    double GravityHintChangeTime = Num("GravityHintChangeTime", &GameConstants::GravityHintChangeTime);
-    int32_t GravityHintJoinInterval = Int("GravityHintJoinInterval", &GameConstants::GravityHintJoinInterval);
+    int32_t MoveHintsSecondaryPath =
+        Int("MoveHintsSecondaryPath", &GameConstants::MoveHintsSecondaryPath);
+    double GravityHintTravelTime =
+        Num("GravityHintTravelTime", &GameConstants::GravityHintTravelTime);
+    double GravityHintChangeTime =
+        Num("GravityHintChangeTime", &GameConstants::GravityHintChangeTime);
+    int32_t GravityHintJoinInterval =
+        Int("GravityHintJoinInterval", &GameConstants::GravityHintJoinInterval);
     double BaseHintDelay = Num("BaseHintDelay", &GameConstants::BaseHintDelay);
     double ShortHintDelay = Num("ShortHintDelay", &GameConstants::ShortHintDelay);
     double LongHintDelay = Num("LongHintDelay", &GameConstants::LongHintDelay);
@@ -98,26 +106,35 @@ public:
     double MissileStartDelay = Num("MissileStartDelay", &GameConstants::MissileStartDelay);
     double MissileReadyTime = Num("MissileReadyTime", &GameConstants::MissileReadyTime);
     double MissileOrbitRadius = Length("MissileOrbitRadius", &GameConstants::MissileOrbitRadius);
-    double MissileOrbitTrajectoryOffset = Num("MissileOrbitTrajectoryOffset", &GameConstants::MissileOrbitTrajectoryOffset);
-    double MissileOrbitTrajectoryAccel = Num("MissileOrbitTrajectoryAccel", &GameConstants::MissileOrbitTrajectoryAccel);
+    double MissileOrbitTrajectoryOffset =
+        Num("MissileOrbitTrajectoryOffset", &GameConstants::MissileOrbitTrajectoryOffset);
+    double MissileOrbitTrajectoryAccel =
+        Num("MissileOrbitTrajectoryAccel", &GameConstants::MissileOrbitTrajectoryAccel);
     double MissileFlyStartDelay = Num("MissileFlyStartDelay", &GameConstants::MissileFlyStartDelay);
     double MissileFlySpeedHalf = Num("MissileFlySpeedHalf", &GameConstants::MissileFlySpeedHalf);
     double MissileBezierRadius = Length("MissileBezierRadius", &GameConstants::MissileBezierRadius);
-    double MissileBezierMinRadius = Num("MissileBezierMinRadius", &GameConstants::MissileBezierMinRadius);
-    double MissileBezierMaxRadius = Num("MissileBezierMaxRadius", &GameConstants::MissileBezierMaxRadius);
+    double MissileBezierMinRadius =
+        Num("MissileBezierMinRadius", &GameConstants::MissileBezierMinRadius);
+    double MissileBezierMaxRadius =
+        Num("MissileBezierMaxRadius", &GameConstants::MissileBezierMaxRadius);
     double MissileHitOffset = Num("MissileHitOffset", &GameConstants::MissileHitOffset);
-    double MissileHitEffectOffset = Num("MissileHitEffectOffset", &GameConstants::MissileHitEffectOffset);
+    double MissileHitEffectOffset =
+        Num("MissileHitEffectOffset", &GameConstants::MissileHitEffectOffset);
     double MissileEndFxOffset = Num("MissileEndFxOffset", &GameConstants::MissileEndFxOffset);
-    double MissilePreHitParticleOffset = Num("MissilePreHitParticleOffset", &GameConstants::MissilePreHitParticleOffset);
+    double MissilePreHitParticleOffset =
+        Num("MissilePreHitParticleOffset", &GameConstants::MissilePreHitParticleOffset);
 
     // Kept in the record; nothing on the board depends on them.
     double SpeechTapHintTime = Num("SpeechTapHintTime", &GameConstants::SpeechTapHintTime);
     double DefaultRows = Num("DefaultRows", &GameConstants::DefaultRows);
     double DefaultColumns = Num("DefaultColumns", &GameConstants::DefaultColumns);
     double ReplayHandDelay = Num("ReplayHandDelay", &GameConstants::ReplayHandDelay);
-    double CameraDistanceToField = Num("CameraDistanceToField", &GameConstants::CameraDistanceToField);
-    double SecondaryFieldOverlayAlpha = Num("SecondaryFieldOverlayAlpha", &GameConstants::SecondaryFieldOverlayAlpha);
-    double MissileHitParticleOffset = Num("MissileHitParticleOffset", &GameConstants::MissileHitParticleOffset);
+    double CameraDistanceToField =
+        Num("CameraDistanceToField", &GameConstants::CameraDistanceToField);
+    double SecondaryFieldOverlayAlpha =
+        Num("SecondaryFieldOverlayAlpha", &GameConstants::SecondaryFieldOverlayAlpha);
+    double MissileHitParticleOffset =
+        Num("MissileHitParticleOffset", &GameConstants::MissileHitParticleOffset);
 
     // The patterns of explosions; absent (null) where the module gives none. The line, omni
     // and tint patterns are required, and the vertical and doubled ones derive from them.

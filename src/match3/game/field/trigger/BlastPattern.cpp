@@ -20,10 +20,10 @@ using Offsets = std::vector<std::pair<int32_t, int32_t>>;
 
 [[noreturn]] void BadBlast(const kestrel::Record& data, const std::string& why,
                            kestrel::Value value) {
-    throw kestrel::KestrelError(
-        "bad_blast", "Blast $(id): " + why,
-        std::make_shared<kestrel::Record>(kestrel::Record{
-            {"id", ObjectUtil::GetString(data, "id", std::string())}, {"value", std::move(value)}}));
+    throw kestrel::KestrelError("bad_blast", "Blast $(id): " + why,
+                                std::make_shared<kestrel::Record>(kestrel::Record{
+                                    {"id", ObjectUtil::GetString(data, "id", std::string())},
+                                    {"value", std::move(value)}}));
 }
 
 // One part of a "direction" text as a finite number, blanks around it allowed.

@@ -2,8 +2,7 @@
 
 namespace match3 {
 
-BlastSpline::BlastSpline(double s)
-    : sharpness(s), a_(-1 / (s * s)), b_(2 / s), w_(1 / (1 - s)) {}
+BlastSpline::BlastSpline(double s) : sharpness(s), a_(-1 / (s * s)), b_(2 / s), w_(1 / (1 - s)) {}
 
 double BlastSpline::getSample(const kestrel::ISampler*, double t) const {
     if (t < sharpness)
