@@ -139,8 +139,7 @@ void EffectFrames(benchmark::State& state, bool withEffects) {
         scene.move();
         CountedEffectFrame(scene);
     }
-    state.counters["allocations"] =
-        static_cast<double>(gemvale_bench::AllocationCount() - before);
+    state.counters["allocations"] = static_cast<double>(gemvale_bench::AllocationCount() - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 void BM_EffectFrame(benchmark::State& state) {

@@ -224,14 +224,14 @@ ObjectView* EffectObject::primaryView() const {
 
 bool EffectObject::effectFinished() const {
     switch (kind_) {
-    case Kind::Lightning:
-        return !static_cast<const LightningEffect&>(*effect_).is_alive();
-    case Kind::Particles:
-        return static_cast<const kestrel::ParticleEffectObject&>(*effect_).isDead();
-    case Kind::Picture:
-        return !FieldObject::alive();
-    case Kind::None:
-        break;
+        case Kind::Lightning:
+            return !static_cast<const LightningEffect&>(*effect_).is_alive();
+        case Kind::Particles:
+            return static_cast<const kestrel::ParticleEffectObject&>(*effect_).isDead();
+        case Kind::Picture:
+            return !FieldObject::alive();
+        case Kind::None:
+            break;
     }
     return true;
 }

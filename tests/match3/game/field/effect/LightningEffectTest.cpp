@@ -79,8 +79,7 @@ TEST(LightningEffectTest, PausesThenShowsAFramePerUpdateThenRollsTheOtherSequenc
     Lists lists(2, 3);
     auto bolt = lists.make();
     EXPECT_EQ(bolt->frame(), 0);
-    ExpectSteps(*bolt,
-                {{-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 1, true}, {-1, 0, true}},
+    ExpectSteps(*bolt, {{-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 1, true}, {-1, 0, true}},
                 0.1);
 }
 
@@ -124,7 +123,9 @@ TEST(LightningEffectTest, ASequenceWithoutFramesRollsOnAndStillEndsOnceStopped) 
 // A reproducible uniform source for counting over many rolls.
 class TwisterRandom final : public kestrel::platform::IRandomSource {
 public:
-    TwisterRandom() { previous_ = kestrel::platform::Platform::install({nullptr, nullptr, nullptr, this}); }
+    TwisterRandom() {
+        previous_ = kestrel::platform::Platform::install({nullptr, nullptr, nullptr, this});
+    }
     ~TwisterRandom() override { kestrel::platform::Platform::install(previous_); }
     double uniform() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
     std::vector<uint8_t> secureBytes(size_t count) override { return std::vector<uint8_t>(count); }
