@@ -57,8 +57,8 @@ EffectObject* EffectObject::Make(kestrel::DisplayObjectRef effect) {
     if (!effect)
         throw kestrel::KestrelError("empty_effect", "Effect on EffectObject is null");
     EffectObject* object = Pool().Take();
-    // A pooled object is marked disposed; a fresh one has no view yet.
-    if (object->view_ && !object->disposed_)
+    // Pooled and fresh objects have no view; one with a view is in use.
+    if (object->view_)
         throw kestrel::Error("double allocate");
     object->initializeEffect(std::move(effect));
     return object;
