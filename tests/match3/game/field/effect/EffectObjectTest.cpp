@@ -18,6 +18,7 @@
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Color.h"
 #include "support/SequenceRandom.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
@@ -366,12 +367,15 @@ TEST_F(EffectObjectTest, APooledEffectIsRefusedASecondDisposeAndReusedFresh) {
     effect->setLayer(SortLayer::BigEffect);
     effect->startDeadCounter(3);
     field->removeObject(*effect);
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the pooled object is poisoned.
     try {
         effect->dispose();
         FAIL() << "no error";
     } catch (const kestrel::Error& e) {
         EXPECT_STREQ(e.what(), "double dispose");
     }
+#endif
     EffectObject* again = EffectObject::Make(DisplayObject::Make());
     EXPECT_EQ(again, effect);
     EXPECT_EQ(again->primaryView()->sortLayer(), SortLayer::Effect);
