@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
 
+#include "display/atlas/Atlas.h"
+#include "display/atlas/SpriteTemplate.h"
+#include "display/support/AtlasRig.h"
 #include "platform/Platform.h"
 #include "support/SequenceRandom.h"
 
@@ -150,6 +156,58 @@ TEST(LightningEffectTest, RollsSwitchSequencesFourTimesOutOfFive) {
     }
     EXPECT_NEAR(static_cast<double>(switches) / Rolls, 0.8, 0.02);
     EXPECT_TRUE(bolt->is_alive());
+}
+
+}  // namespace
+}  // namespace match3
+
+namespace match3 {
+namespace {
+
+// A frame of 100 × 50 from (−50, −25), over the whole image of an atlas.
+class LightningDrawTest : public kestrel::testsupport::AtlasRig {
+protected:
+    Frames frames() {
+        addAtlas(100, 50, {{"all", 0, 0, 100, 50}});
+        atlas = loadedAtlas(keeps);
+        return {std::make_shared<kestrel::SpriteTemplate>(kestrel::SymbolRect{-50, -25, 50, 25},
+                                                          kestrel::SymbolRect{-50, -25, 50, 25},
+                                                          atlas, "all")};
+    }
+    // Each corner's position with its texture coordinates, rounded, in order.
+    std::vector<std::array<double, 4>> drawn(LightningEffect& bolt) {
+        std::vector<std::array<double, 4>> corners;
+        for (const kestrel::testsupport::Vertex& v : frame([&] { render.render(&bolt); }).vertices)
+            corners.push_back({std::round(v[0] * 1e6) / 1e6, std::round(v[1] * 1e6) / 1e6,
+                               std::round(v[2] * 1e6) / 1e6, std::round(v[3] * 1e6) / 1e6});
+        std::sort(corners.begin(), corners.end());
+        return corners;
+    }
+    std::shared_ptr<kestrel::Atlas> atlas;
+};
+
+TEST_F(LightningDrawTest, DrawsTheFrameMirroredThenRotatedOnlyAfterThePause) {
+    // Quarter turn, x mirrored, y kept; a pause of 0.1 s.
+    SequenceRandom random(Roll(0.25, 0.3, 0.7, 0.1, 0.5));
+    const Frames first = frames();
+    const Frames empty;
+    auto bolt = kestrel::DisplayObject::Make<LightningEffect>(0, first, empty);
+    EXPECT_TRUE(drawn(*bolt).empty());
+    bolt->update(0.1);
+    // (x, y) mirrors to (−x, y), then turns to (−y, −x): the image's top left corner (−50, −25)
+    // lands at (25, 50).
+    using C = std::array<double, 4>;
+    EXPECT_EQ(drawn(*bolt),
+              (std::vector<C>{{-25, -50, 1, 1}, {-25, 50, 0, 1}, {25, -50, 1, 0}, {25, 50, 0, 0}}));
+}
+
+TEST_F(LightningDrawTest, AnEmptySequenceDrawsNothing) {
+    SequenceRandom random(Roll(0, 1, 1, 0.9, 0));
+    const Frames first = frames();
+    const Frames empty;
+    auto bolt = kestrel::DisplayObject::Make<LightningEffect>(0, first, empty);
+    EXPECT_EQ(bolt->sequence(), 1);
+    EXPECT_TRUE(drawn(*bolt).empty());
 }
 
 }  // namespace
