@@ -103,13 +103,14 @@ void GameFieldResources::ReadTunables(GameConstants& constants, const std::strin
         constants.parseData(constants, *record);
     } catch (const kestrel::Error& e) {
         // Past the declared keys ("blasts", "colors", the ranges) the message names the place.
+        const auto* named = dynamic_cast<const kestrel::KestrelError*>(&e);
+        const std::string reason = named ? named->toString() : std::string(e.what());
         const std::string key = OffendingKey(constants, entries);
         if (key.empty())
-            throw kestrel::KestrelError(
-                "bad_config", "Bad config '$(module)': $(reason)",
-                std::make_shared<kestrel::Record>(
-                    kestrel::Record{{"module", module}, {"reason", std::string(e.what())}}));
-        BadConfig(module, key, e.what());
+            throw kestrel::KestrelError("bad_config", "Bad config '$(module)': $(reason)",
+                                        std::make_shared<kestrel::Record>(kestrel::Record{
+                                            {"module", module}, {"reason", reason}}));
+        BadConfig(module, key, reason);
     }
 }
 

@@ -30,6 +30,10 @@ std::string Tunables() {
     return text.str();
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 const char* const Effects = R"(
 print("fx.effects")
 return {Pop = function() return "plain" end, dark = {Pop = function() return "dark" end}}
@@ -327,6 +331,11 @@ TEST_F(ScreenPreparation, ABadTunablesModuleNamesTheModuleAndTheKey) {
                   prefix + " at key 'MaxOffset': invalid node - expected number"},
              Case{"return {}", prefix + " at key 'BorderSize': Missing key 'BorderSize'"},
              Case{"return 5", prefix + ": expected a table of settings"},
+             // Past the declared keys the reason names the place itself.
+             Case{Replaced(Tunables(), "ObjectNudgeDelay = 81", "ObjectNudgeDelay = 0"),
+                  prefix + ": bad_tunable: Tunable 'ObjectNudgeDelay' must be above 0, not 0"},
+             Case{Replaced(Tunables(), "id = \"Tint\"", "id = \"Tin\""),
+                  prefix + ": unknown_blast_id: Unknown blast id Tin"},
          }) {
         module("game.config.gamerender", c.module);
         kestrel::luatest::Eval(*context.mainLua(),
