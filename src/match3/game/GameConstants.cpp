@@ -45,6 +45,30 @@ uint32_t Cut32(double value) {
     return static_cast<uint32_t>(static_cast<int64_t>(whole < 0 ? whole + 4294967296.0 : whole));
 }
 
+// A module's name for one of the record's fields.
+template <class T>
+struct Named {
+    std::string_view name;
+    T GameConstants::*field;
+};
+
+[[noreturn]] void Refuse(const char* code, const char* message, const char* param,
+                         const std::string& value) {
+    throw kestrel::KestrelError(code, message,
+                                std::make_shared<kestrel::Record>(kestrel::Record{{param, value}}));
+}
+
+// The field the name stands for; any other name is refused with the code and the message,
+// the name as its parameter `param`.
+template <class T, size_t N>
+T& Field(GameConstants& constants, const Named<T> (&table)[N], const std::string& name,
+         const char* code, const char* message, const char* param) {
+    for (const Named<T>& entry : table)
+        if (entry.name == name)
+            return constants.*entry.field;
+    Refuse(code, message, param, name);
+}
+
 }  // namespace
 
 void GameConstants::parseData(const IConfigContext& context, const kestrel::Record& data) {
@@ -54,63 +78,53 @@ void GameConstants::parseData(const IConfigContext& context, const kestrel::Reco
     RequirePositive("BounceAccel", BounceAccel);
     RequirePositive("GoalHintEveryNthTurn", GoalHintEveryNthTurn);
 
+    static constexpr Named<Pattern> Blasts[] = {
+        {"Bomb", &GameConstants::BlastBomb},
+        {"BombBomb", &GameConstants::BlastBombBomb},
+        {"SuperchipBomb", &GameConstants::BlastSuperchipBomb},
+        {"Line", &GameConstants::BlastLineHor},
+        {"LineLine", &GameConstants::BlastLineLine},
+        {"LineBomb", &GameConstants::BlastLineBomb},
+        {"Omni", &GameConstants::BlastOmni},
+        {"Tint", &GameConstants::BlastTint}};
     for (const kestrel::Value& value : List(data, "blasts")) {
         const kestrel::Record& entry = Entry(value, "blasts");
         const std::string id = ObjectUtil::RequireString(entry, "id");
-        Pattern* slot = id == "Bomb"            ? &BlastBomb
-                        : id == "BombBomb"      ? &BlastBombBomb
-                        : id == "SuperchipBomb" ? &BlastSuperchipBomb
-                        : id == "Line"          ? &BlastLineHor
-                        : id == "LineLine"      ? &BlastLineLine
-                        : id == "LineBomb"      ? &BlastLineBomb
-                        : id == "Omni"          ? &BlastOmni
-                        : id == "Tint"          ? &BlastTint
-                                                : nullptr;
-        if (!slot)
-            throw kestrel::KestrelError(
-                "unknown_blast_id", "Unknown blast id $(id)",
-                std::make_shared<kestrel::Record>(kestrel::Record{{"id", id}}));
+        Pattern& slot =
+            Field(*this, Blasts, id, "unknown_blast_id", "Unknown blast id $(id)", "id");
         auto pattern = std::make_shared<BlastPattern>();
         pattern->parseData(*this, entry);
-        *slot = std::move(pattern);
+        slot = std::move(pattern);
     }
-    for (const auto& [id, pattern] : {std::pair{"Line", BlastLineHor}, std::pair{"Omni", BlastOmni},
-                                      std::pair{"Tint", BlastTint}})
-        if (!pattern)
-            throw kestrel::KestrelError(
-                "missing_blast", "Missing blast $(id)",
-                std::make_shared<kestrel::Record>(kestrel::Record{{"id", std::string(id)}}));
+    for (const auto& [id, field] : {Blasts[3], Blasts[6], Blasts[7]})
+        if (!(this->*field))
+            Refuse("missing_blast", "Missing blast $(id)", "id", std::string(id));
     BlastLineVer = BlastLineHor->rotate();
     BlastOmniDoubleHor = BlastOmni->duplicate();
     BlastOmniDoubleVer = BlastOmniDoubleHor->rotate();
     BlastTintDoubleHor = BlastTint->duplicate();
     BlastTintDoubleVer = BlastTintDoubleHor->rotate();
 
+    static constexpr Named<ColorTable> Tables[] = {{"normal", &GameConstants::ColorsNormal},
+                                                   {"bright", &GameConstants::ColorsBright},
+                                                   {"alt", &GameConstants::ColorsAlt},
+                                                   {"tintin", &GameConstants::ColorsTintIn},
+                                                   {"tintout", &GameConstants::ColorsTintOut}};
     for (const kestrel::Value& value : List(data, "colors")) {
         const kestrel::Record& entry = Entry(value, "colors");
         const std::string key = ObjectUtil::RequireString(entry, "key");
-        ColorTable* table = key == "normal"    ? &ColorsNormal
-                            : key == "bright"  ? &ColorsBright
-                            : key == "alt"     ? &ColorsAlt
-                            : key == "tintin"  ? &ColorsTintIn
-                            : key == "tintout" ? &ColorsTintOut
-                                               : nullptr;
-        if (!table)
-            throw kestrel::KestrelError(
-                "invalid_colors", "Invalid colors key $(key)",
-                std::make_shared<kestrel::Record>(kestrel::Record{{"key", key}}));
+        ColorTable& table =
+            Field(*this, Tables, key, "invalid_colors", "Invalid colors key $(key)", "key");
         const kestrel::ValueArray& values = *ObjectUtil::RequireArray(entry, "values");
         if (values.size() > ColorCount)
-            throw kestrel::KestrelError(
-                "too_many_colors", "Too many colors for $(key)",
-                std::make_shared<kestrel::Record>(kestrel::Record{{"key", key}}));
+            Refuse("too_many_colors", "Too many colors for $(key)", "key", key);
         for (size_t i = 0; i < values.size(); ++i) {
             if (!values[i].isNumber())
                 throw kestrel::KestrelError("invalid_color",
                                             "Color $(index) for $(key) is not a number",
                                             std::make_shared<kestrel::Record>(kestrel::Record{
                                                 {"key", key}, {"index", double(i)}}));
-            (*table)[i] = Cut32(values[i].asNumber());
+            table[i] = Cut32(values[i].asNumber());
         }
     }
 }
