@@ -12,6 +12,8 @@
 #include "lua/LuaTestSupport.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/trigger/BlastPattern.h"
+#include "serialize/JsonParser.h"
+#include "utils/ObjectUtil.h"
 
 namespace match3 {
 namespace {
@@ -208,6 +210,15 @@ TEST_F(GameConstantsTest, AFullModuleGivesTheScriptsRecord) {
     EXPECT_EQ(constants.BlastOmniDoubleVer->spline, constants.BlastOmni->spline);
     EXPECT_EQ(constants.BlastLineHor->spline->sharpness, 0.3);
     EXPECT_EQ(constants.BlastOmni->spline->sharpness, 0.35);
+}
+
+TEST_F(GameConstantsTest, TheModuleAsJsonGivesTheSameRecord) {
+    // The fuzz target's seed reads the module this way.
+    GameConstants constants;
+    const kestrel::Value data =
+        kestrel::ObjectUtil::Slice(kestrel::JsonParser::parse(ReadFile("gamerender.json")));
+    constants.parseData(constants, *data.asRecord());
+    expectRecord(constants, "expected.txt");
 }
 
 TEST_F(GameConstantsTest, OnlyTheThreeRequiredBlastsAndNoColorsParse) {
