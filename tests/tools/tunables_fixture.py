@@ -3,7 +3,9 @@
 
 gamerender.lua is a complete "game.config.gamerender" module: every declared key with its own
 value, blast entries and colour lists. minimal.lua has every key, only the "Line", "Omni" and
-"Tint" blasts and no colours. expected.txt lists, computed here from the rules of the record
+"Tint" blasts and no colours; field.lua is minimal.lua with the field scene's motion values
+(the board store's and the field harness's module); gamerender.json is gamerender.lua as
+JSON, a seed of the fuzz target. expected.txt (and minimal-expected.txt) lists, computed here from the rules of the record
 and independent of the code, every stored value: "key <name> <value>", then per pattern
 "blast <field> <row> <column> <delay> <time> <distance> <jump> <x> <y> <scale>" in order, then
 "color <table> <seven entries>". Values print with repr(), so they are exact doubles.
@@ -116,7 +118,7 @@ def module_data(blasts, colors, values=None):
     return data
 
 
-def lua_value(v, indent):
+def lua_value(v):
     if isinstance(v, str):
         return json.dumps(v)
     if isinstance(v, float):
@@ -124,8 +126,8 @@ def lua_value(v, indent):
     if isinstance(v, int):
         return str(v)
     if isinstance(v, list):
-        return "{%s}" % ", ".join(lua_value(e, indent) for e in v)
-    return "{%s}" % ", ".join("%s = %s" % (k, lua_value(e, indent)) for k, e in v.items())
+        return "{%s}" % ", ".join(lua_value(e) for e in v)
+    return "{%s}" % ", ".join("%s = %s" % (k, lua_value(e)) for k, e in v.items())
 
 
 def lua_module(blasts, colors, values=None):
@@ -134,10 +136,10 @@ def lua_module(blasts, colors, values=None):
     for key, v in module_data(blasts, colors, values).items():
         if isinstance(v, list):
             out.append("    %s = {" % key)
-            out += ["        %s," % lua_value(e, 2) for e in v]
+            out += ["        %s," % lua_value(e) for e in v]
             out.append("    },")
         else:
-            out.append("    %s = %s," % (key, lua_value(v, 1)))
+            out.append("    %s = %s," % (key, lua_value(v)))
     out.append("}")
     return "\n".join(out) + "\n"
 
@@ -152,7 +154,8 @@ def expected(blasts, colors):
     patterns["BlastLineVer"] = blast_golden.rotate(patterns["BlastLineHor"])
     for name in ("Omni", "Tint"):
         patterns["Blast%sDoubleHor" % name] = blast_golden.duplicate(patterns["Blast" + name])
-        patterns["Blast%sDoubleVer" % name] = blast_golden.rotate(patterns["Blast%sDoubleHor" % name])
+        doubled = patterns["Blast%sDoubleHor" % name]
+        patterns["Blast%sDoubleVer" % name] = blast_golden.rotate(doubled)
     for name in sorted(patterns):
         for c in patterns[name]:
             lines.append("blast %s %d %d %s" % (name, c[0], c[1],
