@@ -51,6 +51,8 @@ fixtures() {
   case "$1" in
     level_source | level_play | json)
       ls tests/data/levels/*.match3 tests/data/levels/errors/*.match3 ;;
+    game_tunables)
+      ls tests/data/tunables/*.json ;;
   esac
 }
 
@@ -59,7 +61,7 @@ fixtures() {
 dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
   case "$t" in
-    level_source | level_play | engine_play | demo_config | json | move | environment) ;;
+    level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables) ;;
     *) return 0 ;;
   esac
   mkdir -p "$dir/dict"

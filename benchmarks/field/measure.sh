@@ -6,7 +6,10 @@
 # views (limit 120 at 5,000, each fourfold step within 4.4 times), with the heap allocations
 # of the counted frames; and per object of the match field's frame pass over 2,000 simple
 # objects (update and prerender with the rest of the pass; limit 250, no heap allocation in
-# the counted frames). Exits 1 when a figure is over its limit.
+# the counted frames); and per effect object riding on a moving target (what it adds to the
+# field pass and drawing of the targets alone) at 1,000 effects (limit 1,500) and 4,000 (within 4.4 times), with the heap
+# allocations of 10,000 create-attach-update-remove cycles after warm-up (pictures made before
+# them; limit 0). Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -60,4 +63,19 @@ awk -v c="$(collected '*CountedFieldPass*' "BM_FieldObjectPass/$objects/iteratio
     printf "%-34s %8.1f instructions per object (limit 250), %s allocations\n", \
         "field pass, 2000 simple objects", per, allocations
     exit per > 250 || allocations + 0 != 0 }' || status=1
+effects() {  # number of effects: instructions an effect adds to a frame over its target's
+    awk -v e="$(collected '*CountedEffectFrame*' "BM_EffectFrame/$1/iterations:$iterations")" \
+        -v t="$(collected '*CountedEffectFrame*' "BM_TargetFrame/$1/iterations:$iterations")" \
+        -v n=$((iterations * $1)) 'BEGIN { printf "%.1f", (e - t) / n }'
+}
+per_effect_1000=$(effects 1000)
+per_effect_4000=$(effects 4000)
+cycle_allocations=$("$program" --benchmark_filter='^BM_EffectCycles/iterations:1$' 2>/dev/null |
+    grep -o 'allocations=[^ ]*' | cut -d= -f2)
+awk -v a="$per_effect_1000" -v b="$per_effect_4000" -v allocations="$cycle_allocations" 'BEGIN {
+    printf "%-34s %8.1f instructions per effect (limit 1500)\n", "effects on moving targets, 1000", a
+    printf "%-34s %8.1f instructions per effect (%.2f times, limit 4.4)\n", \
+        "effects on moving targets, 4000", b, 4 * b / a
+    printf "%-34s %8s allocations (limit 0)\n", "10000 effect cycles", allocations
+    exit a > 1500 || 4 * b / a > 4.4 || allocations + 0 != 0 }' || status=1
 exit $status

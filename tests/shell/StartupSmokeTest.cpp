@@ -19,6 +19,7 @@
 #include "log/Logger.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
+#include "match3/game/theme/CurrentThemeGuard.h"
 #include "platform/StorageFolder.h"
 #include "platform/WallClock.h"
 #include "promise/Promise.h"
@@ -43,8 +44,9 @@ protected:
         kestrel::shelltest::ResetProcessWide();
     }
     void start(std::function<std::shared_ptr<kestrel::IVirtualFileSystem>()> vfs,
-               kestrel::Record page = {}, std::string playerType = "Desktop") {
+               kestrel::Record page = {}, std::string playerType = "Desktop", bool web = false) {
         kestrel::HostDescription description;
+        description.web = web;
         description.system = {std::move(playerType), "Linux 6.1", "1.0", 96};
         description.screenWidth = 1280;
         description.screenHeight = 720;
@@ -460,6 +462,17 @@ TEST_F(StartupSmokeTest, TheContextStatesOfTheSceneContainerAreLogged) {
     EXPECT_EQ(count("GPU context restoring"), 1);
     EXPECT_EQ(count("GPU context restored"), 1);
     EXPECT_EQ(count("Initialization done"), 1);
+}
+
+TEST_F(StartupSmokeTest, TheWebPagesSkinChoosesTheThemesBeforeTheFrameworkStarts) {
+    testing::CurrentThemeGuard guard;
+    start([] { return nullptr; }, kestrel::Record{{"skin", "valdrune"}}, "Desktop", true);
+    EXPECT_EQ(&Match3ThemeRegistry::Current(), &Match3ThemeRegistry::Dark);
+    EXPECT_EQ(&UIThemeRegistry::Current(), &UIThemeRegistry::Valdrune);
+    launcher.reset();
+    start([] { return nullptr; }, kestrel::Record{{"skin", "valdrune"}});
+    EXPECT_EQ(&Match3ThemeRegistry::Current(), &Match3ThemeRegistry::Light);
+    EXPECT_EQ(&UIThemeRegistry::Current(), &UIThemeRegistry::Ambermoor);
 }
 
 TEST(GameLauncherHost, AHostWithoutAStageIsRefused) {

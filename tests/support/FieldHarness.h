@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,10 +71,8 @@ public:
     using Frame = std::vector<DrawnView>;
 
     static constexpr const char* StoreFolder = GEMVALE_TEST_DATA "/field-store";
-    static constexpr const char* TunablesSource =
-        "return { MaxOffset = 0.12, MaxHeight = 0.3, BorderSize = 0.5, CameraAccel = 20,"
-        " CameraMaxSpeed = 12, BirdLurkingChance = 0.2, BirdLurkingDelay = 4,"
-        " ObjectNudgeDelay = 81 }";
+    // The board store's tunables module (tests/tools/tunables_fixture.py).
+    static constexpr const char* TunablesFile = GEMVALE_TEST_DATA "/tunables/field.lua";
 
     // Over the board's content store.
     explicit FieldHarness(Gpu gpu = Gpu::Headless, bool primary = true)
@@ -240,7 +240,12 @@ private:
             own_->bundle);
         put("fx.effects", "@fx/effects.lua", own_->effects);
         put("game.config.gamerender", "@game/config/gamerender.lua",
-            own_->tunables.empty() ? std::string(TunablesSource) : own_->tunables);
+            own_->tunables.empty() ? ReadText(TunablesFile) : own_->tunables);
+    }
+
+    static std::string ReadText(const char* path) {
+        std::ifstream in(path);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     void put(const char* module, const char* chunk, const std::string& source) {

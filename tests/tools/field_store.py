@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import (Bundle, atlas_table, particle_record, png, script_pack, ustr,  # noqa: E402
                        write_store)
 import field_resources_golden as rules  # noqa: E402
+import tunables_fixture  # noqa: E402
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -122,19 +123,7 @@ return {
 """
 
 # Lengths in cells, times in seconds, the lurking chance a probability.
-TUNABLES = """\
--- The board tunables.
-return {
-    MaxOffset = 0.12,
-    MaxHeight = 0.3,
-    BorderSize = 0.5,
-    CameraAccel = 20,
-    CameraMaxSpeed = 12,
-    BirdLurkingChance = 0.2,
-    BirdLurkingDelay = 4,
-    ObjectNudgeDelay = 81,
-}
-"""
+TUNABLES = tunables_fixture.field_module()
 
 TEXT_FORMATS = [("Text.Match3.SpeechBubble", 22, 0x3A2A1A),
                 ("Text.GameField.AquariumLevel", 28, 0xFFFFFF),

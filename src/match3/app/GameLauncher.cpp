@@ -7,6 +7,7 @@
 #include "app/PreloadProgress.h"
 #include "config/DeveloperData.h"
 #include "error/Error.h"
+#include "match3/game/theme/ThemeSelection.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -31,8 +32,13 @@ GameLauncher::InstalledLog::~InstalledLog() {
     kestrel::KestrelApplication::RemoveLog();
 }
 
+GameLauncher::SelectedThemes::SelectedThemes(bool web, const kestrel::Record& pageParameters) {
+    ThemeSelection::Select(web, pageParameters, kestrel::DeveloperData::Instance());
+}
+
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
     : log_(MakeConfig().developer, host.web),
+      themes_(host.web, settings.pageParameters),
       desktopRuntime_(host.system.playerType == "Desktop"),
       application_(MakeConfig(), std::move(host)),
       game_(std::move(settings)) {

@@ -2,10 +2,13 @@
 
 namespace match3 {
 
-const Match3Theme Match3ThemeRegistry::Default{"default", nullptr, ""};
-const Match3Theme Match3ThemeRegistry::Light{"light", &Match3ThemeRegistry::Default, "light"};
-const Match3Theme Match3ThemeRegistry::Dark{"dark", &Match3ThemeRegistry::Default, "dark"};
-const Match3Theme Match3ThemeRegistry::Diamonds{"diamonds", &Match3ThemeRegistry::Dark, "diamonds"};
+const Match3Theme Match3ThemeRegistry::Default{"default", nullptr, &Match3ThemeMode::Light, ""};
+const Match3Theme Match3ThemeRegistry::Light{"light", &Match3ThemeRegistry::Default,
+                                             &Match3ThemeMode::Light, "light"};
+const Match3Theme Match3ThemeRegistry::Dark{"dark", &Match3ThemeRegistry::Default,
+                                            &Match3ThemeMode::Dark, "dark"};
+const Match3Theme Match3ThemeRegistry::Diamonds{"diamonds", &Match3ThemeRegistry::Dark,
+                                                &Match3ThemeMode::Dark, "diamonds"};
 
 namespace {
 

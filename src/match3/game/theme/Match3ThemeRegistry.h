@@ -1,9 +1,8 @@
 #pragma once
 // The four match-3 themes and the current one. The board's symbol and effect lookups walk the
-// chain from Current() through the parents: diamonds, dark, default; light, default.
-//
-// First cut: the themes and a settable current theme. Choosing the theme at start-up from the
-// host and the save comes with the board tunables and themes of the game screen.
+// chain from Current() through the parents: diamonds, dark, default; light, default; dark,
+// default. The start-up selection sets the current theme once; it is the default theme until
+// then.
 
 #include <string_view>
 
@@ -18,9 +17,8 @@ public:
     static const Match3Theme Dark;
     static const Match3Theme Diamonds;
 
-    // The theme of that id, or null.
+    // The theme whose id equals the text exactly (case matters), or null.
     static const Match3Theme* Find(std::string_view id);
-    // The default theme until SetCurrent.
     static const Match3Theme& Current();
     static void SetCurrent(const Match3Theme& theme);
 };

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "display/tree/DisplayObject.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
@@ -13,6 +17,12 @@
 
 namespace match3 {
 namespace {
+
+// The complete tunables module the field's own content starts from.
+std::string Minimal() {
+    std::ifstream in(GEMVALE_TEST_DATA "/tunables/minimal.lua");
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 testsupport::FieldHarness::OwnContent Content() {
     kestrel::testing::ResourceBundleWriter writer;
@@ -28,9 +38,7 @@ testsupport::FieldHarness::OwnContent Content() {
             end,
         }
     )",
-            "return { MaxOffset = 0.5, MaxHeight = 1, BorderSize = 0, CameraAccel = 1,"
-            " CameraMaxSpeed = 1, BirdLurkingChance = 0, BirdLurkingDelay = 0,"
-            " ObjectNudgeDelay = 1 }"};
+            "local t = (function() " + Minimal() + " end)() t.MaxOffset = 0.5 return t"};
 }
 
 TEST(FieldHarnessTest, OwnContentGivesTheFieldItsEffectsAndTunables) {

@@ -1,9 +1,6 @@
 #pragma once
-// The display template of a lightning effect of one kind (0 normal, 1 alternate), drawing from
-// the lightning frame lists of the field resources; it draws from no atlas of its own.
-//
-// First cut: every instance is a new empty display object; the lightning effect object comes
-// with the lightning effect.
+// The display template of a lightning effect of one kind (0 normal, 1 alternate), playing the
+// kind's two frame lists of the field resources; it draws from no atlas of its own.
 
 #include <cstdint>
 
@@ -21,6 +18,7 @@ public:
     LightningTemplate(GameFieldResources& resources, int32_t kind)
         : resources_(resources), kind_(kind) {}
 
+    // A new LightningEffect of the kind.
     kestrel::DisplayObjectRef createInstance() const override;
     void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
 

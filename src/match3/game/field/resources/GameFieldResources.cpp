@@ -100,9 +100,17 @@ void GameFieldResources::ReadTunables(GameConstants& constants, const std::strin
             std::make_shared<kestrel::Record>(kestrel::Record{{"module", module}}));
     const std::span<const Entry> entries(std::to_address(record->begin()), record->size());
     try {
-        constants.parseEntries(constants, entries);
+        constants.parseData(constants, *record);
     } catch (const kestrel::Error& e) {
-        BadConfig(module, OffendingKey(constants, entries), e.what());
+        // Past the declared keys ("blasts", "colors", the ranges) the message names the place.
+        const auto* named = dynamic_cast<const kestrel::KestrelError*>(&e);
+        const std::string reason = named ? named->toString() : std::string(e.what());
+        const std::string key = OffendingKey(constants, entries);
+        if (key.empty())
+            throw kestrel::KestrelError("bad_config", "Bad config '$(module)': $(reason)",
+                                        std::make_shared<kestrel::Record>(kestrel::Record{
+                                            {"module", module}, {"reason", reason}}));
+        BadConfig(module, key, reason);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,13 @@ namespace {
 
 namespace golden = field_resources_golden;
 
-const char* const Tunables = R"(
-return {MaxOffset = 0.25, MaxHeight = 0.5, BorderSize = 0.5, CameraAccel = 10,
-        CameraMaxSpeed = 20, BirdLurkingChance = 0.25, BirdLurkingDelay = 3,
-        ObjectNudgeDelay = 81}
-)";
-
 class FieldResourcesTraceTest : public testing::FieldContentRig {};
 
 TEST_F(FieldResourcesTraceTest, AWholeLoadAsksForTheScriptedNamesInOrder) {
     testing::FieldSymbols symbols(context, *context.fs);
     symbols.addGoldenFixture();
-    const std::string tunables(Tunables);
+    std::ifstream in(GEMVALE_TEST_DATA "/tunables/gamerender.lua");
+    const std::string tunables{std::istreambuf_iterator<char>(in), {}};
     context.scriptRegistry()->put(GameFieldResources::TunablesModule, "@game/config/gamerender.lua",
                                   {tunables.begin(), tunables.end()});
     Match3ThemeRegistry::SetCurrent(*Match3ThemeRegistry::Find(std::string(golden::kTheme)));

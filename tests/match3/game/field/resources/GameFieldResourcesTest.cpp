@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,17 @@
 namespace match3 {
 namespace {
 
-const char* const Tunables = R"(
-print("gamerender")
-return {MaxOffset = 0.25, MaxHeight = 0.5, BorderSize = 0.5, CameraAccel = 10,
-        CameraMaxSpeed = 20, BirdLurkingChance = 0.25, BirdLurkingDelay = 3,
-        ObjectNudgeDelay = 81}
-)";
+// The complete tunables module, announcing itself when it runs.
+std::string Tunables() {
+    std::ifstream in(GEMVALE_TEST_DATA "/tunables/gamerender.lua");
+    std::stringstream text;
+    text << "print(\"gamerender\")\n" << in.rdbuf();
+    return text.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
 
 const char* const Effects = R"(
 print("fx.effects")
@@ -36,7 +43,7 @@ class GameFieldResourcesTest : public resources_testing::BoardBundleRig {
 protected:
     void SetUp() override {
         BoardBundleRig::SetUp();
-        module("game.config.gamerender", Tunables);
+        module("game.config.gamerender", Tunables());
     }
 
     void module(const std::string& name, const std::string& source) {
@@ -317,13 +324,18 @@ TEST_F(ScreenPreparation, ABadTunablesModuleNamesTheModuleAndTheKey) {
     for (const Case& c : {
              Case{"return {MaxOffset = 1, BorderSize = 1, CameraAccel = 1, CameraMaxSpeed = 1,"
                   " BirdLurkingChance = 1, BirdLurkingDelay = 1, ObjectNudgeDelay = 1}",
-                  prefix + " at key 'MaxHeight': Missing key 'MaxHeight'"},
+                  prefix + " at key 'BounceMin': Missing key 'BounceMin'"},
              Case{"return {MaxOffset = 'far', MaxHeight = 1, BorderSize = 1, CameraAccel = 1,"
                   " CameraMaxSpeed = 1, BirdLurkingChance = 1, BirdLurkingDelay = 1,"
                   " ObjectNudgeDelay = 1}",
                   prefix + " at key 'MaxOffset': invalid node - expected number"},
-             Case{"return {}", prefix + " at key 'MaxOffset': Missing key 'MaxOffset'"},
+             Case{"return {}", prefix + " at key 'BorderSize': Missing key 'BorderSize'"},
              Case{"return 5", prefix + ": expected a table of settings"},
+             // Past the declared keys the reason names the place itself.
+             Case{Replaced(Tunables(), "ObjectNudgeDelay = 81", "ObjectNudgeDelay = 0"),
+                  prefix + ": bad_tunable: Tunable 'ObjectNudgeDelay' must be above 0, not 0"},
+             Case{Replaced(Tunables(), "id = \"Tint\"", "id = \"Tin\""),
+                  prefix + ": unknown_blast_id: Unknown blast id Tin"},
          }) {
         module("game.config.gamerender", c.module);
         kestrel::luatest::Eval(*context.mainLua(),
