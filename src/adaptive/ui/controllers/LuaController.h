@@ -24,8 +24,8 @@ class UIEvent;
 
 class LuaController : public UIController {
 public:
-    // Pushes an event for a callback; the Lua module sets it. Without it the callback gets a
-    // table of the event's type, touchId, globalX, globalY, localX and localY.
+    // Pushes an event for a callback; the Lua module "core.adaptive.ui" (issue 54) sets it.
+    // Until then the callback gets a table of type, touchId, globalX, globalY, localX, localY.
     using EventPusher = std::function<void(LuaState& lua, UIEvent& event)>;
     static EventPusher PushEvent;
 

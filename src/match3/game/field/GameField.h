@@ -3,7 +3,8 @@
 // field's draw-order tokens, its view container, the screen's resources and tunables, its
 // animation list on the resources' Lua thread, whether it is the player's own field, sound
 // through the game's callback, the objects on the field and their per-frame pass, and the
-// content node that draws the view container.
+// content node that draws the view container. First cut: the camera and field view come with
+// issue 52, the engine it owns and steps with issue 55; until then its window is set by hand.
 //
 // The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
 // the animation list advances; every object's preupdate; every object's update, each followed

@@ -4,6 +4,7 @@
 //
 // First cut: initialize records that it ran with the debug line "Initialized NukeResources
 // from $(module)" (sender "field-resources"); the settings come with the nuke effect.
+// Issue 70 builds the rest.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 // First cut: initialize records that it ran with the debug line "Initialized
 // OmniEffectResources of kind $(kind)" (sender "field-resources"); the settings come with the
 // omni effect.
+// Issue 70 builds the rest.
 
 #include <cstdint>
 

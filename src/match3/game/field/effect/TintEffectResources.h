@@ -3,6 +3,7 @@
 //
 // First cut: initialize records that it ran with the debug line "Initialized
 // TintEffectResources" (sender "field-resources"); the settings come with the tint effect.
+// Issue 70 builds the rest.
 
 namespace kestrel {
 class ImageManager;

@@ -4,6 +4,7 @@
 // First cut: its shader pair only, a placeholder that draws the texture of sampler 0 under
 // the current matrix, so that the field resources' liquid program links on the device; the
 // liquid shading comes with the liquid views.
+// Issue 66 builds the rest.
 
 #include "render/RenderProgram.h"
 

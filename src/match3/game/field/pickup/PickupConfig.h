@@ -6,6 +6,7 @@
 // PickupConfig from $(module)" and "Disposed PickupConfig of $(module)" (sender
 // "field-resources"); reading the module and the templates' Lua callbacks come with the score
 // pickups.
+// Issue 63 builds the rest.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 // First cut: initialize records that it ran with the debug line "Initialized
 // ShoutoutResources" (sender "field-resources"); reading the settings comes with the
 // shoutouts.
+// Issue 71 builds the rest.
 
 namespace kestrel {
 class ApplicationContext;

@@ -3,6 +3,7 @@
 //
 // First cut: initialize records that it ran with the debug line "Initialized BushResources" (sender
 // "field-resources"); the symbol lookups come with the bush views.
+// Issue 64 builds the rest.
 
 #include "match3/game/field/resources/IGameFieldResource.h"
 

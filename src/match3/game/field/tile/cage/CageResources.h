@@ -3,6 +3,7 @@
 //
 // First cut: initialize records that it ran with the debug line "Initialized CageResources" (sender
 // "field-resources"); the symbol lookups come with the cage views.
+// Issue 64 builds the rest.
 
 #include "match3/game/field/resources/IGameFieldResource.h"
 

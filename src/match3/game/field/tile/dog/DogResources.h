@@ -3,6 +3,7 @@
 //
 // First cut: initialize records that it ran with the debug line "Initialized DogResources"
 // (sender "field-resources"); the pictures come with the dog views.
+// Issue 66 builds the rest.
 
 namespace match3 {
 

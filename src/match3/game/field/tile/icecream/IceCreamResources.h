@@ -3,6 +3,7 @@
 //
 // First cut: initialize records that it ran with the debug line "Initialized IceCreamResources"
 // (sender "field-resources"); the symbol lookups come with the ice cream views.
+// Issue 65 builds the rest.
 
 #include "match3/game/field/resources/IGameFieldResource.h"
 
