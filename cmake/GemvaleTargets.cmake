@@ -113,8 +113,8 @@ endfunction()
 function(gemvale_tests name)
   cmake_parse_arguments(ARG "" "HAND" "DIRS;DEPS;USING" ${ARGN})
   gemvale_collect(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_DIRS})
-  # The browser page of the golden scenes is a program of its own (the web build's).
-  list(FILTER sources EXCLUDE REGEX "/tests/display/browser/")
+  # The browser pages of the golden scenes are programs of their own (the web build's).
+  list(FILTER sources EXCLUDE REGEX "/tests/(display|match3/game/field)/browser/")
   get_property(rigs GLOBAL PROPERTY gemvale_test_support_sources)
   if(rigs)
     list(REMOVE_ITEM sources ${rigs})
@@ -133,6 +133,10 @@ function(gemvale_tests name)
       target_sources(${ARG_HAND} PRIVATE ${handed})
     endif()
   endif()
+  # A library's tests may come after the library itself.
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE GEMVALE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
@@ -149,12 +153,17 @@ function(gemvale_tests name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# gemvale_test_rigs(name DIRS <folders under tests/> DEPS <targets>): the rigs of the given
-# test folders as a static library, for the test programs of the layers above that use them
-# (each program takes only the rigs it calls).
+# gemvale_test_rigs(name DIRS <folders under tests/> DEPS <targets> [EXCLUDE <files of the
+# tree>]): the rigs of the given test folders as a static library, for the test programs of
+# the layers above that use them (each program takes only the rigs it calls). EXCLUDE leaves
+# out rigs that a library of their own holds.
 function(gemvale_test_rigs name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   gemvale_collect(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_DIRS})
+  list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+  endif()
   set_property(GLOBAL APPEND PROPERTY gemvale_test_support_sources ${sources})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests)

@@ -61,7 +61,7 @@ fixtures() {
 dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
   case "$t" in
-    level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables) ;;
+    level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables | batch_answer) ;;
     *) return 0 ;;
   esac
   mkdir -p "$dir/dict"

@@ -34,7 +34,13 @@ for config in "${configs[@]}"; do
   result=${PIPESTATUS[0]}
   set -e
   [ "$result" -ne 0 ] && status=1
-  [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ] && rm -rf "$dir"
+  if [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ]; then
+    # The web build's batch call tests run the native fake game server.
+    if [ "$config" = normal ] && [ -x build/gemvale_fake_game_server ]; then
+      mkdir -p build-tools && cp build/gemvale_fake_game_server build-tools/
+    fi
+    rm -rf "$dir"
+  fi
   echo "== $config: $((SECONDS - start)) s"
 done
 exit $status

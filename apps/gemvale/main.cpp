@@ -7,15 +7,16 @@
 //   gemvale --help
 //
 // The store folder also bundles the build's settings record ("settings.json"), whose
-// encryption key becomes the resource key. Every log line goes to standard output (and to the
-// log file of the storage folder). Exit status: 0 (also after --help, which prints the usage),
-// 1 when the start script failed, 2 for a bad command line, 3 when the settings record is
-// missing, malformed or incomplete.
+// encryption key becomes the resource key and whose ANDROID_EMBED names the Android store. Every
+// log line goes to standard output (and to the log file of the storage folder). Exit status: 0
+// (also after --help, which prints the usage), 1 when the start script failed, 2 for a bad command
+// line, 3 when the settings record is missing, malformed or incomplete.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ApplicationHosts.h"
@@ -24,6 +25,7 @@
 #include "log/Logger.h"
 #include "log/UncaughtErrorHandler.h"
 #include "match3/app/GameLauncher.h"
+#include "match3/service/auth/AuthService.h"
 #include "platform/headless/HeadlessHost.h"
 #if defined(GEMVALE_SDL)
 #include "platform/sdl/SdlHost.h"
@@ -97,10 +99,10 @@ kestrel::HostDescription Describe(const Options& options, kestrel::platform::ISt
     return host;
 }
 
-match3::GameAppSettings Settings(const Options& options, const std::string& resourceKey) {
+match3::GameAppSettings Settings(const Options& options, const kestrel::EnvironmentConfig& config) {
     const std::string store = options.store;
     return {[store] { return match3::GameLauncher::PackageStore(store); }, options.page,
-            resourceKey};
+            config.text("ENCRYPTION_KEY"), config.text("ANDROID_EMBED")};
 }
 
 // A run that ends (its frames played, or its window closed) deactivates before it exits, as
@@ -111,13 +113,13 @@ void EndRun(kestrel::AIRApplication& activity) {
     activity.onExiting();
 }
 
-int RunHeadless(const Options& options, const std::string& key, StdoutLog& out) {
+int RunHeadless(const Options& options, const kestrel::EnvironmentConfig& config, StdoutLog& out) {
     kestrel::platform::HeadlessHost host;
     host.stage().resize(960, 640);
     host.setUncaughtErrorHandler(
         [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
     kestrel::AIRApplication activity;
-    match3::GameLauncher launcher(Settings(options, key),
+    match3::GameLauncher launcher(Settings(options, config),
                                   Describe(options, host.stage(), 960, 640));
     host.setFrameHandler([&] { launcher.frameTick(); });
     const int64_t frames = options.frames < 0 ? 120 : options.frames;
@@ -128,7 +130,7 @@ int RunHeadless(const Options& options, const std::string& key, StdoutLog& out) 
 }
 
 #if defined(GEMVALE_SDL)
-int RunWindowed(const Options& options, const std::string& key, StdoutLog& out,
+int RunWindowed(const Options& options, const kestrel::EnvironmentConfig& config, StdoutLog& out,
                 std::unique_ptr<kestrel::platform::SdlHost> host) {
     host->setUncaughtErrorHandler(
         [](std::exception_ptr e) { kestrel::UncaughtErrorHandler::handle(e); });
@@ -137,7 +139,7 @@ int RunWindowed(const Options& options, const std::string& key, StdoutLog& out,
                     kestrel::Record{{"reason", host->audioProblem()}});
     kestrel::AIRApplication activity(&host->window());
     const kestrel::platform::WindowBounds bounds = host->window().bounds();
-    match3::GameLauncher launcher(Settings(options, key),
+    match3::GameLauncher launcher(Settings(options, config),
                                   Describe(options, host->stage(), bounds.width, bounds.height));
     host->setFrameHandler([&] { launcher.frameTick(); });
     host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });
@@ -188,14 +190,17 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list"))
         return Usage(("no content store at " + options.store + " (index/list is missing)").c_str());
 
-    std::string key;
+    std::optional<kestrel::EnvironmentConfig> config;
     try {
-        key = match3::GameLauncher::PackageSettings(options.store).text("ENCRYPTION_KEY");
+        config = match3::GameLauncher::PackageSettings(options.store);
     } catch (const std::exception& e) {
         // The error names the record's file.
         std::fprintf(stderr, "gemvale: %s\n", e.what());
         return 3;
     }
+    // The game server's auth address and the networks' application ids of this build.
+    match3::AuthService::Instance().configure(
+        match3::AuthService::Settings::FromEnvironment(*config));
 
     StdoutLog out;
     Log.addHandler(&out);
@@ -210,11 +215,11 @@ int main(int argc, char** argv) {
                         kestrel::Record{{"reason", e.what()}});
         }
     }
-    status =
-        window ? RunWindowed(options, key, out, std::move(window)) : RunHeadless(options, key, out);
+    status = window ? RunWindowed(options, *config, out, std::move(window))
+                    : RunHeadless(options, *config, out);
 #else
     (void)HasDisplay;
-    status = RunHeadless(options, key, out);
+    status = RunHeadless(options, *config, out);
 #endif
     Log.removeHandler(&out);
     return status;

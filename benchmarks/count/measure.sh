@@ -46,6 +46,40 @@ row turn_40x40_gen square:40:1 1
 row turn_80x80_gen square:80:1 1
 row turn_40x40_nogen drained:40 1
 row turn_80x80_nogen drained:80 1
+# Flattening Facebook event parameters: instructions inside Flatten per leaf (100 calls of
+# 1,000 leaves each); at most 300.
+flatten=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    --toggle-collect='kestrel::FacebookAnalyticsManager::Flatten(*' \
+    build/gemvale_benchmarks --benchmark_filter='^FacebookFlatten1000' 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+awk -v f="$flatten" 'BEGIN { per = f / 100 / 1000
+    printf "%-22s per leaf %6.1f instructions (at most 300)\n", "fb_flatten_1000", per
+    exit per > 300 }'
 for level in square:40:2 square:80:2; do
     /usr/bin/time -f "native $level %e s" "$program" "$constants" "$level" 1 1
 done
+
+# The server client: a batch of 10 calls with 1 KiB results written, answered and dispatched
+# without a transport (at most 400,000 instructions); the client side of one authorised call,
+# a login by token whose answer becomes a LoginResult, over the same in-memory transport (at
+# most 150,000 instructions); and the coupon derivation (300 iterations, 32 bytes: 1,202
+# SHA-1 compressions, at most 2.5 M instructions).
+server_count=${program%/*}/gemvale_server_count
+server_row() {
+    local name=$1 mode=$2 count=$3 limit=$4
+    local base full out
+    base=$(instructions_of "$server_count" "$mode" 0)
+    full=$(instructions_of "$server_count" "$mode" "$count")
+    out=$("$server_count" "$mode" "$count")
+    awk -v n="$name" -v b="$base" -v f="$full" -v c="$count" -v l="$limit" -v o="$out" 'BEGIN {
+        each = (f - b) / c
+        printf "%-22s each %10.0f instructions (limit %d) %s  | %s\n",
+               n, each, l, each <= l ? "ok" : "OVER", o }'
+}
+instructions_of() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+server_row batch_10x1KiB batch 20 400000
+server_row auth_login_token login 20 150000
+server_row pbkdf2_coupon pbkdf2 5 2500000

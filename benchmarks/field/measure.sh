@@ -9,7 +9,11 @@
 # the counted frames); and per effect object riding on a moving target (what it adds to the
 # field pass and drawing of the targets alone) at 1,000 effects (limit 1,500) and 4,000 (within 4.4 times), with the heap
 # allocations of 10,000 create-attach-update-remove cycles after warm-up (pictures made before
-# them; limit 0). Exits 1 when a figure is over its limit.
+# them; limit 0); and the field view of a level's board: a still 9 × 9 board's frame (the
+# view's prerender and drawing from the background cache: limit 15,000 instructions, and one
+# draw call a frame), and while the camera moves the rebuild of a loaded frame's board layout
+# with its direct drawing, per loaded position, for 9 × 9, 20 × 20 (limit 500) and 40 × 40. Exits 1 when a
+# figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -78,4 +82,27 @@ awk -v a="$per_effect_1000" -v b="$per_effect_4000" -v allocations="$cycle_alloc
         "effects on moving targets, 4000", b, 4 * b / a
     printf "%-34s %8s allocations (limit 0)\n", "10000 effect cycles", allocations
     exit a > 1500 || 4 * b / a > 4.4 || allocations + 0 != 0 }' || status=1
+still_draws=$("$program" --benchmark_filter="^BM_FieldStillFrame/iterations:$iterations\$" \
+    2>/dev/null | grep -o 'draws=[^ ]*' | cut -d= -f2)
+awk -v c="$(collected '*CountedStillFrame*' "BM_FieldStillFrame/iterations:$iterations")" \
+    -v n=$iterations -v draws="$still_draws" 'BEGIN {
+    per = c / n
+    printf "%-34s %8.1f instructions per frame (limit 15000), %s draw calls (limit 1)\n", \
+        "field view, still 9 x 9 board", per, draws
+    exit per > 15000 || draws + 0 != 1 }' || status=1
+moving() {  # board: instructions per loaded position of the rebuild and direct drawing
+    local name="BM_FieldMovingFrame/$1/iterations:$iterations" positions
+    positions=$("$program" --benchmark_filter="^$name\$" 2>/dev/null |
+        grep -o 'positions=[^ ]*' | cut -d= -f2)
+    # The benchmark prints thousands as "1.6k".
+    awk -v c="$(collected '*CountedMovingFrame*' "$name")" -v p="$positions" -v i=$iterations \
+        'BEGIN { if (p ~ /k$/) p = substr(p, 1, length(p) - 1) * 1000; printf "%.1f", c / (i * p) }'
+}
+for board in 9x9 20x20 40x40; do
+    per_position=$(moving $board)
+    awk -v board="$board" -v per="$per_position" 'BEGIN {
+        printf "%-34s %8.1f instructions per loaded position%s\n", \
+            "moving board layout, " board, per, board == "20x20" ? " (limit 500)" : ""
+        exit board == "20x20" && per > 500 }' || status=1
+done
 exit $status

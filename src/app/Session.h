@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Analytics.h"
+#include "analytics/Analytics.h"
 #include "lifecycle/Application.h"
 #include "platform/LocalRecords.h"
 #include "platform/Platform.h"

@@ -1,5 +1,6 @@
 #include "crypto/SHA1.h"
 
+#include "crypto/HmacSHA1.h"
 #include "error/Error.h"
 
 namespace kestrel {
@@ -11,6 +12,45 @@ uint32_t rotl(uint32_t v, int n) {
     return (v << n) | (v >> (32 - n));
 }
 
+// The four round functions of SHA-1 (choose, parity, majority, parity), in forms with fewer
+// operations than the standard's that give the same values.
+struct Choose {
+    static constexpr uint32_t k = 0x5A827999u;
+    static uint32_t f(uint32_t b, uint32_t c, uint32_t d) { return d ^ (b & (c ^ d)); }
+};
+struct Parity1 {
+    static constexpr uint32_t k = 0x6ED9EBA1u;
+    static uint32_t f(uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; }
+};
+struct Majority {
+    static constexpr uint32_t k = 0x8F1BBCDCu;
+    static uint32_t f(uint32_t b, uint32_t c, uint32_t d) { return (b & c) | (d & (b | c)); }
+};
+struct Parity2 {
+    static constexpr uint32_t k = 0xCA62C1D6u;
+    static uint32_t f(uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; }
+};
+
+// One round, with the words renamed instead of moved: the caller rotates the names.
+template <class F>
+inline void round(uint32_t a, uint32_t& b, uint32_t c, uint32_t d, uint32_t& e, uint32_t w) {
+    e += rotl(a, 5) + F::f(b, c, d) + F::k + w;
+    b = rotl(b, 30);
+}
+
+// Twenty rounds of one function from round t on, five at a time.
+template <class F>
+inline void rounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e,
+                   const uint32_t* w) {
+    for (int t = 0; t < 20; t += 5) {
+        round<F>(a, b, c, d, e, w[t]);
+        round<F>(e, a, b, c, d, w[t + 1]);
+        round<F>(d, e, a, b, c, w[t + 2]);
+        round<F>(c, d, e, a, b, w[t + 3]);
+        round<F>(b, c, d, e, a, w[t + 4]);
+    }
+}
+
 // One 512-bit block of sixteen big-endian words folded into the state.
 void compress(uint32_t state[5], const uint32_t block[16]) {
     uint32_t w[80];
@@ -19,28 +59,10 @@ void compress(uint32_t state[5], const uint32_t block[16]) {
     for (int t = 16; t < 80; ++t)
         w[t] = rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-    for (int t = 0; t < 80; ++t) {
-        uint32_t f, k;
-        if (t < 20) {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999u;
-        } else if (t < 40) {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1u;
-        } else if (t < 60) {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDCu;
-        } else {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6u;
-        }
-        const uint32_t temp = rotl(a, 5) + f + e + k + w[t];
-        e = d;
-        d = c;
-        c = rotl(b, 30);
-        b = a;
-        a = temp;
-    }
+    rounds<Choose>(a, b, c, d, e, w);
+    rounds<Parity1>(a, b, c, d, e, w + 20);
+    rounds<Majority>(a, b, c, d, e, w + 40);
+    rounds<Parity2>(a, b, c, d, e, w + 60);
     state[0] += a;
     state[1] += b;
     state[2] += c;
@@ -54,34 +76,11 @@ void loadBlock(const uint8_t* p, uint32_t block[16]) {
                    (uint32_t(p[4 * i + 2]) << 8) | uint32_t(p[4 * i + 3]);
 }
 
-SHA1::DigestWords digestWords(std::span<const uint8_t> bytes) {
-    uint32_t state[5];
-    for (int i = 0; i < 5; ++i)
-        state[i] = kInitial[i];
-    uint32_t block[16];
-    size_t offset = 0;
-    for (; bytes.size() - offset >= 64; offset += 64) {
-        loadBlock(bytes.data() + offset, block);
-        compress(state, block);
-    }
-    // The tail, the one bit, zeros and the 64-bit message length in bits.
-    uint8_t tail[128] = {};
-    const size_t rest = bytes.size() - offset;
-    for (size_t i = 0; i < rest; ++i)
-        tail[i] = bytes[offset + i];
-    tail[rest] = 0x80;
-    const size_t tailSize = rest < 56 ? 64 : 128;
-    const uint64_t bits = uint64_t(bytes.size()) * 8u;
-    for (int i = 0; i < 8; ++i)
-        tail[tailSize - 1 - i] = uint8_t(bits >> (8 * i));
-    for (size_t b = 0; b < tailSize; b += 64) {
-        loadBlock(tail + b, block);
-        compress(state, block);
-    }
-    SHA1::DigestWords out;
-    for (int i = 0; i < 5; ++i)
-        out[i] = state[i];
-    return out;
+uint64_t compressions = 0;
+
+void compressCounted(uint32_t state[5], const uint32_t block[16]) {
+    ++compressions;
+    compress(state, block);
 }
 
 std::vector<uint8_t> textBytes(std::u16string_view text) {
@@ -96,7 +95,57 @@ uint8_t wordByte(std::span<const uint32_t> words, size_t i) {
     return uint8_t(words[i >> 2] >> ((3 - i % 4) * 8));
 }
 
+SHA1::DigestWords digestWords(std::span<const uint8_t> bytes) {
+    return SHA1::finish(SHA1::InitialState(), 0, bytes);
+}
+
 }  // namespace
+
+SHA1::DigestWords SHA1::InitialState() {
+    DigestWords state;
+    for (int i = 0; i < 5; ++i)
+        state[i] = kInitial[i];
+    return state;
+}
+
+void SHA1::compressBlock(DigestWords& state, std::span<const uint8_t, 64> block) {
+    uint32_t words[16];
+    loadBlock(block.data(), words);
+    compressCounted(state.data(), words);
+}
+
+void SHA1::compressWords(DigestWords& state, const uint32_t (&block)[16]) {
+    compressCounted(state.data(), block);
+}
+
+SHA1::DigestWords SHA1::finish(DigestWords state, uint64_t prefixBytes,
+                               std::span<const uint8_t> bytes) {
+    uint32_t block[16];
+    size_t offset = 0;
+    for (; bytes.size() - offset >= 64; offset += 64) {
+        loadBlock(bytes.data() + offset, block);
+        compressCounted(state.data(), block);
+    }
+    // The tail, the one bit, zeros and the 64-bit message length in bits.
+    uint8_t tail[128] = {};
+    const size_t rest = bytes.size() - offset;
+    for (size_t i = 0; i < rest; ++i)
+        tail[i] = bytes[offset + i];
+    tail[rest] = 0x80;
+    const size_t tailSize = rest < 56 ? 64 : 128;
+    const uint64_t bits = (prefixBytes + uint64_t(bytes.size())) * 8u;
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 1 - i] = uint8_t(bits >> (8 * i));
+    for (size_t b = 0; b < tailSize; b += 64) {
+        loadBlock(tail + b, block);
+        compressCounted(state.data(), block);
+    }
+    return state;
+}
+
+uint64_t SHA1::CompressionCount() {
+    return compressions;
+}
 
 SHA1::Digest SHA1::digest(std::span<const uint8_t> bytes) {
     const DigestWords words = digestWords(bytes);
@@ -156,7 +205,7 @@ SHA1::DigestWords SHA1::core_sha1(std::vector<uint32_t>& words, uint32_t bitLeng
     for (int i = 0; i < 5; ++i)
         state[i] = kInitial[i];
     for (size_t i = 0; i <= lengthIndex; i += 16)
-        compress(state, words.data() + i);
+        compressCounted(state, words.data() + i);
     DigestWords out;
     for (int i = 0; i < 5; ++i)
         out[i] = state[i];
@@ -209,6 +258,22 @@ std::u16string SHA1::binb2str(std::span<const uint32_t> words) {
     for (size_t i = 0; i < words.size() * 4; ++i)
         out += char16_t(wordByte(words, i));
     return out;
+}
+
+std::string SHA1::hex_hmac_sha1(std::u16string_view key, std::u16string_view data) {
+    return binb2hex(core_hmac_sha1(key, data));
+}
+
+std::string SHA1::b64_hmac_sha1(std::u16string_view key, std::u16string_view data) {
+    return binb2b64(core_hmac_sha1(key, data));
+}
+
+std::u16string SHA1::str_hmac_sha1(std::u16string_view key, std::u16string_view data) {
+    return binb2str(core_hmac_sha1(key, data));
+}
+
+SHA1::DigestWords SHA1::core_hmac_sha1(std::u16string_view key, std::u16string_view data) {
+    return HmacSHA1(textBytes(key)).mac(textBytes(data));
 }
 
 }  // namespace kestrel

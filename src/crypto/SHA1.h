@@ -40,6 +40,26 @@ public:
     // Whether hex_sha1 of "abc" gives the published digest.
     static bool sha1_vm_test();
 
+    // HMAC-SHA1 of text under a text key, both read one byte per code unit (see HmacSHA1).
+    static std::string hex_hmac_sha1(std::u16string_view key, std::u16string_view data);
+    static std::string b64_hmac_sha1(std::u16string_view key, std::u16string_view data);
+    static std::u16string str_hmac_sha1(std::u16string_view key, std::u16string_view data);
+    static DigestWords core_hmac_sha1(std::u16string_view key, std::u16string_view data);
+
+    // The state before the first block, and one 64-byte block folded into a state: the
+    // pieces HMAC uses to absorb its key pads once for many messages.
+    static DigestWords InitialState();
+    static void compressBlock(DigestWords& state, std::span<const uint8_t, 64> block);
+    // The same for a block already packed into sixteen big-endian words.
+    static void compressWords(DigestWords& state, const uint32_t (&block)[16]);
+    // Folds the message into a state that has already absorbed `prefixBytes` bytes (a whole
+    // number of blocks) and writes the padding and the total length: the digest of prefix and
+    // message.
+    static DigestWords finish(DigestWords state, uint64_t prefixBytes,
+                              std::span<const uint8_t> message);
+    // Blocks compressed by this process so far, for cost measurements.
+    static uint64_t CompressionCount();
+
     // Digest words of the message held in the first bitLength bits of words, which may be any
     // number of bits; whatever follows them is taken as padding. The array is extended in
     // place with the padding and the length; words past the padded message are neither read

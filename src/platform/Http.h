@@ -38,6 +38,9 @@ struct HttpRequestData {
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<uint8_t> body;
     HttpAnswerKind answer = HttpAnswerKind::Api;
+    // False: a redirect is reported as the response it is (its status and body), never
+    // followed, so a request body is never resent to another address.
+    bool followRedirects = true;
 };
 
 class IHttpEvents {

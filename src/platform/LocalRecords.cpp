@@ -5,6 +5,9 @@
 #if GEMVALE_SQLITE
 #include "platform/sqlite/SqliteLocalRecords.h"
 #endif
+#if defined(__EMSCRIPTEN__)
+#include "platform/browser/LocalStorageRecords.h"
+#endif
 
 namespace kestrel::platform {
 namespace {
@@ -14,7 +17,19 @@ LocalRecords*& installed() {
     return records;
 }
 
-#if GEMVALE_SQLITE
+#if defined(__EMSCRIPTEN__) && GEMVALE_SQLITE
+// In a page the records live in its localStorage, which outlives the page and is shared by the
+// site's tabs; under node (no localStorage) in the SQLite file of the program's memory.
+LocalRecords& fallback() {
+    static const bool page = LocalStorageRecords::Available();
+    if (page) {
+        static LocalStorageRecords records;
+        return records;
+    }
+    static SqliteLocalRecords records;
+    return records;
+}
+#elif GEMVALE_SQLITE
 LocalRecords& fallback() {
     static SqliteLocalRecords records;
     return records;

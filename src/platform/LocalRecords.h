@@ -6,7 +6,8 @@
 // cause. Callers store their values as JSON text.
 //
 // The installed store is process-wide; by default it is the SQLite store in the
-// application's storage folder, opened on first use.
+// application's storage folder, opened on first use, and in a web page the page's
+// localStorage.
 
 #include <string>
 #include <string_view>

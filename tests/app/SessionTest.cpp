@@ -10,6 +10,7 @@
 #include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
 #include "support/MemoryRecords.h"
+#include "support/RecordingAnalytics.h"
 
 namespace kestrel {
 namespace {
@@ -36,13 +37,11 @@ protected:
         Async::Instance().resetForTesting();
         previousRecords_ = platform::LocalRecords::install(&records);
         previousClock_ = platform::WallClock::install(&wall);
-        Analytics::Instance().setSink([this](const std::string& id, const Record& props) {
-            events.push_back(id + " " + JsonText::compact(Value(props)));
-        });
+        Analytics::Install(analytics);
         Application::Instance().setState(ApplicationState::Active);
     }
     ~SessionTest() override {
-        Analytics::Instance().setSink(nullptr);
+        Analytics::Install(nullptr);
         platform::WallClock::install(previousClock_);
         platform::LocalRecords::install(previousRecords_);
         Application::Instance().resetForTesting();
@@ -67,7 +66,9 @@ protected:
     platform::HeadlessHost host;
     MemoryRecords records;
     HostWallClock wall{host.clock()};
-    std::vector<std::string> events;
+    std::shared_ptr<testing_support::RecordingAnalytics> analytics =
+        std::make_shared<testing_support::RecordingAnalytics>();
+    std::vector<std::string>& events = analytics->lines;
     std::vector<int64_t> heard;
 
 private:
@@ -101,11 +102,11 @@ TEST_F(SessionTest, RestartsWithinAndBeyondThePeriod) {
     const int64_t earlier = kBase - 40 * kMinute;
     const RestartCase cases[] = {
         {false, 5 * kMinute, true, nullptr},
-        {true, 5 * kMinute, true, "Error.UnexpectedExit {\"elapsed_minutes\":5}"},
-        {true, 95000, true, "Error.UnexpectedExit {\"elapsed_minutes\":1.5}"},
-        {true, 100 * 1000 + 999, true, "Error.UnexpectedExit {\"elapsed_minutes\":1.6}"},
+        {true, 5 * kMinute, true, "send Error.UnexpectedExit {\"elapsed_minutes\":5}"},
+        {true, 95000, true, "send Error.UnexpectedExit {\"elapsed_minutes\":1.5}"},
+        {true, 100 * 1000 + 999, true, "send Error.UnexpectedExit {\"elapsed_minutes\":1.6}"},
         {false, 11 * kMinute, false, nullptr},
-        {true, 11 * kMinute, false, "Error.UnexpectedExit {\"elapsed_minutes\":11}"},
+        {true, 11 * kMinute, false, "send Error.UnexpectedExit {\"elapsed_minutes\":11}"},
         {false, 10 * kMinute, true, nullptr},
         {false, 10 * kMinute + 1, false, nullptr},
     };

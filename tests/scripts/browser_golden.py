@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
 """Draws the web build's page of the golden scenes in headless chromium and reads its verdict.
 
-    browser_golden.py PAGE.html [--chromium PATH] [--timeout SECONDS]
+    browser_golden.py PAGE.html [--chromium PATH] [--timeout SECONDS] [--prefix TEXT]
+                                [--query TEXT] [--serve PROGRAM [ARG...] --]
 
-The page (golden_scenes_page.html, one file with its program and data) is opened as a file: URL
-in chromium's headless mode on SwiftShader's software WebGL 2. Chromium logs the page's console
-on stderr; every "golden-scenes: ..." line is printed, and the run ends at the first line that
-is "golden-scenes: PASS ..." or "golden-scenes: FAIL ...". Exit status: 0 on PASS, 1 on FAIL
+The page (golden_scenes_page.html, one file with its program and data; or any test page that
+reports the same way) is opened as a file: URL, with the query text when one is given, in
+chromium's headless mode on SwiftShader's software WebGL 2. Chromium logs the page's console on
+stderr; every line starting with the prefix ("golden-scenes: " unless --prefix names another)
+is printed, and the run ends at the first line that is the prefix and "PASS ..." or the prefix
+and "FAIL ...". Exit status: 0 on PASS, 1 on FAIL
 or when no verdict came within the timeout (60 s at most), 77 when there is no chromium (CTest
 reports the test as skipped). The chromium is --chromium or GEMVALE_CHROMIUM (one named but not
 found is an error), else the first of chromium and chromium-browser on the PATH.
+
+With --serve, the program (a stand-in server for the page) is started first; its first line on
+stdout must be "port N", and "port=N" joins the page's query. It is stopped when the run ends;
+one that ends early or names no port within 10 s fails the run.
 """
 
 import argparse
@@ -17,6 +24,7 @@ import os
 import pathlib
 import queue
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -30,7 +38,7 @@ MAX_TIMEOUT = 60.0
 CONSOLE = re.compile(r':CONSOLE[^\]]*\] "(.*)", source: ')
 # Chromium's complaints about the missing desktop bus, which say nothing about the page.
 NOISE = re.compile(r"dbus|idle_linux")
-PREFIX = "golden-scenes: "
+DEFAULT_PREFIX = "golden-scenes: "
 
 
 def named_chromium(given):
@@ -52,14 +60,30 @@ def stop(process):
         pass
 
 
-def run(page, chromium, timeout):
+def start_server(command):
+    """The started server and its port, or (None, message) when it gave no port."""
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               start_new_session=True)
+    ready, _, _ = select.select([process.stdout], [], [], 10.0)
+    line = process.stdout.readline().decode("utf-8", "replace").strip() if ready else ""
+    match = re.fullmatch(r"port (\d+)", line)
+    if not match:
+        stop(process)
+        return None, "the server %s named no port (its first line: %r)" % (command[0], line)
+    # The server's later lines are read and dropped, so that it never blocks on a full pipe.
+    threading.Thread(target=lambda: process.stdout.read(), daemon=True).start()
+    return process, match.group(1)
+
+
+def run(page, chromium, timeout, prefix=DEFAULT_PREFIX, query=""):
     """The verdict line's word ("PASS" or "FAIL"), or None when none came in time."""
     lines = queue.Queue()
     with tempfile.TemporaryDirectory(prefix="gemvale-chromium-") as profile:
         process = subprocess.Popen(
             [chromium, "--headless", "--no-sandbox", "--disable-gpu",
              "--enable-unsafe-swiftshader", "--disable-dev-shm-usage", "--enable-logging=stderr",
-             "--v=0", "--no-first-run", "--user-data-dir=" + profile, page.as_uri()],
+             "--v=0", "--no-first-run", "--user-data-dir=" + profile,
+             page.as_uri() + ("?" + query if query else "")],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
             start_new_session=True)
 
@@ -85,12 +109,12 @@ def run(page, chromium, timeout):
                     break
                 match = CONSOLE.search(line)
                 text = match.group(1) if match else None
-                if text is None or not text.startswith(PREFIX):
+                if text is None or not text.startswith(prefix):
                     if not NOISE.search(line):
                         others.append(line)
                     continue
                 print(text, flush=True)
-                word = text[len(PREFIX):].split(" ", 1)[0]
+                word = text[len(prefix):].split(" ", 1)[0]
                 if word in ("PASS", "FAIL"):
                     verdict = word
         finally:
@@ -108,7 +132,17 @@ def main():
     parser.add_argument("page", type=pathlib.Path)
     parser.add_argument("--chromium")
     parser.add_argument("--timeout", type=float, default=MAX_TIMEOUT)
-    args = parser.parse_args()
+    parser.add_argument("--prefix", default=DEFAULT_PREFIX)
+    parser.add_argument("--query", default="")
+    argv = sys.argv[1:]
+    serve = []
+    if "--serve" in argv:
+        # Everything from --serve to "--" (or the end) is the server's command.
+        at = argv.index("--serve")
+        end = argv.index("--", at) if "--" in argv[at:] else len(argv)
+        serve = argv[at + 1:end]
+        argv = argv[:at] + argv[end + 1:]
+    args = parser.parse_args(argv)
     named = named_chromium(args.chromium)
     if named:
         # A chromium asked for by name is never skipped for want of it.
@@ -124,7 +158,20 @@ def main():
     if not args.page.is_file():
         print("browser_golden: no page " + str(args.page), file=sys.stderr)
         return 1
-    verdict = run(args.page.resolve(), chromium, min(args.timeout, MAX_TIMEOUT))
+    query = args.query
+    server = None
+    if serve:
+        server, port = start_server(serve)
+        if server is None:
+            print("browser_golden: " + port, file=sys.stderr)
+            return 1
+        query = (query + "&" if query else "") + "port=" + port
+    try:
+        verdict = run(args.page.resolve(), chromium, min(args.timeout, MAX_TIMEOUT),
+                      args.prefix, query)
+    finally:
+        if server is not None:
+            stop(server)
     return 0 if verdict == "PASS" else 1
 
 

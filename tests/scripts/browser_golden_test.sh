@@ -17,15 +17,16 @@ case "$FAKE_PAGE" in
   fail) say "golden-scenes: a FAIL computed/a differs"; say "golden-scenes: FAIL 0 of 1 match"; sleep 30 ;;
   quiet) say "golden-scenes: a ok" ;;
   hang) say "unrelated"; sleep 30 ;;
+  other) say "golden-scenes: PASS 1 of 1"; say "portal-bridge: FAIL ${!#}"; sleep 30 ;;
 esac
 FAKE
 chmod +x "$dir/chromium"
 
 failures=0
-expect() {  # expect PAGE STATUS TEXT
+expect() {  # expect PAGE STATUS TEXT [DRIVER OPTION...]
   local out rc
   out=$(FAKE_PAGE="$1" timeout 20 python3 "$driver" --chromium "$dir/chromium" --timeout 2 \
-    "$dir/page.html" 2>&1)
+    "${@:4}" "$dir/page.html" 2>&1)
   rc=$?
   if [ "$rc" -ne "$2" ] || ! grep -qF -- "$3" <<<"$out"; then
     echo "FAIL: page '$1' gave $rc (want $2) and printed:"
@@ -37,6 +38,23 @@ expect pass 0 "golden-scenes: PASS 1 of 1"
 expect fail 1 "golden-scenes: a FAIL computed/a differs"
 expect quiet 1 "no verdict from the page within 2 s"
 expect hang 1 "INFO:CONSOLE:3] \"unrelated\""
+# Another prefix takes only its own lines; the query reaches the page's address.
+expect other 1 "portal-bridge: FAIL file://$dir/page.html?answer=late" --prefix "portal-bridge: " \
+  --query answer=late
+# A stand-in server's port joins the query; it is stopped at the end; one naming no port fails.
+cat >"$dir/server" <<'FAKE'
+#!/usr/bin/env bash
+echo "port $1"
+exec sleep 30
+FAKE
+chmod +x "$dir/server"
+expect other 1 "portal-bridge: FAIL file://$dir/page.html?answer=late&port=4321" \
+  --prefix "portal-bridge: " --query answer=late --serve "$dir/server" 4321 --
+expect other 1 "the server /bin/true named no port" --serve /bin/true --
+if pgrep -f "$dir/server" >/dev/null; then
+  echo "FAIL: a stand-in server is still running"
+  failures=$((failures + 1))
+fi
 
 mkdir "$dir/bin"
 python=$(python3 -c "import sys; print(sys.executable)")

@@ -7,6 +7,8 @@
 #include "error/KestrelError.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GemvaleContext.h"
+#include "match3/service/auth/Authorization.h"
+#include "serialize/JsonParser.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "vfs/promise/VFSReadFilePromise.h"
@@ -44,6 +46,23 @@ TEST(ApplicationContextBase, AContextWithoutAFileSystemFailsItsInitialisation) {
         EXPECT_EQ(e.code(), "vfs_not_implemented");
         EXPECT_EQ(e.why(), "ApplicationContext doesn't implement createVFS method");
     }
+}
+
+TEST_F(ApplicationContextTest, EveryBuildOfTheLuaContextHasANewGameModelThatEndsItsAccount) {
+    match3::GameModel* model = context.gameModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->lua(), context.mainLua().get());
+    const auto user = match3::UserState::FromSharedObject(
+        *model, JsonParser::parse(R"({"uid":"u1","pkey":"k"})"));
+    model->setUser(user);
+    EXPECT_TRUE(user->isActiveUser());
+
+    reload();
+    ASSERT_NE(context.gameModel(), nullptr);
+    EXPECT_EQ(context.gameModel()->lua(), context.mainLua().get());
+    EXPECT_EQ(context.gameModel()->user(), nullptr);
+    EXPECT_FALSE(user->isActiveUser());
+    EXPECT_TRUE(user->auth().isDisposed());
 }
 
 TEST_F(ApplicationContextTest, ThePreloadTableAnswersBeforeTheScriptRegistry) {

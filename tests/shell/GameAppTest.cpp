@@ -10,6 +10,7 @@
 #include "lifecycle/Application.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
+#include "match3/service/utils/RetryWithNetwork.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -89,6 +90,22 @@ TEST_F(GameAppTest, TheReloadKeysNeedTheDeveloperFlag) {
     EXPECT_EQ(starts(), 2);
     press(82, false, true);
     EXPECT_EQ(starts(), 3);
+}
+
+TEST_F(GameAppTest, AResetForgetsTheRetryLadders) {
+    auto before = RetryWithNetwork::MakeStrategy({5});
+    auto slot = before->takeNextSlot();
+    launcher->game().reset();
+    RetryWithNetwork::Notify();
+    host.tick(16);
+    EXPECT_EQ(slot->status(), kestrel::Promise::StatusPending);
+    auto after = RetryWithNetwork::MakeStrategy({5});
+    auto released = after->takeNextSlot();
+    RetryWithNetwork::Notify();
+    host.tick(16);
+    EXPECT_EQ(released->status(), kestrel::Promise::StatusFulfilled);
+    before->dispose();
+    slot->suppress();
 }
 
 #if defined(GEMVALE_DEVELOPER)

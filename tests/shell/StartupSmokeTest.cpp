@@ -20,6 +20,9 @@
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "match3/game/theme/CurrentThemeGuard.h"
+#include "match3/service/HostEmbed.h"
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
 #include "platform/StorageFolder.h"
 #include "platform/WallClock.h"
 #include "promise/Promise.h"
@@ -464,15 +467,36 @@ TEST_F(StartupSmokeTest, TheContextStatesOfTheSceneContainerAreLogged) {
     EXPECT_EQ(count("Initialization done"), 1);
 }
 
-TEST_F(StartupSmokeTest, TheWebPagesSkinChoosesTheThemesBeforeTheFrameworkStarts) {
+TEST_F(StartupSmokeTest, TheHostSessionIsEmbeddedBeforeTheFrameworkStarts) {
     testing::CurrentThemeGuard guard;
-    start([] { return nullptr; }, kestrel::Record{{"skin", "valdrune"}}, "Desktop", true);
+    start([] { return nullptr; }, kestrel::Record{{"skin", "valdrune"}, {"embed", "poki"}},
+          "PlugIn");
+    EXPECT_EQ(HostSession::Instance().target, &HostTarget::Web);
+    EXPECT_EQ(HostSession::Instance().embedder, &HostEmbed::Poki);
     EXPECT_EQ(&Match3ThemeRegistry::Current(), &Match3ThemeRegistry::Dark);
     EXPECT_EQ(&UIThemeRegistry::Current(), &UIThemeRegistry::Valdrune);
+    tickUntil("PreInit");
+    EXPECT_LT(indexOf("Host sesstion init completed"), indexOf("PreInit"));
     launcher.reset();
-    start([] { return nullptr; }, kestrel::Record{{"skin", "valdrune"}});
+    kestrel::shelltest::ResetProcessWide();
+
+    start([] { return nullptr; }, kestrel::Record{{"skin", "valdrune"}}, "Desktop", true);
+    EXPECT_EQ(HostSession::Instance().target, &HostTarget::DesktopApp);
     EXPECT_EQ(&Match3ThemeRegistry::Current(), &Match3ThemeRegistry::Light);
     EXPECT_EQ(&UIThemeRegistry::Current(), &UIThemeRegistry::Ambermoor);
+}
+
+TEST(GameLauncherHost, TheAndroidStoreComesFromTheSettings) {
+    kestrel::platform::HeadlessHost host;
+    kestrel::HostDescription description;
+    description.system = {"Desktop", "Android 13", "AND 13", 420};
+    description.stage = &host.stage();
+    {
+        GameLauncher launcher(GameAppSettings{[] { return nullptr; }, {}, "", "mi"}, description);
+        EXPECT_EQ(HostSession::Instance().target, &HostTarget::AndroidApp);
+        EXPECT_EQ(HostSession::Instance().embedder, &HostEmbed::MIGetApps);
+    }
+    kestrel::shelltest::ResetProcessWide();
 }
 
 TEST(GameLauncherHost, AHostWithoutAStageIsRefused) {

@@ -1,49 +1,49 @@
 #pragma once
-// A match field for tests: an application context over the board's content store
-// (tests/data/field-store, started by its start script) or over a bundle and scripts of the
-// test's own, the screen's field resources, and one GameField on them, headless (recording GPU
-// context) or on EGL (llvmpipe). Frames are stepped with a frame time and read back as the
-// draw list the view container sorted (every view's layer, drawn matrix and alpha), or drawn
-// through the scene's renderer into a picture (EGL).
+// A match field outside a match, for tests and the field tool: an application context over a
+// board content store (tests/data/field-store by default, started by its start script) or over
+// a bundle and scripts of the test's own, the screen's field resources, one GameField on them
+// and, when a level is loaded, the level's engine. Headless (recording GPU context) or on EGL
+// (llvmpipe). Frames are stepped with a frame time and read back as the draw list the view
+// container sorted (every view's layer, drawn matrix and alpha), or drawn through the scene's
+// renderer into a picture (EGL).
 //
-// Make one per test, call start(), then make objects and step. The field goes before the
-// screen's resources and the context, and the asynchronous queue is reset last.
+// Make one, call start(), then make objects and step. A content that does not load, a start
+// script that fails or does not end, and a level or configuration that cannot be read raise
+// std::runtime_error naming what failed. The field goes before the screen's resources and the
+// context, and the asynchronous queue is reset last.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "async/Async.h"
-#include "bundle/resource/ResourceBundle.h"
-#include "bundle/resource/ResourceBundleContext.h"
 #include "display/scene/SceneContainer.h"
-#include "lua/LuaScriptLoading.h"
-#include "lua/LuaTestSupport.h"
+#include "match3/game/GameConstants.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
-#include "match3/game/theme/Match3ThemeRegistry.h"
-#if !defined(__EMSCRIPTEN__)
-#include "platform/egl/EglGpuContext.h"
-#endif
 #include "platform/headless/HeadlessHost.h"
+#include "render/Bitmap.h"
 #include "shell/ApplicationContext.h"
-#include "support/MemoryFileSystem.h"
 #include "utils/ByteArray.h"
-#include "vfs/android/AndroidFS.h"
-#include "vfs/android/FolderPackageReader.h"
+
+namespace kestrel::platform {
+class IRenderHost;
+}
+
+namespace match3 {
+class EngineZone;
+class Match3Engine;
+}  // namespace match3
 
 namespace match3::testsupport {
+
+class LevelEngine;
 
 class FieldHarness {
 public:
@@ -73,22 +73,19 @@ public:
     static constexpr const char* StoreFolder = GEMVALE_TEST_DATA "/field-store";
     // The board store's tunables module (tests/tools/tunables_fixture.py).
     static constexpr const char* TunablesFile = GEMVALE_TEST_DATA "/tunables/field.lua";
+    // The tree's engine configuration.
+    static constexpr const char* ConstantsFile =
+        GEMVALE_TEST_DATA "/../../data/engine_constants.json";
 
     // Over the board's content store.
     explicit FieldHarness(Gpu gpu = Gpu::Headless, bool primary = true)
-        : gpu_(gpu), primary_(primary), context_(StoreFolder) {}
+        : FieldHarness(StoreFolder, gpu, primary) {}
+    // Over the content store in `folder`.
+    FieldHarness(std::string folder, Gpu gpu, bool primary = true);
     // Over the test's own files.
-    explicit FieldHarness(OwnContent content, Gpu gpu = Gpu::Headless, bool primary = true)
-        : gpu_(gpu), primary_(primary), context_(""), own_(std::move(content)) {}
+    explicit FieldHarness(OwnContent content, Gpu gpu = Gpu::Headless, bool primary = true);
 
-    ~FieldHarness() {
-        field_.reset();
-        screen_.dispose();
-        context_.reset();
-        if (egl_)
-            kestrel::platform::IRenderHost::install(previousRender_);
-        kestrel::Async::Instance().resetForTesting();
-    }
+    ~FieldHarness();
     FieldHarness(const FieldHarness&) = delete;
     FieldHarness& operator=(const FieldHarness&) = delete;
 
@@ -96,99 +93,48 @@ public:
     // start).
     void setStageSize(int32_t width, int32_t height) { host_.stage().resize(width, height); }
 
-    // Loads the content and makes the field; a failure is a test failure.
-    void start() {
-        load();
-        field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
-    }
+    // Loads the content and makes the field, started (its view made) at the stage's size.
+    void start();
     // Only starts the context on the content, for tests of what comes before a field.
-    void load() {
-        Match3ThemeRegistry::SetCurrent(Match3ThemeRegistry::Default);
-        if (gpu_ == Gpu::Egl) {
-#if defined(__EMSCRIPTEN__)
-            FAIL() << "the web build has no EGL";
-#else
-            egl_ = std::make_unique<kestrel::platform::EglRenderHost>();
-            previousRender_ = kestrel::platform::IRenderHost::install(egl_.get());
-#endif
-        }
-        context_.initialize(&context_.createSceneContainer(host_.stage(), 0, true));
-        tick();
-        if (own_)
-            loadOwn();
-        else
-            runStartScript();
-    }
+    void load();
+    // After start: initialises the engine from the level file and the engine configuration (seed
+    // 0), gives it to the field and sets the camera on its active frame (resetToActiveField). The
+    // engine lives until the harness ends or the next level is loaded; a level that fails to
+    // load leaves the field without an engine.
+    void loadLevel(const std::string& levelPath, const std::string& constantsPath = ConstantsFile);
+    // The loaded level's zones by name, in the given order; an unknown name raises
+    // std::invalid_argument naming it.
+    std::vector<EngineZone*> zones(const std::vector<std::string>& names);
 
-    GameField& field() {
-        return *field_;
-    }
-    GameFieldResources& resources() {
-        return screen_.fieldResources();
-    }
-    GameScreenContext& screen() {
-        return screen_;
-    }
-    kestrel::ApplicationContext& context() {
-        return context_;
-    }
-    kestrel::platform::HeadlessHost& host() {
-        return host_;
-    }
-    kestrel::SceneContainer& scene() {
-        return *context_.container();
-    }
+    GameField& field() { return *field_; }
+    GameFieldView& view() { return *field_->view; }
+    GameFieldCamera& camera() { return field_->camera; }
+    // The engine of the last level loaded; raises std::logic_error before the first.
+    Match3Engine& engine();
+    GameFieldResources& resources() { return screen_.fieldResources(); }
+    GameScreenContext& screen() { return screen_; }
+    kestrel::ApplicationContext& context() { return context_; }
+    kestrel::platform::HeadlessHost& host() { return host_; }
+    kestrel::SceneContainer& scene() { return *context_.container(); }
 
-    // One field pass with the frame time.
-    void step(double dt) {
-        field_->update(dt);
-    }
+    // One field pass with the frame time, the camera first (as the presenter advances it).
+    void step(double dt);
     // Passes of dt until `seconds` have gone by (the last one shorter when needed).
-    void run(double seconds, double dt) {
-        double left = seconds;
-        while (left > 1e-9) {
-            const double d = left < dt ? left : dt;
-            step(d);
-            left -= d;
-        }
-    }
+    void run(double seconds, double dt);
 
     // The draw list after the container's pass: what the next draw shows, in order.
-    Frame frame() {
-        field_->viewContainer.prepare();
-        Frame out;
-        for (const ObjectView* view : field_->viewContainer.drawList()) {
-            if (view == nullptr)
-                continue;
-            DrawnView drawn;
-            drawn.view = view;
-            drawn.layer = view->sortLayer();
-            const kestrel::Matrix2D& m = view->matrix();
-            const double values[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-            std::copy(values, values + 6, drawn.matrix);
-            drawn.alpha = view->alpha();
-            drawn.visible = view->visible();
-            out.push_back(drawn);
-        }
-        return out;
-    }
+    Frame frame();
 
     // Draws the field's content node through the scene's renderer over an opaque black
     // clear, showing world pixels from (left, top) one to one on the stage, and reads the
     // picture back.
-    kestrel::Bitmap draw(double left, double top) {
-        const double width = host_.stage().drawableWidth();
-        const double height = host_.stage().drawableHeight();
-        kestrel::RenderDevice& device = context_.render_device();
-        kestrel::Render2D& render = scene().renderer();
-        device.begin();
-        device.clear(0, 0, 0, 1, 1, 0, kestrel::RenderDevice::CLEAR_MASK_ALL);
-        EXPECT_TRUE(render.begin());
-        render.setOrtho2D(left, top, left + width, top + height);
-        field_->content().render(render);
-        render.end();
-        return device.present_for_screenshot();
-    }
+    kestrel::Bitmap draw(double left, double top);
+    // One frame of the field view as the stage draws it, presented: the prerender pass (which
+    // validates the background cache while the camera stands still), an opaque black clear,
+    // then the view.
+    void renderView();
+    // A frame of the field view (renderView) read back.
+    kestrel::Bitmap drawView();
 
 private:
     class Context : public kestrel::ApplicationContext {
@@ -196,76 +142,29 @@ private:
         explicit Context(std::string folder) : folder_(std::move(folder)) {}
 
     protected:
-        std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override {
-            if (folder_.empty())
-                return std::make_shared<kestrel::testsupport::MemoryFileSystem>();
-            return std::make_shared<kestrel::AndroidFS>(
-                std::make_shared<kestrel::FolderPackageReader>(folder_), "app:/", "index/list");
-        }
+        std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
 
     private:
         std::string folder_;
     };
 
-    void tick() {
-        host_.tick(16);
-#if !defined(__EMSCRIPTEN__)
-        if (egl_)
-            egl_->deliverDue();
-#endif
-        kestrel::luatest::Drain();
-    }
-
-    void runStartScript() {
-        bool done = false;
-        kestrel::LuaRunScript::FromFile(
-            *context_.mainLua(), *context_.virtualFileSystem(),
-            kestrel::Path::FromString("/scripts/startup.lua"),
-            [&](kestrel::LuaState&) { done = true; },
-            [&](const std::string& what, const kestrel::Value&) {
-                ADD_FAILURE() << "the start script failed: " << what;
-                done = true;
-            });
-        for (int i = 0; i < 300 && !done; ++i)
-            tick();
-        ASSERT_TRUE(done) << "the start script did not end";
-    }
-
-    void loadOwn() {
-        kestrel::ResourceBundle::parse(
-            kestrel::ResourceBundleContext{context_.render_device(), *context_.virtualFileSystem(),
-                                           *context_.resourceRegistry(), *context_.tags(),
-                                           *context_.display(), *context_.textureManager(),
-                                           *context_.imageManager(), *context_.audio()},
-            own_->bundle);
-        put("fx.effects", "@fx/effects.lua", own_->effects);
-        put("game.config.gamerender", "@game/config/gamerender.lua",
-            own_->tunables.empty() ? ReadText(TunablesFile) : own_->tunables);
-    }
-
-    static std::string ReadText(const char* path) {
-        std::ifstream in(path);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    void put(const char* module, const char* chunk, const std::string& source) {
-        context_.scriptRegistry()->put(module, chunk,
-                                       std::vector<uint8_t>(source.begin(), source.end()));
-    }
+    void tick();
+    // The drawing of renderView within the device's frame.
+    void paintView();
+    void runStartScript();
+    void loadOwn();
+    void put(const char* module, const char* chunk, const std::string& source);
 
     Gpu gpu_;
     bool primary_;
     kestrel::platform::HeadlessHost host_;
-#if defined(__EMSCRIPTEN__)
     std::unique_ptr<kestrel::platform::IRenderHost> egl_;
-#else
-    std::unique_ptr<kestrel::platform::EglRenderHost> egl_;
-#endif
     kestrel::platform::IRenderHost* previousRender_ = nullptr;
     Context context_;
     std::optional<OwnContent> own_;
     GameScreenContext screen_{context_};
     OrderTokenPool pool_;
+    std::unique_ptr<LevelEngine> level_;
     std::unique_ptr<GameField> field_;
 };
 

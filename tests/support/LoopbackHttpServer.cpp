@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testing_support {
@@ -34,6 +37,56 @@ std::string Reason(int status) {
         default:
             return "Status";
     }
+}
+
+// Reads from the socket onto `text` until `enough` holds or the server stops; false when the
+// peer closed the connection first.
+template <class Enough>
+bool ReadUntil(int fd, std::string& text, const std::atomic<bool>& stopping, Enough enough) {
+    char buf[4096];
+    while (!enough() && !stopping) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            return false;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The header lines after the request line, as name and value without the blanks around it.
+std::vector<std::pair<std::string, std::string>> ParseHeaders(const std::string& head) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t line = head.find("\r\n");
+    while (line != std::string::npos) {
+        const size_t start = line + 2;
+        line = head.find("\r\n", start);
+        const std::string text =
+            head.substr(start, line == std::string::npos ? line : line - start);
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const size_t value = text.find_first_not_of(' ', colon + 1);
+        out.emplace_back(text.substr(0, colon),
+                         value == std::string::npos ? "" : text.substr(value));
+    }
+    return out;
+}
+
+// The announced body length, at most 64 MiB (a test server reads no more).
+size_t ContentLength(const std::vector<std::pair<std::string, std::string>>& headers) {
+    for (const auto& [name, value] : headers)
+        if (Lower(name) == "content-length")
+            return std::min<size_t>(std::strtoull(value.c_str(), nullptr, 10), size_t{64} << 20);
+    return 0;
 }
 
 }  // namespace
@@ -115,7 +168,7 @@ void LoopbackHttpServer::acceptLoop() {
             continue;
         std::lock_guard<std::mutex> lock(mutex_);
         workers_.emplace_back([this, fd] {
-            handle(fd);
+            answer(fd);
             ::close(fd);
         });
     }
@@ -127,25 +180,32 @@ void LoopbackHttpServer::serveUnannounced(const std::string& path, std::string b
     unannounced_[path] = true;
 }
 
-void LoopbackHttpServer::handle(int fd) {
+void LoopbackHttpServer::handle(const std::string& path, Handler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[path] = std::move(handler);
+}
+
+void LoopbackHttpServer::answer(int fd) {
     std::string head;
-    char buf[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && !stopping_) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0)
-            continue;
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0)
-            return;
-        head.append(buf, static_cast<size_t>(n));
-    }
+    if (!ReadUntil(fd, head, stopping_, [&] { return head.find("\r\n\r\n") != std::string::npos; }))
+        return;
     const size_t sp1 = head.find(' ');
     const size_t sp2 = head.find(' ', sp1 + 1);
     if (sp1 == std::string::npos || sp2 == std::string::npos)
         return;
     const std::string path = head.substr(sp1 + 1, sp2 - sp1 - 1);
+    const size_t headEnd = head.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return;
+    Request request{head.substr(0, sp1), path, ParseHeaders(head.substr(0, headEnd)),
+                    head.substr(headEnd + 4)};
+    const size_t announcedBody = ContentLength(request.headers);
+    if (!ReadUntil(fd, request.body, stopping_,
+                   [&] { return request.body.size() >= announcedBody; }))
+        return;
 
     Response response{404, "no such file", {}};
+    Handler handler;
     bool stalled = false;
     bool announced = true;
     size_t cut = std::string::npos;
@@ -154,6 +214,8 @@ void LoopbackHttpServer::handle(int fd) {
         requests_.push_back(path);
         if (auto it = routes_.find(path); it != routes_.end())
             response = it->second;
+        if (auto it = handlers_.find(path); it != handlers_.end())
+            handler = it->second;
         if (auto it = failures_.find(path); it != failures_.end() && it->second.first > 0) {
             --it->second.first;
             response = Response{it->second.second, "<html>server error</html>", {}};
@@ -169,6 +231,8 @@ void LoopbackHttpServer::handle(int fd) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return;
     }
+    if (handler)
+        response = handler(request);
     std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " +
                       Reason(response.status) + "\r\nConnection: close\r\n";
     if (announced)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +22,16 @@ public:
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers;
     };
+
+    struct Request {
+        std::string method;
+        std::string path;
+        // The header lines as received, names as the client wrote them.
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+    };
+    // Answers the requests of one path; runs on a server thread.
+    using Handler = std::function<Response(const Request&)>;
 
     LoopbackHttpServer();
     ~LoopbackHttpServer();
@@ -39,6 +50,8 @@ public:
     void failFirst(const std::string& path, int count, int status = 500);
     // The next request of the path announces the whole body and sends only `bytes` of it.
     void cutOnce(const std::string& path, size_t bytes);
+    // Requests of the path are answered by the handler, which sees the request's body.
+    void handle(const std::string& path, Handler handler);
     // Requests of the path are never answered.
     void stall(const std::string& path);
     // Requests of the path get the body without a Content-Length: it ends when the
@@ -51,7 +64,7 @@ public:
 
 private:
     void acceptLoop();
-    void handle(int fd);
+    void answer(int fd);
 
     int listenFd_ = -1;
     int port_ = 0;
@@ -60,6 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::thread> workers_;
     std::map<std::string, Response> routes_;
+    std::map<std::string, Handler> handlers_;
     std::map<std::string, std::pair<int, int>> failures_;
     std::map<std::string, size_t> cuts_;
     std::map<std::string, bool> stalls_;

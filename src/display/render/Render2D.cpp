@@ -1,6 +1,8 @@
 #include "display/render/Render2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "display/texture/BitmapInmemTextureLoader.h"
 #include "display/tree/DisplayObject.h"
@@ -326,6 +328,56 @@ void Render2D::drawQuad(double x1, double y1, double x2, double y2, double u1, d
     addVertex(x2, y2, u2, v2);
     addTriangle(k, k + 1, k + 2);
     addTriangle(k + 2, k + 1, k + 3);
+}
+
+void Render2D::drawQuads(const Quad* quads, size_t count) {
+    while (count > 0) {
+        const size_t run = std::min(count, MAX_RUN_QUADS);
+        const auto n = static_cast<int32_t>(run);
+        const auto k = static_cast<uint16_t>(beginPolygon(4 * n, 2 * n));
+        uint8_t* vertex = device_.buffer.data() + vertexPtr_;
+        uint8_t* index = device_.buffer.data() + indexPtr_;
+        // Locals, as the byte stores below could alias the members.
+        const double a = a_, b = b_, c = c_, d = d_, tx = tx_, ty = ty_;
+        const uint32_t color = color_;
+        // The quad's two triangles (k, k+1, k+2) and (k+2, k+1, k+3) as two words of 16-bit
+        // lanes, stepped by 4 a quad; the batch's vertex limit keeps every lane below 65536.
+        const uint16_t firstLanes[4] = {k, static_cast<uint16_t>(k + 1),
+                                        static_cast<uint16_t>(k + 2), static_cast<uint16_t>(k + 2)};
+        const uint16_t secondLanes[2] = {static_cast<uint16_t>(k + 1),
+                                         static_cast<uint16_t>(k + 3)};
+        const uint16_t fours[4] = {4, 4, 4, 4};
+        uint64_t first, step;
+        uint32_t second;
+        std::memcpy(&first, firstLanes, sizeof first);
+        std::memcpy(&second, secondLanes, sizeof second);
+        std::memcpy(&step, fours, sizeof step);
+        const auto secondStep = static_cast<uint32_t>(step);
+        for (const Quad* q = quads; q != quads + run; ++q) {
+            // The products and sums of writeVertex, in its order, shared by the corners.
+            const double ax1 = a * q->x1, ax2 = a * q->x2, by1 = b * q->y1, by2 = b * q->y2;
+            const double cx1 = c * q->x1, cx2 = c * q->x2, dy1 = d * q->y1, dy2 = d * q->y2;
+            const auto u1 = static_cast<float>(q->u1), u2 = static_cast<float>(q->u2);
+            const auto v1 = static_cast<float>(q->v1), v2 = static_cast<float>(q->v2);
+            const auto corner = [&vertex, color](double x, double y, float u, float v) {
+                const float f[4] = {static_cast<float>(x), static_cast<float>(y), u, v};
+                std::memcpy(vertex, f, sizeof f);
+                std::memcpy(vertex + sizeof f, &color, sizeof color);
+                vertex += sizeof f + sizeof color;
+            };
+            corner(ax1 + by1 + tx, cx1 + dy1 + ty, u1, v1);
+            corner(ax2 + by1 + tx, cx2 + dy1 + ty, u2, v1);
+            corner(ax1 + by2 + tx, cx1 + dy2 + ty, u1, v2);
+            corner(ax2 + by2 + tx, cx2 + dy2 + ty, u2, v2);
+            std::memcpy(index, &first, sizeof first);
+            std::memcpy(index + sizeof first, &second, sizeof second);
+            index += sizeof first + sizeof second;
+            first += step;
+            second += secondStep;
+        }
+        quads += run;
+        count -= run;
+    }
 }
 
 // Device state.

@@ -37,6 +37,13 @@ class Render2D {
 public:
     static constexpr int MATRIX_SLOTS = 1024;
     static constexpr int32_t MAX_REFERENCE = 255;
+    // The quads drawQuads writes as one batch at most; longer runs take several.
+    static constexpr size_t MAX_RUN_QUADS = 1024;
+
+    // An axis-aligned quad in the current matrix's space with its texture rectangle.
+    struct Quad {
+        double x1, y1, x2, y2, u1, v1, u2, v2;
+    };
 
     explicit Render2D(RenderDevice& device);
     ~Render2D();
@@ -97,6 +104,11 @@ public:
     void addTriangle(int32_t i1, int32_t i2, int32_t i3);
     void drawQuad(double x1, double y1, double x2, double y2, double u1, double v1, double u2,
                   double v2);
+    // Draws a run of quads with the current texture, colour and matrix: the same vertices,
+    // triangles and draw calls as a drawQuad per quad, written straight into the batch (a
+    // batch of up to MAX_RUN_QUADS that does not fit the vertex chunk's rest starts the next
+    // chunk where single quads would still have filled it).
+    void drawQuads(const Quad* quads, size_t count);
 
     // Device state.
     void setTexture(int32_t slot, int32_t texture_id);

@@ -7,6 +7,7 @@
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "match3/service/utils/RetryWithNetwork.h"
 #include "platform/Platform.h"
 #include "text/Locale.h"
 #include "text/TextManager.h"
@@ -111,6 +112,7 @@ void GameApp::onStartupFailure(const std::string& reason, const Value& message) 
 }
 
 void GameApp::reset() {
+    RetryWithNetwork::Reset();
     if (updater_) {
         updater_->stop();
         updater_.reset();

@@ -35,6 +35,9 @@ struct GameAppSettings {
     kestrel::Record pageParameters;
     // The build's resource key (the environment configuration's ENCRYPTION_KEY).
     std::string resourceKey;
+    // The store of the Android build (the environment configuration's ANDROID_EMBED); read by
+    // the host session on Android only.
+    std::string androidEmbed = {};
 };
 
 class GameApp : public kestrel::IKestrelApplicationListener, public IGemvaleContextOwner {

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Platform.h"
 #include "app/PreloadProgress.h"
 #include "config/DeveloperData.h"
 #include "error/Error.h"
-#include "match3/game/theme/ThemeSelection.h"
+#include "match3/service/HostSession.h"
+#include "platform/PageBridge.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -32,13 +34,17 @@ GameLauncher::InstalledLog::~InstalledLog() {
     kestrel::KestrelApplication::RemoveLog();
 }
 
-GameLauncher::SelectedThemes::SelectedThemes(bool web, const kestrel::Record& pageParameters) {
-    ThemeSelection::Select(web, pageParameters, kestrel::DeveloperData::Instance());
+GameLauncher::EmbeddedHost::EmbeddedHost(const GameAppSettings& settings,
+                                         const kestrel::platform::SystemInfo& system) {
+    const kestrel::Platform platform = kestrel::Platform::Detect(system);
+    HostSession::Embed(settings.pageParameters,
+                       {platform, kestrel::platform::PageBridge::Instance(),
+                        kestrel::DeveloperData::Instance(), settings.androidEmbed});
 }
 
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
     : log_(MakeConfig().developer, host.web),
-      themes_(host.web, settings.pageParameters),
+      hostSession_(settings, host.system),
       desktopRuntime_(host.system.playerType == "Desktop"),
       application_(MakeConfig(), std::move(host)),
       game_(std::move(settings)) {

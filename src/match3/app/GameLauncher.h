@@ -1,9 +1,10 @@
 #pragma once
 // The main start-up of the game on a host: the framework configuration (developer from the
 // developer flag "developer"), the log handlers (ConfigureLog; removed again with the
-// launcher), the framework object and the game application, initialised and waiting for the
-// host's frame ticks and key events. The current themes are chosen from the page parameters
-// and the developer flags (ThemeSelection) before the framework starts. The bytes of content
+// launcher), the host session (HostSession::Embed on the platform record of the host's system
+// information, the page's bridge and the developer flags; it also chooses the current themes)
+// before the framework starts, the framework object and the game application, initialised and
+// waiting for the host's frame ticks and key events. The bytes of content
 // loaded at start-up feed the preloader's progress rule (no bar in the desktop runtime). The host
 // installs its services (clock, timers, render host) before it makes a launcher and keeps them
 // while it lives.
@@ -57,13 +58,13 @@ private:
         InstalledLog& operator=(const InstalledLog&) = delete;
     };
 
-    // Chooses the current themes; made after the log and before the framework.
-    struct SelectedThemes {
-        SelectedThemes(bool web, const kestrel::Record& pageParameters);
+    // Embeds the host session; made after the log and before the framework.
+    struct EmbeddedHost {
+        EmbeddedHost(const GameAppSettings& settings, const kestrel::platform::SystemInfo& system);
     };
 
     InstalledLog log_;
-    SelectedThemes themes_;
+    EmbeddedHost hostSession_;
     bool desktopRuntime_;
     kestrel::KestrelApplication application_;
     GameApp game_;

@@ -6,6 +6,8 @@
 #include "log/Logger.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
+#include "match3/service/auth/AuthService.h"
+#include "match3/service/auth/SharedObjectLocalAuth.h"
 
 namespace match3 {
 
@@ -70,6 +72,15 @@ std::shared_ptr<kestrel::IAudioLoader> GemvaleContext::createAudioLoader() {
     return ApplicationContext::createAudioLoader();
 }
 
+std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
+    std::shared_ptr<kestrel::LuaContext> lua = ApplicationContext::createLua();
+    // The previous model ends its account before the next one exists.
+    gameModel_.reset();
+    gameModel_ = std::make_unique<GameModel>(lua, AuthService::Instance(),
+                                             std::make_unique<SharedObjectLocalAuth>(std::nullopt));
+    return lua;
+}
+
 void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
     ApplicationContext::populateLuaPreload(preload);
     kestrel::RegisterModules(GameModules(), *this, preload);
@@ -77,6 +88,7 @@ void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
 
 void GemvaleContext::reset() {
     levelProvider_.reset();
+    gameModel_.reset();
     ApplicationContext::reset();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "match3/level/collection/LevelProvider.h"
+#include "match3/model/GameModel.h"
 #include "shell/ApplicationContext.h"
 
 namespace match3 {
@@ -36,11 +37,17 @@ public:
 
     void reset() override;
 
+    // The player-side hub of the current Lua context: a new one with every build of the
+    // context, gone before the context is disposed.
+    GameModel* gameModel() { return gameModel_.get(); }
+
     // The game's modules, in registration order after the framework's.
     static std::vector<kestrel::ModuleRow> GameModules();
 
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
+    // The framework's context, then a new game model over it.
+    std::shared_ptr<kestrel::LuaContext> createLua() override;
     void resetVFS() override;
     void populateLuaPreload(kestrel::LuaPreload& preload) override;
     // The developer sound loader of the developer flag "audio_reload" is not built: a folder
@@ -50,6 +57,7 @@ protected:
 private:
     IGemvaleContextOwner& owner_;
     std::unique_ptr<LevelProvider> levelProvider_;
+    std::unique_ptr<GameModel> gameModel_;
     std::function<void()> onPreload_;
     std::function<void(int64_t)> onProgress_;
 };

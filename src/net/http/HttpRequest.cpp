@@ -41,6 +41,11 @@ HttpRequest& HttpRequest::withCache(bool allow) {
     return *this;
 }
 
+HttpRequest& HttpRequest::withRedirects(bool follow) {
+    followRedirects_ = follow;
+    return *this;
+}
+
 const char* HttpRequest::MethodText(HttpMethod method) {
     return method == HttpMethod::POST ? "POST" : "GET";
 }
@@ -51,6 +56,7 @@ platform::HttpRequestData HttpRequest::build() const {
     out.url = UrlBuilding::Build(url_, params_, hash_);
     out.headers = headers_;
     out.body = body_;
+    out.followRedirects = followRedirects_;
     return out;
 }
 

@@ -30,6 +30,8 @@ public:
     HttpRequest& withData(std::string_view body);
     HttpRequest& withHash(std::string fragment);
     HttpRequest& withCache(bool allow);
+    // Whether the client follows redirects (by default it does).
+    HttpRequest& withRedirects(bool follow);
 
     const std::string& url() const { return url_; }
     HttpMethod method() const { return method_; }
@@ -48,6 +50,7 @@ private:
     HttpMethod method_ = HttpMethod::GET;
     std::vector<uint8_t> body_;
     bool cache_ = true;
+    bool followRedirects_ = true;
 };
 
 }  // namespace kestrel

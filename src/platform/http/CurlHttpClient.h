@@ -1,6 +1,7 @@
 #pragma once
 // The platform's HTTP client: libcurl's multi interface, pumped by a platform timer while any
-// transfer runs. The web build has no libcurl; its client refuses every transfer.
+// transfer runs. The web build has no libcurl; its client is the host's fetch
+// (web/CurlHttpClientWeb.cpp).
 
 #include <memory>
 #include <string>

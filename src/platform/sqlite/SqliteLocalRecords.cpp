@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "error/Error.h"
@@ -49,6 +55,29 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// The records hold private keys and tokens: the folder is made or narrowed to 0700 and the
+// database file created or narrowed to 0600 before SQLite opens it (its journal files take the
+// file's mode). Returns the cause of a failure, empty when both are in place.
+std::string restrictToOwner(const std::filesystem::path& folder,
+                            const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec)
+        return "cannot keep the folder " + folder.string() + " to its owner: " + ec.message();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return "cannot create " + file.string() + ": " + std::strerror(errno);
+    const bool narrowed = ::fchmod(fd, 0600) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!narrowed)
+        return "cannot keep " + file.string() + " to its owner: " + std::strerror(error);
+    return std::string();
+}
+
 }  // namespace
 
 SqliteLocalRecords::SqliteLocalRecords() = default;
@@ -78,11 +107,9 @@ void SqliteLocalRecords::open(std::string_view name, std::string_view localPath)
     if (db_)
         return;
     std::filesystem::path folder = folder_ ? *folder_ : StorageFolder::path();
-    if (folder_) {
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-    }
     file_ = folder / FILE_NAME;
+    if (std::string cause = restrictToOwner(folder, file_); !cause.empty())
+        fail(name, localPath, "open the database", cause);
     int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)

@@ -16,9 +16,8 @@
 #include "promise/Promise.h"
 
 #if defined(__EMSCRIPTEN__)
-#include <emscripten/em_asm.h>
-
 #include "platform/gles/BrowserGpuContext.h"
+#include "support/BrowserCanvas.h"
 #else
 #include "platform/egl/EglGpuContext.h"
 #endif
@@ -34,15 +33,7 @@ protected:
         Promise::ResetForTesting();
         ColorStack::Instance().clear();
 #if defined(__EMSCRIPTEN__)
-        EM_ASM(
-            {
-                var canvas = document.createElement('canvas');
-                canvas.id = 'canvas';
-                canvas.width = $0;
-                canvas.height = $1;
-                document.getElementById('canvas').replaceWith(canvas);
-            },
-            width_, height_);
+        ReplaceCanvas(width_, height_);
 #endif
         previous_ = platform::IRenderHost::install(&host);
         device.initialize(width_, height_, 0, true);

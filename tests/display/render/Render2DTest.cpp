@@ -140,6 +140,53 @@ TEST_F(Render2DTest, ColoursGivenPerVertexAndTheTextureSizeRegister) {
     EXPECT_EQ(Count(lines, "FC 3 8 4 0 0"), 1u);
 }
 
+// The replayed commands (uploads with their data's hash, draws) of one frame drawn by `draw`
+// on a fresh device with one 16 × 16 texture.
+Lines FreshFrame(const std::function<void(Render2D&, int32_t texture)>& draw) {
+    platform::RecordingGpuContext gpu;
+    RenderDevice device;
+    Render2D render{device};
+    device.on_context_acquired(gpu);
+    Promise::ProcessAll();
+    const int32_t texture =
+        device.create_texture_rectangle(16, 16, RenderDevice::TEXTURE_FORMAT_BGRA, false);
+    gpu.take();
+    device.begin();
+    EXPECT_TRUE(render.begin());
+    render.setOrtho2D(0, 0, 800, 600);
+    render.pushMatrix(Matrix2D(0.8, -0.6, 13.25, 0.6, 0.8, -7.5));
+    render.pushColor(1, 0.5, 0.25, 0.75, 1);
+    draw(render, texture);
+    render.popColor();
+    render.popMatrix();
+    render.end();
+    device.present();
+    return gpu.take();
+}
+
+TEST_F(Render2DTest, ARunOfQuadsWritesWhatAQuadAtATimeWrites) {
+    // Three batches' worth, with negative, fractional and mirrored quads.
+    std::vector<Render2D::Quad> quads;
+    for (int i = 0; i < 2500; ++i) {
+        const double x = (i % 50) * 7.3 - 40, y = (i / 50) * 5.1 - 20;
+        const bool mirrored = i % 3 == 0;
+        quads.push_back({x, y, x + 6.7 + i % 5, y - 3.3, mirrored ? 0.75 : 0.25, 0.125,
+                         mirrored ? 0.25 : 0.75, 0.875});
+    }
+    const Lines single = FreshFrame([&](Render2D& r, int32_t texture) {
+        for (const Render2D::Quad& q : quads) {
+            r.setTexture(0, texture);
+            r.drawQuad(q.x1, q.y1, q.x2, q.y2, q.u1, q.v1, q.u2, q.v2);
+        }
+    });
+    const Lines run = FreshFrame([&](Render2D& r, int32_t texture) {
+        r.setTexture(0, texture);
+        r.drawQuads(quads.data(), quads.size());
+    });
+    EXPECT_EQ(Count(single, "draw "), 1u);
+    EXPECT_EQ(run, single);
+}
+
 TEST_F(Render2DTest, OneTextureMakesOneDrawAndAlternatingTexturesOneEach) {
     Lines one = frame([&] {
         render.setTexture(0, textureA);

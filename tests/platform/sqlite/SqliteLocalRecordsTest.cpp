@@ -97,4 +97,27 @@ TEST(LocalRecords, InstallReplacesTheCurrentStore) {
     EXPECT_NE(&LocalRecords::current(), &store);
 }
 
+// The records hold private keys: the database is 0600 in a 0700 folder, whether the store
+// makes them or finds them wider.
+TEST_F(SqliteLocalRecordsTest, DatabaseIsKeptToItsOwner) {
+    namespace fs = std::filesystem;
+    const fs::path made = folder_ / "made" / "here";
+    const fs::path found = folder_ / "found";
+    fs::create_directories(found);
+    fs::permissions(found, fs::perms::all, fs::perm_options::replace);
+    std::ofstream(found / SqliteLocalRecords::FILE_NAME).close();
+    fs::permissions(found / SqliteLocalRecords::FILE_NAME,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    fs::perm_options::replace);
+    for (const fs::path& folder : {made, found}) {
+        SqliteLocalRecords records(folder);
+        records.write("gemvale/user", "/", {{"pkey", "\"secret\""}});
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+        EXPECT_EQ(fs::status(folder / SqliteLocalRecords::FILE_NAME).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << folder;
+    }
+}
+
 }  // namespace

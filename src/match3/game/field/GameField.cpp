@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "error/KestrelError.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
+#include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
@@ -15,6 +18,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       viewContainer(this, ordering, window),
       resources(resources),
       constants(resources.gameConstants),
+      camera(*this),
       fxList(resources.lua.get()),
       primary_(primary),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()) {
@@ -25,6 +29,11 @@ GameField::GameField(GameFieldResources& resources, bool primary)
     : GameField(resources, primary, OrderTokenPool::Shared()) {}
 
 GameField::~GameField() {
+    if (view) {
+        camera.setView(nullptr);
+        view->dispose();
+        view = nullptr;
+    }
     content_->setViewContainer(nullptr);
     // As one walk, so that no slot moves; objects added by a removal are reached too.
     ++walks_;
@@ -34,6 +43,22 @@ GameField::~GameField() {
     }
     --walks_;
     fxList.interruptAll();
+}
+
+void GameField::start(kestrel::RenderDevice& device, double width, double height) {
+    if (view)
+        throw kestrel::KestrelError("field_started", "GameField.start of a field already started");
+    view = kestrel::DisplayObject::Make<GameFieldView>(device, *this);
+    view->initialize(viewContainer);
+    camera.setView(view.get());
+    resize(width, height);
+}
+
+void GameField::resize(double width, double height) {
+    if (!view)
+        throw kestrel::KestrelError("field_not_started", "GameField.resize before start");
+    view->resize(width, height);
+    camera.resize(width, height);
 }
 
 std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string& name) {
@@ -83,6 +108,33 @@ void GameField::removeObject(FieldObject& object) {
 bool GameField::hasObject(const FieldObject& object) const {
     const size_t slot = object.fieldSlot_;
     return slot < objects_.size() && objects_[slot] == &object;
+}
+
+void GameField::handleCameraNotification(const CameraNotification& notification) {
+    switch (notification.kind()) {
+        case CameraNotification::Kind::NewFrame:
+            camera.startMoveToNewFrame(notification.frame());
+            camera.setUnlocked(false);
+            break;
+        case CameraNotification::Kind::Lock:
+            if (engine == nullptr)
+                throw kestrel::KestrelError("no_engine",
+                                            "camera lock on a field without an engine");
+            camera.startMoveToNewFrame(engine->field().activeFrame);
+            camera.setUnlocked(false);
+            break;
+        case CameraNotification::Kind::Unlock:
+            camera.setUnlocked(true);
+            break;
+        case CameraNotification::Kind::MoveAlongZones:
+            camera.setUnlocked(true);
+            camera.startMoveOnPath(notification.zones());
+            break;
+        case CameraNotification::Kind::Resize:
+            camera.setUnlocked(true);
+            camera.startResize(notification.width(), notification.height());
+            break;
+    }
 }
 
 double GameField::QuantizeFrameTime(double dt) {

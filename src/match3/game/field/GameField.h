@@ -3,8 +3,10 @@
 // field's draw-order tokens, its view container, the screen's resources and tunables, its
 // animation list on the resources' Lua thread, whether it is the player's own field, sound
 // through the game's callback, the objects on the field and their per-frame pass, and the
-// content node that draws the view container. First cut: the camera and field view come with
-// issue 52, the engine it owns and steps with issue 55; until then its window is set by hand.
+// content node that draws the view container, its view (made by start, sized by its widget),
+// its camera and the engine whose board it shows (not owned), and the camera's cell loads and
+// engine camera notifications. The field objects
+// of a loaded cell come later: for now the presenter records the camera's calls.
 //
 // The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
 // the animation list advances; every object's preupdate; every object's update, each followed
@@ -24,19 +26,25 @@
 #include "display/tree/DisplayObject.h"
 #include "fx/list/FXList.h"
 #include "match3/game/field/camera/CameraWindow.h"
+#include "match3/game/field/camera/CellLoadRecord.h"
+#include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/ViewContainer.h"
 
 namespace kestrel {
 class AudioPlayback;
-}
+class RenderDevice;
+}  // namespace kestrel
 
 namespace match3 {
 
+class CameraNotification;
 class FieldObject;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldResources;
+class Match3Engine;
 class OrderTokenPool;
 
 class GameField {
@@ -49,13 +57,19 @@ public:
     // gives its own.
     GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool);
     GameField(GameFieldResources& resources, bool primary);
-    // Removes every object still on the field (in the order they were added), then ends the
-    // animations still running.
+    // Lets go of the view (the camera first), removes every object still on the field (in the
+    // order they were added), then ends the animations still running.
     ~GameField();
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
 
     bool isPrimary() const { return primary_; }
+
+    // Makes the field's view over the device, initialised on the view container and given to
+    // the camera, and sizes both to the widget. Once only: a second start is refused.
+    void start(kestrel::RenderDevice& device, double width, double height);
+    // The widget's new size for the view and the camera; refused before start.
+    void resize(double width, double height);
 
     void setSoundCallback(SoundCallback callback) { soundCallback_ = std::move(callback); }
     // Null on a field that is not primary or without a callback; otherwise the callback's
@@ -81,13 +95,33 @@ public:
     // The display node whose own drawing is the view container's frame pass.
     GameFieldContentView& content() const { return *content_; }
 
+    // Called by the camera for every position that enters or leaves the loaded frame, whether
+    // or not the engine has a cell there. First cut: the calls are only recorded
+    // (CellLoadRecord); issues 54 and 56 make and drop the cell's field objects here.
+    void loadCell(int32_t row, int32_t column) { cellLoads_.load(row, column); }
+    void unloadCell(int32_t row, int32_t column) { cellLoads_.unload(row, column); }
+    // Told the new loaded frame after every change.
+    void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
+    const CellLoadRecord& cellLoads() const { return cellLoads_; }
+    void clearCellLoads() { cellLoads_.clear(); }
+
+    // Turns an engine camera notification into the camera's operations: a new active frame
+    // and lock fly to the frame (lock: the engine's active frame) and lock the camera; unlock
+    // unlocks it; a move along zones and a resize unlock it, then start.
+    void handleCameraNotification(const CameraNotification& notification);
+
     OrderTokenIssuer ordering;
     // The shown part of the board; the camera sets it.
     CameraWindow window;
     ViewContainer viewContainer;
     GameFieldResources& resources;
     const GameConstants& constants;
+    GameFieldCamera camera;
+    // The board's view; null before start.
+    kestrel::DisplayRef<GameFieldView> view;
     kestrel::FXList fxList;
+    // The engine whose board the field shows; set by the owner, never owned.
+    Match3Engine* engine = nullptr;
 
 private:
     // Calls `step` on every object on the field at the time it is reached.
@@ -98,6 +132,7 @@ private:
 
     bool primary_;
     SoundCallback soundCallback_;
+    CellLoadRecord cellLoads_;
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
     size_t holes_ = 0;

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "display/tree/DisplayObject.h"
+#include "error/KestrelError.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "support/FieldHarness.h"
@@ -56,6 +61,76 @@ TEST(FieldHarnessTest, OwnContentGivesTheFieldItsEffectsAndTunables) {
     ASSERT_EQ(frame.size(), 1u);
     EXPECT_NEAR(frame[0].matrix[4], 10, 1e-9);
     EXPECT_EQ(frame[0].layer, SortLayer::Chip);
+}
+
+TEST(FieldHarnessTest, LevelEngineStartsInTheStartZone) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    EXPECT_THROW(harness.engine(), std::logic_error);
+    harness.loadLevel(GEMVALE_TEST_DATA "/levels/field-zones.match3");
+    const FieldFrame& frame = harness.engine().field().activeFrame;
+    EXPECT_FALSE(frame.isEmpty());
+    EXPECT_EQ(frame.minRow, 0);
+    EXPECT_EQ(frame.minColumn, 0);
+    EXPECT_EQ(frame.maxRow, 8);
+    EXPECT_EQ(frame.maxColumn, 8);
+}
+
+TEST(FieldHarnessTest, UnreadableLevelIsNamedAndLeavesNoBoard) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    harness.loadLevel(GEMVALE_TEST_DATA "/levels/field-zones.match3");
+    harness.renderView();
+    try {
+        harness.loadLevel(GEMVALE_TEST_DATA "/levels/no-such-level.match3");
+        FAIL() << "a missing level was read";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("no-such-level.match3"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(harness.engine(), std::logic_error);
+    EXPECT_EQ(harness.field().engine, nullptr);
+    EXPECT_TRUE(harness.camera().loadedFrame().isEmpty());
+    EXPECT_TRUE(harness.view().layoutRender().sprites().empty());
+    harness.renderView();
+}
+
+TEST(FieldHarnessTest, StartedFieldOwnsItsViewSizedByTheWidgetAndGivenToTheCamera) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    GameField& field = harness.field();
+    ASSERT_TRUE(field.view);
+    EXPECT_EQ(&harness.view(), field.view.get());
+    EXPECT_EQ(field.view->widgetWidth(), 800);
+    EXPECT_EQ(field.view->widgetHeight(), 600);
+    harness.loadLevel(GEMVALE_TEST_DATA "/levels/field-zones.match3");
+    harness.step(0);
+    const double wide = field.view->scale();
+    EXPECT_GT(wide, 0);
+    // The camera fits the board to the new widget and sets the view's scale.
+    field.resize(400, 600);
+    harness.step(0);
+    EXPECT_EQ(field.view->widgetWidth(), 400);
+    EXPECT_LT(field.view->scale(), wide);
+}
+
+TEST(FieldHarnessTest, FieldStartsOnceAndIsResizedOnlyOnceStarted) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    const auto code = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const kestrel::KestrelError& e) {
+            return e.toString();
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(code([&] { harness.field().start(harness.context().render_device(), 10, 10); }),
+              "field_started: GameField.start of a field already started");
+    GameField unstarted(harness.resources(), false);
+    EXPECT_EQ(code([&] { unstarted.resize(10, 10); }),
+              "field_not_started: GameField.resize before start");
+    EXPECT_FALSE(unstarted.view);
 }
 
 }  // namespace

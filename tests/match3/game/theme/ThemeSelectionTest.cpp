@@ -14,12 +14,10 @@ namespace match3 {
 namespace {
 
 using kestrel::DeveloperData;
-using kestrel::Record;
 
 struct Case {
     const char* name;
-    bool web;
-    const char* pageSkin;  // none when null
+    bool valdrune;
     // The developer record's entries as JSON texts.
     kestrel::platform::LocalRecords::Entries flags;
     const char* field;
@@ -35,23 +33,23 @@ void Check(const Case& c) {
     kestrel::testsupport::MemoryRecords records;
     records.records["developer@/"] = c.flags;
     DeveloperData flags(records);
-    Record page;
-    if (c.pageSkin)
-        page.set("skin", c.pageSkin);
-    ThemeSelection::Select(c.web, page, flags);
+    ThemeSelection::Select(c.valdrune, flags);
     EXPECT_EQ(Match3ThemeRegistry::Current().id, c.field);
     EXPECT_EQ(UIThemeRegistry::Current().id, c.ui);
     EXPECT_EQ(&EnginePresetRegistry::Default(), c.orbhavenNew ? &EnginePresetRegistry::OrbhavenNew
                                                               : &EnginePresetRegistry::Ambermoor);
 }
 
-TEST(ThemeSelection, ThePageSkinChoosesThePairOnTheWebOnly) {
+TEST(ThemeSelection, TheSkinChoosesThePair) {
     const Case cases[] = {
-        {"web without skin", true, nullptr, {}, "light", "ambermoor", false},
-        {"app", false, nullptr, {}, "light", "ambermoor", false},
-        {"web valdrune", true, "valdrune", {}, "dark", "valdrune", false},
-        {"web other skin", true, "Valdrune", {}, "light", "ambermoor", false},
-        {"app ignores the page", false, "valdrune", {}, "light", "ambermoor", false},
+        {"default skin", false, {}, "light", "ambermoor", false},
+        {"valdrune skin", true, {}, "dark", "valdrune", false},
+        {"the skin flag is the host's",
+         false,
+         {{"skin", "\"valdrune\""}},
+         "light",
+         "ambermoor",
+         false},
     };
     for (const Case& c : cases)
         Check(c);
@@ -62,56 +60,32 @@ TEST(ThemeSelection, DeveloperFlagsOverrideInDeveloperBuildsOnly) {
     const Case cases[] = {
         {"theme diamonds",
          true,
-         "valdrune",
          {{"theme", "\"diamonds\""}},
          dev ? "diamonds" : "dark",
          "valdrune",
          dev},
-        {"theme in other case",
-         true,
-         "valdrune",
-         {{"theme", "\"Dark\""}},
-         "dark",
-         "valdrune",
-         false},
-        {"unknown theme", false, nullptr, {{"theme", "\"gold\""}}, "light", "ambermoor", false},
-        {"empty theme", false, nullptr, {{"theme", "\"\""}}, "light", "ambermoor", false},
+        {"theme in other case", true, {{"theme", "\"Dark\""}}, "dark", "valdrune", false},
+        {"unknown theme", false, {{"theme", "\"gold\""}}, "light", "ambermoor", false},
+        {"empty theme", false, {{"theme", "\"\""}}, "light", "ambermoor", false},
         {"theme default and uitheme orbhaventwo",
          false,
-         nullptr,
          {{"theme", "\"default\""}, {"uitheme", "\"orbhaventwo\""}},
          dev ? "default" : "light",
          dev ? "orbhaventwo" : "ambermoor",
          false},
         {"uitheme default is none",
          false,
-         nullptr,
          {{"uitheme", "\"default\""}},
          "light",
          "ambermoor",
          false},
-        {"skin flag on an app",
-         false,
-         nullptr,
-         {{"skin", "\"valdrune\""}},
-         dev ? "dark" : "light",
-         dev ? "valdrune" : "ambermoor",
-         false},
-        {"skin flag replaces the page",
+        {"unknown uitheme keeps the skin's",
          true,
-         "valdrune",
-         {{"skin", "\"other\""}},
-         dev ? "light" : "dark",
-         dev ? "ambermoor" : "valdrune",
-         false},
-        {"empty skin flag keeps the page",
-         true,
-         "valdrune",
-         {{"skin", "\"\""}},
+         {{"uitheme", "\"gold\""}},
          "dark",
          "valdrune",
          false},
-        {"theme that is no text", false, nullptr, {{"theme", "3"}}, "light", "ambermoor", false},
+        {"theme that is no text", false, {{"theme", "3"}}, "light", "ambermoor", false},
     };
     for (const Case& c : cases)
         Check(c);
@@ -125,7 +99,7 @@ TEST(ThemeSelection, IgnoredFlagsAreLoggedByName) {
     records.records["developer@/"] = {{"theme", "\"Dark\""}, {"uitheme", "true"}};
     DeveloperData flags(records);
     testing_support::LogCapture log;
-    ThemeSelection::Select(false, Record(), flags);
+    ThemeSelection::Select(false, flags);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].text, "The developer flag theme names no theme: Dark");
     EXPECT_EQ(log.lines[1].text, "The developer flag uitheme is not a text; it is ignored");

@@ -2,9 +2,8 @@
 // The state a field's camera publishes and the rest of the field reads every frame: the part
 // of the board that is shown (the window, in world pixels at 114 per cell), whether the field
 // content is clipped to it, whether a camera move runs, and the rectangle of cells whose field
-// objects exist (the loaded frame). Only the camera's own operations change it. A first cut:
-// the camera itself (its moves, resizing, validation and the loaded frame's computation) is not
-// built yet; issue 52 builds it around this state.
+// objects exist (the loaded frame). Only the camera's own operations change it
+// (GameFieldCamera); its moving flag is the camera's clipping, on while a camera plan runs.
 
 #include "match3/level/FieldFrame.h"
 #include "math/AABB.h"

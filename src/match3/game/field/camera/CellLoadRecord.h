@@ -1,0 +1,43 @@
+#pragma once
+// The presenter's record of the cells the camera loaded and unloaded and of the loaded frames
+// it was told, in call order. The field objects of a cell do not exist yet; the record is what
+// the presenter keeps of those calls.
+//
+// First cut: loading a cell only records the call. The cell's anchors, valves and plates come
+// with issue 54, its other field objects (and the removal of this record) with issue 56.
+
+#include <cstdint>
+#include <vector>
+
+#include "match3/level/FieldFrame.h"
+
+namespace match3 {
+
+class CellLoadRecord {
+public:
+    struct Call {
+        bool load;
+        int32_t row;
+        int32_t column;
+        bool operator==(const Call& other) const {
+            return load == other.load && row == other.row && column == other.column;
+        }
+    };
+
+    void load(int32_t row, int32_t column) { calls_.push_back({true, row, column}); }
+    void unload(int32_t row, int32_t column) { calls_.push_back({false, row, column}); }
+    void loadedFrame(const FieldFrame& frame) { frames_.push_back(frame); }
+    void clear() {
+        calls_.clear();
+        frames_.clear();
+    }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    const std::vector<FieldFrame>& frames() const { return frames_; }
+
+private:
+    std::vector<Call> calls_;
+    std::vector<FieldFrame> frames_;
+};
+
+}  // namespace match3

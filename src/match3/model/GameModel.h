@@ -1,0 +1,51 @@
+#pragma once
+// The player-side hub of one build of the Lua context: the main Lua state, the current
+// account, the auth service, the local account record and the single-tab session. A new one
+// is made with every build of the context; the game's later parts extend this class.
+
+#include <memory>
+
+#include "match3/service/user/IGameModel.h"
+#include "match3/service/user/UserState.h"
+
+namespace match3 {
+
+class LocalSession;
+
+class GameModel : public IGameModel {
+public:
+    // lua: the context's main state, not kept alive by the model. localAuth: the local account
+    // record storage (null: accounts are not stored). The single-tab session is made here.
+    GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
+              std::unique_ptr<ILocalAuthStorage> localAuth);
+    // Ends the current account as setUser(null) would, without a new analytics user.
+    ~GameModel() override;
+    GameModel(const GameModel&) = delete;
+    GameModel& operator=(const GameModel&) = delete;
+
+    // Ends the previous account (capture released, onUnregistered, dispose) and makes the
+    // given one current (logged, capture claimed, onRegistered); the analytics user starts
+    // over with its uid, or none. The account already current is kept as it is, never
+    // disposed and made current again.
+    void setUser(std::shared_ptr<UserState> user);
+    // Another copy of the game holds the local account record: in a page the page reloads
+    // with "out_of_sync", elsewhere the scripts' ReportLocalConflict runs, protected.
+    void reportLocalConflict() override;
+
+    kestrel::LuaContext* lua() override { return lua_.lock().get(); }
+    AuthService& authService() override { return authService_; }
+    ILocalAuthStorage* localAuth() override { return localAuth_.get(); }
+    LocalSession* localSession() { return localSession_.get(); }
+    const std::shared_ptr<UserState>& user() const { return user_; }
+
+private:
+    void endUser();
+
+    std::weak_ptr<kestrel::LuaContext> lua_;
+    AuthService& authService_;
+    std::unique_ptr<ILocalAuthStorage> localAuth_;
+    std::unique_ptr<LocalSession> localSession_;
+    std::shared_ptr<UserState> user_;
+};
+
+}  // namespace match3

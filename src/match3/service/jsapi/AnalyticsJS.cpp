@@ -1,0 +1,27 @@
+#include "match3/service/jsapi/AnalyticsJS.h"
+
+namespace match3 {
+
+using kestrel::Record;
+using kestrel::Value;
+
+void AnalyticsJS::Tell(JSApi& api, const std::string& name, const kestrel::ValueArray& args) {
+    if (auto late = api.invoke(name, args).objectAs<kestrel::Promise>())
+        late->suppress();
+}
+
+void AnalyticsJS::send(const std::string& eventId, const Value& props) {
+    Tell(api_, "analytics_send", {eventId, props});
+}
+
+void AnalyticsJS::updateUser(const std::string& key, const Value& value) {
+    Tell(api_, "analytics_update_user", {key, value});
+    props_->set(key, value);
+}
+
+void AnalyticsJS::resetUser(const std::optional<std::string>& uid, const Record& data) {
+    Tell(api_, "analytics_reset_user", {uid ? Value(*uid) : Value(nullptr), Value(data)});
+    props_ = std::make_shared<Record>(data);
+}
+
+}  // namespace match3

@@ -1,0 +1,117 @@
+#include "server/ServerCall.h"
+
+#include <cctype>
+#include <memory>
+
+#include "config/DeveloperData.h"
+#include "error/Error.h"
+#include "log/Logger.h"
+#include "net/http/HttpLoadData.h"
+#include "server/ClientAPIBatch.h"
+
+namespace kestrel {
+namespace {
+
+bool startsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+// An http address whose host is a loopback address itself (no user part, no name that
+// merely begins like one).
+bool isLoopbackHttp(const std::string& url) {
+    constexpr std::string_view scheme = "http://";
+    if (!startsWithNoCase(url, scheme))
+        return false;
+    const size_t end = url.find_first_of("/?#", scheme.size());
+    const std::string authority =
+        url.substr(scheme.size(), end == std::string::npos ? end : end - scheme.size());
+    for (const std::string_view host : {std::string_view("127.0.0.1"), std::string_view("[::1]")}) {
+        if (authority.compare(0, host.size(), host) != 0)
+            continue;
+        const std::string port = authority.substr(host.size());
+        if (port.empty())
+            return true;
+        if (port.size() > 1 && port.size() <= 6 && port[0] == ':' &&
+            port.find_first_not_of("0123456789", 1) == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Hands the loader's outcome to the promise.
+class PostListener : public IHttpLoadDataListener {
+public:
+    explicit PostListener(std::shared_ptr<IPromiseResolver> resolver)
+        : resolver_(std::move(resolver)) {}
+
+    void onCompleted(const std::string&) override {}
+    void onProgress(double, double) override {}
+    void onDataReady(const Value& data) override { resolver_->resolve(data); }
+    void onError(const std::string& code, const Value& error) override {
+        resolver_->reject(Record{{"internal_code", code}, {"error_data", error}});
+    }
+
+private:
+    std::shared_ptr<IPromiseResolver> resolver_;
+};
+
+// The server's refusal of a token: an error record whose "code" is "bad_token".
+bool isBadToken(const Value& reason) {
+    if (!reason.isRecord())
+        return false;
+    const Value* code = reason.asRecord()->find("code");
+    return code && code->isString() && code->asString() == "bad_token";
+}
+
+}  // namespace
+
+std::optional<std::string> ServerCall::Refusal(const std::string& url) {
+    if (DeveloperData::DeveloperBuild || startsWithNoCase(url, "https://") || isLoopbackHttp(url))
+        return std::nullopt;
+    return "the game server is reached over https only, not at " + url;
+}
+
+PromisePtr ServerCall::Post(const std::string& url, std::string body) {
+    if (auto refusal = Refusal(url))
+        return Promise::Reject(
+            Record{{"internal_code", "security_error"}, {"error_data", *refusal}});
+    return Promise::Create([url, body = std::move(body)](
+                               const std::shared_ptr<IPromiseResolver>& resolver) {
+        auto request = HttpRequest::URL(url)
+                           .withMethod(HttpMethod::POST)
+                           .withHeader("Content-Type", "text/plain;charset=UTF-8")
+                           .withRedirects(false)
+                           .withData(body);
+        HttpLoadData::Make(std::move(request), std::make_shared<PostListener>(resolver))->load();
+    });
+}
+
+const Value& ServerCall::InvalidToken() {
+    static const Value invalidToken(Record{{"code", "invalid_token"}});
+    return invalidToken;
+}
+
+PromisePtr ServerCall::WithToken(ClientAPIBatch& batch, const std::shared_ptr<IServerToken>& token,
+                                 const std::string& method, const Value& args) {
+    if (!args.isRecord())
+        throw Error("the arguments of server call " + method + " are a " + args.typeName() +
+                    ", not a record");
+    Record withToken = *args.asRecord();
+    withToken.set("token", token->getToken());
+    return batch.call(method, Value(std::move(withToken)))
+        ->except([token](const Value& reason) -> Value {
+            if (isBadToken(reason)) {
+                Log.trace("auth", "Token invalidated by remote service");
+                token->invalidateToken();
+                return Value(Promise::Reject(InvalidToken()));
+            }
+            return Value(Promise::Reject(reason));
+        });
+}
+
+}  // namespace kestrel

@@ -1,0 +1,170 @@
+#include "match3/model/GameModel.h"
+
+#include <gtest/gtest.h>
+
+#include "../service/user/FakeUserModel.h"
+#include "analytics/Analytics.h"
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
+#include "match3/service/auth/Authorization.h"
+#include "match3/service/jsapi/JSApi.h"
+#include "match3/service/jsapi/JSHost.h"
+#include "match3/service/user/LocalSession.h"
+#include "promise/PromiseTestFixture.h"
+#include "serialize/JsonParser.h"
+#include "support/FakePage.h"
+#include "support/LogCapture.h"
+#include "support/MemoryRecords.h"
+#include "support/RecordingAnalytics.h"
+
+namespace match3 {
+namespace {
+
+using kestrel::platform::LocalRecords;
+
+class GameModelTest : public promise_testing::PromiseTest {
+protected:
+    GameModelTest() : previousRecords_(LocalRecords::install(&records)) {
+        HostSession::Instance().target = &HostTarget::Web;
+        kestrel::Analytics::Install(analytics);
+        LocalSession::ResetSentForTesting();
+        lua->openLibs();
+        lua->loadString(
+            "conflicts = 0\nfunction ReportLocalConflict() conflicts = conflicts + 1 end");
+        lua->call(0, 0);
+        auto storage = std::make_unique<testing::RecordingLocalAuth>();
+        saved = &storage->saved;
+        model = std::make_unique<GameModel>(lua, auth, std::move(storage));
+    }
+    ~GameModelTest() override {
+        model.reset();
+        LocalSession::ResetSentForTesting();
+        kestrel::Analytics::Install(nullptr);
+        HostSession::Instance().target = nullptr;
+        LocalRecords::install(previousRecords_);
+    }
+
+    std::shared_ptr<UserState> account(const char* uid) {
+        return UserState::FromSharedObject(
+            *model,
+            kestrel::JsonParser::parse(std::string(R"({"uid":")") + uid + R"(","pkey":"k"})"));
+    }
+    double luaNumber(const char* global) {
+        lua->getGlobal(global);
+        const double value = lua->toValue(-1).asNumber();
+        lua->setTop(lua->getTop() - 1);
+        return value;
+    }
+
+    kestrel::testsupport::MemoryRecords records;
+    std::shared_ptr<testing_support::RecordingAnalytics> analytics =
+        std::make_shared<testing_support::RecordingAnalytics>();
+    std::shared_ptr<kestrel::LuaContext> lua = std::make_shared<kestrel::LuaContext>("test");
+    AuthService auth{AuthService::Settings{}};
+    std::vector<kestrel::Record>* saved = nullptr;
+    std::unique_ptr<GameModel> model;
+
+private:
+    LocalRecords* previousRecords_;
+};
+
+TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {
+    testing_support::LogCapture log;
+    const auto first = account("u1");
+    const auto second = account("u2");
+
+    model->setUser(first);
+    EXPECT_EQ(model->user(), first);
+    EXPECT_TRUE(first->isActiveUser());
+    EXPECT_EQ(saved->size(), 1u);
+    ASSERT_TRUE(model->localSession()->sessionId());
+    const std::string firstCapture = *model->localSession()->sessionId();
+
+    model->setUser(second);
+    EXPECT_FALSE(first->isActiveUser());
+    EXPECT_TRUE(first->auth().isDisposed());
+    EXPECT_TRUE(second->isActiveUser());
+    EXPECT_EQ(saved->size(), 2u);
+    ASSERT_TRUE(model->localSession()->sessionId());
+    EXPECT_NE(*model->localSession()->sessionId(), firstCapture);
+
+    model->setUser(nullptr);
+    EXPECT_EQ(model->user(), nullptr);
+    EXPECT_TRUE(second->auth().isDisposed());
+    EXPECT_FALSE(model->localSession()->sessionId());
+
+    EXPECT_EQ(analytics->lines, (std::vector<std::string>{"resetUser u1 {}", "resetUser u2 {}",
+                                                          "resetUser null {}"}));
+    std::vector<std::string> infos;
+    for (const auto& line : log.at("info"))
+        if (line.sender == "user")
+            infos.push_back(line.text);
+    EXPECT_EQ(infos, (std::vector<std::string>{"Set user to uid=u1", "Set user to uid=u2"}));
+}
+
+TEST_F(GameModelTest, TheCurrentAccountSetAgainIsKept) {
+    const auto user = account("u1");
+    model->setUser(user);
+    model->setUser(user);
+    EXPECT_TRUE(user->isActiveUser());
+    EXPECT_FALSE(user->auth().isDisposed());
+    EXPECT_EQ(saved->size(), 1u);
+}
+
+TEST_F(GameModelTest, TheModelEndsItsAccountWhenItGoes) {
+    const auto user = account("u1");
+    model->setUser(user);
+    model.reset();
+    EXPECT_FALSE(user->isActiveUser());
+    EXPECT_TRUE(user->auth().isDisposed());
+}
+
+TEST_F(GameModelTest, ALocalConflictOutsideAPageRunsTheScriptsReport) {
+    testing_support::LogCapture log;
+    model->reportLocalConflict();
+    EXPECT_EQ(luaNumber("conflicts"), 1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, "warning");
+    EXPECT_EQ(log.lines[0].sender, "outofsync");
+    EXPECT_EQ(log.lines[0].text, "Local reports out of sync");
+
+    // Without the script's function the call fails inside its protection, logged.
+    lua->loadString("ReportLocalConflict = nil");
+    lua->call(0, 0);
+    const int top = lua->getTop();
+    model->reportLocalConflict();
+    EXPECT_EQ(lua->getTop(), top);
+    ASSERT_EQ(log.at("error").size(), 1u);
+    EXPECT_NE(log.at("error")[0].text.find("local conflict"), std::string::npos);
+}
+
+TEST_F(GameModelTest, ALocalConflictInAPageReloadsItWithTheOutOfSyncReason) {
+    testing_support::FakePage page;
+    JSApi api{page};
+    page.answer("reload", "null");
+    JSHost::SetInstance(std::make_unique<JSHost>(api));
+    model->reportLocalConflict();
+    JSHost::SetInstance(nullptr);
+    EXPECT_EQ(page.argsOf("reload"), std::vector<std::string>{"[\"out_of_sync\"]"});
+    EXPECT_EQ(luaNumber("conflicts"), 0);
+}
+
+TEST_F(GameModelTest, ASecondCaptureMakesTheFirstModelReportAtItsNextCheck) {
+    const auto user = account("u1");
+    model->setUser(user);
+    LocalSession other([] {});
+    other.captureSession();
+    frame(10000);
+    EXPECT_EQ(luaNumber("conflicts"), 1);
+    other.releaseCapture();
+}
+
+TEST_F(GameModelTest, WithoutTheLuaContextAConflictIsOnlyLogged) {
+    lua.reset();
+    testing_support::LogCapture log;
+    model->reportLocalConflict();
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace match3
