@@ -99,10 +99,11 @@ void FieldHarness::load() {
 void FieldHarness::loadLevel(const std::string& levelPath, const std::string& constantsPath) {
     if (!field_)
         throw std::logic_error("the field harness loads a level after start");
-    // The view and the camera let go of the old engine's board before it goes, so that a level
-    // that fails to load leaves a field without a board rather than one on freed cells.
+    // The objects, the view and the camera let go of the old engine's board before it goes, so
+    // that a level that fails to load leaves a field without a board rather than one on freed
+    // cells.
     field_->engine = nullptr;
-    field_->camera.reset();
+    field_->reset();
     field_->view->layoutRender().rebuild(nullptr, nullptr);
     level_.reset();
     level_ = std::make_unique<LevelEngine>(levelPath, constantsPath);

@@ -97,8 +97,9 @@ public:
     void start();
     // Only starts the context on the content, for tests of what comes before a field.
     void load();
-    // After start: initialises the engine from the level file and the engine configuration (seed
-    // 0), gives it to the field and sets the camera on its active frame (resetToActiveField). The
+    // After start: resets the field (its objects go), initialises the engine from the level file
+    // and the engine configuration (seed 0), gives it to the field and sets the camera on its
+    // active frame (resetToActiveField). The
     // engine lives until the harness ends or the next level is loaded; a level that fails to
     // load leaves the field without an engine.
     void loadLevel(const std::string& levelPath, const std::string& constantsPath = ConstantsFile);

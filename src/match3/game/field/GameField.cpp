@@ -35,14 +35,35 @@ GameField::~GameField() {
         view = nullptr;
     }
     content_->setViewContainer(nullptr);
-    // As one walk, so that no slot moves; objects added by a removal are reached too.
+    removeAllObjects();
+    fxList.interruptAll();
+}
+
+void GameField::removeAllObjects() {
+    // As one walk, so that no slot moves.
     ++walks_;
     for (size_t i = 0; i < objects_.size(); ++i) {
         if (FieldObject* object = objects_[i])
             removeObject(*object);
     }
     --walks_;
-    fxList.interruptAll();
+    compact();
+}
+
+void GameField::reset() {
+    removeAllObjects();
+    plates.reset();
+    camera.reset();
+}
+
+void GameField::loadCell(int32_t row, int32_t column) {
+    cellLoads_.load(row, column);
+    plates.loadCell(row, column);
+}
+
+void GameField::unloadCell(int32_t row, int32_t column) {
+    cellLoads_.unload(row, column);
+    plates.unloadCell(row, column);
 }
 
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {

@@ -5,8 +5,8 @@
 // through the game's callback, the objects on the field and their per-frame pass, and the
 // content node that draws the view container, its view (made by start, sized by its widget),
 // its camera and the engine whose board it shows (not owned), and the camera's cell loads and
-// engine camera notifications. The field objects
-// of a loaded cell come later: for now the presenter records the camera's calls.
+// engine camera notifications. Of the field objects of a loaded cell the presenter makes the
+// border plates (FieldPlates); it records the camera's calls for the rest, which come later.
 //
 // The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
 // the animation list advances; every object's preupdate; every object's update, each followed
@@ -28,6 +28,7 @@
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/ViewContainer.h"
@@ -86,6 +87,10 @@ public:
     bool hasObject(const FieldObject& object) const;
     size_t objectCount() const { return objects_.size() - holes_; }
 
+    // Removes every object on the field (in the order they were added), forgets the plates'
+    // border counts and objects, then resets the camera.
+    void reset();
+
     // One frame of the field; a frame time that is negative or not a finite number is refused
     // before anything runs.
     void update(double dt);
@@ -96,10 +101,10 @@ public:
     GameFieldContentView& content() const { return *content_; }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
-    // or not the engine has a cell there. First cut: the calls are only recorded
-    // (CellLoadRecord); issues 54 and 56 make and drop the cell's field objects here.
-    void loadCell(int32_t row, int32_t column) { cellLoads_.load(row, column); }
-    void unloadCell(int32_t row, int32_t column) { cellLoads_.unload(row, column); }
+    // or not the engine has a cell there. The call is recorded (CellLoadRecord), then the
+    // plates of the cell's borders are loaded or unloaded.
+    void loadCell(int32_t row, int32_t column);
+    void unloadCell(int32_t row, int32_t column);
     // Told the new loaded frame after every change.
     void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
     const CellLoadRecord& cellLoads() const { return cellLoads_; }
@@ -122,6 +127,8 @@ public:
     kestrel::FXList fxList;
     // The engine whose board the field shows; set by the owner, never owned.
     Match3Engine* engine = nullptr;
+    // The border plates of the loaded cells.
+    FieldPlates plates{*this};
 
 private:
     // Calls `step` on every object on the field at the time it is reached.
@@ -129,6 +136,8 @@ private:
     void eachObject(Step step);
     // Closes the slots of removed objects once no pass walks them.
     void compact();
+    // Removes every object, as one walk; objects added by a removal are reached too.
+    void removeAllObjects();
 
     bool primary_;
     SoundCallback soundCallback_;

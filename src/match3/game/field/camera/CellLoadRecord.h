@@ -1,10 +1,8 @@
 #pragma once
 // The presenter's record of the cells the camera loaded and unloaded and of the loaded frames
-// it was told, in call order. The field objects of a cell do not exist yet; the record is what
-// the presenter keeps of those calls.
-//
-// First cut: loading a cell only records the call. The cell's anchors, valves and plates come
-// with issue 54, its other field objects (and the removal of this record) with issue 56.
+// it was told, in call order. The presenter makes the plates of a loaded cell's borders itself
+// (FieldPlates); for the cell's other field objects, which do not exist yet, the record is what
+// it keeps of those calls.
 
 #include <cstdint>
 #include <vector>
