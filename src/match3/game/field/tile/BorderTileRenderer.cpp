@@ -31,7 +31,8 @@ void BorderTileRenderer::releaseNode(int32_t row, int32_t column, BorderTileNode
                      ? nodes_.find(kestrel::MathExt::NormalToSpiral(row, column))
                      : nodes_.end();
     if (node == nullptr || found == nodes_.end() || found->second != node)
-        throw kestrel::KestrelError("bad_tiling", "Invalid release of tile node at $(row)x$(column)")
+        throw kestrel::KestrelError("bad_tiling",
+                                    "Invalid release of tile node at $(row)x$(column)")
             .withParam("row", row)
             .withParam("column", column);
     if (node->removeRef()) {
