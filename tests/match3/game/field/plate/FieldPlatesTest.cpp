@@ -114,7 +114,7 @@ TEST_F(FieldPlatesTest, EachPlateKindHasItsObjectViewAndNetwork) {
     auto* view = dynamic_cast<TripleBlockerView*>(plates().objectOf(*triple)->view());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->level(), 2);
-    const PlateObject* top = plates().objectOf(*solid);
+    PlateObject* top = plates().objectOf(*solid);
     EXPECT_EQ(top->row(), -1) << "the top border of (0, 0) is the bottom one of (-1, 0)";
     EXPECT_EQ(top->y(), -0.5 * 114);
 }
