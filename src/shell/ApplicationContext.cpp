@@ -65,7 +65,8 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
              return std::make_shared<LuaAudio>(LuaAudio::Host{
                  [&c] { return c.audio(); }, [&c] { return c.virtualFileSystem(); }});
          }},
-        {LuaAdaptiveRX::Name, [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
+        {LuaAdaptiveRX::Name,
+         [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
         {LuaAdaptiveLayout::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaAdaptiveLayout>(c); }},
         {"core.adaptive.ui", nullptr},
