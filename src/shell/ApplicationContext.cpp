@@ -13,6 +13,8 @@
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
+#include "shell/adaptive/LuaAdaptiveLayout.h"
+#include "shell/adaptive/LuaAdaptiveRX.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
 #include "shell/fx/LuaFX.h"
@@ -63,8 +65,10 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
              return std::make_shared<LuaAudio>(LuaAudio::Host{
                  [&c] { return c.audio(); }, [&c] { return c.virtualFileSystem(); }});
          }},
-        {"core.adaptive.rx", nullptr},
-        {"core.adaptive.layout", nullptr},
+        {LuaAdaptiveRX::Name,
+         [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
+        {LuaAdaptiveLayout::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaAdaptiveLayout>(c); }},
         {"core.adaptive.ui", nullptr},
     };
 }

@@ -1,0 +1,7 @@
+#include "shell/adaptive/NullWatcher.h"
+
+namespace kestrel {
+
+NullWatcher NullWatcher::Instance;
+
+}  // namespace kestrel
