@@ -2,6 +2,8 @@
 // Facebook analytics events of the web build: the page's pixel ("jsapi_fbpixel_send_event");
 // the page's answer is ignored.
 
+#include <set>
+
 #include "analytics/IFBAConnection.h"
 #include "match3/service/jsapi/JSApi.h"
 
@@ -16,6 +18,7 @@ public:
 
 private:
     JSApi& api_;
+    std::set<std::string> refused_;
 };
 
 }  // namespace match3

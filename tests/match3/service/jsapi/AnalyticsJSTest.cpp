@@ -7,6 +7,7 @@
 #include "lifecycle/Application.h"
 #include "match3/service/jsapi/FBPixel.h"
 #include "support/FakePage.h"
+#include "support/LogCapture.h"
 
 namespace match3 {
 namespace {
@@ -61,12 +62,32 @@ TEST_F(AnalyticsJSTest, PropertiesAreKeptHereAfterThePageCall) {
     EXPECT_EQ(sink.getProperties(), props);
     EXPECT_EQ(kestrel::JsonText::compact(Value(props)),
               "{\"tier\":\"gold\",\"nested\":{\"x\":2},\"coins\":2}");
-    // A page without the function refuses, and the properties stay as they were.
+}
+
+// A host page without the analytics functions (or whose function throws) must not stop the
+// game: each refused function is logged once and the properties are still kept here.
+TEST_F(AnalyticsJSTest, APageThatRefusesACallIsLoggedOnceAndTheGameGoesOn) {
     FakePage bare;
     JSApi bareApi{bare};
     AnalyticsJS bareSink{bareApi};
-    EXPECT_THROW(bareSink.updateUser("coins", 1), std::exception);
-    EXPECT_TRUE(bareSink.getProperties()->empty());
+    auto bareConnection = std::make_shared<FBPixel>(bareApi);
+    testing_support::LogCapture log;
+    EXPECT_NO_THROW(bareSink.updateUser("coins", 1));
+    EXPECT_NO_THROW(bareSink.updateUser("coins", 2));
+    EXPECT_NO_THROW(bareSink.send("Level.Start", nullptr));
+    EXPECT_NO_THROW(bareConnection->send_event("Open", Record{}));
+    EXPECT_EQ(kestrel::JsonText::compact(Value(bareSink.getProperties())), "{\"coins\":2}");
+    std::vector<std::string> warnings;
+    for (const auto& line : log.at("warning"))
+        warnings.push_back(line.text);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "The page refused analytics_update_user, its events are dropped: the page has "
+                  "no function jsapi_analytics_update_user",
+                  "The page refused analytics_send, its events are dropped: the page has no "
+                  "function jsapi_analytics_send",
+                  "The page refused fbpixel_send_event, its events are dropped: the page has no "
+                  "function jsapi_fbpixel_send_event"}));
 }
 
 TEST_F(AnalyticsJSTest, LateAnswersAreIgnoredEvenWhenTheyFail) {
