@@ -91,8 +91,9 @@ public:
 
     // A new effect object showing an instance of the template at the sort layer, added to
     // this field. A null template is refused ("missing_effect_template").
-    EffectObject* createEffect(const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate,
-                               int32_t layer = SortLayer::Effect);
+    EffectObject* createEffect(
+        const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate,
+        int32_t layer = SortLayer::Effect);
 
     // One frame of the field; a frame time that is negative or not a finite number is refused
     // before anything runs.

@@ -8,8 +8,7 @@
 namespace match3 {
 
 EffectObject* GameField::createEffect(
-    const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate,
-                                      int32_t layer) {
+    const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate, int32_t layer) {
     if (!effectTemplate)
         throw kestrel::KestrelError("missing_effect_template",
                                     "GameField.createEffect needs a display template");

@@ -1,6 +1,7 @@
 #include "match3/game/field/nest/BirdBreath.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "fx/props/NumberLayer.h"

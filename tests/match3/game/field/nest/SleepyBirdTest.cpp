@@ -214,10 +214,8 @@ TEST_F(SleepyBirdTest, RefusesAStatusOtherThanAsleepOrAwake) {
             SleepyBird::Make(status);
             ADD_FAILURE() << "no error for " << status;
         } catch (const kestrel::KestrelError& e) {
-            EXPECT_EQ(e.code(), "bad_bird_status");
-            EXPECT_EQ(std::string(e.what()),
-                      "SleepyBird.Make: unknown status " + std::to_string(status) +
-                          " (0 awake, 1 asleep)");
+            EXPECT_EQ(e.toString(), "bad_bird_status: SleepyBird.Make: unknown status " +
+                                        std::to_string(status) + " (0 awake, 1 asleep)");
         }
     }
 }
@@ -398,8 +396,9 @@ TEST_F(SleepyBirdTest, RefusesToRideOnItselfOrOnWhatRidesOnIt) {
     EXPECT_EQ(bird->target(), nullptr);
     const auto errors = log.at("error");
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].text, "match3::SleepyBird can't be attached to itself or to an object "
-                              "riding on it");
+    EXPECT_EQ(errors[0].text,
+              "match3::SleepyBird can't be attached to itself or to an object "
+              "riding on it");
 }
 
 // The bird draws the awake or the sleeping picture of the resources by its picture index.
