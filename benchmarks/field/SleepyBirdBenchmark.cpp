@@ -3,7 +3,8 @@
 // view container on a recording GPU context. BM_NestFrame is the same scene without the birds,
 // so that the difference of two callgrind runs with --toggle-collect='*CountedBirdFrame*' gives
 // the instructions a bird adds to a frame. Both report the heap allocations of their counted
-// frames.
+// frames. BM_BirdStep counts the birds' own step alone (CountedBirdStep): each bird's preupdate
+// and update, as the field's pass calls them.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,7 @@ public:
                 bird->placeAtPosition(dx, 0);
                 field_.addObject(*bird);
                 bird->attachTo(&nest);
+                birds_.push_back(bird);
             }
         }
         for (int warm = 0; warm < 3; ++warm)
@@ -69,6 +71,12 @@ public:
     BirdScene(const BirdScene&) = delete;
     BirdScene& operator=(const BirdScene&) = delete;
 
+    void step() {
+        for (SleepyBird* bird : birds_) {
+            bird->preupdate(Dt);
+            bird->update(Dt);
+        }
+    }
     void frame() {
         device_.begin();
         render_.begin();
@@ -88,11 +96,16 @@ private:
     GameFieldResources resources_;
     OrderTokenPool pool_;
     std::vector<Nest> nests_;
+    std::vector<SleepyBird*> birds_;
     GameField field_{resources_, true, pool_};
 };
 
 __attribute__((noinline)) void CountedBirdFrame(BirdScene& scene) {
     scene.frame();
+}
+
+__attribute__((noinline)) void CountedBirdStep(BirdScene& scene) {
+    scene.step();
 }
 
 void BirdFrames(benchmark::State& state, bool withBirds) {
@@ -109,6 +122,15 @@ void BM_BirdFrame(benchmark::State& state) {
 void BM_NestFrame(benchmark::State& state) {
     BirdFrames(state, false);
 }
+void BM_BirdStep(benchmark::State& state) {
+    BirdScene scene(true);
+    const long long before = gemvale_bench::AllocationCount();
+    for (auto _ : state)
+        CountedBirdStep(scene);
+    state.counters["allocations"] = static_cast<double>(gemvale_bench::AllocationCount() - before);
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(2 * Nests));
+}
+BENCHMARK(BM_BirdStep)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NestFrame)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BirdFrame)->Iterations(20)->Unit(benchmark::kMicrosecond);
 

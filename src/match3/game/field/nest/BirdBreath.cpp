@@ -47,7 +47,9 @@ void BirdBreath::stop() {
 
 BirdBreath::Step BirdBreath::advance(double dt) {
     const double previous = phase_;
-    phase_ = std::fmod(phase_ + dt / Period, 1.0);
+    const double moved = phase_ + dt / Period;
+    // Below 2, one subtraction is exactly the remainder; longer steps are rare.
+    phase_ = moved < 1 ? moved : moved < 2 ? moved - 1 : std::fmod(moved, 1.0);
     if (previous > 0.5 && phase_ < 0.5)
         return Step::Wrapped;
     return (previous < 0.5) != (phase_ < 0.5) ? Step::CrossedHalf : Step::Within;

@@ -377,7 +377,15 @@ TEST_F(SleepyBirdTest, ABirdThatGoesLetsItsEffectEndAndIsReusedClean) {
     EXPECT_EQ(again->target(), &nest);
     EXPECT_TRUE(again->view()->visible());
     field->removeObject(*again);
-    EXPECT_THROW(again->dispose(), kestrel::Error);
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the idle bird is poisoned.
+    try {
+        again->dispose();
+        ADD_FAILURE() << "disposed twice";
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "double free");
+    }
+#endif
 }
 
 TEST_F(SleepyBirdTest, RefusesToRideOnItselfOrOnWhatRidesOnIt) {
