@@ -12,8 +12,11 @@
 # them; limit 0); and the field view of a level's board: a still 9 × 9 board's frame (the
 # view's prerender and drawing from the background cache: limit 15,000 instructions, and one
 # draw call a frame), and while the camera moves the rebuild of a loaded frame's board layout
-# with its direct drawing, per loaded position, for 9 × 9, 20 × 20 (limit 500) and 40 × 40. Exits 1 when a
-# figure is over its limit.
+# with its direct drawing, per loaded position, for 9 × 9, 20 × 20 (limit 500) and 40 × 40; and
+# per sleepy bird what 100 awake, breathing birds riding on 50 nests add to the nests' frame: in
+# the birds' own step (preupdate and update: limit 300) and in the whole frame (the field pass with
+# the view placement, and the drawing: limit 1,500, no heap allocation). Exits 1 when a figure is
+# over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -105,4 +108,21 @@ for board in 9x9 20x20 40x40; do
             "moving board layout, " board, per, board == "20x20" ? " (limit 500)" : ""
         exit board == "20x20" && per > 500 }' || status=1
 done
+allocations_of() {  # benchmark: heap allocations of its counted frames
+    "$program" --benchmark_filter="^$1\$" 2>/dev/null | grep -o 'allocations=[^ ]*' | cut -d= -f2
+}
+birds="BM_BirdFrame/iterations:$iterations"
+nests="BM_NestFrame/iterations:$iterations"
+steps="BM_BirdStep/iterations:$iterations"
+awk -v step="$(collected '*CountedBirdStep*' "$steps")" -v sa="$(allocations_of "$steps")" \
+    -v bf="$(collected '*CountedBirdFrame*' "$birds")" -v nf="$(collected '*CountedBirdFrame*' "$nests")" \
+    -v ba="$(allocations_of "$birds")" -v na="$(allocations_of "$nests")" \
+    -v n=$((iterations * 100)) 'BEGIN {
+    per_step = step / n
+    frame = (bf - nf) / n
+    printf "%-34s %8.1f instructions per bird (limit 300), %d allocations\n", \
+        "100 sleepy birds, own frame step", per_step, sa
+    printf "%-34s %8.1f instructions per bird (limit 1500), %d allocations\n", \
+        "100 sleepy birds, whole frame", frame, ba - na
+    exit per_step > 300 || frame > 1500 || sa != 0 || ba != na }' || status=1
 exit $status

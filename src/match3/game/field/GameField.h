@@ -31,16 +31,19 @@
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
+#include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
 
 namespace kestrel {
 class AudioPlayback;
+class DisplayTemplate;
 class RenderDevice;
 }  // namespace kestrel
 
 namespace match3 {
 
 class CameraNotification;
+class EffectObject;
 class FieldObject;
 class GameConstants;
 class GameFieldContentView;
@@ -90,6 +93,12 @@ public:
     // Removes every object on the field (in the order they were added), forgets the plates'
     // border counts and objects, then resets the camera.
     void reset();
+
+    // A new effect object showing an instance of the template at the sort layer, added to
+    // this field. A null template is refused ("missing_effect_template").
+    EffectObject* createEffect(
+        const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate,
+        int32_t layer = SortLayer::Effect);
 
     // One frame of the field; a frame time that is negative or not a finite number is refused
     // before anything runs.
