@@ -67,11 +67,14 @@ PromisePtr BrowserPlayerStorage::loadState() {
         // A failed read is forgotten, so that the next load asks the page again.
         std::weak_ptr<bool> alive = alive_;
         PromisePtr attempt = firstRead_;
-        firstRead_->then({}, [this, alive, attempt](const Value& reason) -> Value {
-            if (alive.lock() && firstRead_ == attempt)
-                firstRead_.reset();
-            return Value(Promise::Reject(reason));
-        })->suppress();
+        firstRead_
+            ->then({},
+                   [this, alive, attempt](const Value& reason) -> Value {
+                       if (alive.lock() && firstRead_ == attempt)
+                           firstRead_.reset();
+                       return Value(Promise::Reject(reason));
+                   })
+            ->suppress();
     }
     std::weak_ptr<bool> alive = alive_;
     return firstRead_->then([this, alive](const Value&) -> Value {
@@ -94,34 +97,32 @@ PromisePtr BrowserPlayerStorage::readPage() {
 
 PromisePtr BrowserPlayerStorage::readSlot(int slot, const std::shared_ptr<SlotReads>& reads) const {
     return callPage("load_local_save", {prefix_, slot})
-        ->then(
-            [slot, reads](const Value& answer) -> Value {
-                if (!answer.isArray())
-                    throw kestrel::Error("the answer is " + answer.typeName() +
-                                         ", not a list of record texts");
-                std::optional<BrowserSaveRecord> best;
-                for (const Value& text : *answer.asArray()) {
-                    try {
-                        if (!text.isString())
-                            throw kestrel::Error("record text: " + text.typeName() +
-                                                 ", not a text");
-                        BrowserSaveRecord record = BrowserSaveRecord::Decode(text.asString());
-                        if (!best || record.newerThan(*best))
-                            best = std::move(record);
-                    } catch (const kestrel::Error& e) {
-                        Log.warning(SENDER, "Skipped a record of state $(target): $(err)",
-                                    Record{{"target", slot}, {"err", e.message()}});
-                    }
+        ->then([slot, reads](const Value& answer) -> Value {
+            if (!answer.isArray())
+                throw kestrel::Error("the answer is " + answer.typeName() +
+                                     ", not a list of record texts");
+            std::optional<BrowserSaveRecord> best;
+            for (const Value& text : *answer.asArray()) {
+                try {
+                    if (!text.isString())
+                        throw kestrel::Error("record text: " + text.typeName() + ", not a text");
+                    BrowserSaveRecord record = BrowserSaveRecord::Decode(text.asString());
+                    if (!best || record.newerThan(*best))
+                        best = std::move(record);
+                } catch (const kestrel::Error& e) {
+                    Log.warning(SENDER, "Skipped a record of state $(target): $(err)",
+                                Record{{"target", slot}, {"err", e.message()}});
                 }
-                reads->best[slot] = std::move(best);
-                return true;
-            })
+            }
+            reads->best[slot] = std::move(best);
+            return true;
+        })
         ->then({}, [slot](const Value& reason) -> Value {
             const std::string text = reasonText(reason);
             Log.warning(SENDER, "Failed to load state $(target): $(err)",
                         Record{{"target", slot}, {"err", text}});
-            throw kestrel::Error("cannot read the page's save slot " + std::to_string(slot) +
-                                 ": " + text);
+            throw kestrel::Error("cannot read the page's save slot " + std::to_string(slot) + ": " +
+                                 text);
         });
 }
 
@@ -151,7 +152,8 @@ PromisePtr BrowserPlayerStorage::choose(const SlotReads& reads) {
                         Record{{"target", winner}, {"other", other}, {"err", *reason}});
             winner = other;
         }
-        Log.trace(SENDER, winner == 0 ? "Loaded from state 0 (newer)" : "Loaded from state 1 (newer)");
+        Log.trace(SENDER,
+                  winner == 0 ? "Loaded from state 0 (newer)" : "Loaded from state 1 (newer)");
         take(winner, winner == 0 ? *a : *b);
     }
     return Promise::Resolve(true);
@@ -217,8 +219,9 @@ PromisePtr BrowserPlayerStorage::saveState(const PlayerStateSnapshot& snapshot) 
 
     const std::string text = record.encode();
     if (both)
-        return Promise::All({store(0, text), store(1, text)})->then(
-            [](const Value&) -> Value { return true; });
+        return Promise::All({store(0, text), store(1, text)})->then([](const Value&) -> Value {
+            return true;
+        });
     current_ = 1 - current_;
     return store(current_, text)->then([](const Value&) -> Value { return true; });
 }

@@ -64,7 +64,8 @@ void SharedObjectPlayerStorage::readRecords() {
         current = 1;
     const int other = 1 - current;
     if (holds(current) && holds(other)) {
-        if (auto reason = unreadable(slots[current]->state); reason && !unreadable(slots[other]->state)) {
+        if (auto reason = unreadable(slots[current]->state);
+            reason && !unreadable(slots[other]->state)) {
             Log.warning(SENDER, "$(target) holds a save that does not read, $(other) taken: $(err)",
                         Record{{"target", recordName(current)},
                                {"other", recordName(other)},
