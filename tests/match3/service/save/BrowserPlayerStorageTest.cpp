@@ -115,19 +115,37 @@ TEST_F(BrowserPlayerStorageTest, TheNewerSlotWinsByTsThenSeqAndSlotZeroOnATie) {
         int64_t highestSeq;
     };
     const Case cases[] = {
-        {"equal ts and seq", {recordOf(5000, 0, saveA, "h0")}, {recordOf(5000, 0, saveB, "h1")},
-         "h0", "Loaded from state 0 (newer)", 5000, 0},
-        {"greater ts wins over seq", {recordOf(4000, 9, saveA, "h0")},
-         {recordOf(5000, 0, saveB, "h1")}, "h1", "Loaded from state 1 (newer)", 5000, 9},
-        {"equal ts, greater seq", {recordOf(5000, 1, saveA, "h0")},
-         {recordOf(5000, 2, saveB, "h1")}, "h1", "Loaded from state 1 (newer)", 5000, 2},
+        {"equal ts and seq",
+         {recordOf(5000, 0, saveA, "h0")},
+         {recordOf(5000, 0, saveB, "h1")},
+         "h0",
+         "Loaded from state 0 (newer)",
+         5000,
+         0},
+        {"greater ts wins over seq",
+         {recordOf(4000, 9, saveA, "h0")},
+         {recordOf(5000, 0, saveB, "h1")},
+         "h1",
+         "Loaded from state 1 (newer)",
+         5000,
+         9},
+        {"equal ts, greater seq",
+         {recordOf(5000, 1, saveA, "h0")},
+         {recordOf(5000, 2, saveB, "h1")},
+         "h1",
+         "Loaded from state 1 (newer)",
+         5000,
+         2},
         {"only slot 0", {recordOf(300, 4, saveA, "h0")}, {}, "h0", "Loaded from state 0", 300, 4},
         {"only slot 1", {}, {recordOf(300, 4, saveB, "h1")}, "h1", "Loaded from state 1", 300, 4},
         {"three texts in a slot",
          {},
          {recordOf(6000, 0, saveA, "old"), recordOf(7000, 3, saveB, "best"),
           recordOf(7000, 3, saveA, "tie"), recordOf(7000, 2, saveA, "lower")},
-         "best", "Loaded from state 1", 7000, 3},
+         "best",
+         "Loaded from state 1",
+         7000,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,11 +221,12 @@ TEST_F(BrowserPlayerStorageTest, AnEmptyPageTakesTheLocalRecordsAndMovesThemInto
         records.records.clear();
         log.lines.clear();
         if (c.localSave)
-            records.records["gemvale/vk/playerstate@/"] = {{"hash", "\"hl\""},
-                                                          {"parent", "\"pl\""},
-                                                          {"uid", "\"ul\""},
-                                                          {"state", "\"" + kestrel::Base64::encode(saveA) + "\""},
-                                                          {"seq", "3"}};
+            records.records["gemvale/vk/playerstate@/"] = {
+                {"hash", "\"hl\""},
+                {"parent", "\"pl\""},
+                {"uid", "\"ul\""},
+                {"state", "\"" + kestrel::Base64::encode(saveA) + "\""},
+                {"seq", "3"}};
         host.clock().set(2500);
         BrowserPlayerStorage storage(std::string("vk"));
         auto snapshot = loaded(storage);
@@ -281,7 +300,8 @@ TEST_F(BrowserPlayerStorageTest, AFailedPageReadRejectsMigratesNothingAndIsAsked
     ASSERT_TRUE(failed->settled);
     EXPECT_FALSE(failed->success);
     EXPECT_EQ(messageOf(failed->value), "cannot read the page's save slot 1: storage blocked");
-    EXPECT_EQ(lines("warning"), std::vector<std::string>{"Failed to load state 1: storage blocked"});
+    EXPECT_EQ(lines("warning"),
+              std::vector<std::string>{"Failed to load state 1: storage blocked"});
     EXPECT_TRUE(page.argsOf("store_local_save").empty());
     EXPECT_FALSE(storage.fallback());
 

@@ -26,26 +26,28 @@ public:
 
     // Scripts the two calls on the page (again, after a test replaced them).
     void install(testing_support::FakePage& page) {
-        page.script("load_local_save", [this](testing_support::FakePage& p, const std::string& args) {
-            const Key key = keyOf(args);
-            ++loads;
-            return respond(p, loadAnswer[key.second], [&] {
-                kestrel::ValueArray list;
-                for (const auto& text : texts[key])
-                    list.emplace_back(text);
-                return kestrel::JsonText::compact(kestrel::Value(list));
-            });
-        });
-        page.script("store_local_save", [this](testing_support::FakePage& p, const std::string& args) {
-            const Key key = keyOf(args);
-            const kestrel::Value parsed = kestrel::JsonParser::parse(args);
-            const std::string text = (*parsed.asArray())[2].asString();
-            return respond(p, storeAnswer[key.second], [&] {
-                // The page keeps only the newest text of a slot.
-                texts[key] = {text};
-                return std::string("true");
-            });
-        });
+        page.script("load_local_save",
+                    [this](testing_support::FakePage& p, const std::string& args) {
+                        const Key key = keyOf(args);
+                        ++loads;
+                        return respond(p, loadAnswer[key.second], [&] {
+                            kestrel::ValueArray list;
+                            for (const auto& text : texts[key])
+                                list.emplace_back(text);
+                            return kestrel::JsonText::compact(kestrel::Value(list));
+                        });
+                    });
+        page.script("store_local_save",
+                    [this](testing_support::FakePage& p, const std::string& args) {
+                        const Key key = keyOf(args);
+                        const kestrel::Value parsed = kestrel::JsonParser::parse(args);
+                        const std::string text = (*parsed.asArray())[2].asString();
+                        return respond(p, storeAnswer[key.second], [&] {
+                            // The page keeps only the newest text of a slot.
+                            texts[key] = {text};
+                            return std::string("true");
+                        });
+                    });
     }
 
     // The texts kept for each slot.

@@ -91,7 +91,8 @@ TEST(PlayerSaveStateTest, ManyWritesBetweenTwoReadsSerialiseAndHashOnce) {
     EXPECT_EQ(SaveSerializer::SerializeCount() - serialised, 1u);
     // One digest of the bytes: their blocks with the padding.
     EXPECT_EQ(kestrel::SHA1::CompressionCount() - blocks, (state.getData().length() + 9 + 63) / 64);
-    EXPECT_EQ(hash, kestrel::SHA1::hexDigest(SaveSerializer::SerializeObject(Value(object)).view()));
+    EXPECT_EQ(hash,
+              kestrel::SHA1::hexDigest(SaveSerializer::SerializeObject(Value(object)).view()));
 }
 
 TEST(SaveImportanceTest, MaxTakesTheGreaterOrderAndTheSecondOnATie) {
@@ -102,9 +103,12 @@ TEST(SaveImportanceTest, MaxTakesTheGreaterOrderAndTheSecondOnATie) {
         const I* max;
     };
     const Case cases[] = {
-        {&I::Normal, nullptr, &I::Normal},       {nullptr, &I::Important, &I::Important},
-        {nullptr, nullptr, nullptr},             {&I::Important, &I::Important, &I::Important},
-        {&I::Realtime, &I::Important, &I::Realtime}, {&I::Normal, &I::Realtime, &I::Realtime},
+        {&I::Normal, nullptr, &I::Normal},
+        {nullptr, &I::Important, &I::Important},
+        {nullptr, nullptr, nullptr},
+        {&I::Important, &I::Important, &I::Important},
+        {&I::Realtime, &I::Important, &I::Realtime},
+        {&I::Normal, &I::Realtime, &I::Realtime},
     };
     for (const Case& c : cases)
         EXPECT_EQ(I::Max(c.a, c.b), c.max);

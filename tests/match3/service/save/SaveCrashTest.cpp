@@ -98,8 +98,9 @@ TEST(SaveCrashTest, AKilledWriterLeavesTheNewestCompleteSaveReadable) {
         EXPECT_GE(found, acknowledged);
         EXPECT_LE(found, acknowledged + 1);
         acknowledged = std::max(acknowledged, found);
-        if (snapshot->data)
+        if (snapshot->data) {
             EXPECT_EQ(*snapshot->hash, kestrel::SHA1::hexDigest(snapshot->data->view()));
+        }
     }
     EXPECT_GT(acknowledged, 20) << "the writer saved too little to show anything";
     std::filesystem::remove_all(folder);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "crypto/SHA1.h"
+#include "data/JsonText.h"
 #include "data/Zlib.h"
 #include "error/Error.h"
 #include "match3/service/save/SaveGolden.h"
 #include "serialize/JsonParser.h"
-#include "data/JsonText.h"
 
 namespace match3 {
 namespace {
@@ -32,8 +32,9 @@ TEST(SaveSerializerTest, SaveBytesAndHashesAreTheGoldenOnes) {
         EXPECT_EQ(out.bytes(), golden.bytes.bytes());
         EXPECT_EQ(out.position(), 0u);
         EXPECT_EQ(kestrel::SHA1::hexDigest(out.view()), golden.hash);
-        if (golden.text != "-")
+        if (golden.text != "-") {
             EXPECT_EQ(kestrel::Zlib::uncompress(out).toString(), golden.text);
+        }
     }
 }
 

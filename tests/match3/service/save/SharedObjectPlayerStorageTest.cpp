@@ -91,12 +91,9 @@ TEST_F(SharedObjectPlayerStorageTest, TheNewerRecordHoldingAStateIsReadAndTheOth
         int nextSeq;
     };
     const Case cases[] = {
-        {"seq 7 and 8", 7, true, 8, true, 1, 9},
-        {"seq 8 and 7", 8, true, 7, true, 0, 9},
-        {"equal seq", 5, true, 5, true, 0, 6},
-        {"B without state", 3, true, 100, false, 0, 4},
-        {"only B", -2, false, 3, true, 1, 4},
-        {"A without seq", -1, true, 0, true, 0, 1},
+        {"seq 7 and 8", 7, true, 8, true, 1, 9},  {"seq 8 and 7", 8, true, 7, true, 0, 9},
+        {"equal seq", 5, true, 5, true, 0, 6},    {"B without state", 3, true, 100, false, 0, 4},
+        {"only B", -2, false, 3, true, 1, 4},     {"A without seq", -1, true, 0, true, 0, 1},
         {"nothing", -2, false, -2, false, -1, 1},
     };
     for (const Case& c : cases) {
@@ -105,7 +102,8 @@ TEST_F(SharedObjectPlayerStorageTest, TheNewerRecordHoldingAStateIsReadAndTheOth
         auto put = [&](const char* name, int seq, bool state, const ByteArray& bytes) {
             if (seq == -2)
                 return;
-            LocalRecords::Entries entries = stored(bytes, seq, std::string(name) == A ? "hA" : "hB");
+            LocalRecords::Entries entries =
+                stored(bytes, seq, std::string(name) == A ? "hA" : "hB");
             if (!state)
                 entries.erase(entries.begin() + 3);
             records.records[name] = entries;
@@ -241,7 +239,8 @@ TEST_F(SharedObjectPlayerStorageTest, AFailedWriteRejectsAndTheRetryGoesToTheSam
     auto failed = save(storage, saveB);
     EXPECT_FALSE(failed->success);
     EXPECT_EQ(messageOf(failed->value), "disk full");
-    EXPECT_EQ(warnings(), std::vector<std::string>{"Failed to save state gemvale/playerstate1: disk full"});
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{"Failed to save state gemvale/playerstate1: disk full"});
     // The in-memory copy holds the new save; the slots are as they were.
     EXPECT_EQ(load(storage)->data->bytes(), saveB.bytes());
     EXPECT_FALSE(records.records.count(B));
