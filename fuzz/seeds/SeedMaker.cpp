@@ -46,8 +46,9 @@
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
-#include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/ScriptChunk.h"
+#include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelWriter.h"
 #include "match3/level/ScriptChunk.h"
@@ -324,9 +325,9 @@ void sequenceOldSeeds(const fs::path& levels) {
             put("sequence_old", "fixture-" + std::to_string(i), *generator.sequence);
     }
     const std::vector<std::string> texts = {
-        "12",  "1L", "-L",  "|3L",  "f3",    "ff",  "(1)",        "12)",  "1@",
-        "1d",  "2O", "0?3", "S*SB", "4M6T*", "B",   "1, 2 x 9 3", "1f*",  "{12}",
-        "1)2", ")",  "()",  "(-|)", "({)",   "(_)", "{1f2}3",     "1B1B", "{B",
+        "12",   "1L",  "-L",  "|3L", "f3",   "ff",   "(1)",        "12)", "1@",
+        "1d",   "2O",  "0?3", "S*SB", "4M6T*", "B",  "1, 2 x 9 3", "1f*", "{12}",
+        "1)2",  ")",   "()",  "(-|)", "({)",  "(_)", "{1f2}3",     "1B1B", "{B",
     };
     for (size_t i = 0; i < texts.size(); ++i)
         put("sequence_old", "text-" + std::to_string(i), texts[i]);
@@ -768,9 +769,8 @@ void audioBundleSeeds() {
 // Atlas tables from the tests' writer: two pieces after filler bytes, no pieces, a repeated
 // name, and a trailer whose offset and piece count lie.
 void atlasTableSeeds() {
-    const std::vector<testing::AtlasTablePiece> two{
-        {"a", 50, 25, 150, 100, 0.25, 0, 0.75, 1},
-        {"b \xE2\x9C\xA8", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
+    const std::vector<testing::AtlasTablePiece> two{{"a", 50, 25, 150, 100, 0.25, 0, 0.75, 1},
+                                                    {"b \xE2\x9C\xA8", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
     put("atlas_table", "two", testing::WriteAtlasTable(200, 100, two, 5).view());
     put("atlas_table", "empty", testing::WriteAtlasTable(1, 1, {}).view());
     put("atlas_table", "repeated",
@@ -883,8 +883,8 @@ void luaStateSeeds() {
         engine.script().save(ids, store);
         store.finalize();
         const std::vector<uint8_t>& blob = engine.script().snapshotState().blob();
-        put("lua_state", name,
-            std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
+        put("lua_state", name, std::string_view(reinterpret_cast<const char*>(blob.data()),
+                                                blob.size()));
         engine.dispose();
     }
 }
@@ -916,7 +916,8 @@ void snapshotSeeds() {
 // Save bytes: sorted-key JSON in a zlib stream as the save writer makes it, and a stream cut
 // short.
 void saveSeeds() {
-    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [name, text] :
+         std::vector<std::pair<std::string, std::string>>{
              {"player", "{\"boosters\":{\"bomb\":0},\"level\":12,\"name\":\"Ann\"}"},
              {"empty-object", "{}"},
              {"nested", "{\"a\":[1,2.5,{\"b\":null}],\"c\":\"\\u00e9\"}"}}) {
