@@ -18,12 +18,18 @@ using save_testing::LoadGolden;
 // Memory records whose writes can be made to fail.
 class FailingRecords : public kestrel::testsupport::MemoryRecords {
 public:
+    Entries read(std::string_view name, std::string_view path) override {
+        if (failReads)
+            throw kestrel::Error("database locked");
+        return MemoryRecords::read(name, path);
+    }
     void write(std::string_view name, std::string_view path, const Entries& entries) override {
         if (failWrites)
             throw kestrel::Error("disk full");
         MemoryRecords::write(name, path, entries);
     }
     bool failWrites = false;
+    bool failReads = false;
 };
 
 // A stored record as the local records hold it; seq < 0 leaves "seq" out.
@@ -250,6 +256,21 @@ TEST_F(SharedObjectPlayerStorageTest, AFailedWriteRejectsAndTheRetryGoesToTheSam
     ASSERT_TRUE(save(storage, saveB)->success);
     EXPECT_EQ(records.records[B][4].second, "5");
     EXPECT_EQ(records.records[A], stored(saveA, 4));
+}
+
+TEST_F(SharedObjectPlayerStorageTest, AStoreThatCannotBeReadRejectsAndIsReadAgainLater) {
+    records.records[A] = stored(saveA, 4);
+    records.failReads = true;
+    SharedObjectPlayerStorage storage(std::nullopt);
+    auto failed = watch(storage.loadState());
+    auto notSaved = watch(storage.saveState(PlayerStateSnapshot()));
+    frame(0);
+    EXPECT_FALSE(failed->success);
+    EXPECT_EQ(messageOf(failed->value), "database locked");
+    EXPECT_FALSE(notSaved->success);
+    EXPECT_EQ(records.writes, 0);
+    records.failReads = false;
+    EXPECT_EQ(load(storage)->data->bytes(), saveA.bytes());
 }
 
 TEST_F(SharedObjectPlayerStorageTest, EachRecordKeepsItsOwnCopyOfTheBytes) {
