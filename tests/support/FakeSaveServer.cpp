@@ -173,8 +173,8 @@ Value FakeSaveServer::serve(const std::string& method, const Record& args,
         const Value* uids = args.find("uids");
         if (uids && uids->isArray())
             for (const Value& uid : *uids->asArray()) {
-                const auto account = uid.isString() ? accounts_.find(uid.asString())
-                                                    : accounts_.end();
+                const auto account =
+                    uid.isString() ? accounts_.find(uid.asString()) : accounts_.end();
                 if (account != accounts_.end() && account->second.publicData)
                     found.push_back(Record{{"uid", uid}, {"data", *account->second.publicData}});
             }
@@ -241,8 +241,7 @@ Value FakeSaveServer::read(const Account& account, const Record& args) const {
     return answer;
 }
 
-Value FakeSaveServer::commit(Account& account, const Record& args,
-                             std::optional<Value>& refusal) {
+Value FakeSaveServer::commit(Account& account, const Record& args, std::optional<Value>& refusal) {
     const std::optional<std::string> parent = optionalText(args, "parent");
     const std::string* hash = textArg(args, "hash");
     const std::string* device = textArg(args, "device_id");
