@@ -28,7 +28,6 @@
 #include <optional>
 #include <string>
 
-#include "match3/service/save/SaveImportance.h"
 #include "promise/CancellationToken.h"
 #include "promise/Promise.h"
 
@@ -41,9 +40,10 @@ namespace match3 {
 class AuthToken;
 class ISaveCoordinator;
 class SaveAttempt;
+class SaveImportance;
 class SaveService;
 class UserState;
-struct PlayerStateSnapshot;
+class PlayerStateSnapshot;
 
 class CloudSaver {
 public:
@@ -60,7 +60,7 @@ public:
     CloudSaver(const CloudSaver&) = delete;
     CloudSaver& operator=(const CloudSaver&) = delete;
 
-    void requestSave(SaveImportance importance);
+    void requestSave(const SaveImportance& importance);
     // The FetchResult (objectAs<FetchResult>()), or null when the saver was disposed.
     kestrel::PromisePtr requestFetch();
     void dispose();
@@ -75,7 +75,7 @@ public:
 private:
     using Attempt = std::shared_ptr<SaveAttempt>;
 
-    void startAttempt(SaveImportance importance);
+    void startAttempt(const SaveImportance& importance);
     // Step 1: the token and the delay.
     void runAttempt(const Attempt& attempt);
     void commit(const Attempt& attempt, const std::shared_ptr<AuthToken>& token);

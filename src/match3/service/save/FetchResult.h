@@ -4,6 +4,7 @@
 // "same_device": the cloud's current save was committed by the reading device; "ok": the
 // cloud save itself, with its bytes. `uid` is the account read (the uid of the token used).
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@
 
 namespace match3 {
 
-struct PlayerStateSnapshot;
+class PlayerStateSnapshot;
 
 struct FetchResult {
     static constexpr const char* StatusOK = "ok";
@@ -37,7 +38,7 @@ struct FetchResult {
 
     // The cloud save as a snapshot that descends from itself (parent hash = hash); without
     // data unless the status is "ok".
-    PlayerStateSnapshot toSnapshot() const;
+    std::shared_ptr<PlayerStateSnapshot> toSnapshot() const;
 };
 
 }  // namespace match3

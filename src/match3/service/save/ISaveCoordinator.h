@@ -4,13 +4,14 @@
 // commits, conflicts and cloud reads. All decisions about the save stay with the coordinator.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace match3 {
 
 struct FetchResult;
-struct PlayerStateSnapshot;
+class PlayerStateSnapshot;
 
 class ISaveCoordinator {
 public:
@@ -19,7 +20,7 @@ public:
     // No conflict pending and the current hash differs from the parent hash.
     virtual bool shouldSaveToCloud() = 0;
     // The current save with a copy of its bytes, its hash, the parent hash and the uid.
-    virtual PlayerStateSnapshot makeSnapshot() = 0;
+    virtual std::shared_ptr<PlayerStateSnapshot> makeSnapshot() = 0;
     // Raised by one on every change of the player data.
     virtual int64_t sequence() const = 0;
     // A cloud conflict is pending: nothing may be committed.

@@ -11,18 +11,19 @@
 
 namespace match3 {
 
-struct PlayerStateSnapshot;
+class PlayerStateSnapshot;
 
 class SaveAttempt {
 public:
-    SaveAttempt(SaveImportance importance, double delay, kestrel::CancellationTokenPtr token);
+    SaveAttempt(const SaveImportance& importance, double delay,
+                kestrel::CancellationTokenPtr token);
 
-    void updateImportance(SaveImportance importance);
+    void updateImportance(const SaveImportance& importance);
 
     // The importance the attempt was started with, which a queued next attempt takes.
-    const SaveImportance startImportance;
+    const SaveImportance& startImportance;
     // The latest importance asked for.
-    SaveImportance importance;
+    const SaveImportance* importance;
     std::shared_ptr<const PlayerStateSnapshot> snapshot;
     kestrel::WallClockTimeout delayTimer;
 };

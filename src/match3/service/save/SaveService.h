@@ -41,7 +41,7 @@ namespace match3 {
 class AuthToken;
 class Authorization;
 struct PublicDataSnapshot;
-struct SavePatch;
+class SavePatch;
 
 class SaveService {
 public:
