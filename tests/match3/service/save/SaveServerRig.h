@@ -166,6 +166,18 @@ protected:
                                                                                       : until - now());
         }
     }
+    // Frames without fake time until the condition holds (a stalled call has arrived, say).
+    void waitFor(const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+                ADD_FAILURE() << "timed out";
+                return;
+            }
+            frame(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
     // runFor until the condition holds, at most the seconds; whether it held.
     bool runUntilWithin(const std::function<bool()>& done, double seconds) {
         const int64_t until = now() + static_cast<int64_t>(seconds * 1000);
