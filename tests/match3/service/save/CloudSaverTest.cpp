@@ -266,8 +266,9 @@ TEST_F(CloudSaverTest, AReadTellsTheDevicesOwnHashesFromForeignOnes) {
     for (const auto& [hash, own] : {std::pair<std::string, bool>{committed, true},
                                     {attempted, true},
                                     {"foreign-hash", false}}) {
-        fake->answer("read",
-                     Record{{"status", "ok"}, {"hash", hash}, {"device_id", "dev-b"}, {"data", data}});
+        fake->answer(
+            "read",
+            Record{{"status", "ok"}, {"hash", hash}, {"device_id", "dev-b"}, {"data", data}});
         auto o = settle(saver->requestFetch());
         ASSERT_TRUE(o->success);
         ASSERT_TRUE(o->value.objectAs<FetchResult>());

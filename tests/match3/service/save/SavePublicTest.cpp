@@ -91,7 +91,8 @@ TEST_F(SavePublicTest, ADisposedLoopUploadsNothingMore) {
 }
 
 TEST(PublicDataSnapshotTest, PublicDataIsZlibOfTheSortedJsonAndUnpacksOnlyFromZlib) {
-    const Value object = Record{{"b", 1}, {"a", Record{{"d", true}, {"c", "x"}}}, {"10", 0}, {"2", 0}};
+    const Value object =
+        Record{{"b", 1}, {"a", Record{{"d", true}, {"c", "x"}}}, {"10", 0}, {"2", 0}};
     const PublicDataSnapshot snapshot = PublicDataSnapshot::Make(object);
     EXPECT_EQ(kestrel::Zlib::uncompress(snapshot.data).toString(),
               R"({"10":0,"2":0,"a":{"c":"x","d":true},"b":1})");
@@ -121,12 +122,14 @@ TEST(PublicDataSnapshotTest, DataInflatingPastSixtyFourMebibytesIsRefusedNamingT
     std::string text = "[";
     text.append(64u * 1024u * 1024u, ' ');
     text += "]";
-    const kestrel::ByteArray packed = kestrel::Zlib::compress(kestrel::ByteArray::fromString(text), 1);
+    const kestrel::ByteArray packed =
+        kestrel::Zlib::compress(kestrel::ByteArray::fromString(text), 1);
     try {
         PublicDataSnapshot::Unpack(packed);
         ADD_FAILURE() << "accepted";
     } catch (const kestrel::Error& e) {
-        EXPECT_STREQ(e.what(), "public data: zlib: data inflates beyond the limit of 67108864 bytes");
+        EXPECT_STREQ(e.what(),
+                     "public data: zlib: data inflates beyond the limit of 67108864 bytes");
     }
 }
 

@@ -114,8 +114,8 @@ protected:
         service.configure(SaveService::Settings{fake->url()});
         fake->auth.addAccount(kUid, kKey);
         user = UserState::FromSharedObject(
-            model, kestrel::Record{{"uid", kUid}, {"pkey", kKey},
-                                   {"token", fake->auth.issueToken(kUid)}});
+            model,
+            kestrel::Record{{"uid", kUid}, {"pkey", kKey}, {"token", fake->auth.issueToken(kUid)}});
         ASSERT_TRUE(user);
     }
     void TearDown() override {
@@ -162,8 +162,9 @@ protected:
             if (now() >= until)
                 return;
             const int64_t due = host.timers().nextDue();
-            frame(due > now() && due < until ? due - now() : due >= 0 && due <= now() ? 0
-                                                                                      : until - now());
+            frame(due > now() && due < until ? due - now()
+                  : due >= 0 && due <= now() ? 0
+                                             : until - now());
         }
     }
     // Frames without fake time until the condition holds (a stalled call has arrived, say).

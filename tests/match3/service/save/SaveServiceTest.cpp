@@ -200,12 +200,14 @@ TEST_F(SaveServiceTest, PatchesAreReadFromUncompressedJsonAndConsumedByHash) {
     ASSERT_TRUE(none->success);
     EXPECT_TRUE(none->value.isNull());
 
-    fake->answer("get_patch",
-                 Record{{"hash", "p"}, {"data", kestrel::Base64::encode(ByteArray::fromString("{"))}});
+    fake->answer(
+        "get_patch",
+        Record{{"hash", "p"}, {"data", kestrel::Base64::encode(ByteArray::fromString("{"))}});
     auto bad = settle(service.get_patch(auth()));
     ASSERT_FALSE(bad->success);
-    EXPECT_EQ(messageOf(bad->value).rfind("invalid patch response: \"data\" invalid JSON at byte 1", 0),
-              0u)
+    EXPECT_EQ(
+        messageOf(bad->value).rfind("invalid patch response: \"data\" invalid JSON at byte 1", 0),
+        0u)
         << messageOf(bad->value);
 }
 
@@ -242,7 +244,8 @@ TEST_F(SaveServiceTest, PublicDataIsUploadedWithItsHashAndFetchedAsTheServerAnsw
     const Value unpacked =
         PublicDataSnapshot::Unpack(kestrel::Base64::decode(entry.find("data")->asString()));
     EXPECT_EQ(kestrel::JsonText::compact(unpacked), R"({"level":3,"name":"Ann"})");
-    EXPECT_EQ(*fake->calls().back().args.find("uids"), Value(kestrel::ValueArray{kUid, "unknown-uid"}));
+    EXPECT_EQ(*fake->calls().back().args.find("uids"),
+              Value(kestrel::ValueArray{kUid, "unknown-uid"}));
 }
 
 TEST_F(SaveServiceTest, WithoutAnAddressEveryCallIsRefusedNamingIt) {
