@@ -1,6 +1,7 @@
 #include "match3/service/save/CloudSaver.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -127,6 +128,8 @@ void CloudSaver::commit(const Attempt& attempt, const std::shared_ptr<AuthToken>
     int64_t sequence = 0;
     PromisePtr answer;
     try {
+        if (!token)
+            throw kestrel::Error("the token query gave no token");
         snapshot = save_.makeSnapshot();
         if (!snapshot)
             throw kestrel::Error("the save gave no snapshot");
