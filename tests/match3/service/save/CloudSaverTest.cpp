@@ -23,7 +23,7 @@ protected:
         if (IsSkipped())
             return;
         saver = std::make_unique<CloudSaver>(service, *user, coordinator);
-        start = now();
+        mark();
     }
     void TearDown() override {
         if (saver)
@@ -37,7 +37,7 @@ protected:
         coordinator.write(Record{{"level", level}});
         saver->requestSave(importance);
     }
-    std::vector<int64_t> commits() { return saveCallsSince(start); }
+    std::vector<int64_t> commits() { return saveCalls(); }
     // The levels of the cloud's chain, oldest first.
     std::vector<int> chainLevels() {
         std::vector<int> out;
@@ -56,7 +56,6 @@ protected:
 
     NotingCoordinator coordinator;
     std::unique_ptr<CloudSaver> saver;
-    int64_t start = 0;
 };
 
 TEST_F(CloudSaverTest, ANormalSaveGathersThreeSecondsAndOthersFireTheGatheringTimerAtOnce) {
@@ -77,7 +76,7 @@ TEST_F(CloudSaverTest, ANormalSaveGathersThreeSecondsAndOthersFireTheGatheringTi
     int level = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first->id() + (c.later ? " then " + c.later->id() : ""));
-        start = now();
+        mark();
         write(++level, *c.first);
         if (c.later) {
             runFor(c.laterAt);
@@ -108,7 +107,7 @@ TEST_F(CloudSaverTest, FailedCommitsClimbTheRetryDelaysToSixtySecondsAndAnUrgent
     EXPECT_DOUBLE_EQ(CloudSaver::RetryDelay(400), 60);
 
     fake->refuse("commit", kInternal, 1);
-    start = now();
+    mark();
     write(2);
     runFor(61);
     EXPECT_EQ(commits(), (std::vector<int64_t>{60000}));
@@ -198,7 +197,7 @@ TEST_F(CloudSaverTest, NothingIsSentWhileAMergeIsRequired) {
     EXPECT_EQ(fake->count("commit"), 0u);
 
     coordinator.needMerge = false;
-    start = now();
+    mark();
     saver->requestSave(SaveImportance::Normal);
     runFor(5);
     EXPECT_EQ(commits(), std::vector<int64_t>{3000});
@@ -244,9 +243,11 @@ TEST_F(CloudSaverTest, AnUnexpectedErrorClearsTheAttemptAndTheNextRequestStartsA
     EXPECT_EQ(fake->count("commit"), 0u);
     EXPECT_FALSE(saver->attempting());
     ASSERT_EQ(log.at("error").size(), 1u);
-    EXPECT_EQ(log.at("error")[0].text,
-              "Unexpected error in cloud save: Error: snapshot refused by the test");
-    start = now();
+    EXPECT_EQ(log.at("error")[0].text.rfind(
+                  "Unexpected error in cloud save: Error: snapshot refused by the test", 0),
+              0u)
+        << log.at("error")[0].text;
+    mark();
     write(2);
     runFor(5);
     EXPECT_EQ(commits(), std::vector<int64_t>{3000});

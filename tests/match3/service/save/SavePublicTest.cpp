@@ -21,7 +21,7 @@ protected:
         if (IsSkipped())
             return;
         publisher = std::make_unique<SavePublic>(service, *user);
-        start = now();
+        mark();
     }
     void TearDown() override {
         publisher.reset();
@@ -40,7 +40,6 @@ protected:
     }
 
     std::unique_ptr<SavePublic> publisher;
-    int64_t start = 0;
 };
 
 TEST_F(SavePublicTest, ThreeUpdatesWithinTheFirstSecondUploadTheThirdOnce) {
@@ -51,7 +50,7 @@ TEST_F(SavePublicTest, ThreeUpdatesWithinTheFirstSecondUploadTheThirdOnce) {
     update(3);
     runFor(5);
     EXPECT_EQ(uploads(), std::vector<std::string>{R"({"n":3})"});
-    EXPECT_EQ(saveCallsSince(start), std::vector<int64_t>{1000});
+    EXPECT_EQ(saveCalls(), std::vector<int64_t>{1000});
     EXPECT_FALSE(publisher->hasPending());
     EXPECT_FALSE(publisher->uploading());
 }
@@ -64,19 +63,19 @@ TEST_F(SavePublicTest, AnUpdateDuringAnUploadGoesOutOneSecondAfterItSucceeds) {
     fake->release("save_public");
     runFor(5);
     EXPECT_EQ(uploads(), (std::vector<std::string>{R"({"n":1})", R"({"n":2})"}));
-    EXPECT_EQ(saveCallsSince(start), (std::vector<int64_t>{1000, 2000}));
+    EXPECT_EQ(saveCalls(), (std::vector<int64_t>{1000, 2000}));
 }
 
 TEST_F(SavePublicTest, AfterTwoFailuresTheNextUploadWaitsThreeSecondsAndASuccessResetsTheLadder) {
     fake->refuse("save_public", Record{{"code", "internal"}}, 2);
     update(1);
     runFor(10);
-    EXPECT_EQ(saveCallsSince(start), (std::vector<int64_t>{1000, 2000, 5000}));
+    EXPECT_EQ(saveCalls(), (std::vector<int64_t>{1000, 2000, 5000}));
     EXPECT_TRUE(fake->publicData(kUid).has_value());
-    start = now();
+    mark();
     update(2);
     runFor(5);
-    EXPECT_EQ(saveCallsSince(start).back(), 1000);
+    EXPECT_EQ(saveCalls().back(), 1000);
     EXPECT_EQ(uploads().back(), R"({"n":2})");
 }
 

@@ -130,12 +130,17 @@ protected:
     Authorization& auth() { return user->auth(); }
     int64_t now() { return host.clock().nowMs(); }
     std::string deviceId() { return DeviceID::Instance().getDeviceID(); }
-    // Fake times at which calls to the save service started, counted from `since`.
-    std::vector<int64_t> saveCallsSince(int64_t since) {
+    // From now on, saveCalls() counts.
+    void mark() {
+        start = now();
+        startCall_ = client.starts.size();
+    }
+    // Fake times at which calls to the save service started since mark(), counted from it.
+    std::vector<int64_t> saveCalls() {
         std::vector<int64_t> out;
-        for (size_t i = 0; i < client.starts.size(); ++i)
+        for (size_t i = startCall_; i < client.starts.size(); ++i)
             if (client.urls[i] == fake->url())
-                out.push_back(client.starts[i] - since);
+                out.push_back(client.starts[i] - start);
         return out;
     }
     // Runs frames until the promise settles and returns its outcome.
@@ -188,6 +193,7 @@ protected:
     }
 
     kestrel::testsupport::MemoryRecords records;
+    int64_t start = 0;
     std::unique_ptr<testing_support::FakeSaveServer> fake;
     FakeUserModel model;
     SaveService service{SaveService::Settings{}};
@@ -195,6 +201,7 @@ protected:
 
 private:
     kestrel::platform::LocalRecords* previousRecords_ = nullptr;
+    size_t startCall_ = 0;
 };
 
 }  // namespace match3::testing

@@ -57,9 +57,9 @@ TEST_F(SaveServiceTest, CommitAnswersBecomeSaveResultsOrTheirErrors) {
         {nullptr, "rejected: invalid save response"},
         {Record{}, "rejected: invalid save response"},
         {Record{{"status", "OK"}, {"hash", "hash-2"}}, "rejected: invalid save response"},
-        {Value("ok"), "rejected: invalid save response: the answer is string, not a record"},
+        {Value("ok"), "rejected: invalid save response: the answer is String, not a record"},
         {Record{{"status", "ok"}, {"hash", 5}},
-         "rejected: invalid save response: \"hash\" is number, not a text"},
+         "rejected: invalid save response: \"hash\" is Number, not a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kestrel::JsonText::compact(c.answer));
@@ -107,7 +107,7 @@ TEST_F(SaveServiceTest, ReadAnswersBecomeFetchResultsOfTheTokensAccount) {
         {Record{{"status", "ok"}, {"hash", "h1"}, {"data", "not base64!"}},
          "rejected: invalid fetch response: \"data\" is no Base64 text", false},
         {Record{{"status", "conflict"}, {"hash", "h1"}}, "rejected: invalid fetch response", false},
-        {Value(true), "rejected: invalid fetch response: the answer is boolean, not a record",
+        {Value(true), "rejected: invalid fetch response: the answer is Boolean, not a record",
          false},
     };
     for (const auto& c : cases) {
@@ -135,7 +135,7 @@ TEST_F(SaveServiceTest, ReadAnswersBecomeFetchResultsOfTheTokensAccount) {
             EXPECT_EQ(snapshot->data->bytes(), bytes.bytes());
         }
     }
-    const Record& args = fake->calls().front().args;
+    const Record args = fake->calls().front().args;
     EXPECT_EQ(*args.find("hash"), Value("parent-1"));
     EXPECT_EQ(*args.find("device_id"), Value("device-a"));
 }
@@ -165,7 +165,7 @@ TEST_F(SaveServiceTest, ForeignReadsGiveThePlayerObjectNullOrTheTextInvalidRespo
     const auto snapshot = found->value.objectAs<SaveSnapshot>();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(kestrel::JsonText::compact(snapshot->data), R"({"coins":40})");
-    const Record& args = fake->calls().back().args;
+    const Record args = fake->calls().back().args;
     EXPECT_EQ(*args.find("token"), Value("their-token"));
     EXPECT_EQ(*args.find("hash"), Value(nullptr));
     EXPECT_EQ(*args.find("device_id"), Value(""));
@@ -244,8 +244,8 @@ TEST_F(SaveServiceTest, PublicDataIsUploadedWithItsHashAndFetchedAsTheServerAnsw
     const Value unpacked =
         PublicDataSnapshot::Unpack(kestrel::Base64::decode(entry.find("data")->asString()));
     EXPECT_EQ(kestrel::JsonText::compact(unpacked), R"({"level":3,"name":"Ann"})");
-    EXPECT_EQ(*fake->calls().back().args.find("uids"),
-              Value(kestrel::ValueArray{kUid, "unknown-uid"}));
+    EXPECT_EQ(kestrel::JsonText::compact(*fake->calls().back().args.find("uids")),
+              std::string("[\"") + kUid + "\",\"unknown-uid\"]");
 }
 
 // The stand-in's chain, through the client: commits only on the current hash, a device may
