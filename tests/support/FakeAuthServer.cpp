@@ -105,6 +105,14 @@ void FakeAuthServer::revokeTokens() {
     issued_.clear();
 }
 
+std::optional<std::string> FakeAuthServer::uidOfToken(const std::string& token) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = issued_.find(token);
+    if (found == issued_.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::string FakeAuthServer::FirstSegment(const std::string& uid, double expiresAt) {
     const std::string json =
         kestrel::JsonText::compact(Record{{"uid", uid}, {"expires_at", expiresAt}});

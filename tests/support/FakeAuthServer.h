@@ -62,6 +62,8 @@ public:
     std::string issueToken(const std::string& uid);
     // Every token issued so far is refused from now on.
     void revokeTokens();
+    // The account of a token text this server issued and still accepts.
+    std::optional<std::string> uidOfToken(const std::string& token) const;
     // The first segment the server writes for the uid and expiry.
     static std::string FirstSegment(const std::string& uid, double expiresAt);
 

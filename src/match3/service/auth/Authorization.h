@@ -63,8 +63,11 @@ public:
     bool isDisposed() const { return disposed_; }
     RetryStrategy& retryStrategy() { return *retryStrategy_; }
 
-private:
     using Self = std::shared_ptr<Authorization*>;
+    // Empty once the holder is gone: callbacks that may outlive it keep this, not the holder.
+    std::weak_ptr<Authorization*> handle() const { return self_; }
+
+private:
 
     kestrel::PromisePtr startTokenRequest();
     // Climbs the ladder and forgets the token request when it is the one of that serial.

@@ -1,0 +1,19 @@
+#pragma once
+// A change the server prepared for the account's player data: the scripts apply `data` (a
+// parsed JSON object) themselves and acknowledge the patch by its hash.
+
+#include <string>
+
+#include "data/Value.h"
+
+namespace match3 {
+
+class SavePatch final : public kestrel::Object {
+public:
+    std::string hash;
+    kestrel::Value data = kestrel::Value(nullptr);
+
+    std::string className() const override { return "SavePatch"; }
+};
+
+}  // namespace match3

@@ -1,0 +1,144 @@
+#include "match3/service/save/SharedObjectPlayerStorage.h"
+
+#include <array>
+#include <exception>
+
+#include "crypto/SHA1.h"
+#include "error/Error.h"
+#include "log/Logger.h"
+#include "match3/service/save/SaveSerializer.h"
+#include "match3/service/save/SlotRecordEntries.h"
+#include "platform/LocalRecords.h"
+
+namespace match3 {
+namespace {
+
+using kestrel::Log;
+using kestrel::Promise;
+using kestrel::PromisePtr;
+using kestrel::Record;
+using kestrel::Value;
+using kestrel::platform::LocalRecords;
+
+constexpr const char* SENDER = "local-save";
+
+// The reason the save bytes do not read, or none when they do (zero bytes read as no save).
+std::optional<std::string> unreadable(const kestrel::ByteArray& bytes) {
+    try {
+        SaveSerializer::ParseData(bytes);
+        return std::nullopt;
+    } catch (const kestrel::Error& e) {
+        return e.message();
+    }
+}
+
+}  // namespace
+
+SharedObjectPlayerStorage::SharedObjectPlayerStorage(const std::optional<std::string>& isolation)
+    : prefix_(isolation && !isolation->empty() ? *isolation + "/" : std::string()) {}
+
+std::string SharedObjectPlayerStorage::recordName(int slot) const {
+    return "gemvale/" + prefix_ + (slot == 0 ? "playerstate" : "playerstate1");
+}
+
+void SharedObjectPlayerStorage::readRecords() {
+    if (read_)
+        return;
+    LocalRecords& records = LocalRecords::current();
+    std::array<std::optional<SlotRecordEntries>, 2> slots;
+    for (int slot = 0; slot < 2; ++slot) {
+        const std::string name = recordName(slot);
+        try {
+            slots[slot] = SlotRecordEntries::Read(records.read(name, LOCAL_PATH));
+        } catch (const kestrel::Error& e) {
+            // Only a damaged value lands here; a store that cannot be read raises past it.
+            Log.warning(SENDER, "Skipped $(target): $(err)",
+                        Record{{"target", name}, {"err", e.message()}});
+        }
+    }
+    auto holds = [&](int slot) { return slots[slot] && slots[slot]->hasState; };
+    int current = 0;
+    if (holds(0) && holds(1))
+        current = slots[1]->seq > slots[0]->seq ? 1 : 0;
+    else if (holds(1))
+        current = 1;
+    const int other = 1 - current;
+    if (holds(current) && holds(other)) {
+        if (auto reason = unreadable(slots[current]->state);
+            reason && !unreadable(slots[other]->state)) {
+            Log.warning(SENDER, "$(target) holds a save that does not read, $(other) taken: $(err)",
+                        Record{{"target", recordName(current)},
+                               {"other", recordName(other)},
+                               {"err", *reason}});
+            current = other;
+        }
+    }
+    current_ = current;
+    const SlotRecordEntries taken = slots[current] ? *slots[current] : SlotRecordEntries();
+    seq_ = taken.seq;
+    bytes_ = taken.state;
+    bytes_.setPosition(0);
+    hash_ = taken.hash;
+    parent_ = taken.parent;
+    uid_ = taken.uid;
+    read_ = true;
+}
+
+PlayerStateSnapshot SharedObjectPlayerStorage::snapshot() const {
+    PlayerStateSnapshot out;
+    out.uid = uid_;
+    if (bytes_.length() > 0) {
+        out.data = bytes_;
+        out.hash = hash_;
+        out.parentHash = parent_;
+    }
+    return out;
+}
+
+PromisePtr SharedObjectPlayerStorage::loadState() {
+    try {
+        readRecords();
+    } catch (const std::exception& e) {
+        return Promise::Reject(Value(std::string(e.what())));
+    }
+    return Promise::Resolve(snapshot().toValue());
+}
+
+PromisePtr SharedObjectPlayerStorage::saveState(const PlayerStateSnapshot& snapshot) {
+    try {
+        readRecords();
+    } catch (const std::exception& e) {
+        return Promise::Reject(Value(std::string(e.what())));
+    }
+    SlotRecordEntries record;
+    record.hasState = true;
+    if (snapshot.data)
+        record.state = *snapshot.data;
+    record.state.setPosition(0);
+    record.hash = snapshot.hash;
+    if (!record.hash && record.state.length() > 0)
+        record.hash = kestrel::SHA1::hexDigest(record.state.view());
+    record.parent = snapshot.parentHash;
+    record.uid = snapshot.uid;
+    record.seq = seq_ + 1;
+
+    uid_ = record.uid;
+    bytes_ = record.state;
+    hash_ = record.hash;
+    parent_ = record.parent;
+
+    const int next = 1 - current_;
+    const std::string name = recordName(next);
+    try {
+        LocalRecords::current().write(name, LOCAL_PATH, record.write());
+    } catch (const std::exception& e) {
+        Log.warning(SENDER, "Failed to save state $(target): $(err)",
+                    Record{{"target", name}, {"err", std::string(e.what())}});
+        return Promise::Reject(Value(std::string(e.what())));
+    }
+    seq_ = record.seq;
+    current_ = next;
+    return Promise::Resolve(true);
+}
+
+}  // namespace match3

@@ -1,0 +1,78 @@
+#include "match3/service/save/SlotRecordEntries.h"
+
+#include <cmath>
+
+#include "data/Base64.h"
+#include "data/JsonText.h"
+#include "error/Error.h"
+#include "serialize/JsonParser.h"
+
+namespace match3 {
+namespace {
+
+using kestrel::Error;
+using kestrel::Value;
+
+// Sequences and times stay within the integers a double holds exactly.
+constexpr double MAX_INTEGER = 9007199254740991.0;
+
+Value textOrNull(const std::optional<std::string>& text) {
+    return text ? Value(*text) : Value(nullptr);
+}
+
+std::optional<std::string> readTextOrNull(const Value& value, const std::string& key) {
+    if (value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        throw Error("\"" + key + "\" is " + value.typeName() + ", not a text or null");
+    return value.asString();
+}
+
+}  // namespace
+
+SlotRecordEntries SlotRecordEntries::Read(const kestrel::platform::LocalRecords::Entries& entries) {
+    SlotRecordEntries out;
+    for (const auto& [key, text] : entries) {
+        Value value;
+        try {
+            value = kestrel::JsonParser::parse(text);
+        } catch (const Error& e) {
+            throw Error("\"" + key + "\" is not JSON: " + e.message());
+        }
+        if (key == "state") {
+            if (!value.isString())
+                throw Error("\"state\" is " + value.typeName() + ", not a Base64 text");
+            try {
+                out.state = kestrel::Base64::decode(value.asString());
+            } catch (const Error& e) {
+                throw Error("\"state\" is not Base64: " + e.message());
+            }
+            out.hasState = true;
+        } else if (key == "seq") {
+            if (!value.isNumber() || std::trunc(value.asNumber()) != value.asNumber() ||
+                value.asNumber() < 0 || value.asNumber() > MAX_INTEGER)
+                throw Error("\"seq\" is not an integer from 0 to 2^53 - 1");
+            out.seq = static_cast<int64_t>(value.asNumber());
+        } else if (key == "hash") {
+            out.hash = readTextOrNull(value, key);
+        } else if (key == "parent") {
+            out.parent = readTextOrNull(value, key);
+        } else if (key == "uid") {
+            out.uid = readTextOrNull(value, key);
+        }
+    }
+    return out;
+}
+
+kestrel::platform::LocalRecords::Entries SlotRecordEntries::write() const {
+    using kestrel::JsonText;
+    return {
+        {"hash", JsonText::compact(textOrNull(hash))},
+        {"parent", JsonText::compact(textOrNull(parent))},
+        {"uid", JsonText::compact(textOrNull(uid))},
+        {"state", JsonText::compact(Value(kestrel::Base64::encode(state)))},
+        {"seq", JsonText::compact(Value(static_cast<double>(seq)))},
+    };
+}
+
+}  // namespace match3

@@ -1,0 +1,268 @@
+#include "support/FakeSaveServer.h"
+
+#include "crypto/SHA1.h"
+#include "data/Base64.h"
+#include "data/JsonText.h"
+
+namespace testing_support {
+
+using kestrel::Record;
+using kestrel::Value;
+using kestrel::ValueArray;
+
+namespace {
+
+const std::string* textArg(const Record& args, const char* key) {
+    const Value* v = args.find(key);
+    return v && v->isString() ? &v->asString() : nullptr;
+}
+
+// A text argument, with null or absence read as the empty text.
+std::optional<std::string> optionalText(const Record& args, const char* key) {
+    const Value* v = args.find(key);
+    if (!v || v->isNullish())
+        return std::string();
+    if (!v->isString())
+        return std::nullopt;
+    return v->asString();
+}
+
+// The SHA-1 of the bytes of a Base64 text, or none when it is no Base64.
+std::optional<std::string> digestOf(const std::string& base64) {
+    try {
+        return kestrel::SHA1::hexDigest(kestrel::Base64::decode(base64).bytes());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Value code(const char* text) {
+    return Record{{"code", text}};
+}
+
+}  // namespace
+
+FakeSaveServer::FakeSaveServer() {
+    auth.game.service(Path, [this](const FakeGameServer::Batch& batch) { return reply(batch); });
+}
+
+FakeSaveServer::~FakeSaveServer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+    released_.notify_all();
+}
+
+std::vector<FakeSaveServer::Commit> FakeSaveServer::chain(const std::string& uid) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = accounts_.find(uid);
+    return found != accounts_.end() ? found->second.chain : std::vector<Commit>{};
+}
+
+void FakeSaveServer::putSave(const std::string& uid, const Commit& commit) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_[uid].chain.push_back(commit);
+}
+
+std::optional<std::string> FakeSaveServer::publicData(const std::string& uid) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = accounts_.find(uid);
+    return found != accounts_.end() ? found->second.publicData : std::nullopt;
+}
+
+void FakeSaveServer::addPatch(const std::string& uid, const std::string& hash, const Value& data) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_[uid].patches.emplace_back(hash, data);
+}
+
+size_t FakeSaveServer::patchCount(const std::string& uid) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = accounts_.find(uid);
+    return found != accounts_.end() ? found->second.patches.size() : 0;
+}
+
+void FakeSaveServer::answerNull(const std::string& method, int times) {
+    answer(method, nullptr, times);
+}
+
+void FakeSaveServer::refuse(const std::string& method, const Value& error, int times) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int i = 0; i < times; ++i)
+        scripts_[method].push_back({true, error});
+}
+
+void FakeSaveServer::refuseToken(const std::string& method, int times) {
+    refuse(method, code("bad_token"), times);
+}
+
+void FakeSaveServer::answer(const std::string& method, const Value& result, int times) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int i = 0; i < times; ++i)
+        scripts_[method].push_back({false, result});
+}
+
+void FakeSaveServer::stall(const std::string& method) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stalls_[method] = true;
+}
+
+void FakeSaveServer::release(const std::string& method) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stalls_.erase(method);
+    released_.notify_all();
+}
+
+std::vector<FakeSaveServer::Call> FakeSaveServer::calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+std::vector<std::string> FakeSaveServer::methods() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const Call& c : calls_)
+        out.push_back(c.method);
+    return out;
+}
+
+size_t FakeSaveServer::count(const std::string& method) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t n = 0;
+    for (const Call& c : calls_)
+        n += c.method == method ? 1 : 0;
+    return n;
+}
+
+LoopbackHttpServer::Response FakeSaveServer::reply(const FakeGameServer::Batch& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ValueArray entries;
+    for (const Record& request : batch.requests) {
+        const Value* id = request.find("id");
+        const std::string* method = textArg(request, "method");
+        const Value* args = request.find("args");
+        if (!method || !args || !args->isRecord()) {
+            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), code("bad_request")));
+            continue;
+        }
+        calls_.push_back({*method, *args->asRecord()});
+        released_.wait(lock, [&] { return ending_ || !stalls_.count(*method); });
+        if (ending_)
+            return {503, "ending", {}};
+        std::optional<Value> refusal;
+        Value result;
+        auto& script = scripts_[*method];
+        if (!script.empty()) {
+            Scripted next = script.front();
+            script.pop_front();
+            if (next.refused)
+                refusal = next.value;
+            else
+                result = next.value;
+        } else {
+            result = serve(*method, *args->asRecord(), refusal);
+        }
+        entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
+                                  : FakeGameServer::Result(id ? *id : Value(), result));
+    }
+    return FakeGameServer::Answer(batch, std::move(entries));
+}
+
+Value FakeSaveServer::serve(const std::string& method, const Record& args,
+                            std::optional<Value>& refusal) {
+    if (method == "fetch_public") {
+        ValueArray found;
+        const Value* uids = args.find("uids");
+        if (uids && uids->isArray())
+            for (const Value& uid : *uids->asArray()) {
+                const auto account =
+                    uid.isString() ? accounts_.find(uid.asString()) : accounts_.end();
+                if (account != accounts_.end() && account->second.publicData)
+                    found.push_back(Record{{"uid", uid}, {"data", *account->second.publicData}});
+            }
+        return found;
+    }
+    // Every other method carries the account's token.
+    const std::string* token = textArg(args, "token");
+    const auto uid = token ? auth.uidOfToken(*token) : std::nullopt;
+    if (!uid) {
+        refusal = code("bad_token");
+        return Value();
+    }
+    Account& account = accounts_[*uid];
+    if (method == "read")
+        return read(account, args);
+    if (method == "commit")
+        return commit(account, args, refusal);
+    if (method == "save_public") {
+        const std::string* hash = textArg(args, "hash");
+        const std::string* data = textArg(args, "data");
+        if (!hash || !data || !digestOf(*data) || *digestOf(*data) != *hash) {
+            refusal = code("bad_hash");
+            return Value();
+        }
+        account.publicData = *data;
+        return true;
+    }
+    if (method == "get_patch") {
+        if (account.patches.empty())
+            return nullptr;
+        const auto& [hash, data] = account.patches.front();
+        const std::string text = kestrel::JsonText::compact(data);
+        return Record{{"hash", hash},
+                      {"data", kestrel::Base64::encode(kestrel::ByteArray::fromString(text))}};
+    }
+    if (method == "consume_patch") {
+        const std::string* hash = textArg(args, "hash");
+        for (auto it = account.patches.begin(); it != account.patches.end(); ++it)
+            if (hash && it->first == *hash) {
+                account.patches.erase(it);
+                break;
+            }
+        return true;
+    }
+    refusal = code("unknown_method");
+    return Value();
+}
+
+Value FakeSaveServer::read(const Account& account, const Record& args) const {
+    if (account.chain.empty())
+        return nullptr;
+    const Commit& current = account.chain.back();
+    const std::optional<std::string> hash = optionalText(args, "hash");
+    const std::optional<std::string> device = optionalText(args, "device_id");
+    Record answer{{"hash", current.hash}, {"device_id", current.deviceId}};
+    if (hash && *hash == current.hash)
+        answer.set("status", "not_modified");
+    else if (device && !device->empty() && *device == current.deviceId)
+        answer.set("status", "same_device");
+    else {
+        answer.set("status", "ok");
+        answer.set("data", current.data);
+    }
+    return answer;
+}
+
+Value FakeSaveServer::commit(Account& account, const Record& args, std::optional<Value>& refusal) {
+    const std::optional<std::string> parent = optionalText(args, "parent");
+    const std::string* hash = textArg(args, "hash");
+    const std::string* device = textArg(args, "device_id");
+    const std::string* data = textArg(args, "data");
+    if (!parent || !hash || !device || !data) {
+        refusal = code("bad_request");
+        return Value();
+    }
+    const std::string current = account.chain.empty() ? "" : account.chain.back().hash;
+    const Commit next{*hash, *parent, *device, *data};
+    if (*hash == current)
+        return Record{{"status", "not_modified"}, {"hash", current}};
+    if (*parent == current) {
+        account.chain.push_back(next);
+        return Record{{"status", "ok"}, {"hash", *hash}};
+    }
+    if (!account.chain.empty() && !device->empty() && *device == account.chain.back().deviceId) {
+        account.chain.push_back(next);
+        return Record{{"status", "same_device"}, {"hash", *hash}};
+    }
+    return Record{{"status", "conflict"}, {"hash", current}};
+}
+
+}  // namespace testing_support
