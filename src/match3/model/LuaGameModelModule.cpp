@@ -73,10 +73,9 @@ Value Extraction::table(int idx, int depth) {
     const uintptr_t identity = lua.toPointer(idx);
     if (depth >= LuaState::MaxConversionDepth ||
         std::find(path.begin(), path.end(), identity) != path.end()) {
-        LogInvalidType(depth >= LuaState::MaxConversionDepth ? "table nested deeper than " +
-                                                                   std::to_string(depth) +
-                                                                   " levels"
-                                                             : "table inside itself");
+        LogInvalidType(depth >= LuaState::MaxConversionDepth
+                           ? "table nested deeper than " + std::to_string(depth) + " levels"
+                           : "table inside itself");
         return Value(nullptr);
     }
     path.push_back(identity);

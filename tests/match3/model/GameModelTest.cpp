@@ -34,7 +34,7 @@ protected:
         lua->call(0, 0);
         auto storage = std::make_unique<testing::RecordingLocalAuth>();
         saved = &storage->saved;
-        model = std::make_unique<GameModel>(lua, auth, std::move(storage));
+        model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, std::move(storage));
     }
     ~GameModelTest() override {
         model.reset();

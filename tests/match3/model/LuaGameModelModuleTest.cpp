@@ -52,8 +52,7 @@ TEST_F(ExtractDataTest, PlainValuesAndTablesBecomeObjectsWithTextKeys) {
         {"{'a', 'b'}", R"({"1":"a","2":"b"})"},
         {"{[-3] = 1, [0.5] = 2, [1e100] = 3, [9007199254740993] = 4}",
          R"({"-3":1,"0.5":2,"1e+100":3,"9007199254740993":4})"},
-        {"{_hidden = 1, shown = {_deep = 2, kept = 3}, [''] = 4}",
-         R"({"":4,"shown":{"kept":3}})"},
+        {"{_hidden = 1, shown = {_deep = 2, kept = 3}, [''] = 4}", R"({"":4,"shown":{"kept":3}})"},
         {"{level = {[10] = true, [2] = false}}", R"({"level":{"10":true,"2":false}})"},
     };
     for (const auto& c : cases)
@@ -89,8 +88,7 @@ TEST_F(ExtractDataTest, WhatCannotBeKeptIsLoggedAndLeftOut) {
 }
 
 TEST_F(ExtractDataTest, NestingIsBoundedAndATableMetTwiceOffThePathIsKept) {
-    lua->loadString(
-        "local t = {} for i = 1, 300 do t = {t} end return t");
+    lua->loadString("local t = {} for i = 1, 300 do t = {t} end return t");
     lua->call(0, 1);
     const kestrel::Value deep = LuaGameModelModule::ExtractData(*lua, -1);
     lua->setTop(0);
