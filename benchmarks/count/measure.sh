@@ -83,3 +83,26 @@ instructions_of() {
 server_row batch_10x1KiB batch 20 400000
 server_row auth_login_token login 20 150000
 server_row pbkdf2_coupon pbkdf2 5 2500000
+
+# One local save of a player object of 16, 64 and 256 KiB of JSON (serialised, compressed,
+# hashed, written to a slot in memory records): at most 120 instructions per JSON byte, and
+# each fourfold step at most 4.4 times the cost of the one before.
+save_count=${program%/*}/gemvale_save_count
+previous=""
+save_status=0
+for kib in 16 64 256; do
+    base=$(instructions_of "$save_count" "$kib" 0)
+    full=$(instructions_of "$save_count" "$kib" 10)
+    out=$("$save_count" "$kib" 10)
+    bytes=$(echo "$out" | awk '{print $2}')
+    line=$(awk -v b="$base" -v f="$full" -v n="$bytes" -v k="$kib" -v p="$previous" -v o="$out" 'BEGIN {
+        each = (f - b) / 10; per = each / n
+        step = p == "" ? "" : sprintf("  step %.2fx", each / p)
+        bad = per > 120 || (p != "" && each / p > 4.4)
+        printf "%-22s each %10.0f instructions  per JSON byte %6.1f (at most 120)%s %s  | %s\n",
+               "save_" k "KiB", each, per, step, bad ? "OVER" : "ok", o
+        exit bad }') || save_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }')
+done
+[ "$save_status" -eq 0 ]

@@ -913,6 +913,20 @@ void snapshotSeeds() {
     }
 }
 
+// Save bytes: sorted-key JSON in a zlib stream as the save writer makes it, and a stream cut
+// short.
+void saveSeeds() {
+    for (const auto& [name, text] :
+         std::vector<std::pair<std::string, std::string>>{
+             {"player", "{\"boosters\":{\"bomb\":0},\"level\":12,\"name\":\"Ann\"}"},
+             {"empty-object", "{}"},
+             {"nested", "{\"a\":[1,2.5,{\"b\":null}],\"c\":\"\\u00e9\"}"}}) {
+        const ByteArray packed = Zlib::compress(ByteArray::fromString(text), 6);
+        put("save_data", name, packed.view());
+        put("save_data", name + "-truncated", packed.view().substr(0, packed.length() - 5));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -944,6 +958,7 @@ int main(int argc, char** argv) {
         atlasTableSeeds();
         bundleSeeds();
         luaStateSeeds();
+        saveSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

@@ -66,11 +66,11 @@ PromisePtr BrowserPlayerStorage::loadState() {
         firstRead_ = readPage();
         // A failed read is forgotten, so that the next load asks the page again.
         std::weak_ptr<bool> alive = alive_;
-        PromisePtr attempt = firstRead_;
+        const kestrel::Promise* attempt = firstRead_.get();
         firstRead_
             ->then({},
                    [this, alive, attempt](const Value& reason) -> Value {
-                       if (alive.lock() && firstRead_ == attempt)
+                       if (alive.lock() && firstRead_.get() == attempt)
                            firstRead_.reset();
                        return Value(Promise::Reject(reason));
                    })

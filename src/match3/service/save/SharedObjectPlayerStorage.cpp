@@ -48,10 +48,11 @@ void SharedObjectPlayerStorage::readRecords() {
     std::array<std::optional<SlotRecordEntries>, 2> slots;
     for (int slot = 0; slot < 2; ++slot) {
         const std::string name = recordName(slot);
+        // A store that cannot be read raises from here: the read fails and is tried again.
+        const LocalRecords::Entries entries = records.read(name, LOCAL_PATH);
         try {
-            slots[slot] = SlotRecordEntries::Read(records.read(name, LOCAL_PATH));
+            slots[slot] = SlotRecordEntries::Read(entries);
         } catch (const kestrel::Error& e) {
-            // Only a damaged value lands here; a store that cannot be read raises past it.
             Log.warning(SENDER, "Skipped $(target): $(err)",
                         Record{{"target", name}, {"err", e.message()}});
         }
