@@ -108,8 +108,11 @@ Value Extraction::table(int idx, int depth) {
         return a.key != b.key ? a.key < b.key : !a.fromNumber && b.fromNumber;
     });
     auto object = std::make_shared<kestrel::Record>();
+    std::vector<bool> duplicate(entries.size(), false);
+    for (size_t i = 1; i < entries.size(); ++i)
+        duplicate[i] = entries[i].key == entries[i - 1].key;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0 && entries[i].key == entries[i - 1].key) {
+        if (duplicate[i]) {
             kestrel::Log.error(LuaGameModelModule::LogSender,
                                "invalid key found inside player data: number $(key) beside the "
                                "string key of the same text",

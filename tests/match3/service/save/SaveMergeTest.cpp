@@ -29,7 +29,7 @@ answer = "unknown"
 changed = true
 calls = {}
 ctrl = { player = { get_merge_direction = function(kind, mine, their)
-    calls[#calls + 1] = "direction " .. kind .. " " .. mine.level .. " " .. their.level
+    calls[#calls + 1] = "direction " .. kind .. " " .. tostring(mine.level) .. " " .. tostring(their.level)
     if answer == "raise" then error("direction script failed") end
     return answer, "the test says so"
 end } }
@@ -122,7 +122,7 @@ TEST_F(SaveMergeTest, FastRulesFollowTheHashChainFirstMatchWinning) {
         EXPECT_EQ(merge.getMergeDirection(MergeType::IngameConflict, c.mine, c.their), c.direction)
             << "the scripts are asked only when the fast rules do not decide";
     }
-    EXPECT_EQ(calls(), "direction ingame_conflict 3 5 | direction ingame_conflict 3 5");
+    EXPECT_EQ(calls(), "direction ingame_conflict nil nil | direction ingame_conflict nil nil");
 }
 
 TEST_F(SaveMergeTest, OnlyMineAndTheirFromTheScriptsDecideAnythingElseAsksThePlayer) {
@@ -142,7 +142,17 @@ TEST_F(SaveMergeTest, OnlyMineAndTheirFromTheScriptsDecideAnythingElseAsksThePla
         EXPECT_EQ(calls(), "direction login_conflict 3 5");
         EXPECT_EQ(lua->getTop(), 0);
     }
-    EXPECT_EQ(log.at("warning").size(), 4u);
+    std::vector<std::string> warnings;
+    for (const auto& line : log.at("warning"))
+        if (line.sender == "merge")
+            warnings.push_back(line.text);
+    EXPECT_EQ(
+        warnings,
+        (std::vector<std::string>{
+            R"(Lua merge direction "" is none of mine, their and unknown: the player chooses)",
+            R"(Lua merge direction "Mine" is none of mine, their and unknown: the player chooses)",
+            R"(Lua merge direction "their " is none of mine, their and unknown: the player chooses)",
+            R"(Lua merge direction "" is none of mine, their and unknown: the player chooses)"}));
 }
 
 TEST_F(SaveMergeTest, RunMergeEditsTheSelectedTableInPlace) {

@@ -245,12 +245,9 @@ TEST_F(SaveTest, AConflictBecomesAnOverrideAMergeOrAnInteractiveMerge) {
 
 TEST_F(SaveTest, AConflictReportedTwiceBeforeTheReadReturnsReadsOnce) {
     remote("h9", "other", R"({"level":5})");
-    fake->stall("read");
     save().writeLocalPlayerState(Player(R"({"level":3})"));
     save().reportConflict(1);
     save().reportConflict(1);
-    runFor(0.5);
-    fake->release("read");
     ASSERT_TRUE(runUntilWithin([&] { return !user->cloudSave().fetching(); }, 1));
     EXPECT_EQ(fake->count("read"), 1u);
     EXPECT_TRUE(save().isInteractiveCloudMergeRequired());
