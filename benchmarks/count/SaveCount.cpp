@@ -23,8 +23,9 @@ using namespace kestrel;
 
 namespace {
 
-// A player object of levels with scores, stars and names, grown until its JSON text holds
-// at least `bytes` bytes. The numbers come from a fixed sequence, so compression has work.
+// A player object of levels with scores, stars, times (whole seconds), flags and tags, grown
+// until its JSON text holds at least `bytes` bytes. Scores and tags come from a fixed
+// sequence, so compression has work.
 std::shared_ptr<Record> playerObject(size_t bytes, size_t& jsonBytes) {
     auto player = std::make_shared<Record>();
     player->set("name", Value("Player One"));
@@ -36,14 +37,17 @@ std::shared_ptr<Record> playerObject(size_t bytes, size_t& jsonBytes) {
         x = x * 1103515245u + 12345u;
         return (x >> 8) % 100000;
     };
-    // Each level adds about 80 bytes; grow, then measure once.
-    const size_t each = JsonText::compact(Value(Record{{"id", Value(1)}})).size() + 64;
-    for (size_t n = 0; n * each < bytes; ++n) {
-        levels->push_back(Value(Record{{"id", Value(static_cast<int>(n))},
-                                       {"score", Value(static_cast<int>(next()))},
-                                       {"stars", Value(static_cast<int>(next() % 4))},
-                                       {"time", Value(static_cast<double>(next()) / 8)},
-                                       {"tag", Value("l" + std::to_string(next()))}}));
+    // Each level adds its own text and a comma.
+    size_t total = JsonText::compact(Value(player)).size();
+    for (int n = 0; total < bytes; ++n) {
+        Value level(Record{{"id", Value(n)},
+                           {"score", Value(static_cast<int>(next()))},
+                           {"stars", Value(static_cast<int>(next() % 4))},
+                           {"at", Value(static_cast<double>(1767139200 + 37 * n))},
+                           {"done", Value(next() % 2 == 0)},
+                           {"tag", Value("l" + std::to_string(next()))}});
+        total += JsonText::compact(level).size() + 1;
+        levels->push_back(std::move(level));
     }
     jsonBytes = JsonText::compact(Value(player)).size();
     return player;

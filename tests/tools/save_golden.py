@@ -24,18 +24,29 @@ def utf16_key(text):
 
 
 def number_text(x):
-    """ECMAScript Number::toString for the values of these cases."""
+    """ECMAScript Number::toString: the shortest round-trip digits, then the exponent rules."""
     if x == 0:
         return "0"
-    if isinstance(x, int) or (x == int(x) and abs(x) < 1e21):
-        return str(int(x))
-    text = repr(float(x))
-    if "e" in text:
-        mantissa, exponent = text.split("e")
-        exponent = int(exponent)
-        mantissa = mantissa.rstrip("0").rstrip(".") if "." in mantissa else mantissa
-        return mantissa + "e" + ("+" if exponent > 0 else "-") + str(abs(exponent))
-    return text
+    if x < 0:
+        return "-" + number_text(-x)
+    mantissa, _, exponent = ("%r" % float(x)).partition("e")
+    whole, _, fraction = mantissa.partition(".")
+    digits = (whole + fraction.rstrip("0")).lstrip("0") or "0"
+    # The decimal point stands after n digits: x = 0.digits * 10^n.
+    n = len(whole.lstrip("0")) + (int(exponent) if exponent else 0)
+    if not whole.lstrip("0"):
+        n = -(len(fraction) - len(fraction.lstrip("0"))) + (int(exponent) if exponent else 0)
+    k = len(digits)
+    if k <= n <= 21:
+        return digits + "0" * (n - k)
+    if 0 < n <= 21:
+        return digits[:n] + "." + digits[n:]
+    if -6 < n <= 0:
+        return "0." + "0" * -n + digits
+    e = n - 1
+    sign = "+" if e >= 0 else "-"
+    head = digits[0] + ("." + digits[1:] if k > 1 else "")
+    return head + "e" + sign + str(abs(e))
 
 
 def string_text(text):

@@ -1,5 +1,6 @@
 #include "match3/service/save/BrowserPlayerStorage.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 

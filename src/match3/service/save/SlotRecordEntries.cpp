@@ -70,7 +70,8 @@ kestrel::platform::LocalRecords::Entries SlotRecordEntries::write() const {
         {"hash", JsonText::compact(textOrNull(hash))},
         {"parent", JsonText::compact(textOrNull(parent))},
         {"uid", JsonText::compact(textOrNull(uid))},
-        {"state", JsonText::compact(Value(kestrel::Base64::encode(state)))},
+        // Base64 needs no escapes: quoted as it is, without a pass over every character.
+        {"state", "\"" + kestrel::Base64::encode(state) + "\""},
         {"seq", JsonText::compact(Value(static_cast<double>(seq)))},
     };
 }

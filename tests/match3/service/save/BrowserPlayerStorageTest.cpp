@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/Base64.h"
 #include "data/JsonText.h"
 #include "error/Error.h"
@@ -264,11 +266,13 @@ TEST_F(BrowserPlayerStorageTest, AnUndecodableTextIsSkippedNamingItsSlot) {
     auto snapshot = loaded(storage);
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(*snapshot->hash, "good");
-    const std::vector<std::string> warnings = lines("warning");
+    // The slots answer in either order.
+    std::vector<std::string> warnings = lines("warning");
+    std::sort(warnings.begin(), warnings.end());
     ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_EQ(warnings[0].rfind("Skipped a record of state 0: record text: not Base64", 0), 0u)
-        << warnings[0];
-    EXPECT_EQ(warnings[1], "Skipped a record of state 0: record text: no \"seq\"");
+    EXPECT_EQ(warnings[1].rfind("Skipped a record of state 0: record text: not Base64", 0), 0u)
+        << warnings[1];
+    EXPECT_EQ(warnings[0], "Skipped a record of state 0: record text: no \"seq\"");
     EXPECT_EQ(warnings[2], "Skipped a record of state 1: record text: Array, not an object");
     EXPECT_FALSE(storage.fallback());
 }
@@ -318,6 +322,7 @@ TEST_F(BrowserPlayerStorageTest, AFailedPageReadRejectsMigratesNothingAndIsAsked
         << oddMessage;
 
     slots.install(page);
+    slots.loadAnswer.clear();
     slots.texts[{"", 0}] = {recordOf(100, 0, saveA, "good").encode()};
     auto snapshot = loaded(storage);
     ASSERT_TRUE(snapshot);
@@ -334,9 +339,10 @@ TEST_F(BrowserPlayerStorageTest, APageThatNeverAnswersLeavesTheLoadPending) {
     EXPECT_EQ(slots.loads, 2);
 }
 
-TEST_F(BrowserPlayerStorageTest, AFailedStoreRejectsTheSave) {
+TEST_F(BrowserPlayerStorageTest, AFailedStoreRejectsTheSaveAndTheCopyHoldsIt) {
     BrowserPlayerStorage storage(std::nullopt);
-    slots.storeAnswer[1] = Answer::Fail;
+    ASSERT_TRUE(loaded(storage));
+    slots.storeAnswer[0] = Answer::Fail;
     auto failed = save(storage, saveA);
     EXPECT_FALSE(failed->success);
     EXPECT_EQ(messageOf(failed->value), "storage blocked");

@@ -32,8 +32,9 @@ public:
                         ++loads;
                         return respond(p, loadAnswer[key.second], [&] {
                             kestrel::ValueArray list;
-                            for (const auto& text : texts[key])
-                                list.emplace_back(text);
+                            if (auto it = texts.find(key); it != texts.end())
+                                for (const auto& text : it->second)
+                                    list.emplace_back(text);
                             return kestrel::JsonText::compact(kestrel::Value(list));
                         });
                     });

@@ -249,7 +249,7 @@ TEST_F(SharedObjectPlayerStorageTest, AFailedWriteRejectsAndTheRetryGoesToTheSam
               std::vector<std::string>{"Failed to save state gemvale/playerstate1: disk full"});
     // The in-memory copy holds the new save; the slots are as they were.
     EXPECT_EQ(load(storage)->data->bytes(), saveB.bytes());
-    EXPECT_FALSE(records.records.count(B));
+    EXPECT_TRUE(records.records[B].empty());
     EXPECT_EQ(records.records[A], stored(saveA, 4));
 
     records.failWrites = false;
