@@ -5,6 +5,7 @@
 // request under the batch's session id. Every batch received is kept, parsed, with its raw
 // body and content type. Replies run on the server's threads.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -43,9 +44,15 @@ public:
                 std::lock_guard<std::mutex> lock(mutex_);
                 batches_.push_back(batch);
             }
-            return reply(batch);
+            LoopbackHttpServer::Response response = reply(batch);
+            if (anyOrigin_)
+                response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+            return response;
         });
     }
+    // From now on the services' answers allow any origin, so that a page of another origin
+    // reads them.
+    void allowAnyOrigin() { anyOrigin_ = true; }
     // Answers with the text, whatever the batch.
     void serveText(const std::string& path, std::string text, int status = 200) {
         service(path, [text, status](const Batch&) {
@@ -115,6 +122,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Batch> batches_;
+    std::atomic<bool> anyOrigin_{false};
 
 public:
     // Declared last, so that its threads stop before the batches they write go.

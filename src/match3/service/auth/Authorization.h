@@ -68,7 +68,6 @@ public:
     std::weak_ptr<Authorization*> handle() const { return self_; }
 
 private:
-
     kestrel::PromisePtr startTokenRequest();
     // Climbs the ladder and forgets the token request when it is the one of that serial.
     void failRequest(uint64_t serial);

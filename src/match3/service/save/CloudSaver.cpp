@@ -1,6 +1,7 @@
 #include "match3/service/save/CloudSaver.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -95,8 +96,8 @@ void CloudSaver::runAttempt(const Attempt& attempt) {
     const std::weak_ptr<CloudSaver*> weak = self_;
     PromisePtr token;
     try {
-        token = user_.auth().queryToken(&attempt->startImportance != &SaveImportance::Normal,
-                                        cancel_);
+        token =
+            user_.auth().queryToken(&attempt->startImportance != &SaveImportance::Normal, cancel_);
     } catch (...) {
         unexpected(attempt, caught());
         return;
@@ -127,6 +128,8 @@ void CloudSaver::commit(const Attempt& attempt, const std::shared_ptr<AuthToken>
     int64_t sequence = 0;
     PromisePtr answer;
     try {
+        if (!token)
+            throw kestrel::Error("the token query gave no token");
         snapshot = save_.makeSnapshot();
         if (!snapshot)
             throw kestrel::Error("the save gave no snapshot");
@@ -139,7 +142,8 @@ void CloudSaver::commit(const Attempt& attempt, const std::shared_ptr<AuthToken>
         if (snapshot->hash)
             AddHash(lastAttempted_, *snapshot->hash);
         answer = service_.doSave(token, DeviceID::Instance().getDeviceID(), snapshot->parentHash,
-                                 snapshot->hash, snapshot->data ? *snapshot->data : kestrel::ByteArray());
+                                 snapshot->hash,
+                                 snapshot->data ? *snapshot->data : kestrel::ByteArray());
     } catch (...) {
         unexpected(attempt, caught());
         return;
@@ -244,8 +248,8 @@ void CloudSaver::readOnce(const std::shared_ptr<IPromiseResolver>& read) {
     const std::weak_ptr<CloudSaver*> weak = self_;
     PromisePtr answer;
     try {
-        answer = service_.fetch(user_.auth(), DeviceID::Instance().getDeviceID(),
-                                save_.getParentHash());
+        answer =
+            service_.fetch(user_.auth(), DeviceID::Instance().getDeviceID(), save_.getParentHash());
     } catch (...) {
         answer = Promise::Reject(caught());
     }
@@ -316,8 +320,7 @@ void CloudSaver::AddHash(std::deque<std::string>& list, const std::string& hash)
 bool CloudSaver::isOwnHash(const std::optional<std::string>& hash) const {
     if (!hash)
         return false;
-    return std::find(lastAttempted_.begin(), lastAttempted_.end(), *hash) !=
-               lastAttempted_.end() ||
+    return std::find(lastAttempted_.begin(), lastAttempted_.end(), *hash) != lastAttempted_.end() ||
            std::find(lastSuccessful_.begin(), lastSuccessful_.end(), *hash) !=
                lastSuccessful_.end();
 }

@@ -145,12 +145,12 @@ PromisePtr SaveService::doSave(const AuthToken::Ptr& token, const std::string& d
     if (settings_.url.empty())
         return Promise::Reject(Value::error(missingAddress("commit")));
     auto batch = kestrel::ClientAPI(settings_.url, Api).startBatch();
-    PromisePtr answer = kestrel::ServerCall::WithToken(
-        *batch, token, "commit",
-        Record{{"parent", textOrNull(parentHash)},
-               {"hash", textOrNull(hash)},
-               {"device_id", deviceID},
-               {"data", kestrel::Base64::encode(data)}});
+    PromisePtr answer =
+        kestrel::ServerCall::WithToken(*batch, token, "commit",
+                                       Record{{"parent", textOrNull(parentHash)},
+                                              {"hash", textOrNull(hash)},
+                                              {"device_id", deviceID},
+                                              {"data", kestrel::Base64::encode(data)}});
     batch->submit();
     return answer->then([](const Value& result) { return ReadSaveAnswer(result); });
 }

@@ -114,8 +114,8 @@ protected:
         service.configure(SaveService::Settings{fake->url()});
         fake->auth.addAccount(kUid, kKey);
         user = UserState::FromSharedObject(
-            model, kestrel::Record{{"uid", kUid}, {"pkey", kKey},
-                                   {"token", fake->auth.issueToken(kUid)}});
+            model,
+            kestrel::Record{{"uid", kUid}, {"pkey", kKey}, {"token", fake->auth.issueToken(kUid)}});
         ASSERT_TRUE(user);
     }
     void TearDown() override {
@@ -162,8 +162,21 @@ protected:
             if (now() >= until)
                 return;
             const int64_t due = host.timers().nextDue();
-            frame(due > now() && due < until ? due - now() : due >= 0 && due <= now() ? 0
-                                                                                      : until - now());
+            frame(due > now() && due < until ? due - now()
+                  : due >= 0 && due <= now() ? 0
+                                             : until - now());
+        }
+    }
+    // Frames without fake time until the condition holds (a stalled call has arrived, say).
+    void waitFor(const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+                ADD_FAILURE() << "timed out";
+                return;
+            }
+            frame(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
     // runFor until the condition holds, at most the seconds; whether it held.

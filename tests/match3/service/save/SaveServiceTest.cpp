@@ -200,12 +200,14 @@ TEST_F(SaveServiceTest, PatchesAreReadFromUncompressedJsonAndConsumedByHash) {
     ASSERT_TRUE(none->success);
     EXPECT_TRUE(none->value.isNull());
 
-    fake->answer("get_patch",
-                 Record{{"hash", "p"}, {"data", kestrel::Base64::encode(ByteArray::fromString("{"))}});
+    fake->answer(
+        "get_patch",
+        Record{{"hash", "p"}, {"data", kestrel::Base64::encode(ByteArray::fromString("{"))}});
     auto bad = settle(service.get_patch(auth()));
     ASSERT_FALSE(bad->success);
-    EXPECT_EQ(messageOf(bad->value).rfind("invalid patch response: \"data\" invalid JSON at byte 1", 0),
-              0u)
+    EXPECT_EQ(
+        messageOf(bad->value).rfind("invalid patch response: \"data\" invalid JSON at byte 1", 0),
+        0u)
         << messageOf(bad->value);
 }
 
@@ -242,7 +244,41 @@ TEST_F(SaveServiceTest, PublicDataIsUploadedWithItsHashAndFetchedAsTheServerAnsw
     const Value unpacked =
         PublicDataSnapshot::Unpack(kestrel::Base64::decode(entry.find("data")->asString()));
     EXPECT_EQ(kestrel::JsonText::compact(unpacked), R"({"level":3,"name":"Ann"})");
-    EXPECT_EQ(*fake->calls().back().args.find("uids"), Value(kestrel::ValueArray{kUid, "unknown-uid"}));
+    EXPECT_EQ(*fake->calls().back().args.find("uids"),
+              Value(kestrel::ValueArray{kUid, "unknown-uid"}));
+}
+
+// The stand-in's chain, through the client: commits only on the current hash, a device may
+// replace its own save, reads by parent hash and device.
+TEST_F(SaveServiceTest, TheFakeServerKeepsOneHashChainPerAccount) {
+    const auto commit = [&](const char* device, const char* parent, const char* hash) {
+        auto o = settle(service.doSave(auth().getToken(), device,
+                                       parent ? std::optional<std::string>(parent) : std::nullopt,
+                                       std::string(hash), ByteArray::fromString(hash)));
+        const auto result = o->value.objectAs<SaveResult>();
+        return result ? result->status + " " + text(result->hash) : messageOf(o->value);
+    };
+    EXPECT_EQ(commit("dev-a", nullptr, "h1"), "ok h1");
+    EXPECT_EQ(commit("dev-a", "h1", "h2"), "ok h2");
+    EXPECT_EQ(commit("dev-b", "h1", "h3"), "conflict h2");
+    EXPECT_EQ(commit("dev-a", "h1", "h4"), "same_device_override h4");
+    EXPECT_EQ(commit("dev-b", "h2", "h4"), "not_modified h4");
+    EXPECT_EQ(commit("dev-b", "h4", "h5"), "ok h5");
+    std::vector<std::string> hashes;
+    for (const auto& c : fake->chain(kUid))
+        hashes.push_back(c.parent + ">" + c.hash + "@" + c.deviceId);
+    EXPECT_EQ(hashes,
+              (std::vector<std::string>{">h1@dev-a", "h1>h2@dev-a", "h1>h4@dev-a", "h4>h5@dev-b"}));
+
+    const auto read = [&](const char* device, const char* hash) {
+        auto o = settle(service.fetch(auth(), device, std::string(hash)));
+        const auto result = o->value.objectAs<FetchResult>();
+        return result ? result->status + " " + text(result->hash) + " " + text(result->deviceID)
+                      : messageOf(o->value);
+    };
+    EXPECT_EQ(read("dev-a", "h5"), "not_modified h5 dev-b");
+    EXPECT_EQ(read("dev-b", "h4"), "same_device h5 dev-b");
+    EXPECT_EQ(read("dev-a", "h4"), "ok h5 dev-b");
 }
 
 TEST_F(SaveServiceTest, WithoutAnAddressEveryCallIsRefusedNamingIt) {
