@@ -25,7 +25,9 @@
 #include "log/Logger.h"
 #include "log/UncaughtErrorHandler.h"
 #include "match3/app/GameLauncher.h"
+#include "match3/app/GemvaleContext.h"
 #include "match3/service/auth/AuthService.h"
+#include "match3/service/save/SaveService.h"
 #include "platform/headless/HeadlessHost.h"
 #if defined(GEMVALE_SDL)
 #include "platform/sdl/SdlHost.h"
@@ -201,6 +203,8 @@ int main(int argc, char** argv) {
     // The game server's auth address and the networks' application ids of this build.
     match3::AuthService::Instance().configure(
         match3::AuthService::Settings::FromEnvironment(*config));
+    match3::GemvaleContext::SaveSettings() =
+        match3::SaveService::Settings::FromEnvironment(*config);
 
     StdoutLog out;
     Log.addHandler(&out);

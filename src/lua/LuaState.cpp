@@ -223,6 +223,9 @@ bool LuaState::setUpValue(int funcIdx, int n) {
 void LuaState::gc() {
     lua_gc(L_, LUA_GCCOLLECT, 0);
 }
+void LuaState::checkStack(int n) {
+    CheckStack(L_, n);
+}
 
 void LuaState::error(const std::string& message) {
     lua_pushlstring(L_, message.data(), message.size());

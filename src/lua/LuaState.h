@@ -111,6 +111,9 @@ public:
     std::string getUpValue(int idx, int n);
     bool setUpValue(int funcIdx, int n);
     void gc();
+    // Room for n more stack slots, for callers that walk nested tables; raises when the
+    // stack cannot grow.
+    void checkStack(int n);
 
     std::shared_ptr<LuaState> newThread(const std::string& name);
     void disposeThread(bool coroutine = true);

@@ -76,9 +76,14 @@ std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
     std::shared_ptr<kestrel::LuaContext> lua = ApplicationContext::createLua();
     // The previous model ends its account before the next one exists.
     gameModel_.reset();
-    gameModel_ = std::make_unique<GameModel>(lua, AuthService::Instance(),
+    gameModel_ = std::make_unique<GameModel>(lua, AuthService::Instance(), SaveSettings(),
                                              std::make_unique<SharedObjectLocalAuth>(std::nullopt));
     return lua;
+}
+
+SaveService::Settings& GemvaleContext::SaveSettings() {
+    static SaveService::Settings settings;
+    return settings;
 }
 
 void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {

@@ -44,6 +44,10 @@ public:
     // The game's modules, in registration order after the framework's.
     static std::vector<kestrel::ModuleRow> GameModules();
 
+    // The save service settings every game model is made with; the application configures
+    // them at start-up, next to the auth service.
+    static SaveService::Settings& SaveSettings();
+
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
     // The framework's context, then a new game model over it.

@@ -1,20 +1,70 @@
 #include "match3/model/GameModel.h"
 
 #include "analytics/Analytics.h"
+#include "app/Platform.h"
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
+#include "match3/model/LuaGameModelModule.h"
+#include "match3/service/HostEmbed.h"
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/save/BrowserPlayerStorage.h"
+#include "match3/service/save/SaveMerge.h"
+#include "match3/service/save/SharedObjectPlayerStorage.h"
 #include "match3/service/user/LocalSession.h"
 
 namespace match3 {
 
+namespace {
+
+std::unique_ptr<ILocalSaveStorage> MakeLocalSave() {
+    const std::optional<std::string> isolation = GameModel::UserStoreIsolation();
+    if (kestrel::Platform::Current().isPlugin())
+        return std::make_unique<BrowserPlayerStorage>(isolation);
+    return std::make_unique<SharedObjectPlayerStorage>(isolation);
+}
+
+// Calls the scripts' global with the arguments pushed by push, protected.
+template <class Push>
+void CallGlobal(kestrel::LuaContext* state, const char* name, int nargs, Push push) {
+    if (!state)
+        return;
+    const int top = state->getTop();
+    state->getGlobal(name);
+    push(*state);
+    state->pcall(nargs, 0, name);
+    state->setTop(top);
+}
+
+}  // namespace
+
 GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
+                     SaveService::Settings saveSettings,
                      std::unique_ptr<ILocalAuthStorage> localAuth)
     : lua_(lua),
       authService_(authService),
       localAuth_(std::move(localAuth)),
-      localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })) {}
+      localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
+      saveService_(std::move(saveSettings)),
+      saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
+      localSave_(MakeLocalSave()) {}
+
+std::optional<std::string> GameModel::UserStoreIsolation() {
+    const HostSession& host = HostSession::Instance();
+    if (host.target != &HostTarget::Web)
+        return std::nullopt;
+    if (host.embedder == &HostEmbed::MY)
+        return "my";
+    if (host.embedder == &HostEmbed::OK)
+        return "ok";
+    if (host.embedder == &HostEmbed::VK)
+        return "vk";
+    if (host.embedder == &HostEmbed::Facebook)
+        return "fb";
+    return std::nullopt;
+}
 
 GameModel::~GameModel() {
     endUser();
@@ -57,6 +107,20 @@ void GameModel::reportLocalConflict() {
     state->getGlobal("ReportLocalConflict");
     state->pcall(0, 0, "local conflict");
     state->setTop(top);
+}
+
+void GameModel::reportCloudConflict() {
+    kestrel::Log.warning("outofsync", "Cloud reports out of sync");
+    CallGlobal(lua(), "ReportCloudConflict", 0, [](kestrel::LuaContext&) {});
+}
+
+void GameModel::reportCloudCommit(const kestrel::Value& object) {
+    CallGlobal(lua(), "ReportCloudCommit", 1,
+               [&object](kestrel::LuaContext& state) { state.push(object); });
+}
+
+void GameModel::reloadPlayer() {
+    CallGlobal(lua(), "ReloadPlayer", 0, [](kestrel::LuaContext&) {});
 }
 
 }  // namespace match3

@@ -1,23 +1,31 @@
 #pragma once
 // The player-side hub of one build of the Lua context: the main Lua state, the current
-// account, the auth service, the local account record and the single-tab session. A new one
-// is made with every build of the context; the game's later parts extend this class.
+// account, the auth service, the local account record and the single-tab session, the save
+// service, the save merge and the local save storage. A new one is made with every build of
+// the context; the game's later parts extend this class.
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
 
 namespace match3 {
 
 class LocalSession;
+class SaveMerge;
 
 class GameModel : public IGameModel {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
-    // record storage (null: accounts are not stored). The single-tab session is made here.
+    // record storage (null: accounts are not stored). The single-tab session, the save service
+    // over the settings, the save merge and the local save storage are made here: the page's
+    // storage inside a web page, else the local records, isolated per host
+    // (UserStoreIsolation).
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
-              std::unique_ptr<ILocalAuthStorage> localAuth);
+              SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth);
     // Ends the current account as setUser(null) would, without a new analytics user.
     ~GameModel() override;
     GameModel(const GameModel&) = delete;
@@ -32,10 +40,24 @@ public:
     // with "out_of_sync", elsewhere the scripts' ReportLocalConflict runs, protected.
     void reportLocalConflict() override;
 
+    // The scripts' ReportCloudConflict, after the warning "Cloud reports out of sync".
+    void reportCloudConflict() override;
+    // The scripts' ReportCloudCommit with the object as a table.
+    void reportCloudCommit(const kestrel::Value& object) override;
+    // The scripts' ReloadPlayer.
+    void reloadPlayer() override;
+
+    // The isolation text of the local account record and save on this host: "my", "ok", "vk"
+    // or "fb" in a page of those portals, none elsewhere.
+    static std::optional<std::string> UserStoreIsolation();
+
     kestrel::LuaContext* lua() override { return lua_.lock().get(); }
     AuthService& authService() override { return authService_; }
     ILocalAuthStorage* localAuth() override { return localAuth_.get(); }
-    LocalSession* localSession() { return localSession_.get(); }
+    LocalSession* localSession() override { return localSession_.get(); }
+    SaveService& saveService() override { return saveService_; }
+    SaveMerge& saveMerge() override { return *saveMerge_; }
+    ILocalSaveStorage* localSave() override { return localSave_.get(); }
     const std::shared_ptr<UserState>& user() const { return user_; }
 
 private:
@@ -45,6 +67,9 @@ private:
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
+    SaveService saveService_;
+    std::unique_ptr<SaveMerge> saveMerge_;
+    std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
 };
 

@@ -4,11 +4,13 @@
 
 #include "../service/user/FakeUserModel.h"
 #include "analytics/Analytics.h"
+#include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/Authorization.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/save/SharedObjectPlayerStorage.h"
 #include "match3/service/user/LocalSession.h"
 #include "promise/PromiseTestFixture.h"
 #include "serialize/JsonParser.h"
@@ -34,7 +36,7 @@ protected:
         lua->call(0, 0);
         auto storage = std::make_unique<testing::RecordingLocalAuth>();
         saved = &storage->saved;
-        model = std::make_unique<GameModel>(lua, auth, std::move(storage));
+        model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, std::move(storage));
     }
     ~GameModelTest() override {
         model.reset();
@@ -164,6 +166,53 @@ TEST_F(GameModelTest, WithoutTheLuaContextAConflictIsOnlyLogged) {
     testing_support::LogCapture log;
     model->reportLocalConflict();
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(GameModelTest, TheLocalSaveIsIsolatedPerPortalPage) {
+    const struct {
+        const HostTarget* target;
+        const HostEmbed* embed;
+        std::optional<std::string> isolation;
+    } cases[] = {
+        {&HostTarget::Web, &HostEmbed::MY, "my"},
+        {&HostTarget::Web, &HostEmbed::OK, "ok"},
+        {&HostTarget::Web, &HostEmbed::VK, "vk"},
+        {&HostTarget::Web, &HostEmbed::Facebook, "fb"},
+        {&HostTarget::Web, &HostEmbed::Poki, std::nullopt},
+        {&HostTarget::AndroidApp, &HostEmbed::VK, std::nullopt},
+        {&HostTarget::AndroidApp, &HostEmbed::GooglePlay, std::nullopt},
+    };
+    const HostEmbed* previous = HostSession::Instance().embedder;
+    for (const auto& c : cases) {
+        HostSession::Instance().target = c.target;
+        HostSession::Instance().embedder = c.embed;
+        EXPECT_EQ(GameModel::UserStoreIsolation(), c.isolation) << c.embed->id;
+    }
+    HostSession::Instance().embedder = previous;
+    // Outside a page the slots are local records.
+    EXPECT_TRUE(dynamic_cast<SharedObjectPlayerStorage*>(model->localSave()));
+}
+
+TEST_F(GameModelTest, TheSaveReportsReachTheScripts) {
+    lua->loadString(
+        "calls = {}\n"
+        "function ReportCloudConflict(...) calls[#calls + 1] = 'conflict ' .. select('#', ...) "
+        "end\n"
+        "function ReportCloudCommit(player) calls[#calls + 1] = 'commit ' .. player.levels['1'] "
+        "end\n"
+        "function ReloadPlayer(...) calls[#calls + 1] = 'reload ' .. select('#', ...) end");
+    lua->call(0, 0);
+    testing_support::LogCapture log;
+    model->reportCloudConflict();
+    model->reportCloudCommit(kestrel::JsonParser::parse(R"({"levels":{"1":3}})"));
+    model->reloadPlayer();
+    lua->loadString("return table.concat(calls, ' | ')");
+    lua->call(0, 1);
+    EXPECT_EQ(*lua->toString(-1), "conflict 0 | commit 3 | reload 0");
+    lua->setTop(0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].sender, "outofsync");
+    EXPECT_EQ(log.lines[0].text, "Cloud reports out of sync");
 }
 
 }  // namespace

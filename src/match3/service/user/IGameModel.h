@@ -13,6 +13,10 @@ namespace match3 {
 
 class AuthService;
 class ILocalAuthStorage;
+class ILocalSaveStorage;
+class LocalSession;
+class SaveMerge;
+class SaveService;
 
 class IGameModel {
 public:
@@ -24,6 +28,19 @@ public:
     virtual ILocalAuthStorage* localAuth() = 0;
     // Another copy of the game took the local account record over.
     virtual void reportLocalConflict() = 0;
+
+    // What the accounts' saves use: the cloud save client, the merge of two saves, the local
+    // save storage (null: the save is not kept on the device), the single-tab session, and
+    // the scripts' reports of a pending cloud conflict (ReportCloudConflict), of a commit
+    // with the committed player object (ReportCloudCommit) and of a changed player
+    // (ReloadPlayer).
+    virtual SaveService& saveService() = 0;
+    virtual SaveMerge& saveMerge() = 0;
+    virtual ILocalSaveStorage* localSave() = 0;
+    virtual LocalSession* localSession() = 0;
+    virtual void reportCloudConflict() = 0;
+    virtual void reportCloudCommit(const kestrel::Value& object) = 0;
+    virtual void reloadPlayer() = 0;
 };
 
 }  // namespace match3

@@ -9,6 +9,8 @@
 #include "match3/service/auth/AuthToken.h"
 #include "match3/service/auth/Authorization.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "match3/service/save/CloudSaver.h"
+#include "match3/service/save/Save.h"
 #include "match3/service/user/IGameModel.h"
 #include "platform/Platform.h"
 
@@ -74,6 +76,8 @@ int64_t ToInteger(const kestrel::Value& value) {
 
 UserState::UserState(IGameModel& model, std::string uid) : model_(model), uid_(std::move(uid)) {
     auth_ = std::make_unique<Authorization>(model_, *this);
+    save_ = std::make_unique<Save>(model_, *this);
+    cloudSave_ = std::make_unique<CloudSaver>(model_.saveService(), *this, *save_);
 }
 
 UserState::~UserState() = default;
@@ -146,6 +150,8 @@ void UserState::onRegistered() {
 
 void UserState::dispose() {
     activeUser_ = false;
+    cloudSave_->dispose();
+    save_->dispose();
     auth_->dispose();
 }
 

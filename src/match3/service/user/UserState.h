@@ -14,7 +14,9 @@
 namespace match3 {
 
 class Authorization;
+class CloudSaver;
 class IGameModel;
+class Save;
 class UserProfile;
 
 class UserState : public std::enable_shared_from_this<UserState> {
@@ -55,6 +57,9 @@ public:
     int64_t getRating() const;
 
     Authorization& auth() { return *auth_; }
+    // The account's save coordinator and the cloud saver beside it.
+    Save& save() { return *save_; }
+    CloudSaver& cloudSave() { return *cloudSave_; }
     IGameModel& model() { return model_; }
 
     UserInfo info;
@@ -69,6 +74,8 @@ private:
     std::string uid_;
     std::string pkey_;
     std::unique_ptr<Authorization> auth_;
+    std::unique_ptr<Save> save_;
+    std::unique_ptr<CloudSaver> cloudSave_;
     bool activeUser_ = false;
 };
 

@@ -1,13 +1,18 @@
 #pragma once
 // Test helper: the game model seen by an account, with an unconfigured auth service (no
 // server call in these tests), a local account storage that keeps every record written,
-// and, when given, a Lua state.
+// and, when given, a Lua state; a save service (unconfigured unless a test configures it), a
+// save merge over the Lua state (tables read back as plain values), and, when given, a local
+// save storage; the scripts' reports are counted.
 
 #include <vector>
 
 #include "lua/LuaContext.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "match3/service/save/ILocalSaveStorage.h"
+#include "match3/service/save/SaveMerge.h"
+#include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 
 namespace match3::testing {
@@ -32,11 +37,25 @@ public:
     AuthService& authService() override { return auth; }
     ILocalAuthStorage* localAuth() override { return &records; }
     void reportLocalConflict() override { ++conflicts; }
+    SaveService& saveService() override { return saves; }
+    SaveMerge& saveMerge() override { return merge; }
+    ILocalSaveStorage* localSave() override { return localSaveStorage; }
+    LocalSession* localSession() override { return session; }
+    void reportCloudConflict() override { ++cloudConflicts; }
+    void reportCloudCommit(const kestrel::Value& object) override { commits.push_back(object); }
+    void reloadPlayer() override { ++reloads; }
 
     AuthService auth{AuthService::Settings{}};
     RecordingLocalAuth records;
     kestrel::LuaContext* luaState = nullptr;
     int conflicts = 0;
+    SaveService saves{SaveService::Settings{}};
+    SaveMerge merge{*this, [](kestrel::LuaState& lua, int idx) { return lua.toValue(idx); }};
+    ILocalSaveStorage* localSaveStorage = nullptr;
+    LocalSession* session = nullptr;
+    int cloudConflicts = 0;
+    std::vector<kestrel::Value> commits;
+    int reloads = 0;
 };
 
 }  // namespace match3::testing

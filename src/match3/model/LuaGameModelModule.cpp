@@ -1,0 +1,134 @@
+#include "match3/model/LuaGameModelModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/NumberText.h"
+#include "log/Logger.h"
+#include "lua/LuaState.h"
+
+namespace match3 {
+
+namespace {
+
+using kestrel::LuaState;
+using kestrel::Value;
+
+// Lua type codes (lua.h), without including the interpreter's headers here.
+constexpr int TypeBoolean = 1;
+constexpr int TypeNumber = 3;
+constexpr int TypeString = 4;
+constexpr int TypeTable = 5;
+
+void LogInvalidType(const std::string& type) {
+    kestrel::Log.error(LuaGameModelModule::LogSender,
+                       "invalid type found inside player data: $(type)",
+                       kestrel::Record{{"type", type}});
+}
+
+// A number key as the text it is saved under: integers exactly as Lua writes them, other
+// numbers in their shortest form.
+std::string NumberKeyText(LuaState& lua, int idx) {
+    lua.pushValue(idx);
+    std::string text = *lua.toString(-1);
+    lua.pop();
+    const bool integer =
+        !text.empty() && std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+    return integer ? text : kestrel::NumberText::format(lua.toNumber(idx));
+}
+
+struct Extraction {
+    LuaState& lua;
+    // The tables open on the way to the current one, to refuse a table inside itself.
+    std::vector<uintptr_t> path;
+
+    Value value(int idx, int depth);
+    Value table(int idx, int depth);
+};
+
+Value Extraction::value(int idx, int depth) {
+    switch (lua.getType(idx)) {
+        case -1:
+        case 0:
+            return Value(nullptr);
+        case TypeBoolean:
+            return Value(lua.toBoolean(idx));
+        case TypeNumber:
+            return Value(lua.toNumber(idx));
+        case TypeString:
+            return Value(*lua.toString(idx));
+        case TypeTable:
+            return table(idx, depth);
+        default:
+            LogInvalidType(lua.getTypeName(idx));
+            return Value(nullptr);
+    }
+}
+
+Value Extraction::table(int idx, int depth) {
+    const uintptr_t identity = lua.toPointer(idx);
+    if (depth >= LuaState::MaxConversionDepth ||
+        std::find(path.begin(), path.end(), identity) != path.end()) {
+        LogInvalidType(depth >= LuaState::MaxConversionDepth
+                           ? "table nested deeper than " + std::to_string(depth) + " levels"
+                           : "table inside itself");
+        return Value(nullptr);
+    }
+    path.push_back(identity);
+    lua.checkStack(3);
+    struct Entry {
+        std::string key;
+        bool fromNumber;
+        Value value;
+    };
+    std::vector<Entry> entries;
+    lua.pushNil();
+    while (lua.next(idx)) {
+        const int keyType = lua.getType(-2);
+        if (keyType == TypeString || keyType == TypeNumber) {
+            std::string key = keyType == TypeString ? *lua.toString(-2) : NumberKeyText(lua, -2);
+            if (keyType == TypeNumber || key.empty() || key[0] != '_')
+                entries.push_back(
+                    {std::move(key), keyType == TypeNumber, value(lua.getAbsIndex(-1), depth + 1)});
+        } else {
+            kestrel::Log.error(LuaGameModelModule::LogSender,
+                               "invalid key found inside player data: $(type)",
+                               kestrel::Record{{"type", lua.getTypeName(-2)}});
+        }
+        lua.pop();
+    }
+    path.pop_back();
+    // In key order, so that the object does not depend on the table's traversal; a number
+    // key and a string key of the same text would both be that one key, and the string wins.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : !a.fromNumber && b.fromNumber;
+    });
+    auto object = std::make_shared<kestrel::Record>();
+    std::vector<bool> duplicate(entries.size(), false);
+    for (size_t i = 1; i < entries.size(); ++i)
+        duplicate[i] = entries[i].key == entries[i - 1].key;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (duplicate[i]) {
+            kestrel::Log.error(LuaGameModelModule::LogSender,
+                               "invalid key found inside player data: number $(key) beside the "
+                               "string key of the same text",
+                               kestrel::Record{{"key", entries[i].key}});
+            continue;
+        }
+        object->append(std::move(entries[i].key), std::move(entries[i].value));
+    }
+    return Value(object);
+}
+
+}  // namespace
+
+Value LuaGameModelModule::ExtractData(LuaState& lua, int index) {
+    Extraction extraction{lua, {}};
+    return extraction.value(lua.getAbsIndex(index), 0);
+}
+
+}  // namespace match3
