@@ -13,6 +13,7 @@
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
+#include "shell/adaptive/LuaAdaptiveUI.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
 #include "shell/fx/LuaFX.h"
@@ -65,7 +66,8 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
          }},
         {"core.adaptive.rx", nullptr},
         {"core.adaptive.layout", nullptr},
-        {"core.adaptive.ui", nullptr},
+        // Its widget types build on the display types: a script requires "core.display" first.
+        {LuaAdaptiveUI::Name, [](ApplicationContext&) { return std::make_shared<LuaAdaptiveUI>(); }},
     };
 }
 
