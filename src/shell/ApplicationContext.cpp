@@ -13,6 +13,8 @@
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
+#include "shell/adaptive/LuaAdaptiveLayout.h"
+#include "shell/adaptive/LuaAdaptiveRX.h"
 #include "shell/adaptive/LuaAdaptiveUI.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
@@ -64,8 +66,9 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
              return std::make_shared<LuaAudio>(LuaAudio::Host{
                  [&c] { return c.audio(); }, [&c] { return c.virtualFileSystem(); }});
          }},
-        {"core.adaptive.rx", nullptr},
-        {"core.adaptive.layout", nullptr},
+        {LuaAdaptiveRX::Name, [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
+        {LuaAdaptiveLayout::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaAdaptiveLayout>(c); }},
         // Its widget types build on the display types: a script requires "core.display" first.
         {LuaAdaptiveUI::Name, [](ApplicationContext&) { return std::make_shared<LuaAdaptiveUI>(); }},
     };

@@ -16,6 +16,14 @@ namespace {
 // Lua's marker for "all results" of a call.
 constexpr int AllResults = -1;
 
+// The reactive value an object stands for: a handle's value, or the object itself when it is
+// one; null for any other object.
+RXValuePtr Reactive(const std::shared_ptr<Object>& object) {
+    if (auto handle = std::dynamic_pointer_cast<LuaRXValue>(object))
+        return handle->get();
+    return std::dynamic_pointer_cast<IRXValue>(object);
+}
+
 LuaFunctionPtr Fn(LuaFunction::Body body) {
     return LuaFunction::Make(std::move(body));
 }
@@ -184,8 +192,8 @@ RXOperand LuaAdaptiveRX::LuaHelperToRXOrConstant(LuaState& lua, int idx) {
     std::shared_ptr<Object> object = lua.toUserdataObject(idx);
     if (!object)
         return Value();
-    if (auto handle = std::dynamic_pointer_cast<LuaRXValue>(object))
-        return handle->get();
+    if (RXValuePtr reactive = Reactive(object))
+        return reactive;
     return Value(std::move(object));
 }
 
@@ -203,8 +211,7 @@ RXValuePtr LuaAdaptiveRX::LuaHelperToRXOrNull(LuaState& lua, int idx) {
 }
 
 RXValuePtr LuaAdaptiveRX::ToRX(LuaState& lua, int idx) {
-    auto handle = std::dynamic_pointer_cast<LuaRXValue>(lua.toUserdataObject(idx));
-    return handle ? handle->get() : nullptr;
+    return Reactive(lua.toUserdataObject(idx));
 }
 
 void LuaAdaptiveRX::Push(LuaState& lua, RXValuePtr value) {
@@ -231,6 +238,16 @@ void LuaAdaptiveRX::PushObserver(LuaState& lua, std::shared_ptr<ObserverControll
 
 std::shared_ptr<ObserverController> LuaAdaptiveRX::ToObserver(LuaState& lua, int idx) {
     return std::dynamic_pointer_cast<ObserverController>(lua.toUserdataObject(idx));
+}
+
+Record LuaAdaptiveRX::ObserverMethods() {
+    return Record{{"invoke", Fn([](LuaState& lua) {
+                       std::shared_ptr<ObserverController> self = ToObserver(lua, 1);
+                       if (!self)
+                           lua.errorInvalidSelf(luarx::ObserverControllerType);
+                       self->perform();
+                       return 0;
+                   })}};
 }
 
 }  // namespace kestrel

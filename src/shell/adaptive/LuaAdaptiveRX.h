@@ -7,8 +7,9 @@
 // reactive value, a number, a text or a boolean in the same argument, and the entry points
 // that hand reactive values and observers to scripts. A reactive value reaches Lua as its one
 // live LuaRXValue handle, so the same value pushed twice compares equal. Observers are pushed
-// as themselves under the type "ObserverController", which "core.adaptive.ui" registers with
-// the base type "UIController".
+// as themselves (an ObserverController is an Object, and a UIController) under the type
+// "ObserverController", which "core.adaptive.ui" registers with ObserverMethods and the base
+// type "UIController", whose "dispose" reaches the observer's.
 
 #include <memory>
 
@@ -50,7 +51,8 @@ public:
     // None for a nil or absent slot, else LuaHelperToRX.
     static RXValuePtr LuaHelperToRXOrNull(LuaState& lua, int idx);
 
-    // The reactive value of a handle at the slot; null for any other value.
+    // The reactive value at the slot: a handle's value, or an object that is itself reactive;
+    // null for any other value.
     static RXValuePtr ToRX(LuaState& lua, int idx);
     // Pushes the value with the type of its kind (RXVariable, RXFXProperty, RXProxy or
     // IRXValue); nil for null.
@@ -63,6 +65,9 @@ public:
     static void PushObserver(LuaState& lua, std::shared_ptr<ObserverController> observer);
     // The observer at the slot; null for any other value.
     static std::shared_ptr<ObserverController> ToObserver(LuaState& lua, int idx);
+    // The observer type's own methods ("invoke", which runs the observer now) for the module
+    // that registers the type; a self that is no observer raises the invalid-self error.
+    static Record ObserverMethods();
 };
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "adaptive/rx/RX.h"
+#include "shell/adaptive/LuaAdaptiveRX.h"
 #include "fx/easing/Bezier.h"
 #include "fx/easing/RandTrajectory.h"
 #include "lua/modules/LuaModuleSupport.h"
@@ -58,10 +59,8 @@ int EasingBezier(LuaState& lua) {
     return 2;
 }
 
-// Any script object that is a reactive value: the reactive module's own Lua types (issue 54) are
-// not built yet.
 int EasingRXValue(LuaState& lua) {
-    RXValuePtr rx = std::dynamic_pointer_cast<IRXValue>(lua.toUserdataObject(1));
+    RXValuePtr rx = LuaAdaptiveRX::ToRX(lua, 1);
     if (!rx)
         lua.error("expected rx value");
     LuaFXTypes::PushEasing(lua, EasingRX::Make(std::move(rx)));
