@@ -78,7 +78,8 @@ struct LuaRig {
 
 // The C++ counterpart of a script's observer: runs its reading with itself as the watcher
 // and once more after each change of what it read.
-class NativeObserver final : public IRXWatcher, public std::enable_shared_from_this<NativeObserver> {
+class NativeObserver final : public IRXWatcher,
+                             public std::enable_shared_from_this<NativeObserver> {
 public:
     explicit NativeObserver(std::function<void()> read) : read_(std::move(read)) {}
     ~NativeObserver() override { unlistenAll(); }
@@ -163,7 +164,8 @@ __attribute__((noinline)) void CountedNativeLayout(NativeRig& rig) {
         rig.root->appendChild(widget.get());
         widget->assignBlock(padded);
         RXValuePtr width = padded->getWidth();
-        auto observer = std::make_shared<NativeObserver>([&rig, width] { rig.last = width->getValue(); });
+        auto observer =
+            std::make_shared<NativeObserver>([&rig, width] { rig.last = width->getValue(); });
         observer->perform();
         rig.observers.push_back(std::move(observer));
     }

@@ -66,11 +66,13 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
              return std::make_shared<LuaAudio>(LuaAudio::Host{
                  [&c] { return c.audio(); }, [&c] { return c.virtualFileSystem(); }});
          }},
-        {LuaAdaptiveRX::Name, [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
+        {LuaAdaptiveRX::Name,
+         [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
         {LuaAdaptiveLayout::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaAdaptiveLayout>(c); }},
         // Its widget types build on the display types: a script requires "core.display" first.
-        {LuaAdaptiveUI::Name, [](ApplicationContext&) { return std::make_shared<LuaAdaptiveUI>(); }},
+        {LuaAdaptiveUI::Name,
+         [](ApplicationContext&) { return std::make_shared<LuaAdaptiveUI>(); }},
     };
 }
 

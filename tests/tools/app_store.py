@@ -130,8 +130,10 @@ local function style(align)
     })
 end
 
--- What the script keeps: the observer and the slider live while their handles do.
+-- What the script keeps: the observer and the slider live while their handles do; the
+-- widgets are named for the tests that check where they are.
 adaptive.kept = {}
+adaptive.widgets = {buttons = {}}
 
 function adaptive.Build()
     local scene = display.GetScene()
@@ -155,6 +157,7 @@ function adaptive.Build()
     local taps = rx.CreateVariable(0)
     local counter = ui.CreateTextWidget(row:pack({size = 320}), style("right"))
     root:appendChild(counter)
+    adaptive.widgets.title, adaptive.widgets.counter = title, counter
     adaptive.kept.observer = rx.CreateObserver(function()
         counter:setText("taps", {count = taps:render()})
         title:setText("hello", {name = "<b>"})
@@ -167,11 +170,13 @@ function adaptive.Build()
     local list = ui.CreateScrollingWidget(window:getRootBlock(), "vertical",
                                           middle:slice("top", 100 * BUTTONS))
     window:appendChild(list)
+    adaptive.widgets.window = window
     local items = list:getRootBlock()
     for i = 0, BUTTONS - 1 do
         local cut = items:slice("top", 100 * i + 90):slice("bottom", 80)
         local button = fill(cut:pad(20, 0), PALETTE[i % 5 + 1], 12)
         list:getContent():appendChild(button)
+        adaptive.widgets.buttons[i + 1] = button
         ui.CreateButtonController(button, {
             fire = function() taps:setValue(taps:getValue() + 1) end,
         })
@@ -180,6 +185,7 @@ function adaptive.Build()
     -- The slider: a pin that travels 140 units along its track, green when on.
     local track, trackShape = fill(footer:align(200, 60), GREY, 30)
     root:appendChild(track)
+    adaptive.widgets.track = track
     local pin = display.CreateRoundRect(0xFFFFFF, 25)
     pin:setSize(50, 50)
     pin:setPosition(5, 5)

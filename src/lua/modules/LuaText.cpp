@@ -37,8 +37,7 @@ std::optional<std::string> LuaText::ToString(LuaState& lua, int idx) {
     return ToString(lua, idx, nullptr);
 }
 
-std::optional<std::string> LuaText::ToString(LuaState& lua, int idx,
-                                             const VariableFilter& filter) {
+std::optional<std::string> LuaText::ToString(LuaState& lua, int idx, const VariableFilter& filter) {
     idx = lua.getAbsIndex(idx);
     const auto localized = [&filter](const std::string& id, std::shared_ptr<Record> vars) {
         if (filter && vars)

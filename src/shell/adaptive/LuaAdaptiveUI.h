@@ -19,7 +19,6 @@
 
 namespace kestrel {
 
-
 namespace luaui {
 
 // The registered type names, the qualified names of the classes.

@@ -115,8 +115,8 @@ Record ControllerFunctions(const Live& live) {
              DisplayObjectRef hitbox = RequiredDisplayArg(l, 1);
              DisplayObjectRef pin = RequiredDisplayArg(l, 2);
              const double offX = l.toNumber(3), onX = l.toNumber(4);
-             auto made = std::make_shared<LuaSliderController>(
-                 hitbox.get(), pin.get(), offX, onX, l.toReference(5), l.toBoolean(6));
+             auto made = std::make_shared<LuaSliderController>(hitbox.get(), pin.get(), offX, onX,
+                                                               l.toReference(5), l.toBoolean(6));
              return PushKept(l, live, std::move(made), *hitbox, LuaSliderControllerType);
          })},
     };
@@ -147,13 +147,11 @@ Record ObserverControllerMethods() {
 Record SliderControllerMethods() {
     return Record{
         {"toggle", Fn([](LuaState& l) {
-             SelfController<LuaSliderController>(l, LuaSliderControllerType)
-                 .toggle(l.toBoolean(2));
+             SelfController<LuaSliderController>(l, LuaSliderControllerType).toggle(l.toBoolean(2));
              return 0;
          })},
         {"swap", Fn([](LuaState& l) {
-             SelfController<LuaSliderController>(l, LuaSliderControllerType)
-                 .swap();
+             SelfController<LuaSliderController>(l, LuaSliderControllerType).swap();
              return 0;
          })},
     };

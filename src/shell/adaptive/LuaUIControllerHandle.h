@@ -29,8 +29,8 @@ public:
     std::string className() const override { return typeName_; }
 
     // Pushes a new handle of the controller under the type name.
-    static void Push(LuaState& lua, std::shared_ptr<UIController> controller,
-                     const char* typeName, Forget forget = nullptr);
+    static void Push(LuaState& lua, std::shared_ptr<UIController> controller, const char* typeName,
+                     Forget forget = nullptr);
 
 private:
     std::shared_ptr<UIController> controller_;

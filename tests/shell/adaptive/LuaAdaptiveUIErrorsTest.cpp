@@ -25,7 +25,8 @@ const ErrorCase Cases[] = {
     {"w.getBlock(box)", "expected self to be Widget (method call with '.' instead of ':'?)"},
     {"ui.CreateScrollingWidget(nil, 'vertical').setScroll(5)",
      "expected self to be ScrollingWidget (method call with '.' instead of ':'?)"},
-    {"t.setPlainText('x')", "expected self to be TextWidget (method call with '.' instead of ':'?)"},
+    {"t.setPlainText('x')",
+     "expected self to be TextWidget (method call with '.' instead of ':'?)"},
     {"t.setPlainText(w, 'x')",
      "expected self to be TextWidget (method call with '.' instead of ':'?)"},
     {"ui.CreateSymbolAlignWidget(nil).getSymbol()",
@@ -111,8 +112,7 @@ TEST(LuaAdaptiveUILoadTest, LoadingBeforeTheDisplayModuleFails) {
     displaytest::MemoryContext context;
     ISceneContainer& container = context.createSceneContainer(host.stage(), 0, false);
     context.initialize(&container);
-    const std::string error =
-        luatest::ErrorOf(*context.mainLua(), "require('core.adaptive.ui')");
+    const std::string error = luatest::ErrorOf(*context.mainLua(), "require('core.adaptive.ui')");
     EXPECT_NE(error.find("invalid type 'kestrel::DisplayObject'"), std::string::npos) << error;
     context.reset();
     Async::Instance().resetForTesting();

@@ -93,10 +93,12 @@ TEST_F(LuaAdaptiveUITest, EachWidgetKindCarriesItsTypeOrTheWidgetType) {
     };
     for (const auto& k : kinds) {
         const std::string made = std::string("local x = ") + k.made;
-        EXPECT_TRUE(eval(made + " return x." + k.method + " ~= nil and x.appendChild ~= nil").asBool())
+        EXPECT_TRUE(
+            eval(made + " return x." + k.method + " ~= nil and x.appendChild ~= nil").asBool())
             << k.made;
     }
-    run("a = ui.CreateSymbolAlignWidget(nil, display.CreateSprite(), 0, 0) b = display.CreateSprite()"
+    run("a = ui.CreateSymbolAlignWidget(nil, display.CreateSprite(), 0, 0) b = "
+        "display.CreateSprite()"
         " a:setSymbol(b)");
     EXPECT_TRUE(eval("return a:getSymbol() == b").asBool());
     run("a:setSymbol(5)");
@@ -182,7 +184,8 @@ TEST_F(LuaAdaptiveUITest, ControllerCallbacksReceiveDisplayEvents) {
 }
 
 TEST_F(LuaAdaptiveUITest, SliderTogglesAndSwapsAndObserversRunAgainOnInvoke) {
-    run("box = display.CreateInvisibleRect(100, 20) pin = display.CreateSprite() box:appendChild(pin)"
+    run("box = display.CreateInvisibleRect(100, 20) pin = display.CreateSprite() "
+        "box:appendChild(pin)"
         " states = {} slider = ui.CreateSlideController(box, pin, 0, 80, {"
         "   set_value = function(v) states[#states + 1] = v end}, true)"
         " slider:toggle(false) slider:swap()");

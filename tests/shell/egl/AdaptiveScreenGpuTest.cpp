@@ -1,8 +1,9 @@
 // The application started on the test content store at 1280 x 720, headless over OpenGL ES on
 // llvmpipe: below the demo the start script builds an adaptive screen from Lua (blocks from
 // the screen block, a flex row of texts, a scrolling list of 30 buttons, a slider, a counter
-// bound by an observer, a fade-in). A scripted drag of the list, a tap on a button and on the
-// slider, and a turn to 720 x 1280 each give the frame drawn once and checked in
+// bound by an observer, a fade-in). Where the widgets are is first compared with
+// tests/tools/adaptive_screen_golden.py; then a scripted drag of the list, a tap on a button
+// and on the slider, and a turn to 720 x 1280 each give the frame drawn once and checked in
 // (rendered/adaptive-screen-*).
 #include <gtest/gtest.h>
 
@@ -11,11 +12,16 @@
 #include <string>
 #include <utility>
 
+#include "adaptive/ui/Widget.h"
 #include "display/support/GoldenImage.h"
+#include "lua/LuaContext.h"
 #include "match3/app/GameLauncher.h"
+#include "math/Point2D.h"
 #include "platform/egl/EglGpuContext.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/display/LuaDisplayTypes.h"
+#include "shell/egl/AdaptiveScreenGolden.h"
 #include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
 #include "text/TextManager.h"
@@ -24,6 +30,7 @@ namespace match3 {
 namespace {
 
 using kestrel::platform::StageInputKind;
+namespace golden = adaptivescreengolden;
 
 class AdaptiveScreenGpuTest : public ::testing::Test {
 protected:
@@ -62,6 +69,34 @@ protected:
         return false;
     }
     void pointer(StageInputKind kind, double x, double y) { host.stage().pointer(kind, x, y); }
+    // The widget the screen module names by the Lua expression under its widgets table.
+    kestrel::Widget* widget(const std::string& path) {
+        kestrel::LuaContext& lua = *launcher->game().context().mainLua();
+        const int top = lua.getTop();
+        lua.loadNamedString("=test", "return require('game.adaptive').widgets." + path);
+        lua.call(0, 1);
+        auto* found =
+            dynamic_cast<kestrel::Widget*>(kestrel::LuaDisplayTypes::ToHandleNode(lua, -1));
+        lua.setTop(top);
+        return found;
+    }
+    void expectAt(const std::string& path, const golden::Rect& rect) {
+        kestrel::Widget* w = widget(path);
+        ASSERT_TRUE(w) << path;
+        kestrel::Point2D topLeft(0, 0), bottomRight(w->width(), w->height());
+        w->localToGlobal(topLeft);
+        w->localToGlobal(bottomRight);
+        EXPECT_NEAR(topLeft.x, rect.left, 1e-9) << path;
+        EXPECT_NEAR(topLeft.y, rect.top, 1e-9) << path;
+        EXPECT_NEAR(bottomRight.x, rect.right, 1e-9) << path;
+        EXPECT_NEAR(bottomRight.y, rect.bottom, 1e-9) << path;
+    }
+    void expectScreen(const golden::Screen& screen) {
+        expectAt("title", screen.title);
+        expectAt("counter", screen.counter);
+        expectAt("window", screen.window);
+        expectAt("track", screen.track);
+    }
     kestrel::Bitmap frame() {
         kestrel::RenderDevice& device = launcher->game().context().render_device();
         device.begin();
@@ -84,6 +119,9 @@ TEST_F(AdaptiveScreenGpuTest, DraggedTappedAndTurned) {
     kestrel::TextManager::Instance().select("en-US");
     // The fade-in takes half a second.
     tick(40);
+    expectScreen(golden::Wide);
+    for (int i = 0; i < golden::Buttons; ++i)
+        expectAt("buttons[" + std::to_string(i + 1) + "]", golden::ButtonsAtRest[i]);
 
     // The list's window spans y 340 to 620: a finger pulls it 290 points up, holds, lets go.
     pointer(StageInputKind::PointerDown, 640, 590);
@@ -109,6 +147,7 @@ TEST_F(AdaptiveScreenGpuTest, DraggedTappedAndTurned) {
 
     host.stage().resize(720, 1280);
     tick(5);
+    expectScreen(golden::Tall);
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame(), "rendered/adaptive-screen-turned"));
     for (const auto& line : log.at("error"))
         ADD_FAILURE() << line.text;
