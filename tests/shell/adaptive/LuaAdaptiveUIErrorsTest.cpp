@@ -10,7 +10,7 @@ struct ErrorCase {
     const char* expected;
 };
 
-constexpr const char* Setup =
+constexpr const char* Objects =
     "local w = ui.CreateWidget(nil) "
     "local t = ui.CreateTextWidget(nil, style) "
     "local box = display.CreateSprite() "
@@ -103,7 +103,7 @@ class LuaAdaptiveUIErrorsTest : public AdaptiveUILuaTest {};
 
 TEST_F(LuaAdaptiveUIErrorsTest, EveryRefusalReadsExactly) {
     for (const ErrorCase& c : Cases)
-        EXPECT_EQ(errorOf(std::string(Setup) + c.statements), c.expected) << c.statements;
+        EXPECT_EQ(errorOf(std::string(Objects) + c.statements), c.expected) << c.statements;
 }
 
 // The widget types build on the display object's, which only "core.display" registers.

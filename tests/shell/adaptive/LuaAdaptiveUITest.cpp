@@ -60,9 +60,12 @@ TEST_F(LuaAdaptiveUITest, TextVariablesShowAsWrittenAndTheTemplateKeepsItsMarkup
         run(c.statements);
         EXPECT_EQ(text("t:getTextField():getText()"), c.shown) << c.statements;
     }
-    run("t = ui.CreateTextWidget(nil, style, 'greet', {name = '<b>x</b>'})");
-    EXPECT_EQ(text("t:getTextField():getHTMLText()").find("<b>x</b>"), std::string::npos)
-        << "the variable is escaped in the markup";
+    run("t = ui.CreateTextWidget(nil, style, 'greet', {name = '<i>x</i>'})");
+    auto* widget = dynamic_cast<TextWidget*>(node("t"));
+    ASSERT_TRUE(widget);
+    const std::string markup = widget->text().getHTMLText();
+    EXPECT_EQ(markup.find("<i>"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("<b>"), std::string::npos) << "the template's markup stays: " << markup;
 }
 
 TEST_F(LuaAdaptiveUITest, BlocksAreAssignedReadAndUnassigned) {
