@@ -174,10 +174,14 @@ function adaptive.Build()
     local items = list:getRootBlock()
     for i = 0, BUTTONS - 1 do
         local cut = items:slice("top", 100 * i + 90):slice("bottom", 80)
-        local button = fill(cut:pad(20, 0), PALETTE[i % 5 + 1], 12)
+        local button, shape = fill(cut:pad(20, 0), PALETTE[i % 5 + 1], 12)
         list:getContent():appendChild(button)
         adaptive.widgets.buttons[i + 1] = button
+        -- A pointer over the button lightens it, a press darkens it.
         ui.CreateButtonController(button, {
+            normal = function() shape:setFillAlpha(1) end,
+            hover = function() shape:setFillAlpha(0.8) end,
+            active = function() shape:setFillAlpha(0.5) end,
             fire = function() taps:setValue(taps:getValue() + 1) end,
         })
     end
@@ -191,6 +195,8 @@ function adaptive.Build()
     pin:setPosition(5, 5)
     track:appendChild(pin)
     adaptive.kept.slider = ui.CreateSlideController(track, pin, 5, 145, {
+        controller_state = function(state) pin:setFillAlpha(state == "active" and 0.7 or 1) end,
+        slider_state = function() end,
         set_value = function(state) trackShape:setFillColor(state == "on" and GREEN or GREY) end,
     }, false)
 

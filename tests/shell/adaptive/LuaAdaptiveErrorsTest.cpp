@@ -45,12 +45,15 @@ const ErrorCase Cases[] = {
     {"layout.CreateVariableBlock().setTarget(s, s)", "VariableBlock"},
     {"layout.CreateVariableBlock().setTarget()", "VariableBlock"},
     // pad, slice, fuse, flow, weight and block errors.
-    {"s:pad()", "=expected either (uniform_pad), (hor_pad, vert_pad), or (left_pad, top_pad, "
-                "right_pad, bottom_pad)"},
-    {"s:pad(1, 2, 3)", "=expected either (uniform_pad), (hor_pad, vert_pad), or (left_pad, "
-                       "top_pad, right_pad, bottom_pad)"},
-    {"s:pad(1, 2, 3, 4, 5)", "=expected either (uniform_pad), (hor_pad, vert_pad), or "
-                             "(left_pad, top_pad, right_pad, bottom_pad)"},
+    {"s:pad()",
+     "=expected either (uniform_pad), (hor_pad, vert_pad), or (left_pad, top_pad, "
+     "right_pad, bottom_pad)"},
+    {"s:pad(1, 2, 3)",
+     "=expected either (uniform_pad), (hor_pad, vert_pad), or (left_pad, "
+     "top_pad, right_pad, bottom_pad)"},
+    {"s:pad(1, 2, 3, 4, 5)",
+     "=expected either (uniform_pad), (hor_pad, vert_pad), or "
+     "(left_pad, top_pad, right_pad, bottom_pad)"},
     {"s:slice(10)", "=slice side not selected"},
     {"s:slice('middle', 10)", "=invalid side 'middle'"},
     {"s:slice('top', 10, 'Left', 5)", "=invalid side 'Left'"},

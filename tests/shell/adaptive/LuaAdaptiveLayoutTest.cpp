@@ -79,8 +79,8 @@ TEST_F(LuaAdaptiveLayoutTest, PaddingsOfZeroKeepTheParentsEdges) {
                      " and p0.contentHeight == s.contentHeight")
                     .asBool());
     EXPECT_EQ(rect("p1"), (Rect{10, 0, 790, 600}));
-    EXPECT_TRUE(eval("return p1.top == s.top and p1.height == s.height and p1.left ~= s.left")
-                    .asBool());
+    EXPECT_TRUE(
+        eval("return p1.top == s.top and p1.height == s.height and p1.left ~= s.left").asBool());
     EXPECT_EQ(rect("p2"), (Rect{1, 2, 797, 596}));
     EXPECT_TRUE(eval("return p3.left == s.left and p3.top == s.top").asBool());
     run("o = s:offset(5, 0)");
@@ -128,7 +128,8 @@ TEST_F(LuaAdaptiveLayoutTest, DivideSharesTheBlockByWeight) {
 
 TEST_F(LuaAdaptiveLayoutTest, AFlexRowPacksFixedAndWeightedItems) {
     run("row = s:flex('left-to-right')"
-        " a = row:pack({size = 100}) b = row:pack({weight = 1}) c = row:pack({weight = 3, size = 20})");
+        " a = row:pack({size = 100}) b = row:pack({weight = 1}) c = row:pack({weight = 3, size = "
+        "20})");
     EXPECT_EQ(text("class(row)"), "FlexLayout");
     EXPECT_EQ(text("class(a)"), "ILayoutBlock");
     EXPECT_EQ(rect("a"), (Rect{0, 0, 100, 600}));

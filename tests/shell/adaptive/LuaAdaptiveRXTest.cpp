@@ -36,8 +36,12 @@ TEST_F(LuaAdaptiveRXTest, ComparisonsOfPlainOperandsAreConstants) {
     EXPECT_FALSE(eval("return ne:render()").asBool());
     EXPECT_DOUBLE_EQ(number("mx:render()"), 12);
     const std::pair<const char*, bool> table[] = {
-        {"rx.LT(v, 6)", true}, {"rx.GT(v, 6)", false}, {"rx.LE(5, v)", true},
-        {"rx.GE(4, v)", false}, {"rx.EQ(v, 5)", true}, {"rx.Min(v, 2):render() == 2", true},
+        {"rx.LT(v, 6)", true},
+        {"rx.GT(v, 6)", false},
+        {"rx.LE(5, v)", true},
+        {"rx.GE(4, v)", false},
+        {"rx.EQ(v, 5)", true},
+        {"rx.Min(v, 2):render() == 2", true},
         {"rx.If(rx.GT(v, 1), 'big', 'small'):render() == 'big'", true},
         {"rx.If(false, 1, 'no'):render() == 'no'", true},
     };
@@ -151,7 +155,8 @@ TEST_F(LuaAdaptiveRXTest, WhatWithObserverReadsIsNoDependency) {
 // A failing function is logged and gives no results; it is not called a second time.
 TEST_F(LuaAdaptiveRXTest, WithObserverOfAFailingFunctionReturnsNothing) {
     testing_support::LogCapture log;
-    run("calls = 0 count = select('#', rx.WithObserver(function() calls = calls + 1 error('x') end, 7))");
+    run("calls = 0 count = select('#', rx.WithObserver(function() calls = calls + 1 error('x') "
+        "end, 7))");
     EXPECT_EQ(number("count"), 0);
     EXPECT_EQ(number("calls"), 1);
     EXPECT_EQ(log.at("error").size(), 1u);
@@ -159,7 +164,8 @@ TEST_F(LuaAdaptiveRXTest, WithObserverOfAFailingFunctionReturnsNothing) {
 }
 
 TEST_F(LuaAdaptiveRXTest, AnObserverCollectedUndisposedNoLongerRuns) {
-    run("runs = 0 v = rx.CreateVariable(1) rx.CreateObserver(function() runs = runs + 1 v:render() end)");
+    run("runs = 0 v = rx.CreateVariable(1) rx.CreateObserver(function() runs = runs + 1 v:render() "
+        "end)");
     run("collectgarbage() collectgarbage() v:setValue(2)");
     EXPECT_EQ(number("runs"), 1);
 }
