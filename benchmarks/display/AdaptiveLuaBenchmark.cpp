@@ -2,8 +2,7 @@
 // a strip sliced off the screen block and padded, a widget bound to it and an observer that
 // reads the padded block's width. Each counted function builds its items, runs a frame, turns
 // the screen from 1280 x 720 to 720 x 1280 (every observer runs again) and runs the next frame.
-// benchmarks/display/measure.sh collects both functions in one callgrind run and gives their
-// ratio.
+// benchmarks/display/measure.sh collects both in one callgrind run and gives their ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -174,12 +173,17 @@ __attribute__((noinline)) void CountedNativeLayout(NativeRig& rig) {
     rig.frame();
 }
 
+// Collected as a whole; a dump before the C++ layout splits the two.
+__attribute__((noinline)) void CountedLayouts(LuaRig& lua, NativeRig& native) {
+    CountedLuaLayout(lua);
+    CountedNativeLayout(native);
+}
+
 void BM_AdaptiveLuaAgainstNative(benchmark::State& state) {
     for (auto _ : state) {
         LuaRig lua;
         NativeRig native;
-        CountedLuaLayout(lua);
-        CountedNativeLayout(native);
+        CountedLayouts(lua, native);
     }
     state.SetItemsProcessed(state.iterations() * Items);
 }

@@ -58,17 +58,17 @@ scroller_update() {
 
 scroller_update
 
-# One run collects both layouts: the dump after the Lua one holds its count, the final dump the
-# C++ one's (the counters restart at each dump).
+# One run collects both layouts: the dump before the C++ one holds the Lua one's count, the
+# final dump the C++ one's (the counters restart at each dump).
 lua_against_native() {
     local dir lua native
     dir=$(mktemp -d)
     LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
-        --toggle-collect='*CountedLuaLayout*' --toggle-collect='*CountedNativeLayout*' \
-        --dump-after='*CountedLuaLayout*' \
+        --toggle-collect='*CountedLayouts(*NativeRig&)' \
+        --dump-before='*CountedNativeLayout(*NativeRig&)' \
         "$program" --benchmark_filter='^BM_AdaptiveLuaAgainstNative/iterations:1$' >/dev/null 2>&1
     lua=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.1")
-    native=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.2")
+    native=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
     rm -rf "$dir"
     awk -v l="$lua" -v n="$native" 'BEGIN {
         printf "%-16s %6d  %12d instructions from Lua, %d in C++: x%.2f (bound 3)\n",
