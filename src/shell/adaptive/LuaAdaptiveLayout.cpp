@@ -23,11 +23,11 @@ double ContentScale(const platform::IStage& stage) {
 // The block classes that have no Lua type of their own reach scripts as ILayoutBlock, also
 // when a reactive value holding one is rendered.
 void ListBlockClasses() {
-    for (const char* name : {"PadBlock", "OffsetBlock", "SliceBlock", "AspectBlock", "AlignBlock",
-                             "ScaleBlock", "FuseBlock", "DivisionBlock", "AnchorBlock",
-                             "FlexLayoutBlock", "ProxyBlock", "WidgetRootBlock", "CustomBlock",
-                             lualayout::FixedBlockType, lualayout::FlexLayoutType,
-                             lualayout::VariableBlockType})
+    for (const char* name :
+         {"PadBlock", "OffsetBlock", "SliceBlock", "AspectBlock", "AlignBlock", "ScaleBlock",
+          "FuseBlock", "DivisionBlock", "AnchorBlock", "FlexLayoutBlock", "ProxyBlock",
+          "WidgetRootBlock", "CustomBlock", lualayout::FixedBlockType, lualayout::FlexLayoutType,
+          lualayout::VariableBlockType})
         pellucid::ClassUtils::RegisterBase(name, lualayout::ILayoutBlockType);
 }
 

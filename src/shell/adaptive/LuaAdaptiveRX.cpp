@@ -42,14 +42,17 @@ T& Self(LuaState& lua, const char* typeName) {
     return *self;
 }
 
+// Reads the value (a dependency of the current watcher) and pushes it converted.
+template <class T>
 int Render(LuaState& lua, const char* typeName) {
-    IRXValue& self = Self<IRXValue>(lua, typeName);
+    T& self = Self<T>(lua, typeName);
     lua.push(self.getValue());
     return 1;
 }
 
 Record ValueMethods() {
-    return Record{{"render", Fn([](LuaState& lua) { return Render(lua, luarx::IRXValueType); })}};
+    return Record{
+        {"render", Fn([](LuaState& lua) { return Render<IRXValue>(lua, luarx::IRXValueType); })}};
 }
 
 Record VariableMethods() {
@@ -59,7 +62,8 @@ Record VariableMethods() {
              self.setValue(lua.toValue(2));
              return 0;
          })},
-        {"getValue", Fn([](LuaState& lua) { return Render(lua, luarx::RXVariableType); })},
+        {"getValue",
+         Fn([](LuaState& lua) { return Render<RXVariable>(lua, luarx::RXVariableType); })},
     };
 }
 
@@ -70,7 +74,8 @@ Record PropertyMethods() {
              self.setValue(DynamicValue::ToNumber(lua.toValue(2)));
              return 0;
          })},
-        {"getValue", Fn([](LuaState& lua) { return Render(lua, luarx::RXFXPropertyType); })},
+        {"getValue",
+         Fn([](LuaState& lua) { return Render<RXFXProperty>(lua, luarx::RXFXPropertyType); })},
     };
 }
 
@@ -91,9 +96,9 @@ Record ProxyMethods() {
 
 LuaFunctionPtr Binary(int32_t op) {
     return Fn([op](LuaState& lua) {
-        LuaAdaptiveRX::PushAsValue(lua, BinOp::Apply(LuaAdaptiveRX::LuaHelperToRXOrConstant(lua, 1),
-                                                     op,
-                                                     LuaAdaptiveRX::LuaHelperToRXOrConstant(lua, 2)));
+        LuaAdaptiveRX::PushAsValue(lua,
+                                   BinOp::Apply(LuaAdaptiveRX::LuaHelperToRXOrConstant(lua, 1), op,
+                                                LuaAdaptiveRX::LuaHelperToRXOrConstant(lua, 2)));
         return 1;
     });
 }
@@ -140,8 +145,8 @@ Record Functions() {
              return 1;
          })},
         {"CreateProxy", Fn([](LuaState& lua) {
-             LuaAdaptiveRX::Push(lua,
-                                 std::make_shared<RXProxy>(LuaAdaptiveRX::LuaHelperToRXOrNull(lua, 1)));
+             LuaAdaptiveRX::Push(
+                 lua, std::make_shared<RXProxy>(LuaAdaptiveRX::LuaHelperToRXOrNull(lua, 1)));
              return 1;
          })},
         {"CreateFXVariable", Fn([](LuaState& lua) {

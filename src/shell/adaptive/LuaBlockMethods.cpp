@@ -19,7 +19,7 @@
 #include "adaptive/layout/VariableBlock.h"
 #include "adaptive/rx/DynamicValue.h"
 #include "adaptive/rx/RXValues.h"
-#include "lua/LuaState.h"
+#include "lua/LuaContext.h"
 #include "shell/adaptive/LuaAdaptiveLayout.h"
 #include "shell/adaptive/LuaAdaptiveRX.h"
 
@@ -114,7 +114,8 @@ int Slice(LuaState& lua) {
         if (!side)
             lua.error("slice side not selected");
         RXValuePtr size = Arg(lua, idx);
-        Layout::PushBlock(lua, std::make_shared<SliceBlock>(remaining, SliceBlock::Cut, *side, size));
+        Layout::PushBlock(lua,
+                          std::make_shared<SliceBlock>(remaining, SliceBlock::Cut, *side, size));
         remaining = std::make_shared<SliceBlock>(remaining, SliceBlock::Rest, *side, size);
         ++results;
     }
@@ -137,8 +138,8 @@ int Fuse(LuaState& lua) {
     if (!other)
         lua.error("expected LayoutBlock as argument 2");
     static constexpr std::pair<std::string_view, int32_t> Bits[] = {
-        {"left", FuseBlock::LeftBit},     {"top", FuseBlock::TopBit},
-        {"right", FuseBlock::RightBit},   {"bottom", FuseBlock::BottomBit},
+        {"left", FuseBlock::LeftBit},   {"top", FuseBlock::TopBit},
+        {"right", FuseBlock::RightBit}, {"bottom", FuseBlock::BottomBit},
         {"scale", FuseBlock::ScaleBit},
     };
     int32_t mask = 0;
@@ -198,7 +199,8 @@ Record BlockMethods() {
         {"pad", Fn(Pad)},
         {"offset", Fn([](LuaState& lua) {
              LayoutBlockPtr self = Self(lua);
-             return Result(lua, std::make_shared<OffsetBlock>(self, PadArg(lua, 2), PadArg(lua, 3)));
+             return Result(lua,
+                           std::make_shared<OffsetBlock>(self, PadArg(lua, 2), PadArg(lua, 3)));
          })},
         {"slice", Fn(Slice)},
         {"aspect", Fn([](LuaState& lua) { return Aspect(lua, false); })},
@@ -219,9 +221,9 @@ Record BlockMethods() {
         {"flex", Fn(Flex)},
         {"anchor", Fn([](LuaState& lua) {
              LayoutBlockPtr self = Self(lua);
-             return Result(lua, std::make_shared<AnchorBlock>(self, Arg(lua, 2), Arg(lua, 3),
-                                                              Arg(lua, 4), Arg(lua, 5),
-                                                              Arg(lua, 6), Arg(lua, 7)));
+             return Result(
+                 lua, std::make_shared<AnchorBlock>(self, Arg(lua, 2), Arg(lua, 3), Arg(lua, 4),
+                                                    Arg(lua, 5), Arg(lua, 6), Arg(lua, 7)));
          })},
         {"pivot", Fn([](LuaState& lua) {
              LayoutBlockPtr self = Self(lua);

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "adaptive/rx/RX.h"
-#include "shell/adaptive/LuaAdaptiveRX.h"
 #include "fx/easing/Bezier.h"
 #include "fx/easing/RandTrajectory.h"
 #include "lua/modules/LuaModuleSupport.h"
+#include "shell/adaptive/LuaAdaptiveRX.h"
 #include "shell/fx/LuaFXMethods.h"
 
 namespace kestrel::luafx {

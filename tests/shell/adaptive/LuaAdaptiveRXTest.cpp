@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "adaptive/rx/RXValues.h"
 #include "shell/adaptive/AdaptiveLuaTestSupport.h"
 #include "support/LogCapture.h"
