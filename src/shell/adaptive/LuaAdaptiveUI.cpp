@@ -24,7 +24,11 @@ DisplayObjectRef DisplayArg(LuaState& lua, int idx) {
 DisplayObjectRef RequiredDisplayArg(LuaState& lua, int idx) {
     if (lua.isNil(idx))
         lua.error("expected DisplayObject as argument " + std::to_string(idx));
-    return LuaDisplayTypes::ToDisplayObject(lua, idx);
+    DisplayObjectRef node = LuaDisplayTypes::ToDisplayObject(lua, idx);
+    // A disposed node hears no touch and never lets its controller go.
+    if (node->disposed())
+        lua.error(luadisplay::DisposedMessage);
+    return node;
 }
 
 DisplayObjectRef AsDisplayObject(LuaState& lua, int idx) {

@@ -37,7 +37,8 @@ inline LuaFunctionPtr Fn(LuaFunction::Body body) {
 // The display object at idx: null for nil, else the display module's reading.
 DisplayObjectRef DisplayArg(LuaState& lua, int idx);
 // The display object at idx, which the controller requires: nil raises "expected
-// DisplayObject as argument " and the index.
+// DisplayObject as argument " and the index, a disposed node the display module's disposed
+// error.
 DisplayObjectRef RequiredDisplayArg(LuaState& lua, int idx);
 // The display object at idx, or null for a value of any other kind.
 DisplayObjectRef AsDisplayObject(LuaState& lua, int idx);

@@ -90,6 +90,8 @@ const ErrorCase Cases[] = {
     {"ui.CreateUpdateController(nil, function() end)", "expected DisplayObject as argument 1"},
     {"ui.CreateSlideController(nil, box, 0, 1, {}, false)", "expected DisplayObject as argument 1"},
     {"ui.CreateSlideController(box, nil, 0, 1, {}, false)", "expected DisplayObject as argument 2"},
+    {"local gone = display.CreateSprite() gone:dispose() ui.CreateTouchController(gone, print)",
+     "attempt to use a disposed DisplayObject"},
     // A clip widget and a symbol fill widget answer the Widget methods only.
     {"local c = ui.CreateClipWidget(nil) assert(c.getSymbol == nil and c.getRootBlock ~= nil)",
      "no error"},
