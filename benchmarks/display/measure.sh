@@ -2,7 +2,8 @@
 # Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
 # 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4), and per widget
 # of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250), and per
-# scroller update (bound 200; symbols bound at load, so first calls' lookups do not count):
+# scroller update (bound 200; symbols bound at load, so first calls' lookups do not count),
+# and 1,000 widgets laid out from Lua against the same in C++ in one run (ratio bound 3):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -56,3 +57,22 @@ scroller_update() {
 }
 
 scroller_update
+
+# One run collects both layouts: the dump before the C++ one holds the Lua one's count, the
+# final dump the C++ one's (the counters restart at each dump).
+lua_against_native() {
+    local dir lua native
+    dir=$(mktemp -d)
+    LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
+        --toggle-collect='*CountedLayouts(*NativeRig&)' \
+        --dump-before='*CountedNativeLayout(*NativeRig&)' \
+        "$program" --benchmark_filter='^BM_AdaptiveLuaAgainstNative/iterations:1$' >/dev/null 2>&1
+    lua=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.1")
+    native=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
+    rm -rf "$dir"
+    awk -v l="$lua" -v n="$native" 'BEGIN {
+        printf "%-16s %6d  %12d instructions from Lua, %d in C++: x%.2f (bound 3)\n",
+            "adaptive layout", 1000, l, n, l / n }'
+}
+
+lua_against_native

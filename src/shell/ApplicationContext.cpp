@@ -15,6 +15,7 @@
 #include "lua/modules/LuaUtils.h"
 #include "shell/adaptive/LuaAdaptiveLayout.h"
 #include "shell/adaptive/LuaAdaptiveRX.h"
+#include "shell/adaptive/LuaAdaptiveUI.h"
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
 #include "shell/fx/LuaFX.h"
@@ -69,7 +70,9 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
          [](ApplicationContext&) { return std::make_shared<LuaAdaptiveRX>(); }},
         {LuaAdaptiveLayout::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaAdaptiveLayout>(c); }},
-        {"core.adaptive.ui", nullptr},
+        // Its widget types build on the display types: a script requires "core.display" first.
+        {LuaAdaptiveUI::Name,
+         [](ApplicationContext&) { return std::make_shared<LuaAdaptiveUI>(); }},
     };
 }
 

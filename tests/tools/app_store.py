@@ -9,6 +9,9 @@ with its atlas ("bundle/demo.atlas" and the image "bundle/demo.png"). The start 
 the pack, the texts and the bundle, waits on the bundle's tag "Demo" and builds the screen: a
 symbol, a loader symbol, a nine-slice panel, a "#key" text, a round rectangle and a particle
 effect; a touch on the round rectangle turns it from blue to orange and shows the tap count.
+Below the demo the module "game.adaptive" builds an adaptive screen from the screen block
+(header texts in a flex row, a scrolling list of 30 buttons, a slider, a tap counter bound
+by an observer, a fade-in entrance).
 Beside the index the folder bundles the build's settings record "settings.json": a copy of
 tests/data/env/settings.json (test values, no real key).
 
@@ -35,6 +38,7 @@ resmgr.LoadTexts("/data/texts.csv")
 bundle.LoadSync("/bundle/demo.res")
 bundle.LoadTagSync("Demo")
 require("game.screen").Build()
+require("game.adaptive").Build()
 """
 
 SCREEN = """\
@@ -95,10 +99,125 @@ end
 return screen
 """
 
+ADAPTIVE = """\
+-- The adaptive screen below the demo, built from the screen block: a header row of two texts,
+-- a scrolling list of 30 buttons and a slider. A tap on a button counts; an observer of the
+-- count writes it into the header. Where the window leaves no room below the demo (the
+-- 320 x 240 demo test), the screen's clip widget has no area and draws nothing. The
+-- observer writes both header texts, so they follow a locale chosen after the build.
+local display = require("core.display")
+local fx = require("core.fx")
+local rx = require("core.adaptive.rx")
+local layout = require("core.adaptive.layout")
+local ui = require("core.adaptive.ui")
+local adaptive = {}
+
+local PALETTE = {0xE04040, 0x40C040, 0x4060E0, 0xE0C020, 0xC040C0}
+local BUTTONS = 30
+local GREY, GREEN = 0x556677, 0x3FA34D
+
+-- A widget that stretches a round rectangle over its block; the rectangle comes back too.
+local function fill(block, color, radius)
+    local shape = display.CreateRoundRect(color, radius or 0)
+    return ui.CreateSymbolFillWidget(block, shape), shape
+end
+
+local function style(align)
+    return display.CreateTextStyle({
+        format = display.CreateTextFormat({font = "DejaVu Sans", size = 24, color = 0xFFFFFF}),
+        halign = align,
+        valign = "center",
+    })
+end
+
+-- What the script keeps: the observer and the slider live while their handles do; the
+-- widgets are named for the tests that check where they are.
+adaptive.kept = {}
+adaptive.widgets = {buttons = {}}
+
+function adaptive.Build()
+    local scene = display.GetScene()
+    local _, below = layout.GetScreenBlock():slice("top", 260)
+    local root = ui.CreateClipWidget(below)
+    -- The entrance fades the whole screen in over half a second.
+    local entrance = fx.CreateAnimationContainer(root)
+    entrance:alpha():reset(0)
+    scene:appendChild(entrance)
+
+    local space = root:getRootBlock()
+    root:appendChild((fill(space, 0x223344)))
+    local header, footer, middle = space:pad(20):slice("top", 60, "bottom", 80)
+
+    -- The header: a flexible row of the title and the count.
+    root:appendChild((fill(header, 0x2E4A66, 8)))
+    local row = header:pad(16, 0):flex("left-to-right")
+    local title = ui.CreateTextWidget(row:pack({weight = 1}), style("left"), "hello",
+                                      {name = "<b>"})
+    root:appendChild(title)
+    local taps = rx.CreateVariable(0)
+    local counter = ui.CreateTextWidget(row:pack({size = 320}), style("right"))
+    root:appendChild(counter)
+    adaptive.widgets.title, adaptive.widgets.counter = title, counter
+    adaptive.kept.observer = rx.CreateObserver(function()
+        counter:setText("taps", {count = taps:render()})
+        title:setText("hello", {name = "<b>"})
+    end)
+
+    -- The list: 30 buttons, 100 units apart, in a vertical scrolling widget behind a clip.
+    root:appendChild((fill(middle, 0x101820)))
+    local window = ui.CreateClipWidget(middle)
+    root:appendChild(window)
+    local list = ui.CreateScrollingWidget(window:getRootBlock(), "vertical",
+                                          middle:slice("top", 100 * BUTTONS))
+    window:appendChild(list)
+    adaptive.widgets.window = window
+    local items = list:getRootBlock()
+    for i = 0, BUTTONS - 1 do
+        local cut = items:slice("top", 100 * i + 90):slice("bottom", 80)
+        local button, shape = fill(cut:pad(20, 0), PALETTE[i % 5 + 1], 12)
+        list:getContent():appendChild(button)
+        adaptive.widgets.buttons[i + 1] = button
+        -- A pointer over the button lightens it, a press darkens it.
+        ui.CreateButtonController(button, {
+            normal = function() shape:setFillAlpha(1) end,
+            hover = function() shape:setFillAlpha(0.8) end,
+            active = function() shape:setFillAlpha(0.5) end,
+            fire = function() taps:setValue(taps:getValue() + 1) end,
+        })
+    end
+
+    -- The slider: a pin that travels 140 units along its track, green when on.
+    local track, trackShape = fill(footer:align(200, 60), GREY, 30)
+    root:appendChild(track)
+    adaptive.widgets.track = track
+    local pin = display.CreateRoundRect(0xFFFFFF, 25)
+    pin:setSize(50, 50)
+    pin:setPosition(5, 5)
+    track:appendChild(pin)
+    adaptive.kept.slider = ui.CreateSlideController(track, pin, 5, 145, {
+        controller_state = function(state) pin:setFillAlpha(state == "active" and 0.7 or 1) end,
+        slider_state = function() end,
+        set_value = function(state) trackShape:setFillColor(state == "on" and GREEN or GREY) end,
+    }, false)
+
+    local solver = fx.GetSplineSolver()
+    solver:clear()
+    solver:addPoint(0, 0, 1)
+    solver:addPoint(1, 1, 1)
+    local fade = fx.CreateTimescaleFX(0.5)
+    fade:addInterp(fx.interp_prop(entrance:alpha(), 1, fx.easing_const(1), solver:solve()))
+    root:runFX(fade)
+end
+
+return adaptive
+"""
+
 TEXTS = """\
 id,en-US
 title,Gemvale
 tapped,Tapped #count
+hello,<b>Hello</b> #name
+taps,Taps: #count
 """
 
 # The atlas "demo": 64 x 32 pixels holding the pieces (name, x0, y0, x1, y1).
@@ -291,7 +410,8 @@ def files():
         "scripts/startup.lua": STARTUP.encode("utf-8"),
         "scripts/game.luap": script_pack(["game.controller.app"],
                                          [("game/controller/app.lua", CONTROLLER),
-                                          ("game/screen.lua", SCREEN)]),
+                                          ("game/screen.lua", SCREEN),
+                                          ("game/adaptive.lua", ADAPTIVE)]),
         "data/texts.csv": TEXTS.encode("utf-8"),
         "bundle/demo.res": demo_bundle(),
         "bundle/demo.atlas": atlas_table(64, 32, ATLAS_PIECES),

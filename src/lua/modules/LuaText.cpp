@@ -34,13 +34,22 @@ void LuaText::Register(LuaPreload& preload) {
 }
 
 std::optional<std::string> LuaText::ToString(LuaState& lua, int idx) {
+    return ToString(lua, idx, nullptr);
+}
+
+std::optional<std::string> LuaText::ToString(LuaState& lua, int idx, const VariableFilter& filter) {
     idx = lua.getAbsIndex(idx);
+    const auto localized = [&filter](const std::string& id, std::shared_ptr<Record> vars) {
+        if (filter && vars)
+            vars = VariablesOf(filter(Value(vars)));
+        return LocalizedText(id, vars.get());
+    };
     if (lua.isTable(idx)) {
         std::shared_ptr<Record> vars = VariablesOf(lua.toObject(idx));
         std::optional<std::string> id = IdOf(vars ? vars->find("text") : nullptr);
         if (!id)
             return std::nullopt;
-        return LocalizedText(*id, vars.get());
+        return localized(*id, std::move(vars));
     }
     lua.pushValue(idx);
     std::optional<std::string> id = lua.toString(-1);
@@ -48,7 +57,7 @@ std::optional<std::string> LuaText::ToString(LuaState& lua, int idx) {
     std::shared_ptr<Record> vars = VariablesOf(lua.toObject(idx + 1));
     if (!id)
         return std::nullopt;
-    return LocalizedText(*id, vars.get());
+    return localized(*id, std::move(vars));
 }
 
 int LuaText::load(LuaState& lua) {

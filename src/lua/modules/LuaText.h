@@ -3,8 +3,11 @@
 // of the selected locale (text/TextManager). It takes either an id and an optional table of
 // variables, or one table holding the id under "text" beside the variables.
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "data/Value.h"
 
 #include "lua/LuaInterfaces.h"
 
@@ -23,6 +26,10 @@ public:
     // Reads the arguments at idx (and idx + 1) as ToString does: the text, or none for an
     // empty or missing id. A second argument other than nil or a table raises "not a table".
     static std::optional<std::string> ToString(LuaState& lua, int idx);
+    // The same with the variables passed through filter first (markup callers escape them).
+    using VariableFilter = std::function<Value(const Value& variables)>;
+    static std::optional<std::string> ToString(LuaState& lua, int idx,
+                                               const VariableFilter& filter);
 };
 
 }  // namespace kestrel

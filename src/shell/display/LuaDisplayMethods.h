@@ -45,8 +45,6 @@ struct LuaDisplayModule::Listeners {
 
 namespace luadisplay {
 
-// The writing direction of the selected locale; left to right without one.
-const TextDirection& CurrentDirection();
 // For a text "#key": the localised markup of the key, with every text among the variables
 // escaped so that it shows as written; none for any other text.
 std::optional<std::string> KeyedMarkup(const std::string& text, const Value& variables);

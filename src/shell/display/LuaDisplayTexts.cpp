@@ -4,29 +4,26 @@
 #include "text/TextManager.h"
 
 namespace kestrel {
-namespace {
 
 // Variable values come from players and servers: as markup they could restyle or hide the
 // text, so they are shown as written.
-Value Escaped(const Value& value) {
+Value luadisplay::EscapeVariables(const Value& value) {
     if (value.isString())
         return Value(platform::TextMarkup::Escape(value.asString()));
     if (value.isRecord()) {
         auto escaped = std::make_shared<Record>();
         for (const auto& [key, item] : *value.asRecord())
-            escaped->set(key, Escaped(item));
+            escaped->set(key, EscapeVariables(item));
         return Value(escaped);
     }
     if (value.isArray()) {
         auto escaped = std::make_shared<ValueArray>();
         for (const Value& item : *value.asArray())
-            escaped->push_back(Escaped(item));
+            escaped->push_back(EscapeVariables(item));
         return Value(escaped);
     }
     return value;
 }
-
-}  // namespace
 
 const TextDirection& luadisplay::CurrentDirection() {
     TextManager& texts = TextManager::Instance();
@@ -43,7 +40,7 @@ std::optional<std::string> luadisplay::KeyedMarkup(const std::string& text,
                                                    const Value& variables) {
     if (!text.starts_with("#"))
         return std::nullopt;
-    const Value escaped = Escaped(variables);
+    const Value escaped = EscapeVariables(variables);
     const Record* vars = escaped.isRecord() ? escaped.asRecord().get() : nullptr;
     return LocalizedText(text.substr(1), vars).value_or("");
 }

@@ -23,6 +23,7 @@
 #include "display/tree/DisplayObject.h"
 #include "lua/LuaState.h"
 #include "platform/text/TextFormat.h"
+#include "text/Locale.h"
 
 namespace kestrel {
 
@@ -48,6 +49,12 @@ inline constexpr const char* StaleEventMessage =
     "attempt to use a released UIEvent (an event is valid only during its listener's call)";
 inline constexpr const char* StaleSystemMessage =
     "attempt to use a released ParticleSystemInstance";
+
+// The writing direction of the selected locale; left to right without one.
+const TextDirection& CurrentDirection();
+// The variables of a localised markup text with every text among them escaped (in nested
+// records and lists too), so that a player's or a server's text shows as written.
+Value EscapeVariables(const Value& variables);
 
 }  // namespace luadisplay
 

@@ -24,8 +24,9 @@ class UIEvent;
 
 class LuaController : public UIController {
 public:
-    // Pushes an event for a callback; the Lua module "core.adaptive.ui" (issue 54) sets it.
-    // Until then the callback gets a table of type, touchId, globalX, globalY, localX, localY.
+    // Pushes an event for a callback; loading the Lua module "core.adaptive.ui" sets it to push
+    // the display event. Until then the callback gets a table of type, touchId, globalX,
+    // globalY, localX, localY.
     using EventPusher = std::function<void(LuaState& lua, UIEvent& event)>;
     static EventPusher PushEvent;
 
