@@ -4,8 +4,12 @@
 
 #include "error/KestrelError.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/cell/GeneratorObject.h"
+#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
@@ -108,6 +112,37 @@ void GameField::removeObject(FieldObject& object) {
 bool GameField::hasObject(const FieldObject& object) const {
     const size_t slot = object.fieldSlot_;
     return slot < objects_.size() && objects_[slot] == &object;
+}
+
+void GameField::loadCell(int32_t row, int32_t column) {
+    cellLoads_.load(row, column);
+    if (!engine)
+        return;
+    if (EngineCell* cell = engine->field().getAnyCell(row, column))
+        cellMappings_.load(*cell);
+}
+
+void GameField::unloadCell(int32_t row, int32_t column) {
+    cellLoads_.unload(row, column);
+    cellMappings_.unload(row, column);
+}
+
+CellObject* GameField::getCellMapping(const EngineCell& cell) const {
+    return cellMappings_.anchorAt(cell.row, cell.column);
+}
+
+void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
+    if (GeneratorObject* valve = cellMappings_.valveOn(edge))
+        valve->on_generates(chip.velocityBegin);
+}
+
+EffectObject* GameField::createEffect(const kestrel::DisplayTemplatePtr& effect, int32_t layer) {
+    if (!effect)
+        throw kestrel::KestrelError("empty_effect", "GameField.createEffect without a template");
+    EffectObject* object = EffectObject::Make(effect->createInstance());
+    object->setLayer(layer);
+    addObject(*object);
+    return object;
 }
 
 void GameField::handleCameraNotification(const CameraNotification& notification) {

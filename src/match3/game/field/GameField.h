@@ -5,8 +5,9 @@
 // through the game's callback, the objects on the field and their per-frame pass, and the
 // content node that draws the view container, its view (made by start, sized by its widget),
 // its camera and the engine whose board it shows (not owned), and the camera's cell loads and
-// engine camera notifications. The field objects
-// of a loaded cell come later: for now the presenter records the camera's calls.
+// engine camera notifications. A loaded cell gets its anchor, its fall-away arrow and the
+// valves of its generators (CellMappings); its other field objects come later, and the
+// presenter records the camera's calls for them (CellLoadRecord).
 //
 // The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
 // the animation list advances; every object's preupdate; every object's update, each followed
@@ -23,13 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
 #include "fx/list/FXList.h"
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
+#include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
 
 namespace kestrel {
@@ -40,6 +45,11 @@ class RenderDevice;
 namespace match3 {
 
 class CameraNotification;
+class CellEdge;
+class CellObject;
+class Chip;
+class EffectObject;
+class EngineCell;
 class FieldObject;
 class GameConstants;
 class GameFieldContentView;
@@ -96,10 +106,23 @@ public:
     GameFieldContentView& content() const { return *content_; }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
-    // or not the engine has a cell there. First cut: the calls are only recorded
-    // (CellLoadRecord); issues 54 and 56 make and drop the cell's field objects here.
-    void loadCell(int32_t row, int32_t column) { cellLoads_.load(row, column); }
-    void unloadCell(int32_t row, int32_t column) { cellLoads_.unload(row, column); }
+    // or not the engine has a cell there. Loading makes the field objects of the engine's cell
+    // there (CellMappings::load), unloading releases them; both calls are also recorded
+    // (CellLoadRecord) for the objects still to come.
+    void loadCell(int32_t row, int32_t column);
+    void unloadCell(int32_t row, int32_t column);
+    // The anchor of a loaded engine cell, or none.
+    CellObject* getCellMapping(const EngineCell& cell) const;
+    // A chip the engine generated on the edge: the edge's valve, if any, plays it.
+    void chipGenerated(const Chip& chip, const CellEdge& edge);
+    const CellMappings& cellMappings() const { return cellMappings_; }
+    // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
+    kestrel::DisplayObject* get_icon(const std::string& name) { return icons_.get(name); }
+    const FieldIcons& icons() const { return icons_; }
+    // A new effect object showing an instance of the template at the layer, added to the
+    // field; a null template is refused with KestrelError "empty_effect".
+    EffectObject* createEffect(const kestrel::DisplayTemplatePtr& effect,
+                               int32_t layer = SortLayer::Effect);
     // Told the new loaded frame after every change.
     void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
     const CellLoadRecord& cellLoads() const { return cellLoads_; }
@@ -133,6 +156,8 @@ private:
     bool primary_;
     SoundCallback soundCallback_;
     CellLoadRecord cellLoads_;
+    CellMappings cellMappings_{*this};
+    FieldIcons icons_{resources};
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
     size_t holes_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // The presenter's record of the cells the camera loaded and unloaded and of the loaded frames
-// it was told, in call order. The field objects of a cell do not exist yet; the record is what
-// the presenter keeps of those calls.
+// it was told, in call order: what the presenter keeps of those calls for the field objects of
+// a cell that do not exist yet.
 //
-// First cut: loading a cell only records the call. The cell's anchors, valves and plates come
+// First cut: the cell's anchor, arrow and valves are made (CellMappings); its plates come
 // with issue 54, its other field objects (and the removal of this record) with issue 56.
 
 #include <cstdint>
