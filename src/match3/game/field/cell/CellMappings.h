@@ -7,6 +7,7 @@
 // A position loaded again without an unload in between (the camera forgets its loaded frame
 // when it is reset) has its earlier objects released first, so it never holds two anchors.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>

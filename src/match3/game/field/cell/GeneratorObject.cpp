@@ -67,6 +67,9 @@ GeneratorObject* GeneratorObject::Make(ColorSet& colors, CellEdge& edge) {
 }
 
 void GeneratorObject::IconMatrix(size_t index, size_t count, kestrel::Matrix2D& matrix) {
+    if (count == 0 || count > MaxIcons || index >= count)
+        throw kestrel::Error("valve icon " + std::to_string(index) + " of " +
+                             std::to_string(count) + " out of range");
     const IconLayout& layout = Layouts[count - 1];
     const double x =
         (static_cast<double>(index) - static_cast<double>(count - 1) / 2) * layout.spacing;

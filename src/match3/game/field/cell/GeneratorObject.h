@@ -35,7 +35,7 @@ public:
     // level.
     static GeneratorObject* Make(ColorSet& colors, CellEdge& edge);
     // The matrix of icon `index` of `count` (1 to MaxIcons) in the valve's coordinates: a scale
-    // about the origin, then the icon's place.
+    // about the origin, then the icon's place. Other counts and indexes are refused.
     static void IconMatrix(size_t index, size_t count, kestrel::Matrix2D& matrix);
 
     // A chip left the generator with this start velocity (raw engine units): runs the effect

@@ -44,6 +44,12 @@ using testsupport::FieldHarness;
 
 constexpr const char* Level = GEMVALE_TEST_DATA "/levels/field-valves.match3";
 
+// A tag that tells whether it is asked to load.
+struct ProbeTag : kestrel::ResourceTag {
+    using ResourceTag::isLoadRequested;
+    using ResourceTag::ResourceTag;
+};
+
 // "ValveGenerates" notes what it was given in the global `generated`.
 FieldHarness::OwnContent Content() {
     kestrel::testing::ResourceBundleWriter writer;
@@ -253,17 +259,17 @@ TEST_F(CellMappingsTest, FiniteValvesHideWhenTheirGeneratorHasNoContentLeft) {
     EXPECT_FALSE(content.hidden());
     field().chipGenerated(chip, edgeOf(0, 0, Side::Top));
     EXPECT_FALSE(endless.hidden());
-    EXPECT_EQ(generated(), "userdata 1.0;userdata 0.5;userdata 0.5;");
+    EXPECT_EQ(generated(), "userdata 1;userdata 0.5;userdata 0.5;");
     // An edge without a valve plays nothing.
     field().unloadCell(0, 1);
     field().chipGenerated(chip, edgeOf(0, 1, Side::Top));
-    EXPECT_EQ(generated(), "userdata 1.0;userdata 0.5;userdata 0.5;");
+    EXPECT_EQ(generated(), "userdata 1;userdata 0.5;userdata 0.5;");
 }
 
 TEST_F(CellMappingsTest, IconPicturesAreMadeOncePerFieldAndTheirTagsAskedToLoad) {
     kestrel::DisplayCollection& display = *harness.context().display();
     display.addTemplate("GameUI.TaskBomb.TaskBomb", display.nullTemplate());
-    auto tag = std::make_shared<kestrel::ResourceTag>("GameUI.TaskBomb");
+    auto tag = std::make_shared<ProbeTag>("GameUI.TaskBomb");
     harness.context().tags()->addTag("GameUI.TaskBomb", tag);
     kestrel::DisplayObject* other = nullptr;
     {
@@ -282,7 +288,7 @@ TEST_F(CellMappingsTest, IconPicturesAreMadeOncePerFieldAndTheirTagsAskedToLoad)
     // Missing stays missing for this field.
     EXPECT_EQ(field().get_icon("GameUI.TaskNone.TaskNone"), nullptr);
     ASSERT_EQ(field().icons().requests().size(), 1u);
-    EXPECT_EQ(field().icons().requests()[0], tag);
+    EXPECT_EQ(field().icons().requests()[0].get(), tag.get());
     EXPECT_TRUE(tag->isLoadRequested());
 }
 

@@ -3,8 +3,10 @@
 // icons (three at (-15, -5), (0, -13) and (15, -5), two at (-12.5, -5) and (12.5, -5), one at
 // (0, -5)) and its top picture; the finite valve without content left is not drawn, and the
 // fall-away cell shows its arrow. The icons are board pictures registered under the icons'
-// names. Compared with tests/data/field-valves/valves.png; GEMVALE_WRITE_GOLDEN=1 writes it
-// anew (look at it before committing).
+// names; the top picture is a small board picture below the icons' middle (the store's plain
+// tiles would cover them whole), so that it shows over the single icon's lower edge. Compared with
+// tests/data/field-valves/valves.png; GEMVALE_WRITE_GOLDEN=1 writes it anew (look at it before
+// committing).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "display/atlas/DisplayCollection.h"
+#include "display/tree/DisplayObject.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -48,6 +51,13 @@ TEST(ValveGpuTest, ValvesDrawTheirIconsOnTheirEdgesTurnedByTheirSides) {
         ASSERT_NE(picture, nullptr) << icon.picture;
         display.addTemplate(TaskIconMapping::Find(colors, icon.task).value(), picture);
     }
+    kestrel::DisplayObjectRef top = kestrel::DisplayObject::Make();
+    kestrel::DisplayObjectRef marker =
+        display.findTemplate("GameField.CellLight")->createInstance();
+    marker->transform().setUniformScale(0.2);
+    marker->transform().setPosition(0, 12);
+    top->appendChild(marker.get());
+    harness.resources().valve_top = top;
     harness.step(0);
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-valves/valves"));
 }
