@@ -99,9 +99,15 @@ void FieldHarness::load() {
 void FieldHarness::loadLevel(const std::string& levelPath, const std::string& constantsPath) {
     if (!field_)
         throw std::logic_error("the field harness loads a level after start");
-    // The objects, the view and the camera let go of the old engine's board before it goes, so
-    // that a level that fails to load leaves a field without a board rather than one on freed
-    // cells.
+    // The objects, the view and the camera let go of the old engine's board before it goes, so that a level
+    // that fails to load leaves a field without a board rather than one on freed cells.
+    // The old board's cells are unloaded first, so that their objects go with it.
+    const FieldFrame loaded = field_->camera.loadedFrame();
+    if (!loaded.isEmpty()) {
+        for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
+            for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
+                field_->unloadCell(r, c);
+    }
     field_->engine = nullptr;
     field_->reset();
     field_->view->layoutRender().rebuild(nullptr, nullptr);

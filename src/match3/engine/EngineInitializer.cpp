@@ -16,10 +16,12 @@
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/GeneratorValve.h"
 #include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/field/generator/sequence/GeneratorParseError.h"
 #include "match3/engine/field/generator/sequence/GeneratorParser.h"
 #include "match3/engine/field/generator/sequence/GeneratorUtils.h"
+#include "match3/engine/field/generator/sequence/ProducerTag.h"
 #include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/field/liquid/LiquidManager.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
@@ -243,6 +245,15 @@ size_t EngineInitializer::tagPlace(const CellTag* tag) const {
     return it != tagOrder_.end() && it->first == tag ? it->second : 0;
 }
 
+namespace {
+
+// As the level file has it: an empty text is not written, so it counts as none.
+bool HasValveText(const Generator& generator) {
+    return generator.valve && !generator.valve->empty();
+}
+
+}  // namespace
+
 void EngineInitializer::visitGenerator(const Generator& generator) {
     const int32_t row = generator.row();
     const int32_t column = generator.column();
@@ -250,8 +261,14 @@ void EngineInitializer::visitGenerator(const Generator& generator) {
     const int32_t high = engine_.rng().nextInt(2147483647);
     const int32_t low = engine_.rng().nextInt(2147483647);
     node.rng.initialize(high, low);
-    // A valve only labels the generator for the view. A generator without a cell still takes
-    // its two seeds (gravity gives it no edge).
+    // A generator without a cell still takes its two seeds (gravity gives it no edge).
+    if (HasValveText(generator)) {
+        GeneratorValve* valve = GeneratorValve::FromText(generator.valve_finite, *generator.valve);
+        if (valve->tags.empty())
+            valve->dispose();
+        else
+            node.setValve(valve);
+    }
     if (generator.sequence)
         setGeneratorSequence(node, generator);
     node.edgeOnly = generator.edgeOnly;
@@ -279,7 +296,25 @@ void EngineInitializer::setGeneratorSequence(GeneratorNode& node, const Generato
     }
     // A snail without content would stop the game when it drops: the level does not start.
     sequence::GeneratorUtils::RefuseEmptySnail(*parsed, "Generator at " + generatorAt(node));
+    // A blank valve text still counts as the level's own choice: no automatic valve then.
+    if (engine_.level()->info.auto_valves && !HasValveText(generator))
+        setAutomaticValve(node, *parsed, generator.valve_finite);
     node.setSequence(std::move(parsed));
+}
+
+void EngineInitializer::setAutomaticValve(GeneratorNode& node, const sequence::Generator& tree,
+                                          bool finite) {
+    std::vector<const sequence::ProducerTag*> tags;
+    tree.collect_tags(tags, false);
+    if (tags.empty())
+        return;
+    GeneratorValve* valve = GeneratorValve::Make(finite);
+    const bool bubbles = field().hasBubblesOverride();
+    for (const sequence::ProducerTag* tag : tags) {
+        const bool fish = tag == &sequence::ProducerTag::Fish;
+        valve->tags.emplace_back(fish && bubbles ? std::string_view("bubble") : tag->id);
+    }
+    node.setValve(valve);
 }
 
 void EngineInitializer::setGeneratorWeights(GeneratorNode& node, const Generator& generator) {

@@ -28,6 +28,9 @@ class Level;
 class LevelContentImport;
 class LevelInstance;
 class Match3Engine;
+namespace sequence {
+class Generator;
+}  // namespace sequence
 
 class EngineInitializer {
 public:
@@ -59,7 +62,8 @@ public:
     // The node of a level generator: seeded with two draws of the engine generator, flags
     // copied, weights from the generator or the default generator of the engine's level.
     // A chip sequence becomes the node's sequence (a text that does not parse is logged and
-    // the node drops weighted chips); passes on "invalid_generator_weight".
+    // the node drops weighted chips); a valve text becomes the node's valve when it holds a
+    // word. Passes on "invalid_generator_weight".
     void visitGenerator(const Generator& generator);
 
 private:
@@ -71,6 +75,10 @@ private:
     // The level generator's sequence: a language tree when its text is flagged as new, else
     // the older text form.
     void setGeneratorSequence(GeneratorNode& node, const Generator& generator);
+    // The valve a level with automatic valves gives a generator without a valve text: the ids
+    // of every tag the tree can still deliver, in collection order ("bubble" for "fish" under
+    // the bubbles override); none when the tree delivers no tag.
+    void setAutomaticValve(GeneratorNode& node, const sequence::Generator& tree, bool finite);
     void setGeneratorWeights(GeneratorNode& node, const Generator& generator);
     void importPlates();
     void buildZones();

@@ -4,8 +4,12 @@
 
 #include "error/KestrelError.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/cell/GeneratorObject.h"
+#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
@@ -52,18 +56,24 @@ void GameField::removeAllObjects() {
 
 void GameField::reset() {
     removeAllObjects();
+    cellMappings_.reset();
     plates.reset();
     camera.reset();
 }
 
+// The cell's own objects come before its borders' plates; unloading goes the other way.
 void GameField::loadCell(int32_t row, int32_t column) {
     cellLoads_.load(row, column);
+    if (engine)
+        if (EngineCell* cell = engine->field().getAnyCell(row, column))
+            cellMappings_.load(*cell);
     plates.loadCell(row, column);
 }
 
 void GameField::unloadCell(int32_t row, int32_t column) {
     cellLoads_.unload(row, column);
     plates.unloadCell(row, column);
+    cellMappings_.unload(row, column);
 }
 
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {
@@ -129,6 +139,15 @@ void GameField::removeObject(FieldObject& object) {
 bool GameField::hasObject(const FieldObject& object) const {
     const size_t slot = object.fieldSlot_;
     return slot < objects_.size() && objects_[slot] == &object;
+}
+
+CellObject* GameField::getCellMapping(const EngineCell& cell) const {
+    return cellMappings_.anchorAt(cell.row, cell.column);
+}
+
+void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
+    if (GeneratorObject* valve = cellMappings_.valveOn(edge))
+        valve->on_generates(chip.velocityBegin);
 }
 
 void GameField::handleCameraNotification(const CameraNotification& notification) {

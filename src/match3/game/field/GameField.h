@@ -5,8 +5,10 @@
 // through the game's callback, the objects on the field and their per-frame pass, and the
 // content node that draws the view container, its view (made by start, sized by its widget),
 // its camera and the engine whose board it shows (not owned), and the camera's cell loads and
-// engine camera notifications. Of the field objects of a loaded cell the presenter makes the
-// border plates (FieldPlates); it records the camera's calls for the rest, which come later.
+// engine camera notifications. A loaded cell gets its anchor, its fall-away arrow and the
+// valves of its generators (CellMappings) and the plates of its borders (FieldPlates); its
+// other field objects come later, and the presenter records the camera's calls for them
+// (CellLoadRecord).
 //
 // The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
 // the animation list advances; every object's preupdate; every object's update, each followed
@@ -23,12 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
 #include "fx/list/FXList.h"
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellMappings.h"
 #include "match3/game/field/plate/FieldPlates.h"
+#include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -43,7 +48,11 @@ class RenderDevice;
 namespace match3 {
 
 class CameraNotification;
+class CellEdge;
+class CellObject;
+class Chip;
 class EffectObject;
+class EngineCell;
 class FieldObject;
 class GameConstants;
 class GameFieldContentView;
@@ -95,7 +104,7 @@ public:
     void reset();
 
     // A new effect object showing an instance of the template at the sort layer, added to
-    // this field. A null template is refused ("missing_effect_template").
+    // this field. A null template is refused ("empty_effect").
     EffectObject* createEffect(
         const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate,
         int32_t layer = SortLayer::Effect);
@@ -110,10 +119,19 @@ public:
     GameFieldContentView& content() const { return *content_; }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
-    // or not the engine has a cell there. The call is recorded (CellLoadRecord), then the
-    // plates of the cell's borders are loaded or unloaded.
+    // or not the engine has a cell there. Loading makes the field objects of the engine's cell
+    // there (CellMappings::load) and the plates of its borders, unloading releases them; both
+    // calls are also recorded (CellLoadRecord) for the objects still to come.
     void loadCell(int32_t row, int32_t column);
     void unloadCell(int32_t row, int32_t column);
+    // The anchor of a loaded engine cell, or none.
+    CellObject* getCellMapping(const EngineCell& cell) const;
+    // A chip the engine generated on the edge: the edge's valve, if any, plays it.
+    void chipGenerated(const Chip& chip, const CellEdge& edge);
+    const CellMappings& cellMappings() const { return cellMappings_; }
+    // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
+    kestrel::DisplayObject* get_icon(const std::string& name) { return icons_.get(name); }
+    const FieldIcons& icons() const { return icons_; }
     // Told the new loaded frame after every change.
     void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
     const CellLoadRecord& cellLoads() const { return cellLoads_; }
@@ -151,6 +169,8 @@ private:
     bool primary_;
     SoundCallback soundCallback_;
     CellLoadRecord cellLoads_;
+    CellMappings cellMappings_{*this};
+    FieldIcons icons_{resources};
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
     size_t holes_ = 0;

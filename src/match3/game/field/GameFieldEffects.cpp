@@ -10,8 +10,7 @@ namespace match3 {
 EffectObject* GameField::createEffect(
     const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate, int32_t layer) {
     if (!effectTemplate)
-        throw kestrel::KestrelError("missing_effect_template",
-                                    "GameField.createEffect needs a display template");
+        throw kestrel::KestrelError("empty_effect", "Effect on EffectObject is null");
     EffectObject* effect = EffectObject::Make(effectTemplate->createInstance());
     effect->setLayer(layer);
     addObject(*effect);

@@ -13,8 +13,10 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/GeneratorValve.h"
 #include "match3/engine/field/import/LevelImporter.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
@@ -332,6 +334,61 @@ TEST(EngineInitializerTest, GeneratorSequencesTakeTheirFormFromTheNewFlag) {
     EXPECT_EQ(errors[0].text,
               "Parse error in generator: parse failed at 4: invalid tag '12'\n"
               "Generator at row 0, column 2 (side top): 1 12");
+}
+
+// A valve text gives its words as tags; a level with automatic valves labels a generator
+// without a valve text with the tags its language sequence can still deliver.
+TEST(EngineInitializerTest, GeneratorValvesComeFromTheValveTextOrTheSequencesTags) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> valve;
+        std::optional<std::string> sequence;
+        bool newSequence;
+        bool autoValves;
+        bool bubbles;
+        // None: the node has no valve.
+        std::optional<std::vector<std::string>> tags;
+    };
+    using Tags = std::vector<std::string>;
+    const Case cases[] = {
+        {"words", "bomb red", std::nullopt, true, false, false, Tags{"bomb", "red"}},
+        {"blanks between and around", "\t bomb  \tred  ", std::nullopt, true, false, false,
+         Tags{"bomb", "red"}},
+        {"text wins over automatic", "ice", "@(bomb, 1)", true, true, false, Tags{"ice"}},
+        {"blank text: none, and no automatic either", "  \t ", "@(bomb, 1)", true, true, false,
+         std::nullopt},
+        {"empty text counts as none", "", "@(bomb, F)", true, true, false, Tags{"bomb", "fish"}},
+        {"automatic, in collection order", std::nullopt, "@(bomb, F, 1, bomb)", true, true, false,
+         Tags{"bomb", "fish", "purple"}},
+        {"fish shown as bubble", std::nullopt, "@(F, 2)", true, true, true, Tags{"bubble", "blue"}},
+        {"automatic valves off", std::nullopt, "@(bomb, 1)", true, false, false, std::nullopt},
+        {"no sequence", std::nullopt, std::nullopt, true, true, false, std::nullopt},
+        {"legacy sequence", std::nullopt, "12B", false, true, false, std::nullopt},
+        {"sequence that does not parse", std::nullopt, "1 12", true, true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool finite : {false, true}) {
+            InitRig rig({"..."});
+            rig.level().info.auto_valves = c.autoValves;
+            rig.level().info.bubbles_override = c.bubbles;
+            Generator& generator = rig.addGenerator(0, 1);
+            generator.valve = c.valve;
+            generator.valve_finite = finite;
+            generator.sequence = c.sequence;
+            generator.new_sequence = c.newSequence;
+            testing_support::LogCapture log;
+            rig.init();
+            const GeneratorNode& node = *rig.engine.field().generators().find(0, 1, Side::Top);
+            if (!c.tags) {
+                EXPECT_EQ(node.valve, nullptr);
+                continue;
+            }
+            ASSERT_NE(node.valve, nullptr);
+            EXPECT_EQ(node.valve->tags, *c.tags);
+            EXPECT_EQ(node.valve->finite, finite);
+        }
+    }
 }
 
 TEST(EngineInitializerTest, AGeneratorSequenceWhoseSnailHoldsNothingStopsTheStart) {

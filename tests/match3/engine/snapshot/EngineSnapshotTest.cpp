@@ -20,6 +20,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
+#include "match3/engine/field/generator/GeneratorValve.h"
 #include "match3/engine/field/generator/PseudoGenerator.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
@@ -33,6 +34,7 @@
 #include "match3/level/LevelInstance.h"
 #include "match3/level/ScriptChunk.h"
 #include "match3/level/Side.h"
+#include "match3/level/generator/Generator.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "match3/play/SampleLevels.h"
@@ -437,6 +439,82 @@ TEST(EngineSnapshot, AGeneratorsWeightListFollowsTheLevelColourOrder) {
         read.setSource(kestrel::JsonParser::parse(elementOf(node)));
         EXPECT_EQ(other.field.generators().readNode(read).weights, c.slots) << c.list;
     }
+}
+
+// A valve is the element's last key: "finite" only when set, the tags always, in order.
+TEST(EngineSnapshot, AGeneratorsValveIsWrittenLastAndReadsBack) {
+    AsciiBoard board(".\ngen 0,0 top\n");
+    GeneratorNode& node = *board.field.generators().find(0, 0, Side::Top);
+    node.weights.fill(GeneratorNode::DefaultWeight);
+    struct Case {
+        bool finite;
+        std::vector<std::string> tags;
+        const char* element;
+    };
+    const Case cases[] = {
+        {true,
+         {"bomb", "red", "bomb"},
+         R"("valve":{"finite":true,"tags":[{"v":"bomb"},{"v":"red"},{"v":"bomb"}]}})"},
+        {false, {"ice"}, R"("valve":{"tags":[{"v":"ice"}]}})"},
+        {false, {}, R"("valve":{"tags":[]}})"},
+    };
+    for (const Case& c : cases) {
+        GeneratorValve* valve = GeneratorValve::Make(c.finite);
+        valve->tags = c.tags;
+        node.setValve(valve);
+        const std::string element = elementOf(node);
+        const size_t at = element.find("\"valve\":");
+        ASSERT_NE(at, std::string::npos) << element;
+        EXPECT_EQ(element.substr(at), c.element);
+        AsciiBoard other(".\n");
+        kestrel::ReadObject read;
+        read.setSource(kestrel::JsonParser::parse(element));
+        const GeneratorNode& back = other.field.generators().readNode(read);
+        ASSERT_NE(back.valve, nullptr) << c.element;
+        EXPECT_EQ(back.valve->finite, c.finite);
+        EXPECT_EQ(back.valve->tags, c.tags);
+    }
+    node.setValve(nullptr);
+    EXPECT_EQ(elementOf(node).find("valve"), std::string::npos);
+}
+
+TEST(EngineSnapshot, AValveTagWithoutTextIsRefused) {
+    AsciiBoard board(".\n");
+    kestrel::ReadObject read;
+    read.setSource(kestrel::JsonParser::parse(
+        R"({"rng":{},"side":"top","valve":{"tags":[{"v":"bomb"},{"w":"red"}]}})"));
+    try {
+        board.field.generators().readNode(read);
+        FAIL() << "a tag without text was read";
+    } catch (const EngineExternalError& e) {
+        EXPECT_EQ(e.code(), "invalid_valve_tag");
+        EXPECT_EQ(e.why(), "generator valve tag 1 has no text \"v\"");
+    }
+}
+
+// Valves travel with the generators: a game saved and restored after every turn keeps them.
+TEST(EngineSnapshot, ValvesPlayTheSameAndComeBackWhenRestored) {
+    auto level = [] {
+        std::unique_ptr<Level> made = PlayFiles::ReadLevel(Levels + "play-plain.match3");
+        for (size_t i = 0; i < made->field.generators.count(); ++i) {
+            Generator& generator = *made->field.generators.at(i);
+            generator.valve = i % 2 == 0 ? "bomb red" : "ice";
+            generator.valve_finite = i % 2 == 0;
+        }
+        return made;
+    };
+    ASSERT_GT(level()->field.generators.count(), 1u);
+    const Game straight = Driver(level(), nullptr).play(false);
+    const Game restored = Driver(level(), nullptr).play(true);
+    EXPECT_EQ(restored.refusal, "");
+    EXPECT_GT(restored.restores, 3);
+    EXPECT_EQ(firstDifference(restored.lines, straight.lines), "");
+    EXPECT_EQ(restored.generators, straight.generators);
+    EXPECT_NE(compact(restored.generators)
+                  .find(R"("valve":{"finite":true,"tags":[{"v":"bomb"},{"v":"red"}]})"),
+              std::string::npos);
+    EXPECT_NE(compact(restored.generators).find(R"("valve":{"tags":[{"v":"ice"}]})"),
+              std::string::npos);
 }
 
 TEST(EngineSnapshot, DecorIsWrittenOnlyWhenSomeDecorWasNumbered) {

@@ -14,6 +14,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/generator/ColorAdjuster.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/GeneratorValve.h"
 #include "match3/engine/field/generator/SpecialGeneration.h"
 #include "match3/engine/field/generator/sequence/GeneratorProducer.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
@@ -36,6 +37,7 @@ GeneratorNode* GeneratorNode::Make(Field& field, int32_t row, int32_t column, co
     node->rng.initialize(0, 0);
     node->sequenceOld = nullptr;
     node->sequence.reset();
+    node->valve = nullptr;
     node->weights.fill(0);
     for (size_t i = 0; i < 6; ++i)
         node->weights[i] = DefaultWeight;
@@ -45,6 +47,7 @@ GeneratorNode* GeneratorNode::Make(Field& field, int32_t row, int32_t column, co
 
 void GeneratorNode::dispose() {
     setSequenceOld(nullptr);
+    setValve(nullptr);
     kestrel::FreeList<GeneratorNode>::Shared().Give(this);
 }
 
@@ -90,6 +93,12 @@ void GeneratorNode::setSequenceOld(GeneratorSequenceOld* old) {
         sequenceOld->dispose();
     sequence.reset();
     sequenceOld = old;
+}
+
+void GeneratorNode::setValve(GeneratorValve* label) {
+    if (valve)
+        valve->dispose();
+    valve = label;
 }
 
 Chip* GeneratorNode::generateSpecial(Field& field, CellEdge& edge, EngineCell& cell, bool active,
@@ -234,17 +243,22 @@ void GeneratorNode::store(kestrel::IStore& out) const {
     bool allDefault = true;
     for (int32_t w : weights)
         allDefault = allDefault && w == DefaultWeight;
-    if (allDefault)
-        return;
-    out.storeListBegin("weight");
-    for (const Color* color : Color::ALL) {
-        const int32_t w = weights[SlotOf(*color)];
-        out.storeListElementBegin();
-        if (w != DefaultWeight)
-            out.storeInt("w", w);
-        out.storeListElementEnd();
+    if (!allDefault) {
+        out.storeListBegin("weight");
+        for (const Color* color : Color::ALL) {
+            const int32_t w = weights[SlotOf(*color)];
+            out.storeListElementBegin();
+            if (w != DefaultWeight)
+                out.storeInt("w", w);
+            out.storeListElementEnd();
+        }
+        out.storeListEnd();
     }
-    out.storeListEnd();
+    if (valve) {
+        out.storeObjectBegin("valve");
+        valve->store(out);
+        out.storeObjectEnd();
+    }
 }
 
 }  // namespace match3

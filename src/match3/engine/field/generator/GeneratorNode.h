@@ -3,7 +3,7 @@
 // It owns its random generator, a weight per engine colour slot and those weights as the
 // colour adjuster re-balanced them, and remembers the motion of its last chip so that the
 // next chip continues it. A sequence, of the generator language or of the older text form,
-// may script what it drops.
+// may script what it drops, and a valve may label it for the board's view.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +22,7 @@ class EngineCell;
 class EngineColor;
 class Color;
 class GeneratorSequenceOld;
+class GeneratorValve;
 class Side;
 
 class GeneratorNode final : public IEdgeGenerator {
@@ -32,10 +33,10 @@ public:
     // generator's sums over many nodes stay far inside 32 bits.
     static constexpr int32_t MaxWeight = 1000000;
 
-    // Enabled, no flags, no sequence, weight 100 on the six exact colour slots, then
+    // Enabled, no flags, no sequence, no valve, weight 100 on the six exact colour slots, then
     // initializeTurn.
     static GeneratorNode* Make(Field& field, int32_t row, int32_t column, const Side& side);
-    // Drops the sequences too.
+    // Drops the sequences and the valve too.
     void dispose();
 
     bool willGenerate(Field& field, CellEdge& edge) override;
@@ -50,6 +51,8 @@ public:
     // Replace the sequence (dropping either kind held before); none clears it.
     void setSequence(sequence::GeneratorPtr tree);
     void setSequenceOld(GeneratorSequenceOld* old);
+    // Replace the valve (disposing the one held before); none clears it.
+    void setValve(GeneratorValve* label);
 
     // Draws a colour first (even when special generation then yields nothing).
     Chip* generateSpecial(Field& field, CellEdge& edge, EngineCell& cell, bool active,
@@ -68,7 +71,8 @@ public:
     // The node's element of an engine snapshot: "rng", "row", "column", "side", the flags
     // that differ from their defaults, the objects "sequence_old" and "sequence" when held,
     // "overrideLevel" when not 0, and "weight" (one element per level colour in the level
-    // model's order, see SlotOf, "w" omitted for 100) only when some weight is not 100.
+    // model's order, see SlotOf, "w" omitted for 100) only when some weight is not 100, then
+    // the object "valve" when held.
     void store(kestrel::IStore& store) const;
     // The slot whose weight a level colour's element of "weight" carries: an exact colour's
     // own slot, the super slot, and for colourless the spare slot, which no colour draws.
@@ -87,6 +91,8 @@ public:
     // At most one of the two is held.
     GeneratorSequenceOld* sequenceOld = nullptr;
     sequence::GeneratorPtr sequence;
+    // Owned; only the board's view reads it.
+    GeneratorValve* valve = nullptr;
     std::array<int32_t, SlotCount> weights{};
     std::array<int32_t, SlotCount> adjustedWeights{};
 };

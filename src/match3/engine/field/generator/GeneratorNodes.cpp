@@ -6,6 +6,7 @@
 #include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/generator/GeneratorSequenceOld.h"
+#include "match3/engine/field/generator/GeneratorValve.h"
 #include "match3/engine/field/generator/sequence/GeneratorRegistry.h"
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
@@ -101,6 +102,11 @@ GeneratorNode& GeneratorNodes::readNode(kestrel::IRead& read) {
         // The list is left out exactly when every weight is 100, also the colourless and
         // super slots that a new node starts without.
         node.weights.fill(GeneratorNode::DefaultWeight);
+    }
+    node.setValve(nullptr);
+    if (read.beginReadObject("valve")) {
+        node.setValve(GeneratorValve::Read(read));
+        read.endReadObject();
     }
     return node;
 }

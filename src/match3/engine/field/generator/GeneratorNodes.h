@@ -43,9 +43,9 @@ public:
     void adjust();
     // A node from its snapshot element (the form GeneratorNode::store writes). Raises
     // "no_generator_side" without a straight "side", "no_generator_rng" without "rng",
-    // "generator_out_of_range" or "invalid_generator_weight" for bad positions and weights, and
-    // the sequence readers' errors. Both sequences are read ("sequence" replaces
-    // "sequence_old" when an element holds both).
+    // "generator_out_of_range" or "invalid_generator_weight" for bad positions and weights,
+    // "invalid_valve_tag" for a valve tag without text, and the sequence readers' errors. Both
+    // sequences are read ("sequence" replaces "sequence_old" when an element holds both).
     GeneratorNode& readNode(kestrel::IRead& read);
     Field& field() const { return field_; }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The presenter's record of the cells the camera loaded and unloaded and of the loaded frames
-// it was told, in call order. The presenter makes the plates of a loaded cell's borders itself
-// (FieldPlates); for the cell's other field objects, which do not exist yet, the record is what
-// it keeps of those calls.
+// it was told, in call order: what the presenter keeps of those calls for the field objects of
+// a cell that do not exist yet.
+//
+// First cut: the cell's anchor, arrow and valves (CellMappings) and its border plates
+// (FieldPlates) are made; its other field objects (and the removal of this record) come with
+// issue 56.
 
 #include <cstdint>
 #include <vector>

@@ -242,8 +242,8 @@ TEST_F(SleepyBirdTest, RefusesAStateAnimationWithoutFieldOrTemplate) {
         bird->onLevelDestroyed();
         ADD_FAILURE() << "no error";
     } catch (const kestrel::KestrelError& e) {
-        EXPECT_EQ(e.code(), "missing_effect_template");
-        EXPECT_STREQ(e.what(), "GameField.createEffect needs a display template");
+        EXPECT_EQ(e.code(), "empty_effect");
+        EXPECT_EQ(e.why(), "Effect on EffectObject is null");
     }
     EXPECT_EQ(bird->state(), SleepyBird::STATE_SLEEPING);
     EXPECT_EQ(bird->viewState(), SleepyBird::STATUS_ASLEEP);
