@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crypto/SHA1.h"
@@ -57,6 +58,10 @@ constexpr int64_t FIRST_SAVES_AT_MS = 1500;
 constexpr int CUT_LENGTH = 24;
 
 struct Step {
+    Step(std::string n, std::function<PromisePtr()> s, std::function<void(const Promise&)> c,
+         std::function<bool()> r = {})
+        : name(std::move(n)), start(std::move(s)), check(std::move(c)), ready(std::move(r)) {}
+
     std::string name;
     std::function<PromisePtr()> start;
     std::function<void(const Promise&)> check;
@@ -185,7 +190,7 @@ void CheckSlot(const std::string& prefix, int slot, const std::optional<std::str
 std::vector<std::string> Lines(const std::string& level) {
     std::vector<std::string> out;
     for (const auto& line : State().log.at(level))
-        if (line.sender == "browser-save" || line.sender == "local-save")
+        if (line.sender == "browser-save" || line.sender == "local-save" || line.sender == "jsapi")
             out.push_back(line.text);
     return out;
 }
