@@ -271,15 +271,13 @@ TEST_F(TwoDevicesSaveTest, BothDevicesEndWithOneMergedStateThatLacksNoCommit) {
         EXPECT_EQ(json(SaveSerializer::ParseData(*stored->data)), merged_);
     }
     // Every level of every commit is in the merged state with at least its stars.
+    const Value last =
+        SaveSerializer::ParseData(kestrel::Base64::decode(fake->chain(kUid).back().data));
+    const auto& keptLevels = *last.asRecord()->find("levels")->asRecord();
     for (const auto& commit : fake->chain(kUid)) {
         const Value data = SaveSerializer::ParseData(kestrel::Base64::decode(commit.data));
         for (const auto& [level, stars] : *data.asRecord()->find("levels")->asRecord()) {
-            const Value* kept =
-                SaveSerializer::ParseData(kestrel::Base64::decode(fake->chain(kUid).back().data))
-                    .asRecord()
-                    ->find("levels")
-                    ->asRecord()
-                    ->find(level);
+            const Value* kept = keptLevels.find(level);
             ASSERT_TRUE(kept) << level;
             EXPECT_GE(kept->asNumber(), stars.asNumber()) << level;
         }

@@ -119,8 +119,12 @@ protected:
         ASSERT_TRUE(user);
     }
     void TearDown() override {
-        if (user)
+        if (user) {
             user->dispose();
+            // The cancellations settle their promises on the next frame, which releases the
+            // callbacks that hold the attempts in flight.
+            frame(0);
+        }
         user.reset();
         DeviceID::ResetForTesting();
         if (previousRecords_)

@@ -175,7 +175,8 @@ TEST_F(CellMappingsTest, EffectsOnAnAnchorKeepTheirPlaceWhenItIsUnloaded) {
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_CONTAINER);
     field().unloadCell(1, 2);
     harness.step(0);
-    EXPECT_FALSE(field().hasObject(anchor));
+    // The anchor went back to its pool: only its mapping is asked, never the object.
+    EXPECT_EQ(field().getCellMapping(cell(1, 2)), nullptr);
     ASSERT_TRUE(field().hasObject(*effect));
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_DETACHED);
     EXPECT_EQ(effect->x(), 228.0 + 10);
