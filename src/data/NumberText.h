@@ -3,11 +3,18 @@
 // that read back as the same double, integers without ".0", exponent form below 1e-6 and
 // from 1e21 on ("1e+21", "1e-7"), "NaN", "Infinity", "-Infinity", and "0" for -0.
 
+#include <cstddef>
 #include <string>
 
 namespace kestrel {
 
 struct NumberText {
+    // Room that write needs: more than the longest text of any double.
+    static constexpr size_t MAX_CHARS = 32;
+    // Writes the text into room, which holds MAX_CHARS bytes, and returns its end; the bytes
+    // after the end may be overwritten. Whole numbers up to 2^53 in magnitude, the common
+    // case, are printed digit by digit without looking for shortest digits.
+    static char* write(char* room, double value);
     static std::string format(double value);
     // Appends the text to out without allocating a temporary.
     static void append(std::string& out, double value);

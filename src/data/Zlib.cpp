@@ -2,29 +2,60 @@
 
 #include <zlib.h>
 
+#include <memory>
+
 #include "error/Error.h"
 
 namespace kestrel {
 namespace {
 
-// windowBits 15: zlib stream; -15: raw deflate.
-ByteArray deflateWith(const ByteArray& input, int level, int windowBits) {
+// Deflate's output goes first to a scratch of the largest size it can reach, so that it runs
+// in one call; only the bytes it produced are then copied out, instead of zeroing a whole
+// bound-sized result and cutting it back. The scratch is kept for the next call up to a
+// size that ordinary data reaches.
+constexpr size_t KEPT_SCRATCH = 4u << 20;
+
+struct Scratch {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+};
+
+// windowBits 15: zlib stream; -15: raw deflate. Calls `take` with the output.
+template <class Take>
+void deflateWith(const uint8_t* input, size_t length, int level, int windowBits, Take take) {
     z_stream zs{};
     if (deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw Error("zlib: cannot start compression");
-    ByteArray out;
-    out.setLength(deflateBound(&zs, static_cast<uLong>(input.length())));
-    zs.next_in = const_cast<Bytef*>(input.data());
-    zs.avail_in = static_cast<uInt>(input.length());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.length());
+    const size_t bound = deflateBound(&zs, static_cast<uLong>(length));
+    thread_local Scratch kept;
+    Scratch once;
+    Scratch& scratch = bound <= KEPT_SCRATCH ? kept : once;
+    if (scratch.size < bound) {
+        scratch.bytes.reset(new uint8_t[bound]);
+        scratch.size = bound;
+    }
+    zs.next_in = const_cast<Bytef*>(input);
+    zs.avail_in = static_cast<uInt>(length);
+    zs.next_out = scratch.bytes.get();
+    zs.avail_out = static_cast<uInt>(bound);
     int rc = deflate(&zs, Z_FINISH);
     size_t produced = zs.total_out;
     deflateEnd(&zs);
     if (rc != Z_STREAM_END)
         throw Error("zlib: compression failed");
-    out.setLength(produced);
-    out.setPosition(0);
+    take(scratch.bytes.get(), produced);
+}
+
+void deflateInto(const uint8_t* input, size_t length, int level, int windowBits, ByteArray& out) {
+    deflateWith(input, length, level, windowBits, [&out](const uint8_t* bytes, size_t n) {
+        out.bytes().assign(bytes, bytes + n);
+        out.setPosition(0);
+    });
+}
+
+ByteArray deflateWith(const ByteArray& input, int level, int windowBits) {
+    ByteArray out;
+    deflateInto(input.data(), input.length(), level, windowBits, out);
     return out;
 }
 
@@ -82,6 +113,9 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
 
 ByteArray Zlib::compress(const ByteArray& input, int level) {
     return deflateWith(input, level, 15);
+}
+void Zlib::compressInto(std::string_view input, ByteArray& out, int level) {
+    deflateInto(reinterpret_cast<const uint8_t*>(input.data()), input.size(), level, 15, out);
 }
 ByteArray Zlib::uncompress(const ByteArray& input, size_t maxOutput) {
     return inflateWith(input, maxOutput, 15);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "error/Error.h"
 #include "utils/ByteArray.h"
@@ -23,6 +24,9 @@ public:
 
     // The zlib stream of the whole buffer content (from its first byte).
     static ByteArray compress(const ByteArray& input, int level = 6);
+    // The same stream of the bytes of a text, written into out in place of what it held
+    // (position 0), reusing out's storage.
+    static void compressInto(std::string_view input, ByteArray& out, int level = 6);
     // Inflates a zlib stream. Raises kestrel::Error "zlib: ..." for damaged or truncated data,
     // trailing garbage, or (as ZlibLimitError) output beyond maxOutput bytes.
     static ByteArray uncompress(const ByteArray& input, size_t maxOutput = DefaultInflateCap);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "data/JsonText.h"
 #include "data/NumberText.h"
@@ -10,34 +11,113 @@
 #include "utils/Utf16.h"
 
 namespace kestrel {
+namespace {
+
+using Entry = std::pair<std::string, Value>;
+
+// A writer going back to the pool keeps a buffer up to this size for the next text; a larger
+// one (a rare huge value) is freed rather than held for the rest of the run.
+constexpr size_t KEPT_BUFFER = 4u << 20;
+
+// Whether key a sorts before key b: by UTF-16 code units, and texts that read the same (only
+// malformed UTF-8 can) by their bytes. Where the texts first differ in ASCII after an ASCII
+// byte, or at their start, both are still decoded in step, so the bytes decide at once;
+// anything else takes the full comparison.
+[[gnu::noinline]] bool keyBeforeFully(const std::string& a, const std::string& b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < common && x[i] == y[i])
+        ++i;
+    const unsigned xi = i < a.size() ? x[i] : 0;
+    const unsigned yi = i < b.size() ? y[i] : 0;
+    if ((xi | yi) < 0x80 && (i == 0 || x[i - 1] < 0x80))
+        return i < common ? xi < yi : a.size() < b.size();
+    const int c = Utf16::Compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// Most keys differ in their first byte, an ASCII one: that case is decided here.
+inline bool keyBefore(const std::string& a, const std::string& b) {
+    if (!a.empty() && !b.empty()) {
+        const auto x = static_cast<unsigned char>(a[0]);
+        const auto y = static_cast<unsigned char>(b[0]);
+        if (x != y && (x | y) < 0x80)
+            return x < y;
+    }
+    return keyBeforeFully(a, b);
+}
+
+}  // namespace
 
 FreeList<DeterministicJSON>& DeterministicJSON::pool() {
     static FreeList<DeterministicJSON> pool;
     return pool;
 }
 
-std::string DeterministicJSON::Stringify(const Value& value, const Value& prettyPrint) {
+DeterministicJSON* DeterministicJSON::writeWithPooled(const Value& value,
+                                                      const Value& prettyPrint) {
     DeterministicJSON* writer = pool().Take();
-    std::string text;
     try {
         writer->start(prettyPrint);
         writer->write(value, 0);
-        text = std::move(writer->out_);
     } catch (...) {
-        pool().Give(writer);
+        giveBack(writer);
         throw;
     }
+    return writer;
+}
+
+void DeterministicJSON::giveBack(DeterministicJSON* writer) {
+    writer->entries_.clear();
+    if (static_cast<size_t>(writer->limit_ - writer->buffer_.get()) > KEPT_BUFFER) {
+        writer->buffer_.reset();
+        writer->end_ = writer->limit_ = nullptr;
+    }
     pool().Give(writer);
+}
+
+std::string DeterministicJSON::Stringify(const Value& value, const Value& prettyPrint) {
+    DeterministicJSON* writer = writeWithPooled(value, prettyPrint);
+    std::string text(writer->text());
+    giveBack(writer);
     return text;
 }
 
 ByteArray DeterministicJSON::GetBytes(const Value& value, const Value& prettyPrint) {
-    std::string text = Stringify(value, prettyPrint);
-    return ByteArray(std::vector<uint8_t>(text.begin(), text.end()));
+    DeterministicJSON* writer = writeWithPooled(value, prettyPrint);
+    const std::string_view text = writer->text();
+    ByteArray bytes(
+        std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                             reinterpret_cast<const uint8_t*>(text.data()) + text.size()));
+    giveBack(writer);
+    return bytes;
+}
+
+DeterministicJSON::CompactText::CompactText(const Value& value)
+    : writer_(writeWithPooled(value, Value())), text_(writer_->text()) {}
+
+DeterministicJSON::CompactText::~CompactText() {
+    giveBack(writer_);
+}
+
+char* DeterministicJSON::grow(size_t n) {
+    const size_t used = static_cast<size_t>(end_ - buffer_.get());
+    const size_t capacity = static_cast<size_t>(limit_ - buffer_.get());
+    const size_t wanted = std::max({capacity * 2, used + n, size_t{256}});
+    std::unique_ptr<char[]> bigger(new char[wanted]);
+    if (used > 0)
+        std::memcpy(bigger.get(), buffer_.get(), used);
+    buffer_ = std::move(bigger);
+    end_ = buffer_.get() + used;
+    limit_ = buffer_.get() + wanted;
+    return end_;
 }
 
 void DeterministicJSON::start(const Value& prettyPrint) {
-    out_.clear();
+    end_ = buffer_.get();
+    entries_.clear();
     std::string indent;
     if (prettyPrint.isNumber()) {
         double n = prettyPrint.asNumber();
@@ -54,36 +134,41 @@ void DeterministicJSON::start(const Value& prettyPrint) {
         indent_ = std::move(indent);
         indents_.clear();
     }
+    pretty_ = !indent_.empty();
 }
 
 void DeterministicJSON::lineBreak(size_t level) {
-    if (indent_.empty())
-        return;
-    out_ += '\n';
-    if (level == 0)
-        return;
-    while (indents_.size() < level)
-        indents_.push_back(indents_.empty() ? indent_ : indents_.back() + indent_);
-    out_ += indents_[level - 1];
+    if (level > 0)
+        while (indents_.size() < level)
+            indents_.push_back(indents_.empty() ? indent_ : indents_.back() + indent_);
+    const std::string_view indent = level > 0 ? indents_[level - 1] : std::string_view();
+    char* p = room(1 + indent.size());
+    *p++ = '\n';
+    std::memcpy(p, indent.data(), indent.size());
+    end_ = p + indent.size();
 }
 
 void DeterministicJSON::write(const Value& value, size_t level) {
     switch (value.type()) {
         case Value::Type::Undefined:
         case Value::Type::Null:
-            out_ += "null";
+            std::memcpy(room(4), "null", 4);
+            end_ += 4;
             break;
         case Value::Type::Boolean:
-            out_ += value.asBool() ? "true" : "false";
+            if (value.asBool()) {
+                std::memcpy(room(4), "true", 4);
+                end_ += 4;
+            } else {
+                std::memcpy(room(5), "false", 5);
+                end_ += 5;
+            }
             break;
         case Value::Type::Number:
-            if (std::isfinite(value.asNumber()))
-                NumberText::append(out_, value.asNumber());
-            else
-                out_ += "null";
+            writeNumber(value.asNumber());
             break;
         case Value::Type::String:
-            JsonText::appendQuoted(out_, value.asString());
+            writeString(value.asString());
             break;
         case Value::Type::Array:
             writeArray(*value.asArray(), level);
@@ -99,49 +184,92 @@ void DeterministicJSON::write(const Value& value, size_t level) {
     }
 }
 
+void DeterministicJSON::writeNumber(double value) {
+    char* p = room(NumberText::MAX_CHARS);
+    if (std::isfinite(value)) {
+        end_ = NumberText::write(p, value);
+    } else {
+        std::memcpy(p, "null", 4);
+        end_ = p + 4;
+    }
+}
+
+void DeterministicJSON::writeString(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const last = s + text.size();
+    // Room for the quotes and every byte as it is; an escape asks for more.
+    char* p = room(text.size() + 2);
+    *p++ = '"';
+    while (s < last) {
+        const unsigned char c = *s++;
+        if (JsonText::isPlain(c)) [[likely]] {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        end_ = p;
+        p = room(JsonText::MAX_ESCAPE + static_cast<size_t>(last - s) + 1);
+        p = JsonText::writeEscape(p, c);
+    }
+    *p++ = '"';
+    end_ = p;
+}
+
 void DeterministicJSON::open(char bracket, size_t level) {
     if (level >= MAX_DEPTH)
         throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) +
                     " levels");
-    out_ += bracket;
+    *room(1) = bracket;
+    ++end_;
 }
 
 void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
     open('[', level);
     bool first = true;
     for (const Value& element : array) {
-        if (!first)
-            out_ += ',';
+        if (!first) {
+            *room(1) = ',';
+            ++end_;
+        }
         first = false;
-        lineBreak(level + 1);
+        if (pretty_)
+            lineBreak(level + 1);
         write(element, level + 1);
     }
-    lineBreak(level);
-    out_ += ']';
+    if (pretty_)
+        lineBreak(level);
+    *room(1) = ']';
+    ++end_;
 }
 
 void DeterministicJSON::writeRecord(const Record& record, size_t level) {
-    std::vector<const std::pair<std::string, Value>*> entries;
-    entries.reserve(record.size());
-    for (const auto& entry : record)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
-        int c = Utf16::Compare(a->first, b->first);
-        return c != 0 ? c < 0 : a->first < b->first;
-    });
     open('{', level);
-    bool first = true;
-    for (const auto* entry : entries) {
-        if (!first)
-            out_ += ',';
-        first = false;
-        lineBreak(level + 1);
-        JsonText::appendQuoted(out_, entry->first);
-        out_ += ':';
-        write(entry->second, level + 1);
+    // This record's entries go on the shared list after those of the records around it, and
+    // come off when it is written; the values written meanwhile may grow the list, so the
+    // entries are reached by index.
+    const size_t first = entries_.size();
+    for (const Entry& entry : record)
+        entries_.push_back(&entry);
+    std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end(),
+              [](const Entry* a, const Entry* b) { return keyBefore(a->first, b->first); });
+    const size_t last = entries_.size();
+    for (size_t i = first; i < last; ++i) {
+        if (i != first) {
+            *room(1) = ',';
+            ++end_;
+        }
+        if (pretty_)
+            lineBreak(level + 1);
+        const Entry& entry = *entries_[i];
+        writeString(entry.first);
+        *room(1) = ':';
+        ++end_;
+        write(entry.second, level + 1);
     }
-    lineBreak(level);
-    out_ += '}';
+    entries_.resize(first);
+    if (pretty_)
+        lineBreak(level);
+    *room(1) = '}';
+    ++end_;
 }
 
 }  // namespace kestrel

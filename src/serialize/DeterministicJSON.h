@@ -14,7 +14,9 @@
 // one) fail with a kestrel::Error; that is the parser's bound, so whatever parses also writes.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/JsonText.h"
@@ -35,21 +37,57 @@ public:
     // The same text as UTF-8 bytes in a new buffer positioned at 0.
     static ByteArray GetBytes(const Value& value, const Value& prettyPrint = Value());
 
+    // The compact text (Stringify without prettyPrint) held in a pooled writer's buffer for
+    // as long as this object lives, for callers that only pass the text on (to a compressor,
+    // say) and need no copy of their own. Fails as Stringify does.
+    class CompactText {
+    public:
+        explicit CompactText(const Value& value);
+        ~CompactText();
+        CompactText(const CompactText&) = delete;
+        CompactText& operator=(const CompactText&) = delete;
+        std::string_view view() const { return text_; }
+
+    private:
+        DeterministicJSON* writer_;
+        std::string_view text_;
+    };
+
 private:
     friend class FreeList<DeterministicJSON>;
     DeterministicJSON() = default;
 
     static FreeList<DeterministicJSON>& pool();
+    // Takes a writer and writes the value; gives the writer back when writing fails.
+    static DeterministicJSON* writeWithPooled(const Value& value, const Value& prettyPrint);
+    static void giveBack(DeterministicJSON* writer);
     void start(const Value& prettyPrint);
     void write(const Value& value, size_t level);
+    void writeNumber(double value);
+    void writeString(std::string_view text);
+    // A line break and the indent of `level` (pretty text only).
     void lineBreak(size_t level);
     // Writes the opening bracket of a container with `level` containers around it.
     void open(char bracket, size_t level);
     void writeArray(const ValueArray& array, size_t level);
     void writeRecord(const Record& record, size_t level);
+    std::string_view text() const {
+        return {buffer_.get(), static_cast<size_t>(end_ - buffer_.get())};
+    }
 
-    std::string out_;
+    // Room for n more bytes at the end of the text: the end, moved when the buffer grows.
+    char* room(size_t n) { return static_cast<size_t>(limit_ - end_) >= n ? end_ : grow(n); }
+    char* grow(size_t n);
+
+    // The text so far is [buffer_, end_); the buffer ends at limit_. Kept between uses, so a
+    // writer that wrote a large value once needs no more growing for the next one.
+    std::unique_ptr<char[]> buffer_;
+    char* end_ = nullptr;
+    char* limit_ = nullptr;
+    // The entries of the records being written, innermost last, each record's in key order.
+    std::vector<const std::pair<std::string, Value>*> entries_;
     std::string indent_;
+    bool pretty_ = false;
     std::vector<std::string> indents_;  // entry k holds k + 1 copies of the indent
 };
 
