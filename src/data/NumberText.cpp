@@ -164,48 +164,30 @@ char* writeWith(char* out, double value, Shortest shortest) {
     return writeDecimal(out, shortest(value));
 }
 
-// Pairs of decimal digits "00" to "99".
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+}  // namespace
 
-// Up to 2^53 every whole number is a double and its neighbours are other whole numbers, so
-// its shortest digits that read back are all its digits: they are printed directly.
-constexpr double kExactWhole = 9007199254740992.0;  // 2^53
-
-// The text of a whole number of at most 2^53 in magnitude (-0 included), or nullptr for any
-// other value. Writes up to 24 bytes at out whatever the length.
-char* writeWhole(char* out, double value) {
-    if (!(value >= -kExactWhole && value <= kExactWhole))
-        return nullptr;  // also NaN
-    const auto whole = static_cast<int64_t>(value);
-    if (static_cast<double>(whole) != value)
-        return nullptr;
-    uint64_t u = whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+char* NumberText::writeDigits(char* room, uint64_t magnitude, bool negative) {
     // Digits are made from the last backwards, ending at the middle of the scratch, so that
     // one copy of a fixed size moves them whatever their count.
     char scratch[48];
     char* const end = scratch + 24;
     char* start = end;
-    while (u >= 100) {
+    while (magnitude >= 100) {
         start -= 2;
-        std::memcpy(start, kDigitPairs + 2 * (u % 100), 2);
-        u /= 100;
+        std::memcpy(start, kDigitPairs + 2 * (magnitude % 100), 2);
+        magnitude /= 100;
     }
-    if (u >= 10) {
+    if (magnitude >= 10) {
         start -= 2;
-        std::memcpy(start, kDigitPairs + 2 * u, 2);
+        std::memcpy(start, kDigitPairs + 2 * magnitude, 2);
     } else {
-        *--start = static_cast<char>('0' + u);
+        *--start = static_cast<char>('0' + magnitude);
     }
-    if (whole < 0)
+    if (negative)
         *--start = '-';
-    std::memcpy(out, start, 24);
-    return out + (end - start);
+    std::memcpy(room, start, 24);
+    return room + (end - start);
 }
-
-}  // namespace
 
 char* NumberText::write(char* room, double value) {
     if (char* end = writeWhole(room, value))

@@ -2,7 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "error/Error.h"
 
@@ -20,13 +25,27 @@ struct Scratch {
     size_t size = 0;
 };
 
-// windowBits 15: zlib stream; -15: raw deflate. Calls `take` with the output.
+// The two header bytes zlib writes for a 32 KiB window, no dictionary and the level (RFC 1950:
+// method 8, the level's class in FLEVEL, FCHECK making the pair a multiple of 31).
+uint16_t streamHeader(int level) {
+    if (level == Z_DEFAULT_COMPRESSION)
+        level = 6;
+    const unsigned flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (0x78u << 8) | (flevel << 6);
+    header += 31 - header % 31;
+    return static_cast<uint16_t>(header);
+}
+
+// Deflates into a scratch and calls `take` with the output. A zlib stream is the raw stream
+// between zlib's header and the Adler-32 of the input, which is computed here and not by
+// deflate: the stream is the same, and its checksum costs a fraction of deflate's.
 template <class Take>
-void deflateWith(const uint8_t* input, size_t length, int level, int windowBits, Take take) {
+void deflateWith(const uint8_t* input, size_t length, int level, bool zlibStream, Take take) {
     z_stream zs{};
-    if (deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw Error("zlib: cannot start compression");
-    const size_t bound = deflateBound(&zs, static_cast<uLong>(length));
+    const size_t wrapper = zlibStream ? 6 : 0;
+    const size_t bound = deflateBound(&zs, static_cast<uLong>(length)) + wrapper;
     thread_local Scratch kept;
     Scratch once;
     Scratch& scratch = bound <= KEPT_SCRATCH ? kept : once;
@@ -34,30 +53,97 @@ void deflateWith(const uint8_t* input, size_t length, int level, int windowBits,
         scratch.bytes.reset(new uint8_t[bound]);
         scratch.size = bound;
     }
+    uint8_t* out = scratch.bytes.get();
     zs.next_in = const_cast<Bytef*>(input);
     zs.avail_in = static_cast<uInt>(length);
-    zs.next_out = scratch.bytes.get();
-    zs.avail_out = static_cast<uInt>(bound);
+    zs.next_out = out + (zlibStream ? 2 : 0);
+    zs.avail_out = static_cast<uInt>(bound - wrapper);
     int rc = deflate(&zs, Z_FINISH);
     size_t produced = zs.total_out;
     deflateEnd(&zs);
     if (rc != Z_STREAM_END)
         throw Error("zlib: compression failed");
-    take(scratch.bytes.get(), produced);
+    if (zlibStream) {
+        const uint16_t header = streamHeader(level);
+        out[0] = static_cast<uint8_t>(header >> 8);
+        out[1] = static_cast<uint8_t>(header);
+        const uint32_t check = Zlib::adler32(input, length);
+        uint8_t* trailer = out + 2 + produced;
+        for (int i = 0; i < 4; ++i)
+            trailer[i] = static_cast<uint8_t>(check >> (24 - 8 * i));
+        produced += wrapper;
+    }
+    take(out, produced);
 }
 
-void deflateInto(const uint8_t* input, size_t length, int level, int windowBits, ByteArray& out) {
-    deflateWith(input, length, level, windowBits, [&out](const uint8_t* bytes, size_t n) {
+void deflateInto(const uint8_t* input, size_t length, int level, bool zlibStream, ByteArray& out) {
+    deflateWith(input, length, level, zlibStream, [&out](const uint8_t* bytes, size_t n) {
         out.bytes().assign(bytes, bytes + n);
         out.setPosition(0);
     });
 }
 
-ByteArray deflateWith(const ByteArray& input, int level, int windowBits) {
+ByteArray deflateWith(const ByteArray& input, int level, bool zlibStream) {
     ByteArray out;
-    deflateInto(input.data(), input.length(), level, windowBits, out);
+    deflateInto(input.data(), input.length(), level, zlibStream, out);
     return out;
 }
+
+constexpr uint32_t ADLER_BASE = 65521;
+// The most bytes after which the sums, started below the base, still fit in 32 bits (zlib's
+// NMAX), rounded down to whole 16-byte groups.
+constexpr size_t ADLER_BLOCK = 5552 / 16 * 16;
+
+}  // namespace
+
+uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
+    uint32_t a = start & 0xFFFF;
+    uint32_t b = start >> 16;
+    while (length > 0) {
+        size_t n = std::min(length, ADLER_BLOCK);
+        length -= n;
+        const uint8_t* const blockEnd = bytes + n;
+#if defined(__SSE2__)
+        // Sixteen bytes a step: their sum by SAD, their weighted sum (16 down to 1) by
+        // multiply-add, and the running sum before each step, which b gains 16 times.
+        const size_t groups = n / 16;
+        if (groups > 0) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i sum = zero, weighted = zero, before = zero;
+            for (size_t g = 0; g < groups; ++g, bytes += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+                before = _mm_add_epi32(before, sum);
+                sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+                weighted = _mm_add_epi32(
+                    weighted,
+                    _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLow),
+                                  _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHigh)));
+            }
+            alignas(16) uint32_t s[4], w[4], p[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), sum);
+            _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+            _mm_store_si128(reinterpret_cast<__m128i*>(p), before);
+            const uint64_t groupBytes = uint64_t{16} * groups;
+            const uint64_t bytesSum = uint64_t{s[0]} + s[2];
+            b = static_cast<uint32_t>(
+                (b + groupBytes * a + 16 * (uint64_t{p[0]} + p[2]) + w[0] + w[1] + w[2] + w[3]) %
+                ADLER_BASE);
+            a = static_cast<uint32_t>((a + bytesSum) % ADLER_BASE);
+        }
+#endif
+        for (; bytes < blockEnd; ++bytes) {
+            a += *bytes;
+            b += a;
+        }
+        a %= ADLER_BASE;
+        b %= ADLER_BASE;
+    }
+    return (b << 16) | a;
+}
+
+namespace {
 
 ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) {
     z_stream zs{};
@@ -112,16 +198,16 @@ ByteArray inflateWith(const ByteArray& input, size_t maxOutput, int windowBits) 
 }  // namespace
 
 ByteArray Zlib::compress(const ByteArray& input, int level) {
-    return deflateWith(input, level, 15);
+    return deflateWith(input, level, true);
 }
 void Zlib::compressInto(std::string_view input, ByteArray& out, int level) {
-    deflateInto(reinterpret_cast<const uint8_t*>(input.data()), input.size(), level, 15, out);
+    deflateInto(reinterpret_cast<const uint8_t*>(input.data()), input.size(), level, true, out);
 }
 ByteArray Zlib::uncompress(const ByteArray& input, size_t maxOutput) {
     return inflateWith(input, maxOutput, 15);
 }
 ByteArray Zlib::deflateRaw(const ByteArray& input, int level) {
-    return deflateWith(input, level, -15);
+    return deflateWith(input, level, false);
 }
 ByteArray Zlib::inflateRaw(const ByteArray& input, size_t maxOutput) {
     return inflateWith(input, maxOutput, -15);

@@ -31,6 +31,8 @@ public:
     // trailing garbage, or (as ZlibLimitError) output beyond maxOutput bytes.
     static ByteArray uncompress(const ByteArray& input, size_t maxOutput = DefaultInflateCap);
     static ByteArray deflateRaw(const ByteArray& input, int level = 6);
+    // The Adler-32 checksum of zlib streams (RFC 1950), continuing from `start`.
+    static uint32_t adler32(const uint8_t* bytes, size_t length, uint32_t start = 1);
     static ByteArray inflateRaw(const ByteArray& input, size_t maxOutput = DefaultInflateCap);
 };
 

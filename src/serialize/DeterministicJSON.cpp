@@ -18,6 +18,8 @@ using Entry = std::pair<std::string, Value>;
 // A writer going back to the pool keeps a buffer up to this size for the next text; a larger
 // one (a rare huge value) is freed rather than held for the rest of the run.
 constexpr size_t KEPT_BUFFER = 4u << 20;
+// Quoted keys of records of a kept shape up to this length are copied in one fixed-size move.
+constexpr size_t KEY_COPY = 16;
 
 // Whether key a sorts before key b: by UTF-16 code units, and texts that read the same (only
 // malformed UTF-8 can) by their bytes. Where the texts first differ in ASCII after an ASCII
@@ -186,7 +188,9 @@ void DeterministicJSON::write(const Value& value, size_t level) {
 
 void DeterministicJSON::writeNumber(double value) {
     char* p = room(NumberText::MAX_CHARS);
-    if (std::isfinite(value)) {
+    if (char* whole = NumberText::writeWhole(p, value)) [[likely]] {
+        end_ = whole;
+    } else if (std::isfinite(value)) {
         end_ = NumberText::write(p, value);
     } else {
         std::memcpy(p, "null", 4);
@@ -241,8 +245,87 @@ void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
     ++end_;
 }
 
+bool DeterministicJSON::Shape::matches(const Record& record) const {
+    if (keys.size() != record.size())
+        return false;
+    auto entry = record.begin();
+    for (const std::string& key : keys) {
+        const std::string& other = (entry++)->first;
+        if (key.size() != other.size())
+            return false;
+        // Keys are short: a loop beats a call.
+        for (size_t i = 0; i < key.size(); ++i)
+            if (key[i] != other[i])
+                return false;
+    }
+    return true;
+}
+
+void DeterministicJSON::Shape::take(const Record& record) {
+    const size_t n = record.size();
+    keys.resize(n);
+    order.resize(n);
+    auto entry = record.begin();
+    for (size_t i = 0; i < n; ++i) {
+        keys[i].assign(entry[static_cast<std::ptrdiff_t>(i)].first);
+        order[i] = static_cast<uint32_t>(i);
+    }
+    std::sort(order.begin(), order.end(),
+              [this](uint32_t a, uint32_t b) { return keyBefore(keys[a], keys[b]); });
+    quoted.clear();
+    ends.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        JsonText::appendQuoted(quoted, keys[order[i]]);
+        quoted += ':';
+        ends[i] = static_cast<uint32_t>(quoted.size());
+    }
+    // Padding, so that every key of up to KEY_COPY bytes is copied in one fixed-size move.
+    quoted.append(KEY_COPY, ' ');
+}
+
 void DeterministicJSON::writeRecord(const Record& record, size_t level) {
     open('{', level);
+    const size_t n = record.size();
+    if (n > 0 && n <= MAX_SHAPE_KEYS) {
+        if (shapes_.size() <= level)
+            shapes_.resize(level + 1);
+        Shape& shape = shapes_[level];
+        if (!shape.matches(record))
+            shape.take(record);
+        // Written values may use the shapes of deeper levels, which can move this one: it is
+        // reached through the list again after each value.
+        auto entries = record.begin();
+        uint32_t start = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Shape& current = shapes_[level];
+            const uint32_t end = current.ends[i];
+            const size_t length = end - start;
+            char* p = room(1 + std::max(length, KEY_COPY));
+            if (i != 0)
+                *p++ = ',';
+            if (pretty_) {
+                end_ = p;
+                lineBreak(level + 1);
+                p = room(std::max(length, KEY_COPY));
+            }
+            if (length <= KEY_COPY)
+                std::memcpy(p, current.quoted.data() + start, KEY_COPY);
+            else
+                std::memcpy(p, current.quoted.data() + start, length);
+            end_ = p + length;
+            start = end;
+            write(entries[static_cast<std::ptrdiff_t>(current.order[i])].second, level + 1);
+        }
+    } else {
+        writeEntries(record, level);
+    }
+    if (pretty_)
+        lineBreak(level);
+    *room(1) = '}';
+    ++end_;
+}
+
+void DeterministicJSON::writeEntries(const Record& record, size_t level) {
     // This record's entries go on the shared list after those of the records around it, and
     // come off when it is written; the values written meanwhile may grow the list, so the
     // entries are reached by index.
@@ -266,10 +349,6 @@ void DeterministicJSON::writeRecord(const Record& record, size_t level) {
         write(entry.second, level + 1);
     }
     entries_.resize(first);
-    if (pretty_)
-        lineBreak(level);
-    *room(1) = '}';
-    ++end_;
 }
 
 }  // namespace kestrel

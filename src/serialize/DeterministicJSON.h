@@ -14,6 +14,7 @@
 // one) fail with a kestrel::Error; that is the parser's bound, so whatever parses also writes.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ private:
     static void giveBack(DeterministicJSON* writer);
     void start(const Value& prettyPrint);
     void write(const Value& value, size_t level);
-    void writeNumber(double value);
+    inline void writeNumber(double value);
     void writeString(std::string_view text);
     // A line break and the indent of `level` (pretty text only).
     void lineBreak(size_t level);
@@ -71,6 +72,8 @@ private:
     void open(char bracket, size_t level);
     void writeArray(const ValueArray& array, size_t level);
     void writeRecord(const Record& record, size_t level);
+    // The entries of a record sorted on the spot (records too large for a shape).
+    void writeEntries(const Record& record, size_t level);
     std::string_view text() const {
         return {buffer_.get(), static_cast<size_t>(end_ - buffer_.get())};
     }
@@ -84,6 +87,20 @@ private:
     std::unique_ptr<char[]> buffer_;
     char* end_ = nullptr;
     char* limit_ = nullptr;
+    // Records written one after another at the same depth often have the same keys in the
+    // same order (the elements of a list): the last such record's keys are kept per depth,
+    // with the order to write them in and their quoted text, for the next record that has
+    // exactly those keys. Only records of up to MAX_SHAPE_KEYS keys are kept.
+    static constexpr size_t MAX_SHAPE_KEYS = 32;
+    struct Shape {
+        std::vector<std::string> keys;  // in the record's order
+        std::vector<uint32_t> order;    // the record's indexes in written order
+        std::string quoted;             // each key quoted with its ':', in written order
+        std::vector<uint32_t> ends;     // where each key's text ends in `quoted`
+        bool matches(const Record& record) const;
+        void take(const Record& record);
+    };
+    std::vector<Shape> shapes_;  // by depth
     // The entries of the records being written, innermost last, each record's in key order.
     std::vector<const std::pair<std::string, Value>*> entries_;
     std::string indent_;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string_view>
 
 #include "data/Base64.h"
 #include "data/Zlib.h"
@@ -88,6 +91,62 @@ TEST(ZlibTest, FailsClearlyOnBadData) {
     trailing.setPosition(trailing.length());
     trailing.writeByte(0);
     EXPECT_THROW(Zlib::uncompress(trailing), kestrel::Error);
+}
+
+// Bytes that compress unevenly: runs, repeats at varying distances and noise.
+ByteArray mixedBytes(size_t n, uint32_t seed) {
+    ByteArray out;
+    out.setLength(n);
+    uint32_t x = seed;
+    for (size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        const uint32_t r = x >> 16;
+        out.data()[i] = r % 7 == 0               ? static_cast<uint8_t>(r)
+                        : i >= 300 && r % 3 == 0 ? out.data()[i - 1 - r % 300]
+                                                 : static_cast<uint8_t>('a' + r % 5);
+    }
+    return out;
+}
+
+// The streams are zlib's own: the same bytes as its one-call compress2 (window 15, memory
+// level 8, the default strategy) at every level, past several window slides, from both entry
+// points.
+TEST(ZlibTest, StreamsAreZlibsOwnAtEveryLevel) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{100}, size_t{70000}, size_t{300000}}) {
+        const ByteArray input = mixedBytes(n, static_cast<uint32_t>(n));
+        for (int level : {-1, 0, 1, 2, 5, 6, 7, 9}) {
+            std::vector<uint8_t> expected(compressBound(static_cast<uLong>(n)));
+            uLongf size = static_cast<uLongf>(expected.size());
+            ASSERT_EQ(compress2(expected.data(), &size, input.data(), static_cast<uLong>(n), level),
+                      Z_OK);
+            expected.resize(size);
+            EXPECT_EQ(Zlib::compress(input, level).bytes(), expected) << n << " at " << level;
+            ByteArray into = ByteArray::fromString("old content");
+            Zlib::compressInto(input.view(), into, level);
+            EXPECT_EQ(into.bytes(), expected) << n << " at " << level;
+            EXPECT_EQ(into.position(), 0u);
+        }
+    }
+}
+
+TEST(ZlibTest, Adler32IsZlibs) {
+    ByteArray ones;
+    ones.setLength(1 << 20);
+    std::fill(ones.data(), ones.data() + ones.length(), uint8_t{0xFF});
+    const ByteArray mixed = mixedBytes(20000, 7);
+    // Lengths around the 16-byte steps and the blocks after which the sums are reduced.
+    for (size_t n : {0, 1, 15, 16, 17, 31, 5535, 5536, 5537, 5552, 11073, 20000}) {
+        EXPECT_EQ(Zlib::adler32(mixed.data(), n), ::adler32(1, mixed.data(), static_cast<uInt>(n)))
+            << n;
+        EXPECT_EQ(Zlib::adler32(ones.data(), n), ::adler32(1, ones.data(), static_cast<uInt>(n)))
+            << n;
+    }
+    EXPECT_EQ(Zlib::adler32(ones.data(), ones.length()),
+              ::adler32(1, ones.data(), static_cast<uInt>(ones.length())));
+    // Continuing from a checksum is the checksum of the whole.
+    const uint32_t part = Zlib::adler32(mixed.data(), 777);
+    EXPECT_EQ(Zlib::adler32(mixed.data() + 777, mixed.length() - 777, part),
+              Zlib::adler32(mixed.data(), mixed.length()));
 }
 
 }  // namespace
