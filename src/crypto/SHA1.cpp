@@ -1,5 +1,12 @@
 #include "crypto/SHA1.h"
 
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "crypto/HmacSHA1.h"
 #include "error/Error.h"
 
@@ -51,13 +58,42 @@ inline void rounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t&
     }
 }
 
-// One 512-bit block of sixteen big-endian words folded into the state.
-void compress(uint32_t state[5], const uint32_t block[16]) {
-    uint32_t w[80];
-    for (int t = 0; t < 16; ++t)
-        w[t] = block[t];
+// The message schedule: w[t] for t >= 16 is the XOR of w[t-3], w[t-8], w[t-14] and w[t-16]
+// rotated left by one.
+void schedule(uint32_t w[80]) {
+#if defined(__SSE2__)
+    // Four words a step. The last of the four needs the first (its w[t-3]): it is computed
+    // with zero in that place and then takes the first's share, which XOR allows, rotated once
+    // more.
+    auto rotate = [](__m128i v, int n) {
+        return _mm_or_si128(_mm_slli_epi32(v, n), _mm_srli_epi32(v, 32 - n));
+    };
+    auto at = [w](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(w + t)); };
+    for (int t = 16; t < 80; t += 4) {
+        const __m128i back16 = at(t - 16);
+        const __m128i back12 = at(t - 12);
+        // w[t-14 .. t-11]: the high half of the words from t-16, the low half from t-12.
+        const __m128i back14 =
+            _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(back16), _mm_castsi128_pd(back12), 1));
+        const __m128i back8 = at(t - 8);
+        const __m128i back3 = _mm_srli_si128(at(t - 4), 4);  // w[t-3 .. t-1], 0
+        const __m128i mixed =
+            _mm_xor_si128(_mm_xor_si128(back16, back14), _mm_xor_si128(back8, back3));
+        const __m128i words = _mm_xor_si128(rotate(mixed, 1), rotate(_mm_slli_si128(mixed, 12), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(w + t), words);
+    }
+#else
     for (int t = 16; t < 80; ++t)
         w[t] = rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+#endif
+}
+
+// One 512-bit block of sixteen big-endian words folded into the state.
+void compress(uint32_t state[5], const uint32_t block[16]) {
+    alignas(16) uint32_t w[80];
+    for (int t = 0; t < 16; ++t)
+        w[t] = block[t];
+    schedule(w);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
     rounds<Choose>(a, b, c, d, e, w);
     rounds<Parity1>(a, b, c, d, e, w + 20);
@@ -71,9 +107,13 @@ void compress(uint32_t state[5], const uint32_t block[16]) {
 }
 
 void loadBlock(const uint8_t* p, uint32_t block[16]) {
-    for (int i = 0; i < 16; ++i)
-        block[i] = (uint32_t(p[4 * i]) << 24) | (uint32_t(p[4 * i + 1]) << 16) |
-                   (uint32_t(p[4 * i + 2]) << 8) | uint32_t(p[4 * i + 3]);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t word;
+        std::memcpy(&word, p + 4 * i, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap32(word);
+        block[i] = word;
+    }
 }
 
 uint64_t compressions = 0;
