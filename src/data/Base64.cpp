@@ -1,5 +1,8 @@
 #include "data/Base64.h"
 
+#include <bit>
+#include <cstring>
+
 #include "error/Error.h"
 
 namespace kestrel {
@@ -27,17 +30,46 @@ std::string Base64::encode(const ByteArray& bytes) {
     return out;
 }
 
+namespace {
+
+// The two characters of every 12-bit group, first character in the low byte's place of the
+// text: one lookup writes two characters.
+struct PairTable {
+    char pairs[4096][2];
+};
+constexpr PairTable makePairs() {
+    PairTable t{};
+    for (int v = 0; v < 4096; ++v) {
+        t.pairs[v][0] = kAlphabet[v >> 6];
+        t.pairs[v][1] = kAlphabet[v & 63];
+    }
+    return t;
+}
+constexpr PairTable kPairs = makePairs();
+
+}  // namespace
+
 void Base64::append(std::string& out, const uint8_t* p, size_t n) {
     const size_t start = out.size();
     out.resize(start + (n + 2) / 3 * 4);
     char* o = out.data() + start;
     size_t i = 0;
+    // Six bytes a step, read as one word of eight (the last two stay unused), while eight
+    // bytes remain to read.
+    for (; i + 8 <= n; i += 6, o += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        std::memcpy(o, kPairs.pairs[(word >> 52) & 4095], 2);
+        std::memcpy(o + 2, kPairs.pairs[(word >> 40) & 4095], 2);
+        std::memcpy(o + 4, kPairs.pairs[(word >> 28) & 4095], 2);
+        std::memcpy(o + 6, kPairs.pairs[(word >> 16) & 4095], 2);
+    }
     for (; i + 3 <= n; i += 3, o += 4) {
         const uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8) | p[i + 2];
-        o[0] = kAlphabet[v >> 18];
-        o[1] = kAlphabet[(v >> 12) & 63];
-        o[2] = kAlphabet[(v >> 6) & 63];
-        o[3] = kAlphabet[v & 63];
+        std::memcpy(o, kPairs.pairs[v >> 12], 2);
+        std::memcpy(o + 2, kPairs.pairs[v & 4095], 2);
     }
     if (n - i == 1) {
         const uint32_t v = uint32_t(p[i]) << 16;

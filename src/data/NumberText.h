@@ -52,14 +52,20 @@ inline char* NumberText::writeWhole(char* room, double value) {
     const bool negative = whole < 0;
     const uint64_t magnitude =
         negative ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
-    if (magnitude >= 100000000u)
+    if (magnitude > UINT32_MAX)
         return writeDigits(room, magnitude, negative);
-    // Below 10^8, the common case: 32-bit steps, and the length known before writing.
+    // Up to 2^32 - 1, the common case: 32-bit steps, and the length known before writing.
     auto u = static_cast<uint32_t>(magnitude);
     *room = '-';
     room += negative;
-    const int count = u < 10000 ? (u < 100 ? (u < 10 ? 1 : 2) : (u < 1000 ? 3 : 4))
-                                : (u < 1000000 ? (u < 100000 ? 5 : 6) : (u < 10000000 ? 7 : 8));
+    const int count = u < 100000 ? (u < 100 ? (u < 10 ? 1 : 2)
+                                            : (u < 1000    ? 3
+                                               : u < 10000 ? 4
+                                                           : 5))
+                                 : (u < 10000000 ? (u < 1000000 ? 6 : 7)
+                                                 : (u < 100000000    ? 8
+                                                    : u < 1000000000 ? 9
+                                                                     : 10));
     char* const end = room + count;
     char* p = end;
     while (u >= 100) {

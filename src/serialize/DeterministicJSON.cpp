@@ -150,37 +150,15 @@ void DeterministicJSON::lineBreak(size_t level) {
     end_ = p + indent.size();
 }
 
-void DeterministicJSON::write(const Value& value, size_t level) {
+void DeterministicJSON::writeContainer(const Value& value, size_t level) {
     switch (value.type()) {
-        case Value::Type::Undefined:
-        case Value::Type::Null:
-            std::memcpy(room(4), "null", 4);
-            end_ += 4;
-            break;
-        case Value::Type::Boolean:
-            if (value.asBool()) {
-                std::memcpy(room(4), "true", 4);
-                end_ += 4;
-            } else {
-                std::memcpy(room(5), "false", 5);
-                end_ += 5;
-            }
-            break;
-        case Value::Type::Number:
-            writeNumber(value.asNumber());
-            break;
-        case Value::Type::String:
-            writeString(value.asString());
-            break;
         case Value::Type::Array:
             writeArray(*value.asArray(), level);
             break;
         case Value::Type::Record:
             writeRecord(*value.asRecord(), level);
             break;
-        case Value::Type::Bytes:
-        case Value::Type::Error:
-        case Value::Type::Object:
+        default:  // byte buffers, errors and native objects
             writeRecord(Record(), level);
             break;
     }
@@ -188,9 +166,7 @@ void DeterministicJSON::write(const Value& value, size_t level) {
 
 void DeterministicJSON::writeNumber(double value) {
     char* p = room(NumberText::MAX_CHARS);
-    if (char* whole = NumberText::writeWhole(p, value)) [[likely]] {
-        end_ = whole;
-    } else if (std::isfinite(value)) {
+    if (std::isfinite(value)) {
         end_ = NumberText::write(p, value);
     } else {
         std::memcpy(p, "null", 4);
@@ -245,18 +221,39 @@ void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
     ++end_;
 }
 
+namespace {
+
+// Whether two texts of the same length n are equal. Keys are short: two loads of a word that
+// overlap in the middle compare the whole text, so short keys take no loop and no call.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    auto load = [](const char* p, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (load(a + i, uint64_t{}) != load(b + i, uint64_t{}))
+                return false;
+        return load(a + n - 8, uint64_t{}) == load(b + n - 8, uint64_t{});
+    }
+    if (n >= 4)
+        return load(a, uint32_t{}) == load(b, uint32_t{}) &&
+               load(a + n - 4, uint32_t{}) == load(b + n - 4, uint32_t{});
+    if (n >= 2)
+        return load(a, uint16_t{}) == load(b, uint16_t{}) && a[n - 1] == b[n - 1];
+    return n == 0 || a[0] == b[0];
+}
+
+}  // namespace
+
 bool DeterministicJSON::Shape::matches(const Record& record) const {
     if (keys.size() != record.size())
         return false;
     auto entry = record.begin();
     for (const std::string& key : keys) {
         const std::string& other = (entry++)->first;
-        if (key.size() != other.size())
+        if (key.size() != other.size() || !sameBytes(key.data(), other.data(), key.size()))
             return false;
-        // Keys are short: a loop beats a call.
-        for (size_t i = 0; i < key.size(); ++i)
-            if (key[i] != other[i])
-                return false;
     }
     return true;
 }
@@ -264,7 +261,7 @@ bool DeterministicJSON::Shape::matches(const Record& record) const {
 void DeterministicJSON::Shape::take(const Record& record) {
     const size_t n = record.size();
     keys.resize(n);
-    order.resize(n);
+    std::vector<uint32_t> order(n);
     auto entry = record.begin();
     for (size_t i = 0; i < n; ++i) {
         keys[i].assign(entry[static_cast<std::ptrdiff_t>(i)].first);
@@ -273,11 +270,14 @@ void DeterministicJSON::Shape::take(const Record& record) {
     std::sort(order.begin(), order.end(),
               [this](uint32_t a, uint32_t b) { return keyBefore(keys[a], keys[b]); });
     quoted.clear();
-    ends.resize(n);
+    written.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        const size_t start = quoted.size();
+        quoted += ',';
         JsonText::appendQuoted(quoted, keys[order[i]]);
         quoted += ':';
-        ends[i] = static_cast<uint32_t>(quoted.size());
+        written[i] = {order[i], static_cast<uint32_t>(start),
+                      static_cast<uint32_t>(quoted.size() - start)};
     }
     // Padding, so that every key of up to KEY_COPY bytes is copied in one fixed-size move.
     quoted.append(KEY_COPY, ' ');
@@ -289,32 +289,37 @@ void DeterministicJSON::writeRecord(const Record& record, size_t level) {
     if (n > 0 && n <= MAX_SHAPE_KEYS) {
         if (shapes_.size() <= level)
             shapes_.resize(level + 1);
-        Shape& shape = shapes_[level];
-        if (!shape.matches(record))
-            shape.take(record);
+        if (!shapes_[level].matches(record))
+            shapes_[level].take(record);
         // Written values may use the shapes of deeper levels, which can move this one: it is
         // reached through the list again after each value.
         auto entries = record.begin();
-        uint32_t start = 0;
         for (size_t i = 0; i < n; ++i) {
-            const Shape& current = shapes_[level];
-            const uint32_t end = current.ends[i];
-            const size_t length = end - start;
-            char* p = room(1 + std::max(length, KEY_COPY));
-            if (i != 0)
-                *p++ = ',';
-            if (pretty_) {
-                end_ = p;
+            const Shape& shape = shapes_[level];
+            const Shape::Key key = shape.written[i];
+            if (pretty_) [[unlikely]] {
+                if (i != 0) {
+                    *room(1) = ',';
+                    ++end_;
+                }
                 lineBreak(level + 1);
-                p = room(std::max(length, KEY_COPY));
+                const size_t length = key.length - 1;  // without its comma
+                std::memcpy(room(length), shape.quoted.data() + key.start + 1, length);
+                end_ += length;
+            } else {
+                // Each key's text begins with the comma that comes before it; the first key's
+                // text is taken from after it.
+                const size_t skip = i == 0 ? 1 : 0;
+                const char* text = shape.quoted.data() + key.start + skip;
+                const size_t length = key.length - skip;
+                char* p = room(std::max(length, KEY_COPY));
+                if (length <= KEY_COPY)
+                    std::memcpy(p, text, KEY_COPY);
+                else
+                    std::memcpy(p, text, length);
+                end_ = p + length;
             }
-            if (length <= KEY_COPY)
-                std::memcpy(p, current.quoted.data() + start, KEY_COPY);
-            else
-                std::memcpy(p, current.quoted.data() + start, length);
-            end_ = p + length;
-            start = end;
-            write(entries[static_cast<std::ptrdiff_t>(current.order[i])].second, level + 1);
+            write(entries[key.index].second, level + 1);
         }
     } else {
         writeEntries(record, level);

@@ -15,12 +15,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/JsonText.h"
+#include "data/NumberText.h"
 #include "data/Value.h"
 #include "utils/ByteArray.h"
 
@@ -63,8 +65,12 @@ private:
     static DeterministicJSON* writeWithPooled(const Value& value, const Value& prettyPrint);
     static void giveBack(DeterministicJSON* writer);
     void start(const Value& prettyPrint);
-    void write(const Value& value, size_t level);
-    inline void writeNumber(double value);
+    // Scalars inline, containers through writeContainer: most values of a large text are
+    // scalars, written without a call.
+    inline void write(const Value& value, size_t level);
+    void writeContainer(const Value& value, size_t level);
+    // Numbers other than whole ones of up to 2^53 (non-finite ones as null).
+    void writeNumber(double value);
     void writeString(std::string_view text);
     // A line break and the indent of `level` (pretty text only).
     void lineBreak(size_t level);
@@ -93,10 +99,16 @@ private:
     // exactly those keys. Only records of up to MAX_SHAPE_KEYS keys are kept.
     static constexpr size_t MAX_SHAPE_KEYS = 32;
     struct Shape {
+        // One key in written order: its index in the record and its text in `quoted`: a
+        // comma, the quoted key and a colon.
+        struct Key {
+            uint32_t index;
+            uint32_t start;
+            uint32_t length;
+        };
         std::vector<std::string> keys;  // in the record's order
-        std::vector<uint32_t> order;    // the record's indexes in written order
-        std::string quoted;             // each key quoted with its ':', in written order
-        std::vector<uint32_t> ends;     // where each key's text ends in `quoted`
+        std::vector<Key> written;
+        std::string quoted;
         bool matches(const Record& record) const;
         void take(const Record& record);
     };
@@ -107,5 +119,38 @@ private:
     bool pretty_ = false;
     std::vector<std::string> indents_;  // entry k holds k + 1 copies of the indent
 };
+
+[[gnu::always_inline]] inline void DeterministicJSON::write(const Value& value, size_t level) {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            std::memcpy(room(4), "null", 4);
+            end_ += 4;
+            return;
+        case Value::Type::Boolean:
+            if (value.asBool()) {
+                std::memcpy(room(4), "true", 4);
+                end_ += 4;
+            } else {
+                std::memcpy(room(5), "false", 5);
+                end_ += 5;
+            }
+            return;
+        case Value::Type::Number: {
+            char* p = room(NumberText::MAX_CHARS);
+            if (char* whole = NumberText::writeWhole(p, value.asNumber())) [[likely]]
+                end_ = whole;
+            else
+                writeNumber(value.asNumber());
+            return;
+        }
+        case Value::Type::String:
+            writeString(value.asString());
+            return;
+        default:
+            writeContainer(value, level);
+            return;
+    }
+}
 
 }  // namespace kestrel
