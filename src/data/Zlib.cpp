@@ -91,52 +91,53 @@ ByteArray deflateWith(const ByteArray& input, int level, bool zlibStream) {
 
 constexpr uint32_t ADLER_BASE = 65521;
 // The most bytes after which the sums, started below the base, still fit in 32 bits (zlib's
-// NMAX), rounded down to whole 16-byte groups.
-constexpr size_t ADLER_BLOCK = 5552 / 16 * 16;
+// NMAX).
+constexpr size_t ADLER_BLOCK = 5552;
 
 }  // namespace
 
 uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
     uint32_t a = start & 0xFFFF;
     uint32_t b = start >> 16;
-    while (length > 0) {
-        size_t n = std::min(length, ADLER_BLOCK);
-        length -= n;
-        const uint8_t* const blockEnd = bytes + n;
 #if defined(__SSE2__)
-        // Sixteen bytes a step: their sum by SAD, their weighted sum (16 down to 1) by
-        // multiply-add, and the running sum before each step, which b gains 16 times.
-        const size_t groups = n / 16;
-        if (groups > 0) {
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-            const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-            __m128i sum = zero, weighted = zero, before = zero;
-            for (size_t g = 0; g < groups; ++g, bytes += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-                before = _mm_add_epi32(before, sum);
-                sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
-                weighted = _mm_add_epi32(
-                    weighted,
-                    _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLow),
-                                  _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHigh)));
-            }
-            alignas(16) uint32_t s[4], w[4], p[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(s), sum);
-            _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
-            _mm_store_si128(reinterpret_cast<__m128i*>(p), before);
-            const uint64_t groupBytes = uint64_t{16} * groups;
-            const uint64_t bytesSum = uint64_t{s[0]} + s[2];
-            b = static_cast<uint32_t>(
-                (b + groupBytes * a + 16 * (uint64_t{p[0]} + p[2]) + w[0] + w[1] + w[2] + w[3]) %
-                ADLER_BASE);
-            a = static_cast<uint32_t>((a + bytesSum) % ADLER_BASE);
+    // Sixteen bytes a step, at most 128 steps between reductions, so that each column's sum
+    // stays below 2^15 for the signed multiply-add at the end. The sum of the bytes comes from
+    // SAD; b gains 16 times the running sum before each step, and the columns' sums weighted
+    // 16 down to 1.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (length >= 16) {
+        const size_t groups = std::min<size_t>(length / 16, 128);
+        __m128i sum = zero, before = zero, columnsLow = zero, columnsHigh = zero;
+        for (size_t g = 0; g < groups; ++g, bytes += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            before = _mm_add_epi32(before, sum);
+            sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+            columnsLow = _mm_add_epi16(columnsLow, _mm_unpacklo_epi8(v, zero));
+            columnsHigh = _mm_add_epi16(columnsHigh, _mm_unpackhi_epi8(v, zero));
         }
+        const __m128i weighted = _mm_add_epi32(_mm_madd_epi16(columnsLow, weightsLow),
+                                               _mm_madd_epi16(columnsHigh, weightsHigh));
+        alignas(16) uint32_t s[4], w[4], p[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), sum);
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p), before);
+        b = static_cast<uint32_t>((b + uint64_t{16} * groups * a + 16 * (uint64_t{p[0]} + p[2]) +
+                                   w[0] + w[1] + w[2] + w[3]) %
+                                  ADLER_BASE);
+        a = static_cast<uint32_t>((a + uint64_t{s[0]} + s[2]) % ADLER_BASE);
+        length -= groups * 16;
+    }
 #endif
-        for (; bytes < blockEnd; ++bytes) {
-            a += *bytes;
+    while (length > 0) {
+        const size_t n = std::min(length, ADLER_BLOCK);
+        for (size_t i = 0; i < n; ++i) {
+            a += bytes[i];
             b += a;
         }
+        bytes += n;
+        length -= n;
         a %= ADLER_BASE;
         b %= ADLER_BASE;
     }

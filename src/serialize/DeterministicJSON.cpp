@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "data/JsonText.h"
 #include "data/NumberText.h"
@@ -20,6 +21,15 @@ using Entry = std::pair<std::string, Value>;
 constexpr size_t KEPT_BUFFER = 4u << 20;
 // Quoted keys of records of a kept shape up to this length are copied in one fixed-size move.
 constexpr size_t KEY_COPY = 16;
+// Keys of a kept shape up to this length are compared as two words.
+constexpr size_t SHORT_KEY = 16;
+
+template <class Word>
+inline Word loadWord(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
 
 // Whether key a sorts before key b: by UTF-16 code units, and texts that read the same (only
 // malformed UTF-8 can) by their bytes. Where the texts first differ in ASCII after an ASCII
@@ -174,32 +184,48 @@ void DeterministicJSON::writeNumber(double value) {
     }
 }
 
-void DeterministicJSON::writeString(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const last = s + text.size();
+void DeterministicJSON::writeText(std::string_view text) {
+    const char* s = text.data();
+    const size_t n = text.size();
     // Room for the quotes and every byte as it is; an escape asks for more.
-    char* p = room(text.size() + 2);
+    char* p = room(n + 2);
     *p++ = '"';
-    while (s < last) {
-        const unsigned char c = *s++;
+    size_t i = 0;
+    // Whole words of plain bytes are checked and copied at once, the last one overlapping
+    // the one before; texts shorter than a word take two overlapping half words. A word with
+    // a byte to escape, and what is left, go byte by byte.
+    if (n >= 8) {
+        for (; i + 8 <= n && JsonText::isPlainWord(loadWord<uint64_t>(s + i)); i += 8, p += 8)
+            std::memcpy(p, s + i, 8);
+        if (i < n && i + 8 > n && JsonText::isPlainWord(loadWord<uint64_t>(s + n - 8))) {
+            std::memcpy(p - (i + 8 - n), s + n - 8, 8);
+            p += n - i;
+            i = n;
+        }
+    } else if (n >= 4 && JsonText::isPlainWord(loadWord<uint32_t>(s)) &&
+               JsonText::isPlainWord(loadWord<uint32_t>(s + n - 4))) {
+        std::memcpy(p, s, 4);
+        std::memcpy(p + n - 4, s + n - 4, 4);
+        p += n;
+        i = n;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
         if (JsonText::isPlain(c)) [[likely]] {
             *p++ = static_cast<char>(c);
             continue;
         }
         end_ = p;
-        p = room(JsonText::MAX_ESCAPE + static_cast<size_t>(last - s) + 1);
+        p = room(JsonText::MAX_ESCAPE + (n - i) + 1);
         p = JsonText::writeEscape(p, c);
     }
     *p++ = '"';
     end_ = p;
 }
 
-void DeterministicJSON::open(char bracket, size_t level) {
-    if (level >= MAX_DEPTH)
-        throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) +
-                    " levels");
-    *room(1) = bracket;
-    ++end_;
+void DeterministicJSON::tooDeep() {
+    throw Error("DeterministicJSON: value nested deeper than " + std::to_string(MAX_DEPTH) +
+                " levels");
 }
 
 void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
@@ -223,37 +249,37 @@ void DeterministicJSON::writeArray(const ValueArray& array, size_t level) {
 
 namespace {
 
-// Whether two texts of the same length n are equal. Keys are short: two loads of a word that
-// overlap in the middle compare the whole text, so short keys take no loop and no call.
-inline bool sameBytes(const char* a, const char* b, size_t n) {
-    auto load = [](const char* p, auto word) {
-        std::memcpy(&word, p, sizeof word);
-        return word;
-    };
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 < n; i += 8)
-            if (load(a + i, uint64_t{}) != load(b + i, uint64_t{}))
-                return false;
-        return load(a + n - 8, uint64_t{}) == load(b + n - 8, uint64_t{});
-    }
+// The bytes of a key of up to 16 bytes as two words, the second overlapping the first where
+// the key is shorter than two words: equal keys of one length have equal words.
+inline std::pair<uint64_t, uint64_t> shortKeyWords(const char* p, size_t n) {
+    if (n >= 8)
+        return {loadWord<uint64_t>(p), loadWord<uint64_t>(p + n - 8)};
     if (n >= 4)
-        return load(a, uint32_t{}) == load(b, uint32_t{}) &&
-               load(a + n - 4, uint32_t{}) == load(b + n - 4, uint32_t{});
+        return {loadWord<uint32_t>(p), loadWord<uint32_t>(p + n - 4)};
     if (n >= 2)
-        return load(a, uint16_t{}) == load(b, uint16_t{}) && a[n - 1] == b[n - 1];
-    return n == 0 || a[0] == b[0];
+        return {loadWord<uint16_t>(p), static_cast<unsigned char>(p[n - 1])};
+    return {n == 1 ? static_cast<unsigned char>(p[0]) : 0u, 0};
 }
 
 }  // namespace
 
 bool DeterministicJSON::Shape::matches(const Record& record) const {
-    if (keys.size() != record.size())
+    const size_t n = probes.size();
+    if (n != record.size())
         return false;
-    auto entry = record.begin();
-    for (const std::string& key : keys) {
-        const std::string& other = (entry++)->first;
-        if (key.size() != other.size() || !sameBytes(key.data(), other.data(), key.size()))
+    const auto entries = record.begin();
+    const Probe* probe = probes.data();
+    for (size_t i = 0; i < n; ++i, ++probe) {
+        const std::string& key = entries[static_cast<std::ptrdiff_t>(i)].first;
+        if (key.size() != probe->size)
             return false;
+        if (probe->size <= SHORT_KEY) {
+            const auto [head, tail] = shortKeyWords(key.data(), key.size());
+            if (head != probe->head || tail != probe->tail)
+                return false;
+        } else if (key != keys[i]) {
+            return false;
+        }
     }
     return true;
 }
@@ -261,65 +287,74 @@ bool DeterministicJSON::Shape::matches(const Record& record) const {
 void DeterministicJSON::Shape::take(const Record& record) {
     const size_t n = record.size();
     keys.resize(n);
+    probes.resize(n);
     std::vector<uint32_t> order(n);
     auto entry = record.begin();
     for (size_t i = 0; i < n; ++i) {
-        keys[i].assign(entry[static_cast<std::ptrdiff_t>(i)].first);
+        const std::string& key = entry[static_cast<std::ptrdiff_t>(i)].first;
+        keys[i].assign(key);
+        probes[i] = {key.size(), 0, 0};
+        if (key.size() <= SHORT_KEY)
+            std::tie(probes[i].head, probes[i].tail) = shortKeyWords(key.data(), key.size());
         order[i] = static_cast<uint32_t>(i);
     }
     std::sort(order.begin(), order.end(),
               [this](uint32_t a, uint32_t b) { return keyBefore(keys[a], keys[b]); });
     quoted.clear();
-    written.resize(n);
+    std::vector<size_t> starts(n);
     for (size_t i = 0; i < n; ++i) {
-        const size_t start = quoted.size();
-        quoted += ',';
+        starts[i] = quoted.size();
+        if (i != 0)
+            quoted += ',';
         JsonText::appendQuoted(quoted, keys[order[i]]);
         quoted += ':';
-        written[i] = {order[i], static_cast<uint32_t>(start),
-                      static_cast<uint32_t>(quoted.size() - start)};
     }
     // Padding, so that every key of up to KEY_COPY bytes is copied in one fixed-size move.
+    const size_t end = quoted.size();
     quoted.append(KEY_COPY, ' ');
+    written.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t next = i + 1 < n ? starts[i + 1] : end;
+        written[i] = {order[i], static_cast<uint32_t>(next - starts[i]), quoted.data() + starts[i]};
+    }
 }
 
 void DeterministicJSON::writeRecord(const Record& record, size_t level) {
     open('{', level);
     const size_t n = record.size();
     if (n > 0 && n <= MAX_SHAPE_KEYS) {
-        if (shapes_.size() <= level)
-            shapes_.resize(level + 1);
-        if (!shapes_[level].matches(record))
-            shapes_[level].take(record);
-        // Written values may use the shapes of deeper levels, which can move this one: it is
-        // reached through the list again after each value.
-        auto entries = record.begin();
-        for (size_t i = 0; i < n; ++i) {
-            const Shape& shape = shapes_[level];
-            const Shape::Key key = shape.written[i];
-            if (pretty_) [[unlikely]] {
-                if (i != 0) {
+        while (shapes_.size() <= level)
+            shapes_.emplace_back();
+        Shape& shape = shapes_[level];
+        if (!shape.matches(record))
+            shape.take(record);
+        // The values inside use the shapes of deeper levels only: this one stays as it is.
+        const auto entries = record.begin();
+        const Shape::Key* key = shape.written.data();
+        if (!pretty_) [[likely]] {
+            for (size_t i = 0; i < n; ++i, ++key) {
+                char* p = room(std::max<size_t>(key->length, KEY_COPY));
+                if (key->length <= KEY_COPY)
+                    std::memcpy(p, key->text, KEY_COPY);
+                else
+                    std::memcpy(p, key->text, key->length);
+                end_ = p + key->length;
+                write(entries[key->index].second, level + 1);
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i, ++key) {
+                // The comma before the line break, the key after it.
+                const size_t comma = i == 0 ? 0 : 1;
+                if (comma) {
                     *room(1) = ',';
                     ++end_;
                 }
                 lineBreak(level + 1);
-                const size_t length = key.length - 1;  // without its comma
-                std::memcpy(room(length), shape.quoted.data() + key.start + 1, length);
+                const size_t length = key->length - comma;
+                std::memcpy(room(length), key->text + comma, length);
                 end_ += length;
-            } else {
-                // Each key's text begins with the comma that comes before it; the first key's
-                // text is taken from after it.
-                const size_t skip = i == 0 ? 1 : 0;
-                const char* text = shape.quoted.data() + key.start + skip;
-                const size_t length = key.length - skip;
-                char* p = room(std::max(length, KEY_COPY));
-                if (length <= KEY_COPY)
-                    std::memcpy(p, text, KEY_COPY);
-                else
-                    std::memcpy(p, text, length);
-                end_ = p + length;
+                write(entries[key->index].second, level + 1);
             }
-            write(entries[key.index].second, level + 1);
         }
     } else {
         writeEntries(record, level);

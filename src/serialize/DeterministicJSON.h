@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,11 +72,19 @@ private:
     void writeContainer(const Value& value, size_t level);
     // Numbers other than whole ones of up to 2^53 (non-finite ones as null).
     void writeNumber(double value);
-    void writeString(std::string_view text);
+    // Short plain texts inline, the rest through writeText.
+    inline void writeString(std::string_view text);
+    void writeText(std::string_view text);
     // A line break and the indent of `level` (pretty text only).
     void lineBreak(size_t level);
     // Writes the opening bracket of a container with `level` containers around it.
-    void open(char bracket, size_t level);
+    void open(char bracket, size_t level) {
+        if (level >= MAX_DEPTH) [[unlikely]]
+            tooDeep();
+        *room(1) = bracket;
+        ++end_;
+    }
+    [[noreturn]] static void tooDeep();
     void writeArray(const ValueArray& array, size_t level);
     void writeRecord(const Record& record, size_t level);
     // The entries of a record sorted on the spot (records too large for a shape).
@@ -99,26 +108,56 @@ private:
     // exactly those keys. Only records of up to MAX_SHAPE_KEYS keys are kept.
     static constexpr size_t MAX_SHAPE_KEYS = 32;
     struct Shape {
-        // One key in written order: its index in the record and its text in `quoted`: a
-        // comma, the quoted key and a colon.
+        // One key in written order: its index in the record and its text, the quoted key and
+        // a colon, after a comma for all keys but the first.
         struct Key {
             uint32_t index;
-            uint32_t start;
             uint32_t length;
+            const char* text;  // into `quoted`
+        };
+        // A key of the record as it is compared: its length and, when short, its bytes as
+        // two words.
+        struct Probe {
+            size_t size;
+            uint64_t head;
+            uint64_t tail;
         };
         std::vector<std::string> keys;  // in the record's order
+        std::vector<Probe> probes;      // the same
         std::vector<Key> written;
         std::string quoted;
         bool matches(const Record& record) const;
         void take(const Record& record);
     };
-    std::vector<Shape> shapes_;  // by depth
+    // By depth. A deque, so that a record's shape stays in place while the values inside it
+    // add shapes for deeper levels.
+    std::deque<Shape> shapes_;
     // The entries of the records being written, innermost last, each record's in key order.
     std::vector<const std::pair<std::string, Value>*> entries_;
     std::string indent_;
     bool pretty_ = false;
     std::vector<std::string> indents_;  // entry k holds k + 1 copies of the indent
 };
+
+inline void DeterministicJSON::writeString(std::string_view text) {
+    // Four to eight bytes, as most keys and many values are: two overlapping half words.
+    const size_t n = text.size();
+    if (n - 4 <= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, text.data(), 4);
+        std::memcpy(&tail, text.data() + n - 4, 4);
+        if (JsonText::isPlainWord(head) && JsonText::isPlainWord(tail)) [[likely]] {
+            char* p = room(n + 2);
+            p[0] = '"';
+            std::memcpy(p + 1, &head, 4);
+            std::memcpy(p + 1 + n - 4, &tail, 4);
+            p[n + 1] = '"';
+            end_ = p + n + 2;
+            return;
+        }
+    }
+    writeText(text);
+}
 
 [[gnu::always_inline]] inline void DeterministicJSON::write(const Value& value, size_t level) {
     switch (value.type()) {
