@@ -49,15 +49,16 @@ inline char* NumberText::writeWhole(char* room, double value) {
     const auto whole = static_cast<int64_t>(value);
     if (static_cast<double>(whole) != value)
         return nullptr;
+    uint64_t magnitude = static_cast<uint64_t>(whole);
     const bool negative = whole < 0;
-    const uint64_t magnitude =
-        negative ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+    if (negative) {
+        magnitude = 0 - magnitude;
+        *room++ = '-';
+    }
     if (magnitude > UINT32_MAX)
-        return writeDigits(room, magnitude, negative);
+        return writeDigits(room - negative, magnitude, negative);
     // Up to 2^32 - 1, the common case: 32-bit steps, and the length known before writing.
     auto u = static_cast<uint32_t>(magnitude);
-    *room = '-';
-    room += negative;
     const int count = u < 100000 ? (u < 100 ? (u < 10 ? 1 : 2)
                                             : (u < 1000    ? 3
                                                : u < 10000 ? 4

@@ -110,12 +110,27 @@ uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
     while (length >= 16) {
         const size_t groups = std::min<size_t>(length / 16, 128);
         __m128i sum = zero, before = zero, columnsLow = zero, columnsHigh = zero;
-        for (size_t g = 0; g < groups; ++g, bytes += 16) {
+        const auto columns = [&](__m128i v) {
+            columnsLow = _mm_add_epi16(columnsLow, _mm_unpacklo_epi8(v, zero));
+            columnsHigh = _mm_add_epi16(columnsHigh, _mm_unpackhi_epi8(v, zero));
+        };
+        size_t g = 0;
+        // Two steps a turn: the running sum before the second is the first's plus its bytes.
+        for (; g + 2 <= groups; g += 2, bytes += 32) {
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+            const __m128i s0 = _mm_sad_epu8(v0, zero);
+            before = _mm_add_epi32(before, _mm_add_epi32(_mm_slli_epi32(sum, 1), s0));
+            sum = _mm_add_epi32(sum, _mm_add_epi32(s0, _mm_sad_epu8(v1, zero)));
+            columns(v0);
+            columns(v1);
+        }
+        if (g < groups) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
             before = _mm_add_epi32(before, sum);
             sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
-            columnsLow = _mm_add_epi16(columnsLow, _mm_unpacklo_epi8(v, zero));
-            columnsHigh = _mm_add_epi16(columnsHigh, _mm_unpackhi_epi8(v, zero));
+            columns(v);
+            bytes += 16;
         }
         const __m128i weighted = _mm_add_epi32(_mm_madd_epi16(columnsLow, weightsLow),
                                                _mm_madd_epi16(columnsHigh, weightsHigh));

@@ -263,7 +263,7 @@ inline std::pair<uint64_t, uint64_t> shortKeyWords(const char* p, size_t n) {
 
 }  // namespace
 
-bool DeterministicJSON::Shape::matches(const Record& record) const {
+[[gnu::always_inline]] inline bool DeterministicJSON::Shape::matches(const Record& record) const {
     const size_t n = probes.size();
     if (n != record.size())
         return false;
@@ -324,12 +324,12 @@ void DeterministicJSON::writeRecord(const Record& record, size_t level) {
     const size_t n = record.size();
     if (n > 0 && n <= MAX_SHAPE_KEYS) {
         while (shapes_.size() <= level)
-            shapes_.emplace_back();
-        Shape& shape = shapes_[level];
+            shapes_.push_back(std::make_unique<Shape>());
+        Shape& shape = *shapes_[level];
         if (!shape.matches(record))
             shape.take(record);
         // The values inside use the shapes of deeper levels only: this one stays as it is.
-        const auto entries = record.begin();
+        const Entry* const entries = &*record.begin();
         const Shape::Key* key = shape.written.data();
         if (!pretty_) [[likely]] {
             for (size_t i = 0; i < n; ++i, ++key) {

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,9 +128,9 @@ private:
         bool matches(const Record& record) const;
         void take(const Record& record);
     };
-    // By depth. A deque, so that a record's shape stays in place while the values inside it
-    // add shapes for deeper levels.
-    std::deque<Shape> shapes_;
+    // By depth, each on its own, so that a record's shape stays in place while the values
+    // inside it add shapes for deeper levels.
+    std::vector<std::unique_ptr<Shape>> shapes_;
     // The entries of the records being written, innermost last, each record's in key order.
     std::vector<const std::pair<std::string, Value>*> entries_;
     std::string indent_;

@@ -135,7 +135,7 @@ TEST(ZlibTest, Adler32IsZlibs) {
     std::fill(ones.data(), ones.data() + ones.length(), uint8_t{0xFF});
     const ByteArray mixed = mixedBytes(20000, 7);
     // Lengths around the 16-byte steps and the blocks after which the sums are reduced.
-    for (size_t n : {0, 1, 15, 16, 17, 31, 5535, 5536, 5537, 5552, 11073, 20000}) {
+    for (size_t n : {0, 1, 15, 16, 17, 31, 48, 4112, 5535, 5536, 5537, 5552, 11073, 20000}) {
         EXPECT_EQ(Zlib::adler32(mixed.data(), n), ::adler32(1, mixed.data(), static_cast<uInt>(n)))
             << n;
         EXPECT_EQ(Zlib::adler32(ones.data(), n), ::adler32(1, ones.data(), static_cast<uInt>(n)))
