@@ -79,8 +79,8 @@ void schedule(uint32_t w[80]) {
     };
     auto* words = reinterpret_cast<__m128i*>(w);
     // The last sixteen words stay in registers, four steps a turn so that none is copied.
-    __m128i a = _mm_load_si128(words), b = _mm_load_si128(words + 1),
-            c = _mm_load_si128(words + 2), d = _mm_load_si128(words + 3);
+    __m128i a = _mm_load_si128(words), b = _mm_load_si128(words + 1), c = _mm_load_si128(words + 2),
+            d = _mm_load_si128(words + 3);
     for (int t = 4; t < 20; t += 4) {
         a = step(a, b, c, d);
         _mm_store_si128(words + t, a);

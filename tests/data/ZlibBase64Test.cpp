@@ -29,6 +29,30 @@ TEST(Base64Test, Rfc4648Vectors) {
     }
 }
 
+// Every length up to several of the encoder's six-byte steps, against the text built bit by
+// bit, and back.
+TEST(Base64Test, EveryLengthAgainstBitByBit) {
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (size_t n = 0; n <= 64; ++n) {
+        ByteArray bytes;
+        for (size_t i = 0; i < n; ++i)
+            bytes.writeByte(static_cast<uint8_t>(i * 97 + 13 + (i >> 2)));
+        std::string expected;
+        for (size_t bit = 0; bit < n * 8; bit += 6) {
+            int v = 0;
+            for (size_t k = bit; k < bit + 6; ++k)
+                v = v * 2 + (k < n * 8 ? (bytes.data()[k / 8] >> (7 - k % 8)) & 1 : 0);
+            expected += alphabet[v];
+        }
+        expected.append((4 - expected.size() % 4) % 4, '=');
+        EXPECT_EQ(Base64::encode(bytes), expected) << n;
+        std::string appended = "x";
+        Base64::append(appended, bytes.data(), bytes.length());
+        EXPECT_EQ(appended, "x" + expected) << n;
+        EXPECT_EQ(Base64::decode(expected).bytes(), bytes.bytes()) << n;
+    }
+}
+
 TEST(Base64Test, RejectsBadInput) {
     EXPECT_THROW(Base64::decode("Zm9*"), kestrel::Error);
     EXPECT_THROW(Base64::decode("Zm9"), kestrel::Error);
