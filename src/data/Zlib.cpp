@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "error/Error.h"
 
@@ -94,16 +97,12 @@ constexpr uint32_t ADLER_BASE = 65521;
 // NMAX).
 constexpr size_t ADLER_BLOCK = 5552;
 
-}  // namespace
-
-uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
-    uint32_t a = start & 0xFFFF;
-    uint32_t b = start >> 16;
 #if defined(__SSE2__)
-    // Sixteen bytes a step, at most 128 steps between reductions, so that each column's sum
-    // stays below 2^15 for the signed multiply-add at the end. The sum of the bytes comes from
-    // SAD; b gains 16 times the running sum before each step, and the columns' sums weighted
-    // 16 down to 1.
+// Sixteen bytes a step, at most 128 steps between reductions, so that each column's sum
+// stays below 2^15 for the signed multiply-add at the end. The sum of the bytes comes from
+// SAD; b gains 16 times the running sum before each step, and the columns' sums weighted
+// 16 down to 1. Leaves fewer than 16 bytes.
+void adlerSse2(const uint8_t*& bytes, size_t& length, uint32_t& a, uint32_t& b) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
     const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
@@ -144,6 +143,66 @@ uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
         a = static_cast<uint32_t>((a + uint64_t{s[0]} + s[2]) % ADLER_BASE);
         length -= groups * 16;
     }
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GEMVALE_ADLER_AVX2 1
+// The same with 32 bytes a step where the processor has AVX2: one multiply-add of unsigned
+// bytes by their weights (32 down to 1) gives the weighted sums in 16-bit pairs, a second
+// widens them. At most 173 steps (the 5552 bytes of zlib's bound) between reductions. Leaves
+// fewer than 32 bytes.
+[[gnu::target("avx2")]] void adlerAvx2(const uint8_t*& bytes, size_t& length, uint32_t& a,
+                                       uint32_t& b) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights =
+        _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                         13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i ones = _mm256_set1_epi16(1);
+    while (length >= 32) {
+        const size_t steps = std::min<size_t>(length / 32, ADLER_BLOCK / 32);
+        __m256i sum = zero, before = zero, weighted = zero;
+        for (size_t g = 0; g < steps; ++g, bytes += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+            before = _mm256_add_epi32(before, sum);
+            sum = _mm256_add_epi32(sum, _mm256_sad_epu8(v, zero));
+            weighted = _mm256_add_epi32(weighted,
+                                        _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+        }
+        alignas(32) uint32_t s[8], w[8], p[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s), sum);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w), weighted);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p), before);
+        uint64_t weightedSum = 0, beforeSum = 0, bytesSum = 0;
+        for (int i = 0; i < 8; ++i) {
+            weightedSum += w[i];
+            beforeSum += p[i];
+            bytesSum += s[i];
+        }
+        b = static_cast<uint32_t>((b + uint64_t{32} * steps * a + 32 * beforeSum + weightedSum) %
+                                  ADLER_BASE);
+        a = static_cast<uint32_t>((a + bytesSum) % ADLER_BASE);
+        length -= steps * 32;
+    }
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+uint32_t adlerWith(const uint8_t* bytes, size_t length, uint32_t start, bool wide) {
+    uint32_t a = start & 0xFFFF;
+    uint32_t b = start >> 16;
+#if defined(GEMVALE_ADLER_AVX2)
+    if (wide && hasAvx2())
+        adlerAvx2(bytes, length, a, b);
+#else
+    (void)wide;
+#endif
+#if defined(__SSE2__)
+    adlerSse2(bytes, length, a, b);
 #endif
     while (length > 0) {
         const size_t n = std::min(length, ADLER_BLOCK);
@@ -157,6 +216,16 @@ uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
         b %= ADLER_BASE;
     }
     return (b << 16) | a;
+}
+
+}  // namespace
+
+uint32_t Zlib::adler32(const uint8_t* bytes, size_t length, uint32_t start) {
+    return adlerWith(bytes, length, start, true);
+}
+
+uint32_t Zlib::adler32Baseline(const uint8_t* bytes, size_t length, uint32_t start) {
+    return adlerWith(bytes, length, start, false);
 }
 
 namespace {

@@ -33,6 +33,9 @@ public:
     static ByteArray deflateRaw(const ByteArray& input, int level = 6);
     // The Adler-32 checksum of zlib streams (RFC 1950), continuing from `start`.
     static uint32_t adler32(const uint8_t* bytes, size_t length, uint32_t start = 1);
+    // The same without the wider steps taken on processors that have them, for tests of the
+    // path the others take.
+    static uint32_t adler32Baseline(const uint8_t* bytes, size_t length, uint32_t start = 1);
     static ByteArray inflateRaw(const ByteArray& input, size_t maxOutput = DefaultInflateCap);
 };
 
