@@ -156,18 +156,12 @@ std::vector<FakeAuthServer::Call> FakeAuthServer::calls() const {
 
 std::vector<std::string> FakeAuthServer::methods() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> out;
-    for (const Call& c : calls_)
-        out.push_back(c.method);
-    return out;
+    return FakeGameServer::Methods(calls_);
 }
 
 size_t FakeAuthServer::count(const std::string& method) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t n = 0;
-    for (const Call& c : calls_)
-        n += c.method == method ? 1 : 0;
-    return n;
+    return FakeGameServer::Count(calls_, method);
 }
 
 LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& batch) {

@@ -30,10 +30,7 @@ class FakeAuthServer {
 public:
     static constexpr const char* Path = "/api/auth";
 
-    struct Call {
-        std::string method;
-        kestrel::Record args;
-    };
+    using Call = FakeGameServer::Call;
 
     FakeAuthServer();
     ~FakeAuthServer();

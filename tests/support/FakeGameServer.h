@@ -31,6 +31,23 @@ public:
         std::vector<kestrel::Record> requests;
     };
     using Reply = std::function<LoopbackHttpServer::Response(const Batch&)>;
+    // One call a fake service received, in the order of arrival.
+    struct Call {
+        std::string method;
+        kestrel::Record args;
+    };
+    static std::vector<std::string> Methods(const std::vector<Call>& calls) {
+        std::vector<std::string> out;
+        for (const Call& c : calls)
+            out.push_back(c.method);
+        return out;
+    }
+    static size_t Count(const std::vector<Call>& calls, const std::string& method) {
+        size_t n = 0;
+        for (const Call& c : calls)
+            n += c.method == method ? 1 : 0;
+        return n;
+    }
 
     // "http://127.0.0.1:<port>"
     std::string base() const { return http.base(); }

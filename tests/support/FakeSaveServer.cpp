@@ -118,18 +118,12 @@ std::vector<FakeSaveServer::Call> FakeSaveServer::calls() const {
 
 std::vector<std::string> FakeSaveServer::methods() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> out;
-    for (const Call& c : calls_)
-        out.push_back(c.method);
-    return out;
+    return FakeGameServer::Methods(calls_);
 }
 
 size_t FakeSaveServer::count(const std::string& method) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t n = 0;
-    for (const Call& c : calls_)
-        n += c.method == method ? 1 : 0;
-    return n;
+    return FakeGameServer::Count(calls_, method);
 }
 
 LoopbackHttpServer::Response FakeSaveServer::reply(const FakeGameServer::Batch& batch) {

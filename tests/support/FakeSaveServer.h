@@ -33,6 +33,7 @@
 
 #include "data/Value.h"
 #include "support/FakeAuthServer.h"
+#include "support/FakeGameServer.h"
 
 namespace testing_support {
 
@@ -47,10 +48,7 @@ public:
         std::string deviceId;
         std::string data;
     };
-    struct Call {
-        std::string method;
-        kestrel::Record args;
-    };
+    using Call = FakeGameServer::Call;
 
     FakeSaveServer();
     ~FakeSaveServer();

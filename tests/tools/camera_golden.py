@@ -440,6 +440,7 @@ def main():
     w("")
     w("#include <cstdint>")
     w("")
+    w("// clang-format off")
     w("namespace match3::camera_golden {")
     w("")
     w("struct CubeSample { double t, value; };")
@@ -624,6 +625,7 @@ def main():
     w("inline constexpr int FlightCallTotal = %d;" % len(cam.calls))
     w("")
     w("}  // namespace match3::camera_golden")
+    w("// clang-format on")
     print("\n".join(out))
 
 

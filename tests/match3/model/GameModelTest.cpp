@@ -4,12 +4,14 @@
 
 #include "../service/user/FakeUserModel.h"
 #include "analytics/Analytics.h"
+#include "app/Platform.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/Authorization.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SharedObjectPlayerStorage.h"
 #include "match3/service/user/LocalSession.h"
 #include "promise/PromiseTestFixture.h"
@@ -189,8 +191,11 @@ TEST_F(GameModelTest, TheLocalSaveIsIsolatedPerPortalPage) {
         EXPECT_EQ(GameModel::UserStoreIsolation(), c.isolation) << c.embed->id;
     }
     HostSession::Instance().embedder = previous;
-    // Outside a page the slots are local records.
-    EXPECT_TRUE(dynamic_cast<SharedObjectPlayerStorage*>(model->localSave()));
+    // In a page (the web build) the slots are the page's, elsewhere local records.
+    if (kestrel::Platform::Current().isPlugin())
+        EXPECT_TRUE(dynamic_cast<BrowserPlayerStorage*>(model->localSave()));
+    else
+        EXPECT_TRUE(dynamic_cast<SharedObjectPlayerStorage*>(model->localSave()));
 }
 
 TEST_F(GameModelTest, TheSaveReportsReachTheScripts) {

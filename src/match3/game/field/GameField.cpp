@@ -63,11 +63,18 @@ void GameField::reset() {
 
 // The cell's own objects come before its borders' plates; unloading goes the other way.
 void GameField::loadCell(int32_t row, int32_t column) {
-    cellLoads_.load(row, column);
-    if (engine)
-        if (EngineCell* cell = engine->field().getAnyCell(row, column))
-            cellMappings_.load(*cell);
+    // A cell refused leaves nothing behind: the plates check the whole cell before they change
+    // anything, so they go first, and are taken back when the cell's own objects fail.
     plates.loadCell(row, column);
+    try {
+        if (engine)
+            if (EngineCell* cell = engine->field().getAnyCell(row, column))
+                cellMappings_.load(*cell);
+    } catch (...) {
+        plates.unloadCell(row, column);
+        throw;
+    }
+    cellLoads_.load(row, column);
 }
 
 void GameField::unloadCell(int32_t row, int32_t column) {

@@ -43,15 +43,6 @@ PromisePtr callPage(const std::string& name, const kestrel::ValueArray& args) {
     }
 }
 
-std::optional<std::string> unreadable(const kestrel::ByteArray& bytes) {
-    try {
-        SaveSerializer::ParseData(bytes);
-        return std::nullopt;
-    } catch (const kestrel::Error& e) {
-        return e.message();
-    }
-}
-
 }  // namespace
 
 struct BrowserPlayerStorage::SlotReads {
@@ -146,7 +137,8 @@ PromisePtr BrowserPlayerStorage::choose(const SlotReads& reads) {
         const int other = 1 - winner;
         const BrowserSaveRecord& won = winner == 0 ? *a : *b;
         const BrowserSaveRecord& lost = winner == 0 ? *b : *a;
-        if (auto reason = unreadable(won.state); reason && !unreadable(lost.state)) {
+        if (auto reason = SaveSerializer::ReadError(won.state);
+            reason && !SaveSerializer::ReadError(lost.state)) {
             Log.warning(SENDER,
                         "State $(target) holds a save that does not read, state $(other) "
                         "taken: $(err)",

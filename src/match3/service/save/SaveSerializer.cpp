@@ -52,6 +52,15 @@ Value SaveSerializer::ParseData(const ByteArray* bytes) {
     }
 }
 
+std::optional<std::string> SaveSerializer::ReadError(const ByteArray& bytes) {
+    try {
+        ParseData(bytes);
+        return std::nullopt;
+    } catch (const kestrel::Error& e) {
+        return e.message();
+    }
+}
+
 uint64_t SaveSerializer::SerializeCount() {
     return serializeCount;
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "data/Value.h"
 #include "utils/ByteArray.h"
@@ -28,6 +30,9 @@ public:
     // beginning "save data: " when the bytes inflate beyond the cap or are not JSON.
     static kestrel::Value ParseData(const kestrel::ByteArray* bytes);
     static kestrel::Value ParseData(const kestrel::ByteArray& bytes) { return ParseData(&bytes); }
+    // Why the bytes do not read as save data, or none when they do (zero bytes read as no
+    // save); the storages use it to let a slot that does not read yield to the other.
+    static std::optional<std::string> ReadError(const kestrel::ByteArray& bytes);
 
     // Objects serialised by this process so far, for cost measurements.
     static uint64_t SerializeCount();

@@ -22,16 +22,6 @@ using kestrel::platform::LocalRecords;
 
 constexpr const char* SENDER = "local-save";
 
-// The reason the save bytes do not read, or none when they do (zero bytes read as no save).
-std::optional<std::string> unreadable(const kestrel::ByteArray& bytes) {
-    try {
-        SaveSerializer::ParseData(bytes);
-        return std::nullopt;
-    } catch (const kestrel::Error& e) {
-        return e.message();
-    }
-}
-
 }  // namespace
 
 SharedObjectPlayerStorage::SharedObjectPlayerStorage(const std::optional<std::string>& isolation)
@@ -65,8 +55,8 @@ void SharedObjectPlayerStorage::readRecords() {
         current = 1;
     const int other = 1 - current;
     if (holds(current) && holds(other)) {
-        if (auto reason = unreadable(slots[current]->state);
-            reason && !unreadable(slots[other]->state)) {
+        if (auto reason = SaveSerializer::ReadError(slots[current]->state);
+            reason && !SaveSerializer::ReadError(slots[other]->state)) {
             Log.warning(SENDER, "$(target) holds a save that does not read, $(other) taken: $(err)",
                         Record{{"target", recordName(current)},
                                {"other", recordName(other)},

@@ -281,14 +281,10 @@ void SleepyBird::onRemovedFromField() {
 }
 
 void SleepyBird::getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix) {
-    if (!target_) {
+    if (!target_)
         FieldObject::getConcatenatedContainerMatrix(matrix);
-        return;
-    }
-    kestrel::Matrix2D parent;
-    target_->getConcatenatedContainerMatrix(parent);
-    FieldObject::getConcatenatedContainerMatrix(matrix);
-    parent.append(matrix, matrix);
+    else
+        getContainerMatrixOn(*target_, matrix);
 }
 
 double SleepyBird::concatenatedContainerAlpha() {

@@ -212,14 +212,10 @@ void BaseFieldObject::destroy() {
 }
 
 void BaseFieldObject::getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix) {
-    if (attachType != ATTACH_TYPE_CONTAINER) {
+    if (attachType != ATTACH_TYPE_CONTAINER)
         FieldObject::getConcatenatedContainerMatrix(matrix);
-        return;
-    }
-    kestrel::Matrix2D parent;
-    target_->getConcatenatedContainerMatrix(parent);
-    FieldObject::getConcatenatedContainerMatrix(matrix);
-    parent.append(matrix, matrix);
+    else
+        getContainerMatrixOn(*target_, matrix);
 }
 
 double BaseFieldObject::concatenatedContainerAlpha() {

@@ -444,6 +444,13 @@ void FieldObject::getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix) {
     matrix.d = scaleY * cos;
 }
 
+void FieldObject::getContainerMatrixOn(FieldObject& carrier, kestrel::Matrix2D& matrix) {
+    kestrel::Matrix2D parent;
+    carrier.getConcatenatedContainerMatrix(parent);
+    FieldObject::getConcatenatedContainerMatrix(matrix);
+    parent.append(matrix, matrix);
+}
+
 void FieldObject::getConcatenatedMatrix(kestrel::Matrix2D& matrix) {
     getConcatenatedContainerMatrix(matrix);
     // Most views sit plainly in their container.

@@ -185,6 +185,9 @@ public:
 protected:
     FieldObject() = default;
 
+    // The container matrix of an object riding on the carrier: its own inside the carrier's.
+    void getContainerMatrixOn(FieldObject& carrier, kestrel::Matrix2D& matrix);
+
     virtual void onOrderTokenChanged(OrderToken* token);
     // Re-sorts the views after an order move: the primary view in the base; objects with
     // several views re-sort them all, since they share the token.

@@ -65,7 +65,7 @@ TEST_F(FieldPlatesTest, TheTwoCellsOfABorderShowOnePlateObjectWhileEitherIsLoade
     EXPECT_EQ(object->side(), &Side::Right);
     field->loadCell(1, 1);
     EXPECT_EQ(plates().objectOf(*plate), object) << "the second cell makes nothing";
-    EXPECT_EQ(field->objectCount(), 1u);
+    EXPECT_EQ(field->objectCount(), 3u) << "the two cells' anchors and one plate object";
     EXPECT_EQ(plates().borders.count(1, 1, Side::Left), 2);
     field->unloadCell(1, 0);
     field->update(0);
