@@ -161,10 +161,11 @@ TEST(ZlibTest, Adler32IsZlibs) {
     // Lengths around the 16-byte steps and the blocks after which the sums are reduced.
     for (size_t n :
          {0, 1, 15, 16, 17, 31, 32, 33, 48, 63, 4112, 5535, 5536, 5537, 5552, 5568, 11073, 20000}) {
-        EXPECT_EQ(Zlib::adler32(mixed.data(), n), ::adler32(1, mixed.data(), static_cast<uInt>(n)))
-            << n;
-        EXPECT_EQ(Zlib::adler32(ones.data(), n), ::adler32(1, ones.data(), static_cast<uInt>(n)))
-            << n;
+        for (auto sum : {&Zlib::adler32, &Zlib::adler32Baseline}) {
+            EXPECT_EQ(sum(mixed.data(), n, 1), ::adler32(1, mixed.data(), static_cast<uInt>(n)))
+                << n;
+            EXPECT_EQ(sum(ones.data(), n, 1), ::adler32(1, ones.data(), static_cast<uInt>(n))) << n;
+        }
     }
     for (auto sum : {&Zlib::adler32, &Zlib::adler32Baseline})
         EXPECT_EQ(sum(ones.data(), ones.length(), 1),
