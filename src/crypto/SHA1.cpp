@@ -1,5 +1,12 @@
 #include "crypto/SHA1.h"
 
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "crypto/HmacSHA1.h"
 #include "error/Error.h"
 
@@ -51,13 +58,48 @@ inline void rounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t&
     }
 }
 
-// One 512-bit block of sixteen big-endian words folded into the state.
-void compress(uint32_t state[5], const uint32_t block[16]) {
-    uint32_t w[80];
-    for (int t = 0; t < 16; ++t)
-        w[t] = block[t];
+// The message schedule: w[t] for t >= 16 is the XOR of w[t-3], w[t-8], w[t-14] and w[t-16]
+// rotated left by one.
+void schedule(uint32_t w[80]) {
+#if defined(__SSE2__)
+    // Four words a step. The last of the four needs the first (its w[t-3]): it is computed
+    // with zero in that place and then takes the first's share, which XOR allows, rotated once
+    // more.
+    auto rotate = [](__m128i v, int n) {
+        return _mm_or_si128(_mm_slli_epi32(v, n), _mm_srli_epi32(v, 32 - n));
+    };
+    auto step = [rotate](__m128i back16, __m128i back12, __m128i back8, __m128i back4) {
+        // w[t-14 .. t-11]: the high half of the words from t-16, the low half from t-12.
+        const __m128i back14 =
+            _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(back16), _mm_castsi128_pd(back12), 1));
+        const __m128i back3 = _mm_srli_si128(back4, 4);  // w[t-3 .. t-1], 0
+        const __m128i mixed =
+            _mm_xor_si128(_mm_xor_si128(back16, back14), _mm_xor_si128(back8, back3));
+        return _mm_xor_si128(rotate(mixed, 1), rotate(_mm_slli_si128(mixed, 12), 2));
+    };
+    auto* words = reinterpret_cast<__m128i*>(w);
+    // The last sixteen words stay in registers, four steps a turn so that none is copied.
+    __m128i a = _mm_load_si128(words), b = _mm_load_si128(words + 1), c = _mm_load_si128(words + 2),
+            d = _mm_load_si128(words + 3);
+    for (int t = 4; t < 20; t += 4) {
+        a = step(a, b, c, d);
+        _mm_store_si128(words + t, a);
+        b = step(b, c, d, a);
+        _mm_store_si128(words + t + 1, b);
+        c = step(c, d, a, b);
+        _mm_store_si128(words + t + 2, c);
+        d = step(d, a, b, c);
+        _mm_store_si128(words + t + 3, d);
+    }
+#else
     for (int t = 16; t < 80; ++t)
         w[t] = rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+#endif
+}
+
+// One 512-bit block folded into the state; w holds its sixteen words and gets the rest.
+void compressScheduled(uint32_t state[5], uint32_t w[80]) {
+    schedule(w);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
     rounds<Choose>(a, b, c, d, e, w);
     rounds<Parity1>(a, b, c, d, e, w + 20);
@@ -71,12 +113,35 @@ void compress(uint32_t state[5], const uint32_t block[16]) {
 }
 
 void loadBlock(const uint8_t* p, uint32_t block[16]) {
-    for (int i = 0; i < 16; ++i)
-        block[i] = (uint32_t(p[4 * i]) << 24) | (uint32_t(p[4 * i + 1]) << 16) |
-                   (uint32_t(p[4 * i + 2]) << 8) | uint32_t(p[4 * i + 3]);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t word;
+        std::memcpy(&word, p + 4 * i, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap32(word);
+        block[i] = word;
+    }
+}
+
+// One block of sixteen big-endian words folded into the state.
+void compress(uint32_t state[5], const uint32_t block[16]) {
+    alignas(16) uint32_t w[80];
+    std::memcpy(w, block, 64);
+    compressScheduled(state, w);
+}
+
+// One block of 64 bytes folded into the state, read straight into the schedule.
+void compressBytes(uint32_t state[5], const uint8_t* bytes) {
+    alignas(16) uint32_t w[80];
+    loadBlock(bytes, w);
+    compressScheduled(state, w);
 }
 
 uint64_t compressions = 0;
+
+void compressBytesCounted(uint32_t state[5], const uint8_t* bytes) {
+    ++compressions;
+    compressBytes(state, bytes);
+}
 
 void compressCounted(uint32_t state[5], const uint32_t block[16]) {
     ++compressions;
@@ -109,9 +174,7 @@ SHA1::DigestWords SHA1::InitialState() {
 }
 
 void SHA1::compressBlock(DigestWords& state, std::span<const uint8_t, 64> block) {
-    uint32_t words[16];
-    loadBlock(block.data(), words);
-    compressCounted(state.data(), words);
+    compressBytesCounted(state.data(), block.data());
 }
 
 void SHA1::compressWords(DigestWords& state, const uint32_t (&block)[16]) {
@@ -120,11 +183,9 @@ void SHA1::compressWords(DigestWords& state, const uint32_t (&block)[16]) {
 
 SHA1::DigestWords SHA1::finish(DigestWords state, uint64_t prefixBytes,
                                std::span<const uint8_t> bytes) {
-    uint32_t block[16];
     size_t offset = 0;
     for (; bytes.size() - offset >= 64; offset += 64) {
-        loadBlock(bytes.data() + offset, block);
-        compressCounted(state.data(), block);
+        compressBytesCounted(state.data(), bytes.data() + offset);
     }
     // The tail, the one bit, zeros and the 64-bit message length in bits.
     uint8_t tail[128] = {};
@@ -137,8 +198,7 @@ SHA1::DigestWords SHA1::finish(DigestWords state, uint64_t prefixBytes,
     for (int i = 0; i < 8; ++i)
         tail[tailSize - 1 - i] = uint8_t(bits >> (8 * i));
     for (size_t b = 0; b < tailSize; b += 64) {
-        loadBlock(tail + b, block);
-        compressCounted(state.data(), block);
+        compressBytesCounted(state.data(), tail + b);
     }
     return state;
 }

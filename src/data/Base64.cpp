@@ -1,5 +1,8 @@
 #include "data/Base64.h"
 
+#include <bit>
+#include <cstring>
+
 #include "error/Error.h"
 
 namespace kestrel {
@@ -22,31 +25,65 @@ int sextet(char c) {
 }  // namespace
 
 std::string Base64::encode(const ByteArray& bytes) {
-    const uint8_t* p = bytes.data();
-    size_t n = bytes.length();
     std::string out;
-    out.reserve((n + 2) / 3 * 4);
+    append(out, bytes.data(), bytes.length());
+    return out;
+}
+
+namespace {
+
+// The two characters of every 12-bit group, first character in the low byte's place of the
+// text: one lookup writes two characters.
+struct PairTable {
+    char pairs[4096][2];
+};
+constexpr PairTable makePairs() {
+    PairTable t{};
+    for (int v = 0; v < 4096; ++v) {
+        t.pairs[v][0] = kAlphabet[v >> 6];
+        t.pairs[v][1] = kAlphabet[v & 63];
+    }
+    return t;
+}
+constexpr PairTable kPairs = makePairs();
+
+}  // namespace
+
+void Base64::append(std::string& out, const uint8_t* p, size_t n) {
+    const size_t start = out.size();
+    out.resize(start + (n + 2) / 3 * 4);
+    char* o = out.data() + start;
     size_t i = 0;
-    for (; i + 3 <= n; i += 3) {
-        uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8) | p[i + 2];
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+    // Six bytes a step, read as one word of eight (the last two stay unused), while eight
+    // bytes remain to read.
+    for (; i + 8 <= n; i += 6, o += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        std::memcpy(o, kPairs.pairs[(word >> 52) & 4095], 2);
+        std::memcpy(o + 2, kPairs.pairs[(word >> 40) & 4095], 2);
+        std::memcpy(o + 4, kPairs.pairs[(word >> 28) & 4095], 2);
+        std::memcpy(o + 6, kPairs.pairs[(word >> 16) & 4095], 2);
+    }
+    for (; i + 3 <= n; i += 3, o += 4) {
+        const uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8) | p[i + 2];
+        std::memcpy(o, kPairs.pairs[v >> 12], 2);
+        std::memcpy(o + 2, kPairs.pairs[v & 4095], 2);
     }
     if (n - i == 1) {
-        uint32_t v = uint32_t(p[i]) << 16;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += "==";
+        const uint32_t v = uint32_t(p[i]) << 16;
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = '=';
+        o[3] = '=';
     } else if (n - i == 2) {
-        uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8);
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += '=';
+        const uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = '=';
     }
-    return out;
 }
 
 ByteArray Base64::decode(std::string_view text) {

@@ -87,41 +87,67 @@ void write(std::string& out, const Value& v, size_t depth) {
 
 }  // namespace
 
-void JsonText::appendQuoted(std::string& out, std::string_view text) {
+namespace {
+
+constexpr std::array<bool, 256> plainBytes() {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 256; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}
+
+}  // namespace
+
+constinit const std::array<bool, 256> JsonText::kPlain = plainBytes();
+
+char* JsonText::writeEscape(char* out, unsigned char c) {
     static const char* hex = "0123456789abcdef";
+    *out++ = '\\';
+    switch (c) {
+        case '"':
+        case '\\':
+            *out++ = static_cast<char>(c);
+            break;
+        case '\b':
+            *out++ = 'b';
+            break;
+        case '\f':
+            *out++ = 'f';
+            break;
+        case '\n':
+            *out++ = 'n';
+            break;
+        case '\r':
+            *out++ = 'r';
+            break;
+        case '\t':
+            *out++ = 't';
+            break;
+        default:
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = hex[c >> 4];
+            *out++ = hex[c & 15];
+    }
+    return out;
+}
+
+void JsonText::appendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        // Runs of plain bytes go over in one append.
+        const char* run = p;
+        while (p < end && isPlain(static_cast<unsigned char>(*p)))
+            ++p;
+        out.append(run, static_cast<size_t>(p - run));
+        if (p == end)
+            break;
+        char escape[MAX_ESCAPE];
+        out.append(escape, static_cast<size_t>(
+                               writeEscape(escape, static_cast<unsigned char>(*p++)) - escape));
     }
     out += '"';
 }

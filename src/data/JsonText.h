@@ -5,6 +5,7 @@
 // text, native objects by their class name, and containers nested deeper than MAX_DEPTH
 // (cycles included) as "[...]".
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +23,31 @@ struct JsonText {
     static std::string compact(const Value& value);
     // Appends the quoted, escaped form of a UTF-8 text.
     static void appendQuoted(std::string& out, std::string_view text);
+
+    // Whether quoted text holds the byte as it is: all but '"', '\\' and the controls below
+    // 0x20.
+    static bool isPlain(unsigned char c) { return kPlain[c]; }
+    // Whether every byte of a word (a 4- or 8-byte load of text) is plain, found without a
+    // loop. XOR with 0x02 takes the controls and '"' (and only those) below 0x21; XOR with
+    // '\\' takes it to zero. The tests tell only whether some byte is such a byte, which is all
+    // that is asked.
+    template <class Word>
+    static bool isPlainWord(Word x) {
+        constexpr Word ones = static_cast<Word>(~Word{0} / 255);
+        constexpr Word high = ones * 0x80;
+        const Word flipped = x ^ (ones * 0x02);
+        const Word below = static_cast<Word>((flipped - ones * 0x21) & ~flipped);
+        const Word backslash = x ^ (ones * '\\');
+        const Word zero = static_cast<Word>((backslash - ones) & ~backslash);
+        return ((below | zero) & high) == 0;
+    }
+    // The longest escape of one byte ("\\u001f").
+    static constexpr size_t MAX_ESCAPE = 6;
+    // Writes the escape of a byte that is not plain at out and returns its end.
+    static char* writeEscape(char* out, unsigned char c);
+
+private:
+    static const std::array<bool, 256> kPlain;
 };
 
 }  // namespace kestrel

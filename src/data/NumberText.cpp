@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,14 +22,20 @@ struct Decimal {
 Decimal toCharsDigits(double value) {
     // Shortest round-trip digits in scientific form: d[.ddd]e[+-]xx
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    *res.ptr = '\0';
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
     Decimal d{};
-    const char* e = std::strchr(buf, 'e');
-    d.digits[d.count++] = buf[0];
-    for (const char* p = buf + 2; p < e; ++p)
-        d.digits[d.count++] = *p;
-    d.exp10 = std::atoi(e + 1);
+    const char* p = buf;
+    d.digits[d.count++] = *p++;
+    if (*p == '.')
+        for (++p; *p != 'e'; ++p)
+            d.digits[d.count++] = *p;
+    ++p;  // past 'e'
+    const bool negative = *p++ == '-';
+    int exponent = 0;
+    for (; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    d.exp10 = negative ? -exponent : exponent;
     return d;
 }
 #endif
@@ -93,66 +100,113 @@ Decimal searchDigits(double value) {
     }
 }
 
-void appendDecimal(std::string& out, const Decimal& d) {
-    int k = d.count;
-    int n = d.exp10 + 1;  // value = 0.digits * 10^n
+char* writeDecimal(char* out, const Decimal& d) {
+    const int k = d.count;
+    const int n = d.exp10 + 1;  // value = 0.digits * 10^n
     const char* digits = d.digits;
     if (k <= n && n <= 21) {
-        out.append(digits, static_cast<size_t>(k));
-        out.append(static_cast<size_t>(n - k), '0');
-    } else if (0 < n && n <= 21) {
-        out.append(digits, static_cast<size_t>(n));
-        out += '.';
-        out.append(digits + n, static_cast<size_t>(k - n));
-    } else if (-6 < n && n <= 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-n), '0');
-        out.append(digits, static_cast<size_t>(k));
-    } else {
-        out += digits[0];
-        if (k > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<size_t>(k - 1));
-        }
-        out += 'e';
-        out += (n - 1) < 0 ? '-' : '+';
-        out += std::to_string(std::abs(n - 1));
+        std::memcpy(out, digits, static_cast<size_t>(k));
+        std::memset(out + k, '0', static_cast<size_t>(n - k));
+        return out + n;
     }
+    if (0 < n && n <= 21) {
+        std::memcpy(out, digits, static_cast<size_t>(n));
+        out += n;
+        *out++ = '.';
+        std::memcpy(out, digits + n, static_cast<size_t>(k - n));
+        return out + (k - n);
+    }
+    if (-6 < n && n <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        std::memset(out, '0', static_cast<size_t>(-n));
+        out += -n;
+        std::memcpy(out, digits, static_cast<size_t>(k));
+        return out + k;
+    }
+    *out++ = digits[0];
+    if (k > 1) {
+        *out++ = '.';
+        std::memcpy(out, digits + 1, static_cast<size_t>(k - 1));
+        out += k - 1;
+    }
+    *out++ = 'e';
+    *out++ = n - 1 < 0 ? '-' : '+';
+    const int e = std::abs(n - 1);  // at most 324
+    if (e >= 100)
+        *out++ = static_cast<char>('0' + e / 100);
+    if (e >= 10)
+        *out++ = static_cast<char>('0' + e / 10 % 10);
+    *out++ = static_cast<char>('0' + e % 10);
+    return out;
+}
+
+char* writeWord(char* out, const char* word) {
+    const size_t n = std::strlen(word);
+    std::memcpy(out, word, n);
+    return out + n;
 }
 
 template <class Shortest>
-void appendWith(std::string& out, double value, Shortest shortest) {
-    if (std::isnan(value)) {
-        out += "NaN";
-        return;
-    }
+char* writeWith(char* out, double value, Shortest shortest) {
+    if (std::isnan(value))
+        return writeWord(out, "NaN");
     if (value == 0) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-Infinity" : "Infinity";
-        return;
-    }
+    if (std::isinf(value))
+        return writeWord(out, value < 0 ? "-Infinity" : "Infinity");
     if (value < 0) {
-        out += '-';
+        *out++ = '-';
         value = -value;
     }
-    appendDecimal(out, shortest(value));
+    return writeDecimal(out, shortest(value));
 }
 
 }  // namespace
 
-void NumberText::append(std::string& out, double value) {
+char* NumberText::writeDigits(char* room, uint64_t magnitude, bool negative) {
+    // Digits are made from the last backwards, ending at the middle of the scratch, so that
+    // one copy of a fixed size moves them whatever their count.
+    char scratch[48];
+    char* const end = scratch + 24;
+    char* start = end;
+    while (magnitude >= 100) {
+        start -= 2;
+        std::memcpy(start, kDigitPairs + 2 * (magnitude % 100), 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        start -= 2;
+        std::memcpy(start, kDigitPairs + 2 * magnitude, 2);
+    } else {
+        *--start = static_cast<char>('0' + magnitude);
+    }
+    if (negative)
+        *--start = '-';
+    std::memcpy(room, start, 24);
+    return room + (end - start);
+}
+
+char* NumberText::write(char* room, double value) {
+    if (char* end = writeWhole(room, value))
+        return end;
 #if defined(__cpp_lib_to_chars)
-    appendWith(out, value, toCharsDigits);
+    return writeWith(room, value, toCharsDigits);
 #else
-    appendWith(out, value, searchDigits);
+    return writeWith(room, value, searchDigits);
 #endif
 }
 
+void NumberText::append(std::string& out, double value) {
+    char room[MAX_CHARS];
+    out.append(room, static_cast<size_t>(write(room, value) - room));
+}
+
 void NumberText::appendPortable(std::string& out, double value) {
-    appendWith(out, value, searchDigits);
+    char room[MAX_CHARS];
+    out.append(room, static_cast<size_t>(writeWith(room, value, searchDigits) - room));
 }
 
 std::string NumberText::format(double value) {

@@ -20,6 +20,14 @@ struct Vector {
     const char* b64;
 };
 
+// The bytes of the "1000 varied bytes" vector.
+std::string variedBytes() {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += static_cast<char>((i * 131 + i / 7) % 256);
+    return bytes;
+}
+
 std::vector<Vector> vectors() {
     return {
         {"abc", "abc", "a9993e364706816aba3e25717850c26c9cd0d89d", "qZk+NkcGgWq6PiVxeFDCbJzQ2J0"},
@@ -34,6 +42,8 @@ std::vector<Vector> vectors() {
          "kBMFNnwlmVL056+DI/SA1Z+BM1s"},
         {"64 bytes", std::string(64, 'x'), "bb2fa3ee7afb9f54c6dfb5d021f14b1ffe40c163",
          "uy+j7nr7n1TG37XQIfFLH/5AwWM"},
+        {"1000 varied bytes", variedBytes(), "11023d04e784c50be8a21ac21893e1e66f116948",
+         "EQI9BOeExQvoohrCGJPh5m8RaUg"},
     };
 }
 

@@ -86,6 +86,81 @@ TEST(NumberTextTest, MatchesTheGeneratedTable) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Whole numbers up to 2^53 in magnitude print their digits directly; every other value takes
+// the shortest-digits rule. Both sides of each edge give the text of that rule (the portable
+// writer, which has no such shortcut) and of ECMAScript, and writeWhole takes exactly the
+// whole numbers in range.
+TEST(NumberTextTest, WholeNumberPathMatchesTheGeneralRule) {
+    const double twoTo53 = 9007199254740992.0;
+    const struct {
+        double value;
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {0, "0", true},
+        {-0.0, "0", true},
+        {1, "1", true},
+        {-1, "-1", true},
+        {9, "9", true},
+        {10, "10", true},
+        {99, "99", true},
+        {100, "100", true},
+        {-100, "-100", true},
+        {99999, "99999", true},
+        {100000, "100000", true},
+        {4294967295.0, "4294967295", true},
+        {4294967296.0, "4294967296", true},
+        {-4294967296.0, "-4294967296", true},
+        {1767139200, "1767139200", true},
+        {1e15, "1000000000000000", true},
+        {twoTo53 - 1, "9007199254740991", true},
+        {twoTo53, "9007199254740992", true},
+        {-twoTo53, "-9007199254740992", true},
+        {twoTo53 + 2, "9007199254740994", false},
+        {-(twoTo53 + 2), "-9007199254740994", false},
+        {1152921504606846976.0, "1152921504606847000", false},  // 2^60
+        {1e20, "100000000000000000000", false},
+        {1e21, "1e+21", false},
+        {-1e21, "-1e+21", false},
+        {1e300, "1e+300", false},
+        {0.1, "0.1", false},
+        {-0.5, "-0.5", false},
+        {1.5, "1.5", false},
+        {4503599627370495.5, "4503599627370495.5", false},
+        {1e-7, "1e-7", false},
+        {5e-324, "5e-324", false},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308", false},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN", false},
+        {std::numeric_limits<double>::infinity(), "Infinity", false},
+        {-std::numeric_limits<double>::infinity(), "-Infinity", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kestrel::NumberText::formatPortable(c.value), c.text) << c.text;
+        EXPECT_EQ(kestrel::NumberText::format(c.value), c.text) << c.text;
+        char room[kestrel::NumberText::MAX_CHARS];
+        char* end = kestrel::NumberText::writeWhole(room, c.value);
+        EXPECT_EQ(end != nullptr, c.whole) << c.text;
+        if (end) {
+            EXPECT_EQ(std::string(room, end), c.text);
+        }
+        end = kestrel::NumberText::write(room, c.value);
+        EXPECT_EQ(std::string(room, end), c.text);
+    }
+}
+
+// Every count of digits of the whole-number path, at its edges, against the general rule.
+TEST(NumberTextTest, WholeNumbersOfEveryLength) {
+    for (double edge = 1; edge <= 1e16; edge *= 10)
+        for (double value : {edge - 1, edge, edge + 1, 2 * edge, 9 * edge - 1})
+            for (double sign : {1.0, -1.0}) {
+                const double v = sign * value;
+                if (std::fabs(v) > 9007199254740992.0)
+                    continue;
+                EXPECT_EQ(kestrel::NumberText::format(v), kestrel::NumberText::formatPortable(v))
+                    << v;
+            }
+}
+
 TEST(NumberTextTest, AppendAddsToWhatIsThere) {
     std::string out = "x=";
     kestrel::NumberText::append(out, 0.1);

@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/JsonText.h"
+#include "data/NumberText.h"
 #include "data/Value.h"
 #include "error/Error.h"
 #include "log/DebugFormat.h"
@@ -16,6 +21,7 @@
 #include "serialize/StorePrettyJSON.h"
 #include "utils/ByteArray.h"
 #include "utils/ObjectUtil.h"
+#include "utils/Utf16.h"
 
 using kestrel::ByteArray;
 using kestrel::DeterministicJSON;
@@ -379,6 +385,201 @@ TEST(JsonWriters, WhatParsesAtTheDepthLimitAlsoWrites) {
     EXPECT_THROW(DeterministicJSON::Stringify(deeper), kestrel::Error);
     const std::string compact = kestrel::JsonText::compact(deeper);
     EXPECT_EQ(compact, std::string(limit, '[') + "\"[...]\"" + std::string(limit, ']'));
+}
+
+// The compact text by the definition, written plainly: every record's entries sorted on the
+// spot by UTF-16 code units (bytes breaking ties), numbers by the portable shortest-digits
+// rule, texts quoted by JsonText. Values of these tests only: null, booleans, numbers, texts,
+// arrays and records.
+void referenceText(std::string& out, const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Boolean:
+            out += v.asBool() ? "true" : "false";
+            return;
+        case Value::Type::Number:
+            out += std::isfinite(v.asNumber()) ? kestrel::NumberText::formatPortable(v.asNumber())
+                                               : "null";
+            return;
+        case Value::Type::String:
+            kestrel::JsonText::appendQuoted(out, v.asString());
+            return;
+        case Value::Type::Array: {
+            out += '[';
+            for (size_t i = 0; i < v.asArray()->size(); ++i) {
+                if (i)
+                    out += ',';
+                referenceText(out, (*v.asArray())[i]);
+            }
+            out += ']';
+            return;
+        }
+        case Value::Type::Record: {
+            std::vector<std::pair<std::string, Value>> entries(v.asRecord()->begin(),
+                                                               v.asRecord()->end());
+            std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                const int c = kestrel::Utf16::Compare(a.first, b.first);
+                return c != 0 ? c < 0 : a.first < b.first;
+            });
+            out += '{';
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (i)
+                    out += ',';
+                kestrel::JsonText::appendQuoted(out, entries[i].first);
+                out += ':';
+                referenceText(out, entries[i].second);
+            }
+            out += '}';
+            return;
+        }
+        default:
+            out += "null";
+    }
+}
+
+std::string referenceText(const Value& v) {
+    std::string out;
+    referenceText(out, v);
+    return out;
+}
+
+// Records in a row with the same keys in the same order reuse one key order; every way a
+// record can differ from the one before must still give its own sorted text.
+TEST(DeterministicJSON, RecordsInARowThatDifferInTheirKeys) {
+    const std::string long17(17, 'k');
+    const std::vector<std::vector<std::string>> shapes = {
+        {"id", "score", "stars", "at", "done", "tag"},
+        {"id", "score", "stars", "at", "done", "tag"},
+        {"score", "id", "stars", "at", "done", "tag"},  // same keys, another order
+        {"id", "scorf", "stars", "at", "done", "tag"},  // one key, last byte
+        {"id", "score", "stars", "at", "done"},         // one key fewer
+        {"", "a", "ab", "abc", "abcd", "abcdefgh", "abcdefghi"},
+        {"", "a", "ab", "abd", "abcd", "abcdefgh", "abcdefghi"},
+        {"", "a", "ab", "abc", "abcd", "abcdefgh", "abcdefgha"},
+        {long17 + "a", long17 + "b", "x"},
+        {long17 + "b", long17 + "a", "x"},
+        {long17 + "a", long17 + "c", "x"},
+        {"q\"", "q\\", "line\nbreak", std::string("\x01", 1)},
+        {"q\"", "q\\", "line\nbreak", std::string("\x02", 1)},
+        {"\xEF\xBF\xBD", "\xEE\x80\x80", "\xF0\x9F\x98\x80", "\xED\x9F\xBF"},
+        {"\xEF\xBF\xBD", "\xEE\x80\x80", "\xF0\x9F\x98\x81", "\xED\x9F\xBF"},
+        {"10", "9", "2", "1"},
+        {"10", "9", "2", "1"},
+    };
+    ValueArray list;
+    double n = 0;
+    for (const auto& keys : shapes) {
+        Record record;
+        for (const std::string& key : keys) {
+            // Each record also holds records of two alternating shapes one level down.
+            if (key == "x")
+                record.append(key, Value(Record{{"b", n}, {"a", Value(Record{{"z", 1}})}}));
+            else if (key == "tag")
+                record.append(key, Value(Record{{"a", n}, {"c", true}, {"b", "t"}}));
+            else
+                record.append(key, Value(n));
+            n += 1.5;
+        }
+        list.push_back(Value(std::move(record)));
+    }
+    // A record with more keys than a kept shape holds, in between.
+    Record wide;
+    for (int k = 40; k > 0; --k)
+        wide.append("w" + std::to_string(k), Value(k));
+    list.insert(list.begin() + 3, Value(wide));
+    list.push_back(Value(wide));
+    const Value all(list);
+    const std::string expected = referenceText(all);
+    EXPECT_EQ(DeterministicJSON::Stringify(all), expected);
+    // Each record alone gives its own part of that text, whatever the writer kept before.
+    std::string joined = "[";
+    for (size_t i = 0; i < list.size(); ++i)
+        joined += (i ? "," : "") + DeterministicJSON::Stringify(list[i]);
+    EXPECT_EQ(joined + "]", expected);
+}
+
+// A record holding one key twice writes its entries in one order however it is reached.
+TEST(DeterministicJSON, RepeatedKeysGiveOneTextEveryTime) {
+    Record twice;
+    twice.append("x", Value(1));
+    twice.append("y", Value(2));
+    twice.append("x", Value(3));
+    const Value record(twice);
+    const std::string alone = DeterministicJSON::Stringify(record);
+    EXPECT_THAT(alone, testing::AnyOf("{\"x\":1,\"x\":3,\"y\":2}", "{\"x\":3,\"x\":1,\"y\":2}"));
+    Record similar;
+    similar.append("x", Value(4));
+    similar.append("x", Value(5));
+    similar.append("y", Value(6));
+    EXPECT_EQ(DeterministicJSON::Stringify(ValueArray{record, Value(similar), record, record}),
+              "[" + alone + "," + DeterministicJSON::Stringify(Value(similar)) + "," + alone + "," +
+                  alone + "]");
+}
+
+TEST(DeterministicJSON, IndentedRecordsInARow) {
+    const Value list(
+        ValueArray{Value(Record{{"b", 1}, {"a", 2}}), Value(Record{{"b", 3}, {"a", 4}})});
+    EXPECT_EQ(DeterministicJSON::Stringify(list, 1),
+              "[\n {\n  \"a\":2,\n  \"b\":1\n },\n {\n  \"a\":4,\n  \"b\":3\n }\n]");
+}
+
+// Texts of every length up to a few words with a byte to escape (or a plain one) at every
+// place are quoted as JsonText quotes them byte by byte.
+TEST(DeterministicJSON, TextsQuotedAtEveryLengthAndPlace) {
+    const std::string specials[] = {"\"",
+                                    "\\",
+                                    "\n",
+                                    std::string("\x01", 1),
+                                    std::string("\x1f", 1),
+                                    std::string("\0", 1),
+                                    "\x7f",
+                                    " ",
+                                    "!",
+                                    "#",
+                                    "\xC3\xA9"};
+    for (size_t length = 0; length <= 40; ++length)
+        for (const std::string& special : specials)
+            for (size_t at = 0; at <= length; ++at) {
+                std::string text(length, 'p');
+                text.insert(at, special);
+                EXPECT_EQ(DeterministicJSON::Stringify(Value(text)),
+                          kestrel::JsonText::compact(Value(text)))
+                    << length << " " << at;
+            }
+}
+
+TEST(JsonText, PlainWordsAgreeWithPlainBytes) {
+    // Each byte value at each place of a word of otherwise plain bytes.
+    for (int c = 0; c < 256; ++c)
+        for (int at = 0; at < 8; ++at) {
+            uint8_t bytes[8] = {'a', 'Z', ' ', '~', 0x80, 0xFF, '0', '!'};
+            bytes[at] = static_cast<uint8_t>(c);
+            uint64_t word;
+            std::memcpy(&word, bytes, 8);
+            uint32_t half;
+            std::memcpy(&half, bytes + (at & 4), 4);
+            const bool plain = kestrel::JsonText::isPlain(static_cast<unsigned char>(c));
+            EXPECT_EQ(kestrel::JsonText::isPlainWord(word), plain) << c << " at " << at;
+            EXPECT_EQ(kestrel::JsonText::isPlainWord(half), plain) << c << " at " << at;
+        }
+    // Words of plain bytes only, of every plain byte next to every other.
+    for (int a = 0x20; a < 256; ++a)
+        for (int b = 0x20; b < 256; ++b) {
+            if (!kestrel::JsonText::isPlain(static_cast<unsigned char>(a)) ||
+                !kestrel::JsonText::isPlain(static_cast<unsigned char>(b)))
+                continue;
+            const uint8_t bytes[4] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b),
+                                      static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
+            uint32_t half;
+            std::memcpy(&half, bytes, 4);
+            ASSERT_TRUE(kestrel::JsonText::isPlainWord(half)) << a << " " << b;
+        }
+}
+
+TEST(DeterministicJSON, NonFiniteNumbersAreNull) {
+    EXPECT_EQ(
+        DeterministicJSON::Stringify(ValueArray{std::numeric_limits<double>::quiet_NaN(), INFINITY,
+                                                -INFINITY, -0.0, 9007199254740994.0, 0.1}),
+        "[null,null,null,0,9007199254740994,0.1]");
 }
 
 }  // namespace

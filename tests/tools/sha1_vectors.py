@@ -27,6 +27,8 @@ CASES = [
     # The fake secure random source of the padlock tests.
     ("bytes 0 to 31", bytes(range(32))),
     ("32 bytes 7", bytes([7] * 32)),
+    # Sixteen blocks of bytes that differ throughout, for the message schedule.
+    ("1000 varied bytes", bytes((i * 131 + i // 7) % 256 for i in range(1000))),
 ]
 
 for name, data in CASES:

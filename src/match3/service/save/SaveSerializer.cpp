@@ -21,8 +21,9 @@ ByteArray& SaveSerializer::SerializeObject(const Value& object, ByteArray& buffe
         buffer.clear();
         return buffer;
     }
-    buffer = kestrel::Zlib::compress(kestrel::DeterministicJSON::GetBytes(object), ZLIB_LEVEL);
-    buffer.setPosition(0);
+    // The text stays in the writer's buffer and is compressed from there into the caller's.
+    const kestrel::DeterministicJSON::CompactText text(object);
+    kestrel::Zlib::compressInto(text.view(), buffer, ZLIB_LEVEL);
     return buffer;
 }
 

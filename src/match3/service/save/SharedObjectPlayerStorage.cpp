@@ -113,15 +113,18 @@ PromisePtr SharedObjectPlayerStorage::saveState(const PlayerStateSnapshot& snaps
     record.uid = snapshot.uid;
     record.seq = seq_ + 1;
 
+    const LocalRecords::Entries entries = record.write();
     uid_ = record.uid;
-    bytes_ = record.state;
+    // The record's bytes are in its entries now: the in-memory copy takes them over.
+    bytes_ = std::move(record.state);
+    bytes_.setPosition(0);
     hash_ = record.hash;
     parent_ = record.parent;
 
     const int next = 1 - current_;
     const std::string name = recordName(next);
     try {
-        LocalRecords::current().write(name, LOCAL_PATH, record.write());
+        LocalRecords::current().write(name, LOCAL_PATH, entries);
     } catch (const std::exception& e) {
         Log.warning(SENDER, "Failed to save state $(target): $(err)",
                     Record{{"target", name}, {"err", std::string(e.what())}});

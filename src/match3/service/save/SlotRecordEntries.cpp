@@ -66,14 +66,21 @@ SlotRecordEntries SlotRecordEntries::Read(const kestrel::platform::LocalRecords:
 
 kestrel::platform::LocalRecords::Entries SlotRecordEntries::write() const {
     using kestrel::JsonText;
-    return {
-        {"hash", JsonText::compact(textOrNull(hash))},
-        {"parent", JsonText::compact(textOrNull(parent))},
-        {"uid", JsonText::compact(textOrNull(uid))},
-        // Base64 needs no escapes: quoted as it is, without a pass over every character.
-        {"state", "\"" + kestrel::Base64::encode(state) + "\""},
-        {"seq", JsonText::compact(Value(static_cast<double>(seq)))},
-    };
+    // Base64 needs no escapes: quoted as it is, without a pass over every character, and
+    // built in place, since it is the one large entry.
+    std::string quotedState;
+    quotedState.reserve((state.length() + 2) / 3 * 4 + 2);
+    quotedState += '"';
+    kestrel::Base64::append(quotedState, state.data(), state.length());
+    quotedState += '"';
+    kestrel::platform::LocalRecords::Entries entries;
+    entries.reserve(5);
+    entries.emplace_back("hash", JsonText::compact(textOrNull(hash)));
+    entries.emplace_back("parent", JsonText::compact(textOrNull(parent)));
+    entries.emplace_back("uid", JsonText::compact(textOrNull(uid)));
+    entries.emplace_back("state", std::move(quotedState));
+    entries.emplace_back("seq", JsonText::compact(Value(static_cast<double>(seq))));
+    return entries;
 }
 
 }  // namespace match3
