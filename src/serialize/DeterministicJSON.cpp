@@ -156,7 +156,8 @@ void DeterministicJSON::lineBreak(size_t level) {
     const std::string_view indent = level > 0 ? indents_[level - 1] : std::string_view();
     char* p = room(1 + indent.size());
     *p++ = '\n';
-    std::memcpy(p, indent.data(), indent.size());
+    if (!indent.empty())  // level 0 has no indent, and an empty view may hold no pointer
+        std::memcpy(p, indent.data(), indent.size());
     end_ = p + indent.size();
 }
 
