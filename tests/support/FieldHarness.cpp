@@ -147,15 +147,16 @@ void FieldHarness::loadGame(const std::string& levelPath, int32_t seed,
     game->instance.level = PlayFiles::ReadLevel(levelPath);
     game->instance.seed = seed;
     game->environment = environment;
-    auto engine = std::make_unique<Match3Engine>();
-    engine->setConstants(game->constants.get());
-    engine->setListener(field_.get());
-    engine->initializeFromLevel(game->instance, EnginePresetRegistry::Default(),
-                                &game->environment);
-    field_->loadFromEngine(std::move(engine));
+    field_->setEngine(std::make_unique<Match3Engine>());
+    // A lent engine goes once the field has let go of its board.
+    level_.reset();
+    Match3Engine& engine = *field_->engine;
+    engine.setConstants(game->constants.get());
+    engine.initializeFromLevel(game->instance, EnginePresetRegistry::Default(),
+                               &game->environment);
+    field_->loadFromEngine();
     // The previous game's data goes after its engine.
     game_ = std::move(game);
-    level_.reset();
 }
 
 bool FieldHarness::submitBestMove() {

@@ -164,31 +164,48 @@ void GameField::unloadBoard() {
             unloadCell(r, c);
 }
 
-void GameField::loadFromEngine(std::unique_ptr<Match3Engine> adopted) {
-    if (refusedInsideEngine("loadFromEngine"))
+void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
+    if (refusedInsideEngine("setEngine"))
         return;
     if (!adopted)
-        throw kestrel::KestrelError("no_engine", "GameField.loadFromEngine without an engine");
+        throw kestrel::KestrelError("no_engine", "GameField.setEngine without an engine");
     // The old board's objects go before the engine whose cells they show.
     unloadBoard();
     reset();
     if (view)
         view->layoutRender().rebuild(nullptr, nullptr);
-    if (engine.get() != adopted.get())
-        engine.adopt(std::move(adopted));
+    engine.adopt(std::move(adopted));
     engine->setListener(this);
+}
+
+void GameField::loadFromEngine(std::unique_ptr<Match3Engine> adopted) {
+    if (refusedInsideEngine("loadFromEngine"))
+        return;
+    setEngine(std::move(adopted));
+    loadFromEngine();
+}
+
+void GameField::loadFromEngine() {
+    if (refusedInsideEngine("loadFromEngine"))
+        return;
+    Match3Engine& board = requireEngine();
     record.reset();
     bot_ = nullptr;
     reloadFromEngine();
-    if (&engine->state() == &EngineState::Yield)
+    if (&board.state() == &EngineState::Yield)
         checkpointRequested_ = true;
+}
+
+Match3Engine& GameField::requireEngine() const {
+    if (!engine)
+        throw kestrel::KestrelError("no_engine", "the field has no engine");
+    return *engine;
 }
 
 void GameField::reloadFromEngine() {
     if (refusedInsideEngine("reloadFromEngine"))
         return;
-    if (!engine)
-        throw kestrel::KestrelError("no_engine", "GameField.reloadFromEngine without an engine");
+    requireEngine();
     unloadBoard();
     reset();
     hinter.reset();

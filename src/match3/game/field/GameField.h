@@ -158,11 +158,19 @@ public:
     // camera, the delayed triggers and the engine hold. Refused inside an engine call.
     void reset();
 
-    // Adopts the engine of a game: the board of the previous one is unloaded and reset, the
-    // record reset, the bot dropped (not disposed), the engine becomes the field's (this field
-    // its observer), then reloadFromEngine; an engine mid-turn requests an undo checkpoint for
-    // when the field first becomes ready. Refused inside an engine call.
+    // The engine of the next game becomes the field's, this field its observer (before its
+    // initialisation, whose turn 0 the field hears): the board of the previous one is
+    // unloaded and reset first, and the previous engine disposed. Refused inside an engine
+    // call.
+    void setEngine(std::unique_ptr<Match3Engine> engine);
+    // Starts presenting the field's engine: the record reset, the bot dropped (not disposed),
+    // then reloadFromEngine; an engine mid-turn requests an undo checkpoint for when the
+    // field first becomes ready. Refused inside an engine call.
+    void loadFromEngine();
+    // setEngine, then loadFromEngine.
     void loadFromEngine(std::unique_ptr<Match3Engine> engine);
+    // The field's engine; raises "no_engine" without one.
+    Match3Engine& requireEngine() const;
     // reset, then the camera loads the engine's active frame and the state follows the
     // engine's: yield processes, ready for a move waits for one, game over or error ends
     // (without end-of-game reports). Refused inside an engine call.

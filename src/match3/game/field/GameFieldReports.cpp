@@ -57,12 +57,12 @@ struct GameField::Reports : ReportDefaults {
     void onGameOverNoMoreReshuffles() {
         f.record.blockUndo();
         if (f.shoutouts.startShoutout("NoReshuffle"))
-            f.engine->yield();
+            f.requireEngine().yield();
     }
     void onValeSplashBegin(bool needValeSplash) {
         f.raise("vale_splash").submit();
         if (needValeSplash && f.shoutouts.startShoutout("ValeSplash"))
-            f.engine->yield();
+            f.requireEngine().yield();
     }
     void onGameOver() { f.gameOver(); }
     void onGameOverOutOfMoves() { f.gameOverOutOfMoves(); }
@@ -154,7 +154,7 @@ void GameField::turnBegins(int32_t turn) {
     if (interactive_) {
         quests.startTurn();
         QuestEvent& event = raise("turn_begin").add("turn", turn);
-        const Level* level = engine->level();
+        const Level* level = requireEngine().level();
         if (level && level->info.mode)
             event.add("mode", std::string(level->info.mode->id));
         event.submit();
@@ -163,18 +163,18 @@ void GameField::turnBegins(int32_t turn) {
     observer_->onTurnBegins(*this, turn);
     checkpointRequested_ = true;
     startProcessing();
-    lastTimestamp = engine->timestamp();
+    lastTimestamp = requireEngine().timestamp();
 }
 
 void GameField::turnEnds(bool split) {
-    const int32_t turn = engine->turn();
-    record.setScoreAtTurn(turn, engine->score());
+    const int32_t turn = requireEngine().turn();
+    record.setScoreAtTurn(turn, requireEngine().score());
     raise("turn_end").add("turn", turn).submit();
     observer_->onTurnEnds(*this, turn);
     if (!split)
         return;
     if (interactive_) {
-        switch (engine->movesLeft) {
+        switch (requireEngine().movesLeft) {
             case 1:
                 shoutouts.startShoutout("MovesOne");
                 break;
@@ -192,16 +192,16 @@ void GameField::turnEnds(bool split) {
 }
 
 void GameField::gameOver() {
-    record.setScoreAtTurn(engine->turn(), engine->score());
-    const Match3Environment& env = engine->env();
-    if (env.scoreGoal > 0 && engine->score() < env.scoreGoal)
+    record.setScoreAtTurn(requireEngine().turn(), requireEngine().score());
+    const Match3Environment& env = requireEngine().env();
+    if (env.scoreGoal > 0 && requireEngine().score() < env.scoreGoal)
         return;
     if (!env.allowFinish && shoutouts.startShoutout("WellDone"))
-        engine->yield();
+        requireEngine().yield();
 }
 
 void GameField::gameOverOutOfMoves() {
-    if (!interactive_ || !engine->env().allowBuyMoves)
+    if (!interactive_ || !requireEngine().env().allowBuyMoves)
         return;
     buyingMoves_ = true;
     state_ = StateWaitForBuyMoves;
@@ -219,7 +219,7 @@ void GameField::gameOverOutOfMoves() {
     };
     observer_->onShowBuyMovesDialog(
         *this, [answer](int32_t count) { answer(count, true); }, [answer] { answer(0, false); });
-    engine->yield();
+    requireEngine().yield();
 }
 
 void GameField::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
@@ -244,7 +244,7 @@ void GameField::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
         record.blockUndo();
         ++engineCalls_;
         try {
-            engine->addExtraMoves(count);
+            requireEngine().addExtraMoves(count);
         } catch (const std::exception& e) {
             --engineCalls_;
             reportError("buy_moves_failed", e.what(), nullptr);
