@@ -138,8 +138,30 @@ void FieldHarness::loadLevel(const std::string& levelPath, const std::string& co
     field_->camera.resetToActiveField();
 }
 
+namespace {
+
+// Every report goes to the recorder first, then to the field.
+class Tee : public IMatch3EngineListener {
+public:
+    Tee(IMatch3EngineListener& first, IMatch3EngineListener& second)
+        : first_(first), second_(second) {}
+#define FIELD_HARNESS_TEE(slot, name, role, partner, params, args) \
+    void name params override {                                    \
+        first_.name args;                                          \
+        second_.name args;                                         \
+    }
+    MATCH3_LISTENER_SLOTS(FIELD_HARNESS_TEE)
+#undef FIELD_HARNESS_TEE
+
+private:
+    IMatch3EngineListener& first_;
+    IMatch3EngineListener& second_;
+};
+
+}  // namespace
+
 void FieldHarness::loadGame(const std::string& levelPath, int32_t seed,
-                            const std::string& constantsPath) {
+                            const std::string& constantsPath, IMatch3EngineListener* recorder) {
     if (!field_)
         throw std::logic_error("the field harness loads a game after start");
     auto game = std::make_unique<Game>();
@@ -151,6 +173,10 @@ void FieldHarness::loadGame(const std::string& levelPath, int32_t seed,
     // A lent engine goes once the field has let go of its board.
     level_.reset();
     Match3Engine& engine = *field_->engine;
+    if (recorder) {
+        tee_ = std::make_unique<Tee>(*recorder, *field_);
+        engine.setListener(tee_.get());
+    }
     engine.setConstants(game->constants.get());
     engine.initializeFromLevel(game->instance, EnginePresetRegistry::Default(),
                                &game->environment);

@@ -31,6 +31,7 @@
 #include "match3/game/GameScreenContext.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/level/LevelInstance.h"
@@ -148,8 +149,10 @@ public:
     // After start: the field adopts a new engine of the level (the file's either encoding) and
     // the engine configuration, initialised with the seed and `environment` while the field
     // observes it, through GameField::loadFromEngine.
+    // A `recorder`, when given, hears every report of the engine before the field does.
     void loadGame(const std::string& levelPath, int32_t seed = 0,
-                  const std::string& constantsPath = ConstantsFile);
+                  const std::string& constantsPath = ConstantsFile,
+                  IMatch3EngineListener* recorder = nullptr);
     // Submits the engine's best move as the headless player finds it (a bot's move); false
     // when there is none or the engine refuses it.
     bool submitBestMove();
@@ -248,6 +251,7 @@ private:
     std::unique_ptr<LevelEngine> level_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<BestMoveFinder> finder_;
+    std::unique_ptr<IMatch3EngineListener> tee_;
     kestrel::JavaLCG finderRng_;
     Observer observer_;
     std::unique_ptr<GameField> field_;
