@@ -21,6 +21,7 @@
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "support/FieldHarness.h"
+#include "support/ResourceBundleWriter.h"
 
 namespace match3 {
 namespace {
@@ -104,10 +105,9 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, int32_t 
             &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
 }
 
-TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame) {
+void ExpectHeadlessGames(FieldHarness& harness) {
     const std::vector<Entry> games = Games();
-    ASSERT_FALSE(games.empty());
-    FieldHarness harness;
+    ASSERT_GT(games.size(), 30u);
     harness.start();
     for (const Entry& entry : games) {
         SCOPED_TRACE(entry.file + " " + std::to_string(entry.seed));
@@ -124,6 +124,19 @@ TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame
             ASSERT_EQ(got[i], expected[i]) << "line " << i;
         ASSERT_EQ(got.size(), expected.size());
     }
+}
+
+TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame) {
+    FieldHarness harness;
+    ExpectHeadlessGames(harness);
+}
+
+// A content without the effects and pictures the field asks for changes nothing of the game.
+TEST(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
+    kestrel::testing::ResourceBundleWriter writer;
+    writer.symbol("GameField.MissingObject", writer.compound({}));
+    FieldHarness harness(FieldHarness::OwnContent{writer.content(), "return {}", ""});
+    ExpectHeadlessGames(harness);
 }
 
 }  // namespace
