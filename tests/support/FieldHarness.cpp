@@ -10,18 +10,16 @@
 #include "bundle/resource/ResourceBundle.h"
 #include "bundle/resource/ResourceBundleContext.h"
 #include "display/scene/SceneContainer.h"
-#include "lua/LuaScriptLoading.h"
-#include "lua/LuaTestSupport.h"
 #include "lua/LuaReference.h"
+#include "lua/LuaScriptLoading.h"
 #include "lua/LuaState.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
-#include "match3/engine/Match3Engine.h"
-#include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/EngineRNG.h"
-#include "match3/level/Level.h"
-#include "match3/play/PlayFiles.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
@@ -29,6 +27,8 @@
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
+#include "match3/level/Level.h"
+#include "match3/play/PlayFiles.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/gles/BrowserGpuContext.h"
 #include "support/BrowserCanvas.h"
@@ -87,8 +87,8 @@ void FieldHarness::start() {
     lua.call(0, 1);
     GameFieldCallback callback(lua.toReference(-1));
     lua.setTop(top);
-    field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_,
-                                         std::move(callback));
+    field_ =
+        std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_, std::move(callback));
     field_->setObserver(&observer_);
     field_->start(context_.render_device(), host_.stage().drawableWidth(),
                   host_.stage().drawableHeight());
@@ -113,14 +113,25 @@ void FieldHarness::load() {
         loadOwn();
     else
         runStartScript();
+    if (!effectsSource.empty()) {
+        // Also when the start script required the content's module already.
+        kestrel::LuaState& lua = *context_.mainLua();
+        const int top = lua.getTop();
+        lua.getGlobal("package");
+        lua.getField(-1, "loaded");
+        lua.pushNil();
+        lua.setField(-2, "fx.effects");
+        lua.setTop(top);
+        put("fx.effects", "@fx/effects.lua", effectsSource);
+    }
 }
 
 void FieldHarness::loadLevel(const std::string& levelPath, const std::string& constantsPath) {
     if (!field_)
         throw std::logic_error("the field harness loads a level after start");
-    // The objects, the view and the camera let go of the old engine's board before it goes, so that a level
-    // that fails to load leaves a field without a board rather than one on freed cells.
-    // The old board's cells are unloaded first, so that their objects go with it.
+    // The objects, the view and the camera let go of the old engine's board before it goes, so that
+    // a level that fails to load leaves a field without a board rather than one on freed cells. The
+    // old board's cells are unloaded first, so that their objects go with it.
     const FieldFrame loaded = field_->camera.loadedFrame();
     if (!loaded.isEmpty()) {
         for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
@@ -165,9 +176,25 @@ void FieldHarness::loadGame(const std::string& levelPath, int32_t seed,
     if (!field_)
         throw std::logic_error("the field harness loads a game after start");
     auto game = std::make_unique<Game>();
-    game->constants = PlayFiles::ReadConstants(constantsPath);
-    game->instance.level = PlayFiles::ReadLevel(levelPath);
-    game->instance.seed = seed;
+    game->owned = PlayFiles::ReadConstants(constantsPath);
+    game->constants = game->owned.get();
+    game->read.level = PlayFiles::ReadLevel(levelPath);
+    game->read.seed = seed;
+    game->instance = &game->read;
+    play(std::move(game), recorder);
+}
+
+void FieldHarness::loadGame(const LevelInstance& instance, const EngineConstants& constants,
+                            IMatch3EngineListener* recorder) {
+    if (!field_)
+        throw std::logic_error("the field harness loads a game after start");
+    auto game = std::make_unique<Game>();
+    game->constants = &constants;
+    game->instance = &instance;
+    play(std::move(game), recorder);
+}
+
+void FieldHarness::play(std::unique_ptr<Game> game, IMatch3EngineListener* recorder) {
     game->environment = environment;
     field_->setEngine(std::make_unique<Match3Engine>());
     // A lent engine goes once the field has let go of its board.
@@ -177,8 +204,8 @@ void FieldHarness::loadGame(const std::string& levelPath, int32_t seed,
         tee_ = std::make_unique<Tee>(*recorder, *field_);
         engine.setListener(tee_.get());
     }
-    engine.setConstants(game->constants.get());
-    engine.initializeFromLevel(game->instance, EnginePresetRegistry::Default(),
+    engine.setConstants(game->constants);
+    engine.initializeFromLevel(*game->instance, preset ? *preset : EnginePresetRegistry::Default(),
                                &game->environment);
     field_->loadFromEngine();
     // The previous game's data goes after its engine.
@@ -202,8 +229,7 @@ bool FieldHarness::submitBestMove() {
 
 std::vector<std::string> FieldHarness::takeCalls() {
     std::vector<std::string> calls;
-    const std::shared_ptr<kestrel::LuaReference>& table =
-        field_->gameCallback.getLuaReference();
+    const std::shared_ptr<kestrel::LuaReference>& table = field_->gameCallback.getLuaReference();
     if (!table)
         return calls;
     kestrel::LuaState& lua = table->getLua();

@@ -27,19 +27,19 @@
 #include <vector>
 
 #include "display/scene/SceneContainer.h"
-#include "match3/game/GameConstants.h"
-#include "match3/game/GameScreenContext.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/screen/GameFieldObserver.h"
-#include "match3/level/LevelInstance.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "match3/level/LevelInstance.h"
 #include "platform/headless/HeadlessHost.h"
 #include "random/JavaLCG.h"
 #include "render/Bitmap.h"
@@ -54,6 +54,7 @@ namespace match3 {
 class EngineConstants;
 class EngineZone;
 class Match3Engine;
+class Match3EnginePreset;
 }  // namespace match3
 
 namespace match3::testsupport {
@@ -147,11 +148,15 @@ public:
     // load leaves the field without an engine.
     void loadLevel(const std::string& levelPath, const std::string& constantsPath = ConstantsFile);
     // After start: the field adopts a new engine of the level (the file's either encoding) and
-    // the engine configuration, initialised with the seed and `environment` while the field
-    // observes it, through GameField::loadFromEngine.
-    // A `recorder`, when given, hears every report of the engine before the field does.
+    // the engine configuration, initialised with the seed, `preset` and `environment` while the
+    // field observes it, through GameField::loadFromEngine. A `recorder`, when given, hears every
+    // report of the engine before the field does.
     void loadGame(const std::string& levelPath, int32_t seed = 0,
                   const std::string& constantsPath = ConstantsFile,
+                  IMatch3EngineListener* recorder = nullptr);
+    // The same with a level, its seed and an engine configuration read before (as a headless
+    // player keeps them from game to game); both must outlive the game.
+    void loadGame(const LevelInstance& instance, const EngineConstants& constants,
                   IMatch3EngineListener* recorder = nullptr);
     // Submits the engine's best move as the headless player finds it (a bot's move); false
     // when there is none or the engine refuses it.
@@ -169,9 +174,14 @@ public:
     }
     // The environment of the next loadGame.
     Match3Environment environment;
+    // The preset of the next loadGame; none: the registry's default.
+    const Match3EnginePreset* preset = nullptr;
     // The source of the callback table (a chunk returning the table), read by start; the
     // recording table when empty.
     std::string callbackSource;
+    // The source of the module "fx.effects", read by start in place of the content's when not
+    // empty (a store's pictures with effects of the test's own).
+    std::string effectsSource;
     // The calls the recording table noted since the last call, and forgets them.
     std::vector<std::string> takeCalls();
 
@@ -242,11 +252,17 @@ private:
     OrderTokenPool pool_;
     // What an owned engine refers to, kept until the next game's engine has replaced it.
     struct Game {
-        std::unique_ptr<EngineConstants> constants;
-        LevelInstance instance;
+        // Owned when read for the game.
+        std::unique_ptr<EngineConstants> owned;
+        const EngineConstants* constants = nullptr;
+        // Owned when read for the game.
+        LevelInstance read;
+        const LevelInstance* instance = nullptr;
         Match3Environment environment;
         ~Game();
     };
+    // The field adopts a new engine of the game, initialised while the field observes it.
+    void play(std::unique_ptr<Game> game, IMatch3EngineListener* recorder);
 
     std::unique_ptr<LevelEngine> level_;
     std::unique_ptr<Game> game_;

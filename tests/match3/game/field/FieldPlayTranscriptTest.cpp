@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/RecordingListener.h"
@@ -43,9 +44,12 @@ Lines WithoutTimestamps(const Lines& lines) {
 struct Entry {
     std::string file;
     int32_t seed = 0;
+    // None: the default.
+    const Match3EnginePreset* preset = nullptr;
 };
 
-// The default-preset games of the transcript list.
+// The games of the transcript list: "<file> <seed>", or "<file>@<preset> <seed>" under
+// another preset.
 std::vector<Entry> Games() {
     std::ifstream in(Levels + "play-transcripts.txt");
     std::vector<Entry> games;
@@ -56,8 +60,14 @@ std::vector<Entry> Games() {
         std::istringstream fields(line);
         Entry entry;
         fields >> entry.file >> entry.seed;
-        if (entry.file.find('@') == std::string::npos)
-            games.push_back(entry);
+        const size_t at = entry.file.find('@');
+        if (at != std::string::npos) {
+            entry.preset = EnginePresetRegistry::Find(entry.file.substr(at + 1));
+            if (!entry.preset)
+                ADD_FAILURE() << "no preset " << entry.file.substr(at + 1);
+            entry.file.resize(at);
+        }
+        games.push_back(entry);
     }
     return games;
 }
@@ -70,25 +80,27 @@ struct Played {
     bool won = false;
 };
 
-Played PlayHeadless(const std::string& path, int32_t seed) {
+Played PlayHeadless(const std::string& path, const Entry& entry) {
     HeadlessPlayer player(testing::gameConstants());
     player.setLevel(PlayFiles::ReadLevel(path));
     PlayOptions options;
-    options.seed = seed;
+    options.seed = entry.seed;
+    options.preset = entry.preset;
     RecordingListener listener;
     const PlayResult result = player.play(options, &listener);
     return {listener.lines(), result.score, result.movesLeft, result.turns,
             result.outcome == PlayResult::Outcome::Won};
 }
 
-Played PlayThroughField(FieldHarness& harness, const std::string& path, int32_t seed) {
+Played PlayThroughField(FieldHarness& harness, const std::string& path, const Entry& entry) {
     const PlayOptions options;
     harness.environment = Match3Environment();
     harness.environment.allowFinish = options.allowFinish;
     harness.environment.scoreGoal = options.scoreGoal;
     harness.environment.allowValeSplash = options.allowValeSplash;
+    harness.preset = entry.preset;
     RecordingListener listener;
-    harness.loadGame(path, seed, FieldHarness::ConstantsFile, &listener);
+    harness.loadGame(path, entry.seed, FieldHarness::ConstantsFile, &listener);
     GameField& field = harness.field();
     field.setInteractive(true);
     Match3Engine& engine = harness.engine();
@@ -107,13 +119,14 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, int32_t 
 
 void ExpectHeadlessGames(FieldHarness& harness) {
     const std::vector<Entry> games = Games();
-    ASSERT_GT(games.size(), 30u);
+    ASSERT_GT(games.size(), 120u);
     harness.start();
     for (const Entry& entry : games) {
-        SCOPED_TRACE(entry.file + " " + std::to_string(entry.seed));
+        SCOPED_TRACE(entry.file + (entry.preset ? "@" + std::string(entry.preset->id()) : "") +
+                     " " + std::to_string(entry.seed));
         const std::string path = entry.file == "demo.match3" ? Demo : Levels + entry.file;
-        const Played headless = PlayHeadless(path, entry.seed);
-        const Played field = PlayThroughField(harness, path, entry.seed);
+        const Played headless = PlayHeadless(path, entry);
+        const Played field = PlayThroughField(harness, path, entry);
         EXPECT_EQ(field.score, headless.score);
         EXPECT_EQ(field.movesLeft, headless.movesLeft);
         EXPECT_EQ(field.turns, headless.turns);
