@@ -287,6 +287,14 @@ TEST_F(CellMappingsTest, IconPicturesAreMadeOncePerFieldAndTheirTagsAskedToLoad)
     display.addTemplate("GameUI.TaskNone.TaskNone", display.nullTemplate());
     // Missing stays missing for this field.
     EXPECT_EQ(field().get_icon("GameUI.TaskNone.TaskNone"), nullptr);
+    // A missing symbol asks its library for nothing; a second symbol of a library asked
+    // already adds no request.
+    auto line = std::make_shared<ProbeTag>("GameUI.TaskLine");
+    harness.context().tags()->addTag("GameUI.TaskLine", line);
+    EXPECT_EQ(field().get_icon("GameUI.TaskLine.TaskLine"), nullptr);
+    EXPECT_FALSE(line->isLoadRequested());
+    display.addTemplate("GameUI.TaskBomb.Second", display.nullTemplate());
+    EXPECT_NE(field().get_icon("GameUI.TaskBomb.Second"), nullptr);
     ASSERT_EQ(field().icons().requests().size(), 1u);
     EXPECT_EQ(field().icons().requests()[0].get(), tag.get());
     EXPECT_TRUE(tag->isLoadRequested());
