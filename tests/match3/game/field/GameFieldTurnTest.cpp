@@ -15,6 +15,7 @@
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/observer/NullListener.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
@@ -118,16 +119,31 @@ TEST_F(GameFieldTurnTest, ADelayHoldsTheEngineTwoFramesOfAnEighthOfASecond) {
     EXPECT_GT(engine().timestamp(), start);
 }
 
+// A due trigger sees the engine as the previous frame left it: it runs before the engine steps.
+TEST_F(GameFieldTurnTest, DueTriggersRunBeforeTheEngineStepsInTheFrame) {
+    openDemo();
+    ASSERT_TRUE(harness.submitBestMove());
+    for (double delay : {0.0, -0.5}) {
+        SCOPED_TRACE(delay);
+        const int32_t start = engine().timestamp();
+        int32_t seen = -1;
+        field().run_delayed(delay, [&] { seen = engine().timestamp(); });
+        harness.step(Frame);
+        EXPECT_EQ(seen, start);
+        EXPECT_GT(engine().timestamp(), start);
+    }
+}
+
 TEST_F(GameFieldTurnTest, TurnsReportToTheScriptsInTheirOrderOnThePlayersFieldOnly) {
     openDemo();
     field().reset();
     field().onTurnBegins(3);
-    EXPECT_EQ(harness.takeCalls(),
-              (Lines{"quest_undo_turn()", "quest_commit_turn()", "quest_start_turn()",
-                     "quest_raise(turn_begin,{mode=" +
-                         std::string(engine().level()->info.mode ? engine().level()->info.mode->id
-                                                                 : "") +
-                         ",turn=3},1)"}));
+    EXPECT_EQ(
+        harness.takeCalls(),
+        (Lines{"quest_undo_turn()", "quest_commit_turn()", "quest_start_turn()",
+               "quest_raise(turn_begin,{mode=" +
+                   std::string(engine().level()->info.mode ? engine().level()->info.mode->id : "") +
+                   ",turn=3},1)"}));
     EXPECT_EQ(takeEffects(), (Lines{"default.TurnBegin()"}));
     EXPECT_EQ(harness.observer().taken(), (Lines{"turn_begins 3"}));
     EXPECT_EQ(field().state(), GameField::StateProcessing);
@@ -181,8 +197,8 @@ TEST_F(GameFieldTurnTest, WellDoneWaitsForAScoreGoalThatWasReached) {
         bool allowFinish;
         bool wellDone;
     };
-    for (const Case& c : {Case{-1, false, true}, Case{1000000, false, false},
-                          Case{-1, true, false}}) {
+    for (const Case& c :
+         {Case{-1, false, true}, Case{1000000, false, false}, Case{-1, true, false}}) {
         SCOPED_TRACE(c.scoreGoal);
         harness.environment.scoreGoal = c.scoreGoal;
         harness.environment.allowFinish = c.allowFinish;
@@ -204,8 +220,8 @@ TEST_F(GameFieldTurnTest, ACancelledPurchaseEndsTheGameOnceWithOneFinish) {
     harness.environment.scoreGoal = 1000000;
     openDemo();
     PlayToLastMove(harness);
-    ASSERT_TRUE(harness.stepUntil(
-        [this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
     EXPECT_TRUE(field().isBuyingMoves());
     Lines lines = harness.observer().taken();
     EXPECT_EQ(lines.back(), "buy_moves_dialog");
@@ -227,13 +243,35 @@ TEST_F(GameFieldTurnTest, ACancelledPurchaseEndsTheGameOnceWithOneFinish) {
     EXPECT_EQ(&engine().state(), &EngineState::GameOver);
 }
 
-TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
+// The engine advanced from outside to its end while the dialog was open: leaving the wait
+// ends the game with its reports and one "finish".
+TEST_F(GameFieldTurnTest, AGameEndedWhileTheDialogIsOpenEndsOnceWithOneFinish) {
     harness.environment.allowBuyMoves = true;
     harness.environment.scoreGoal = 1000000;
     openDemo();
     PlayToLastMove(harness);
     ASSERT_TRUE(harness.stepUntil(
         [this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    for (int i = 0; i < 100 && &engine().state() == &EngineState::Yield; ++i)
+        engine().simulate(engine().timestamp() + 10000);
+    ASSERT_EQ(&engine().state(), &EngineState::GameOver);
+    harness.observer().taken();
+    harness.takeCalls();
+    harness.observer().canceled();
+    for (int i = 0; i < 30; ++i)
+        harness.step(Frame);
+    EXPECT_TRUE(field().isEnded());
+    EXPECT_EQ(harness.observer().taken(), (Lines{"game_ended"}));
+    EXPECT_EQ(harness.takeCalls(), (Lines{"quest_commit_turn()", "finish(0)"}));
+}
+
+TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
+    harness.environment.allowBuyMoves = true;
+    harness.environment.scoreGoal = 1000000;
+    openDemo();
+    PlayToLastMove(harness);
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
     GameFieldObserver::Bought bought = harness.observer().bought;
     GameFieldObserver::Canceled canceled = harness.observer().canceled;
     testing_support::LogCapture capture;
@@ -297,8 +335,7 @@ TEST_F(GameFieldTurnTest, AFailingHandlerIsReportedOnceAndTheGameGoesOn) {
     field().startProcessing();
     ASSERT_TRUE(harness.stepUntil([this] { return ready() || field().isEnded(); }));
     EXPECT_EQ(field().record.checkpoints(), checkpoints);
-    EXPECT_EQ(CrashHandler::reports(),
-              (Lines{"Match3 engine error 'report_failed'"}));
+    EXPECT_EQ(CrashHandler::reports(), (Lines{"Match3 engine error 'report_failed'"}));
     bool found = false;
     for (const auto& line : capture.at("warning"))
         found |= line.text ==
@@ -310,6 +347,40 @@ TEST_F(GameFieldTurnTest, AFailingHandlerIsReportedOnceAndTheGameGoesOn) {
     ASSERT_TRUE(harness.submitBestMove());
     EXPECT_EQ(CrashHandler::reports().size(), 1u);
     field().setObserver(&harness.observer());
+}
+
+// An exception leaving the engine's step (here from a listener before the field) stops that
+// engine: reported once, and the next frame ends the game with its reports.
+TEST_F(GameFieldTurnTest, AnEngineStepThatRaisesStopsTheEngineAndTheNextFrameEndsTheGame) {
+    struct Failing : NullListener {
+        bool armed = false;
+        void onTurnEnds() override {
+            if (armed)
+                throw std::runtime_error("the recorder failed");
+        }
+    } failing;
+    harness.loadGame(Demo, 1, FieldHarness::ConstantsFile, &failing);
+    field().setInteractive(true);
+    ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
+    harness.observer().taken();
+    harness.takeCalls();
+    testing_support::LogCapture capture;
+    failing.armed = true;
+    ASSERT_TRUE(harness.submitBestMove());
+    harness.takeCalls();
+    ASSERT_TRUE(harness.stepUntil([this] { return field().isEnded(); }));
+    for (int i = 0; i < 10; ++i)
+        harness.step(Frame);
+    EXPECT_EQ(&engine().state(), &EngineState::Error);
+    EXPECT_EQ(CrashHandler::reports(), (Lines{"Match3 engine error 'simulate_failed'"}));
+    bool found = false;
+    for (const auto& line : capture.at("warning"))
+        found |= line.text == "Match3 engine error 'simulate_failed'[null]: the recorder failed";
+    EXPECT_TRUE(found);
+    const Lines lines = harness.observer().taken();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "processing_ends"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "game_ended"), 1);
+    EXPECT_EQ(harness.takeCalls(), (Lines{"quest_commit_turn()", "finish(0)"}));
 }
 
 TEST_F(GameFieldTurnTest, EngineChangingOperationsAreRefusedInsideAReport) {
