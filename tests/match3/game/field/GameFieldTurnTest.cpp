@@ -134,6 +134,46 @@ TEST_F(GameFieldTurnTest, DueTriggersRunBeforeTheEngineStepsInTheFrame) {
     }
 }
 
+TEST_F(GameFieldTurnTest, MovesAreAcceptedWhenReadyAndWhileProcessingOnlyIfMovesMayOverlap) {
+    openDemo();
+    struct Case {
+        const char* name;
+        bool nonBlocking;
+        bool ready;
+        bool processing;
+    };
+    for (const Case& c : {Case{"blocking moves", false, true, false},
+                          Case{"non-blocking moves", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        field().setConfig(Match3PlayConfig{c.nonBlocking});
+        field().reloadFromEngine();
+        ASSERT_TRUE(ready());
+        EXPECT_EQ(field().isReadyToAcceptMove(), c.ready);
+        field().startProcessing();
+        EXPECT_EQ(field().isReadyToAcceptMove(), c.processing);
+        field().reset();
+        EXPECT_FALSE(field().isReadyToAcceptMove());
+    }
+}
+
+// Both fields of a match share the effects' Lua state; each tells it which one steps.
+TEST_F(GameFieldTurnTest, EachFieldTellsTheEffectsWhetherItIsTheMainOneAsItSteps) {
+    GameField opponent(harness.resources(), false);
+    kestrel::LuaState& lua = *harness.resources().lua;
+    const auto mainField = [&lua] {
+        lua.getGlobal("IsMainField");
+        const bool main = lua.toBoolean(-1);
+        lua.pop();
+        return main;
+    };
+    opponent.update(0);
+    EXPECT_FALSE(mainField());
+    field().update(0);
+    EXPECT_TRUE(mainField());
+    opponent.update(0);
+    EXPECT_FALSE(mainField());
+}
+
 TEST_F(GameFieldTurnTest, TurnsReportToTheScriptsInTheirOrderOnThePlayersFieldOnly) {
     openDemo();
     field().reset();
@@ -250,8 +290,8 @@ TEST_F(GameFieldTurnTest, AGameEndedWhileTheDialogIsOpenEndsOnceWithOneFinish) {
     harness.environment.scoreGoal = 1000000;
     openDemo();
     PlayToLastMove(harness);
-    ASSERT_TRUE(harness.stepUntil(
-        [this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
     for (int i = 0; i < 100 && &engine().state() == &EngineState::Yield; ++i)
         engine().simulate(engine().timestamp() + 10000);
     ASSERT_EQ(&engine().state(), &EngineState::GameOver);
