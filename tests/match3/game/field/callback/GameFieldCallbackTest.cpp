@@ -10,9 +10,17 @@
 
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/MoveTimings.h"
 #include "match3/game/field/callback/QuestEvents.h"
+#include "match3/game/field/callback/QuestProperties.h"
+#include "match3/level/Color.h"
 #include "platform/Platform.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -55,10 +63,10 @@ TEST_F(GameFieldCallbackTest, ThinkTimesAreTenthsOfTheirMillisecondsCappedAndBat
         int64_t elapsedMs;
         Lines sent;
     };
-    for (const Case& c : {Case{1234, {"submit_timings({123})"}},
-                          Case{400000, {"submit_timings({30000})"}},
-                          Case{86400000, {}}, Case{86399999, {"submit_timings({30000})"}},
-                          Case{-1, {}}, Case{0, {"submit_timings({0})"}}}) {
+    for (const Case& c :
+         {Case{1234, {"submit_timings({123})"}}, Case{400000, {"submit_timings({30000})"}},
+          Case{86400000, {}}, Case{86399999, {"submit_timings({30000})"}}, Case{-1, {}},
+          Case{0, {"submit_timings({0})"}}}) {
         SCOPED_TRACE(c.elapsedMs);
         timings.onReadyToMove();
         clock.now += c.elapsedMs;
@@ -100,10 +108,9 @@ TEST_F(GameFieldCallbackTest, EachKeyIsOneCallWithItsArgumentsAndTheStackStaysAs
     EXPECT_EQ(callback().getTutorialHint("tut_swap"), std::nullopt);
     EXPECT_EQ(callback().playSound("pop"), nullptr);
     EXPECT_EQ(lua().getTop(), top);
-    EXPECT_EQ(harness.takeCalls(),
-              (Lines{"finish(2.5)", "global_effect(booster_hammer)",
-                     "record_swap_tutorial(tut_swap)", "on_nonblocking_move()",
-                     "get_tutorial_hint(tut_swap)", "play_sound(pop)"}));
+    EXPECT_EQ(harness.takeCalls(), (Lines{"finish(2.5)", "global_effect(booster_hammer)",
+                                          "record_swap_tutorial(tut_swap)", "on_nonblocking_move()",
+                                          "get_tutorial_hint(tut_swap)", "play_sound(pop)"}));
     // The opponent's field plays no sound and does not ask Lua.
     FieldHarness opponent(FieldHarness::Gpu::Headless, false);
     opponent.start();
@@ -173,6 +180,64 @@ TEST_F(GameFieldCallbackTest, QuestEventsKeepTheirPropertiesUntilSubmitAndGoOutO
     field.quests.startTurn();
     field.quests.commit();
     EXPECT_EQ(harness.takeCalls(), (Lines{"quest_undo_turn()", "quest_undo_turn()"}));
+}
+
+// A plate of no kind: the engine has no description for it.
+struct NamelessPlate : Plate {
+    void dispose() override {}
+};
+
+TEST_F(GameFieldCallbackTest, QuestEventsTellOfTheirPiecesColourFishKindAndBee) {
+    start();
+    harness.loadGame(GEMVALE_TEST_DATA "/../../data/levels/demo.match3", 1);
+    GameField& field = harness.field();
+    field.setInteractive(true);
+    harness.takeCalls();
+    Match3Engine& engine = harness.engine();
+    Field& board = engine.field();
+    const EngineColor* slot = engine.colors().atIndex(2);
+    const std::string shown(slot->visualColor->getName());
+
+    NormalChip* red = NormalChip::Make(board);
+    red->withColor(slot);
+    NormalChip* fish = NormalChip::Make(board);
+    fish->makeFishy();
+    CoverBound* honey = CoverBound::Make(board, CoverBound::TYPE_HONEY, 0, true);
+    CoverBound* stone = CoverBound::Make(board, CoverBound::TYPE_STONE, 0, true);
+    TileEngineIce* ice = TileEngineIce::Make(board, 1);
+    PlateBlocker* plate = PlateBlocker::Make();
+    fillChipQuestProperties(field.raise("chip_destroy"), *red).submit();
+    fillChipQuestProperties(field.raise("chip_destroy"), *fish).submit();
+    fillCoverQuestProperties(field.raise("cover_destroy"), *honey).submit();
+    fillCoverQuestProperties(field.raise("cover_destroy"), *stone).submit();
+    fillTileQuestProperties(field.raise("tile_destroy"), *ice).submit();
+    fillBorderQuestProperties(field.raise("plate_destroy"), *plate).submit();
+    EXPECT_EQ(harness.takeCalls(),
+              (Lines{"quest_raise(chip_destroy,{color=" + shown + ",type=regular},1)",
+                     "quest_raise(chip_destroy,{fish=1,type=regular},1)",
+                     "quest_raise(cover_destroy,{bee=1,type=honeybee},1)",
+                     "quest_raise(cover_destroy,{bee=1,type=" + stone->getDescription() + "},1)",
+                     "quest_raise(tile_destroy,{type=ice},1)",
+                     "quest_raise(plate_destroy,{type=blocker},1)"}));
+
+    // A piece without a description stops its event before anything reaches Lua; on the
+    // opponent's field nothing of the piece is read.
+    NamelessPlate nameless;
+    const int top = lua().getTop();
+    EXPECT_ANY_THROW(fillBorderQuestProperties(field.raise("plate_destroy"), nameless));
+    EXPECT_EQ(lua().getTop(), top);
+    field.raise("score").submit();
+    EXPECT_EQ(harness.takeCalls(), (Lines{"quest_raise(score,{},1)"}));
+    field.setInteractive(false);
+    fillBorderQuestProperties(field.raise("plate_destroy"), nameless).submit();
+    EXPECT_TRUE(harness.takeCalls().empty());
+
+    for (Chip* chip : {static_cast<Chip*>(red), static_cast<Chip*>(fish)})
+        chip->dispose();
+    honey->dispose();
+    stone->dispose();
+    ice->dispose();
+    plate->dispose();
 }
 
 }  // namespace
