@@ -11,12 +11,15 @@
 #include "lua/LuaState.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/EngineState.h"
-#include "match3/engine/hint/HintConfig.h"
-#include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/hint/HintConfig.h"
+#include "match3/engine/move/MoveProcessor.h"
+#include "match3/engine/script/UIAction.h"
+#include "match3/engine/script/UIActionList.h"
+#include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/GeneratorObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -25,10 +28,9 @@
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
-#include "match3/game/field/background/FieldLayoutRender.h"
-#include "platform/Platform.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "platform/Platform.h"
 
 namespace match3 {
 
@@ -514,7 +516,7 @@ void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
                 break;
             }
             if (interactive_)
-                playerSleepTime_ += step;
+                advancePlayerSleep(step);
             if (bot_)
                 bot_->update(step, backgroundFastForwardTime_ > 0);
             hinter.update(step);
@@ -533,6 +535,31 @@ void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
         default:
             break;
     }
+}
+
+void GameField::advancePlayerSleep(double step) {
+    if (!engine || !engine->uiActions().hasActionFor(UIActionEvent::PlayerSleeping))
+        return;
+    // Names first: a special action may change the list.
+    std::vector<std::string> due;
+    const double from = playerSleepTime_;
+    engine->uiActions().visitUIActions(UIActionEvent::PlayerSleeping, [&](UIAction& action) {
+        const auto* sleeping = dynamic_cast<const UIActionPlayerSleeping*>(&action);
+        if (sleeping && sleeping->time() >= from && sleeping->time() < from + step)
+            due.push_back(action.specialAction());
+    });
+    for (const std::string& action : due)
+        peformSpecialAction(action);
+    playerSleepTime_ += step;
+}
+
+void GameField::peformSpecialAction(const std::string& action) {
+    // Special actions are submitted by a later stage of the field; until then one is refused
+    // by name rather than dropped unseen.
+    kestrel::Log.warning(LogSender,
+                         "GameField: the special action '$(action)' is not run: the field does "
+                         "not submit special actions yet",
+                         kestrel::Record{{"action", action}});
 }
 
 void GameField::stepProcessing(double dt, int32_t ticks) {
@@ -615,8 +642,7 @@ bool GameField::willBeAcceptingMoves() const {
 }
 
 bool GameField::isProcessingBlocked() const {
-    return shoutouts.isBlocking() || camera.isBlocking() || speech.isBlocking() ||
-           engineDelay_ > 0;
+    return shoutouts.isBlocking() || camera.isBlocking() || speech.isBlocking() || engineDelay_ > 0;
 }
 
 bool GameField::willAcceptSwap() const {

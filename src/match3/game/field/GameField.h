@@ -34,10 +34,10 @@
 #include "fx/list/FXList.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/game/EventContext.h"
-#include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/GameFieldEngine.h"
 #include "match3/game/field/callback/GameFieldCallback.h"
 #include "match3/game/field/callback/QuestEvents.h"
+#include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/cell/CellMappings.h"
@@ -250,6 +250,10 @@ public:
     // The engine ends the game at its next step. Refused inside an engine call.
     void forceFinish();
     void skipHint();
+    // Runs a special action of the level's script without parameters. Not built yet: refused
+    // with a warning naming the action.
+    void peformSpecialAction(const std::string& action);
+    double playerSleepTime() const { return playerSleepTime_; }
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
@@ -342,6 +346,9 @@ private:
     double nudgeOne();
     void stepStateMachine(double dt, int32_t ticks, double step);
     void stepProcessing(double dt, int32_t ticks);
+    // The player's idle time on the player's field, waiting for a move: each player-sleeping
+    // action of the level whose time falls in this step runs its special action.
+    void advancePlayerSleep(double step);
     void becomesReadyForMove();
     void endGame(bool finish);
     void reportError(std::string_view what, std::string_view description,

@@ -16,6 +16,8 @@
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/NullListener.h"
+#include "match3/engine/script/UIAction.h"
+#include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
@@ -172,6 +174,37 @@ TEST_F(GameFieldTurnTest, EachFieldTellsTheEffectsWhetherItIsTheMainOneAsItSteps
     EXPECT_TRUE(mainField());
     opponent.update(0);
     EXPECT_FALSE(mainField());
+}
+
+// A player-sleeping action fires once, in the step its time falls in, on the player's field
+// waiting for a move; the special action itself is refused by name for now.
+TEST_F(GameFieldTurnTest, APlayerSleepingActionFiresOnceWhenThePlayerHasBeenIdleItsTime) {
+    struct Case {
+        bool interactive;
+        bool action;
+        size_t fired;
+        double idle;
+    };
+    for (const Case& c :
+         {Case{true, true, 1, 3}, Case{false, true, 0, 0}, Case{true, false, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.interactive) + " " + std::to_string(c.action));
+        openDemo(c.interactive);
+        engine().uiActions().reset();
+        if (c.action)
+            engine().uiActions().add(
+                UIActionPlayerSleeping::Make(UIActionEvent::PlayerSleeping, "wake_up", 2));
+        testing_support::LogCapture capture;
+        for (int i = 0; i < 12; ++i)
+            harness.step(0.25);
+        size_t fired = 0;
+        for (const auto& line : capture.at("warning"))
+            fired += line.text ==
+                     "GameField: the special action 'wake_up' is not run: the field "
+                     "does not submit special actions yet";
+        EXPECT_EQ(fired, c.fired);
+        EXPECT_DOUBLE_EQ(field().playerSleepTime(), c.idle);
+        engine().uiActions().reset();
+    }
 }
 
 TEST_F(GameFieldTurnTest, TurnsReportToTheScriptsInTheirOrderOnThePlayersFieldOnly) {
