@@ -264,6 +264,65 @@ TEST_F(GameFieldTurnTest, MovesShoutoutsStartAtOneTwoAndFiveMovesLeftOnThePlayer
     EXPECT_EQ(field().record.splits(), splits);
 }
 
+TEST_F(GameFieldTurnTest, EndReportsBlockUndoRaiseTheSplashAndStartTheirShoutouts) {
+    struct Case {
+        const char* name;
+        void (*report)(GameField&);
+        bool interactive;
+        Lines shoutouts;
+        Lines calls;
+        bool undoBlocked;
+    };
+    const auto goal = [](GameField& f) { f.onGameOverGoalReached(); };
+    const auto reshuffles = [](GameField& f) { f.onGameOverNoMoreReshuffles(); };
+    const auto splash = [](GameField& f) { f.onValeSplashBegin(true); };
+    const auto noSplash = [](GameField& f) { f.onValeSplashBegin(false); };
+    const Lines raised{"quest_raise(vale_splash,{},1)"};
+    for (const Case& c : {Case{"goal reached", goal, true, {}, {}, true},
+                          Case{"no reshuffle left", reshuffles, true, {"NoReshuffle"}, {}, true},
+                          Case{"no reshuffle left, opponent", reshuffles, false, {}, {}, true},
+                          Case{"splash", splash, true, {"ValeSplash"}, raised, false},
+                          Case{"splash not needed", noSplash, true, {}, raised, false},
+                          Case{"splash, opponent", splash, false, {}, {}, false}}) {
+        SCOPED_TRACE(c.name);
+        openDemo(c.interactive);
+        const size_t before = field().shoutouts.started().size();
+        c.report(field());
+        const Lines& started = field().shoutouts.started();
+        EXPECT_EQ(Lines(started.begin() + static_cast<std::ptrdiff_t>(before), started.end()),
+                  c.shoutouts);
+        EXPECT_EQ(harness.takeCalls(), c.calls);
+        EXPECT_EQ(field().record.undoBlocked(), c.undoBlocked);
+        field().shoutouts.reset();
+    }
+}
+
+TEST_F(GameFieldTurnTest, TutorialDialogsShowOnThePlayersFieldOnly) {
+    openDemo(false);
+    field().onShowTutorialDialog("Tutorial.Swap", "Swap two chips");
+    EXPECT_TRUE(harness.observer().taken().empty());
+    field().setInteractive(true);
+    field().onShowTutorialDialog("Tutorial.Swap", "Swap two chips");
+    EXPECT_EQ(harness.observer().taken(), (Lines{"tutorial_dialog Tutorial.Swap Swap two chips"}));
+}
+
+// A forced finish from the wait for a move: the engine ends at its next step and the field
+// reports the end once.
+TEST_F(GameFieldTurnTest, AForcedFinishEndsTheGameOnceThroughProcessing) {
+    openDemo();
+    field().forceFinish();
+    EXPECT_EQ(field().state(), GameField::StateProcessing);
+    EXPECT_EQ(field().lastTimestamp, engine().timestamp());
+    ASSERT_TRUE(harness.stepUntil([this] { return field().isEnded(); }));
+    for (int i = 0; i < 10; ++i)
+        harness.step(Frame);
+    EXPECT_EQ(&engine().state(), &EngineState::GameOver);
+    const Lines lines = harness.observer().taken();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "game_ended"), 1);
+    const Lines calls = harness.takeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "finish(0)"), 1);
+}
+
 TEST_F(GameFieldTurnTest, WellDoneWaitsForAScoreGoalThatWasReached) {
     struct Case {
         int32_t scoreGoal;
