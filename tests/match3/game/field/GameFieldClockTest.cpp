@@ -67,8 +67,8 @@ TEST_F(GameFieldClockTest, FrameTimeBecomesWholeEngineTicksHalvesUp) {
         double dt;
         int32_t ticks;
     };
-    for (const Case& c : {Case{0.00004, 0}, Case{0.00005, 1}, Case{0.016, 160},
-                          Case{1.0 / 60, 167}, Case{0, 0}}) {
+    for (const Case& c :
+         {Case{0.00004, 0}, Case{0.00005, 1}, Case{0.016, 160}, Case{1.0 / 60, 167}, Case{0, 0}}) {
         EXPECT_EQ(GameField::FrameTicks(c.dt), c.ticks) << c.dt;
         EXPECT_DOUBLE_EQ(GameField::QuantizeFrameTime(c.dt), c.ticks / 10000.0) << c.dt;
     }
@@ -125,6 +125,17 @@ TEST_F(GameFieldClockTest, MissedTimeWhileABotPlaysIsCaughtUpAtTwiceTheSpeed) {
     clock.now += 50000;
     field->update(0, false);
     EXPECT_NEAR(field->backgroundFastForwardTime(), 9.6, 1e-12);
+}
+
+TEST_F(GameFieldClockTest, BeltsTurnAtThreeTenthsOfTheFrameTimeRoundTheirPhase) {
+    struct Case {
+        double dt;
+        double phase;
+    };
+    for (const Case& c : {Case{1, 0.3}, Case{2, 0.9}, Case{0.5, 0.05}, Case{0, 0.05}}) {
+        field->update(c.dt, false);
+        EXPECT_NEAR(field->beltPhase(), c.phase, 1e-12) << c.dt;
+    }
 }
 
 TEST_F(GameFieldClockTest, AddDelayKeepsTheLongerHold) {

@@ -297,6 +297,27 @@ TEST_F(GameFieldTurnTest, EndReportsBlockUndoRaiseTheSplashAndStartTheirShoutout
     }
 }
 
+// The screen leaves: shoutouts and the hold they make go at once, the field stops at its next
+// wait for a move.
+TEST_F(GameFieldTurnTest, ATornDownFieldStopsAtItsNextWaitForAMove) {
+    openDemo();
+    ASSERT_TRUE(harness.submitBestMove());
+    ASSERT_TRUE(field().shoutouts.startShoutout("WellDone"));
+    EXPECT_FALSE(field().willAcceptSwap());
+    field().tearDown();
+    EXPECT_TRUE(field().isTornDown());
+    EXPECT_FALSE(field().shoutouts.isBlocking());
+    EXPECT_EQ(field().state(), GameField::StateProcessing);
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() != GameField::StateProcessing; }));
+    EXPECT_TRUE(ready());
+    harness.step(Frame);
+    EXPECT_EQ(field().state(), GameField::StateNothing);
+    // The next game's reset takes the field up again.
+    field().reset();
+    EXPECT_FALSE(field().isTornDown());
+}
+
 TEST_F(GameFieldTurnTest, TutorialDialogsShowOnThePlayersFieldOnly) {
     openDemo(false);
     field().onShowTutorialDialog("Tutorial.Swap", "Swap two chips");
@@ -430,6 +451,16 @@ TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
     // The engine plays on with the bought moves.
     ASSERT_TRUE(harness.stepUntil([this] { return ready() || field().isEnded(); }));
     EXPECT_TRUE(ready());
+    // The first dialog's answer while the next one is open acts on neither.
+    PlayToLastMove(harness);
+    ASSERT_TRUE(harness.stepUntil(
+        [this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    canceled();
+    EXPECT_EQ(warnings(), 5u);
+    EXPECT_TRUE(field().isBuyingMoves());
+    harness.observer().canceled();
+    EXPECT_FALSE(field().isBuyingMoves());
+    EXPECT_EQ(warnings(), 5u);
 }
 
 TEST_F(GameFieldTurnTest, RunningOutOfMovesWithoutTheDialogEndsTheGameAtOnce) {
