@@ -57,9 +57,10 @@ protected:
     TestClock clock;
     GameFieldResources resources;
     OrderTokenPool pool;
-    std::unique_ptr<GameField> field = std::make_unique<GameField>(resources, true, pool);
     std::vector<std::string> log;
+    // Before the field, which disposes the bot still attached when it goes.
     NotingBot bot{log};
+    std::unique_ptr<GameField> field = std::make_unique<GameField>(resources, true, pool);
 };
 
 TEST_F(GameFieldClockTest, FrameTimeBecomesWholeEngineTicksHalvesUp) {

@@ -173,9 +173,12 @@ TEST_F(CellMappingsTest, EffectsOnAnAnchorKeepTheirPlaceWhenItIsUnloaded) {
     EffectObject* effect = field().createEffect(harness.context().display()->nullTemplate());
     effect->placeAt(10, 20)->attachToObject(anchor, EffectObject::ATTACH_TO_VIEW);
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_CONTAINER);
+    const size_t objects = field().objectCount();
     field().unloadCell(1, 2);
     harness.step(0);
-    EXPECT_FALSE(field().hasObject(anchor));
+    // The anchor went back to its pool: only the field is asked.
+    EXPECT_EQ(field().getCellMapping(cell(1, 2)), nullptr);
+    EXPECT_LT(field().objectCount(), objects);
     ASSERT_TRUE(field().hasObject(*effect));
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_DETACHED);
     EXPECT_EQ(effect->x(), 228.0 + 10);
