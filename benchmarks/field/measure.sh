@@ -15,8 +15,10 @@
 # with its direct drawing, per loaded position, for 9 × 9, 20 × 20 (limit 500) and 40 × 40; and
 # per sleepy bird what 100 awake, breathing birds riding on 50 nests add to the nests' frame: in
 # the birds' own step (preupdate and update: limit 300) and in the whole frame (the field pass with
-# the view placement, and the drawing: limit 1,500, no heap allocation). Exits 1 when a figure is
-# over its limit.
+# the view placement, and the drawing: limit 1,500, no heap allocation); and 20 demo games
+# played frame by frame through a field (effects answering one shared empty animation, views on
+# the recording GPU context) against the same games headless with the recording listener, both
+# in one callgrind run (limit 4 times). Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -125,4 +127,22 @@ awk -v step="$(collected '*CountedBirdStep*' "$steps")" -v sa="$(allocations_of 
     printf "%-34s %8.1f instructions per bird (limit 1500), %d allocations\n", \
         "100 sleepy birds, whole frame", frame, ba - na
     exit per_step > 300 || frame > 1500 || sa != 0 || ba != na }' || status=1
+
+# One run collects both sets of games: the dump before the field's games holds the headless
+# games' count, the final dump the field's (the counters restart at each dump).
+games_against_listener() {
+    local dir listener field
+    dir=$(mktemp -d)
+    valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
+        --toggle-collect='*CountedGames(*Rig&)' --dump-before='*CountedFieldGames(*Rig&)' \
+        "$program" --benchmark_filter='^BM_FieldGamesAgainstListener/iterations:1$' >/dev/null 2>&1
+    listener=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.1")
+    field=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
+    rm -rf "$dir"
+    awk -v l="$listener" -v f="$field" 'BEGIN {
+        printf "%-34s %8.2f times the headless games (limit 4): %.0f instructions against %.0f\n", \
+            "20 demo games through the field", f / l, f, l
+        exit l == 0 || f > 4 * l }'
+}
+games_against_listener || status=1
 exit $status

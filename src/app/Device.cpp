@@ -5,6 +5,9 @@
 namespace kestrel {
 
 Device& Device::Instance() {
+    // The platform's services first, so that they outlive the device: its destruction at exit
+    // clears its pending check on them.
+    platform::Platform::current();
     static Device device;
     return device;
 }

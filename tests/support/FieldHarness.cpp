@@ -10,10 +10,16 @@
 #include "bundle/resource/ResourceBundle.h"
 #include "bundle/resource/ResourceBundleContext.h"
 #include "display/scene/SceneContainer.h"
+#include "lua/LuaReference.h"
 #include "lua/LuaScriptLoading.h"
+#include "lua/LuaState.h"
 #include "lua/LuaTestSupport.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/EngineRNG.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
@@ -21,6 +27,8 @@
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
+#include "match3/level/Level.h"
+#include "match3/play/PlayFiles.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/gles/BrowserGpuContext.h"
 #include "support/BrowserCanvas.h"
@@ -51,8 +59,11 @@ FieldHarness::FieldHarness(std::string folder, Gpu gpu, bool primary)
 FieldHarness::FieldHarness(OwnContent content, Gpu gpu, bool primary)
     : gpu_(gpu), primary_(primary), context_(""), own_(std::move(content)) {}
 
+FieldHarness::Game::~Game() = default;
+
 FieldHarness::~FieldHarness() {
     field_.reset();
+    game_.reset();
     level_.reset();
     screen_.dispose();
     context_.reset();
@@ -70,7 +81,15 @@ std::shared_ptr<kestrel::IVirtualFileSystem> FieldHarness::Context::createVFS() 
 
 void FieldHarness::start() {
     load();
-    field_ = std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_);
+    kestrel::LuaState& lua = *screen_.fieldResources().lua;
+    const int top = lua.getTop();
+    lua.loadString(callbackSource.empty() ? RecordingCallbacks : callbackSource);
+    lua.call(0, 1);
+    GameFieldCallback callback(lua.toReference(-1));
+    lua.setTop(top);
+    field_ =
+        std::make_unique<GameField>(screen_.fieldResources(), primary_, pool_, std::move(callback));
+    field_->setObserver(&observer_);
     field_->start(context_.render_device(), host_.stage().drawableWidth(),
                   host_.stage().drawableHeight());
 }
@@ -94,14 +113,25 @@ void FieldHarness::load() {
         loadOwn();
     else
         runStartScript();
+    if (!effectsSource.empty()) {
+        // Also when the start script required the content's module already.
+        kestrel::LuaState& lua = *context_.mainLua();
+        const int top = lua.getTop();
+        lua.getGlobal("package");
+        lua.getField(-1, "loaded");
+        lua.pushNil();
+        lua.setField(-2, "fx.effects");
+        lua.setTop(top);
+        put("fx.effects", "@fx/effects.lua", effectsSource);
+    }
 }
 
 void FieldHarness::loadLevel(const std::string& levelPath, const std::string& constantsPath) {
     if (!field_)
         throw std::logic_error("the field harness loads a level after start");
-    // The objects, the view and the camera let go of the old engine's board before it goes, so that a level
-    // that fails to load leaves a field without a board rather than one on freed cells.
-    // The old board's cells are unloaded first, so that their objects go with it.
+    // The objects, the view and the camera let go of the old engine's board before it goes, so that
+    // a level that fails to load leaves a field without a board rather than one on freed cells. The
+    // old board's cells are unloaded first, so that their objects go with it.
     const FieldFrame loaded = field_->camera.loadedFrame();
     if (!loaded.isEmpty()) {
         for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
@@ -109,6 +139,7 @@ void FieldHarness::loadLevel(const std::string& levelPath, const std::string& co
                 field_->unloadCell(r, c);
     }
     field_->engine = nullptr;
+    game_.reset();
     field_->reset();
     field_->view->layoutRender().rebuild(nullptr, nullptr);
     level_.reset();
@@ -118,7 +149,173 @@ void FieldHarness::loadLevel(const std::string& levelPath, const std::string& co
     field_->camera.resetToActiveField();
 }
 
+namespace {
+
+// Every report goes to the recorder first, then to the field.
+class Tee : public IMatch3EngineListener {
+public:
+    Tee(IMatch3EngineListener& first, IMatch3EngineListener& second)
+        : first_(first), second_(second) {}
+#define FIELD_HARNESS_TEE(slot, name, role, partner, params, args) \
+    void name params override {                                    \
+        first_.name args;                                          \
+        second_.name args;                                         \
+    }
+    MATCH3_LISTENER_SLOTS(FIELD_HARNESS_TEE)
+#undef FIELD_HARNESS_TEE
+
+private:
+    IMatch3EngineListener& first_;
+    IMatch3EngineListener& second_;
+};
+
+}  // namespace
+
+void FieldHarness::loadGame(const std::string& levelPath, int32_t seed,
+                            const std::string& constantsPath, IMatch3EngineListener* recorder) {
+    if (!field_)
+        throw std::logic_error("the field harness loads a game after start");
+    auto game = std::make_unique<Game>();
+    game->owned = PlayFiles::ReadConstants(constantsPath);
+    game->constants = game->owned.get();
+    game->read.level = PlayFiles::ReadLevel(levelPath);
+    game->read.seed = seed;
+    game->instance = &game->read;
+    play(std::move(game), recorder);
+}
+
+void FieldHarness::loadGame(const LevelInstance& instance, const EngineConstants& constants,
+                            IMatch3EngineListener* recorder) {
+    if (!field_)
+        throw std::logic_error("the field harness loads a game after start");
+    auto game = std::make_unique<Game>();
+    game->constants = &constants;
+    game->instance = &instance;
+    play(std::move(game), recorder);
+}
+
+void FieldHarness::play(std::unique_ptr<Game> game, IMatch3EngineListener* recorder) {
+    game->environment = environment;
+    field_->setEngine(std::make_unique<Match3Engine>());
+    // A lent engine goes once the field has let go of its board.
+    level_.reset();
+    Match3Engine& engine = *field_->engine;
+    if (recorder) {
+        tee_ = std::make_unique<Tee>(*recorder, *field_);
+        engine.setListener(tee_.get());
+    }
+    engine.setConstants(game->constants);
+    engine.initializeFromLevel(*game->instance, preset ? *preset : EnginePresetRegistry::Default(),
+                               &game->environment);
+    field_->loadFromEngine();
+    // The previous game's data goes after its engine.
+    game_ = std::move(game);
+}
+
+bool FieldHarness::submitBestMove() {
+    Match3Engine& board = engine();
+    if (!finder_)
+        finder_ = std::make_unique<BestMoveFinder>();
+    finderRng_.scrambleFrom(board.rng().rng());
+    finder_->start(board.field(), finderRng_, board.hint().suggestion);
+    finder_->finish();
+    EngineMove* move = finder_->getBestMove();
+    const bool submitted = move && board.moveProcessor().willAcceptMove(*move) &&
+                           board.moveProcessor().submitMove(*move).valid;
+    // The finder's moves go back to their pools.
+    finder_->start(board.field(), finderRng_, board.hint().suggestion);
+    return submitted;
+}
+
+std::vector<std::string> FieldHarness::takeCalls() {
+    std::vector<std::string> calls;
+    const std::shared_ptr<kestrel::LuaReference>& table = field_->gameCallback.getLuaReference();
+    if (!table)
+        return calls;
+    kestrel::LuaState& lua = table->getLua();
+    const int top = lua.getTop();
+    table->push(lua);
+    lua.getField(-1, "calls");
+    if (lua.isTable(-1)) {
+        for (int64_t i = 1;; ++i) {
+            lua.pushNumber(static_cast<double>(i));
+            lua.getTable(-2);
+            if (lua.isNil(-1))
+                break;
+            calls.push_back(lua.toString(-1).value_or(""));
+            lua.pop();
+        }
+        lua.setTop(top);
+        table->push(lua);
+        lua.createTable();
+        lua.setField(-2, "calls");
+    }
+    lua.setTop(top);
+    return calls;
+}
+
+const char* FieldHarness::RecordingCallbacks = R"lua(
+local t = { calls = {} }
+local function text(v)
+    if type(v) == "number" then return string.format("%g", v) end
+    if type(v) ~= "table" then return tostring(v) end
+    if #v > 0 then
+        local parts = {}
+        for i = 1, #v do parts[#parts + 1] = text(v[i]) end
+        return "{" .. table.concat(parts, ",") .. "}"
+    end
+    local keys = {}
+    for k in pairs(v) do keys[#keys + 1] = tostring(k) end
+    table.sort(keys)
+    local parts = {}
+    for _, k in ipairs(keys) do parts[#parts + 1] = k .. "=" .. text(v[k]) end
+    return "{" .. table.concat(parts, ",") .. "}"
+end
+for _, key in ipairs({"finish", "global_effect", "submit_timings", "get_tutorial_hint",
+                      "record_swap_tutorial", "play_sound", "on_nonblocking_move",
+                      "quest_raise", "quest_start_turn", "quest_commit_turn",
+                      "quest_undo_turn"}) do
+    t[key] = function(...)
+        local parts = {}
+        for i = 1, select("#", ...) do parts[#parts + 1] = text((select(i, ...))) end
+        local calls = t.calls
+        calls[#calls + 1] = key .. "(" .. table.concat(parts, ",") .. ")"
+    end
+end
+return t
+)lua";
+
+void FieldHarness::Observer::onTurnBegins(GameField&, int32_t turn) {
+    lines.push_back("turn_begins " + std::to_string(turn));
+}
+void FieldHarness::Observer::onTurnEnds(GameField&, int32_t turn) {
+    lines.push_back("turn_ends " + std::to_string(turn));
+}
+void FieldHarness::Observer::onTurnProcessingEnds(GameField&) {
+    lines.push_back("processing_ends");
+}
+void FieldHarness::Observer::onGameEnded(GameField&) {
+    lines.push_back("game_ended");
+}
+void FieldHarness::Observer::onMovesChanged(GameField&, int32_t movesLeft) {
+    lines.push_back("moves " + std::to_string(movesLeft));
+}
+void FieldHarness::Observer::onShowTutorialDialog(GameField&, std::string_view symbol,
+                                                  std::string_view text) {
+    lines.push_back("tutorial_dialog " + std::string(symbol) + " " + std::string(text));
+}
+void FieldHarness::Observer::onShowBuyMovesDialog(GameField&, Bought b, Canceled c) {
+    lines.push_back("buy_moves_dialog");
+    bought = std::move(b);
+    canceled = std::move(c);
+}
+void FieldHarness::Observer::onReloaded(GameField&) {
+    lines.push_back("reloaded");
+}
+
 Match3Engine& FieldHarness::engine() {
+    if (field_ && field_->engine.owned())
+        return *field_->engine;
     if (!level_)
         throw std::logic_error("the field harness has no level loaded");
     return level_->engine();
@@ -136,7 +333,8 @@ std::vector<EngineZone*> FieldHarness::zones(const std::vector<std::string>& nam
 }
 
 void FieldHarness::step(double dt) {
-    field_->camera.update(dt);
+    if (field_->state() != GameField::StateProcessing)
+        field_->camera.update(dt);
     field_->update(dt);
 }
 

@@ -7,6 +7,12 @@
 // container sorted (every view's layer, drawn matrix and alpha), or drawn through the scene's
 // renderer into a picture (EGL).
 //
+// The field is made with a recording callback table (RecordingCallbacks: every call of the
+// table is noted as a line, "play_sound" and "get_tutorial_hint" answer nothing) unless the
+// test gives the table's source, and a recording observer (Observer). loadGame gives the
+// field an engine it owns (the field is the engine's observer from its initialisation on);
+// loadLevel lends one without observing it.
+//
 // Make one, call start(), then make objects and step. A content that does not load, a start
 // script that fails or does not end, and a level or configuration that cannot be read raise
 // std::runtime_error naming what failed. The field goes before the screen's resources and the
@@ -16,18 +22,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/scene/SceneContainer.h"
+#include "match3/engine/Match3Environment.h"
+#include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "match3/level/LevelInstance.h"
 #include "platform/headless/HeadlessHost.h"
+#include "random/JavaLCG.h"
 #include "render/Bitmap.h"
 #include "shell/ApplicationContext.h"
 #include "utils/ByteArray.h"
@@ -37,8 +51,10 @@ class IRenderHost;
 }
 
 namespace match3 {
+class EngineConstants;
 class EngineZone;
 class Match3Engine;
+class Match3EnginePreset;
 }  // namespace match3
 
 namespace match3::testsupport {
@@ -69,6 +85,34 @@ public:
         bool visible = true;
     };
     using Frame = std::vector<DrawnView>;
+
+    // Notes every call of the field as a line: "turn_begins 0", "turn_ends 3",
+    // "processing_ends", "game_ended", "moves 4", "tutorial_dialog symbol text",
+    // "buy_moves_dialog", "reloaded". The dialog's two functions are kept for the test.
+    class Observer : public GameFieldObserver {
+    public:
+        void onTurnBegins(GameField&, int32_t turn) override;
+        void onTurnEnds(GameField&, int32_t turn) override;
+        void onTurnProcessingEnds(GameField&) override;
+        void onGameEnded(GameField&) override;
+        void onMovesChanged(GameField&, int32_t movesLeft) override;
+        void onShowTutorialDialog(GameField&, std::string_view symbol,
+                                  std::string_view text) override;
+        void onShowBuyMovesDialog(GameField&, Bought bought, Canceled canceled) override;
+        void onReloaded(GameField&) override;
+
+        // The lines since the last call.
+        std::vector<std::string> taken() { return std::exchange(lines, {}); }
+
+        std::vector<std::string> lines;
+        Bought bought;
+        Canceled canceled;
+    };
+
+    // The source of the default callback table: each key records "key(arguments)" in the
+    // table's list "calls" (numbers as %g, a table argument as {k=v,...} sorted by key, or
+    // {a,b,...} for an array).
+    static const char* RecordingCallbacks;
 
     static constexpr const char* StoreFolder = GEMVALE_TEST_DATA "/field-store";
     // The board store's tunables module (tests/tools/tunables_fixture.py).
@@ -103,14 +147,54 @@ public:
     // engine lives until the harness ends or the next level is loaded; a level that fails to
     // load leaves the field without an engine.
     void loadLevel(const std::string& levelPath, const std::string& constantsPath = ConstantsFile);
+    // After start: the field adopts a new engine of the level (the file's either encoding) and
+    // the engine configuration, initialised with the seed, `preset` and `environment` while the
+    // field observes it, through GameField::loadFromEngine. A `recorder`, when given, hears every
+    // report of the engine before the field does.
+    void loadGame(const std::string& levelPath, int32_t seed = 0,
+                  const std::string& constantsPath = ConstantsFile,
+                  IMatch3EngineListener* recorder = nullptr);
+    // The same with a level, its seed and an engine configuration read before (as a headless
+    // player keeps them from game to game); both must outlive the game.
+    void loadGame(const LevelInstance& instance, const EngineConstants& constants,
+                  IMatch3EngineListener* recorder = nullptr);
+    // Submits the engine's best move as the headless player finds it (a bot's move); false
+    // when there is none or the engine refuses it.
+    bool submitBestMove();
+    // Steps frames of dt until the condition holds (checked before each frame) or `frames`
+    // frames have run; answers whether it holds.
+    template <class Condition>
+    bool stepUntil(Condition condition, double dt = 1.0 / 60, int frames = 100000) {
+        for (int i = 0; i < frames; ++i) {
+            if (condition())
+                return true;
+            step(dt);
+        }
+        return condition();
+    }
+    // The environment of the next loadGame.
+    Match3Environment environment;
+    // The preset of the next loadGame; none: the registry's default.
+    const Match3EnginePreset* preset = nullptr;
+    // The source of the callback table (a chunk returning the table), read by start; the
+    // recording table when empty.
+    std::string callbackSource;
+    // The source of the module "fx.effects", read by start in place of the content's when not
+    // empty (a store's pictures with effects of the test's own).
+    std::string effectsSource;
+    // The calls the recording table noted since the last call, and forgets them.
+    std::vector<std::string> takeCalls();
+
     // The loaded level's zones by name, in the given order; an unknown name raises
     // std::invalid_argument naming it.
     std::vector<EngineZone*> zones(const std::vector<std::string>& names);
 
     GameField& field() { return *field_; }
+    Observer& observer() { return observer_; }
     GameFieldView& view() { return *field_->view; }
     GameFieldCamera& camera() { return field_->camera; }
-    // The engine of the last level loaded; raises std::logic_error before the first.
+    // The field's own engine after loadGame, else the engine of the last level loaded; raises
+    // std::logic_error before either.
     Match3Engine& engine();
     GameFieldResources& resources() { return screen_.fieldResources(); }
     GameScreenContext& screen() { return screen_; }
@@ -118,7 +202,8 @@ public:
     kestrel::platform::HeadlessHost& host() { return host_; }
     kestrel::SceneContainer& scene() { return *context_.container(); }
 
-    // One field pass with the frame time, the camera first (as the presenter advances it).
+    // One field pass with the frame time; the camera first unless the field processes (its
+    // state machine then advances the camera itself).
     void step(double dt);
     // Passes of dt until `seconds` have gone by (the last one shorter when needed).
     void run(double seconds, double dt);
@@ -165,7 +250,26 @@ private:
     std::optional<OwnContent> own_;
     GameScreenContext screen_{context_};
     OrderTokenPool pool_;
+    // What an owned engine refers to, kept until the next game's engine has replaced it.
+    struct Game {
+        // Owned when read for the game.
+        std::unique_ptr<EngineConstants> owned;
+        const EngineConstants* constants = nullptr;
+        // Owned when read for the game.
+        LevelInstance read;
+        const LevelInstance* instance = nullptr;
+        Match3Environment environment;
+        ~Game();
+    };
+    // The field adopts a new engine of the game, initialised while the field observes it.
+    void play(std::unique_ptr<Game> game, IMatch3EngineListener* recorder);
+
     std::unique_ptr<LevelEngine> level_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<BestMoveFinder> finder_;
+    std::unique_ptr<IMatch3EngineListener> tee_;
+    kestrel::JavaLCG finderRng_;
+    Observer observer_;
     std::unique_ptr<GameField> field_;
 };
 

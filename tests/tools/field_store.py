@@ -88,7 +88,7 @@ local function over(seconds, ...)
 end
 local ADD, MULTIPLY = 0, 2
 
-return {
+local effects = {
     Bounce = function(container, view)
         local arc = fx.easing_mul(straight, fx.easing_sub(1, straight))
         return over(0.5, fx.interp_prop(container:y(), ADD, fx.easing_mul(-160, arc)))
@@ -120,7 +120,48 @@ return {
         Shine = named("light.Shine"),
     },
 }
+""" + "{recording}" + """
+return effects
 """
+
+
+
+def recording_effects():
+    """The presenter's effects as a recording module: each effect notes "<theme>.<id>(<args>)"
+    (numbers as %g, texts and flags as they are, anything else as its type) in the global list
+    FieldEffectCalls and answers a short animation of 0.1 s."""
+    ids = ["Match", "TurnBegin", "Swap", "SwapFail", "Reshuffle"]
+    themed = {"dark": ["Match"]}
+    lines = ["",
+             "-- Recording effects: each notes where it was defined and its arguments in the",
+             "-- global list FieldEffectCalls and answers a short animation.",
+             "FieldEffectCalls = FieldEffectCalls or {}",
+             "local function recorded(where)",
+             "    return function(...)",
+             "        local parts = {}",
+             "        for i = 1, select(\"#\", ...) do",
+             "            local v = select(i, ...)",
+             "            if type(v) == \"number\" then",
+             "                parts[#parts + 1] = string.format(\"%g\", v)",
+             "            elseif type(v) == \"string\" or type(v) == \"boolean\" then",
+             "                parts[#parts + 1] = tostring(v)",
+             "            else",
+             "                parts[#parts + 1] = type(v)",
+             "            end",
+             "        end",
+             "        FieldEffectCalls[#FieldEffectCalls + 1] = where .. \"(\" .. table.concat(parts, \",\") .. \")\"",
+             "        return fx.CreateTimescaleFX(0.1)",
+             "    end",
+             "end"]
+    for name in ids:
+        lines.append('effects.%s = recorded("default.%s")' % (name, name))
+    for theme, names in sorted(themed.items()):
+        for name in names:
+            lines.append('effects.%s.%s = recorded("%s.%s")' % (theme, name, theme, name))
+    return "\n".join(lines) + "\n"
+
+
+EFFECTS = EFFECTS.replace("{recording}", recording_effects())
 
 # Lengths in cells, times in seconds, the lurking chance a probability.
 TUNABLES = tunables_fixture.field_module()

@@ -1,31 +1,64 @@
 #include "match3/game/field/GameField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "app/Device.h"
+#include "data/Value.h"
 #include "error/KestrelError.h"
+#include "log/Logger.h"
+#include "lua/LuaState.h"
+#include "match3/debug/CrashHandler.h"
+#include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/hint/HintConfig.h"
+#include "match3/engine/move/MoveProcessor.h"
+#include "match3/engine/script/UIAction.h"
+#include "match3/engine/script/UIActionList.h"
+#include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/GeneratorObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/AbstractBot.h"
+#include "match3/game/field/screen/GameScreenOverlay.h"
+#include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "platform/Platform.h"
 
 namespace match3 {
 
-GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool)
+namespace {
+
+GameFieldObserver& NoObserver() {
+    static GameFieldObserver none;
+    return none;
+}
+
+constexpr const char* LogSender = "match3";
+
+}  // namespace
+
+GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool,
+                     GameFieldCallback callback)
     : ordering(pool),
       viewContainer(this, ordering, window),
+      gameCallback(std::move(callback)),
       resources(resources),
       constants(resources.gameConstants),
       camera(*this),
       fxList(resources.lua.get()),
       primary_(primary),
-      content_(kestrel::DisplayObject::Make<GameFieldContentView>()) {
+      content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
+      observer_(&NoObserver()) {
+    quests.setCallback(gameCallback);
+    interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
 }
 
@@ -33,14 +66,48 @@ GameField::GameField(GameFieldResources& resources, bool primary)
     : GameField(resources, primary, OrderTokenPool::Shared()) {}
 
 GameField::~GameField() {
+    *self_ = nullptr;
+    shoutouts.clearAll();
     if (view) {
         camera.setView(nullptr);
+        shoutouts.initialize(nullptr);
         view->dispose();
         view = nullptr;
     }
     content_->setViewContainer(nullptr);
     removeAllObjects();
     fxList.interruptAll();
+    quests.dispose();
+    if (AbstractBot* bot = std::exchange(bot_, nullptr))
+        bot->dispose();
+    engine.release();
+}
+
+void GameField::setObserver(GameFieldObserver* observer) {
+    observer_ = observer ? observer : &NoObserver();
+}
+
+void GameField::setInteractive(bool interactive) {
+    interactive_ = interactive;
+    hinter.setInteractive(interactive);
+    quests.setInteractive(interactive);
+    shoutouts.setInteractive(interactive);
+    interaction.setInteractive(interactive);
+}
+
+void GameField::tearDown() {
+    shoutouts.clearAll();
+    speech.clearAll();
+    hinter.reset();
+    tornDown_ = true;
+}
+
+bool GameField::refusedInsideEngine(const char* operation) const {
+    if (!insideEngineCall())
+        return false;
+    kestrel::Log.error(LogSender, "GameField.$(operation) is refused inside an engine call",
+                       kestrel::Record{{"operation", std::string(operation)}});
+    return true;
 }
 
 void GameField::removeAllObjects() {
@@ -55,10 +122,113 @@ void GameField::removeAllObjects() {
 }
 
 void GameField::reset() {
+    if (refusedInsideEngine("reset"))
+        return;
+    buyingMoves_ = false;
+    backgroundLastTimestamp_ = kestrel::platform::Platform::clock().nowMs();
+    tornDown_ = false;
+    fastForward_ = false;
+    fastForwardTime_ = 0;
+    willReportError_ = true;
+    backgroundFastForwardTime_ = 0;
+    checkpointRequested_ = false;
+    buyDialog_ = 0;
+
+    quests.reset();
+    shoutouts.reset();
+    speech.reset();
+    chipEvents_.clear();
+    chipEvent_ = nullptr;
+    chipEventTarget_ = nullptr;
+    if (overlay_)
+        overlay_->reset();
+
+    state_ = StateNothing;
+    interaction.setReadyForMove(false);
+    eventContext.reset();
+    hinter.reset();
+
     removeAllObjects();
     cellMappings_.reset();
     plates.reset();
     camera.reset();
+
+    delayedTriggers_.clear();
+    engineDelay_ = 0;
+}
+
+void GameField::unloadBoard() {
+    const FieldFrame loaded = camera.loadedFrame();
+    if (loaded.isEmpty())
+        return;
+    for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
+        for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
+            unloadCell(r, c);
+}
+
+void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
+    if (refusedInsideEngine("setEngine"))
+        return;
+    if (!adopted)
+        throw kestrel::KestrelError("no_engine", "GameField.setEngine without an engine");
+    // The old board's objects go before the engine whose cells they show.
+    unloadBoard();
+    reset();
+    if (view)
+        view->layoutRender().rebuild(nullptr, nullptr);
+    engine.adopt(std::move(adopted));
+    engine->setListener(this);
+}
+
+void GameField::loadFromEngine(std::unique_ptr<Match3Engine> adopted) {
+    if (refusedInsideEngine("loadFromEngine"))
+        return;
+    setEngine(std::move(adopted));
+    loadFromEngine();
+}
+
+void GameField::loadFromEngine() {
+    if (refusedInsideEngine("loadFromEngine"))
+        return;
+    Match3Engine& board = requireEngine();
+    record.reset();
+    bot_ = nullptr;
+    reloadFromEngine();
+    if (&board.state() == &EngineState::Yield)
+        checkpointRequested_ = true;
+}
+
+Match3Engine& GameField::requireEngine() const {
+    if (!engine)
+        throw kestrel::KestrelError("no_engine", "the field has no engine");
+    return *engine;
+}
+
+void GameField::reloadFromEngine() {
+    if (refusedInsideEngine("reloadFromEngine"))
+        return;
+    requireEngine();
+    unloadBoard();
+    reset();
+    hinter.reset();
+    camera.resetToActiveField();
+    const EngineState& engineState = engine->state();
+    if (&engineState == &EngineState::Yield) {
+        state_ = StateProcessing;
+        interaction.setReadyForMove(true);
+    } else if (&engineState == &EngineState::ReadyForMove) {
+        state_ = StateReadyForMove;
+        interaction.setReadyForMove(true);
+        becomesReadyForMove();
+    } else {
+        state_ = StateEnded;
+        interaction.setReadyForMove(false);
+    }
+    if (interactive_ && overlay_)
+        overlay_->resetHighlight(1000, engine->hint().highlightActive, &engine->hint().highlight);
+    if (taskObserver_)
+        taskObserver_->loadTasks(*engine, engine->taskList());
+    observer_->onReloaded(*this);
 }
 
 // The cell's own objects come before its borders' plates; unloading goes the other way.
@@ -89,6 +259,7 @@ void GameField::start(kestrel::RenderDevice& device, double width, double height
     view = kestrel::DisplayObject::Make<GameFieldView>(device, *this);
     view->initialize(viewContainer);
     camera.setView(view.get());
+    shoutouts.initialize(view.get());
     resize(width, height);
 }
 
@@ -97,12 +268,15 @@ void GameField::resize(double width, double height) {
         throw kestrel::KestrelError("field_not_started", "GameField.resize before start");
     view->resize(width, height);
     camera.resize(width, height);
+    interaction.resize(width, height);
 }
 
 std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string& name) {
-    if (!primary_ || !soundCallback_)
+    if (!primary_)
         return nullptr;
-    return soundCallback_(name);
+    if (soundCallback_)
+        return soundCallback_(name);
+    return gameCallback.playSound(name);
 }
 
 void GameField::addObject(FieldObject& object) {
@@ -184,8 +358,12 @@ void GameField::handleCameraNotification(const CameraNotification& notification)
     }
 }
 
+int32_t GameField::FrameTicks(double dt) {
+    return static_cast<int32_t>(std::floor(dt * TicksPerSecond + 0.5));
+}
+
 double GameField::QuantizeFrameTime(double dt) {
-    return std::round(dt * 10000) / 10000;
+    return FrameTicks(dt) / TicksPerSecond;
 }
 
 template <class Step>
@@ -207,20 +385,313 @@ void GameField::eachObject(Step step) {
     compact();
 }
 
-void GameField::update(double dt) {
+double GameField::fastForwardSpeed() const {
+    if (!fastForward_)
+        return 1;
+    const double k = fastForwardTime_ / FastForwardFullTime;
+    return (1 - k) + FastForwardMaxSpeed * k;
+}
+
+void GameField::addDelay(double delay) {
+    // A delay that is not a number holds nothing.
+    if (delay > engineDelay_)
+        engineDelay_ = delay;
+}
+
+void GameField::run_delayed(double delay, std::function<void()> fn) {
+    delayedTriggers_.push_back(DelayedTrigger::Make(delay, std::move(fn)));
+}
+
+void GameField::update(double dt, bool playing) {
     if (!std::isfinite(dt) || dt < 0)
         throw kestrel::KestrelError("bad_frame_time",
                                     "GameField.update: the frame time must be a finite number "
                                     "of seconds, at least 0");
-    const double step = QuantizeFrameTime(dt);
+    if (bot_) {
+        const int64_t now = kestrel::platform::Platform::clock().nowMs();
+        const int64_t gap = now - backgroundLastTimestamp_;
+        if (gap >= BackgroundFastForwardThreshold && gap <= BackgroundFastForwardReverseThreshold)
+            backgroundFastForwardTime_ += gap / 1000.0;
+        backgroundLastTimestamp_ = now;
+    }
+    if (backgroundFastForwardTime_ > 0) {
+        dt *= 2;
+        backgroundFastForwardTime_ -= dt;
+    } else if (fastForward_) {
+        fastForwardTime_ = std::min(fastForwardTime_ + dt, FastForwardFullTime);
+        dt *= fastForwardSpeed();
+    }
+    beltPhase_ = std::fmod(beltPhase_ + 0.3 * dt, 1.0);
+    shoutouts.update(dt);
+
+    const int32_t ticks = FrameTicks(dt);
+    const double step = ticks / TicksPerSecond;
+    kestrel::Device::PreventSleep();
+    if (kestrel::LuaState* lua = resources.lua.get()) {
+        lua->pushBoolean(primary_);
+        lua->setGlobal("IsMainField");
+    }
+    engineDelay_ -= dt;
+    runDelayedTriggers(dt);
+    if (playing)
+        stepStateMachine(dt, ticks, step);
+    nudge(dt);
+    interaction.update(dt);
+    speech.update(step);
     fxList.update(step);
+    updateObjects(step);
+    shoutouts.prerender();
+    if (view)
+        view->update(step);
+}
+
+void GameField::runDelayedTriggers(double dt) {
+    // By index over the list as it grows: a trigger appended by a function runs in this pass.
+    for (size_t i = 0; i < delayedTriggers_.size();) {
+        DelayedTrigger& trigger = delayedTriggers_[i];
+        trigger.delay -= dt;
+        if (!(trigger.delay <= 0)) {
+            ++i;
+            continue;
+        }
+        std::function<void()> fn = std::move(trigger.fn);
+        delayedTriggers_.erase(delayedTriggers_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (fn)
+            fn();
+    }
+}
+
+void GameField::nudge(double dt) {
+    nextNudgeDelay_ -= dt;
+    // Bounded: a pause that adds nothing (NaN, negative) or a tunable that is not above 0
+    // cannot keep the loop going past one round of the window.
+    for (int32_t n = 0; nextNudgeDelay_ <= 0 && n < MaxNudgesPerFrame; ++n) {
+        const double pause = nudgeOne();
+        if (pause > 0)
+            nextNudgeDelay_ += pause;
+        if (nextNudgeDelay_ <= 0 && constants.ObjectNudgeDelay > 0)
+            nextNudgeDelay_ += constants.ObjectNudgeDelay / MaxNudgesPerFrame;
+    }
+}
+
+double GameField::nudgeOne() {
+    // Nothing to nudge draws no random numbers.
+    if (!engine || !objectNudger)
+        return std::nan("");
+    kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
+    const auto pick = [&random] {
+        return std::min(NudgeWindow - 1, static_cast<int32_t>(random.uniform() * NudgeWindow));
+    };
+    const int32_t row = pick();
+    const int32_t column = pick();
+    const FieldFrame& frame = engine->field().activeFrame;
+    EngineCell* cell = engine->field().getActiveCell(frame.minRow + row, frame.minColumn + column);
+    if (!cell)
+        return std::nan("");
+    return objectNudger(*cell);
+}
+
+void GameField::updateObjects(double step) {
     eachObject([step](FieldObject& object) { object.preupdate(step); });
+    toRemoveList_.clear();
     eachObject([this, step](FieldObject& object) {
         object.update(step);
         if (!object.alive())
-            removeObject(object);
+            toRemoveList_.push_back(&object);
     });
+    // Last first; an object removed meanwhile by another's removal is no longer on the field.
+    while (!toRemoveList_.empty()) {
+        FieldObject* object = toRemoveList_.back();
+        toRemoveList_.pop_back();
+        removeObject(*object);
+    }
     eachObject([](FieldObject& object) { object.prerender(); });
+}
+
+void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
+    switch (state_) {
+        case StateReadyForMove:
+            if (tornDown_) {
+                state_ = StateNothing;
+                break;
+            }
+            if (interactive_)
+                advancePlayerSleep(step);
+            if (bot_)
+                bot_->update(step, backgroundFastForwardTime_ > 0);
+            hinter.update(step);
+            break;
+        case StateProcessing:
+            stepProcessing(dt, ticks);
+            break;
+        case StateWaitForBuyMoves:
+            if (buyingMoves_)
+                break;
+            if (engine && &engine->state() == &EngineState::GameOver)
+                endGame(true);
+            else
+                state_ = StateProcessing;
+            break;
+        default:
+            break;
+    }
+}
+
+void GameField::advancePlayerSleep(double step) {
+    if (!engine || !engine->uiActions().hasActionFor(UIActionEvent::PlayerSleeping))
+        return;
+    // Names first: a special action may change the list.
+    std::vector<std::string> due;
+    const double from = playerSleepTime_;
+    engine->uiActions().visitUIActions(UIActionEvent::PlayerSleeping, [&](UIAction& action) {
+        const auto* sleeping = dynamic_cast<const UIActionPlayerSleeping*>(&action);
+        if (sleeping && sleeping->time() >= from && sleeping->time() < from + step)
+            due.push_back(action.specialAction());
+    });
+    for (const std::string& action : due)
+        peformSpecialAction(action);
+    playerSleepTime_ += step;
+}
+
+void GameField::peformSpecialAction(const std::string& action) {
+    // Special actions are submitted by a later stage of the field; until then one is refused
+    // by name rather than dropped unseen.
+    kestrel::Log.warning(LogSender,
+                         "GameField: the special action '$(action)' is not run: the field does "
+                         "not submit special actions yet",
+                         kestrel::Record{{"action", action}});
+}
+
+void GameField::stepProcessing(double dt, int32_t ticks) {
+    if (shoutouts.isBlocking())
+        return;
+    const bool cameraMoving = camera.isBlocking();
+    camera.update(dt);
+    if (cameraMoving || speech.isBlocking())
+        return;
+    if (engineDelay_ > 0) {
+        engineDelay_ -= dt;
+        return;
+    }
+    if (!engine)
+        return;
+    if (&engine->state() == &EngineState::Yield) {
+        lastTimestamp = engine->timestamp();
+        interaction.setReadyForMove(true);
+        simulate(lastTimestamp + ticks);
+        return;
+    }
+    observer_->onTurnProcessingEnds(*this);
+    if (&engine->state() == &EngineState::ReadyForMove) {
+        becomesReadyForMove();
+        state_ = StateReadyForMove;
+        interaction.setReadyForMove(true);
+    } else {
+        endGame(true);
+    }
+}
+
+void GameField::simulate(int32_t target) {
+    ++engineCalls_;
+    try {
+        engine->simulate(target);
+    } catch (const std::exception& e) {
+        --engineCalls_;
+        // The engine stopped (its error state); the next frame ends the game.
+        reportError("simulate_failed", e.what(), nullptr);
+        return;
+    }
+    --engineCalls_;
+}
+
+void GameField::endGame(bool finish) {
+    state_ = StateEnded;
+    interaction.setReadyForMove(false);
+    quests.commit();
+    observer_->onGameEnded(*this);
+    if (finish)
+        gameCallback.finish(backgroundFastForwardTime_);
+}
+
+void GameField::becomesReadyForMove() {
+    if (checkpointRequested_) {
+        checkpointRequested_ = false;
+        record.makeCheckpoint();
+    }
+    playerSleepTime_ = 0;
+    if (engine)
+        hinter.setHintRequest(engine->hint().hintRequest);
+    allowTutorialHint_ = true;
+}
+
+bool GameField::isTurnInProgress() const {
+    return engine && &engine->state() == &EngineState::Yield;
+}
+
+bool GameField::isWaitingForTurn() const {
+    return engine && &engine->state() == &EngineState::ReadyForMove;
+}
+
+bool GameField::isReadyToAcceptMove() const {
+    return state_ == StateReadyForMove ||
+           (state_ == StateProcessing && config_.allowNonBlockingMoves);
+}
+
+bool GameField::willBeAcceptingMoves() const {
+    return engine && engine->canSpendMove() && !engine->isGoalReached();
+}
+
+bool GameField::isProcessingBlocked() const {
+    return shoutouts.isBlocking() || camera.isBlocking() || speech.isBlocking() || engineDelay_ > 0;
+}
+
+bool GameField::willAcceptSwap() const {
+    return engine && engine->moveProcessor().willAcceptInteract() &&
+           (state_ == StateReadyForMove || state_ == StateProcessing) && !isProcessingBlocked();
+}
+
+void GameField::startProcessing() {
+    state_ = StateProcessing;
+    interaction.setReadyForMove(true);
+    hinter.discard();
+}
+
+void GameField::touchEngine() {
+    if (refusedInsideEngine("touchEngine") || !engine)
+        return;
+    startProcessing();
+    lastTimestamp = engine->timestamp();
+}
+
+void GameField::forceFinish() {
+    if (refusedInsideEngine("forceFinish") || !engine)
+        return;
+    engine->debugForceFinish();
+    touchEngine();
+}
+
+void GameField::skipHint() {
+    hinter.skipTutorial();
+    if (overlay_)
+        overlay_->updateHighlight(10000, false, nullptr);
+    allowTutorialHint_ = false;
+}
+
+void GameField::reportError(std::string_view what, std::string_view description,
+                            const EngineObject* related) {
+    if (!willReportError_)
+        return;
+    willReportError_ = false;
+    kestrel::Log.warning(LogSender, "Match3 state dump:");
+    if (bot_)
+        bot_->logState();
+    record.logReplay();
+    const std::string whatText(what);
+    kestrel::Log.warning(LogSender, "Match3 engine error '$(what)'[$(related)]: $(description)",
+                         kestrel::Record{{"what", whatText},
+                                         {"description", std::string(description)},
+                                         {"related", related ? "engine object" : "null"}});
+    CrashHandler::reportError("Match3 engine error '" + whatText + "'");
 }
 
 void GameField::compact() {

@@ -1,23 +1,27 @@
 #pragma once
-// The presenter of one match field, for now only what its objects and views read of it: the
-// field's draw-order tokens, its view container, the screen's resources and tunables, its
-// animation list on the resources' Lua thread, whether it is the player's own field, sound
-// through the game's callback, the objects on the field and their per-frame pass, and the
-// content node that draws the view container, its view (made by start, sized by its widget),
-// its camera and the engine whose board it shows (not owned), and the camera's cell loads and
-// engine camera notifications. A loaded cell gets its anchor, its fall-away arrow and the
-// valves of its generators (CellMappings) and the plates of its borders (FieldPlates); its
-// other field objects come later, and the presenter records the camera's calls for them
-// (CellLoadRecord).
+// The presenter of one match field: the engine's observer (every report of the engine arrives
+// here, each one a boundary: an exception leaving a handler is reported once through onError
+// and the engine goes on) and the owner of every visual object of the board, its view, its
+// camera, its animation list and its companions (event causes, hinter, play record,
+// shoutouts, speech, quest events, interaction).
 //
-// The per-frame pass (update): the frame time is brought to the nearest multiple of 1/10000 s;
-// the animation list advances; every object's preupdate; every object's update, each followed
-// by a read of alive, the objects no longer alive being removed; every object's prerender.
-// Objects run in the order they were added; objects added during a pass join it from the next
-// step on, objects removed during it are skipped. The pass removes dead objects after the
-// list's advance, since destroying an object interrupts its effects, which the list refuses
-// while it advances: an effect whose end drops an object's last reference has it removed in
-// the same frame's update step.
+// The frame step (update): catch-up of missed time while a bot plays, the fast-forward ramp,
+// belt phase, shoutouts, then the engine step of the frame time rounded to whole engine ticks
+// (1/10000 s), the engine hold (engineDelay) and the delayed triggers, the presenter's state
+// machine (which runs the engine while it processes), idle nudges, interaction, speech, the
+// animation list, the objects (preupdate, update, the dead removed after every update,
+// prerender), the shoutouts' prerender and the view. Objects run in the order they were added;
+// objects added during a pass join it from the next step on, objects removed during it are
+// skipped. The state machine's processing step holds the engine while a modal shoutout, a
+// camera move, a modal speech bubble or a delay holds it; a delay then elapses twice a frame.
+//
+// Inside an engine call (a report, simulate) the operations that change the engine or the
+// board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
+// and logged, as the engine is mid-step.
+//
+// A loaded cell gets its anchor, its fall-away arrow and the valves of its generators
+// (CellMappings) and the plates of its borders (FieldPlates); its other field objects come
+// later, and the presenter records the camera's calls for them (CellLoadRecord).
 
 #include <cstddef>
 #include <functional>
@@ -28,16 +32,29 @@
 #include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
 #include "fx/list/FXList.h"
+#include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/game/EventContext.h"
+#include "match3/game/field/GameFieldEngine.h"
+#include "match3/game/field/callback/GameFieldCallback.h"
+#include "match3/game/field/callback/QuestEvents.h"
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/hint/Hinter.h"
+#include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/plate/FieldPlates.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
+#include "match3/game/field/screen/Match3PlayConfig.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
+#include "match3/game/field/wave/WaveSpawner.h"
 
 namespace kestrel {
 class AudioPlayback;
@@ -47,6 +64,7 @@ class RenderDevice;
 
 namespace match3 {
 
+class AbstractBot;
 class CameraNotification;
 class CellEdge;
 class CellObject;
@@ -57,22 +75,56 @@ class FieldObject;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldResources;
+class GameScreenOverlay;
+class IPickupController;
+class ITaskObserver;
 class Match3Engine;
 class OrderTokenPool;
 
-class GameField {
+// A function run once its delay (seconds of the field's frame time) has gone by.
+struct DelayedTrigger {
+    double delay = 0;
+    std::function<void()> fn;
+
+    static DelayedTrigger Make(double delay, std::function<void()> fn) {
+        return DelayedTrigger{delay, std::move(fn)};
+    }
+};
+
+class GameField : public IMatch3EngineListener {
 public:
     // Starts the playback of a named sound for the game; may answer null.
     using SoundCallback =
         std::function<std::shared_ptr<kestrel::AudioPlayback>(const std::string& name)>;
 
+    static constexpr double FastForwardMaxSpeed = 1.5;
+    static constexpr double FastForwardFullTime = 3;
+    static constexpr int64_t BackgroundFastForwardThreshold = 10000;
+    static constexpr int64_t BackgroundFastForwardReverseThreshold = 86400000;
+    // Engine ticks a second.
+    static constexpr double TicksPerSecond = 10000;
+    // Cells of the window at the active frame's corner that idle nudges pick from, and the
+    // most nudges one frame makes.
+    static constexpr int32_t NudgeWindow = 9;
+    static constexpr int32_t MaxNudgesPerFrame = NudgeWindow * NudgeWindow;
+
+    static constexpr int32_t StateNothing = 0;
+    static constexpr int32_t StateReadyForMove = 1;
+    static constexpr int32_t StateEnded = 2;
+    static constexpr int32_t StateProcessing = 3;
+    static constexpr int32_t StateWaitForBuyMoves = 4;
+    static constexpr int32_t StateWaitBoosters = 6;
+    static constexpr int32_t StateWaitBoostersStart = 7;
+
     // The resources must outlive the field; `pool` is the shared token pool unless a test
-    // gives its own.
-    GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool);
+    // gives its own. The callback table is the game scripts' (none: every call does nothing).
+    GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool,
+              GameFieldCallback callback = {});
     GameField(GameFieldResources& resources, bool primary);
     // Lets go of the view (the camera first), removes every object still on the field (in the
-    // order they were added), then ends the animations still running.
-    ~GameField();
+    // order they were added), ends the animations still running, then disposes the bot and the
+    // engine it owns.
+    ~GameField() override;
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
 
@@ -81,12 +133,12 @@ public:
     // Makes the field's view over the device, initialised on the view container and given to
     // the camera, and sizes both to the widget. Once only: a second start is refused.
     void start(kestrel::RenderDevice& device, double width, double height);
-    // The widget's new size for the view and the camera; refused before start.
+    // The widget's new size for the view, the camera and the interaction; refused before start.
     void resize(double width, double height);
 
     void setSoundCallback(SoundCallback callback) { soundCallback_ = std::move(callback); }
-    // Null on a field that is not primary or without a callback; otherwise the callback's
-    // playback for the name.
+    // Null on a field that is not primary; otherwise the sound callback's playback for the
+    // name, or without one the callback table's "play_sound".
     std::shared_ptr<kestrel::AudioPlayback> play_sound(const std::string& name);
 
     // Adds the object once (a second call does nothing) and calls its onAddedToField. An object
@@ -99,21 +151,117 @@ public:
     bool hasObject(const FieldObject& object) const;
     size_t objectCount() const { return objects_.size() - holes_; }
 
-    // Removes every object on the field (in the order they were added), forgets the plates'
-    // border counts and objects, then resets the camera.
+    // Clears the field for a new game or a reload: end-of-game and clock flags (the next
+    // engine error is reported again, fast-forward off, no catch-up), quest undo, shoutouts,
+    // speech, the cause and chip-event stacks, the overlay, the state (nothing, interaction
+    // not ready), the hinter, every object (in the order they were added), the plates, the
+    // camera, the delayed triggers and the engine hold. Refused inside an engine call.
     void reset();
+
+    // The engine of the next game becomes the field's, this field its observer (before its
+    // initialisation, whose turn 0 the field hears): the board of the previous one is
+    // unloaded and reset first, and the previous engine disposed. Refused inside an engine
+    // call.
+    void setEngine(std::unique_ptr<Match3Engine> engine);
+    // Starts presenting the field's engine: the record reset, the bot dropped (not disposed),
+    // then reloadFromEngine; an engine mid-turn requests an undo checkpoint for when the
+    // field first becomes ready. Refused inside an engine call.
+    void loadFromEngine();
+    // setEngine, then loadFromEngine.
+    void loadFromEngine(std::unique_ptr<Match3Engine> engine);
+    // The field's engine; raises "no_engine" without one.
+    Match3Engine& requireEngine() const;
+    // reset, then the camera loads the engine's active frame and the state follows the
+    // engine's: yield processes, ready for a move waits for one, game over or error ends
+    // (without end-of-game reports). Refused inside an engine call.
+    void reloadFromEngine();
 
     // A new effect object showing an instance of the template at the sort layer, added to
     // this field. A null template is refused ("empty_effect").
     EffectObject* createEffect(
         const std::shared_ptr<const kestrel::DisplayTemplate>& effectTemplate,
         int32_t layer = SortLayer::Effect);
+    // Runs the field-level effect of the id (looked up along the theme chain, called without
+    // arguments) in the field's animation list. A missing id, a Lua error (logged, context
+    // "match effect") or a result that is not an animation runs nothing.
+    void runFX(const std::string& id);
 
     // One frame of the field; a frame time that is negative or not a finite number is refused
-    // before anything runs.
-    void update(double dt);
-    // The frame time the pass runs with: the nearest multiple of 1/10000 s.
+    // before anything runs. The state machine steps only while `playing`.
+    void update(double dt, bool playing);
+    void update(double dt) { update(dt, true); }
+    // The frame time in whole engine ticks, halves up.
+    static int32_t FrameTicks(double dt);
+    // The frame time the pass runs with: FrameTicks seconds.
     static double QuantizeFrameTime(double dt);
+
+    // Clock.
+    void addDelay(double delay);
+    void run_delayed(double delay, std::function<void()> fn);
+    // The view-side delay of an engine time inside the current engine step.
+    double getTimestampDelta(int32_t timestamp) const {
+        return (timestamp - lastTimestamp) / TicksPerSecond;
+    }
+    static double convertVelocity(double velocity) { return velocity / TicksPerSecond; }
+    void enableFastForward() { fastForward_ = true; }
+    // The speed factor of the fast-forward ramp now (1 while it is off).
+    double fastForwardSpeed() const;
+    double engineDelay() const { return engineDelay_; }
+    double backgroundFastForwardTime() const { return backgroundFastForwardTime_; }
+    double beltPhase() const { return beltPhase_; }
+    size_t delayedTriggerCount() const { return delayedTriggers_.size(); }
+
+    // Life and options.
+    void tearDown();
+    void setConfig(const Match3PlayConfig& config) { config_ = config; }
+    const Match3PlayConfig& config() const { return config_; }
+    void setTutorial(bool tutorial) { tutorial_ = tutorial; }
+    bool isTutorial() const { return tutorial_; }
+    void setInteractive(bool interactive);
+    bool isInteractive() const { return interactive_; }
+    // The bot that plays this field; null detaches. The field does not own it until
+    // destruction, which disposes the bot attached then.
+    void setBot(AbstractBot* bot) { bot_ = bot; }
+    AbstractBot* bot() const { return bot_; }
+    void setObserver(GameFieldObserver* observer);
+    void setOverlay(GameScreenOverlay* overlay) { overlay_ = overlay; }
+    void setPickup(IPickupController* pickup) { pickup_ = pickup; }
+    void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
+    void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
+
+    // States and moves.
+    int32_t state() const { return state_; }
+    bool isEnded() const { return state_ == StateEnded; }
+    bool isTurnInProgress() const;
+    bool isWaitingForTurn() const;
+    bool isReadyToAcceptMove() const;
+    bool willBeAcceptingMoves() const;
+    bool isProcessingBlocked() const;
+    bool willAcceptSwap() const;
+    bool isBuyingMoves() const { return buyingMoves_; }
+    bool isTornDown() const { return tornDown_; }
+    bool allowTutorialHint() const { return allowTutorialHint_; }
+
+    // Turn flow operations.
+    void startProcessing();
+    // startProcessing, and the clock restarts from the engine's time. Refused inside an
+    // engine call.
+    void touchEngine();
+    // The engine ends the game at its next step. Refused inside an engine call.
+    void forceFinish();
+    void skipHint();
+    // Runs a special action of the level's script without parameters. Not built yet: refused
+    // with a warning naming the action.
+    void peformSpecialAction(const std::string& action);
+    double playerSleepTime() const { return playerSleepTime_; }
+    // Quest event of value 1 (inert on the opponent's field).
+    QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
+
+    // The engine's error report (onError, among the reports below), also used by the
+    // presenter: only the first after each reset is reported (state dump, bot state, replay,
+    // the error, a crash report).
+    // True while the field is inside an engine call (simulate, a report).
+    bool insideEngineCall() const { return engineCalls_ > 0; }
 
     // The display node whose own drawing is the view container's frame pass.
     GameFieldContentView& content() const { return *content_; }
@@ -142,22 +290,49 @@ public:
     // unlocks it; a move along zones and a resize unlock it, then start.
     void handleCameraNotification(const CameraNotification& notification);
 
+    // The engine's chip event being triggered and its chip (none outside chip events).
+    const ChipEvent* chipEvent() const { return chipEvent_; }
+    Chip* chipEventTarget() const { return chipEventTarget_; }
+
+    // The engine's reports (generated from the listener's slot table).
+#define GAME_FIELD_DECLARE_REPORT(slot, name, role, partner, params, args) \
+    void name params override;
+    MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
+#undef GAME_FIELD_DECLARE_REPORT
+
+    // Companions, in construction order.
+    EventContext eventContext;
+    Hinter hinter;
+    GamePlayRecord record;
+    WaveSpawner waveSpawner;
     OrderTokenIssuer ordering;
     // The shown part of the board; the camera sets it.
     CameraWindow window;
     ViewContainer viewContainer;
+    FieldSpeechManager speech;
+    ShoutoutController shoutouts;
+    GameFieldCallback gameCallback;
+    QuestEvents quests;
     GameFieldResources& resources;
     const GameConstants& constants;
     GameFieldCamera camera;
+    GameFieldInteraction interaction;
     // The board's view; null before start.
     kestrel::DisplayRef<GameFieldView> view;
     kestrel::FXList fxList;
-    // The engine whose board the field shows; set by the owner, never owned.
-    Match3Engine* engine = nullptr;
+    // The engine whose board the field shows: owned once adopted (loadFromEngine).
+    GameFieldEngine engine;
     // The border plates of the loaded cells.
     FieldPlates plates{*this};
+    // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
+    // for none). Set by the mapping of engine pieces to objects; without it nothing is nudged.
+    std::function<double(EngineCell& cell)> objectNudger;
+    // The engine tick at the start of the current engine step.
+    int32_t lastTimestamp = 0;
 
 private:
+    struct Reports;
+
     // Calls `step` on every object on the field at the time it is reached.
     template <class Step>
     void eachObject(Step step);
@@ -165,6 +340,36 @@ private:
     void compact();
     // Removes every object, as one walk; objects added by a removal are reached too.
     void removeAllObjects();
+    void updateObjects(double step);
+    void runDelayedTriggers(double dt);
+    void nudge(double dt);
+    double nudgeOne();
+    void stepStateMachine(double dt, int32_t ticks, double step);
+    void stepProcessing(double dt, int32_t ticks);
+    // The player's idle time on the player's field, waiting for a move: each player-sleeping
+    // action of the level whose time falls in this step runs its special action.
+    void advancePlayerSleep(double step);
+    void becomesReadyForMove();
+    void endGame(bool finish);
+    void reportError(std::string_view what, std::string_view description,
+                     const EngineObject* related);
+    // The frame step's engine call: an exception leaving simulate is reported.
+    void simulate(int32_t target);
+    // Logs and answers true inside an engine call.
+    bool refusedInsideEngine(const char* operation) const;
+    // One report of the engine, as a boundary.
+    template <class Handler>
+    void report(const char* name, Handler&& handler);
+    void unloadBoard();
+
+    // Turn flow handlers.
+    void turnBegins(int32_t turn);
+    void turnEnds(bool split);
+    void gameOverOutOfMoves();
+    void gameOver();
+    void buyMovesResult(uint64_t dialog, int32_t count, bool bought);
+    void pushChipEvent(Chip* chip, const ChipEvent* event);
+    void popChipEvent();
 
     bool primary_;
     SoundCallback soundCallback_;
@@ -173,9 +378,46 @@ private:
     FieldIcons icons_{resources};
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
+    std::vector<FieldObject*> toRemoveList_;
     size_t holes_ = 0;
     int walks_ = 0;
     kestrel::DisplayRef<GameFieldContentView> content_;
+
+    Match3PlayConfig config_;
+    GameFieldObserver* observer_;
+    GameScreenOverlay* overlay_ = nullptr;
+    IPickupController* pickup_ = nullptr;
+    ITaskObserver* taskObserver_ = nullptr;
+    AbstractBot* bot_ = nullptr;
+    bool interactive_ = false;
+    bool tutorial_ = false;
+    bool allowTutorialHint_ = false;
+
+    double engineDelay_ = 0;
+    bool fastForward_ = false;
+    double fastForwardTime_ = 0;
+    double backgroundFastForwardTime_ = 0;
+    int64_t backgroundLastTimestamp_ = 0;
+    double beltPhase_ = 0;
+    double nextNudgeDelay_ = 0;
+    double playerSleepTime_ = 0;
+
+    int32_t state_ = StateNothing;
+    bool tornDown_ = false;
+    bool buyingMoves_ = false;
+    bool checkpointRequested_ = false;
+    bool willReportError_ = false;
+    int engineCalls_ = 0;
+    // The buy-moves dialog the field waits for (0: none); each dialog gets a new number.
+    uint64_t buyDialog_ = 0;
+    uint64_t lastBuyDialog_ = 0;
+    std::vector<DelayedTrigger> delayedTriggers_;
+
+    const ChipEvent* chipEvent_ = nullptr;
+    Chip* chipEventTarget_ = nullptr;
+    std::vector<std::pair<const ChipEvent*, Chip*>> chipEvents_;
+    // Lets the dialog functions outlive the field.
+    std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };
 
 }  // namespace match3

@@ -142,7 +142,8 @@ TEST_F(GameFieldTest, FrameTimeThatIsNotAFiniteNumberOfSecondsIsRefusedBeforeAny
     EXPECT_TRUE(taken().empty());
 }
 
-TEST_F(GameFieldTest, ObjectNoLongerAliveIsRemovedRightAfterItsUpdate) {
+// Removed after every object's update, before any prerender.
+TEST_F(GameFieldTest, ObjectNoLongerAliveIsRemovedAfterTheUpdatePass) {
     ProbeObject& a = make("a");
     ProbeObject& b = make("b");
     ProbeObject& c = make("c");
@@ -153,8 +154,8 @@ TEST_F(GameFieldTest, ObjectNoLongerAliveIsRemovedRightAfterItsUpdate) {
     field->update(0);
     EXPECT_EQ(taken(),
               (Transcript{"preupdate a 0.000000", "preupdate b 0.000000", "preupdate c 0.000000",
-                          "update a", "alive a", "update b", "alive b", "removed b", "dispose b",
-                          "update c", "alive c", "prerender a", "prerender c"}));
+                          "update a", "alive a", "update b", "alive b", "update c", "alive c",
+                          "removed b", "dispose b", "prerender a", "prerender c"}));
     EXPECT_FALSE(field->hasObject(b));
     EXPECT_EQ(field->objectCount(), 2u);
 }

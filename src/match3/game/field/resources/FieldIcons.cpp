@@ -1,5 +1,7 @@
 #include "match3/game/field/resources/FieldIcons.h"
 
+#include <algorithm>
+
 #include "display/atlas/DisplayCollection.h"
 #include "display/resource/ResourceTag.h"
 #include "display/resource/ResourceTagSet.h"
@@ -17,11 +19,12 @@ kestrel::DisplayObject* FieldIcons::get(const std::string& name) {
     auto found = pictures_.find(name);
     if (found != pictures_.end())
         return found->second.get();
-    request(name);
     kestrel::DisplayObjectRef picture;
     if (resources_.display) {
-        if (kestrel::DisplayTemplatePtr symbol = resources_.display->findTemplate(name))
+        if (kestrel::DisplayTemplatePtr symbol = resources_.display->findTemplate(name)) {
             picture = symbol->createInstance();
+            request(name);
+        }
     }
     return pictures_.emplace(name, std::move(picture)).first->second.get();
 }
@@ -32,7 +35,8 @@ void FieldIcons::request(const std::string& name) {
         return;
     kestrel::ResourceTagSet* tags = resources_.applicationContext->tags();
     std::shared_ptr<kestrel::ResourceTag> tag = tags ? tags->findTag(name.substr(0, dot)) : nullptr;
-    if (!tag)
+    // One request a library, however many of its symbols are shown.
+    if (!tag || std::find(requests_.begin(), requests_.end(), tag) != requests_.end())
         return;
     tag->addLoadRequest();
     requests_.push_back(std::move(tag));

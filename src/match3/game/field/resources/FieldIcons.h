@@ -1,9 +1,10 @@
 #pragma once
 // The pictures of user-interface symbols one field draws (the goal icons of its valves), by
 // full symbol name: each is made from its symbol's template on the first request and kept for
-// the field's life, also when the symbol is missing (then none). The first request of a name
-// also adds a load request to the resource tag named by the part of the name before its last
-// "." (when the tag exists); every request made is removed when the cache goes.
+// the field's life, also when the symbol is missing (then none). A symbol found also adds a
+// load request to the resource tag named by the part of its name before the last "." (when the
+// tag exists and holds no request of this field yet); every request made is removed when the
+// cache goes.
 
 #include <map>
 #include <memory>

@@ -173,10 +173,12 @@ TEST_F(CellMappingsTest, EffectsOnAnAnchorKeepTheirPlaceWhenItIsUnloaded) {
     EffectObject* effect = field().createEffect(harness.context().display()->nullTemplate());
     effect->placeAt(10, 20)->attachToObject(anchor, EffectObject::ATTACH_TO_VIEW);
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_CONTAINER);
+    const size_t objects = field().objectCount();
     field().unloadCell(1, 2);
     harness.step(0);
-    // The anchor went back to its pool: only its mapping is asked, never the object.
+    // The anchor went back to its pool: only the field is asked.
     EXPECT_EQ(field().getCellMapping(cell(1, 2)), nullptr);
+    EXPECT_LT(field().objectCount(), objects);
     ASSERT_TRUE(field().hasObject(*effect));
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_DETACHED);
     EXPECT_EQ(effect->x(), 228.0 + 10);
@@ -288,6 +290,14 @@ TEST_F(CellMappingsTest, IconPicturesAreMadeOncePerFieldAndTheirTagsAskedToLoad)
     display.addTemplate("GameUI.TaskNone.TaskNone", display.nullTemplate());
     // Missing stays missing for this field.
     EXPECT_EQ(field().get_icon("GameUI.TaskNone.TaskNone"), nullptr);
+    // A missing symbol asks its library for nothing; a second symbol of a library asked
+    // already adds no request.
+    auto line = std::make_shared<ProbeTag>("GameUI.TaskLine");
+    harness.context().tags()->addTag("GameUI.TaskLine", line);
+    EXPECT_EQ(field().get_icon("GameUI.TaskLine.TaskLine"), nullptr);
+    EXPECT_FALSE(line->isLoadRequested());
+    display.addTemplate("GameUI.TaskBomb.Second", display.nullTemplate());
+    EXPECT_NE(field().get_icon("GameUI.TaskBomb.Second"), nullptr);
     ASSERT_EQ(field().icons().requests().size(), 1u);
     EXPECT_EQ(field().icons().requests()[0].get(), tag.get());
     EXPECT_TRUE(tag->isLoadRequested());

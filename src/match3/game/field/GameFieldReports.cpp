@@ -1,0 +1,261 @@
+// The engine's reports to the field: every slot of the listener table gets an override that
+// runs its handler as one boundary (an exception leaving it is reported once through onError
+// and the rest of the handler is skipped; the engine goes on). Slots without a handler here
+// do nothing yet. Also the turn flow, the end of the game and the buy-moves dialog.
+
+#include <string>
+
+#include "data/Value.h"
+#include "log/Logger.h"
+#include "match3/engine/EngineState.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/Match3Environment.h"
+#include "match3/game/field/GameField.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelMode.h"
+
+namespace match3 {
+
+namespace {
+
+constexpr const char* LogSender = "match3";
+
+// A handler for every slot, doing nothing.
+struct ReportDefaults {
+    template <class... T>
+    static void ignore(const T&...) {}
+
+#define GAME_FIELD_IGNORE_REPORT(slot, name, role, partner, params, args) \
+    void name params {                                                    \
+        ignore args;                                                      \
+    }
+    MATCH3_LISTENER_SLOTS(GAME_FIELD_IGNORE_REPORT)
+#undef GAME_FIELD_IGNORE_REPORT
+};
+
+}  // namespace
+
+// The handlers: each name hides the default of its slot.
+struct GameField::Reports : ReportDefaults {
+    GameField& f;
+    explicit Reports(GameField& field) : f(field) {}
+
+    void onError(std::string_view what, std::string_view description,
+                 const EngineObject* related) {
+        f.reportError(what, description, related);
+    }
+
+    void onTurnBegins(int32_t turn) { f.turnBegins(turn); }
+    void onTurnEnds() { f.turnEnds(true); }
+    void onTurnResets() { f.turnEnds(false); }
+    void onMovesLeftChanged(int32_t movesLeft) { f.observer_->onMovesChanged(f, movesLeft); }
+    void onShowTutorialDialog(std::string_view symbol, std::string_view text) {
+        if (f.interactive_)
+            f.observer_->onShowTutorialDialog(f, symbol, text);
+    }
+    void onGameOverGoalReached() { f.record.blockUndo(); }
+    void onGameOverNoMoreReshuffles() {
+        f.record.blockUndo();
+        if (f.shoutouts.startShoutout("NoReshuffle"))
+            f.requireEngine().yield();
+    }
+    void onValeSplashBegin(bool needValeSplash) {
+        f.raise("vale_splash").submit();
+        if (needValeSplash && f.shoutouts.startShoutout("ValeSplash"))
+            f.requireEngine().yield();
+    }
+    void onGameOver() { f.gameOver(); }
+    void onGameOverOutOfMoves() { f.gameOverOutOfMoves(); }
+
+    // Causes: opened by a begin report, closed by its end report.
+#define GAME_FIELD_CAUSE(opens, closes, flag)     \
+    template <class... A>                         \
+    void opens(A&&...) {                          \
+        f.eventContext.begin(EventContext::flag); \
+    }                                             \
+    template <class... A>                         \
+    void closes(A&&...) {                         \
+        f.eventContext.end();                     \
+    }
+    GAME_FIELD_CAUSE(onExplosionPropagateBegin, onExplosionPropagateEnd, EXPLOSION)
+    GAME_FIELD_CAUSE(onArrowPropagateBegin, onArrowPropagateEnd, ARROW)
+    GAME_FIELD_CAUSE(onArrowPropagateBorderBegin, onArrowPropagateBorderEnd, ARROW)
+    GAME_FIELD_CAUSE(onChipsCombineBegin, onChipsCombineEnd, COMBINE)
+    GAME_FIELD_CAUSE(onChipFallsIntoExplosionBegin, onChipFallsIntoExplosionEnd,
+                     FALL_INTO_EXPLOSION)
+    GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
+    GAME_FIELD_CAUSE(onSignularityActsOnChipBegin, onSingularityActsOnChipEnd, SINGULARITY)
+    GAME_FIELD_CAUSE(onChocolateGrowBegin, onChocolateGrowEnd, CHOCOLATE_GROW)
+    GAME_FIELD_CAUSE(onBeginFossilExtraction, onEndFossilExtraction, FOSSIL_EXTRACT)
+    GAME_FIELD_CAUSE(onGrassGrowBegin, onGrassGrowEnd, GRASS_GROW)
+    GAME_FIELD_CAUSE(onHotlavaGrowBegin, onHotlavaGrowEnd, HOTLAVA_GROW)
+    GAME_FIELD_CAUSE(onGumCoverGrowBegin, onGumCoverGrowEnd, GUM_GROW)
+    GAME_FIELD_CAUSE(onGumTileGrowBegin, onGumTileGrowEnd, GUM_GROW)
+#undef GAME_FIELD_CAUSE
+
+    void onMatchGroupActivateBegin(MatchGroup*) { f.eventContext.begin(EventContext::MATCH); }
+    // The match's own effect runs while its cause is still open.
+    void onMatchGroupActivateEnd() {
+        f.runFX("Match");
+        f.eventContext.end();
+    }
+    void onChipTriggersEventBegin(Chip* chip, const ChipEvent* event) {
+        f.pushChipEvent(chip, event);
+        f.eventContext.begin(EventContext::CHIP_EVENT);
+    }
+    void onChipTriggersEventEnd() {
+        f.popChipEvent();
+        f.eventContext.end();
+    }
+};
+
+template <class Handler>
+void GameField::report(const char* name, Handler&& handler) {
+    ++engineCalls_;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        --engineCalls_;
+        const std::string description = std::string(name) + " failed: " + e.what();
+        if (std::string_view(name) == "onError")
+            kestrel::Log.error(LogSender, "$(description)", kestrel::Record{{"description", description}});
+        else
+            reportError("report_failed", description, nullptr);
+        return;
+    }
+    --engineCalls_;
+}
+
+#define GAME_FIELD_DEFINE_REPORT(slot, name, role, partner, params, args) \
+    void GameField::name params {                                         \
+        report(#name, [&] { Reports(*this).name args; });                 \
+    }
+MATCH3_LISTENER_SLOTS(GAME_FIELD_DEFINE_REPORT)
+#undef GAME_FIELD_DEFINE_REPORT
+
+void GameField::pushChipEvent(Chip* chip, const ChipEvent* event) {
+    chipEvents_.emplace_back(chipEvent_, chipEventTarget_);
+    chipEvent_ = event;
+    chipEventTarget_ = chip;
+}
+
+void GameField::popChipEvent() {
+    if (chipEvents_.empty()) {
+        chipEvent_ = nullptr;
+        chipEventTarget_ = nullptr;
+        return;
+    }
+    chipEvent_ = chipEvents_.back().first;
+    chipEventTarget_ = chipEvents_.back().second;
+    chipEvents_.pop_back();
+}
+
+void GameField::turnBegins(int32_t turn) {
+    if (interactive_) {
+        quests.startTurn();
+        QuestEvent& event = raise("turn_begin").add("turn", turn);
+        const Level* level = requireEngine().level();
+        if (level && level->info.mode)
+            event.add("mode", std::string(level->info.mode->id));
+        event.submit();
+    }
+    runFX("TurnBegin");
+    observer_->onTurnBegins(*this, turn);
+    checkpointRequested_ = true;
+    startProcessing();
+    lastTimestamp = requireEngine().timestamp();
+}
+
+void GameField::turnEnds(bool split) {
+    const int32_t turn = requireEngine().turn();
+    record.setScoreAtTurn(turn, requireEngine().score());
+    raise("turn_end").add("turn", turn).submit();
+    observer_->onTurnEnds(*this, turn);
+    if (!split)
+        return;
+    if (interactive_) {
+        switch (requireEngine().movesLeft) {
+            case 1:
+                shoutouts.startShoutout("MovesOne");
+                break;
+            case 2:
+                shoutouts.startShoutout("MovesTwo");
+                break;
+            case 5:
+                shoutouts.startShoutout("MovesFive");
+                break;
+            default:
+                break;
+        }
+    }
+    record.onTurnSplit();
+}
+
+void GameField::gameOver() {
+    record.setScoreAtTurn(requireEngine().turn(), requireEngine().score());
+    const Match3Environment& env = requireEngine().env();
+    if (env.scoreGoal > 0 && requireEngine().score() < env.scoreGoal)
+        return;
+    if (!env.allowFinish && shoutouts.startShoutout("WellDone"))
+        requireEngine().yield();
+}
+
+void GameField::gameOverOutOfMoves() {
+    if (!interactive_ || !requireEngine().env().allowBuyMoves)
+        return;
+    buyingMoves_ = true;
+    state_ = StateWaitForBuyMoves;
+    const uint64_t dialog = ++lastBuyDialog_;
+    buyDialog_ = dialog;
+    std::weak_ptr<GameField*> self = self_;
+    const auto answer = [self, dialog](int32_t count, bool bought) {
+        const std::shared_ptr<GameField*> field = self.lock();
+        if (!field || *field == nullptr) {
+            kestrel::Log.warning(LogSender,
+                                 "A buy-moves dialog answered after its field was gone");
+            return;
+        }
+        (*field)->buyMovesResult(dialog, count, bought);
+    };
+    observer_->onShowBuyMovesDialog(
+        *this, [answer](int32_t count) { answer(count, true); }, [answer] { answer(0, false); });
+    requireEngine().yield();
+}
+
+void GameField::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
+    const char* result = bought ? "bought" : "canceled";
+    if (dialog != buyDialog_ || !buyingMoves_ || state_ != StateWaitForBuyMoves) {
+        kestrel::Log.warning(LogSender,
+                             "The buy-moves dialog's $(result) came when the field no longer "
+                             "waits for that dialog",
+                             kestrel::Record{{"result", std::string(result)}});
+        return;
+    }
+    if (bought && count < 1) {
+        kestrel::Log.warning(LogSender,
+                             "The buy-moves dialog bought $(count) moves: a purchase adds 1 or "
+                             "more; the dialog still waits",
+                             kestrel::Record{{"count", count}});
+        return;
+    }
+    if (bought) {
+        if (refusedInsideEngine("bought"))
+            return;
+        record.blockUndo();
+        ++engineCalls_;
+        try {
+            requireEngine().addExtraMoves(count);
+        } catch (const std::exception& e) {
+            --engineCalls_;
+            reportError("buy_moves_failed", e.what(), nullptr);
+            buyingMoves_ = false;
+            buyDialog_ = 0;
+            return;
+        }
+        --engineCalls_;
+    }
+    buyingMoves_ = false;
+    buyDialog_ = 0;
+}
+
+}  // namespace match3

@@ -1,0 +1,40 @@
+#pragma once
+// The move hinter of a field. It keeps what the field told it (the interactive flag, the
+// engine's requested hint, the time waited for a move); the hints it will show come later.
+
+#include <cstdint>
+
+namespace match3 {
+
+class HintType;
+
+class Hinter {
+public:
+    void setInteractive(bool interactive) {
+        interactive_ = interactive;
+        reset();
+    }
+    // Drops the hints found so far; the wait starts again.
+    void discard() { waited_ = 0; }
+    void reset() {
+        waited_ = 0;
+        request_ = nullptr;
+        tutorialSkipped_ = false;
+    }
+    void skipTutorial() { tutorialSkipped_ = true; }
+    void update(double dt) { waited_ += dt; }
+    void setHintRequest(const HintType* request) { request_ = request; }
+
+    bool interactive() const { return interactive_; }
+    double waited() const { return waited_; }
+    const HintType* hintRequest() const { return request_; }
+    bool tutorialSkipped() const { return tutorialSkipped_; }
+
+private:
+    bool interactive_ = false;
+    bool tutorialSkipped_ = false;
+    double waited_ = 0;
+    const HintType* request_ = nullptr;
+};
+
+}  // namespace match3

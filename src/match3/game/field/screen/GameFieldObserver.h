@@ -1,0 +1,34 @@
+#pragma once
+// What the match screen hears from a field: turns, the end of the processing, the end of the
+// game, moves left, tutorial dialogs and the buy-moves dialog. Every call has a default that
+// does nothing, so a screen overrides only what it shows.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace match3 {
+
+class GameField;
+
+class GameFieldObserver {
+public:
+    using Bought = std::function<void(int32_t count)>;
+    using Canceled = std::function<void()>;
+
+    virtual ~GameFieldObserver() = default;
+
+    virtual void onTurnBegins(GameField&, int32_t /*turn*/) {}
+    virtual void onTurnEnds(GameField&, int32_t /*turn*/) {}
+    virtual void onTurnProcessingEnds(GameField&) {}
+    virtual void onGameEnded(GameField&) {}
+    virtual void onMovesChanged(GameField&, int32_t /*movesLeft*/) {}
+    virtual void onShowTutorialDialog(GameField&, std::string_view /*symbol*/,
+                                      std::string_view /*text*/) {}
+    // The screen shows the dialog and later calls one of the two functions; the field acts on
+    // the first call made while it still waits for this dialog.
+    virtual void onShowBuyMovesDialog(GameField&, Bought /*bought*/, Canceled /*canceled*/) {}
+    virtual void onReloaded(GameField&) {}
+};
+
+}  // namespace match3

@@ -1,0 +1,156 @@
+// A game played through the field is the same game: every level and seed of the headless
+// player's transcripts, played frame by frame through a field (best moves submitted as a bot
+// does), reports the same engine transcript as the headless game, apart from the onTimestamp
+// lines (their number follows the frame steps), and ends the same.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/EngineState.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/game/field/GameField.h"
+#include "match3/play/HeadlessPlayer.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/PlayOptions.h"
+#include "support/FieldHarness.h"
+#include "support/ResourceBundleWriter.h"
+
+namespace match3 {
+namespace {
+
+using testsupport::FieldHarness;
+using Lines = std::vector<std::string>;
+
+const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
+const std::string Demo = std::string(GEMVALE_TEST_DATA) + "/../../data/levels/demo.match3";
+
+Lines WithoutTimestamps(const Lines& lines) {
+    Lines kept;
+    for (const std::string& line : lines)
+        if (line.find(" onTimestamp(") == std::string::npos)
+            kept.push_back(line);
+    return kept;
+}
+
+struct Entry {
+    std::string file;
+    int32_t seed = 0;
+    // None: the default.
+    const Match3EnginePreset* preset = nullptr;
+};
+
+// The games of the transcript list: "<file> <seed>", or "<file>@<preset> <seed>" under
+// another preset.
+std::vector<Entry> Games() {
+    std::ifstream in(Levels + "play-transcripts.txt");
+    std::vector<Entry> games;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        Entry entry;
+        fields >> entry.file >> entry.seed;
+        const size_t at = entry.file.find('@');
+        if (at != std::string::npos) {
+            entry.preset = EnginePresetRegistry::Find(entry.file.substr(at + 1));
+            if (!entry.preset)
+                ADD_FAILURE() << "no preset " << entry.file.substr(at + 1);
+            entry.file.resize(at);
+        }
+        games.push_back(entry);
+    }
+    return games;
+}
+
+struct Played {
+    Lines lines;
+    int32_t score = 0;
+    int32_t movesLeft = 0;
+    int32_t turns = 0;
+    bool won = false;
+};
+
+Played PlayHeadless(const std::string& path, const Entry& entry) {
+    HeadlessPlayer player(testing::gameConstants());
+    player.setLevel(PlayFiles::ReadLevel(path));
+    PlayOptions options;
+    options.seed = entry.seed;
+    options.preset = entry.preset;
+    RecordingListener listener;
+    const PlayResult result = player.play(options, &listener);
+    return {listener.lines(), result.score, result.movesLeft, result.turns,
+            result.outcome == PlayResult::Outcome::Won};
+}
+
+Played PlayThroughField(FieldHarness& harness, const std::string& path, const Entry& entry) {
+    const PlayOptions options;
+    harness.environment = Match3Environment();
+    harness.environment.allowFinish = options.allowFinish;
+    harness.environment.scoreGoal = options.scoreGoal;
+    harness.environment.allowValeSplash = options.allowValeSplash;
+    harness.preset = entry.preset;
+    RecordingListener listener;
+    harness.loadGame(path, entry.seed, FieldHarness::ConstantsFile, &listener);
+    GameField& field = harness.field();
+    field.setInteractive(true);
+    Match3Engine& engine = harness.engine();
+    for (;;) {
+        const bool settled = harness.stepUntil(
+            [&field] { return field.state() == GameField::StateReadyForMove || field.isEnded(); },
+            1.0 / 30, 200000);
+        if (!settled || field.isEnded() || engine.turn() >= options.maxTurns)
+            break;
+        if (!harness.submitBestMove())
+            break;
+    }
+    return {listener.lines(), engine.score(), engine.movesLeft, engine.turn(),
+            &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
+}
+
+void ExpectHeadlessGames(FieldHarness& harness) {
+    const std::vector<Entry> games = Games();
+    ASSERT_GT(games.size(), 120u);
+    harness.start();
+    for (const Entry& entry : games) {
+        SCOPED_TRACE(entry.file + (entry.preset ? "@" + std::string(entry.preset->id()) : "") +
+                     " " + std::to_string(entry.seed));
+        const std::string path = entry.file == "demo.match3" ? Demo : Levels + entry.file;
+        const Played headless = PlayHeadless(path, entry);
+        const Played field = PlayThroughField(harness, path, entry);
+        EXPECT_EQ(field.score, headless.score);
+        EXPECT_EQ(field.movesLeft, headless.movesLeft);
+        EXPECT_EQ(field.turns, headless.turns);
+        EXPECT_EQ(field.won, headless.won);
+        const Lines expected = WithoutTimestamps(headless.lines);
+        const Lines got = WithoutTimestamps(field.lines);
+        for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "line " << i;
+        ASSERT_EQ(got.size(), expected.size());
+    }
+}
+
+TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame) {
+    FieldHarness harness;
+    ExpectHeadlessGames(harness);
+}
+
+// A content without the effects and pictures the field asks for changes nothing of the game.
+TEST(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
+    kestrel::testing::ResourceBundleWriter writer;
+    writer.symbol("GameField.MissingObject", writer.compound({}));
+    FieldHarness harness(FieldHarness::OwnContent{writer.content(), "return {}", ""});
+    ExpectHeadlessGames(harness);
+}
+
+}  // namespace
+}  // namespace match3
