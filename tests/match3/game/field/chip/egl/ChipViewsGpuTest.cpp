@@ -1,0 +1,137 @@
+// Chip views drawn on llvmpipe over the board store's numbered pictures, through chip objects
+// made by the factory and placed at their cells, compared with the images checked in under
+// tests/data/field-chips/ (GEMVALE_WRITE_GOLDEN=1 writes them anew; look at them before
+// committing):
+// - kinds: a red chip, the same with a fish (the "Special" picture: the level does not draw
+//   bubbles), an omni chip with and without a fish, a green tint chip closed and opened by the
+//   tag "open", a kind without a view of its own (the fallback picture); eggs at levels 0 to 4
+//   and 7 (past the pictures: the last one); cookies at levels 0 to 2 and 5;
+// - bubbles-off and bubbles-on: the same fish chips (red, omni, blue tint) and a red chip
+//   without a fish, made with the same seeded bubble phases, on a level without and with the
+//   bubble setting: in the bubble only with it;
+// - layers: five chips overlapping by 40 px from left to right, added in that order, in the
+//   states resting, moving, portaling, bounded (a cover) and elevated: drawn bounded (200),
+//   resting (400), portaling (405), moving (410), elevated (480) from the bottom up.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "match3/engine/support/AsciiBoard.h"
+#include "match3/game/field/FieldGoldenImage.h"
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/ChipView.h"
+#include "match3/level/Color.h"
+#include "support/FieldHarness.h"
+#include "support/SequenceRandom.h"
+
+namespace match3 {
+namespace {
+
+using Kind = ChipLook::Kind;
+
+constexpr double kLeft = -60;
+constexpr double kTop = -60;
+constexpr int kWidth = 800;
+constexpr int kHeight = 350;
+
+class Cover final : public CellLayerObject {
+public:
+    Cover() { initializeFieldObject(); }
+    ~Cover() override {
+        if (containerTransform())
+            FieldObject::destroy();
+    }
+    void dispose() override { FieldObject::destroy(); }
+};
+
+class ChipViewsGpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        harness.setStageSize(kWidth, kHeight);
+        harness.start();
+        harness.field().engine = &board.engine;
+    }
+    void TearDown() override { harness.field().engine = nullptr; }
+
+    ChipObject& chip(int32_t row, int32_t column, const ChipLook& look) {
+        ChipObject* object = ChipFactory::createChipFromLook(look);
+        harness.field().addObject(*object);
+        object->placeAtCellPosition(row, column);
+        return *object;
+    }
+    // The fish chips of the bubble images, each with the same seeded phase and factors.
+    void fishChips() {
+        const ChipLook looks[] = {{Kind::Normal, &Color::Red, true, 0},
+                                  {Kind::Omni, nullptr, true, 0},
+                                  {Kind::Tint, &Color::Blue, true, 0},
+                                  {Kind::Normal, &Color::Red, false, 0}};
+        int32_t column = 0;
+        for (const ChipLook& look : looks) {
+            kestrel::testing::SequenceRandom random(
+                kestrel::testing::SequenceRandom::Golden(12));
+            // Later chips start further into the bubble's cycle.
+            chip(1, column, look).view()->update(3.0 * column);
+            column += 2;
+        }
+    }
+
+    testing::AsciiBoard board{". ."};
+    testsupport::FieldHarness harness{testsupport::FieldHarness::Gpu::Egl};
+    Cover cover;
+};
+
+TEST_F(ChipViewsGpuTest, EachKindDrawsItsPicture) {
+    chip(0, 0, {Kind::Normal, &Color::Red, false, 0});
+    chip(0, 1, {Kind::Normal, &Color::Red, true, 0});
+    chip(0, 2, {Kind::Omni, nullptr, false, 0});
+    chip(0, 3, {Kind::Omni, nullptr, true, 0});
+    chip(0, 4, {Kind::Tint, &Color::Green, false, 0});
+    chip(0, 5, {Kind::Tint, &Color::Green, false, 0}).notifyTag("open", "set");
+    chip(0, 6, {Kind::Other, nullptr, false, 0});
+    const int32_t eggs[] = {0, 1, 2, 3, 4, 7};
+    for (int32_t i = 0; i < 6; ++i)
+        chip(1, i, {Kind::Egg, nullptr, false, eggs[i]});
+    const int32_t cookies[] = {0, 1, 2, 5};
+    for (int32_t i = 0; i < 4; ++i)
+        chip(2, i, {Kind::Cookie, nullptr, false, cookies[i]});
+    harness.step(0);
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-chips/kinds"));
+}
+
+TEST_F(ChipViewsGpuTest, FishChipsSitInBubblesOnlyWithTheBubbleSetting) {
+    for (const bool bubbles : {false, true}) {
+        SCOPED_TRACE(bubbles);
+        harness.field().reset();
+        board.field.setBubblesOverride(bubbles);
+        fishChips();
+        harness.step(0);
+        EXPECT_TRUE(testsupport::MatchesFieldGolden(
+            harness.draw(kLeft, kTop),
+            bubbles ? "field-chips/bubbles-on" : "field-chips/bubbles-off"));
+    }
+}
+
+TEST_F(ChipViewsGpuTest, LayerStatesStackTheChips) {
+    const Color* colors[] = {&Color::Red, &Color::Green, &Color::Blue, &Color::Yellow,
+                             &Color::Purple};
+    ChipObject* chips[5];
+    for (int i = 0; i < 5; ++i) {
+        chips[i] = &chip(1, 1, {Kind::Normal, colors[i], false, 0});
+        chips[i]->placeAtPosition(114 + 40 * i, 114 + 10 * i);
+    }
+    chips[1]->view()->addMoving();
+    chips[2]->view()->setPortaling(true);
+    chips[3]->applyCover(cover);
+    chips[4]->elevate();
+    harness.step(0);
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-chips/layers"));
+    chips[3]->removeCover(cover);
+}
+
+}  // namespace
+}  // namespace match3
