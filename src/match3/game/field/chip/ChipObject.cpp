@@ -246,8 +246,15 @@ void ChipObject::transferCovers(ChipObject& other) {
         return;
     while (!covers_.empty()) {
         CellLayerObject* cover = covers_.back();
+        const bool held =
+            std::find(other.covers_.begin(), other.covers_.end(), cover) != other.covers_.end();
         removeCover(*cover);
-        other.applyCover(*cover);
+        // Leaving this chip detached the cover; one the other chip holds already rides on it
+        // again, so that it is not left in the other chip's list without riding on it.
+        if (held)
+            cover->attach_to_chip(&other);
+        else
+            other.applyCover(*cover);
     }
 }
 

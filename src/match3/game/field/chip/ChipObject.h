@@ -90,7 +90,8 @@ public:
     void applyCover(CellLayerObject& cover);
     void removeCover(CellLayerObject& cover);
     const std::vector<CellLayerObject*>& covers() const { return covers_; }
-    // Moves every cover, last first, to the other chip object.
+    // Moves every cover, last first, to the other chip object; a cover it holds already stays
+    // there once, riding on it.
     void transferCovers(ChipObject& other);
 
     void onPrimaryViewChanged(FieldObject& object, ObjectView* oldView,

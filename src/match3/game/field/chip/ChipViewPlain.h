@@ -9,9 +9,10 @@
 #include "match3/game/field/chip/ChipViewMundane.h"
 
 namespace kestrel {
+class DisplayObject;
 template <class T>
 class FreeList;
-}
+}  // namespace kestrel
 
 namespace match3 {
 

@@ -9,6 +9,7 @@
 
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
+#include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverPadlock.h"
@@ -291,7 +292,8 @@ TEST_F(ChipObjectTest, TransferredCoversArriveOnceEach) {
     EXPECT_TRUE(from.covers().empty());
     EXPECT_EQ(to.covers(), (std::vector<CellLayerObject*>{&coverB, &coverA}));
     EXPECT_EQ(coverA.attachedChip(), &to);
-    EXPECT_EQ(coverB.attachedChip(), &to);
+    EXPECT_EQ(coverB.attachedChip(), &to) << "the cover both held still rides on the target";
+    EXPECT_EQ(coverB.attachments, (std::vector<ChipObject*>{&from, &to, nullptr, &to}));
     EXPECT_FALSE(Settled(from).bounded);
     EXPECT_TRUE(Settled(to).bounded);
 }

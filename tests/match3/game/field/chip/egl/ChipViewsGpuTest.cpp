@@ -37,6 +37,9 @@ constexpr double kLeft = -60;
 constexpr double kTop = -60;
 constexpr int kWidth = 800;
 constexpr int kHeight = 350;
+// The bubble images: chips apart by a cell and a half, the first one's shine in the picture.
+constexpr double BubbleSpacing = 190;
+constexpr double kBubblesLeft = -110;
 
 class Cover final : public CellLayerObject {
 public:
@@ -70,13 +73,15 @@ protected:
                                   {Kind::Omni, nullptr, true, 0},
                                   {Kind::Tint, &Color::Blue, true, 0},
                                   {Kind::Normal, &Color::Red, false, 0}};
-        int32_t column = 0;
+        int32_t i = 0;
         for (const ChipLook& look : looks) {
             kestrel::testing::SequenceRandom random(
                 kestrel::testing::SequenceRandom::Golden(12));
-            // Later chips start further into the bubble's cycle.
-            chip(1, column, look).view()->update(3.0 * column);
-            column += 2;
+            ChipObject& object = chip(1, 0, look);
+            object.placeAtPosition(BubbleSpacing * i, 114);
+            // Later chips stand further into the bubble's cycle.
+            object.view()->update(6.0 * i);
+            ++i;
         }
     }
 
@@ -111,7 +116,7 @@ TEST_F(ChipViewsGpuTest, FishChipsSitInBubblesOnlyWithTheBubbleSetting) {
         fishChips();
         harness.step(0);
         EXPECT_TRUE(testsupport::MatchesFieldGolden(
-            harness.draw(kLeft, kTop),
+            harness.draw(kBubblesLeft, kTop),
             bubbles ? "field-chips/bubbles-on" : "field-chips/bubbles-off"));
     }
 }
