@@ -25,8 +25,8 @@ ChipLook ChipLook::Of(const Chip& chip) {
     } else if (dynamic_cast<const BombChip*>(&chip)) {
         look.kind = Kind::Bomb;
     } else if (const auto* line = dynamic_cast<const LineChip*>(&chip)) {
-        look.kind = line->direction() == &Direction::Vertical ? Kind::LineVertical
-                                                              : Kind::LineHorizontal;
+        look.kind =
+            line->direction() == &Direction::Vertical ? Kind::LineVertical : Kind::LineHorizontal;
     } else if (dynamic_cast<const MineChip*>(&chip)) {
         look.kind = Kind::Mine;
     } else if (dynamic_cast<const OmniChip*>(&chip)) {

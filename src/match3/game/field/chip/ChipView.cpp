@@ -1,7 +1,7 @@
 #include "match3/game/field/chip/ChipView.h"
 
-#include "math/AABB.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "math/AABB.h"
 
 namespace match3 {
 

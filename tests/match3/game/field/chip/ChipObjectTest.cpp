@@ -68,8 +68,13 @@ protected:
     static Wobble Settled(ChipObject& object) {
         object.update(1);
         const FieldObject::Limits& offset = object.currentMaxOffset();
-        return Wobble{offset.left,  offset.top, offset.right, offset.bottom, object.currentMaxHeight(),
-                      object.view()->bounded(), object.view()->sortLayer()};
+        return Wobble{offset.left,
+                      offset.top,
+                      offset.right,
+                      offset.bottom,
+                      object.currentMaxHeight(),
+                      object.view()->bounded(),
+                      object.view()->sortLayer()};
     }
 
     PadlockStandIns padlocks;
@@ -84,8 +89,8 @@ TEST_F(ChipObjectTest, ALandingPlaysTheFallEffectFromFiftyPixelsASecondWhileAliv
         const char* launched;
     };
     const Case cases[] = {
-        {50, true, "ChipFall/1"}, {49.9, true, ""}, {50.0001, true, "ChipFall/1"},
-        {400, true, "ChipFall/1"}, {50, false, ""}, {NAN, true, ""},
+        {50, true, "ChipFall/1"},  {49.9, true, ""}, {50.0001, true, "ChipFall/1"},
+        {400, true, "ChipFall/1"}, {50, false, ""},  {NAN, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.velocity);
@@ -127,10 +132,18 @@ TEST_F(ChipObjectTest, TheFirstGumAndTheLastUngumRunTheirEffects) {
         clearLaunched();
         for (const char* step = c.steps; *step != 0; ++step) {
             switch (*step) {
-                case 'g': object.gum(); break;
-                case 'u': object.ungum(); break;
-                case 'G': object.gum("GumSlow"); break;
-                default: object.ungum("UngumSlow"); break;
+                case 'g':
+                    object.gum();
+                    break;
+                case 'u':
+                    object.ungum();
+                    break;
+                case 'G':
+                    object.gum("GumSlow");
+                    break;
+                default:
+                    object.ungum("UngumSlow");
+                    break;
             }
         }
         EXPECT_EQ(launched(), c.launched);
@@ -157,11 +170,19 @@ TEST_F(ChipObjectTest, WobbleLimitsFollowPadlocksCoversAndPlates) {
         {"padlock over covers", 2, 2, "", {0, 0, 0, 0, 0, true, SortLayer::ChipUnderCover}},
         {"left plate", 0, 0, "plate 1,1 left", {-6, -20, 20, 20, 0.3, false, SortLayer::Chip}},
         {"top plate", 0, 0, "plate 1,1 top", {-20, -6, 20, 20, 0.3, false, SortLayer::Chip}},
-        {"plates right and bottom under a cover", 1, 0, "plate 1,1 right\nplate 1,1 bottom",
+        {"plates right and bottom under a cover",
+         1,
+         0,
+         "plate 1,1 right\nplate 1,1 bottom",
          {-10, -10, 6, 6, 0.1, true, SortLayer::ChipUnderCover}},
-        {"plate on the neighbour's side", 0, 0, "plate 1,2 left",
+        {"plate on the neighbour's side",
+         0,
+         0,
+         "plate 1,2 left",
          {-20, -20, 6, 20, 0.3, false, SortLayer::Chip}},
-        {"plates everywhere and a padlock", 0, 1,
+        {"plates everywhere and a padlock",
+         0,
+         1,
          "plate 1,1 left\nplate 1,1 right\nplate 1,1 top\nplate 1,1 bottom",
          {0, 0, 0, 0, 0, true, SortLayer::ChipUnderCover}},
     };
@@ -357,8 +378,7 @@ TEST_F(ChipObjectTest, OmniAndTintChipsShowTheirIdleEffectExceptWhileActivated) 
         const char* launched;
     };
     const Case cases[] = {
-        {{ChipLook::Kind::Omni, nullptr, false, 0},
-         "OmniPassive/1,ActivateOmni/1,OmniPassive/1"},
+        {{ChipLook::Kind::Omni, nullptr, false, 0}, "OmniPassive/1,ActivateOmni/1,OmniPassive/1"},
         {{ChipLook::Kind::Tint, &Color::Green, true, 0},
          "TintPassive/1,ActivateOmni/1,TintPassive/1"},
         {{ChipLook::Kind::Normal, &Color::Green, false, 0}, "ActivateOmni/1"},

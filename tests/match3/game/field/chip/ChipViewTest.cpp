@@ -96,12 +96,18 @@ TEST(ChipViewTest, TheBubbleFollowsTheGoldenCurves) {
         int factor;
     };
     const Column columns[ChipViewMundane::CurveCount] = {
-        {ChipViewMundane::Bubble1SizeX, false, 0}, {ChipViewMundane::Bubble1SizeY, false, 1},
-        {ChipViewMundane::Bubble1Angle, false, 10}, {ChipViewMundane::BubbleContentsShear, false, 0},
-        {ChipViewMundane::Bubble2X, true, 2},       {ChipViewMundane::Bubble2Y, true, 3},
-        {ChipViewMundane::Bubble2SizeX, true, 4},   {ChipViewMundane::Bubble2SizeY, true, 5},
-        {ChipViewMundane::Bubble3X, true, 6},       {ChipViewMundane::Bubble3Y, true, 7},
-        {ChipViewMundane::Bubble3SizeX, true, 8},   {ChipViewMundane::Bubble3SizeY, true, 9},
+        {ChipViewMundane::Bubble1SizeX, false, 0},
+        {ChipViewMundane::Bubble1SizeY, false, 1},
+        {ChipViewMundane::Bubble1Angle, false, 10},
+        {ChipViewMundane::BubbleContentsShear, false, 0},
+        {ChipViewMundane::Bubble2X, true, 2},
+        {ChipViewMundane::Bubble2Y, true, 3},
+        {ChipViewMundane::Bubble2SizeX, true, 4},
+        {ChipViewMundane::Bubble2SizeY, true, 5},
+        {ChipViewMundane::Bubble3X, true, 6},
+        {ChipViewMundane::Bubble3Y, true, 7},
+        {ChipViewMundane::Bubble3SizeX, true, 8},
+        {ChipViewMundane::Bubble3SizeY, true, 9},
     };
     constexpr double Tolerance = 1e-12;
     for (const bubble_golden::Scenario& scenario : bubble_golden::Scenarios) {
@@ -128,8 +134,8 @@ TEST(ChipViewTest, TheBubbleFollowsTheGoldenCurves) {
             }
             ChipViewMundane::BubbleMatrices matrices;
             view->bubbleMatrices(matrices);
-            const kestrel::Matrix2D* got[] = {&matrices.bubble, &matrices.shine2,
-                                              &matrices.shine3, &matrices.contents};
+            const kestrel::Matrix2D* got[] = {&matrices.bubble, &matrices.shine2, &matrices.shine3,
+                                              &matrices.contents};
             for (int m = 0; m < 4; ++m) {
                 const double* want = state.matrices[m];
                 const kestrel::Matrix2D& g = *got[m];
@@ -143,8 +149,8 @@ TEST(ChipViewTest, TheBubbleFollowsTheGoldenCurves) {
 }
 
 TEST(ChipViewTest, TheBubbleDoesNotJumpWhenItsClockWraps) {
-    SequenceRandom random({0.5, 0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6, 0.5, 0.05, 0.95, 0.99, 0.01,
-                           0.98, 0.02, 0.97, 0.03, 0.96, 0.04, 0.95, 0.05, 0.94});
+    SequenceRandom random({0.5,  0.1,  0.9,  0.2,  0.8,  0.3,  0.7,  0.4,  0.6,  0.5,  0.05, 0.95,
+                           0.99, 0.01, 0.98, 0.02, 0.97, 0.03, 0.96, 0.04, 0.95, 0.05, 0.94});
     ChipViewPlain* view = Plain(true);
     view->update(18.999);
     ChipViewMundane::BubbleMatrices before;
@@ -162,7 +168,8 @@ TEST(ChipViewTest, TheBubbleDoesNotJumpWhenItsClockWraps) {
     for (auto& pair : pairs) {
         const kestrel::Matrix2D& b = *pair[0];
         const kestrel::Matrix2D& a = *pair[1];
-        const double gaps[] = {a.a - b.a, a.b - b.b, a.tx - b.tx, a.c - b.c, a.d - b.d, a.ty - b.ty};
+        const double gaps[] = {a.a - b.a, a.b - b.b, a.tx - b.tx,
+                               a.c - b.c, a.d - b.d, a.ty - b.ty};
         for (double gap : gaps)
             EXPECT_LT(std::abs(gap), 1e-4);
     }
@@ -238,8 +245,8 @@ TEST(ChipViewTest, LevelsPastThePicturesDrawTheLastPicture) {
     struct Case {
         int32_t level, count, index;
     };
-    const Case cases[] = {{0, 5, 0}, {4, 5, 4}, {5, 5, 4}, {1000, 5, 4}, {-1, 5, 0},
-                          {2, 3, 2}, {3, 3, 2}, {1, 3, 1}};
+    const Case cases[] = {{0, 5, 0},  {4, 5, 4}, {5, 5, 4}, {1000, 5, 4},
+                          {-1, 5, 0}, {2, 3, 2}, {3, 3, 2}, {1, 3, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(ChipPictureIndex(c.level, c.count), c.index) << c.level << " of " << c.count;
     ChipViewEgg* egg = ChipViewEgg::Make(4);

@@ -18,7 +18,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
@@ -33,13 +34,15 @@ namespace {
 
 using Kind = ChipLook::Kind;
 
-constexpr double kLeft = -60;
-constexpr double kTop = -60;
+// Where the chips stand: a hundred cells away from the level's board.
+constexpr double kAway = 100 * 114;
+constexpr double kLeft = kAway - 60;
+constexpr double kTop = kAway - 60;
 constexpr int kWidth = 800;
 constexpr int kHeight = 350;
 // The bubble images: chips apart by a cell and a half, the first one's shine in the picture.
 constexpr double BubbleSpacing = 190;
-constexpr double kBubblesLeft = -110;
+constexpr double kBubblesLeft = kAway - 110;
 
 class Cover final : public CellLayerObject {
 public:
@@ -57,14 +60,14 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         harness.setStageSize(kWidth, kHeight);
         harness.start();
-        harness.field().engine = &board.engine;
+        // The level only carries the bubble setting; the chips stand far from its board.
+        harness.loadLevel(GEMVALE_TEST_DATA "/levels/field-zones.match3");
     }
-    void TearDown() override { harness.field().engine = nullptr; }
 
     ChipObject& chip(int32_t row, int32_t column, const ChipLook& look) {
         ChipObject* object = ChipFactory::createChipFromLook(look);
         harness.field().addObject(*object);
-        object->placeAtCellPosition(row, column);
+        object->placeAtPosition(kAway + 114 * column, kAway + 114 * row);
         return *object;
     }
     // The fish chips of the bubble images, each with the same seeded phase and factors.
@@ -75,17 +78,15 @@ protected:
                                   {Kind::Normal, &Color::Red, false, 0}};
         int32_t i = 0;
         for (const ChipLook& look : looks) {
-            kestrel::testing::SequenceRandom random(
-                kestrel::testing::SequenceRandom::Golden(12));
+            kestrel::testing::SequenceRandom random(kestrel::testing::SequenceRandom::Golden(12));
             ChipObject& object = chip(1, 0, look);
-            object.placeAtPosition(BubbleSpacing * i, 114);
+            object.placeAtPosition(kAway + BubbleSpacing * i, kAway + 114);
             // Later chips stand further into the bubble's cycle.
             object.view()->update(6.0 * i);
             ++i;
         }
     }
 
-    testing::AsciiBoard board{". ."};
     testsupport::FieldHarness harness{testsupport::FieldHarness::Gpu::Egl};
     Cover cover;
 };
@@ -112,7 +113,7 @@ TEST_F(ChipViewsGpuTest, FishChipsSitInBubblesOnlyWithTheBubbleSetting) {
     for (const bool bubbles : {false, true}) {
         SCOPED_TRACE(bubbles);
         harness.field().reset();
-        board.field.setBubblesOverride(bubbles);
+        harness.engine().field().setBubblesOverride(bubbles);
         fishChips();
         harness.step(0);
         EXPECT_TRUE(testsupport::MatchesFieldGolden(
@@ -127,7 +128,7 @@ TEST_F(ChipViewsGpuTest, LayerStatesStackTheChips) {
     ChipObject* chips[5];
     for (int i = 0; i < 5; ++i) {
         chips[i] = &chip(1, 1, {Kind::Normal, colors[i], false, 0});
-        chips[i]->placeAtPosition(114 + 40 * i, 114 + 10 * i);
+        chips[i]->placeAtPosition(kAway + 114 + 40 * i, kAway + 114 + 10 * i);
     }
     chips[1]->view()->addMoving();
     chips[2]->view()->setPortaling(true);
