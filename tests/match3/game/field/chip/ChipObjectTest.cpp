@@ -420,7 +420,13 @@ TEST_F(ChipObjectTest, APlainChipHasNoIdleNudgeAndEndsItsEffectsWhenRemoved) {
     object.unlockForMatch();
     EXPECT_EQ(object.matchLocks(), 1);
     object.applyCover(coverA);
+    object.placeAtPosition(30, 40);
+    ChipObject& heir = chip();
+    heir.inheritFrom(object);
+    EXPECT_EQ(heir.x(), 30);
+    EXPECT_EQ(heir.y(), 40);
     field().removeObject(object);
+    EXPECT_EQ(coverA.attachedChip(), nullptr) << "the cover let go of the chip when it went";
     EXPECT_EQ(field().fxList.size(), 0u) << "the idle effect ended with the object";
     EXPECT_THROW(object.dispose(), kestrel::Error) << "already back in its pool";
 }
