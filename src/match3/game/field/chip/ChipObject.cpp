@@ -28,8 +28,6 @@ using kestrel::FXWrap;
 using kestrel::Log;
 using kestrel::Record;
 
-constexpr const char* LogSender = "chip-object";
-
 // Scratch shared by all chip objects: the prerender's matrix and the covers a tile update finds.
 kestrel::Matrix2D& ScratchMatrix() {
     static kestrel::Matrix2D matrix;

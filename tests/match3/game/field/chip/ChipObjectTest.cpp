@@ -20,6 +20,7 @@
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
+#include "support/LogCapture.h"
 
 namespace match3 {
 namespace {
@@ -154,6 +155,20 @@ TEST_F(ChipObjectTest, TheFirstGumAndTheLastUngumRunTheirEffects) {
 
 // Padlocks win over covers, covers over the free limits, and each plate keeps its own side
 // within PlatedMaxOffset (20, 10 and 6 px; heights 0.3 and 0.1).
+TEST_F(ChipObjectTest, AnUngumOfAChipThatIsNotGummedIsRefusedWithAWarning) {
+    ChipObject& object = chip();
+    testing_support::LogCapture log;
+    object.ungum();
+    const auto warnings = log.at("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, "Ungum of a chip that is not gummed (match3::SimpleChipObject)");
+    EXPECT_EQ(object.gummed, 0);
+    object.updateTile(0, 0);
+    ASSERT_EQ(log.at("warning").size(), 2u);
+    EXPECT_EQ(log.at("warning")[1].text,
+              "Tile update of match3::SimpleChipObject at 0x0 without an engine");
+}
+
 TEST_F(ChipObjectTest, WobbleLimitsFollowPadlocksCoversAndPlates) {
     struct Case {
         const char* name;
