@@ -8,7 +8,8 @@
 //   and 7 (past the pictures: the last one); cookies at levels 0 to 2 and 5;
 // - bubbles-off and bubbles-on: the same fish chips (red, omni, blue tint) and a red chip
 //   without a fish, made with the same seeded bubble phases, on a level without and with the
-//   bubble setting: in the bubble only with it;
+//   bubble setting: in the bubble only with it (the store's bubble is a ring, its shines white
+//   discs, so the chip's regular picture shows inside);
 // - layers: five chips overlapping by 40 px from left to right, added in that order, in the
 //   states resting, moving, portaling, bounded (a cover) and elevated: drawn bounded (200),
 //   resting (400), portaling (405), moving (410), elevated (480) from the bottom up.
