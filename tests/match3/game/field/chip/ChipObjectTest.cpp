@@ -415,6 +415,25 @@ TEST_F(ChipObjectTest, OmniAndTintChipsShowTheirIdleEffectExceptWhileActivated) 
     }
 }
 
+// The picture is stretched first, then placed by the view and container transforms.
+TEST_F(ChipObjectTest, TheViewIsDrawnStretchedInsideTheObjectsTransforms) {
+    ChipObject& object = chip();
+    object.placeAtPosition(100, 50);
+    object.containerTransform()->scaleX.setBase(2);
+    object.containerTransform()->angle.setBase(90);
+    object.containerTransform()->alpha.setBase(0.5);
+    object.viewTransform()->alpha.setBase(0.8);
+    object.movement.stretchMatrix = kestrel::Matrix2D(1, 0, 0, 0, 3, 0);
+    harness.step(0);
+    const auto frame = harness.frame();
+    ASSERT_EQ(frame.size(), 1u);
+    // (x, y) goes to (x, 3y), then to (2x, 3y), turned a quarter: (-3y, 2x), then moved.
+    const double expected[6] = {0, -3, 2, 0, 100, 50};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(frame[0].matrix[k], expected[k], 1e-12) << k;
+    EXPECT_DOUBLE_EQ(frame[0].alpha, 0.4);
+}
+
 TEST_F(ChipObjectTest, DeactivateSendsTheStopTagEvenWithoutAnActivation) {
     ChipObject& object = chip();
     ViewChanges tags;
