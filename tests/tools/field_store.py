@@ -204,12 +204,16 @@ DIGITS = ["111101101101111", "010110010010111", "111001111100111", "111001111001
 PIECE_W, PIECE_H, COLUMNS = 20, 12, 32
 
 
+BUBBLE_PIECES = ("ChipBubble1_1", "ChipBubble2", "ChipBubble3")
+
+
 def chip_pictures(symbols):
     """The pieces of the fish bubble, which a chip is drawn inside, by symbol index: the bubble
     "ChipBubble1_1" is a light ring around the piece's edge with nothing inside, so that the
     chip shows through it, and the shines "ChipBubble2" and "ChipBubble3" are white discs of
     0.4 and 0.25 of the piece's half size. Each is a pixel function of the piece's own
-    coordinates."""
+    coordinates; the atlas cuts these pieces one pixel inside their tiles (board_bundle), and
+    the ring lies within that cut."""
     def disc(radius, colour):
         def pixel(px, py):
             u, v = (px + 0.5) / PIECE_W * 2 - 1, (py + 0.5) / PIECE_H * 2 - 1
@@ -218,7 +222,7 @@ def chip_pictures(symbols):
 
     def ring(px, py):
         u, v = (px + 0.5) / PIECE_W * 2 - 1, (py + 0.5) / PIECE_H * 2 - 1
-        return (170, 220, 255, 255) if 0.7 <= math.hypot(u, v) <= 1.05 else (0, 0, 0, 0)
+        return (170, 220, 255, 255) if 0.65 <= math.hypot(u, v) <= 0.9 else (0, 0, 0, 0)
 
     shapes = {"ChipBubble1_1": ring, "ChipBubble2": disc(0.4, (255, 255, 255, 255)),
               "ChipBubble3": disc(0.25, (255, 255, 255, 255))}
@@ -281,7 +285,10 @@ def board_bundle(symbols):
     for i, (name, kind) in enumerate(symbols):
         if kind == "sprite":
             x, y = (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H
-            pieces.append((name, x, y, x + PIECE_W, y + PIECE_H))
+            # A shaped piece is cut one pixel inside its tile, so that the filtered edge of
+            # its mostly clear picture does not pick up the frames of the tiles around it.
+            inset = 1 if name in BUBBLE_PIECES else 0
+            pieces.append((name, x + inset, y + inset, x + PIECE_W - inset, y + PIECE_H - inset))
     spark_at = len(symbols)
     x, y = (spark_at % COLUMNS) * PIECE_W, (spark_at // COLUMNS) * PIECE_H
     pieces.append(("spark", x, y, x + PIECE_W, y + PIECE_H))
