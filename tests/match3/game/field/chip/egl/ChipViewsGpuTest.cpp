@@ -10,9 +10,9 @@
 //   without a fish, made with the same seeded bubble phases, on a level without and with the
 //   bubble setting: in the bubble only with it (the store's bubble is a ring, its shines white
 //   discs, so the chip's regular picture shows inside);
-// - layers: five chips overlapping by 40 px from left to right, added in that order, in the
-//   states resting, moving, portaling, bounded (a cover) and elevated: drawn bounded (200),
-//   resting (400), portaling (405), moving (410), elevated (480) from the bottom up.
+// - layers: five chips overlapping by 40 px from left to right, in the states bounded (a
+//   cover, 200), resting (400), portaling (405), moving (410) and elevated (480), added from
+//   right to left: each is drawn over its left neighbour, a staircase rising to the right.
 
 #include <gtest/gtest.h>
 
@@ -124,20 +124,22 @@ TEST_F(ChipViewsGpuTest, FishChipsSitInBubblesOnlyWithTheBubbleSetting) {
 }
 
 TEST_F(ChipViewsGpuTest, LayerStatesStackTheChips) {
+    // From left to right in the order they are drawn, but added from right to left, so that
+    // only the layers can put each chip over its left neighbour.
     const Color* colors[] = {&Color::Red, &Color::Green, &Color::Blue, &Color::Yellow,
                              &Color::Purple};
     ChipObject* chips[5];
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 4; i >= 0; --i) {
         chips[i] = &chip(1, 1, {Kind::Normal, colors[i], false, 0});
         chips[i]->placeAtPosition(kAway + 114 + 40 * i, kAway + 114 + 10 * i);
     }
-    chips[1]->view()->addMoving();
+    chips[0]->applyCover(cover);
     chips[2]->view()->setPortaling(true);
-    chips[3]->applyCover(cover);
+    chips[3]->view()->addMoving();
     chips[4]->elevate();
     harness.step(0);
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-chips/layers"));
-    chips[3]->removeCover(cover);
+    chips[0]->removeCover(cover);
 }
 
 }  // namespace
