@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "fx/props/PropTransform2D.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/CookieChip.h"
@@ -12,18 +14,38 @@
 #include "match3/engine/field/chip/EngineChipEgg.h"
 #include "match3/engine/field/chip/LineChip.h"
 #include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
 #include "match3/game/field/chip/ChipViewPlain.h"
+#include "match3/game/field/chip/SimpleChipObject.h"
+#include "match3/game/field/object/PropTransform2DObject.h"
 #include "match3/level/Direction.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
 
 using Kind = ChipLook::Kind;
+
+// The objects the chip pools, the chip view pools and the field objects' transform pools
+// handed out since the mark.
+int32_t TakenFromOwnPools(uint64_t mark) {
+    int32_t taken = 0;
+    auto count = [&](const void*) { ++taken; };
+    kestrel::FreeList<SimpleChipObject>::Shared().takenSince(mark, count);
+    kestrel::FreeList<ChipViewPlain>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewOmni>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewTint>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewEgg>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewCookie>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<kestrel::PropTransform2D>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<PropTransform2DObject>::Immortal().takenSince(mark, count);
+    return taken;
+}
 
 // The look is read from the engine chip, which keeps its colour and its fish mark: the
 // presenter never writes engine state to build a picture.
@@ -71,12 +93,20 @@ TEST(ChipFactoryTest, TheLookOfAnEngineChipIsReadWithoutChangingIt) {
         EXPECT_EQ(look.color, c.slot < 0 ? nullptr : slot(c.slot)->visualColor);
         EXPECT_EQ(look.fishy, c.fishy);
         EXPECT_EQ(look.level, c.level);
+        const uint64_t mark = kestrel::FreeListSlots::takeCount();
         ChipObject* object = ChipFactory::createChipFromEngineChip(*chip);
+        // Every take since the mark is the object, its view or its two transforms: nothing
+        // comes from the engine's pools.
+        EXPECT_EQ(kestrel::FreeListSlots::takeCount() - mark, 4u);
+        EXPECT_EQ(TakenFromOwnPools(mark), 4);
         EXPECT_EQ(object->getColor(),
                   c.kind == Kind::Omni || c.kind == Kind::Egg || c.kind == Kind::Cookie
                       ? nullptr
                       : look.color);
         EXPECT_EQ(chip->getColor(), colour);
+        if (const auto* mundane = dynamic_cast<const MundaneChip*>(chip)) {
+            EXPECT_EQ(mundane->fishy, c.fishy);
+        }
         object->dispose();
         chip->dispose();
     }

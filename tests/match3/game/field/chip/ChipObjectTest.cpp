@@ -153,8 +153,6 @@ TEST_F(ChipObjectTest, TheFirstGumAndTheLastUngumRunTheirEffects) {
     }
 }
 
-// Padlocks win over covers, covers over the free limits, and each plate keeps its own side
-// within PlatedMaxOffset (20, 10 and 6 px; heights 0.3 and 0.1).
 TEST_F(ChipObjectTest, AnUngumOfAChipThatIsNotGummedIsRefusedWithAWarning) {
     ChipObject& object = chip();
     testing_support::LogCapture log;
@@ -169,6 +167,8 @@ TEST_F(ChipObjectTest, AnUngumOfAChipThatIsNotGummedIsRefusedWithAWarning) {
               "Tile update of match3::SimpleChipObject at 0x0 without an engine");
 }
 
+// Padlocks win over covers, covers over the free limits, and each plate keeps its own side
+// within PlatedMaxOffset (20, 10 and 6 px; heights 0.3 and 0.1).
 TEST_F(ChipObjectTest, WobbleLimitsFollowPadlocksCoversAndPlates) {
     struct Case {
         const char* name;
