@@ -415,6 +415,24 @@ TEST_F(ChipObjectTest, OmniAndTintChipsShowTheirIdleEffectExceptWhileActivated) 
     }
 }
 
+// Every effect of the rig lasts one second: effects that end by themselves are forgotten, so
+// that a later deactivate or removal does not finish them again.
+TEST_F(ChipObjectTest, EffectsThatEndByThemselvesAreForgotten) {
+    ChipObject& object = chip(ChipLook{ChipLook::Kind::Omni, nullptr, false, 0});
+    ASSERT_NE(object.passiveFX(), nullptr);
+    harness.step(1.5);
+    EXPECT_EQ(object.passiveFX(), nullptr);
+    object.activate(object.runFX("ActivateOmni"));
+    ASSERT_NE(object.activatedFX(), nullptr);
+    harness.step(1.5);
+    EXPECT_EQ(object.activatedFX(), nullptr);
+    clearLaunched();
+    object.deactivate();
+    EXPECT_EQ(launched(), "OmniPassive/1");
+    field().removeObject(object);
+    EXPECT_EQ(field().fxList.size(), 0u);
+}
+
 // The picture is stretched first, then placed by the view and container transforms.
 TEST_F(ChipObjectTest, TheViewIsDrawnStretchedInsideTheObjectsTransforms) {
     ChipObject& object = chip();
