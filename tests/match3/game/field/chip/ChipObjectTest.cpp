@@ -13,6 +13,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverPadlock.h"
+#include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/chip/ChipRig.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
@@ -21,6 +22,7 @@
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
 #include "support/LogCapture.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
@@ -232,7 +234,10 @@ TEST_F(ChipObjectTest, APlateThatGoesRestoresItsSideAtTheNextTileUpdate) {
     object.updateTile(1, 1);
     EXPECT_EQ(object.plateMask(), Side::Left.bit | Side::Bottom.bit);
     EXPECT_EQ(Settled(object).left, -6);
-    board.field.getAnyBorder(1, 1, Side::Left)->putPlate(board.field, nullptr);
+    EngineBorder* left = board.field.getAnyBorder(1, 1, Side::Left);
+    Plate* plate = left->plate();
+    left->putPlate(board.field, nullptr);
+    plate->dispose();
     EXPECT_EQ(Settled(object).left, -6) << "nothing changes before the tile update";
     object.updateTile(1, 1);
     EXPECT_EQ(object.plateMask(), Side::Bottom.bit);
@@ -480,7 +485,10 @@ TEST_F(ChipObjectTest, APlainChipHasNoIdleNudgeAndEndsItsEffectsWhenRemoved) {
     field().removeObject(object);
     EXPECT_EQ(coverA.attachedChip(), nullptr) << "the cover let go of the chip when it went";
     EXPECT_EQ(field().fxList.size(), 0u) << "the idle effect ended with the object";
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the pooled object is poisoned.
     EXPECT_THROW(object.dispose(), kestrel::Error) << "already back in its pool";
+#endif
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "match3/level/Color.h"
 #include "math/AABB.h"
 #include "support/SequenceRandom.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
@@ -67,7 +68,10 @@ TEST(ChipViewTest, AViewFromThePoolStartsResting) {
     egg->setElevated(true);
     egg->addMoving();
     egg->dispose();
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the pooled view is poisoned.
     EXPECT_THROW(egg->dispose(), kestrel::Error) << "double free";
+#endif
     ChipViewEgg* again = ChipViewEgg::Make(2);
     EXPECT_FALSE(again->elevated());
     EXPECT_FALSE(again->moving());
