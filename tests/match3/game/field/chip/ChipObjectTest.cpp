@@ -22,6 +22,7 @@
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
 #include "support/LogCapture.h"
+#include "support/SequenceRandom.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -436,6 +437,18 @@ TEST_F(ChipObjectTest, EffectsThatEndByThemselvesAreForgotten) {
     EXPECT_EQ(launched(), "OmniPassive/1");
     field().removeObject(object);
     EXPECT_EQ(field().fxList.size(), 0u);
+}
+
+// The bubble runs on the frame time the field gives the chip: half of it a frame.
+TEST_F(ChipObjectTest, TheFieldsFramesRunTheBubbleClockOfTheView) {
+    kestrel::testing::SequenceRandom random({0.25});
+    ChipObject& object = chip(ChipLook{ChipLook::Kind::Omni, nullptr, true, 0});
+    auto* view = dynamic_cast<ChipViewMundane*>(object.view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->phase(), 0.25);
+    harness.step(0.5);
+    harness.step(0.25);
+    EXPECT_DOUBLE_EQ(view->phase(), 0.625);
 }
 
 // The picture is stretched first, then placed by the view and container transforms.
