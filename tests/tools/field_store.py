@@ -21,7 +21,8 @@ It holds:
   the fallback "GameField.MissingObject"; the coin group's symbols; the three text formats;
   the three liquid textures (images "bundle/liquid_*.png"); and the group "GameField" of the
   atlas and the textures. Every picture is a plain tile showing its number in the bundle's
-  symbol order, so a golden image shows which piece is drawn where.
+  symbol order, so a golden image shows which piece is drawn where; only the fish bubble's
+  pieces have shapes (chip_pictures), so that the chip inside shows.
 
 Beside the store it writes tests/data/field-frames.txt: the draw lists (layer, matrix, alpha of
 each view) at 0, 0.25 and 0.5 s of a field whose objects run the moving effects of
@@ -244,14 +245,44 @@ DIGITS = ["111101101101111", "010110010010111", "111001111100111", "111001111001
 PIECE_W, PIECE_H, COLUMNS = 20, 12, 32
 
 
-def picture_pixel(count):
+BUBBLE_PIECES = ("ChipBubble1_1", "ChipBubble2", "ChipBubble3")
+
+
+def chip_pictures(symbols):
+    """The pieces of the fish bubble, which a chip is drawn inside, by symbol index: the bubble
+    "ChipBubble1_1" is a light ring around the piece's edge with nothing inside, so that the
+    chip shows through it, and the shines "ChipBubble2" and "ChipBubble3" are white discs of
+    0.4 and 0.25 of the piece's half size. Each is a pixel function of the piece's own
+    coordinates; the atlas cuts these pieces one pixel inside their tiles (board_bundle), and
+    the ring lies within that cut."""
+    def disc(radius, colour):
+        def pixel(px, py):
+            u, v = (px + 0.5) / PIECE_W * 2 - 1, (py + 0.5) / PIECE_H * 2 - 1
+            return colour if u * u + v * v <= radius * radius else (0, 0, 0, 0)
+        return pixel
+
+    def ring(px, py):
+        u, v = (px + 0.5) / PIECE_W * 2 - 1, (py + 0.5) / PIECE_H * 2 - 1
+        return (170, 220, 255, 255) if 0.65 <= math.hypot(u, v) <= 0.9 else (0, 0, 0, 0)
+
+    shapes = {"ChipBubble1_1": ring, "ChipBubble2": disc(0.4, (255, 255, 255, 255)),
+              "ChipBubble3": disc(0.25, (255, 255, 255, 255))}
+    return {i: shapes[name] for i, (name, kind) in enumerate(symbols) if name in shapes}
+
+
+def picture_pixel(count, special=None):
     """The atlas image's pixel function: piece i is a tile of its own hue with the number
-    i + 1 in white, framed one pixel darker; the last piece is the particle spark."""
+    i + 1 in white, framed one pixel darker, unless `special` (index to the piece's own pixel
+    function) draws it; the last piece is the particle spark."""
+    special = special or {}
+
     def pixel(x, y):
         i = (y // PIECE_H) * COLUMNS + x // PIECE_W
         if i >= count:
             return (0, 0, 0, 0)
         px, py = x % PIECE_W, y % PIECE_H
+        if i in special:
+            return special[i](px, py)
         if i == count - 1:
             return (255, 255, 255, 255) if (px - 9.5) ** 2 + (py - 5.5) ** 2 <= 16 else (0, 0, 0, 0)
         hue = (i * 47) % 360
@@ -295,7 +326,10 @@ def board_bundle(symbols):
     for i, (name, kind) in enumerate(symbols):
         if kind == "sprite":
             x, y = (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H
-            pieces.append((name, x, y, x + PIECE_W, y + PIECE_H))
+            # A shaped piece is cut one pixel inside its tile, so that the filtered edge of
+            # its mostly clear picture does not pick up the frames of the tiles around it.
+            inset = 1 if name in BUBBLE_PIECES else 0
+            pieces.append((name, x + inset, y + inset, x + PIECE_W - inset, y + PIECE_H - inset))
     spark_at = len(symbols)
     x, y = (spark_at % COLUMNS) * PIECE_W, (spark_at // COLUMNS) * PIECE_H
     pieces.append(("spark", x, y, x + PIECE_W, y + PIECE_H))
@@ -318,7 +352,8 @@ def board_bundle(symbols):
     return {
         "bundle/field.res": b.file(),
         "bundle/field.atlas": atlas_table(width, height, pieces),
-        "bundle/field.png": png(width, height, picture_pixel(spark_at + 1)),
+        "bundle/field.png": png(width, height,
+                                picture_pixel(spark_at + 1, chip_pictures(symbols))),
     }
 
 

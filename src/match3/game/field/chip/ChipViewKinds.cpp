@@ -1,0 +1,143 @@
+#include "match3/game/field/chip/ChipViewKinds.h"
+
+#include <algorithm>
+
+#include "display/render/Render2D.h"
+#include "error/Error.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/level/Color.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+namespace {
+
+// Never destroyed: a flying pickup may give its cloned view back during exit.
+template <class T>
+kestrel::FreeList<T>& Pool() {
+    return kestrel::FreeList<T>::Immortal();
+}
+
+template <class T>
+void GiveBack(T* view) {
+    if (!kestrel::FreeList<T>::isLive(view))
+        throw kestrel::Error("double free");
+    view->destroy();
+    Pool<T>().Give(view);
+}
+
+// A coloured picture inside the bubble.
+void RenderInBubble(const ChipViewMundane& view, GameField* field, kestrel::Render2D& render,
+                    kestrel::DisplayObject* picture) {
+    view.renderBubblePre(field, render);
+    view.pushContentsMatrix(field, render);
+    render.render(picture);
+    view.popContentsMatrix(field, render);
+    view.renderBubblePost(field, render);
+}
+
+}  // namespace
+
+int32_t ChipPictureIndex(int32_t level, int32_t count) {
+    return std::clamp(level, 0, count - 1);
+}
+
+ChipViewOmni* ChipViewOmni::Make(bool fishy) {
+    ChipViewOmni* view = Pool<ChipViewOmni>().Take();
+    view->initializeMundane(fishy);
+    return view;
+}
+
+void ChipViewOmni::doOwnRender(GameField* field, kestrel::Render2D& render) {
+    if (field == nullptr)
+        return;
+    RenderInBubble(*this, field, render, getResources(*field).omniChip.get());
+}
+
+ObjectView* ChipViewOmni::clone() const {
+    return Make(fishy);
+}
+
+void ChipViewOmni::dispose() {
+    GiveBack(this);
+}
+
+ChipViewTint* ChipViewTint::Make(const Color& color, bool fishy) {
+    ChipViewTint* view = Pool<ChipViewTint>().Take();
+    view->initializeMundane(fishy);
+    view->color_ = &color;
+    view->opened_ = false;
+    return view;
+}
+
+void ChipViewTint::on_message(const std::string& tag, const std::string& action) {
+    ChipViewMundane::on_message(tag, action);
+    if (tag == "open")
+        opened_ = true;
+}
+
+void ChipViewTint::doOwnRender(GameField* field, kestrel::Render2D& render) {
+    if (field == nullptr)
+        return;
+    const MundaneChipResources& set = getResources(*field);
+    const auto at = static_cast<size_t>(color_->get_index());
+    RenderInBubble(*this, field, render,
+                   (opened_ ? set.tintBombChipsOpen : set.tintBombChips)[at].get());
+}
+
+ObjectView* ChipViewTint::clone() const {
+    return Make(*color_, fishy);
+}
+
+void ChipViewTint::dispose() {
+    GiveBack(this);
+}
+
+ChipViewEgg* ChipViewEgg::Make(int32_t level) {
+    ChipViewEgg* view = Pool<ChipViewEgg>().Take();
+    view->initializeChip();
+    view->level = level;
+    return view;
+}
+
+void ChipViewEgg::doOwnRender(GameField* field, kestrel::Render2D& render) {
+    if (field == nullptr)
+        return;
+    render.render(
+        field->resources.chip_eggs[static_cast<size_t>(ChipPictureIndex(level, PictureCount))]
+            .get());
+}
+
+ObjectView* ChipViewEgg::clone() const {
+    return Make(level);
+}
+
+void ChipViewEgg::dispose() {
+    GiveBack(this);
+}
+
+ChipViewCookie* ChipViewCookie::Make(int32_t level) {
+    ChipViewCookie* view = Pool<ChipViewCookie>().Take();
+    view->initializeChip();
+    view->level = level;
+    return view;
+}
+
+void ChipViewCookie::doOwnRender(GameField* field, kestrel::Render2D& render) {
+    if (field == nullptr)
+        return;
+    render.render(
+        field->resources.chip_cookies[static_cast<size_t>(ChipPictureIndex(level, PictureCount))]
+            .get());
+}
+
+ObjectView* ChipViewCookie::clone() const {
+    return Make(level);
+}
+
+void ChipViewCookie::dispose() {
+    GiveBack(this);
+}
+
+}  // namespace match3
