@@ -227,6 +227,21 @@ bool FieldHarness::submitBestMove() {
     return submitted;
 }
 
+std::vector<std::string> FieldHarness::StringsOf(kestrel::LuaState& lua) {
+    std::vector<std::string> strings;
+    const int top = lua.getTop();
+    for (int64_t i = 1;; ++i) {
+        lua.pushNumber(static_cast<double>(i));
+        lua.getTable(top);
+        if (lua.isNil(-1))
+            break;
+        strings.push_back(lua.toString(-1).value_or(""));
+        lua.pop();
+    }
+    lua.setTop(top);
+    return strings;
+}
+
 std::vector<std::string> FieldHarness::takeCalls() {
     std::vector<std::string> calls;
     const std::shared_ptr<kestrel::LuaReference>& table = field_->gameCallback.getLuaReference();
@@ -237,14 +252,7 @@ std::vector<std::string> FieldHarness::takeCalls() {
     table->push(lua);
     lua.getField(-1, "calls");
     if (lua.isTable(-1)) {
-        for (int64_t i = 1;; ++i) {
-            lua.pushNumber(static_cast<double>(i));
-            lua.getTable(-2);
-            if (lua.isNil(-1))
-                break;
-            calls.push_back(lua.toString(-1).value_or(""));
-            lua.pop();
-        }
+        calls = StringsOf(lua);
         lua.setTop(top);
         table->push(lua);
         lua.createTable();

@@ -184,6 +184,9 @@ public:
     std::string effectsSource;
     // The calls the recording table noted since the last call, and forgets them.
     std::vector<std::string> takeCalls();
+    // The texts of the array on top of the stack, from index 1 to the first nil (the stack is
+    // left as it was).
+    static std::vector<std::string> StringsOf(kestrel::LuaState& lua);
 
     // The loaded level's zones by name, in the given order; an unknown name raises
     // std::invalid_argument naming it.

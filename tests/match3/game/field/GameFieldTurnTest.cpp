@@ -62,16 +62,8 @@ protected:
         kestrel::LuaState& lua = *harness.resources().lua;
         const int top = lua.getTop();
         lua.getGlobal("FieldEffectCalls");
-        if (lua.isTable(-1)) {
-            for (int64_t i = 1;; ++i) {
-                lua.pushNumber(static_cast<double>(i));
-                lua.getTable(-2);
-                if (lua.isNil(-1))
-                    break;
-                calls.push_back(lua.toString(-1).value_or(""));
-                lua.pop();
-            }
-        }
+        if (lua.isTable(-1))
+            calls = FieldHarness::StringsOf(lua);
         lua.setTop(top);
         lua.createTable();
         lua.setGlobal("FieldEffectCalls");
@@ -453,8 +445,8 @@ TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
     EXPECT_TRUE(ready());
     // The first dialog's answer while the next one is open acts on neither.
     PlayToLastMove(harness);
-    ASSERT_TRUE(harness.stepUntil(
-        [this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
     canceled();
     EXPECT_EQ(warnings(), 5u);
     EXPECT_TRUE(field().isBuyingMoves());

@@ -94,50 +94,28 @@ void ChipViewTint::dispose() {
     GiveBack(this);
 }
 
-ChipViewEgg* ChipViewEgg::Make(int32_t level) {
-    ChipViewEgg* view = Pool<ChipViewEgg>().Take();
+template <class Kind>
+Kind* LevelledChipView<Kind>::Make(int32_t level) {
+    Kind* view = Pool<Kind>().Take();
     view->initializeChip();
     view->level = level;
     return view;
 }
 
-void ChipViewEgg::doOwnRender(GameField* field, kestrel::Render2D& render) {
+template <class Kind>
+void LevelledChipView<Kind>::doOwnRender(GameField* field, kestrel::Render2D& render) {
     if (field == nullptr)
         return;
-    render.render(
-        field->resources.chip_eggs[static_cast<size_t>(ChipPictureIndex(level, PictureCount))]
-            .get());
+    const auto& pictures = field->resources.*Kind::Pictures;
+    render.render(pictures[static_cast<size_t>(ChipPictureIndex(level, Kind::PictureCount))].get());
 }
 
-ObjectView* ChipViewEgg::clone() const {
-    return Make(level);
+template <class Kind>
+void LevelledChipView<Kind>::dispose() {
+    GiveBack(static_cast<Kind*>(this));
 }
 
-void ChipViewEgg::dispose() {
-    GiveBack(this);
-}
-
-ChipViewCookie* ChipViewCookie::Make(int32_t level) {
-    ChipViewCookie* view = Pool<ChipViewCookie>().Take();
-    view->initializeChip();
-    view->level = level;
-    return view;
-}
-
-void ChipViewCookie::doOwnRender(GameField* field, kestrel::Render2D& render) {
-    if (field == nullptr)
-        return;
-    render.render(
-        field->resources.chip_cookies[static_cast<size_t>(ChipPictureIndex(level, PictureCount))]
-            .get());
-}
-
-ObjectView* ChipViewCookie::clone() const {
-    return Make(level);
-}
-
-void ChipViewCookie::dispose() {
-    GiveBack(this);
-}
+template class LevelledChipView<ChipViewEgg>;
+template class LevelledChipView<ChipViewCookie>;
 
 }  // namespace match3

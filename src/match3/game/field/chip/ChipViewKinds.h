@@ -19,6 +19,7 @@
 #include <string>
 
 #include "match3/game/field/chip/ChipViewMundane.h"
+#include "match3/game/field/resources/FieldResourceCatalogue.h"
 
 namespace kestrel {
 template <class T>
@@ -64,20 +65,27 @@ private:
     bool opened_ = false;
 };
 
-// The levelled views share their rules; the picture list and the pool are the kind's.
-class ChipViewEgg final : public ChipView {
+// The levelled views share their rules: a level picks one of the kind's pictures
+// (Kind::PictureCount of them, in Kind::Pictures of the field's resources); the pool is the
+// kind's.
+template <class Kind>
+class LevelledChipView : public ChipView {
 public:
-    static constexpr int32_t PictureCount = 5;
-
-    static ChipViewEgg* Make(int32_t level);
+    static Kind* Make(int32_t level);
 
     // Called by the presenter right after the level-destroy effect ran with the old level.
     void decreaseLevel() { --level; }
     void doOwnRender(GameField* field, kestrel::Render2D& render) override;
-    ObjectView* clone() const override;
+    ObjectView* clone() const override { return Make(level); }
     void dispose() override;
 
     int32_t level = 0;
+};
+
+class ChipViewEgg final : public LevelledChipView<ChipViewEgg> {
+public:
+    static constexpr int32_t PictureCount = 5;
+    static constexpr auto Pictures = &FieldResourceCatalogue::chip_eggs;
 
 private:
     friend class kestrel::FreeList<ChipViewEgg>;
@@ -85,18 +93,10 @@ private:
     ~ChipViewEgg() override = default;
 };
 
-class ChipViewCookie final : public ChipView {
+class ChipViewCookie final : public LevelledChipView<ChipViewCookie> {
 public:
     static constexpr int32_t PictureCount = 3;
-
-    static ChipViewCookie* Make(int32_t level);
-
-    void decreaseLevel() { --level; }
-    void doOwnRender(GameField* field, kestrel::Render2D& render) override;
-    ObjectView* clone() const override;
-    void dispose() override;
-
-    int32_t level = 0;
+    static constexpr auto Pictures = &FieldResourceCatalogue::chip_cookies;
 
 private:
     friend class kestrel::FreeList<ChipViewCookie>;
