@@ -48,6 +48,9 @@ protected:
     Match3Engine& engine() { return harness.engine(); }
     bool ready() { return field().state() == GameField::StateReadyForMove; }
     // Loads the demo game and plays its opening until the field waits for a move.
+    // The demo with a score goal out of reach and moves for sale, played to its last move,
+    // after which the field waits for the buy-moves dialog.
+    void openBuyMovesDialog();
     void openDemo(bool interactive = true) {
         harness.loadGame(Demo, 1);
         field().setInteractive(interactive);
@@ -360,13 +363,17 @@ void PlayToLastMove(FieldHarness& harness) {
     ASSERT_TRUE(harness.submitBestMove());
 }
 
-TEST_F(GameFieldTurnTest, ACancelledPurchaseEndsTheGameOnceWithOneFinish) {
+void GameFieldTurnTest::openBuyMovesDialog() {
     harness.environment.allowBuyMoves = true;
     harness.environment.scoreGoal = 1000000;
     openDemo();
     PlayToLastMove(harness);
     ASSERT_TRUE(
         harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+}
+
+TEST_F(GameFieldTurnTest, ACancelledPurchaseEndsTheGameOnceWithOneFinish) {
+    ASSERT_NO_FATAL_FAILURE(openBuyMovesDialog());
     EXPECT_TRUE(field().isBuyingMoves());
     Lines lines = harness.observer().taken();
     EXPECT_EQ(lines.back(), "buy_moves_dialog");
@@ -391,12 +398,7 @@ TEST_F(GameFieldTurnTest, ACancelledPurchaseEndsTheGameOnceWithOneFinish) {
 // The engine advanced from outside to its end while the dialog was open: leaving the wait
 // ends the game with its reports and one "finish".
 TEST_F(GameFieldTurnTest, AGameEndedWhileTheDialogIsOpenEndsOnceWithOneFinish) {
-    harness.environment.allowBuyMoves = true;
-    harness.environment.scoreGoal = 1000000;
-    openDemo();
-    PlayToLastMove(harness);
-    ASSERT_TRUE(
-        harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    ASSERT_NO_FATAL_FAILURE(openBuyMovesDialog());
     for (int i = 0; i < 100 && &engine().state() == &EngineState::Yield; ++i)
         engine().simulate(engine().timestamp() + 10000);
     ASSERT_EQ(&engine().state(), &EngineState::GameOver);
@@ -411,12 +413,7 @@ TEST_F(GameFieldTurnTest, AGameEndedWhileTheDialogIsOpenEndsOnceWithOneFinish) {
 }
 
 TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
-    harness.environment.allowBuyMoves = true;
-    harness.environment.scoreGoal = 1000000;
-    openDemo();
-    PlayToLastMove(harness);
-    ASSERT_TRUE(
-        harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
+    ASSERT_NO_FATAL_FAILURE(openBuyMovesDialog());
     GameFieldObserver::Bought bought = harness.observer().bought;
     GameFieldObserver::Canceled canceled = harness.observer().canceled;
     testing_support::LogCapture capture;
