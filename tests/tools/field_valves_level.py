@@ -12,7 +12,7 @@ cells, the bottom-right one fall-away, and one generator with a valve on each ki
 Run: python3 tests/tools/field_valves_level.py > tests/data/levels/field-valves.match3"""
 import sys
 
-from level_fixtures import Lst, Obj, cell, cells_sorted, chip, emit
+from level_fixtures import board_level, cell, chip
 
 GENERATORS = [
     (0, 0, "top", "bomb red line ice", False, None),
@@ -40,31 +40,7 @@ def build():
         for c in range(3):
             kind = "fallaway" if (r, c) == (2, 2) else None
             cells.append(cell(r, c, type=kind, chip=chip("normal", color=0)))
-    info = Obj([
-        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5, 6]]))])),
-        ("limit", 25),
-        ("prelevel_delay", 0),
-        ("mode", "tasks"),
-        ("hintgravitymode", None),
-        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
-    ])
-    field = Obj([
-        ("cells", cells_sorted(cells)),
-        ("borders", Lst([])),
-        ("portals", Lst([])),
-        ("corners", Lst([])),
-        ("generators", Lst([generator(*g) for g in GENERATORS])),
-        ("fossils", Obj([])),
-    ])
-    root = [
-        ("format", "G3VX"),
-        ("version", 65536),
-        ("info", info),
-        ("tags", Lst([])),
-        ("field", field),
-        ("script", Obj([("main", None), ("chunks", Lst([]))])),
-    ]
-    return emit(root)
+    return board_level(cells, [1, 2, 3, 4, 5, 6], [generator(*g) for g in GENERATORS])
 
 
 if __name__ == "__main__":

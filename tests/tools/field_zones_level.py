@@ -7,7 +7,7 @@ room's columns 0 to 8 below "Start" hold no cells, so the flight shows empty spa
 Run: python3 tests/tools/field_zones_level.py > tests/data/levels/field-zones.match3"""
 import sys
 
-from level_fixtures import Lst, Obj, cell, cells_sorted, chip, emit
+from level_fixtures import Lst, board_level, cell, chip
 
 ZONES = [
     ("Start", 0, 0, 8, 8),
@@ -22,34 +22,9 @@ def build():
         for r in range(r0, r1 + 1):
             for c in range(c0, c1 + 1):
                 cells.append(cell(r, c, chip=chip("normal", color=0)))
-    info = Obj([
-        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5]]))])),
-        ("limit", 25),
-        ("prelevel_delay", 0),
-        ("mode", "tasks"),
-        ("hintgravitymode", None),
-        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
-    ])
-    field = Obj([
-        ("cells", cells_sorted(cells)),
-        ("borders", Lst([])),
-        ("portals", Lst([])),
-        ("corners", Lst([])),
-        ("generators", Lst([])),
-        ("fossils", Obj([])),
-    ])
     zones = Lst([[("name", n), ("r0", r0), ("c0", c0), ("r1", r1), ("c1", c1)]
                  for n, r0, c0, r1, c1 in ZONES])
-    root = [
-        ("format", "G3VX"),
-        ("version", 65536),
-        ("info", info),
-        ("tags", Lst([])),
-        ("field", field),
-        ("script", Obj([("main", None), ("chunks", Lst([]))])),
-        ("zones", zones),
-    ]
-    return emit(root)
+    return board_level(cells, [1, 2, 3, 4, 5], extra_after=[("zones", zones)])
 
 
 if __name__ == "__main__":

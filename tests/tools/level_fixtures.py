@@ -763,6 +763,37 @@ def level(info=None, field=None, extra_before=(), extra_after=(), fmt="G3VX", ve
     return root
 
 
+def board_level(cells, colors, generators=(), extra_after=()):
+    """A plain board for the field's tests: the cells, a colour set of the given ids, 25 moves,
+    one "red" task of 30, the given generators and no borders, portals, corners, fossils or
+    script; extra_after goes at the end of the root (zones, say)."""
+    info = Obj([
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in colors]))])),
+        ("limit", 25),
+        ("prelevel_delay", 0),
+        ("mode", "tasks"),
+        ("hintgravitymode", None),
+        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
+    ])
+    field = Obj([
+        ("cells", cells_sorted(cells)),
+        ("borders", Lst([])),
+        ("portals", Lst([])),
+        ("corners", Lst([])),
+        ("generators", Lst(list(generators))),
+        ("fossils", Obj([])),
+    ])
+    root = [
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", info),
+        ("tags", Lst([])),
+        ("field", field),
+        ("script", Obj([("main", None), ("chunks", Lst([]))])),
+    ]
+    return emit(root + list(extra_after))
+
+
 def one_cell(**kw):
     return level(field=[("cells", Lst([cell(0, 0, **kw)[1]]))])
 

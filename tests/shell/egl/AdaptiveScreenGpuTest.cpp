@@ -15,16 +15,10 @@
 #include "adaptive/ui/Widget.h"
 #include "display/support/GoldenImage.h"
 #include "lua/LuaContext.h"
-#include "match3/app/GameLauncher.h"
 #include "math/Point2D.h"
-#include "platform/egl/EglGpuContext.h"
-#include "platform/headless/HeadlessHost.h"
-#include "shell/ShellTestSupport.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "shell/egl/AdaptiveScreenGolden.h"
-#include "support/LogCapture.h"
-#include "support/SequenceRandom.h"
-#include "text/TextManager.h"
+#include "shell/egl/AppStoreGpuRig.h"
 
 namespace match3 {
 namespace {
@@ -32,41 +26,14 @@ namespace {
 using kestrel::platform::StageInputKind;
 namespace golden = adaptivescreengolden;
 
-class AdaptiveScreenGpuTest : public ::testing::Test {
+class AdaptiveScreenGpuTest : public AppStoreGpuRig {
 protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        previous_ = kestrel::platform::IRenderHost::install(&gpu);
-        host.stage().resize(1280, 720);
-        kestrel::HostDescription description;
-        description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-        description.screenWidth = 1280;
-        description.screenHeight = 720;
-        description.applicationDirectory = "/opt/gemvale";
-        description.stage = &host.stage();
-        launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{
-                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); }, {}, ""},
-            description);
-        host.setFrameHandler([this] { launcher->frameTick(); });
-    }
-    void TearDown() override {
-        launcher.reset();
-        kestrel::platform::IRenderHost::install(previous_);
-        kestrel::TextManager::Instance().reset();
-        kestrel::shelltest::ResetProcessWide();
-    }
+    AdaptiveScreenGpuTest() : AppStoreGpuRig(1280, 720) {}
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             gpu.deliverDue();
             host.tick(16);
         }
-    }
-    bool has(const std::string& text) const {
-        for (const auto& line : log.lines)
-            if (line.text == text)
-                return true;
-        return false;
     }
     void pointer(StageInputKind kind, double x, double y) { host.stage().pointer(kind, x, y); }
     // The widget the screen module names by the Lua expression under its widgets table.
@@ -97,19 +64,6 @@ protected:
         expectAt("window", screen.window);
         expectAt("track", screen.track);
     }
-    kestrel::Bitmap frame() {
-        kestrel::RenderDevice& device = launcher->game().context().render_device();
-        device.begin();
-        return device.present_for_screenshot();
-    }
-
-    kestrel::platform::HeadlessHost host;
-    // The demo's particles draw their births from the platform's random source.
-    kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
-    kestrel::platform::EglRenderHost gpu;
-    kestrel::platform::IRenderHost* previous_ = nullptr;
-    testing_support::LogCapture log;
-    std::unique_ptr<GameLauncher> launcher;
 };
 
 TEST_F(AdaptiveScreenGpuTest, DraggedTappedAndTurned) {

@@ -10,66 +10,18 @@
 
 #include "display/scene/SceneContainer.h"
 #include "display/support/GoldenImage.h"
-#include "match3/app/GameLauncher.h"
-#include "platform/egl/EglGpuContext.h"
-#include "platform/headless/HeadlessHost.h"
-#include "shell/ShellTestSupport.h"
-#include "support/LogCapture.h"
-#include "support/SequenceRandom.h"
-#include "text/TextManager.h"
+#include "shell/egl/AppStoreGpuRig.h"
 
 namespace match3 {
 namespace {
 
-class AppStoreSceneGpuTest : public ::testing::Test {
+class AppStoreSceneGpuTest : public AppStoreGpuRig {
 protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        previous_ = kestrel::platform::IRenderHost::install(&gpu);
-        host.stage().resize(320, 240);
-        kestrel::HostDescription description;
-        description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-        description.screenWidth = 320;
-        description.screenHeight = 240;
-        description.applicationDirectory = "/opt/gemvale";
-        description.stage = &host.stage();
-        launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{
-                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); }, {}, ""},
-            description);
-        host.setFrameHandler([this] { launcher->frameTick(); });
-    }
-    void TearDown() override {
-        launcher.reset();
-        kestrel::platform::IRenderHost::install(previous_);
-        kestrel::TextManager::Instance().reset();
-        kestrel::shelltest::ResetProcessWide();
-    }
+    AppStoreSceneGpuTest() : AppStoreGpuRig(320, 240) {}
     void tick(int64_t ms = 16) {
         gpu.deliverDue();
         host.tick(ms);
     }
-    bool has(const std::string& text) const {
-        for (const auto& line : log.lines)
-            if (line.text == text)
-                return true;
-        return false;
-    }
-    // The last frame the scene drew: an empty frame reads the back buffer it left (the EGL
-    // back buffer is offscreen, and presenting keeps it).
-    kestrel::Bitmap frame() {
-        kestrel::RenderDevice& device = launcher->game().context().render_device();
-        device.begin();
-        return device.present_for_screenshot();
-    }
-
-    kestrel::platform::HeadlessHost host;
-    // The particles draw their births from the platform's random source.
-    kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
-    kestrel::platform::EglRenderHost gpu;
-    kestrel::platform::IRenderHost* previous_ = nullptr;
-    testing_support::LogCapture log;
-    std::unique_ptr<GameLauncher> launcher;
 };
 
 TEST_F(AppStoreSceneGpuTest, ATapOnTheButtonTurnsItOrangeAndCountsOnTheLabel) {

@@ -1,0 +1,74 @@
+#pragma once
+// The application started on the test content store at a given window size, headless over
+// OpenGL ES on llvmpipe, for the GPU tests of the scenes its start script builds. The demo's
+// particles draw their births from a golden sequence of the platform's random source.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "match3/app/GameLauncher.h"
+#include "platform/egl/EglGpuContext.h"
+#include "platform/headless/HeadlessHost.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/SequenceRandom.h"
+#include "text/TextManager.h"
+
+namespace match3 {
+
+class AppStoreGpuRig : public ::testing::Test {
+protected:
+    AppStoreGpuRig(int width, int height) : width_(width), height_(height) {}
+
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        previous_ = kestrel::platform::IRenderHost::install(&gpu);
+        host.stage().resize(width_, height_);
+        kestrel::HostDescription description;
+        description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+        description.screenWidth = width_;
+        description.screenHeight = height_;
+        description.applicationDirectory = "/opt/gemvale";
+        description.stage = &host.stage();
+        launcher = std::make_unique<GameLauncher>(
+            GameAppSettings{
+                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); }, {}, ""},
+            description);
+        host.setFrameHandler([this] { launcher->frameTick(); });
+    }
+    void TearDown() override {
+        launcher.reset();
+        kestrel::platform::IRenderHost::install(previous_);
+        kestrel::TextManager::Instance().reset();
+        kestrel::shelltest::ResetProcessWide();
+    }
+    bool has(const std::string& text) const {
+        for (const auto& line : log.lines)
+            if (line.text == text)
+                return true;
+        return false;
+    }
+    // The last frame the scene drew: an empty frame reads the back buffer it left (the EGL
+    // back buffer is offscreen, and presenting keeps it).
+    kestrel::Bitmap frame() {
+        kestrel::RenderDevice& device = launcher->game().context().render_device();
+        device.begin();
+        return device.present_for_screenshot();
+    }
+
+    kestrel::platform::HeadlessHost host;
+    kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
+    kestrel::platform::EglRenderHost gpu;
+    kestrel::platform::IRenderHost* previous_ = nullptr;
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher;
+
+private:
+    int width_;
+    int height_;
+};
+
+}  // namespace match3
