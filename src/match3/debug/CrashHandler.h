@@ -2,6 +2,7 @@
 // Where the game's non-fatal failures go for the crash reports. For now it keeps the texts it
 // was given, in order, so that the reports a session would send can be read back; the crash
 // reporting service takes them over when it comes.
+// Issue 76 builds the rest.
 
 #include <string>
 #include <vector>

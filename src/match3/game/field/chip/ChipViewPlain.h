@@ -4,6 +4,7 @@
 // set, inside the bubble on a level that draws fish chips as bubbles. A kind without a picture
 // here, or a chip without colour, draws the field's fallback picture, so that a chip on the
 // board is never invisible. Pooled.
+// Issue 59 builds the rest.
 
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipViewMundane.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The move hinter of a field. It keeps what the field told it (the interactive flag, the
 // engine's requested hint, the time waited for a move); the hints it will show come later.
+// Issue 71 builds the rest.
 
 #include <cstdint>
 

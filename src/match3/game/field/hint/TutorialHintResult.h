@@ -1,5 +1,6 @@
 #pragma once
 // The game scripts' answer to a possible tutorial hint.
+// Issue 71 builds the rest.
 
 #include <optional>
 #include <string_view>

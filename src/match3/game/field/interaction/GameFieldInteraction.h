@@ -3,6 +3,7 @@
 // it is the player's, and times the player's thinking (MoveTimings): each time it becomes ready
 // for a move on the player's field a measurement starts, and the first move made through it
 // ends it. The input modes come later.
+// Issue 57 builds the rest.
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 // The record of one field's game for undo and replay. For now it counts what the field asks
 // of it (checkpoints, turn splits, the undo block) and keeps the score at each turn; the moves
 // and engine snapshots come with undo.
+// Issue 57 builds the rest.
 
 #include <cstdint>
 #include <utility>

@@ -1,6 +1,7 @@
 #pragma once
 // A player that is not the person at the screen (an opponent, a replay, a test): the field
 // steps it while it waits for a move.
+// Issue 68 builds the rest.
 
 #include <string>
 

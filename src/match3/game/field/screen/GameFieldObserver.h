@@ -2,6 +2,7 @@
 // What the match screen hears from a field: turns, the end of the processing, the end of the
 // game, moves left, tutorial dialogs and the buy-moves dialog. Every call has a default that
 // does nothing, so a screen overrides only what it shows.
+// Issue 68 builds the rest.
 
 #include <cstdint>
 #include <functional>

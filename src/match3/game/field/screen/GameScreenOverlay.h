@@ -1,5 +1,6 @@
 #pragma once
 // The match screen's layer above the field: board highlights by priority.
+// Issue 67 builds the rest.
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the field sends what the player collects on the board (score, goal pieces) to fly to
 // the screen's counters. This one lands at once: the count arrives in the same call.
+// Issue 63 builds the rest.
 
 #include <cstdint>
 #include <string>

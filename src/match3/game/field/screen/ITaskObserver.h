@@ -1,5 +1,6 @@
 #pragma once
 // The goal panel of the player's field: told the engine's tasks whenever the field reloads.
+// Issue 68 builds the rest.
 
 namespace match3 {
 

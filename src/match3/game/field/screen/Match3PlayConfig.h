@@ -1,5 +1,6 @@
 #pragma once
 // The play options the match screen sets on a field before a game.
+// Issue 67 builds the rest.
 
 namespace match3 {
 

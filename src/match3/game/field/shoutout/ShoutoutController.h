@@ -4,6 +4,7 @@
 // sees every configured shoutout; the opponent's field shows only those configured for it.
 // The pictures come with the shoutout resources; this keeps the configuration, the running
 // shoutouts and their time.
+// Issue 71 builds the rest.
 
 #include <map>
 #include <string>

@@ -2,6 +2,7 @@
 // The speech bubbles of a field's characters. A modal bubble holds the engine while it is
 // queued or shown; it shows for its time, then the next one does. The bubbles' pictures come
 // later; this keeps their queue and timing.
+// Issue 71 builds the rest.
 
 #include <deque>
 #include <string>
