@@ -205,9 +205,13 @@ TEST_F(CellLayerObjectTest, ATemporarilyDetachedViewLeavesTheChipAndComesBack) {
     // On the chip the view is placed relative to the chip's view, and the object stands where
     // the chip stands, wherever the chip goes.
     carrier.placeAtPosition(500, 700);
+    layer.viewTransform()->scaleX.setBase(2);
+    layer.containerTransform()->alpha.setBase(0.5);
     layer.prerender();
     EXPECT_EQ(view.matrix().tx, 0);
     EXPECT_EQ(view.matrix().ty, 0);
+    EXPECT_EQ(view.matrix().a, 2) << "its own view transform still acts";
+    EXPECT_EQ(view.alpha(), 0.5);
     EXPECT_EQ(layer.x(), 500);
     EXPECT_EQ(layer.y(), 700);
     EXPECT_EQ(launched(), "") << "the gum is untouched throughout";
