@@ -12,6 +12,7 @@
 
 #include "lua/LuaState.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/CellLayerView.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
@@ -42,10 +43,11 @@ return {
 }
 )";
 
-// A cover that rides on chips and notes every attachment (the chip, or null when detached).
+// A cover that rides on chips (its view drawn on theirs) and notes every attachment (the chip,
+// or null when detached). Its view draws nothing and lives as long as the cover.
 class NotingCover final : public CellLayerObject {
 public:
-    NotingCover() { initializeFieldObject(); }
+    NotingCover() { initializeTile(blank_, FLAG_ATTACHABLE); }
     ~NotingCover() override {
         if (containerTransform())
             FieldObject::destroy();
@@ -57,6 +59,13 @@ public:
     void dispose() override { FieldObject::destroy(); }
 
     std::vector<ChipObject*> attachments;
+
+private:
+    class BlankView final : public CellLayerView {
+    public:
+        BlankView() { initializeTileView(0); }
+    };
+    BlankView blank_;
 };
 
 class ChipFieldTest : public ::testing::Test {
