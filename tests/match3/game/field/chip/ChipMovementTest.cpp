@@ -12,6 +12,8 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/subchip/SubchipCell.h"
+#include "match3/engine/field/subchip/SubchipEdge.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/chip/ChipMotionGolden.h"
 #include "match3/game/field/chip/ChipRig.h"
@@ -340,6 +342,38 @@ TEST_F(ChipEdgeTest, AnEdgeWithoutAShownEndIsRefusedAndQueuesNothing) {
         EXPECT_EQ(before, "114,114 0.5+0.2 v2; ");
         field().removeObject(chip);
     }
+}
+
+// A subchip falls between the cells of its edge, through its portal or straight; no end is
+// tested for being shown.
+TEST_F(ChipEdgeTest, SubchipFallsGoStraightOrThroughTheirPortal) {
+    SubchipCell* from = SubchipCell::Make(nullptr, 2, 2);
+    SubchipCell* to = SubchipCell::Make(nullptr, 0, 1);
+    SubchipEdge edge;
+    edge.source = from;
+    edge.target = to;
+    edge.outSide = &Side::RightBottom;
+    edge.inSide = &Side::LeftTop;
+    struct Case {
+        bool portal;
+        const char* queue;
+    };
+    const Case cases[] = {
+        {false, "114,0 0.1+0.4 v3; "},
+        {true,
+         "228,285 0.1+0.2 v2 cut bottom@228,285 portal; "
+         "114,0 0.2+0.2 v3 cut top@114,-57 from 114,-57 portal; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portal);
+        edge.portal = c.portal;
+        RecordingChip& chip = recordingChip();
+        chip.movement.fallOnSubedge(board.field, edge, 0.1, 0.3, 0.5, 1, 2, 3);
+        EXPECT_EQ(Queue(chip.movement), c.queue);
+        field().removeObject(chip);
+    }
+    from->dispose();
+    to->dispose();
 }
 
 TEST_F(ChipMovementTest, AWaitingMoveIsFallingButNotStationaryAndFinishDropsIt) {
