@@ -12,7 +12,11 @@
 //   discs, so the chip's regular picture shows inside);
 // - layers: five chips overlapping by 40 px from left to right, in the states bounded (a
 //   cover, 200), resting (400), portaling (405), moving (410) and elevated (480), added from
-//   right to left: each is drawn over its left neighbour, a staircase rising to the right.
+//   right to left: each is drawn over its left neighbour, a staircase rising to the right;
+// - portal-fall: three red chips falling alike through a portal from row 0 to row 2, seen at
+//   three moments: sliding into the portal below their cell and cut at its line (half a cell
+//   down), out of the target's portal and cut at its line (half a cell above the target), and
+//   nearly in the target cell, still cut there; stretched along the fall.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/level/Color.h"
+#include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
 
@@ -140,6 +145,28 @@ TEST_F(ChipViewsGpuTest, LayerStatesStackTheChips) {
     harness.step(0);
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-chips/layers"));
     chips[0]->removeCover(cover);
+}
+
+TEST_F(ChipViewsGpuTest, AChipFallingThroughAPortalIsCutAtBothPortals) {
+    GameConstants& c = harness.resources().gameConstants;
+    c.PortalTeleportOffset = 0.5;
+    c.StretchFactor = 0.002;
+    c.StretchExp = 0.5;
+    c.ChipSizeForStretch = 20;
+    const double moments[] = {0.12, 0.2, 0.33};
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t column = 100 + 2 * i;
+        ChipObject& object = chip(0, 2 * i, {Kind::Normal, &Color::Red, false, 0});
+        object.placeAtCellPosition(100, column);
+        object.movement.fallThroughPortal(100, column, 102, column, Side::Bottom, Side::Top, 0,
+                                          0.15, 0.4, 5, 3);
+        object.movement.advance(moments[i]);
+        EXPECT_TRUE(object.view()->slicing()) << i;
+        EXPECT_TRUE(object.view()->portaling()) << i;
+    }
+    harness.step(0);
+    EXPECT_TRUE(
+        testsupport::MatchesFieldGolden(harness.draw(kLeft, kTop), "field-chips/portal-fall"));
 }
 
 }  // namespace
