@@ -17,15 +17,22 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/object/FieldObject.h"
+#include "match3/game/field/plate/FieldPlates.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/view/OrderTokenPool.h"
 #include "match3/level/FieldFrame.h"
 #include "match3/level/LevelInstance.h"
+#include "match3/level/Side.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/SampleLevels.h"
 #include "support/FieldHarness.h"
@@ -427,6 +434,50 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
     // time at twice the frame rate while processing: 30 and 15 frames of 1/60 s.
     EXPECT_EQ(framesToReady[1], 3);
     EXPECT_EQ(framesToReady[0], 3 + (1 + 30) + (1 + 15));
+}
+
+// A lent engine mid-turn on a small board with a plate: its cells' anchors and the plate's
+// object come from the camera's load of the active frame, and every reload makes them anew.
+TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemOnceMore) {
+    testing::AsciiBoard board{R"(
+        a b c
+        c a b
+    )"};
+    GameFieldResources resources;
+    OrderTokenPool pool;
+    GameField field(resources, true, pool);
+    field.engine = &board.engine;
+    PlateBlocker* plate = PlateBlocker::Make();
+    board.field.borderSet.getOrCreateBorder(0, 1, Side::Right)->putPlate(board.field, plate);
+    ASSERT_EQ(&board.engine.state(), &EngineState::Yield);
+
+    field.reloadFromEngine();
+    EXPECT_EQ(field.state(), GameField::StateProcessing);
+    EXPECT_TRUE(field.interaction.readyForMove());
+    EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
+    ASSERT_NE(field.plates.objectOf(*plate), nullptr);
+    const size_t loaded = field.objectCount();
+    EXPECT_EQ(loaded, 7u) << "six anchors and the plate";
+
+    // At each removal, neither the cell nor the plate it stood for is mapped any more.
+    Lines lines;
+    RemovalSpy spy(lines);
+    field.addObject(spy);
+    field.reloadFromEngine();
+    EXPECT_EQ(lines, (Lines{"object removed: ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 "
+                            "ready=0 cause=0 skipped=0 | anchors=0 | camera=1 triggers=0 hold=0"}));
+    EXPECT_EQ(field.objectCount(), loaded) << "nothing doubled, nothing left behind";
+    EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
+    EXPECT_NE(field.plates.objectOf(*plate), nullptr);
+    EXPECT_EQ(field.plates.borders.count(0, 1, Side::Right), 2) << "its two cells, once each";
+    EXPECT_EQ(field.plates.plateTiles.nodeCount(), 2u);
+
+    field.reset();
+    EXPECT_EQ(field.objectCount(), 0u);
+    EXPECT_EQ(field.plates.objectOf(*plate), nullptr);
+    EXPECT_TRUE(field.plates.borders.empty());
+    EXPECT_EQ(field.plates.plateTiles.nodeCount(), 0u);
+    field.engine = nullptr;
 }
 
 }  // namespace
