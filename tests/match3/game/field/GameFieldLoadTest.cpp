@@ -47,7 +47,7 @@ using Lines = std::vector<std::string>;
 constexpr const char* Demo = GEMVALE_TEST_DATA "/../../data/levels/demo.match3";
 constexpr double Frame = 1.0 / 60;
 
-// What the reset has cleared so far, one line.
+// The part of the field that a reset clears, as one line.
 std::string Snapshot(GameField& f) {
     char text[256];
     std::snprintf(text, sizeof text,
@@ -63,16 +63,17 @@ std::string Snapshot(GameField& f) {
 
 // Notes what the field tells the screen's layers, with the field as it is at that moment.
 struct Spy : GameScreenOverlay, ITaskObserver, FieldHarness::Observer {
-    void reset() override { lines.push_back("overlay reset: " + Snapshot(*field)); }
+    void reset() override { told.push_back("overlay reset: " + Snapshot(*field)); }
     void resetHighlight(int32_t priority, bool, const FieldRegion*) override {
-        lines.push_back("highlight " + std::to_string(priority) + ": " + Snapshot(*field));
+        told.push_back("highlight " + std::to_string(priority) + ": " + Snapshot(*field));
     }
-    void loadTasks(Match3Engine&, GoalTaskList&) override { lines.push_back("tasks"); }
-    void onReloaded(GameField&) override { lines.push_back("reloaded"); }
-    void onGameEnded(GameField&) override { lines.push_back("game_ended"); }
+    void loadTasks(Match3Engine&, GoalTaskList&) override { told.push_back("tasks"); }
+    void onReloaded(GameField&) override { told.push_back("reloaded"); }
+    void onGameEnded(GameField&) override { told.push_back("game_ended"); }
 
     GameField* field = nullptr;
-    Lines lines;
+    // In call order, with the removals of RemovalSpy objects made over it.
+    Lines told;
 };
 
 // A field object that notes the field as it is when the object is removed.
@@ -93,7 +94,7 @@ private:
     Lines& lines_;
 };
 
-class LoggingBot : public AbstractBot {
+class DisposalNotingBot : public AbstractBot {
 public:
     void update(double, bool) override {}
     void dispose() override { disposed = true; }
@@ -178,7 +179,7 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     field().startProcessing();
     field().addDelay(0.5);
     field().run_delayed(1, [] {});
-    RemovalSpy object(spy.lines);
+    RemovalSpy object(spy.told);
     field().addObject(object);
     watch();
     harness.takeCalls();
@@ -189,7 +190,7 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
 
     field().reset();
     const std::string cause = std::to_string(EventContext::EXPLOSION);
-    EXPECT_EQ(spy.lines,
+    EXPECT_EQ(spy.told,
               (Lines{"overlay reset: ff=1 torn=0 shout=0 speech=0 chip=0 | state=3 ready=1 "
                      "cause=" +
                          cause + " skipped=1 | anchors=81 | camera=1 triggers=1 hold=0.5",
@@ -218,11 +219,11 @@ TEST_F(GameFieldLoadTest, AReloadBuildsTheBoardAndStateBeforeTellingTheScreen) {
         SCOPED_TRACE(c.interactive);
         ASSERT_NO_FATAL_FAILURE(openDemo(c.interactive));
         watch();
-        spy.lines.clear();
+        spy.told.clear();
         field().reloadFromEngine();
-        ASSERT_FALSE(spy.lines.empty());
-        EXPECT_EQ(spy.lines.front().rfind("overlay reset: ", 0), 0u);
-        EXPECT_EQ(Lines(spy.lines.begin() + 1, spy.lines.end()), c.told);
+        ASSERT_FALSE(spy.told.empty());
+        EXPECT_EQ(spy.told.front().rfind("overlay reset: ", 0), 0u);
+        EXPECT_EQ(Lines(spy.told.begin() + 1, spy.told.end()), c.told);
         EXPECT_EQ(Snapshot(field()), loaded);
         TearDown();
     }
@@ -238,7 +239,7 @@ TEST_F(GameFieldLoadTest, AReloadOfAnEngineAtGameOverEndsWithoutEndReportsOrFini
     for (int i = 0; i < 30; ++i)
         harness.step(Frame);
     EXPECT_EQ(field().state(), GameField::StateEnded);
-    EXPECT_EQ(std::count(spy.lines.begin(), spy.lines.end(), "game_ended"), 0);
+    EXPECT_EQ(std::count(spy.told.begin(), spy.told.end(), "game_ended"), 0);
     const Lines calls = harness.takeCalls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& call) { return call.rfind("finish(", 0) == 0; }),
@@ -249,7 +250,7 @@ TEST_F(GameFieldLoadTest, AReloadOfAnEngineAtGameOverEndsWithoutEndReportsOrFini
 // A game's start loads an engine mid-turn, whose first wait stores a checkpoint; a restored
 // engine is already waiting for a move and asks for none.
 TEST_F(GameFieldLoadTest, OnlyAnEngineLoadedMidTurnAsksForACheckpoint) {
-    LoggingBot bot;
+    DisposalNotingBot bot;
     // Mid-turn: the start of a game.
     harness.loadGame(Demo, 1);
     EXPECT_EQ(field().state(), GameField::StateProcessing);
