@@ -134,6 +134,7 @@ void GameField::reset() {
     checkpointRequested_ = false;
     buyDialog_ = 0;
 
+    plates.borders.reset();
     quests.reset();
     shoutouts.reset();
     speech.reset();
@@ -148,22 +149,18 @@ void GameField::reset() {
     eventContext.reset();
     hinter.reset();
 
+    // The maps go first, so that no object's removal finds itself or its neighbours mapped.
+    forgetMappings();
     removeAllObjects();
-    cellMappings_.reset();
-    plates.reset();
     camera.reset();
 
     delayedTriggers_.clear();
     engineDelay_ = 0;
 }
 
-void GameField::unloadBoard() {
-    const FieldFrame loaded = camera.loadedFrame();
-    if (loaded.isEmpty())
-        return;
-    for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
-        for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
-            unloadCell(r, c);
+void GameField::forgetMappings() {
+    cellMappings_.reset();
+    plates.reset();
 }
 
 void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
@@ -171,8 +168,7 @@ void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
         return;
     if (!adopted)
         throw kestrel::KestrelError("no_engine", "GameField.setEngine without an engine");
-    // The old board's objects go before the engine whose cells they show.
-    unloadBoard();
+    // The old board's objects go before the engine whose pieces they show.
     reset();
     if (view)
         view->layoutRender().rebuild(nullptr, nullptr);
@@ -208,7 +204,6 @@ void GameField::reloadFromEngine() {
     if (refusedInsideEngine("reloadFromEngine"))
         return;
     requireEngine();
-    unloadBoard();
     reset();
     hinter.reset();
     camera.resetToActiveField();
@@ -356,6 +351,42 @@ void GameField::handleCameraNotification(const CameraNotification& notification)
             camera.startResize(notification.width(), notification.height());
             break;
     }
+}
+
+void GameField::cameraReport(const CameraNotification& notification) {
+    handleCameraNotification(notification);
+    // Only an unlock lets the engine go on: everything else waits for the camera.
+    if (notification.kind() != CameraNotification::Kind::Unlock)
+        requireEngine().yield();
+}
+
+void GameField::moveFieldFrame(const FieldFrame* frame) {
+    if (frame == nullptr)
+        throw kestrel::KestrelError("no_frame", "onMoveFieldFrame without a frame");
+    cameraReport(CameraNotification::NewFrame(*frame));
+}
+
+void GameField::messageSay(std::string_view message) {
+    // The opponent's script speaks to no one.
+    if (!interactive_)
+        return;
+    kestrel::Log.warning("game", "Message: $(msg)", kestrel::Record{{"msg", std::string(message)}});
+    requireEngine().yield();
+}
+
+void GameField::uiWait(double seconds) {
+    // The opponent's field is not held for its script's waits.
+    if (!interactive_)
+        return;
+    // Not a number would stop every later delay from holding the engine, and an endless one
+    // would hold it for good: both are refused, as a wait of no time.
+    if (std::isfinite(seconds))
+        engineDelay_ = seconds;
+    else
+        kestrel::Log.warning("game",
+                             "Wait: the time is not a finite number of seconds; the field is "
+                             "not held for it");
+    requireEngine().yield();
 }
 
 int32_t GameField::FrameTicks(double dt) {

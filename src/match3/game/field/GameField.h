@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/atlas/DisplayTemplate.h"
@@ -151,17 +152,20 @@ public:
     bool hasObject(const FieldObject& object) const;
     size_t objectCount() const { return objects_.size() - holes_; }
 
-    // Clears the field for a new game or a reload: end-of-game and clock flags (the next
-    // engine error is reported again, fast-forward off, no catch-up), quest undo, shoutouts,
-    // speech, the cause and chip-event stacks, the overlay, the state (nothing, interaction
-    // not ready), the hinter, every object (in the order they were added), the plates, the
-    // camera, the delayed triggers and the engine hold. Refused inside an engine call.
+    // Clears the field for a new game or a reload, in this order: end-of-game and clock flags
+    // (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
+    // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack and
+    // the overlay; the state (nothing, interaction not ready), the causes and the hinter; the
+    // maps of cells and pieces (forgetMappings), then every object (in the order they were
+    // added); the camera (inactive, nothing loaded); the delayed triggers and the engine hold.
+    // Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
+    // nudge and idle timers, the interactive flag, the bot, the tutorial flag and the play
+    // options. Refused inside an engine call.
     void reset();
 
     // The engine of the next game becomes the field's, this field its observer (before its
-    // initialisation, whose turn 0 the field hears): the board of the previous one is
-    // unloaded and reset first, and the previous engine disposed. Refused inside an engine
-    // call.
+    // initialisation, whose turn 0 the field hears): the board of the previous one is reset
+    // first, and the previous engine disposed. Refused inside an engine call.
     void setEngine(std::unique_ptr<Match3Engine> engine);
     // Starts presenting the field's engine: the record reset, the bot dropped (not disposed),
     // then reloadFromEngine; an engine mid-turn requests an undo checkpoint for when the
@@ -171,9 +175,12 @@ public:
     void loadFromEngine(std::unique_ptr<Match3Engine> engine);
     // The field's engine; raises "no_engine" without one.
     Match3Engine& requireEngine() const;
-    // reset, then the camera loads the engine's active frame and the state follows the
-    // engine's: yield processes, ready for a move waits for one, game over or error ends
-    // (without end-of-game reports). Refused inside an engine call.
+    // reset and the hinter once more, then the camera loads the engine's active frame and the
+    // state follows the engine's: yield processes, ready for a move waits for one (a
+    // checkpoint only if one was asked for since the reset: none), game over or error ends
+    // (no end-of-game report, no "finish"). Then, on the player's field, the overlay's hint
+    // highlight; the task observer's tasks; the observer's onReloaded. Refused inside an
+    // engine call.
     void reloadFromEngine();
 
     // A new effect object showing an instance of the template at the sort layer, added to
@@ -287,7 +294,9 @@ public:
 
     // Turns an engine camera notification into the camera's operations: a new active frame
     // and lock fly to the frame (lock: the engine's active frame) and lock the camera; unlock
-    // unlocks it; a move along zones and a resize unlock it, then start.
+    // unlocks it; a move along zones and a resize unlock it, then start. The engine's camera
+    // reports do this and then hold the engine (yield), all but unlock. The presenter state
+    // does not change.
     void handleCameraNotification(const CameraNotification& notification);
 
     // The engine's chip event being triggered and its chip (none outside chip events).
@@ -360,7 +369,17 @@ private:
     // One report of the engine, as a boundary.
     template <class Handler>
     void report(const char* name, Handler&& handler);
-    void unloadBoard();
+    // Replaces the maps of loaded cells and engine pieces by empty ones, without releasing
+    // what they held: the reset removes every object right after.
+    void forgetMappings();
+    // The engine's camera, "Say" and "Wait" reports. Say and Wait act on the player's
+    // (interactive) field only: Say logs the message (sender "game"), Wait sets the engine
+    // hold to its time (set, not raised; a time that is not a finite number is refused with a
+    // warning); both then hold the engine.
+    void cameraReport(const CameraNotification& notification);
+    void moveFieldFrame(const FieldFrame* frame);
+    void messageSay(std::string_view message);
+    void uiWait(double seconds);
 
     // Turn flow handlers.
     void turnBegins(int32_t turn);

@@ -11,6 +11,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/camera/CameraNotification.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
 
@@ -66,6 +67,18 @@ struct GameField::Reports : ReportDefaults {
     }
     void onGameOver() { f.gameOver(); }
     void onGameOverOutOfMoves() { f.gameOverOutOfMoves(); }
+
+    void onMoveFieldFrame(FieldFrame* frame) { f.moveFieldFrame(frame); }
+    void onCameraLock() { f.cameraReport(CameraNotification::Lock()); }
+    void onCameraUnlock() { f.cameraReport(CameraNotification::Unlock()); }
+    void onCameraMove(const std::vector<EngineZone*>& zones) {
+        f.cameraReport(CameraNotification::MoveAlongZones(zones));
+    }
+    void onCameraResize(int32_t width, int32_t height) {
+        f.cameraReport(CameraNotification::Resize(width, height));
+    }
+    void onMessageSay(std::string_view message) { f.messageSay(message); }
+    void onUIWait(double seconds) { f.uiWait(seconds); }
 
     // Causes: opened by a begin report, closed by its end report.
 #define GAME_FIELD_CAUSE(opens, closes, flag)     \
