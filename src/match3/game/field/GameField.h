@@ -81,10 +81,6 @@ class EngineCell;
 class FieldObject;
 class Fossil;
 class FossilView;
-class Plate;
-class Subchip;
-class SubchipView;
-class Tile;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldResources;
@@ -93,6 +89,10 @@ class IPickupController;
 class ITaskObserver;
 class Match3Engine;
 class OrderTokenPool;
+class Plate;
+class Subchip;
+class SubchipView;
+class Tile;
 
 // A function run once its delay (seconds of the field's frame time) has gone by.
 struct DelayedTrigger {

@@ -93,21 +93,25 @@ CellLayerObject* Placeholder() {
         *StandInView::Make("MultipieceLoaderObject", nullptr, SortLayer::Hide, nullptr, false), 0);
 }
 
-// The object of a tiled piece: its view, the node of its renderer at the cell, then the object,
-// which holds the node.
-CellLayerObject* Tiled(TileRenderer& renderer, int32_t tiledType, int32_t layer, int32_t level,
-                       const EngineCell& cell) {
-    TiledView* view = TiledView::Make(renderer, tiledType, layer, level);
+// The object of a tiled piece around its view: the node of the view's renderer at the cell,
+// then the object, which holds the node.
+CellLayerObject* Tiled(TiledView& view, const EngineCell& cell) {
+    TileRenderer& renderer = view.renderer();
     TileRendererNode* node = nullptr;
     try {
         node = &renderer.acquireTile(cell.row, cell.column);
-        return TiledObject::Make(tiledType, *view, *node);
+        return TiledObject::Make(view.tiledType(), view, *node);
     } catch (...) {
         if (node != nullptr)
             renderer.releaseTile(cell.row, cell.column, node);
-        view->dispose();
+        view.dispose();
         throw;
     }
+}
+
+CellLayerObject* Tiled(TileRenderer& renderer, int32_t tiledType, int32_t layer, int32_t level,
+                       const EngineCell& cell) {
+    return Tiled(*TiledView::Make(renderer, tiledType, layer, level), cell);
 }
 
 // The main piece gets the stand-in of the object that draws the whole cover; every other piece
@@ -378,19 +382,8 @@ CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& 
         if (PlainBlockerOf(bound->type, plain))
             return Plain(*createCoverView(*bound), plain.flags);
         TiledBlocker tiled{};
-        if (TiledBlockerOf(*this, bound->type, tiled)) {
-            auto& view = static_cast<TiledView&>(*createCoverView(*bound));
-            TileRendererNode* node = nullptr;
-            try {
-                node = &tiled.renderer->acquireTile(cell.row, cell.column);
-                return TiledObject::Make(tiled.tiledType, view, *node);
-            } catch (...) {
-                if (node != nullptr)
-                    tiled.renderer->releaseTile(cell.row, cell.column, node);
-                view.dispose();
-                throw;
-            }
-        }
+        if (TiledBlockerOf(*this, bound->type, tiled))
+            return Tiled(static_cast<TiledView&>(*createCoverView(*bound)), cell);
         if (bound->type == CoverBound::TYPE_AQUARIUM)
             return StandIn("AquariumObject", &Catalogue::aquariumObject, SortLayer::Aquarium);
         UnknownCover();

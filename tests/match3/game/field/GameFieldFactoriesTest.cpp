@@ -627,6 +627,28 @@ TEST_F(GameFieldFactoriesTest, AFossilGetsTheDefaultViewOfItsTypeAndRotation) {
     picture->dispose();
 }
 
+// A cell the renderer cannot file (beyond the spiral index's range) fails the tiled piece after
+// its view was made: the view goes back to its pool and no node is held.
+TEST_F(GameFieldFactoriesTest, APieceThatFailsMidwayGivesBackWhatItMade) {
+    Owned<EngineCell> far(EngineCell::Make(-40000, 7));
+    Owned<CoverBound> chocolate(
+        CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
+    Owned<SubchipEnergycube> cube(SubchipEnergycube::Make());
+    // Warm pools, so that their idle counts compare.
+    TiledView::Make(field->lavaTiles, TiledObject::TYPE_CHOCOLATE, 237, 0)->dispose();
+    SubchipView::Make("energycube")->dispose();
+    auto& tiledViews = kestrel::FreeList<TiledView>::Immortal();
+    auto& subchipViews = kestrel::FreeList<SubchipView>::Immortal();
+    const size_t tiledIdle = tiledViews.idleCount();
+    const size_t subchipIdle = subchipViews.idleCount();
+    EXPECT_NE(ErrorOf([&] { Probe::cover(*field, *far, *chocolate); }), "no error");
+    EXPECT_NE(ErrorOf([&] { Probe::subchip(*field, *far, *cube); }), "no error");
+    EXPECT_EQ(tiledViews.idleCount(), tiledIdle) << "the view is back in its pool";
+    EXPECT_EQ(subchipViews.idleCount(), subchipIdle);
+    EXPECT_EQ(nodes(), 0u);
+    EXPECT_EQ(field->objectCount(), 0u);
+}
+
 // A made object goes on the field like any other: its view joins the draw list and leaves it.
 TEST_F(GameFieldFactoriesTest, AMadeObjectJoinsTheFieldWithItsView) {
     Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
