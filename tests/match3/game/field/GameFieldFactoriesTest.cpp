@@ -627,6 +627,37 @@ TEST_F(GameFieldFactoriesTest, AFossilGetsTheDefaultViewOfItsTypeAndRotation) {
     picture->dispose();
 }
 
+// Two tiled pieces of one cell share its node; switching one out of the network withdraws its
+// request and has its view draw the tile alone; the wave spawn's hiding does the same.
+TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAlone) {
+    Owned<CoverBound> lava(CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 1, false));
+    Owned<CoverBound> volcano(CoverBound::Make(board.field, CoverBound::TYPE_VOLCANO, 3, false));
+    OwnedObject first(Probe::cover(*field, cell(), *lava));
+    OwnedObject second(Probe::cover(*field, cell(), *volcano));
+    auto* a = static_cast<TiledObject*>(first.get());
+    auto* b = static_cast<TiledObject*>(second.get());
+    TileRendererNode* node = field->lavaTiles.getTile(1, 2);
+    ASSERT_EQ(a->node(), node);
+    ASSERT_EQ(b->node(), node);
+    EXPECT_EQ(node->refCount(), 2);
+    EXPECT_EQ(node->tileRequests(), 2);
+    EXPECT_EQ(node->getMaxLevel(), 3);
+    b->setTileStatus(false);
+    EXPECT_FALSE(b->getTileStatus());
+    EXPECT_TRUE(b->tiledView()->isolatedTile());
+    EXPECT_EQ(node->tileRequests(), 1);
+    EXPECT_EQ(node->getMaxLevel(), 1) << "the switched-off piece no longer counts";
+    b->setTileStatus(false);
+    EXPECT_EQ(node->tileRequests(), 1) << "the same status again changes nothing";
+    a->hideWaveSpawn();
+    EXPECT_FALSE(a->getTileStatus());
+    EXPECT_EQ(node->tileRequests(), 0);
+    second.reset();
+    EXPECT_EQ(node->refCount(), 1);
+    first.reset();
+    EXPECT_EQ(field->lavaTiles.nodeCount(), 0u);
+}
+
 // A cell the renderer cannot file (beyond the spiral index's range) fails the tiled piece after
 // its view was made: the view goes back to its pool and no node is held.
 TEST_F(GameFieldFactoriesTest, APieceThatFailsMidwayGivesBackWhatItMade) {
