@@ -23,6 +23,7 @@
 // (CellMappings) and the plates of its borders (FieldPlates); its other field objects come
 // later, and the presenter records the camera's calls for them (CellLoadRecord).
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -68,11 +70,18 @@ namespace match3 {
 class AbstractBot;
 class CameraNotification;
 class CellEdge;
+class CellLayerObject;
+class CellLayerView;
 class CellObject;
 class Chip;
+class Cover;
+class CoverBound;
 class EffectObject;
+class EngineBorder;
 class EngineCell;
 class FieldObject;
+class Fossil;
+class FossilView;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldResources;
@@ -81,6 +90,10 @@ class IPickupController;
 class ITaskObserver;
 class Match3Engine;
 class OrderTokenPool;
+class Plate;
+class Subchip;
+class SubchipView;
+class Tile;
 
 // A function run once its delay (seconds of the field's frame time) has gone by.
 struct DelayedTrigger {
@@ -333,6 +346,19 @@ public:
     GameFieldEngine engine;
     // The border plates of the loaded cells.
     FieldPlates plates{*this};
+    // The autotiling networks of the cell tilesets (the plate networks are the plates').
+    TileRenderer lavaTiles;
+    TileRenderer hotlavaTiles;
+    TileRenderer leafTiles;
+    // One network per garden group, so that gardens of two groups never join their edges.
+    std::array<TileRenderer, 4> gardenTiles;
+    TileRenderer butterflyRedTiles;
+    TileRenderer butterflyVioletTiles;
+    TileRenderer goldenTiles;
+    TileRenderer grassTiles;
+    TileRenderer jamTiles;
+    TileRenderer iceTiles;
+    TileRenderer energycubeTiles;
     // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
     // for none). Set by the mapping of engine pieces to objects; without it nothing is nudged.
     std::function<double(EngineCell& cell)> objectNudger;
@@ -341,6 +367,23 @@ public:
 
 private:
     struct Reports;
+    // Reached by the factories' tests.
+    friend struct GameFieldFactoriesProbe;
+
+    // Object factories: each makes the object of an engine piece, not yet on the field, or
+    // raises for a kind it does not know ("unknown engine cover", "unknown engine tile",
+    // "unknown engine subchip", "unknown engine plate") with nothing made. A padlock cover
+    // gives null: the padlock views draw padlocks.
+    CellLayerObject* createCoverFromEngineCover(EngineCell& cell, Cover& cover);
+    CellLayerObject* createTileFromEngineTile(EngineCell& cell, Tile& tile);
+    FieldObject* createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip);
+    FieldObject* createPlateFromEnginePlate(EngineBorder& border, Plate& plate);
+    FieldObject* createFossilFromEngineFossil(Fossil& fossil);
+    // The view of a blocker of the types 0 to 11 and 13.
+    CellLayerView* createCoverView(CoverBound& cover);
+    SubchipView* createSubchipView(Subchip& subchip);
+    // Also the picture of the fossil's score pickup.
+    FossilView* createFossilView(Fossil& fossil);
 
     // Calls `step` on every object on the field at the time it is reached.
     template <class Step>

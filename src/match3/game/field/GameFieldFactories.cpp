@@ -1,0 +1,472 @@
+// The field objects of engine pieces: which object shows a cover, a tile, a subchip, a plate or
+// a fossil, with which view, on which tile renderer, at which layer and level. Blockers are told
+// apart by their type, every other piece by its exact class, through one table per family. An
+// entry whose object is still to come gives a plain cell-layer object around a stand-in view
+// that names that object and draws the piece's symbol (placeholder pieces of multi-cell covers
+// draw nothing), so that a later object replaces its entry and nothing else.
+//
+// A factory builds only: adding the object to the field, placing it and mapping it are the
+// caller's. A kind that no table knows raises before anything is made; a factory that fails
+// midway gives back what it made (views, node references).
+
+#include <typeindex>
+#include <unordered_map>
+
+#include "error/Error.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverDog.h"
+#include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/CoverMagicBox.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverPadlock.h"
+#include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/CoverSausage.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/plate/PlateSolid.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/BeltTile.h"
+#include "match3/engine/field/tile/RoadTile.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/StandInView.h"
+#include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/fossil/FossilObject.h"
+#include "match3/game/field/fossil/FossilView.h"
+#include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/plate/PlateView.h"
+#include "match3/game/field/plate/TripleBlockerObject.h"
+#include "match3/game/field/plate/TripleBlockerView.h"
+#include "match3/game/field/subchip/SubchipObject.h"
+#include "match3/game/field/subchip/SubchipView.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/TiledObject.h"
+#include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/view/SortLayer.h"
+
+namespace match3 {
+
+namespace {
+
+using Catalogue = FieldResourceCatalogue;
+
+// A plain cell-layer object around the view; the view is given back when the object cannot
+// be made.
+CellLayerObject* Plain(CellLayerView& view, int32_t flags) {
+    try {
+        return CellLayerObject::Make(view, flags);
+    } catch (...) {
+        view.dispose();
+        throw;
+    }
+}
+
+CellLayerObject* StandIn(const char* label, StandInView::Symbol symbol, int32_t layer,
+                         int32_t flags = 0, TileRenderer* renderer = nullptr) {
+    return Plain(*StandInView::Make(label, symbol, layer, renderer), flags);
+}
+
+// The stand-in of a multi-cell cover's placeholder piece: it draws nothing, as the main piece
+// draws the whole cover.
+CellLayerObject* Placeholder() {
+    return Plain(
+        *StandInView::Make("MultipieceLoaderObject", nullptr, SortLayer::Hide, nullptr, false), 0);
+}
+
+// The object of a tiled piece around its view: the node of the view's renderer at the cell,
+// then the object, which holds the node.
+CellLayerObject* Tiled(TiledView& view, const EngineCell& cell) {
+    TileRenderer& renderer = view.renderer();
+    TileRendererNode* node = nullptr;
+    try {
+        node = &renderer.acquireTile(cell.row, cell.column);
+        return TiledObject::Make(view.tiledType(), view, *node);
+    } catch (...) {
+        if (node != nullptr)
+            renderer.releaseTile(cell.row, cell.column, node);
+        view.dispose();
+        throw;
+    }
+}
+
+CellLayerObject* Tiled(TileRenderer& renderer, int32_t tiledType, int32_t layer, int32_t level,
+                       const EngineCell& cell) {
+    return Tiled(*TiledView::Make(renderer, tiledType, layer, level), cell);
+}
+
+// The main piece gets the stand-in of the object that draws the whole cover; every other piece
+// a placeholder.
+CellLayerObject* MainOrPlaceholder(const Cover& cover, const char* label,
+                                   StandInView::Symbol symbol, int32_t layer) {
+    return cover.isMainPiece() ? StandIn(label, symbol, layer) : Placeholder();
+}
+
+using CoverEntry = CellLayerObject* (*)(GameField& field, EngineCell& cell, Cover& cover);
+
+const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
+    static const std::unordered_map<std::type_index, CoverEntry> table{
+        {typeid(CoverGarden),
+         [](GameField& field, EngineCell& cell, Cover& cover) {
+             const auto& garden = static_cast<CoverGarden&>(cover);
+             // The level model knows four garden groups.
+             if (garden.group < 0 || garden.group >= static_cast<int32_t>(field.gardenTiles.size()))
+                 throw kestrel::Error("unknown engine cover");
+             return Tiled(field.gardenTiles[static_cast<size_t>(garden.group)],
+                          TiledObject::TYPE_GARDEN, SortLayer::CoverGarden, garden.flower ? 1 : 0,
+                          cell);
+         }},
+        {typeid(CoverButterfly),
+         [](GameField& field, EngineCell&, Cover& cover) {
+             const bool red = static_cast<CoverButterfly&>(cover).butterflyType ==
+                              CoverButterfly::TYPE_REDBUTTERFLY;
+             return StandIn("ButterflyObject",
+                            red ? &Catalogue::coverRedButterflyOverlay
+                                : &Catalogue::coverVioletButterflyOverlay,
+                            SortLayer::CoverButterfly, 0,
+                            red ? &field.butterflyRedTiles : &field.butterflyVioletTiles);
+         }},
+        {typeid(CoverSnakePiece),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("SnakePieceObject", &Catalogue::snake_body, SortLayer::CoverSnake);
+         }},
+        {typeid(CoverDucksPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "DucksPieceObject", nullptr,
+                                      SortLayer::CoverDucksBath);
+         }},
+        {typeid(CoverBookshelfPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "BookshelfPieceObject", nullptr,
+                                      SortLayer::CoverBookshelf);
+         }},
+        {typeid(CoverCagePiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "CagePieceObject", nullptr, SortLayer::CoverCage);
+         }},
+        {typeid(CoverBloopletPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "BloopletPieceObject", &Catalogue::coverBloopletBox,
+                                      SortLayer::CoverBlooplet);
+         }},
+        {typeid(CoverNestPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "NestPieceObject", &Catalogue::cover_nest,
+                                      SortLayer::CoverNest);
+         }},
+        {typeid(CoverCatsBusket),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("CatsBusketObject", &Catalogue::coverCatsBusket,
+                            SortLayer::CoverCatBusket);
+         }},
+        {typeid(CoverReciever),
+         [](GameField&, EngineCell&, Cover& cover) {
+             const bool jam = static_cast<CoverReciever&>(cover).type == CoverReciever::TYPE_JAM;
+             return StandIn(
+                 "RecieverObject",
+                 jam ? &Catalogue::coverRecieverJam : &Catalogue::coverRecieverEnergyCube,
+                 SortLayer::CoverReciever);
+         }},
+        {typeid(CoverPadlock),
+         [](GameField&, EngineCell&, Cover&) -> CellLayerObject* { return nullptr; }},
+        {typeid(CoverDog),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("DogObject", nullptr, SortLayer::CoverDog);
+         }},
+        {typeid(CoverSausage),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("DogSausageObject", nullptr, SortLayer::CoverSausageHorizontal);
+         }},
+        {typeid(CoverChest),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("ChestObject", &Catalogue::chestObject, SortLayer::CoverChest);
+         }},
+        {typeid(CoverBank),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("BankObject", &Catalogue::bankObject, SortLayer::CoverBank);
+         }},
+        {typeid(CoverBoomberryPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "BoomberryPieceObject",
+                                      &Catalogue::coverBoomberryPlate,
+                                      SortLayer::CoverBoomberryPlate);
+         }},
+        {typeid(CoverDrillCore),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("DrillObject", nullptr, SortLayer::CoverDrill);
+         }},
+        // A bit keeps the drill core, the drill's main piece, loaded.
+        {typeid(CoverDrillBit), [](GameField&, EngineCell&, Cover&) { return Placeholder(); }},
+        {typeid(CoverJewelBoxPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             if (static_cast<CoverJewelBoxPiece&>(cover).type == CoverJewelBoxPiece::LARGE)
+                 return MainOrPlaceholder(cover, "CoverJewelBoxObject", &Catalogue::coverJewelBox,
+                                          SortLayer::CoverJewelBox);
+             return MainOrPlaceholder(cover, "CoverJewelSmallBoxObject",
+                                      &Catalogue::coverJewelSmallBox, SortLayer::CoverJewelBox);
+         }},
+        {typeid(CoverMagnet),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("MagnetObject", nullptr, SortLayer::CoverMagnet);
+         }},
+        {typeid(CoverTrack),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("TrackObject", nullptr, SortLayer::CoverTrack);
+         }},
+        {typeid(CoverIceCreamPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "IceCreamPieceObject", nullptr,
+                                      SortLayer::CoverIceCreamBase);
+         }},
+        {typeid(CoverMagicBox),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("MagicBoxObject", nullptr, SortLayer::CoverMagicBox);
+         }},
+        // Stones and bushes stand at the stone's layer until their objects set their own.
+        {typeid(CoverColoredStone),
+         [](GameField&, EngineCell&, Cover&) {
+             return StandIn("ColoredStoneObject", nullptr, SortLayer::CoverStone);
+         }},
+        {typeid(CoverBushPiece),
+         [](GameField&, EngineCell&, Cover& cover) {
+             return MainOrPlaceholder(cover, "BushObject", nullptr, SortLayer::CoverStone);
+         }},
+    };
+    return table;
+}
+
+using TileEntry = CellLayerObject* (*)(GameField& field, EngineCell& cell, Tile& tile);
+
+const std::unordered_map<std::type_index, TileEntry>& TileTable() {
+    static const std::unordered_map<std::type_index, TileEntry> table{
+        {typeid(TileEngineGold),
+         [](GameField& field, EngineCell& cell, Tile& tile) {
+             return Tiled(field.goldenTiles, TiledObject::TYPE_GOLDEN, SortLayer::TileGolden,
+                          static_cast<TileEngineGold&>(tile).level, cell);
+         }},
+        {typeid(TileEngineGrass),
+         [](GameField& field, EngineCell& cell, Tile&) {
+             return Tiled(field.grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass, 0, cell);
+         }},
+        {typeid(TileEngineIce),
+         [](GameField& field, EngineCell&, Tile&) {
+             return StandIn("IceObject", nullptr, SortLayer::TileBigIce, 0, &field.iceTiles);
+         }},
+        {typeid(RoadTile),
+         [](GameField&, EngineCell&, Tile& tile) {
+             return Plain(*TileViewRoad::Make(static_cast<RoadTile&>(tile).built), 0);
+         }},
+        {typeid(TileEngineJam),
+         [](GameField& field, EngineCell& cell, Tile&) {
+             return Tiled(field.jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0, cell);
+         }},
+        {typeid(BeltTile),
+         [](GameField&, EngineCell&, Tile&) {
+             return StandIn("BeltObject", nullptr, SortLayer::TileBelt);
+         }},
+        // A gum tile gums the chip of its cell.
+        {typeid(TileEngineGum),
+         [](GameField&, EngineCell&, Tile&) {
+             return StandIn("GumObject", &Catalogue::gumTile, SortLayer::TileGum,
+                            CellLayerObject::FLAG_GUMS);
+         }},
+    };
+    return table;
+}
+
+// The view kind and the object flags of the plain blockers, by CoverBound type.
+struct PlainBlocker {
+    int32_t viewKind;
+    int32_t flags;
+};
+
+bool PlainBlockerOf(int32_t type, PlainBlocker& out) {
+    switch (type) {
+        case CoverBound::TYPE_BOUND:
+            out = {CoverViewBlocker::TYPE_BOUND, 0};
+            return true;
+        case CoverBound::TYPE_HONEY:
+            out = {CoverViewBlocker::TYPE_HONEY, 0};
+            return true;
+        case CoverBound::TYPE_STONE:
+            out = {CoverViewBlocker::TYPE_STONE, 0};
+            return true;
+        case CoverBound::TYPE_FROZEN:
+            out = {CoverViewBlocker::TYPE_FROZEN, CellLayerObject::FLAG_ATTACHABLE};
+            return true;
+        case CoverBound::TYPE_FIZZPURPLE:
+            out = {CoverViewBlocker::TYPE_FIZZPURPLE, 0};
+            return true;
+        case CoverBound::TYPE_FIZZBLUE:
+            out = {CoverViewBlocker::TYPE_FIZZBLUE, 0};
+            return true;
+        case CoverBound::TYPE_GUM:
+            out = {CoverViewBlocker::TYPE_GUM, CellLayerObject::FLAG_GUMS};
+            return true;
+        case CoverBound::TYPE_STATUE:
+            out = {CoverViewBlocker::TYPE_STATUE, 0};
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The tiled type, renderer and layer of the tiled blockers, by CoverBound type.
+struct TiledBlocker {
+    int32_t tiledType;
+    TileRenderer* renderer;
+    int32_t layer;
+};
+
+bool TiledBlockerOf(GameField& field, int32_t type, TiledBlocker& out) {
+    switch (type) {
+        case CoverBound::TYPE_CHOCOLATE:
+            out = {TiledObject::TYPE_CHOCOLATE, &field.lavaTiles, SortLayer::CoverChocolate};
+            return true;
+        case CoverBound::TYPE_HOTLAVA:
+            out = {TiledObject::TYPE_HOTLAVA, &field.hotlavaTiles, SortLayer::CoverChocolate};
+            return true;
+        case CoverBound::TYPE_VOLCANO:
+            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &field.lavaTiles, SortLayer::CoverVolcano};
+            return true;
+        case CoverBound::TYPE_HOTVOLCANO:
+            out = {TiledObject::TYPE_VOLCANO_HOTLAVA, &field.hotlavaTiles, SortLayer::CoverVolcano};
+            return true;
+        case CoverBound::TYPE_LEAF:
+            out = {TiledObject::TYPE_LEAF, &field.leafTiles, SortLayer::CoverLeaf};
+            return true;
+        default:
+            return false;
+    }
+}
+
+[[noreturn]] void UnknownCover() {
+    throw kestrel::Error("unknown engine cover");
+}
+
+}  // namespace
+
+CellLayerView* GameField::createCoverView(CoverBound& cover) {
+    PlainBlocker plain{};
+    if (PlainBlockerOf(cover.type, plain))
+        return CoverViewBlocker::Make(plain.viewKind, cover.level,
+                                      cover.type == CoverBound::TYPE_HONEY && cover.bee);
+    TiledBlocker tiled{};
+    if (TiledBlockerOf(*this, cover.type, tiled))
+        return TiledView::Make(*tiled.renderer, tiled.tiledType, tiled.layer, cover.level);
+    UnknownCover();
+}
+
+CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& cover) {
+    if (auto* bound = dynamic_cast<CoverBound*>(&cover)) {
+        PlainBlocker plain{};
+        if (PlainBlockerOf(bound->type, plain))
+            return Plain(*createCoverView(*bound), plain.flags);
+        TiledBlocker tiled{};
+        if (TiledBlockerOf(*this, bound->type, tiled))
+            return Tiled(static_cast<TiledView&>(*createCoverView(*bound)), cell);
+        if (bound->type == CoverBound::TYPE_AQUARIUM)
+            return StandIn("AquariumObject", &Catalogue::aquariumObject, SortLayer::Aquarium);
+        UnknownCover();
+    }
+    auto found = CoverTable().find(typeid(cover));
+    if (found == CoverTable().end())
+        UnknownCover();
+    return found->second(*this, cell, cover);
+}
+
+CellLayerObject* GameField::createTileFromEngineTile(EngineCell& cell, Tile& tile) {
+    auto found = TileTable().find(typeid(tile));
+    if (found == TileTable().end())
+        throw kestrel::Error("unknown engine tile");
+    return found->second(*this, cell, tile);
+}
+
+SubchipView* GameField::createSubchipView(Subchip& subchip) {
+    if (typeid(subchip) == typeid(SubchipEnergycube))
+        return SubchipView::Make("energycube");
+    throw kestrel::Error("unknown engine subchip");
+}
+
+FieldObject* GameField::createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip) {
+    // The view first, then the node.
+    SubchipView* view = createSubchipView(subchip);
+    TileRendererNode* node = nullptr;
+    try {
+        node = &energycubeTiles.acquireTile(cell.row, cell.column);
+        return SubchipObject::Make(subchip, *view, *node);
+    } catch (...) {
+        if (node != nullptr)
+            energycubeTiles.releaseTile(cell.row, cell.column, node);
+        view->dispose();
+        throw;
+    }
+}
+
+FieldObject* GameField::createPlateFromEnginePlate(EngineBorder& border, Plate& plate) {
+    const Side& side = border.side();
+    BorderTileRenderer* renderer = nullptr;
+    PlateView* view = nullptr;
+    if (typeid(plate) == typeid(PlateBlocker)) {
+        renderer = &plates.plateTiles;
+        view = PlateView::Make(*renderer, side);
+    } else if (typeid(plate) == typeid(TripleBlocker)) {
+        renderer = &plates.triplePlateTiles;
+        auto* triple =
+            TripleBlockerView::Make(*renderer, side, static_cast<TripleBlocker&>(plate).level);
+        try {
+            return TripleBlockerObject::Make(*renderer, *triple);
+        } catch (...) {
+            triple->dispose();
+            throw;
+        }
+    } else if (typeid(plate) == typeid(PlateSolid)) {
+        renderer = &plates.plateSolidTiles;
+        view = PlateView::Make(*renderer, side);
+    } else {
+        throw kestrel::Error("unknown engine plate");
+    }
+    try {
+        return PlateObject::Make(*renderer, *view);
+    } catch (...) {
+        view->dispose();
+        throw;
+    }
+}
+
+FossilView* GameField::createFossilView(Fossil& fossil) {
+    if (fossil.type == nullptr)
+        throw kestrel::Error("unknown engine fossil");
+    return FossilViewDefault::Make(*fossil.type, fossil, fossil.rotation);
+}
+
+FieldObject* GameField::createFossilFromEngineFossil(Fossil& fossil) {
+    FossilView* view = createFossilView(fossil);
+    try {
+        return FossilObject::Make(*view);
+    } catch (...) {
+        view->dispose();
+        throw;
+    }
+}
+
+}  // namespace match3

@@ -1,0 +1,48 @@
+#include "match3/game/field/subchip/SubchipView.h"
+
+#include <utility>
+
+#include "display/render/Render2D.h"
+#include "error/Error.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/SortLayer.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+namespace {
+
+kestrel::FreeList<SubchipView>& Pool() {
+    return kestrel::FreeList<SubchipView>::Immortal();
+}
+
+}  // namespace
+
+SubchipView* SubchipView::Make(std::string kind) {
+    SubchipView* view = Pool().Take();
+    view->initializeObjectView();
+    view->setSortLayer(SortLayer::Subchip);
+    view->kind_ = std::move(kind);
+    return view;
+}
+
+void SubchipView::doOwnRender(GameField* field, kestrel::Render2D& render) {
+    if (field == nullptr)
+        return;
+    kestrel::DisplayObject* shown =
+        kind_ == "energycube" ? field->resources.energycubeSubchip.get() : nullptr;
+    if (shown == nullptr)
+        shown = field->resources.missingObject.get();
+    if (shown != nullptr)
+        render.render(shown);
+}
+
+void SubchipView::dispose() {
+    if (!kestrel::FreeList<SubchipView>::isLive(this))
+        throw kestrel::Error("double free");
+    destroy();
+    Pool().Give(this);
+}
+
+}  // namespace match3

@@ -1,0 +1,79 @@
+#include "match3/game/field/tile/TiledObject.h"
+
+#include "error/Error.h"
+#include "match3/game/field/tile/TileRenderer.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/tile/TiledView.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+namespace {
+
+kestrel::FreeList<TiledObject>& Pool() {
+    return kestrel::FreeList<TiledObject>::Shared();
+}
+
+}  // namespace
+
+TiledObject* TiledObject::Make(int32_t tiledType, TiledView& view, TileRendererNode& node) {
+    if (view.tiledType() != tiledType)
+        throw kestrel::Error("tiled type mismatch: object " + std::to_string(tiledType) +
+                             ", view " + std::to_string(view.tiledType()));
+    TiledObject* object = Pool().Take();
+    object->initializeTile(view, 0);
+    object->tiledType_ = tiledType;
+    object->tileStatus_ = true;
+    object->node_ = &node;
+    view.setIsolatedTile(false);
+    node.attach(*object, true);
+    return object;
+}
+
+TiledView* TiledObject::tiledView() const {
+    return static_cast<TiledView*>(view());
+}
+
+int32_t TiledObject::getLevel() const {
+    return view() != nullptr ? tiledView()->getLevel() : 0;
+}
+
+void TiledObject::setTileStatus(bool flag) {
+    if (flag == tileStatus_)
+        return;
+    tileStatus_ = flag;
+    if (node_ != nullptr) {
+        if (flag)
+            node_->addTileRequest();
+        else
+            node_->removeTileRequest();
+    }
+    if (view() != nullptr)
+        tiledView()->setIsolatedTile(!flag);
+}
+
+void TiledObject::hideWaveSpawn() {
+    CellLayerObject::hideWaveSpawn();
+    setTileStatus(false);
+}
+
+void TiledObject::destroy() {
+    CellLayerObject::destroy();
+    if (node_ == nullptr)
+        return;
+    // Forgotten before it is released, so a failing release never leaves it to be released
+    // twice.
+    TileRendererNode* node = node_;
+    node_ = nullptr;
+    node->detach(*this, tileStatus_);
+    node->owner()->releaseTile(node->row(), node->column(), node);
+}
+
+void TiledObject::dispose() {
+    if (!kestrel::FreeList<TiledObject>::isLive(this))
+        throw kestrel::Error("double free");
+    destroy();
+    Pool().Give(this);
+}
+
+}  // namespace match3

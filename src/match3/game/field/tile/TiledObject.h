@@ -1,0 +1,64 @@
+#pragma once
+// The cell-layer object of an autotiled cover or tile: it holds the reference on its cell's
+// node of the renderer that the factory acquired for it, registers itself there and, while
+// its tile status is on, a tile request; with the status off the request is withdrawn and its
+// view draws the cell's tile alone. The node's reference is given back when the object is
+// destroyed. Pooled apart from plain cell-layer objects.
+
+#include <cstdint>
+#include <string>
+
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/tile/ITileObjectBase.h"
+#include "match3/game/field/tile/ITiledObject.h"
+
+namespace match3 {
+
+class TileRendererNode;
+class TiledView;
+
+class TiledObject final : public CellLayerObject, public ITiledObject, public ITileObjectBase {
+public:
+    static constexpr int32_t TYPE_CHOCOLATE = 0;
+    static constexpr int32_t TYPE_HOTLAVA = 1;
+    static constexpr int32_t TYPE_JAM = 3;
+    static constexpr int32_t TYPE_ICE = 4;
+    static constexpr int32_t TYPE_VOLCANO_CHOCOLATE = 5;
+    static constexpr int32_t TYPE_VOLCANO_HOTLAVA = 6;
+    static constexpr int32_t TYPE_GOLDEN = 7;
+    static constexpr int32_t TYPE_GRASS = 8;
+    static constexpr int32_t TYPE_GARDEN = 9;
+    static constexpr int32_t TYPE_LEAF = 10;
+    static constexpr int32_t TYPE_BUTTERFLY_RED = 11;
+    static constexpr int32_t TYPE_BUTTERFLY_VIOLET = 12;
+
+    // The view's tiled type must be the object's ("tiled type mismatch" otherwise, nothing
+    // taken); the node is the reference acquired for this object, which it now holds.
+    static TiledObject* Make(int32_t tiledType, TiledView& view, TileRendererNode& node);
+
+    int32_t tiledType() const { return tiledType_; }
+    TiledView* tiledView() const;
+    // Null once the object is destroyed.
+    TileRendererNode* node() const { return node_; }
+
+    int32_t getLevel() const override;
+    bool getTileStatus() const override { return tileStatus_; }
+    void setTileStatus(bool flag) override;
+    // The base (invisible), then the tile status off.
+    void hideWaveSpawn() override;
+    // The base, then the node is released with the object's request.
+    void destroy() override;
+    void dispose() override;
+    std::string className() const override { return "match3::TiledObject"; }
+
+private:
+    friend class kestrel::FreeList<TiledObject>;
+    TiledObject() = default;
+    ~TiledObject() override = default;
+
+    int32_t tiledType_ = 0;
+    TileRendererNode* node_ = nullptr;
+    bool tileStatus_ = true;
+};
+
+}  // namespace match3

@@ -1,0 +1,790 @@
+// The field's object factories as tables: every engine piece kind gives its object kind, view,
+// tile renderer, layer, level and flags; kinds no table knows raise with nothing made; and such
+// a failure inside an engine report stays at the report's boundary.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "match3/debug/CrashHandler.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverDog.h"
+#include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/CoverMagicBox.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverPadlock.h"
+#include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/CoverSausage.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/field/plate/PlateSolid.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/BeltTile.h"
+#include "match3/engine/field/tile/RoadTile.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/support/AsciiBoard.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/StandInView.h"
+#include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/fossil/FossilObject.h"
+#include "match3/game/field/fossil/FossilView.h"
+#include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/plate/PlateView.h"
+#include "match3/game/field/plate/TripleBlockerView.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/subchip/SubchipObject.h"
+#include "match3/game/field/subchip/SubchipView.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/TiledObject.h"
+#include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/view/OrderTokenPool.h"
+#include "match3/game/field/view/SortLayer.h"
+#include "match3/level/Direction.h"
+#include "match3/level/Side.h"
+#include "match3/level/fossil/FossilRotation.h"
+#include "match3/level/fossil/FossilType.h"
+#include "support/FieldHarness.h"
+#include "support/LogCapture.h"
+#include "utils/FreeList.h"
+
+namespace match3 {
+
+// The factories are private to the field; the tests reach them through this probe.
+struct GameFieldFactoriesProbe {
+    static CellLayerObject* cover(GameField& f, EngineCell& cell, Cover& cover) {
+        return f.createCoverFromEngineCover(cell, cover);
+    }
+    static CellLayerObject* tile(GameField& f, EngineCell& cell, Tile& tile) {
+        return f.createTileFromEngineTile(cell, tile);
+    }
+    static FieldObject* subchip(GameField& f, EngineCell& cell, Subchip& subchip) {
+        return f.createSubchipFromEngineSubchip(cell, subchip);
+    }
+    static FieldObject* plate(GameField& f, EngineBorder& border, Plate& plate) {
+        return f.createPlateFromEnginePlate(border, plate);
+    }
+    static FieldObject* fossil(GameField& f, Fossil& fossil) {
+        return f.createFossilFromEngineFossil(fossil);
+    }
+    static FossilView* fossilView(GameField& f, Fossil& fossil) {
+        return f.createFossilView(fossil);
+    }
+    static CellLayerView* coverView(GameField& f, CoverBound& cover) {
+        return f.createCoverView(cover);
+    }
+};
+
+namespace {
+
+using Probe = GameFieldFactoriesProbe;
+
+// Kinds of pieces that no table knows.
+class StrangeCover final : public Cover {
+public:
+    int32_t getLayer() const override { return 3; }
+    void dispose() override {
+        Cover::dispose();
+        delete this;
+    }
+};
+
+class StrangeTile final : public Tile {
+public:
+    int32_t getLayer() const override { return 3; }
+    void dispose() override {
+        Tile::dispose();
+        delete this;
+    }
+};
+
+class StrangeSubchip final : public Subchip {};
+
+class StrangePlate final : public Plate {
+public:
+    void dispose() override {
+        Plate::dispose();
+        delete this;
+    }
+};
+
+template <class Piece>
+struct Disposer {
+    void operator()(Piece* piece) const { piece->dispose(); }
+};
+template <class Piece>
+using Owned = std::unique_ptr<Piece, Disposer<Piece>>;
+
+struct ObjectDisposer {
+    void operator()(FieldObject* object) const {
+        if (object != nullptr)
+            object->dispose();
+    }
+};
+using OwnedObject = std::unique_ptr<FieldObject, ObjectDisposer>;
+
+std::string ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+class GameFieldFactoriesTest : public ::testing::Test {
+protected:
+    GameFieldFactoriesTest() { field->engine = &board.engine; }
+
+    EngineCell& cell() { return *board.cell(1, 2); }
+    // Every cell tile renderer of the field.
+    std::vector<TileRenderer*> renderers() {
+        std::vector<TileRenderer*> all{&field->lavaTiles,
+                                       &field->hotlavaTiles,
+                                       &field->leafTiles,
+                                       &field->butterflyRedTiles,
+                                       &field->butterflyVioletTiles,
+                                       &field->goldenTiles,
+                                       &field->grassTiles,
+                                       &field->jamTiles,
+                                       &field->iceTiles,
+                                       &field->energycubeTiles};
+        for (TileRenderer& garden : field->gardenTiles)
+            all.push_back(&garden);
+        return all;
+    }
+    size_t nodes() {
+        size_t count = 0;
+        for (TileRenderer* renderer : renderers())
+            count += renderer->nodeCount();
+        return count;
+    }
+    // The call raises the message, takes nothing from any pool and holds no node.
+    void expectRefused(const std::function<void()>& call, const std::string& message) {
+        const uint64_t takes = kestrel::FreeListSlots::takeCount();
+        EXPECT_EQ(ErrorOf(call), message);
+        EXPECT_EQ(kestrel::FreeListSlots::takeCount(), takes) << message << ": nothing made";
+        EXPECT_EQ(nodes(), 0u) << message;
+        EXPECT_EQ(field->objectCount(), 0u) << message;
+    }
+
+    testing::AsciiBoard board{R"(
+        . . .
+        . . .
+        . . .
+    )"};
+    GameFieldResources resources;
+    OrderTokenPool pool;
+    std::unique_ptr<GameField> field = std::make_unique<GameField>(resources, true, pool);
+};
+
+TEST_F(GameFieldFactoriesTest, TheRenderersUseTheirTilesetsAtTheirLayers) {
+    struct Case {
+        TileRenderer& renderer;
+        const char* tileset;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {field->lavaTiles, "Lava", 237},
+        {field->hotlavaTiles, "Hotlava", 237},
+        {field->leafTiles, "Leaf", 428},
+        {field->gardenTiles[0], "Garden", 295},
+        {field->gardenTiles[3], "Garden", 295},
+        {field->butterflyRedTiles, "ButterflyRed", 299},
+        {field->butterflyVioletTiles, "ButterflyViolet", 299},
+        {field->goldenTiles, "Golden", 120},
+        {field->grassTiles, "Grass", 122},
+        {field->jamTiles, "Energy", 60},
+        {field->iceTiles, "Ice", 125},
+        {field->energycubeTiles, "Energycube", 50},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.renderer.tileset().name(), c.tileset);
+        EXPECT_EQ(c.renderer.sortLayer(), c.layer) << c.tileset;
+    }
+    EXPECT_EQ(field->plates.plateTiles.sortLayer(), 401);
+    EXPECT_EQ(field->plates.triplePlateTiles.sortLayer(), 402);
+    EXPECT_EQ(field->plates.plateSolidTiles.sortLayer(), 403);
+}
+
+// Every blocker type: plain blockers are cell-layer objects around their blocker view (the
+// honey one with the cover's bee, the frozen one riding on its chip, the gum one gumming it),
+// tiled ones hold their renderer's node at the cell, the aquarium gets its own object.
+TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLevelAndFlags) {
+    enum class Kind { Plain, Tiled, Aquarium };
+    struct Case {
+        int32_t type;
+        Kind kind;
+        int32_t viewKind;  // blocker view kind, or tiled type
+        TileRenderer* renderer;
+        int32_t layer;
+        int32_t flags;
+    };
+    const Case cases[] = {
+        {0, Kind::Plain, CoverViewBlocker::TYPE_BOUND, nullptr, 350, 0},
+        {1, Kind::Plain, CoverViewBlocker::TYPE_HONEY, nullptr, 375, 0},
+        {2, Kind::Tiled, TiledObject::TYPE_CHOCOLATE, &field->lavaTiles, 237, 0},
+        {3, Kind::Plain, CoverViewBlocker::TYPE_STONE, nullptr, 236, 0},
+        {4, Kind::Tiled, TiledObject::TYPE_HOTLAVA, &field->hotlavaTiles, 237, 0},
+        {5, Kind::Plain, CoverViewBlocker::TYPE_FROZEN, nullptr, 233,
+         CellLayerObject::FLAG_ATTACHABLE},
+        {6, Kind::Plain, CoverViewBlocker::TYPE_FIZZPURPLE, nullptr, 234, 0},
+        {7, Kind::Plain, CoverViewBlocker::TYPE_FIZZBLUE, nullptr, 235, 0},
+        {8, Kind::Tiled, TiledObject::TYPE_VOLCANO_CHOCOLATE, &field->lavaTiles, 240, 0},
+        {9, Kind::Tiled, TiledObject::TYPE_VOLCANO_HOTLAVA, &field->hotlavaTiles, 240, 0},
+        {10, Kind::Plain, CoverViewBlocker::TYPE_GUM, nullptr, 320, CellLayerObject::FLAG_GUMS},
+        {11, Kind::Plain, CoverViewBlocker::TYPE_STATUE, nullptr, 220, 0},
+        {12, Kind::Aquarium, 0, nullptr, 218, 0},
+        {13, Kind::Tiled, TiledObject::TYPE_LEAF, &field->leafTiles, 428, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("blocker type " + std::to_string(c.type));
+        Owned<CoverBound> cover(CoverBound::Make(board.field, c.type, 2, true));
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = static_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->flags(), c.flags);
+        EXPECT_EQ(object->primaryView(), object->view());
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        switch (c.kind) {
+            case Kind::Plain: {
+                EXPECT_EQ(object->className(), "match3::CellLayerObject");
+                auto* view = dynamic_cast<CoverViewBlocker*>(object->view());
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->kind(), c.viewKind);
+                EXPECT_EQ(view->level(), 2);
+                EXPECT_EQ(view->bee(), c.type == CoverBound::TYPE_HONEY) << "only honey has a bee";
+                EXPECT_EQ(nodes(), 0u);
+                break;
+            }
+            case Kind::Tiled: {
+                auto* tiled = dynamic_cast<TiledObject*>(object);
+                ASSERT_NE(tiled, nullptr);
+                EXPECT_EQ(tiled->tiledType(), c.viewKind);
+                TiledView* view = tiled->tiledView();
+                EXPECT_EQ(view->tiledType(), c.viewKind);
+                EXPECT_EQ(&view->renderer(), c.renderer);
+                EXPECT_EQ(view->getLevel(), 2);
+                EXPECT_FALSE(view->isolatedTile());
+                TileRendererNode* node = c.renderer->getTile(1, 2);
+                ASSERT_NE(node, nullptr);
+                EXPECT_EQ(tiled->node(), node);
+                EXPECT_EQ(node->refCount(), 1);
+                EXPECT_EQ(node->tileRequests(), 1);
+                EXPECT_EQ(node->getMaxLevel(), 2);
+                EXPECT_EQ(nodes(), 1u);
+                break;
+            }
+            case Kind::Aquarium: {
+                EXPECT_EQ(dynamic_cast<CoverViewBlocker*>(object->view()), nullptr);
+                auto* view = dynamic_cast<StandInView*>(object->view());
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->label(), "AquariumObject");
+                break;
+            }
+        }
+        made.reset();
+        EXPECT_EQ(nodes(), 0u) << "the object gives its node back";
+    }
+}
+
+TEST_F(GameFieldFactoriesTest, ABlockerViewComesOnlyForTheTypesWithOne) {
+    Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_HONEY, 1, false));
+    for (int32_t type : {0, 1, 3, 5, 6, 7, 10, 11}) {
+        cover->type = type;
+        CellLayerView* view = Probe::coverView(*field, *cover);
+        EXPECT_NE(dynamic_cast<CoverViewBlocker*>(view), nullptr) << type;
+        view->dispose();
+    }
+    for (int32_t type : {2, 4, 8, 9, 13}) {
+        cover->type = type;
+        CellLayerView* view = Probe::coverView(*field, *cover);
+        EXPECT_NE(dynamic_cast<TiledView*>(view), nullptr) << type;
+        view->dispose();
+        EXPECT_EQ(nodes(), 0u) << "a view alone holds no node";
+    }
+    for (int32_t type : {12, 14, -1}) {
+        cover->type = type;
+        expectRefused([&] { Probe::coverView(*field, *cover); }, "unknown engine cover");
+    }
+}
+
+TEST_F(GameFieldFactoriesTest, ABlockerTypeOutsideTheTableIsRefusedWithNothingMade) {
+    Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_STONE, 0, false));
+    for (int32_t type : {14, -1, 99}) {
+        cover->type = type;
+        expectRefused([&] { Probe::cover(*field, cell(), *cover); }, "unknown engine cover");
+    }
+}
+
+// Gardens by group and flower; two groups never share a renderer.
+TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlower) {
+    for (int32_t group = 0; group < 4; ++group) {
+        for (bool flower : {false, true}) {
+            Owned<CoverGarden> garden(CoverGarden::Make(board.field, group, flower));
+            OwnedObject made(Probe::cover(*field, cell(), *garden));
+            auto* tiled = dynamic_cast<TiledObject*>(made.get());
+            ASSERT_NE(tiled, nullptr);
+            EXPECT_EQ(tiled->tiledType(), TiledObject::TYPE_GARDEN);
+            EXPECT_EQ(tiled->flags(), 0);
+            TiledView* view = tiled->tiledView();
+            EXPECT_EQ(&view->renderer(), &field->gardenTiles[static_cast<size_t>(group)]);
+            EXPECT_EQ(view->sortLayer(), 296);
+            EXPECT_EQ(view->getLevel(), flower ? 1 : 0);
+            EXPECT_EQ(tiled->node(), field->gardenTiles[static_cast<size_t>(group)].getTile(1, 2));
+        }
+    }
+    Owned<CoverGarden> first(CoverGarden::Make(board.field, 0, true));
+    Owned<CoverGarden> second(CoverGarden::Make(board.field, 1, true));
+    OwnedObject a(Probe::cover(*field, *board.cell(1, 1), *first));
+    OwnedObject b(Probe::cover(*field, *board.cell(1, 2), *second));
+    EXPECT_EQ(field->gardenTiles[0].nodeCount(), 1u);
+    EXPECT_EQ(field->gardenTiles[1].nodeCount(), 1u);
+    EXPECT_EQ(field->gardenTiles[0].getTile(1, 2), nullptr) << "the neighbour is another network";
+    a.reset();
+    b.reset();
+    // A group the level model does not know.
+    Owned<CoverGarden> strange(CoverGarden::Make(board.field, 0, true));
+    strange->group = 4;
+    expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
+}
+
+// Every other cover class: its object (a stand-in naming the object to come where that object
+// is not built), its renderer where it has one, its layer; placeholders for the pieces that are
+// not the main piece; null for a padlock.
+TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
+    Field& f = board.field;
+    EngineColor* color = board.engine.colors().atIndex(0);
+    EngineColor* mutableColor = color;
+    struct Case {
+        const char* name;
+        Cover* cover;
+        const char* label;  // the stand-in's, "MultipieceLoaderObject" for a placeholder
+        int32_t layer;
+        TileRenderer* renderer;
+    };
+    constexpr const char* Loader = "MultipieceLoaderObject";
+    const Case cases[] = {
+        {"red butterfly", CoverButterfly::Make(f, 0, 1), "ButterflyObject", 310,
+         &field->butterflyRedTiles},
+        {"violet butterfly", CoverButterfly::Make(f, 1, 1), "ButterflyObject", 310,
+         &field->butterflyVioletTiles},
+        {"butterfly of another type", CoverButterfly::Make(f, 1, 1), "ButterflyObject", 310,
+         &field->butterflyVioletTiles},
+        {"snake piece", CoverSnakePiece::Make(f, 1, false, false, Direction::Horizontal),
+         "SnakePieceObject", 260, nullptr},
+        {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "DucksPieceObject", 259, nullptr},
+        {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
+        {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
+         nullptr},
+        {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
+        {"cage main", CoverCagePiece::Make(f, 0, 1), "CagePieceObject", 249, nullptr},
+        {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
+        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "BloopletPieceObject", 421, nullptr},
+        {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
+        {"nest main", CoverNestPiece::Make(f, &Direction::Horizontal, 0, 1), "NestPieceObject", 208,
+         nullptr},
+        {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 0, nullptr},
+        {"cats basket", CoverCatsBusket::Make(f), "CatsBusketObject", 222, nullptr},
+        {"energy receiver", CoverReciever::Make(f, 0), "RecieverObject", 210, nullptr},
+        {"jam receiver", CoverReciever::Make(f, 1), "RecieverObject", 210, nullptr},
+        {"dog", CoverDog::Make(f), "DogObject", 241, nullptr},
+        {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
+        {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
+        {"bank", CoverBank::Make(f, 2), "BankObject", 225, nullptr},
+        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "BoomberryPieceObject", 248,
+         nullptr},
+        {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
+        {"drill core", CoverDrillCore::Make(f, color, &Side::Right, 1, 0), "DrillObject", 201,
+         nullptr},
+        {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
+        {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, mutableColor),
+         "CoverJewelBoxObject", 289, nullptr},
+        {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,
+         nullptr},
+        {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, mutableColor),
+         "CoverJewelSmallBoxObject", 289, nullptr},
+        {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, mutableColor),
+         "CoverJewelSmallBoxObject", 289, nullptr},
+        {"magnet", CoverMagnet::Make(f, &Side::Right), "MagnetObject", 232, nullptr},
+        {"track", CoverTrack::Make(f, &Side::Left, &Side::Right), "TrackObject", 230, nullptr},
+        {"ice cream main", CoverIceCreamPiece::Make(f, 0, 0, mutableColor, false),
+         "IceCreamPieceObject", 251, nullptr},
+        {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 0,
+         nullptr},
+        {"magic box", CoverMagicBox::Make(f, 1), "MagicBoxObject", 217, nullptr},
+        {"coloured stone", CoverColoredStone::Make(f, mutableColor, 1), "ColoredStoneObject", 236,
+         nullptr},
+        {"bush main", CoverBushPiece::Make(f, 0, 1), "BushObject", 236, nullptr},
+        {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned<Cover> cover(c.cover);
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), "match3::CellLayerObject");
+        EXPECT_EQ(object->flags(), 0);
+        auto* view = dynamic_cast<StandInView*>(object->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->label(), c.label);
+        EXPECT_EQ(view->sortLayer(), c.layer);
+        EXPECT_EQ(view->renderer(), c.renderer);
+        EXPECT_EQ(view->drawn(), std::string(c.label) != Loader)
+            << "a placeholder draws nothing; its main piece draws the cover";
+        EXPECT_EQ(nodes(), 0u);
+    }
+    Owned<Cover> padlock(CoverPadlock::Make(f));
+    const uint64_t takes = kestrel::FreeListSlots::takeCount();
+    EXPECT_EQ(Probe::cover(*field, cell(), *padlock), nullptr) << "the padlock views draw it";
+    EXPECT_EQ(kestrel::FreeListSlots::takeCount(), takes);
+
+    Owned<Cover> strange(new StrangeCover);
+    expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
+}
+
+TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
+    Field& f = board.field;
+    enum class Kind { Tiled, Road, StandIn };
+    struct Case {
+        const char* name;
+        Tile* tile;
+        Kind kind;
+        int32_t tiledType;
+        const char* label;
+        TileRenderer* renderer;
+        int32_t layer;
+        int32_t level;
+        int32_t flags;
+    };
+    const Case cases[] = {
+        {"gold", TileEngineGold::Make(f, 3), Kind::Tiled, TiledObject::TYPE_GOLDEN, "",
+         &field->goldenTiles, 120, 3, 0},
+        {"grass", TileEngineGrass::Make(f), Kind::Tiled, TiledObject::TYPE_GRASS, "",
+         &field->grassTiles, 122, 0, 0},
+        {"ice", TileEngineIce::Make(f, 1), Kind::StandIn, 0, "IceObject", &field->iceTiles, 130, 0,
+         0},
+        {"road", RoadTile::Make(f, RoadTile::MaskLeft), Kind::Road, 0, "", nullptr, 90, 0, 0},
+        {"jam", TileEngineJam::Make(f), Kind::Tiled, TiledObject::TYPE_JAM, "", &field->jamTiles,
+         60, 0, 0},
+        {"belt", BeltTile::Make(f, 0, 2), Kind::StandIn, 0, "BeltObject", nullptr, 140, 0, 0},
+        {"gum", TileEngineGum::Make(f), Kind::StandIn, 0, "GumObject", nullptr, 135, 0,
+         CellLayerObject::FLAG_GUMS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned<Tile> tile(c.tile);
+        OwnedObject made(Probe::tile(*field, cell(), *tile));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->flags(), c.flags);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        switch (c.kind) {
+            case Kind::Tiled: {
+                auto* tiled = dynamic_cast<TiledObject*>(object);
+                ASSERT_NE(tiled, nullptr);
+                EXPECT_EQ(tiled->tiledType(), c.tiledType);
+                EXPECT_EQ(tiled->tiledView()->tiledType(), c.tiledType);
+                EXPECT_EQ(&tiled->tiledView()->renderer(), c.renderer);
+                EXPECT_EQ(tiled->getLevel(), c.level);
+                EXPECT_EQ(tiled->node(), c.renderer->getTile(1, 2));
+                EXPECT_EQ(tiled->node()->tileRequests(), 1);
+                break;
+            }
+            case Kind::Road:
+                EXPECT_EQ(object->className(), "match3::CellLayerObject");
+                EXPECT_NE(dynamic_cast<TileViewRoad*>(object->view()), nullptr);
+                break;
+            case Kind::StandIn: {
+                auto* view = dynamic_cast<StandInView*>(object->view());
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->label(), c.label);
+                EXPECT_EQ(view->renderer(), c.renderer);
+                EXPECT_EQ(nodes(), 0u);
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(nodes(), 0u);
+    for (bool built : {false, true}) {
+        Owned<RoadTile> road(RoadTile::Make(f, RoadTile::MaskTop));
+        road->built = built;
+        OwnedObject made(Probe::tile(*field, cell(), *road));
+        auto* view = dynamic_cast<TileViewRoad*>(static_cast<CellLayerObject*>(made.get())->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->built(), built);
+    }
+    Owned<Tile> strange(new StrangeTile);
+    expectRefused([&] { Probe::tile(*field, cell(), *strange); }, "unknown engine tile");
+}
+
+TEST_F(GameFieldFactoriesTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
+    Owned<SubchipEnergycube> cube(SubchipEnergycube::Make());
+    OwnedObject made(Probe::subchip(*field, cell(), *cube));
+    auto* object = dynamic_cast<SubchipObject*>(made.get());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->subchip(), cube.get());
+    ASSERT_NE(object->view(), nullptr);
+    EXPECT_EQ(object->primaryView(), object->view());
+    EXPECT_EQ(object->view()->kind(), "energycube");
+    EXPECT_EQ(object->view()->sortLayer(), 50);
+    TileRendererNode* node = field->energycubeTiles.getTile(1, 2);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(object->node(), node);
+    EXPECT_EQ(node->refCount(), 1);
+    EXPECT_EQ(node->tileRequests(), 1);
+    object->setTileStatus(false);
+    EXPECT_EQ(node->tileRequests(), 0);
+    made.reset();
+    EXPECT_EQ(field->energycubeTiles.nodeCount(), 0u);
+
+    StrangeSubchip strange;
+    expectRefused([&] { Probe::subchip(*field, cell(), strange); }, "unknown engine subchip");
+}
+
+TEST_F(GameFieldFactoriesTest, EachPlateKindGivesItsObjectViewAndNetwork) {
+    Owned<EngineBorder> vertical(EngineBorder::Make(1, 1, true));
+    Owned<EngineBorder> horizontal(EngineBorder::Make(1, 1, false));
+    struct Case {
+        Plate* plate;
+        EngineBorder& border;
+        const char* className;
+        BorderTileRenderer& renderer;
+        int32_t layer;
+        const Side& side;
+        int32_t level;  // a triple blocker's; -1 for none
+    };
+    const Case cases[] = {
+        {PlateBlocker::Make(), *vertical, "match3::PlateObject", field->plates.plateTiles, 401,
+         Side::Right, -1},
+        {TripleBlocker::Make(2), *horizontal, "match3::TripleBlockerObject",
+         field->plates.triplePlateTiles, 402, Side::Bottom, 2},
+        {PlateSolid::Make(), *horizontal, "match3::PlateObject", field->plates.plateSolidTiles, 401,
+         Side::Bottom, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Owned<Plate> plate(c.plate);
+        OwnedObject made(Probe::plate(*field, c.border, *plate));
+        auto* object = dynamic_cast<PlateObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), c.className);
+        EXPECT_EQ(object->renderer(), &c.renderer);
+        EXPECT_EQ(&object->view()->renderer(), &c.renderer);
+        EXPECT_EQ(&object->view()->side(), &c.side);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        auto* triple = dynamic_cast<TripleBlockerView*>(object->view());
+        EXPECT_EQ(triple != nullptr, c.level >= 0);
+        if (triple != nullptr) {
+            EXPECT_EQ(triple->level(), c.level) << "the view starts at the plate's level";
+        }
+    }
+    Owned<Plate> strange(new StrangePlate);
+    expectRefused([&] { Probe::plate(*field, *vertical, *strange); }, "unknown engine plate");
+}
+
+TEST_F(GameFieldFactoriesTest, AFossilGetsTheDefaultViewOfItsTypeAndRotation) {
+    Owned<Fossil> fossil(Fossil::Make(FossilType::Fossil_4x2, 1, 1, FossilRotation::RotateLeft));
+    OwnedObject made(Probe::fossil(*field, *fossil));
+    auto* object = dynamic_cast<FossilObject*>(made.get());
+    ASSERT_NE(object, nullptr);
+    auto* view = dynamic_cast<FossilViewDefault*>(object->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(object->primaryView(), view);
+    EXPECT_EQ(&view->type(), &FossilType::Fossil_4x2);
+    EXPECT_EQ(view->rotation(), &FossilRotation::RotateLeft);
+    EXPECT_EQ(view->fossil(), fossil.get());
+    EXPECT_EQ(view->sortLayer(), 100);
+    // The score pickup's picture is the same kind of view, owned by the caller.
+    FossilView* picture = Probe::fossilView(*field, *fossil);
+    EXPECT_NE(dynamic_cast<FossilViewDefault*>(picture), nullptr);
+    picture->dispose();
+}
+
+// Two tiled pieces of one cell share its node; switching one out of the network withdraws its
+// request and has its view draw the tile alone; the wave spawn's hiding does the same.
+TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAlone) {
+    Owned<CoverBound> lava(CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 1, false));
+    Owned<CoverBound> volcano(CoverBound::Make(board.field, CoverBound::TYPE_VOLCANO, 3, false));
+    OwnedObject first(Probe::cover(*field, cell(), *lava));
+    OwnedObject second(Probe::cover(*field, cell(), *volcano));
+    auto* a = static_cast<TiledObject*>(first.get());
+    auto* b = static_cast<TiledObject*>(second.get());
+    TileRendererNode* node = field->lavaTiles.getTile(1, 2);
+    ASSERT_EQ(a->node(), node);
+    ASSERT_EQ(b->node(), node);
+    EXPECT_EQ(node->refCount(), 2);
+    EXPECT_EQ(node->tileRequests(), 2);
+    EXPECT_EQ(node->getMaxLevel(), 3);
+    b->setTileStatus(false);
+    EXPECT_FALSE(b->getTileStatus());
+    EXPECT_TRUE(b->tiledView()->isolatedTile());
+    EXPECT_EQ(node->tileRequests(), 1);
+    EXPECT_EQ(node->getMaxLevel(), 1) << "the switched-off piece no longer counts";
+    b->setTileStatus(false);
+    EXPECT_EQ(node->tileRequests(), 1) << "the same status again changes nothing";
+    a->hideWaveSpawn();
+    EXPECT_FALSE(a->getTileStatus());
+    EXPECT_EQ(node->tileRequests(), 0);
+    second.reset();
+    EXPECT_EQ(node->refCount(), 1);
+    first.reset();
+    EXPECT_EQ(field->lavaTiles.nodeCount(), 0u);
+}
+
+// A cell the renderer cannot file (beyond the spiral index's range) fails the tiled piece after
+// its view was made: the view goes back to its pool and no node is held.
+TEST_F(GameFieldFactoriesTest, APieceThatFailsMidwayGivesBackWhatItMade) {
+    Owned<EngineCell> far(EngineCell::Make(-40000, 7));
+    Owned<CoverBound> chocolate(
+        CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
+    Owned<SubchipEnergycube> cube(SubchipEnergycube::Make());
+    // Warm pools, so that their idle counts compare.
+    TiledView::Make(field->lavaTiles, TiledObject::TYPE_CHOCOLATE, 237, 0)->dispose();
+    SubchipView::Make("energycube")->dispose();
+    auto& tiledViews = kestrel::FreeList<TiledView>::Immortal();
+    auto& subchipViews = kestrel::FreeList<SubchipView>::Immortal();
+    const size_t tiledIdle = tiledViews.idleCount();
+    const size_t subchipIdle = subchipViews.idleCount();
+    EXPECT_NE(ErrorOf([&] { Probe::cover(*field, *far, *chocolate); }), "no error");
+    EXPECT_NE(ErrorOf([&] { Probe::subchip(*field, *far, *cube); }), "no error");
+    EXPECT_EQ(tiledViews.idleCount(), tiledIdle) << "the view is back in its pool";
+    EXPECT_EQ(subchipViews.idleCount(), subchipIdle);
+    EXPECT_EQ(nodes(), 0u);
+    EXPECT_EQ(field->objectCount(), 0u);
+}
+
+// A made object goes on the field like any other: its view joins the draw list and leaves it.
+TEST_F(GameFieldFactoriesTest, AMadeObjectJoinsTheFieldWithItsView) {
+    Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
+    CellLayerObject* object = Probe::cover(*field, cell(), *cover);
+    ASSERT_NE(object, nullptr);
+    field->addObject(*object);
+    EXPECT_EQ(object->view()->container(), &field->viewContainer);
+    EXPECT_EQ(object->view()->token(), object->orderToken());
+    field->removeObject(*object);
+    EXPECT_EQ(field->objectCount(), 0u);
+    EXPECT_EQ(field->lavaTiles.nodeCount(), 0u) << "removing disposes the object and its node";
+}
+
+// A factory that raises inside an engine report (here the turn's opening, whose screen
+// observer asks for the object) stays at that report's boundary: one error report naming the
+// report and the message, nothing added to the field, and the game goes on.
+struct ReportCase {
+    const char* name;
+    const char* message;
+    std::function<void(GameField&, Match3Engine&)> call;
+};
+
+class GameFieldFactoryReportTest : public ::testing::TestWithParam<ReportCase> {
+protected:
+    void SetUp() override {
+        harness.start();
+        CrashHandler::clear();
+    }
+    void TearDown() override { CrashHandler::clear(); }
+
+    testsupport::FieldHarness harness;
+};
+
+TEST_P(GameFieldFactoryReportTest, AFactoryErrorInsideAReportIsReportedOnceAndTheGameGoesOn) {
+    using Lines = std::vector<std::string>;
+    const ReportCase& c = GetParam();
+    GameField& field = harness.field();
+    struct Asking : testsupport::FieldHarness::Observer {
+        std::function<void()> ask;
+        size_t objectsBefore = 0;
+        size_t objectsAfter = 0;
+        void onTurnBegins(GameField& f, int32_t) override {
+            objectsBefore = f.objectCount();
+            std::function<void()> once = std::move(ask);
+            ask = nullptr;
+            if (once)
+                once();
+        }
+    } asking;
+    harness.loadGame(GEMVALE_TEST_DATA "/../../data/levels/demo.match3", 1);
+    field.setInteractive(true);
+    ASSERT_TRUE(harness.stepUntil([&] { return field.state() == GameField::StateReadyForMove; }));
+    testing_support::LogCapture capture;
+    field.setObserver(&asking);
+    asking.ask = [&] { c.call(field, harness.engine()); };
+    const size_t objects = field.objectCount();
+    ASSERT_TRUE(harness.submitBestMove());
+    EXPECT_EQ(field.objectCount(), objects) << "nothing added";
+    EXPECT_EQ(CrashHandler::reports(), (Lines{"Match3 engine error 'report_failed'"}));
+    size_t found = 0;
+    for (const auto& line : capture.at("warning"))
+        found += line.text == "Match3 engine error 'report_failed'[null]: onTurnBegins failed: " +
+                                  std::string(c.message);
+    EXPECT_EQ(found, 1u);
+    EXPECT_TRUE(harness.engine().failure().empty()) << "the engine never sees the error";
+    // The game goes on to its next wait.
+    field.setObserver(&harness.observer());
+    field.startProcessing();
+    ASSERT_TRUE(harness.stepUntil(
+        [&] { return field.state() == GameField::StateReadyForMove || field.isEnded(); }));
+    EXPECT_EQ(field.state(), GameField::StateReadyForMove);
+    EXPECT_EQ(CrashHandler::reports().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryUnknownKind, GameFieldFactoryReportTest,
+    ::testing::Values(
+        ReportCase{"CoverClass", "unknown engine cover",
+                   [](GameField& field, Match3Engine&) {
+                       Owned<Cover> cover(new StrangeCover);
+                       Probe::cover(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), *cover);
+                   }},
+        ReportCase{"BlockerType", "unknown engine cover",
+                   [](GameField& field, Match3Engine& engine) {
+                       Owned<CoverBound> cover(CoverBound::Make(engine.field(), 3, 0, false));
+                       cover->type = CoverBound::TypeCount;
+                       Probe::cover(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), *cover);
+                   }},
+        ReportCase{"TileClass", "unknown engine tile",
+                   [](GameField& field, Match3Engine&) {
+                       Owned<Tile> tile(new StrangeTile);
+                       Probe::tile(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), *tile);
+                   }},
+        ReportCase{"SubchipClass", "unknown engine subchip",
+                   [](GameField& field, Match3Engine&) {
+                       StrangeSubchip subchip;
+                       Probe::subchip(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), subchip);
+                   }},
+        ReportCase{"PlateClass", "unknown engine plate",
+                   [](GameField& field, Match3Engine&) {
+                       Owned<EngineBorder> border(EngineBorder::Make(0, 0, true));
+                       Owned<Plate> plate(new StrangePlate);
+                       Probe::plate(field, *border, *plate);
+                   }}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace match3
