@@ -59,6 +59,7 @@ public:
     SaveMerge& saveMerge() override { return *saveMerge_; }
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
     const std::shared_ptr<UserState>& user() const { return user_; }
+    UserState* currentUser() override { return user_.get(); }
 
 private:
     void endUser();

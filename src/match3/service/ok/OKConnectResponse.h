@@ -1,0 +1,29 @@
+#pragma once
+// The outcome of linking OK to the current account: the code, the OK application of the
+// answer and the server token. Travels in a Value as a native object.
+
+#include <string>
+
+#include "data/Value.h"
+
+namespace match3 {
+
+class OKConnectResponse : public kestrel::Object {
+public:
+    static constexpr const char* OK = "ok";
+    static constexpr const char* NOT_MODIFIED = "not_modified";
+    static constexpr const char* ALREADY_LINKED = "already_linked";
+    static constexpr const char* ACCOUNT_IN_USE = "account_in_use";
+
+    OKConnectResponse(std::string code, std::string okApp, std::string authToken)
+        : code(std::move(code)), ok_app(std::move(okApp)), auth_token(std::move(authToken)) {}
+
+    std::string className() const override { return "match3::OKConnectResponse"; }
+
+    std::string code;
+    std::string ok_app;
+    // The server token: a credential, never logged.
+    std::string auth_token;
+};
+
+}  // namespace match3
