@@ -1,5 +1,6 @@
 #pragma once
-// Test helper: the game server's purchase service at "/api/iap" on a fake game server. Per
+// Test helper: the game server's purchase service at "/api/iap" (or another service at the
+// path given) on a fake game server. Per
 // method, tests script the answers in order (a result, or a refusal with an error value); a
 // method without a scripted answer left answers null. Every call is kept with its method and
 // arguments. Replies run on the server's threads.
@@ -20,8 +21,8 @@ public:
     static constexpr const char* Path = "/api/iap";
     using Call = testing_support::FakeGameServer::Call;
 
-    FakeIapServer() {
-        game.service(Path, [this](const testing_support::FakeGameServer::Batch& batch) {
+    explicit FakeIapServer(std::string path = Path) : path_(std::move(path)) {
+        game.service(path_, [this](const testing_support::FakeGameServer::Batch& batch) {
             kestrel::ValueArray entries;
             for (const kestrel::Record& request : batch.requests) {
                 const kestrel::Value* id = request.find("id");
@@ -50,7 +51,7 @@ public:
         });
     }
 
-    std::string url() const { return game.url(Path); }
+    std::string url() const { return game.url(path_); }
 
     // The next answer of the method; a sticky one answers every later call too.
     void answer(const std::string& method, const kestrel::Value& result, bool sticky = false) {
@@ -75,6 +76,7 @@ private:
         bool refused = false;
         bool sticky = false;
     };
+    std::string path_;
     mutable std::mutex mutex_;
     std::map<std::string, std::deque<Scripted>> scripted_;
     std::vector<Call> calls_;
