@@ -18,6 +18,11 @@ public:
     OKConnectResponse(std::string code, std::string okApp, std::string authToken)
         : code(std::move(code)), ok_app(std::move(okApp)), auth_token(std::move(authToken)) {}
 
+    // What the scripts read: getStatus, getToken and getVKApp (the OK application).
+    const std::string& getStatus() const { return code; }
+    const std::string& getToken() const { return auth_token; }
+    const std::string& getVKApp() const { return ok_app; }
+
     std::string className() const override { return "match3::OKConnectResponse"; }
 
     std::string code;

@@ -18,6 +18,11 @@ public:
     VKConnectResponse(std::string code, std::string vkApp, std::string authToken)
         : code(std::move(code)), vk_app(std::move(vkApp)), auth_token(std::move(authToken)) {}
 
+    // What the scripts read: getStatus, getToken and getVKApp (the VK application).
+    const std::string& getStatus() const { return code; }
+    const std::string& getToken() const { return auth_token; }
+    const std::string& getVKApp() const { return vk_app; }
+
     std::string className() const override { return "match3::VKConnectResponse"; }
 
     std::string code;
