@@ -100,6 +100,12 @@ protected:
     void TearDown() override {
         kestrel::Log.removeHandler(this);
         model.current.reset();
+        // No line of these tests carries the fixtures' login material or the hash key.
+        for (const auto& line : timed)
+            for (const char* secret : {kVKAuthKey, kVKAccess, kOKSession, kOKSignature,
+                                       kOKSecret, kOKAccess, kHashKey})
+                EXPECT_EQ(line.text.find(secret), std::string::npos)
+                    << line.sender << " logged a fixture secret";
     }
 
     bool willAccept(const kestrel::LogLevel&) override { return true; }
