@@ -1,5 +1,8 @@
 #include "match3/service/ok/OKTessaroANE.h"
 
+#include <string_view>
+#include <vector>
+
 #include "ane/ANEExtensionUtils.h"
 #include "data/JsonText.h"
 #include "error/Error.h"
@@ -130,18 +133,37 @@ PromisePtr OKTessaroANE::invite_friends(const ValueArray&) {
 }
 
 ValueArray OKTessaroANE::SplitFriendIds(const Value& answer) {
-    ValueArray ids;
     if (!answer.isRecord())
         throw kestrel::Error("friends.getAppUsers: the answer is " + answer.typeName() +
                              ", not an object");
+    // The texts are read in place: a long list is one text of the answer. Numbers are
+    // written out into owned, reserved up front so that the views into it stay valid.
+    std::vector<std::string> owned;
+    owned.reserve(answer.asRecord()->size());
+    std::vector<std::string_view> texts;
+    size_t pieces = 0;
     for (const auto& [key, value] : *answer.asRecord()) {
         (void)key;
-        const std::string text = textOf(value);
+        std::string_view text;
+        if (value.isString()) {
+            text = value.asString();
+        } else {
+            owned.push_back(textOf(value));
+            text = owned.back();
+        }
+        texts.push_back(text);
+        for (size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1))
+            ++pieces;
+        ++pieces;
+    }
+    ValueArray ids;
+    ids.reserve(pieces);
+    for (const std::string_view text : texts) {
         size_t start = 0;
         for (;;) {
             const size_t comma = text.find(',', start);
-            ids.emplace_back(text.substr(start, comma - start));
-            if (comma == std::string::npos)
+            ids.emplace_back(std::string(text.substr(start, comma - start)));
+            if (comma == std::string_view::npos)
                 break;
             start = comma + 1;
         }
@@ -152,7 +174,9 @@ ValueArray OKTessaroANE::SplitFriendIds(const Value& answer) {
 PromisePtr OKTessaroANE::query_friends() {
     return kestrel::ANEExtensionUtils::Promisify(context_.request("friends.getAppUsers", {}))
         ->then([](const Value& answer) {
-            logLine("got ok friends: " + kestrel::JsonText::compact(answer));
+            // A long list is written out only where a handler takes trace lines.
+            if (kestrel::Log.willAccept(kestrel::LogLevel::TRACE))
+                logLine("got ok friends: " + kestrel::JsonText::compact(answer));
             return Value(SplitFriendIds(answer));
         });
 }
