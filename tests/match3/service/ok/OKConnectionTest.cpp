@@ -232,3 +232,48 @@ TEST_F(OKTest, APurchaseNeverSeenFailsAfterThirteenSecondsOfWaiting) {
 
 }  // namespace
 }  // namespace match3::testing
+
+namespace match3::testing {
+namespace {
+
+TEST_F(OKTest, TheFriendsOfTheConnectedPlayerAreResolvedByTheAuthService) {
+    FakeIapServer authServer("/api/auth");
+    authServer.answer("resolve_ok_users", ValueArray{Value("uid-b")});
+    model.auth.configure(AuthService::Settings{authServer.url(), "", "", kOKApp, "", ""});
+    pageAnswers("ok_query_profile", {profileAnswer()});
+    start();
+    drain();
+    model.setAccount({std::make_shared<UserProviderOK>(kOKUser, kOKApp)});
+    pageAnswers("ok_query_friends", {"[\"21\"]"});
+    OKFriendsProvider provider(model, model.auth);
+    EXPECT_EQ(describe(*settle(provider.query_friend_uids())), "[\"uid-b\"]");
+    EXPECT_EQ(kestrel::JsonText::compact(Value(authServer.calls()[0].args)),
+              "{\"ok_uids\":[\"21\"],\"ok_app\":\"512000123456\"}");
+    // A profile the connection reports becomes the cached one; logging out forgets it.
+    OKManager& manager = *OKManager::Instance();
+    auto other = std::make_shared<OKOwnProfile>();
+    other->user_id = "5550009";
+    manager.on_profile_updated(other);
+    EXPECT_EQ(manager.getCurrentProfile(), other);
+    EXPECT_FALSE(manager.isConnected(model));
+    EXPECT_FALSE(manager.logout());
+    EXPECT_EQ(manager.getCurrentProfile(), nullptr);
+}
+
+TEST(OKAppInfoTest, SettingsNameWhatIsWrong) {
+    OKAppInfo::ResetForTesting();
+    OKAppInfo::Initialize(Record{{"app-id", "512000123456"}, {"public-key", 5}});
+    EXPECT_EQ(OKAppInfo::Instance()->app_id, "512000123456");
+    EXPECT_EQ(OKAppInfo::Instance()->public_key, "");
+    try {
+        OKAppInfo::Initialize(Record{{"public-key", "K"}});
+        ADD_FAILURE() << "no error";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "OK application settings: \"app-id\" is missing");
+    }
+    EXPECT_EQ(OKAppInfo::Instance()->app_id, "512000123456");
+    OKAppInfo::ResetForTesting();
+}
+
+}  // namespace
+}  // namespace match3::testing

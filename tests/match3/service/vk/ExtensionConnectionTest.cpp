@@ -177,12 +177,19 @@ TEST_F(ExtensionTest, VKProfileAndFriendsComeFromTheApiMethods) {
     EXPECT_EQ(describe(*settle(connection->invite_friends({}))), "rejected: not implemented");
     EXPECT_EQ(describe(*settle(connection->request_permission("wall"))), "true");
 
-    // The manager's permission request for anything but user_friends is false after a fresh
-    // profile query.
+    // The manager's login keeps its profile; a permission request for anything but
+    // user_friends is false after a fresh profile query.
     VKManager::InitializeInstance(connection);
     VKManager& manager = *VKManager::Instance();
     vk.requests.back()->resolve(json("{\"response\":[{\"id\":1}]}"));
     drain();
+    const auto managerLogin = watch(manager.login());
+    drain();
+    vk.requests.back()->resolve(json("{\"response\":[{\"id\":2}]}"));
+    drain();
+    ASSERT_TRUE(managerLogin->success) << messageOf(managerLogin->value);
+    EXPECT_EQ(manager.getCurrentProfile(), managerLogin->value.objectAs<VKOwnProfile>());
+    EXPECT_EQ(manager.getCurrentProfile()->user_id, "2");
     const auto wall = watch(manager.requestPermission("wall"));
     drain();
     vk.requests.back()->resolve(json("{\"response\":[{\"id\":1}]}"));

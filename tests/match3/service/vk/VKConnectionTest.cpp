@@ -399,3 +399,59 @@ TEST_F(VKTest, PromotionGiftsAndPostsGoToThePage) {
 
 }  // namespace
 }  // namespace match3::testing
+
+namespace match3::testing {
+namespace {
+
+TEST_F(VKTest, TheFriendsOfTheConnectedPlayerAreResolvedByTheAuthService) {
+    FakeIapServer authServer("/api/auth");
+    authServer.answer("resolve_vk_users", Record{{"11", "uid-a"}});
+    model.auth.configure(AuthService::Settings{authServer.url(), "", kVKApp, "", "", ""});
+    pageAnswers("vk_query_profile", {profileAnswer()});
+    start();
+    drain();
+    VKFriendsProvider provider(model, model.auth);
+    EXPECT_EQ(describe(*settle(provider.query_friend_uids())), "rejected: vk not connected");
+    model.setAccount({std::make_shared<UserProviderVK>(kVKUser, kVKApp)});
+    pageAnswers("vk_query_friends", {"[\"11\",\"12\"]"});
+    EXPECT_EQ(describe(*settle(provider.query_friend_uids())), "{\"11\":\"uid-a\"}");
+    ASSERT_EQ(authServer.calls().size(), 1u);
+    EXPECT_EQ(kestrel::JsonText::compact(Value(authServer.calls()[0].args)),
+              "{\"vk_uids\":[\"11\",\"12\"],\"vk_app\":\"5123456\"}");
+    EXPECT_EQ(linesOf("friends").back().text, "got friends array: [\"11\",\"12\"]");
+}
+
+TEST(VKAppInfoTest, SettingsNameWhatIsWrong) {
+    const struct {
+        Value settings;
+        std::string outcome;
+    } cases[] = {
+        {Record{{"app-id", "5123456"}, {"test-mode", true}}, "5123456 test"},
+        {Record{{"app-id", "5123456"}, {"test-mode", "yes"}}, "5123456 real"},
+        {Record{{"app-id", "5123456"}}, "5123456 real"},
+        {Record{{"app-id", 5123456}},
+         "error: VK application settings: \"app-id\" is missing or not decimal digits"},
+        {Record{{"app-id", "51x"}},
+         "error: VK application settings: \"app-id\" is missing or not decimal digits"},
+        {Value("5123456"), "error: VK application settings are String, not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        VKAppInfo::ResetForTesting();
+        std::string outcome;
+        try {
+            VKAppInfo::Initialize(c.settings);
+            const VKAppInfo* info = VKAppInfo::Instance();
+            outcome = info->app_id + (info->test_mode ? " test" : " real");
+            EXPECT_TRUE(info->allow_inapps);
+        } catch (const kestrel::Error& e) {
+            outcome = std::string("error: ") + e.what();
+            EXPECT_EQ(VKAppInfo::Instance(), nullptr);
+        }
+        EXPECT_EQ(outcome, c.outcome);
+    }
+    VKAppInfo::ResetForTesting();
+}
+
+}  // namespace
+}  // namespace match3::testing
