@@ -28,6 +28,7 @@ public:
 
     // Registers the page callback "vk_update_purchases". All three outlive the connection.
     VKConnectionJS(JSApi& page, InappService& purchases, VKSocialService& social);
+    ~VKConnectionJS() override { *self_ = nullptr; }
 
     kestrel::PromisePtr query_profile() override;
     // Rejects with "does not have login": the page logs in by itself.
@@ -74,9 +75,6 @@ private:
     IVKListener* listener_ = nullptr;
     std::optional<std::string> auth_;
     std::shared_ptr<VKConnectionJS*> self_ = std::make_shared<VKConnectionJS*>(this);
-
-public:
-    ~VKConnectionJS() override { *self_ = nullptr; }
 };
 
 }  // namespace match3

@@ -101,11 +101,14 @@ PromisePtr VKTessaroANEInterface::query_profile() {
 }
 
 PromisePtr VKTessaroANEInterface::login() {
-    VKTessaroANEInterface* self = this;
+    const std::weak_ptr<VKTessaroANEInterface*> self = self_;
     return kestrel::ANEExtensionUtils::Promisify(context_.login("user_friends"))
         ->then([self](const Value&) {
             kestrel::Log.trace("vk", "Got login info");
-            return Value(self->query_profile());
+            const auto connection = self.lock();
+            if (!connection || !*connection)
+                throw kestrel::Error("the VK connection is gone");
+            return Value((*connection)->query_profile());
         });
 }
 

@@ -15,6 +15,7 @@ public:
     // The context outlives the connection. Initialises it with VKAppInfo's application id;
     // the outcome only feeds the log.
     explicit VKTessaroANEInterface(kestrel::IVK& context);
+    ~VKTessaroANEInterface() override { *self_ = nullptr; }
 
     // Rejects with "no access token" without a stored token.
     kestrel::PromisePtr query_profile() override;
@@ -31,6 +32,8 @@ private:
     kestrel::IVK& context_;
     IVKListener* listener_ = nullptr;
     kestrel::PromisePtr initialized_;
+    // Cleared when the connection goes, so that a login settling later does not reach it.
+    std::shared_ptr<VKTessaroANEInterface*> self_ = std::make_shared<VKTessaroANEInterface*>(this);
 };
 
 }  // namespace match3
