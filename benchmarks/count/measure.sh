@@ -105,4 +105,27 @@ for kib in 16 64 256; do
     echo "$line"
     previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }')
 done
-[ "$save_status" -eq 0 ]
+
+# The OK extension's friends answer of 1,000, 4,000 and 16,000 ids split into the id list and
+# sent in the auth service's resolve call (the batch written and answered without a
+# transport): at most 400 instructions per id, and each fourfold step at most 4.4 times the
+# cost of the one before. The split alone is shown beside it.
+friends_count=${program%/*}/gemvale_ok_friends_count
+previous=""
+friends_status=0
+for ids in 1000 4000 16000; do
+    base=$(instructions_of "$friends_count" "$ids" 0)
+    full=$(instructions_of "$friends_count" "$ids" 4)
+    split=$(instructions_of "$friends_count" "$ids" 4 split)
+    out=$("$friends_count" "$ids" 4)
+    line=$(awk -v b="$base" -v f="$full" -v s="$split" -v n="$ids" -v p="$previous" -v o="$out" 'BEGIN {
+        each = (f - b) / 4; per = each / n; alone = (s - b) / 4 / n
+        step = p == "" ? "" : sprintf("  step %.2fx", each / p)
+        bad = per > 400 || (p != "" && each / p > 4.4)
+        printf "%-22s per id %6.1f instructions (at most 400), split alone %6.1f%s %s  | %s\n",
+               "ok_friends_" n, per, alone, step, bad ? "OVER" : "ok", o
+        exit bad }') || friends_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 4 }')
+done
+[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ]

@@ -119,6 +119,11 @@ bool LowerUuid(std::string_view s) {
     return true;
 }
 
+// The VK social service's hash key: 58 printable ASCII characters, space included.
+bool SocialHashKey(std::string_view s) {
+    return Run(s, 58, 58, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 bool AdMobUnit(std::string_view s) {
     constexpr std::string_view prefix = "ca-app-pub-";
     if (!s.starts_with(prefix))
@@ -149,6 +154,7 @@ const std::vector<SettingForm>& Forms() {
         {"facebook_app_id", Exactly<15, IsDigit>, "15 digits"},
         {"facebook_client_token", Exactly<32, IsLowerHex>, "32 lower-case hexadecimal digits"},
         {"vk_app_id", Exactly<7, IsDigit>, "7 digits"},
+        {"vk_social_hash_key", SocialHashKey, "58 printable ASCII characters"},
         {"ok_app_id", Exactly<12, IsDigit>, "12 digits"},
         {"ok_public_key", Exactly<17, IsUpper>, "17 capital letters"},
         {"yandex_interstitial_block", YandexBlock, yandex},
@@ -268,6 +274,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
                                  {"client-token", get("facebook_client_token")},
                                  {"approved-permissions", Texts({"user_friends"})}});
     c.put("VK_APP", Record{{"app-id", get("vk_app_id")}, {"test-mode", false}});
+    // Mixed into the hash of every progress record sent to the VK social service.
+    c.put("VK_SOCIAL_HASH_KEY", get("vk_social_hash_key"));
     c.put("OK_APP", Record{{"app-id", get("ok_app_id")}, {"public-key", get("ok_public_key")}});
     const Value interstitial = Unit(get("yandex_interstitial_block"));
     const Value rewarded = Unit(get("yandex_rewarded_block"));

@@ -32,7 +32,9 @@ TEST(EnvironmentConfigTest, AddressesAreBuiltFromTheSettings) {
               "https://game.example.test/install/dist/build.id");
     EXPECT_EQ(c.names().front(), "IS_DEBUG");
     EXPECT_EQ(c.names().back(), "SPECIAL_UIDS");
-    EXPECT_EQ(c.names().size(), 42u);
+    EXPECT_EQ(c.names().size(), 43u);
+    EXPECT_EQ(c.text("VK_SOCIAL_HASH_KEY"),
+              "fixture-social-hash-key: not a secret of any build 0123456");
     EXPECT_TRUE(c.get("NO_SUCH_CONSTANT").isUndefined());
 }
 
@@ -63,6 +65,10 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
         {"encryption_key", "short",
          "environment setting 'encryption_key' must be 28 letters and digits"},
         {"vk_app_id", 1000000, "environment setting 'vk_app_id' must be 7 digits"},
+        {"vk_social_hash_key", "fixture-social-hash-key: one short",
+         "environment setting 'vk_social_hash_key' must be 58 printable ASCII characters"},
+        {"vk_social_hash_key", "fixture-social-hash-key: not a secret of any build 012345\n",
+         "environment setting 'vk_social_hash_key' must be 58 printable ASCII characters"},
         {"extra_key", "x", "unknown environment setting 'extra_key'"},
     };
     for (const Case& k : cases) {

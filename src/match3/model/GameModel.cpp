@@ -10,10 +10,14 @@
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/ok/OKFriendsProvider.h"
+#include "match3/service/ok/OKManager.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SaveMerge.h"
 #include "match3/service/save/SharedObjectPlayerStorage.h"
 #include "match3/service/user/LocalSession.h"
+#include "match3/service/vk/VKFriendsProvider.h"
+#include "match3/service/vk/VKManager.h"
 
 namespace match3 {
 
@@ -49,7 +53,20 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)),
       saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
-      localSave_(MakeLocalSave()) {}
+      localSave_(MakeLocalSave()) {
+    bindNetworks();
+}
+
+void GameModel::bindNetworks() {
+    if (VKManager* vk = VKManager::Instance(); vk && vk->isAvailable()) {
+        friendsProviders_["vk"] = std::make_shared<VKFriendsProvider>(*this, authService_);
+        vk->bind_game_model(this);
+    }
+    if (OKManager* ok = OKManager::Instance(); ok && ok->isAvailable()) {
+        friendsProviders_["ok"] = std::make_shared<OKFriendsProvider>(*this, authService_);
+        ok->bind_game_model(this);
+    }
+}
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
     const HostSession& host = HostSession::Instance();
@@ -67,6 +84,11 @@ std::optional<std::string> GameModel::UserStoreIsolation() {
 }
 
 GameModel::~GameModel() {
+    // The managers outlive the model: none may reach it once it is gone.
+    if (VKManager* vk = VKManager::Instance(); vk && vk->boundModel() == this)
+        vk->bind_game_model(nullptr);
+    if (OKManager* ok = OKManager::Instance(); ok && ok->boundModel() == this)
+        ok->bind_game_model(nullptr);
     endUser();
 }
 

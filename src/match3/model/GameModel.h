@@ -4,6 +4,7 @@
 // service, the save merge and the local save storage. A new one is made with every build of
 // the context; the game's later parts extend this class.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace match3 {
 
+class IFriendsProvider;
 class LocalSession;
 class SaveMerge;
 
@@ -59,9 +61,18 @@ public:
     SaveMerge& saveMerge() override { return *saveMerge_; }
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
     const std::shared_ptr<UserState>& user() const { return user_; }
+    UserState* currentUser() override { return user_.get(); }
+    // The networks' friends sources by key ("vk", "ok"), registered where the network's
+    // manager is available.
+    const std::map<std::string, std::shared_ptr<IFriendsProvider>>& friendsProviders() const {
+        return friendsProviders_;
+    }
 
 private:
     void endUser();
+    // Registers the friends sources of the networks whose managers are available and binds
+    // the model to those managers.
+    void bindNetworks();
 
     std::weak_ptr<kestrel::LuaContext> lua_;
     AuthService& authService_;
@@ -71,6 +82,7 @@ private:
     std::unique_ptr<SaveMerge> saveMerge_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
+    std::map<std::string, std::shared_ptr<IFriendsProvider>> friendsProviders_;
 };
 
 }  // namespace match3

@@ -17,6 +17,7 @@ class ILocalSaveStorage;
 class LocalSession;
 class SaveMerge;
 class SaveService;
+class UserState;
 
 class IGameModel {
 public:
@@ -26,6 +27,8 @@ public:
     virtual AuthService& authService() = 0;
     // The local account record storage; null when accounts are not stored locally.
     virtual ILocalAuthStorage* localAuth() = 0;
+    // The current account, null without one (and in models that keep no accounts).
+    virtual UserState* currentUser() { return nullptr; }
     // Another copy of the game took the local account record over.
     virtual void reportLocalConflict() = 0;
 

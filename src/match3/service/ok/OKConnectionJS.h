@@ -1,0 +1,65 @@
+#pragma once
+// OK on the OK portal page, through the page bridge: the own profile and its auth material,
+// friends, the invitation dialog, wall posts, and the purchase provider (OK's currency,
+// verified by the game server's purchase service).
+//
+// Page answers are outside input: a field of the wrong type counts as missing, and an answer
+// that is no object (or no list where a list is due) or lacks a field the call needs rejects
+// naming the call and the field.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "match3/service/inapp/Inapp.h"
+#include "match3/service/ok/IOKConnection.h"
+
+namespace match3 {
+
+class InappService;
+class JSApi;
+
+class OKConnectionJS : public Inapp, public IOKConnection {
+public:
+    // The waits between the tries of a purchase lookup, in seconds.
+    static constexpr double LookupWaits[] = {1, 1, 2, 3, 3, 3};
+
+    // Registers the page callback "ok_update_purchases". Both outlive the connection.
+    OKConnectionJS(JSApi& page, InappService& purchases);
+    ~OKConnectionJS() override;
+
+    // Rejects with "login not implemented on this platform".
+    kestrel::PromisePtr login() override;
+    kestrel::PromisePtr query_profile() override;
+    // The invited ids, or null when the page's answer is no text.
+    kestrel::PromisePtr invite_friends(const kestrel::ValueArray& preselect) override;
+    kestrel::PromisePtr query_friends() override;
+    bool logout() override { return false; }
+    void set_listener(IOKListener* listener) override { listener_ = listener; }
+
+    // Not built here: rejects naming the push settings.
+    kestrel::PromisePtr install_notifications(bool others, bool gameCompleted);
+    void sharePost(const std::string& postId);
+
+    bool isAvailable() override { return true; }
+    kestrel::PromisePtr queryProducts(const std::vector<std::string>& ids) override;
+    kestrel::PromisePtr fetchPurchases() override;
+    kestrel::PromisePtr consumePurchase(const InappPurchase::Ptr& purchase) override;
+    // Opens the page's dialog with the offer id, then polls the purchases (LookupWaits, 7
+    // tries) for an unconsumed one of the product; rejects with "resolve_failed".
+    kestrel::PromisePtr purchase(const InappProduct::Ptr& product) override;
+    void installCallback(std::shared_ptr<InappCallback>) override {}
+    std::string getRequiredNetwork() override { return "ok"; }
+    std::string getPriceModel() override { return "ok"; }
+
+    const std::optional<std::string>& authMaterial() const { return auth_; }
+
+private:
+    JSApi& page_;
+    InappService& purchases_;
+    IOKListener* listener_ = nullptr;
+    std::optional<std::string> auth_;
+    std::shared_ptr<OKConnectionJS*> self_ = std::make_shared<OKConnectionJS*>(this);
+};
+
+}  // namespace match3

@@ -1,0 +1,275 @@
+#include "match3/service/vk/VKConnectionJS.h"
+
+#include <functional>
+
+#include "error/Error.h"
+#include "log/Logger.h"
+#include "match3/service/inapp/InappService.h"
+#include "match3/service/jsapi/JSApi.h"
+#include "match3/service/vk/VKAppInfo.h"
+#include "match3/service/vk/VKOwnProfile.h"
+#include "match3/service/vk/VKSocialService.h"
+
+namespace match3 {
+
+using kestrel::Promise;
+using kestrel::PromisePtr;
+using kestrel::Record;
+using kestrel::Value;
+using kestrel::ValueArray;
+
+namespace {
+
+kestrel::Error pageFault(const std::string& call, const std::string& what) {
+    return kestrel::Error(call + ": " + what);
+}
+
+const Record& answerObject(const std::string& call, const Value& answer) {
+    if (!answer.isRecord())
+        throw pageFault(call, "the answer is " + answer.typeName() + ", not an object");
+    return *answer.asRecord();
+}
+
+std::string requiredText(const std::string& call, const Record& record, const char* key,
+                         const std::string& where = "") {
+    const Value* value = record.find(key);
+    if (!value || !value->isString())
+        throw pageFault(call, where + "\"" + key + "\" is missing");
+    return value->asString();
+}
+
+std::string optionalText(const Record& record, const char* key) {
+    const Value* value = record.find(key);
+    return value && value->isString() ? value->asString() : std::string();
+}
+
+double optionalNumber(const Record& record, const char* key) {
+    const Value* value = record.find(key);
+    return value && value->isNumber() ? value->asNumber() : 0;
+}
+
+// One try of a lookup: a purchase, or null for none found.
+using LookupTry = std::function<PromisePtr()>;
+
+PromisePtr lookup(LookupTry attempt, size_t index) {
+    const auto next = [attempt, index]() -> Value {
+        constexpr size_t waits = std::size(VKConnectionJS::LookupWaits);
+        if (index >= waits)
+            return Value(nullptr);
+        return Value(Promise::WallClockDelay(VKConnectionJS::LookupWaits[index])
+                         ->then([attempt, index](const Value&) {
+                             return Value(lookup(attempt, index + 1));
+                         }));
+    };
+    return attempt()->then(
+        [next](const Value& found) { return found.objectAs<InappPurchase>() ? found : next(); },
+        [next](const Value& reason) {
+            kestrel::Log.warning("vkiap", "Inapp resolve failed: $(err)", Record{{"err", reason}});
+            return next();
+        });
+}
+
+// The first unconsumed purchase of the product in the list, or null.
+Value firstUnconsumed(const Value& list, const std::string& productId) {
+    if (!list.isArray())
+        return Value(nullptr);
+    for (const Value& item : *list.asArray()) {
+        const auto purchase = item.objectAs<InappPurchase>();
+        if (purchase && purchase->productId == productId && !purchase->consumed)
+            return item;
+    }
+    return Value(nullptr);
+}
+
+}  // namespace
+
+VKConnectionJS::VKConnectionJS(JSApi& page, InappService& purchases, VKSocialService& social)
+    : page_(page), purchases_(purchases), social_(social) {
+    const std::weak_ptr<VKConnectionJS*> self = self_;
+    page_.expose("vk_update_purchases", [self](const ValueArray&) {
+        if (const auto connection = self.lock();
+            connection && *connection && (*connection)->listener_)
+            (*connection)->listener_->on_purchases_updated();
+        return Value();
+    });
+}
+
+PromisePtr VKConnectionJS::query_profile() {
+    const std::weak_ptr<VKConnectionJS*> self = self_;
+    return page_.invokeAsync("vk_query_profile")->then([self](const Value& answer) {
+        const std::string call = "vk_query_profile";
+        const Record& record = answerObject(call, answer);
+        auto profile = std::make_shared<VKOwnProfile>();
+        profile->app_id = requiredText(call, record, "app_id");
+        profile->user_id = requiredText(call, record, "user_id");
+        const std::string key = requiredText(call, record, "auth_key");
+        profile->auth_token = profile->app_id + "$" + profile->user_id + "$" + key;
+        profile->name = optionalText(record, "name");
+        profile->photo = optionalText(record, "photo");
+        if (const Value* permissions = record.find("permissions");
+            permissions && permissions->isRecord())
+            for (const auto& [name, granted] : *permissions->asRecord())
+                if (granted.isBool())
+                    profile->permissions[name] = granted.asBool();
+        if (const auto connection = self.lock(); connection && *connection)
+            (*connection)->auth_ = profile->auth_token;
+        return Value(profile);
+    });
+}
+
+PromisePtr VKConnectionJS::login() {
+    return Promise::Reject(Value::error(kestrel::Error("does not have login")));
+}
+
+PromisePtr VKConnectionJS::invite_friends(const ValueArray&) {
+    page_.invoke("vk_invite_friends");
+    return Promise::Resolve(Value(true));
+}
+
+PromisePtr VKConnectionJS::query_friends() {
+    return page_.invokeAsync("vk_query_friends")->then([](const Value& answer) {
+        if (!answer.isArray())
+            throw pageFault("vk_query_friends",
+                            "the answer is " + answer.typeName() + ", not a list");
+        return answer;
+    });
+}
+
+PromisePtr VKConnectionJS::request_permission(const std::string& name) {
+    return page_.invokeAsync("vk_request_permission", ValueArray{Value(name)});
+}
+
+PromisePtr VKConnectionJS::queryProducts(const std::vector<std::string>&) {
+    return page_.invokeAsync("vk_query_products")->then([](const Value& answer) {
+        const std::string call = "vk_query_products";
+        if (!answer.isArray())
+            throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
+        ValueArray products;
+        products.reserve(answer.asArray()->size());
+        size_t index = 0;
+        for (const Value& entry : *answer.asArray()) {
+            const std::string where = "[" + std::to_string(index++) + "] ";
+            if (!entry.isRecord())
+                throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
+            const Record& record = *entry.asRecord();
+            auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
+            product->withPrice(optionalNumber(record, "pay_amount"),
+                               optionalNumber(record, "price_votes"), "голосов",
+                               optionalText(record, "price_string"));
+            products.emplace_back(product);
+        }
+        return Value(std::move(products));
+    });
+}
+
+PromisePtr VKConnectionJS::fetchPurchases() {
+    return purchases_.vk_get_purchases(auth_);
+}
+
+PromisePtr VKConnectionJS::consumePurchase(const InappPurchase::Ptr& purchase) {
+    if (!purchase)
+        return Promise::Reject(Value::error(kestrel::Error("consumePurchase: no purchase")));
+    return purchases_.vk_consume_purchase(auth_, purchase->id);
+}
+
+PromisePtr VKConnectionJS::purchase(const InappProduct::Ptr& product) {
+    if (!product)
+        return Promise::Reject(Value::error(kestrel::Error("purchase: no product")));
+    InappService* service = &purchases_;
+    const std::optional<std::string> auth = auth_;
+    const std::string productId = product->id;
+    const bool testOrders = VKAppInfo::Instance() && VKAppInfo::Instance()->test_mode;
+    const LookupTry byProduct = [service, auth, productId]() {
+        return service->vk_get_purchases(auth)->then(
+            [productId](const Value& list) { return firstUnconsumed(list, productId); });
+    };
+    return page_.invokeAsync("vk_purchase", ValueArray{Value(productId)})
+        ->then([service, auth, testOrders, byProduct](const Value& order) {
+            const bool known = order.isString() && !order.asString().empty();
+            PromisePtr found = Promise::Resolve(Value(nullptr));
+            if (known) {
+                const std::string orderId = order.asString();
+                found = lookup(
+                    [service, auth, orderId, testOrders]() {
+                        return service->vk_get_purchase(auth, orderId, testOrders);
+                    },
+                    0);
+            }
+            return Value(found->then([byProduct](const Value& purchase) {
+                return purchase.objectAs<InappPurchase>() ? purchase : Value(lookup(byProduct, 0));
+            }));
+        })
+        ->then([](const Value& purchase) {
+            if (!purchase.objectAs<InappPurchase>())
+                throw kestrel::Error("purchase complete but unable to resolve");
+            return purchase;
+        });
+}
+
+void VKConnectionJS::submit(const char* key, int64_t value) {
+    social_.save(auth_, Record{{key, Value(value)}})
+        ->then(
+            [](const Value&) {
+                kestrel::Log.trace("vksocial", "Submit successful");
+                return Value();
+            },
+            [](const Value& reason) {
+                kestrel::Log.warning("vksocial", "Submit failed: $(err)", Record{{"err", reason}});
+                return Value();
+            });
+}
+
+void VKConnectionJS::submit_score(int64_t score) {
+    submit("score", score);
+}
+
+void VKConnectionJS::submit_level(int64_t level) {
+    submit("level", level);
+}
+
+PromisePtr VKConnectionJS::submit_mission(int64_t mission) {
+    return social_.save(auth_, Record{{"missions", ValueArray{Value(mission)}}})
+        ->then([mission](const Value& answer) {
+            if (!answer.isRecord())
+                return Value(false);
+            const Value* missions = answer.asRecord()->find("missions");
+            if (!missions || !missions->isRecord())
+                return Value(false);
+            const Value* done = missions->asRecord()->find(std::to_string(mission));
+            return Value(done && done->isBool() && done->asBool());
+        });
+}
+
+PromisePtr VKConnectionJS::install_notifications(bool, bool) {
+    return Promise::Reject(
+        Value::error(kestrel::Error("install_notifications: the VK push settings are not built")));
+}
+
+void VKConnectionJS::sharePost(const std::string& postId) {
+    page_.invokeAsync("vk_make_post", ValueArray{Value(postId)})
+        ->then(
+            [postId](const Value&) {
+                kestrel::Log.trace("vksocial", "Post $(post_id) successful",
+                                   Record{{"post_id", postId}});
+                return Value();
+            },
+            [postId](const Value& reason) {
+                kestrel::Log.warning("vksocial", "Post $(post_id) failed: $(err)",
+                                     Record{{"post_id", postId}, {"err", reason}});
+                return Value();
+            });
+}
+
+PromisePtr VKConnectionJS::hasPromoGift(int64_t promo) {
+    return page_.invokeAsync("vk_get_promo_gift", ValueArray{Value(promo)});
+}
+
+PromisePtr VKConnectionJS::usePromoGift(int64_t promo) {
+    return page_.invokeAsync("vk_use_promo_gift", ValueArray{Value(promo)});
+}
+
+void VKConnectionJS::showInappNotAllowedPopup() {
+    page_.invoke("vk_show_inapp_not_allowed_popup");
+}
+
+}  // namespace match3
