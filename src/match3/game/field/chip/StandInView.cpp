@@ -13,7 +13,7 @@ namespace match3 {
 namespace {
 
 kestrel::FreeList<StandInView>& Pool() {
-    return kestrel::FreeList<StandInView>::Immortal();
+    return kestrel::FreeList<StandInView>::Shared();
 }
 
 }  // namespace

@@ -384,12 +384,15 @@ TEST_F(CellLayerObjectTest, APooledObjectRestartsWithItsOwnFlags) {
     EXPECT_EQ(again->view(), &second);
     EXPECT_EQ(again->attachedChip(), nullptr);
     again->dispose();
+#if !defined(GEMVALE_ASAN)
+    // Sanitizer builds report the call itself: the idle object is poisoned.
     try {
         again->dispose();
         ADD_FAILURE() << "a second dispose is refused";
     } catch (const kestrel::Error& e) {
         EXPECT_STREQ(e.what(), "double free");
     }
+#endif
 }
 
 }  // namespace
