@@ -150,6 +150,8 @@ void GameField::reset() {
 
     removeAllObjects();
     cellMappings_.reset();
+    mapping_.reset();
+    invalidated_.clear();
     plates.reset();
     camera.reset();
 
@@ -231,28 +233,6 @@ void GameField::reloadFromEngine() {
     observer_->onReloaded(*this);
 }
 
-// The cell's own objects come before its borders' plates; unloading goes the other way.
-void GameField::loadCell(int32_t row, int32_t column) {
-    // A cell refused leaves nothing behind: the plates check the whole cell before they change
-    // anything, so they go first, and are taken back when the cell's own objects fail.
-    plates.loadCell(row, column);
-    try {
-        if (engine)
-            if (EngineCell* cell = engine->field().getAnyCell(row, column))
-                cellMappings_.load(*cell);
-    } catch (...) {
-        plates.unloadCell(row, column);
-        throw;
-    }
-    cellLoads_.load(row, column);
-}
-
-void GameField::unloadCell(int32_t row, int32_t column) {
-    cellLoads_.unload(row, column);
-    plates.unloadCell(row, column);
-    cellMappings_.unload(row, column);
-}
-
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {
     if (view)
         throw kestrel::KestrelError("field_started", "GameField.start of a field already started");
@@ -320,10 +300,6 @@ void GameField::removeObject(FieldObject& object) {
 bool GameField::hasObject(const FieldObject& object) const {
     const size_t slot = object.fieldSlot_;
     return slot < objects_.size() && objects_[slot] == &object;
-}
-
-CellObject* GameField::getCellMapping(const EngineCell& cell) const {
-    return cellMappings_.anchorAt(cell.row, cell.column);
 }
 
 void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
@@ -433,6 +409,7 @@ void GameField::update(double dt, bool playing) {
     }
     engineDelay_ -= dt;
     runDelayedTriggers(dt);
+    validateCells();
     if (playing)
         stepStateMachine(dt, ticks, step);
     nudge(dt);
@@ -579,6 +556,7 @@ void GameField::stepProcessing(double dt, int32_t ticks) {
         lastTimestamp = engine->timestamp();
         interaction.setReadyForMove(true);
         simulate(lastTimestamp + ticks);
+        validateCells();
         return;
     }
     observer_->onTurnProcessingEnds(*this);

@@ -1,11 +1,7 @@
 #pragma once
 // The presenter's record of the cells the camera loaded and unloaded and of the loaded frames
-// it was told, in call order: what the presenter keeps of those calls for the field objects of
-// a cell that do not exist yet.
-//
-// First cut: the cell's anchor, arrow and valves (CellMappings) and its border plates
-// (FieldPlates) are made; its other field objects (and the removal of this record) come with
-// issue 56.
+// it was told, in call order, so that the camera's calls can be checked apart from what the
+// loads show.
 
 #include <cstdint>
 #include <vector>

@@ -20,9 +20,6 @@ namespace match3 {
 
 namespace {
 
-constexpr std::array<const Side*, 4> CellSides{&Side::Left, &Side::Top, &Side::Right,
-                                               &Side::Bottom};
-
 enum class PlateKind { Blocker, Triple, Solid };
 
 PlateKind KindOf(const Plate& plate) {
@@ -37,63 +34,29 @@ PlateKind KindOf(const Plate& plate) {
 
 }  // namespace
 
-void FieldPlates::loadCell(int32_t row, int32_t column) {
-    std::array<EngineBorder*, 4> plated{};
-    if (Match3Engine* engine = field_.engine) {
-        for (size_t i = 0; i < CellSides.size(); ++i) {
-            EngineBorder* border = engine->field().getAnyBorder(row, column, *CellSides[i]);
-            if (border != nullptr && border->plate() != nullptr) {
-                KindOf(*border->plate());
-                plated[i] = border;
-            }
+PlateObject* FieldPlates::make(const EngineBorder& border, const Plate& plate) {
+    const Side& side = border.side();
+    switch (KindOf(plate)) {
+        case PlateKind::Blocker:
+            return PlateObject::Make(plateTiles, *PlateView::Make(plateTiles, side));
+        case PlateKind::Triple: {
+            const int32_t level = static_cast<const TripleBlocker&>(plate).level;
+            return TripleBlockerObject::Make(
+                triplePlateTiles, *TripleBlockerView::Make(triplePlateTiles, side, level));
         }
+        case PlateKind::Solid:
+            return PlateObject::Make(plateSolidTiles, *PlateView::Make(plateSolidTiles, side));
     }
-    for (size_t i = 0; i < CellSides.size(); ++i) {
-        if (!borders.load(row, column, *CellSides[i]) || plated[i] == nullptr)
-            continue;
-        EngineBorder& border = *plated[i];
-        const Plate& plate = *border.plate();
-        if (objects_.count(&plate) != 0)
-            continue;
-        PlateObject* object = nullptr;
-        const Side& side = border.side();
-        switch (KindOf(plate)) {
-            case PlateKind::Blocker:
-                object = PlateObject::Make(plateTiles, *PlateView::Make(plateTiles, side));
-                break;
-            case PlateKind::Triple: {
-                const int32_t level = static_cast<const TripleBlocker&>(plate).level;
-                object = TripleBlockerObject::Make(
-                    triplePlateTiles, *TripleBlockerView::Make(triplePlateTiles, side, level));
-                break;
-            }
-            case PlateKind::Solid:
-                object =
-                    PlateObject::Make(plateSolidTiles, *PlateView::Make(plateSolidTiles, side));
-                break;
-        }
-        field_.addObject(*object);
-        objects_[&plate] = object;
-        object->placeAtBorderPosition(border.row(), border.column(), border.vertical());
-    }
+    throw kestrel::Error("unknown engine plate");
 }
 
-void FieldPlates::unloadCell(int32_t row, int32_t column) {
-    Match3Engine* engine = field_.engine;
-    for (const Side* side : CellSides) {
-        if (!borders.unload(row, column, *side) || engine == nullptr)
-            continue;
-        EngineBorder* border = engine->field().getAnyBorder(row, column, *side);
-        if (border == nullptr || border->plate() == nullptr)
-            continue;
-        auto found = objects_.find(border->plate());
-        if (found == objects_.end())
-            continue;
-        PlateObject* object = found->second;
-        objects_.erase(found);
-        object->onEngineDropsRef();
-        object->allowRemove();
-    }
+PlateObject* FieldPlates::unmap(const Plate& plate) {
+    auto found = objects_.find(&plate);
+    if (found == objects_.end())
+        return nullptr;
+    PlateObject* object = found->second;
+    objects_.erase(found);
+    return object;
 }
 
 void FieldPlates::reset() {
