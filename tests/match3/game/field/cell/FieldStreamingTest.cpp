@@ -13,6 +13,7 @@
 
 #include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
+#include "error/Error.h"
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
@@ -22,6 +23,7 @@
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorValve.h"
+#include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -75,6 +77,15 @@ public:
 
 private:
     bool main_;
+};
+
+// A plate kind no factory knows.
+class StrangePlate final : public Plate {
+public:
+    void dispose() override {
+        Plate::dispose();
+        delete this;
+    }
 };
 
 // A fossil under the rectangle it is given.
@@ -372,6 +383,33 @@ TEST_F(FieldStreamingTest, AChipIsMappedWhileItsCellIsLoaded) {
     EXPECT_EQ(field->getObjectMapping(chip), nullptr);
     EXPECT_FALSE(object->alive());
     EXPECT_EQ(field->removeChipEntity(chip), nullptr) << "not mapped any more";
+}
+
+// A piece no factory knows refuses the cell whole: what the load made goes at once and what it
+// counted on objects shown for other cells is counted off again.
+TEST_F(FieldStreamingTest, ALoadThatRaisesTakesBackWhatItMadeAndCounted) {
+    use(R"(
+        a .
+        . .
+    )");
+    Cover* main = cover(0, 0, new PieceCover(true));
+    field->loadCell(1, 1);
+    field->addCoverLoadRequest(cell(0, 0), *main);
+    const size_t objects = field->objectCount();
+    board->field.borderSet.getOrCreateBorder(0, 0, Side::Left)
+        ->putPlate(board->field, new StrangePlate);
+    try {
+        field->loadCell(0, 0);
+        ADD_FAILURE() << "the strange plate was shown";
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "unknown engine plate");
+    }
+    EXPECT_EQ(field->objectCount(), objects);
+    EXPECT_EQ(field->getVisibleCell(0, 0), nullptr);
+    EXPECT_EQ(field->getObjectMapping(*cell(0, 0).currentChip), nullptr);
+    EXPECT_EQ(field->coverLoadRequests(*main), 1) << "the request held for the other cell";
+    EXPECT_EQ(field->plates.borders.count(0, 0, Side::Top), 0);
+    EXPECT_EQ(field->invalidatedCells().size(), 4u) << "only the load of (1, 1) queued cells";
 }
 
 TEST_F(FieldStreamingTest, TheQueueKeepsEachCellOnceInTheOrderOfItsFirstRequest) {
