@@ -373,6 +373,8 @@ public:
     const FieldIcons& icons() const { return icons_; }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
     void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
+    // The camera's calls, recorded once turned on.
+    void recordCellLoads(bool on) { cellLoads_.setRecording(on); }
     const CellLoadRecord& cellLoads() const { return cellLoads_; }
     void clearCellLoads() { cellLoads_.clear(); }
 

@@ -369,6 +369,7 @@ TEST_F(FieldStreamingTest, LookupsGiveNullOutsideTheLoadedFrameAndForPadlockCove
     EXPECT_EQ(field->createFossilEntity(nullptr), nullptr);
     EXPECT_EQ(field->removeCoverEntity(*padlock), nullptr);
     EXPECT_EQ(field->objectCount(), 1u) << "the anchor only";
+    EXPECT_TRUE(field->cellLoads().calls().empty()) << "the camera's calls are kept only on demand";
 }
 
 TEST_F(FieldStreamingTest, AChipIsMappedWhileItsCellIsLoaded) {
