@@ -309,6 +309,10 @@ public:
     GeneratorObject* getObjectMapping(const CellEdge& edge) const;
     // The sprites of a portal end (none, or bottom then top); null for an end not shown.
     const ObjectMapping::PortalSprites* getObjectMapping(const PortalNode& node) const;
+    // A handler that adopts or morphs an object maps the piece to it (a cover keeps its load
+    // requests); the object it replaces, if any, is the handler's to release.
+    void setObjectMapping(const Chip& chip, ChipObject& object);
+    void setObjectMapping(const Cover& cover, CellLayerObject& object);
     // The object an effect handler shows for an engine trigger (missile, line arrow,
     // singularity): entered and removed by that handler, keyed by the trigger's identity.
     FieldObject* getTriggerMapping(const void* trigger) const { return mapping_.find(trigger); }

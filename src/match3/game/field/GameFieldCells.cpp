@@ -104,6 +104,16 @@ const ObjectMapping::PortalSprites* GameField::getObjectMapping(const PortalNode
     return mapping_.portal(node);
 }
 
+void GameField::setObjectMapping(const Chip& chip, ChipObject& object) {
+    mapping_.enter(&chip, object);
+}
+
+void GameField::setObjectMapping(const Cover& cover, CellLayerObject& object) {
+    ObjectMapping::Entry* entry = mapping_.entry(&cover);
+    const int32_t requests = entry ? entry->count : 0;
+    mapping_.enter(&cover, object).count = requests;
+}
+
 void GameField::setTriggerMapping(const void* trigger, FieldObject& object) {
     mapping_.enter(trigger, object);
 }
@@ -571,13 +581,17 @@ void GameField::updateFossilArea(const Fossil* fossil) {
 void GameField::validateCells() {
     if (invalidated_.empty())
         return;
-    invalidated_.take(validating_);
+    // A local list, so that a validation that validates again walks its own; the storage is
+    // kept for the next frame.
+    std::vector<int32_t> keys = std::move(validating_);
+    invalidated_.take(keys);
     kestrel::IPair place;
-    for (int32_t key : validating_) {
+    for (int32_t key : keys) {
         kestrel::MathExt::SpiralToNormal(key, place);
         validateCellTile(place.x, place.y);
     }
-    validating_.clear();
+    keys.clear();
+    validating_ = std::move(keys);
 }
 
 void GameField::validateCellTile(int32_t row, int32_t column) {

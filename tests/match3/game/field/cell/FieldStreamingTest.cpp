@@ -88,6 +88,16 @@ public:
     }
 };
 
+// An object a handler puts in place of a cover's.
+class Replacement final : public CellLayerObject {
+public:
+    Replacement() { initializeFieldObject(); }
+    void dispose() override {
+        FieldObject::dispose();
+        delete this;
+    }
+};
+
 // A fossil under the rectangle it is given.
 class AreaFossil final : public Fossil {
 public:
@@ -210,8 +220,14 @@ TEST_F(FieldStreamingTest, AWaveCoverGoesWithItsCellAndComesBackAsACountedReques
     field->loadCell(0, 1);
     EXPECT_NE(field->getObjectMapping(*piece), nullptr);
     EXPECT_EQ(field->coverLoadRequests(*piece), 1);
+    // An object adopted for the cover keeps its requests and goes with the cell.
+    auto* adopted = new Replacement;
+    field->addObject(*adopted);
+    field->setObjectMapping(*piece, *adopted);
+    EXPECT_EQ(field->coverLoadRequests(*piece), 1);
     field->unloadCell(0, 1);
     EXPECT_EQ(field->getObjectMapping(*piece), nullptr);
+    EXPECT_FALSE(adopted->alive());
 }
 
 TEST_F(FieldStreamingTest, AFossilIsOneObjectCountedOncePerLoadedCellItCovers) {
