@@ -18,7 +18,9 @@
 # the view placement, and the drawing: limit 1,500, no heap allocation); and 20 demo games
 # played frame by frame through a field (effects answering one shared empty animation, views on
 # the recording GPU context) against the same games headless with the recording listener, both
-# in one callgrind run (limit 4 times). Exits 1 when a figure is over its limit.
+# in one callgrind run (limit 4 times); and the field's streaming of a loaded square of 9 x 9,
+# 18 x 18 and 36 x 36 cells, per frame at rest and per full reload (each fourfold step within
+# 4.4 times). Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -145,4 +147,22 @@ games_against_listener() {
         exit l == 0 || f > 4 * l }'
 }
 games_against_listener || status=1
+
+# The streaming of loaded squares of 9 x 9, 18 x 18 and 36 x 36 cells: instructions per frame
+# at rest and per full reload of the square; each fourfold step of the cells within 4.4 times.
+cells() {  # counted function, benchmark, size: instructions per run
+    awk -v c="$(collected "*$1*" "$2/$3/iterations:$iterations")" -v n=$iterations \
+        'BEGIN { printf "%.0f", c / n }'
+}
+for kind in AtRest Reload; do
+    declare -A cost
+    for n in 9 18 36; do
+        cost[$n]=$(cells "CountedCells$kind" "BM_FieldCells$kind" $n)
+        printf "%-34s %12s instructions\n" "cells $kind, $n x $n" "${cost[$n]}"
+    done
+    awk -v kind="$kind" -v a="${cost[9]}" -v b="${cost[18]}" -v c="${cost[36]}" 'BEGIN {
+        printf "cells %s fourfold steps: %.2f and %.2f times (limit 4.4)\n", kind, b / a, c / b
+        exit b / a > 4.4 || c / b > 4.4 }' || status=1
+    unset cost
+done
 exit $status

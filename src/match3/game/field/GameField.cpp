@@ -174,6 +174,8 @@ void GameField::reset() {
 
 void GameField::forgetMappings() {
     cellMappings_.reset();
+    mapping_.reset();
+    invalidated_.clear();
     plates.reset();
 }
 
@@ -238,28 +240,6 @@ void GameField::reloadFromEngine() {
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
     observer_->onReloaded(*this);
-}
-
-// The cell's own objects come before its borders' plates; unloading goes the other way.
-void GameField::loadCell(int32_t row, int32_t column) {
-    // A cell refused leaves nothing behind: the plates check the whole cell before they change
-    // anything, so they go first, and are taken back when the cell's own objects fail.
-    plates.loadCell(row, column);
-    try {
-        if (engine)
-            if (EngineCell* cell = engine->field().getAnyCell(row, column))
-                cellMappings_.load(*cell);
-    } catch (...) {
-        plates.unloadCell(row, column);
-        throw;
-    }
-    cellLoads_.load(row, column);
-}
-
-void GameField::unloadCell(int32_t row, int32_t column) {
-    cellLoads_.unload(row, column);
-    plates.unloadCell(row, column);
-    cellMappings_.unload(row, column);
 }
 
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {
@@ -329,10 +309,6 @@ void GameField::removeObject(FieldObject& object) {
 bool GameField::hasObject(const FieldObject& object) const {
     const size_t slot = object.fieldSlot_;
     return slot < objects_.size() && objects_[slot] == &object;
-}
-
-CellObject* GameField::getCellMapping(const EngineCell& cell) const {
-    return cellMappings_.anchorAt(cell.row, cell.column);
 }
 
 void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
@@ -478,6 +454,7 @@ void GameField::update(double dt, bool playing) {
     }
     engineDelay_ -= dt;
     runDelayedTriggers(dt);
+    validateCells();
     if (playing)
         stepStateMachine(dt, ticks, step);
     nudge(dt);
@@ -624,6 +601,7 @@ void GameField::stepProcessing(double dt, int32_t ticks) {
         lastTimestamp = engine->timestamp();
         interaction.setReadyForMove(true);
         simulate(lastTimestamp + ticks);
+        validateCells();
         return;
     }
     observer_->onTurnProcessingEnds(*this);

@@ -19,9 +19,12 @@
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
 // and logged, as the engine is mid-step.
 //
-// A loaded cell gets its anchor, its fall-away arrow and the valves of its generators
-// (CellMappings) and the plates of its borders (FieldPlates); its other field objects come
-// later, and the presenter records the camera's calls for them (CellLoadRecord).
+// Streaming: the camera loads and unloads the cells of its loaded frame; a loaded cell gets its
+// anchor, its fall-away arrow and the valves of its generators (CellMappings), its portal
+// sprites, the objects of its chip, subchip, tiles, covers and fossil (ObjectMapping, keyed by
+// the engine piece) and the plates of its borders (FieldPlates, counted per border). Whoever
+// changes a cell's contents queues the cells whose look depends on it (InvalidationQueue); the
+// queue is worked off at the start of every frame and after every engine step.
 
 #include <array>
 #include <cstddef>
@@ -43,6 +46,9 @@
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/InvalidationQueue.h"
+#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/plate/FieldPlates.h"
@@ -74,6 +80,7 @@ class CellLayerObject;
 class CellLayerView;
 class CellObject;
 class Chip;
+class ChipObject;
 class Cover;
 class CoverBound;
 class EffectObject;
@@ -82,6 +89,13 @@ class EngineCell;
 class FieldObject;
 class Fossil;
 class FossilView;
+class GeneratorObject;
+class Plate;
+class PlateObject;
+class PortalNode;
+class Side;
+class Subchip;
+class Tile;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldResources;
@@ -287,21 +301,100 @@ public:
     GameFieldContentView& content() const { return *content_; }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
-    // or not the engine has a cell there. Loading makes the field objects of the engine's cell
-    // there (CellMappings::load) and the plates of its borders, unloading releases them; both
-    // calls are also recorded (CellLoadRecord) for the objects still to come.
+    // or not the engine has a cell there. Loading shows the engine's cell there (any cell,
+    // active or not) with everything in it and counts its four borders, whose plates show on
+    // their first count; then its four neighbours are queued. A position whose cell is shown
+    // already makes nothing in the cell but counts its borders again. A load that raises (a
+    // piece no factory knows) takes back what it made and counted. Unloading releases the
+    // borders' last counts, the cell's objects (they go at the next object pass, without an
+    // effect) and queues the 3x3 block.
     void loadCell(int32_t row, int32_t column);
     void unloadCell(int32_t row, int32_t column);
-    // The anchor of a loaded engine cell, or none.
+
+    // Lookups: null for a piece (or cell) without an object, which every caller must expect,
+    // as pieces outside the loaded frame have none.
     CellObject* getCellMapping(const EngineCell& cell) const;
+    ChipObject* getObjectMapping(const Chip& chip) const;
+    FieldObject* getObjectMapping(const Subchip& subchip) const;
+    // Padlock covers have no object.
+    CellLayerObject* getObjectMapping(const Cover& cover) const;
+    CellLayerObject* getObjectMapping(const Tile& tile) const;
+    PlateObject* getObjectMapping(const Plate& plate) const;
+    FieldObject* getObjectMapping(const Fossil& fossil) const;
+    // The valve of a generator edge.
+    GeneratorObject* getObjectMapping(const CellEdge& edge) const;
+    // The sprites of a portal end (none, or bottom then top); null for an end not shown.
+    const ObjectMapping::PortalSprites* getObjectMapping(const PortalNode& node) const;
+    // A handler that adopts or morphs an object maps the piece to it (a cover keeps its load
+    // requests); the object it replaces, if any, is the handler's to release.
+    void setObjectMapping(const Chip& chip, ChipObject& object);
+    void setObjectMapping(const Cover& cover, CellLayerObject& object);
+    // The object an effect handler shows for an engine trigger (missile, line arrow,
+    // singularity): entered and removed by that handler, keyed by the trigger's identity.
+    FieldObject* getTriggerMapping(const void* trigger) const { return mapping_.find(trigger); }
+    void setTriggerMapping(const void* trigger, FieldObject& object);
+    FieldObject* removeTriggerMapping(const void* trigger) { return mapping_.remove(trigger); }
+    // The engine cell at the place when it is shown, else null.
+    EngineCell* getVisibleCell(int32_t row, int32_t column) const;
+    bool isCellVisible(const EngineCell& cell) const { return getCellMapping(cell) != nullptr; }
+
+    // Entity operations of the handlers and the wave spawner. A create returns the object
+    // already mapped for the piece, else a new one, added to the field, placed and mapped; null
+    // for no piece. A remove unmaps the piece, drops the engine's hold on its object and
+    // returns it (null when it was not mapped); the caller releases it at once (allowRemove)
+    // or after a death effect.
+    ChipObject* createChipEntity(EngineCell* cell, Chip* chip);
+    FieldObject* createSubchipEntity(EngineCell& cell, Subchip* subchip);
+    // Counts no load request; the chip object of the cell's current chip takes the cover on.
+    CellLayerObject* createCoverEntity(EngineCell& cell, Cover* cover);
+    CellLayerObject* createTileEntity(EngineCell& cell, Tile* tile);
+    PlateObject* createPlateEntity(EngineBorder& border, Plate* plate);
+    FieldObject* createFossilEntity(Fossil* fossil);
+    ChipObject* removeChipEntity(const Chip& chip);
+    FieldObject* removeSubchipEntity(const Subchip& subchip);
+    CellLayerObject* removeCoverEntity(const Cover& cover);
+    CellLayerObject* removeTileEntity(const Tile& tile);
+    PlateObject* removePlateEntity(const Plate& plate);
+    FieldObject* removeFossilEntity(const Fossil& fossil);
+    // One load request more on the cover's object, made (without a request of its own) when
+    // missing; null for a padlock cover.
+    CellLayerObject* addCoverLoadRequest(EngineCell& cell, Cover& cover);
+    // One request less; at zero or below the cover is unmapped and its object released at
+    // once. Nothing for a cover without an object.
+    void removeCoverLoadRequest(const Cover& cover);
+    // The object if there is one (no new request), else addCoverLoadRequest.
+    CellLayerObject* loadCoverWithLoadRequest(EngineCell& cell, Cover& cover);
+    // The load requests counted on the cover's object; 0 without one.
+    int32_t coverLoadRequests(const Cover& cover) const;
+    // A fossil that appears during play counted once for every shown cell of its rectangle;
+    // its object, or null when no cell of it is shown.
+    FieldObject* projectFossil(Fossil& fossil);
+    // The shown cells counted on the fossil's object; 0 without one.
+    int32_t fossilLoadedCells(const Fossil& fossil) const;
+
+    // Tile invalidation.
+    void updateCellTile(int32_t row, int32_t column) { invalidated_.push(row, column); }
+    // The 3x3 block around the cell.
+    void updateCell(const EngineCell& cell);
+    // The plates around the border at once, then the cells at its two ends queued.
+    void updateBorder(const EngineBorder& border);
+    void updateBorderTile(int32_t row, int32_t column, const Side& side);
+    void updateFossilArea(const Fossil* fossil);
+    // Every queued cell, in request order, recomputes its look once; the queue is emptied.
+    void validateCells();
+    const InvalidationQueue& invalidatedCells() const { return invalidated_; }
+
+    // The anchors and valves of the shown cells.
+    const CellMappings& cellMappings() const { return cellMappings_; }
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
-    const CellMappings& cellMappings() const { return cellMappings_; }
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name) { return icons_.get(name); }
     const FieldIcons& icons() const { return icons_; }
-    // Told the new loaded frame after every change.
+    // Told the new loaded frame after every change; the loads themselves come by loadCell.
     void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
+    // The camera's calls, recorded once turned on.
+    void recordCellLoads(bool on) { cellLoads_.setRecording(on); }
     const CellLoadRecord& cellLoads() const { return cellLoads_; }
     void clearCellLoads() { cellLoads_.clear(); }
 
@@ -424,6 +517,26 @@ private:
     void messageSay(std::string_view message);
     void uiWait(double seconds);
 
+    // Streaming steps (GameFieldCells.cpp). A journal, while a cell loads, notes how to take
+    // each step back should a later one raise.
+    struct LoadJournal;
+    void createCellFromEngineCell(EngineCell& cell, LoadJournal& journal);
+    void loadPortal(int32_t row, int32_t column, const Side& side, LoadJournal& journal);
+    void createPortalNode(PortalNode& node);
+    void showPortalSprites(const PortalNode& node, bool normal,
+                           ObjectMapping::PortalSprites& sprites);
+    void createPortal(const kestrel::DisplayTemplatePtr& symbol, int32_t layer,
+                      const PortalNode& node, ObjectMapping::PortalSprites& sprites);
+    void destroyPortalNode(const PortalNode& node);
+    void loadBorder(int32_t row, int32_t column, const Side& side, LoadJournal& journal);
+    void unloadBorder(int32_t row, int32_t column, const Side& side);
+    void unloadCellContents(EngineCell& cell);
+    FieldObject* loadFossil(Fossil& fossil);
+    void unloadFossil(const Fossil& fossil);
+    void validateCellTile(int32_t row, int32_t column);
+    // Unmaps the piece and drops the engine's hold on its object.
+    FieldObject* removeEntity(const void* piece);
+
     // Turn flow handlers.
     void turnBegins(int32_t turn);
     void turnEnds(bool split);
@@ -437,6 +550,10 @@ private:
     SoundCallback soundCallback_;
     CellLoadRecord cellLoads_;
     CellMappings cellMappings_{*this};
+    ObjectMapping mapping_;
+    InvalidationQueue invalidated_;
+    std::vector<int32_t> validating_;
+    FieldCellLookup cellLookup_{*this};
     FieldIcons icons_{resources};
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;

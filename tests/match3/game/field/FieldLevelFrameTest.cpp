@@ -1,6 +1,6 @@
 // A level's board through the field harness on the recording GPU context: a still board is
-// drawn from its background cache with one draw call a frame, and while the camera flies the
-// layout is drawn directly, with no render target.
+// drawn from its background cache with one draw call a frame (its chips add one batch), and while
+// the camera flies the layout is drawn directly, with no render target.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST_F(FieldLevelFrameTest, StillBoardIsOneDrawCallAFrame) {
     EXPECT_GT(first.draws, 1);
     for (int i = 0; i < 3; ++i) {
         const Commands still = frame();
-        EXPECT_EQ(still.draws, 1) << i;
+        EXPECT_EQ(still.draws, 2) << i << ": the background cache, then the chips in one batch";
         EXPECT_EQ(still.targets, 0) << i;
     }
 }
@@ -69,8 +69,11 @@ TEST_F(FieldLevelFrameTest, FlyingCameraDrawsTheLayoutDirectly) {
     EXPECT_EQ(moving.targets, 0);
     EXPECT_GT(moving.draws, 1);
     ASSERT_TRUE(keys.settle());
+    // The chips of the cells left behind go at the next object pass.
+    harness_.step(0);
     EXPECT_EQ(frame().targets, 1);
-    EXPECT_EQ(frame().draws, 1);
+    // The camera clips now: the chips are drawn through the clip's stencil mask.
+    EXPECT_EQ(frame().draws, 3) << "the background cache, the clip mask and the chips";
 }
 
 }  // namespace

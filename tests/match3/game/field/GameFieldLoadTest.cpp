@@ -458,7 +458,7 @@ TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemO
     EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
     ASSERT_NE(field.plates.objectOf(*plate), nullptr);
     const size_t loaded = field.objectCount();
-    EXPECT_EQ(loaded, 7u) << "six anchors and the plate";
+    EXPECT_EQ(loaded, 13u) << "six anchors, their six chips and the plate";
 
     // At each removal, neither the cell nor the plate it stood for is mapped any more.
     Lines lines;

@@ -1,11 +1,8 @@
 #pragma once
 // The presenter's record of the cells the camera loaded and unloaded and of the loaded frames
-// it was told, in call order: what the presenter keeps of those calls for the field objects of
-// a cell that do not exist yet.
-//
-// First cut: the cell's anchor, arrow and valves (CellMappings) and its border plates
-// (FieldPlates) are made; its other field objects (and the removal of this record) come with
-// issue 56.
+// it was told, in call order, so that the camera's calls can be checked apart from what the
+// loads show. It records only once turned on, as a field that plays for long would otherwise
+// keep every call of its camera.
 
 #include <cstdint>
 #include <vector>
@@ -25,9 +22,19 @@ public:
         }
     };
 
-    void load(int32_t row, int32_t column) { calls_.push_back({true, row, column}); }
-    void unload(int32_t row, int32_t column) { calls_.push_back({false, row, column}); }
-    void loadedFrame(const FieldFrame& frame) { frames_.push_back(frame); }
+    void setRecording(bool recording) { recording_ = recording; }
+    void load(int32_t row, int32_t column) {
+        if (recording_)
+            calls_.push_back({true, row, column});
+    }
+    void unload(int32_t row, int32_t column) {
+        if (recording_)
+            calls_.push_back({false, row, column});
+    }
+    void loadedFrame(const FieldFrame& frame) {
+        if (recording_)
+            frames_.push_back(frame);
+    }
     void clear() {
         calls_.clear();
         frames_.clear();
@@ -37,6 +44,7 @@ public:
     const std::vector<FieldFrame>& frames() const { return frames_; }
 
 private:
+    bool recording_ = false;
     std::vector<Call> calls_;
     std::vector<FieldFrame> frames_;
 };

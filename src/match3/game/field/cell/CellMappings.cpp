@@ -67,6 +67,27 @@ void CellMappings::unload(int32_t row, int32_t column) {
     }
 }
 
+void CellMappings::discard(int32_t row, int32_t column) {
+    auto found = cells_.find({row, column});
+    if (found == cells_.end())
+        return;
+    Loaded loaded = std::move(found->second);
+    cells_.erase(found);
+    const auto remove = [this](FieldObject& object) {
+        object.onEngineDropsRef();
+        field_.removeObject(object);
+    };
+    for (GeneratorObject* valve : loaded.valves) {
+        valves_.erase(valve->edge());
+        remove(*valve);
+    }
+    if (SpriteFieldObject* arrow = loaded.anchor->arrowSprite) {
+        loaded.anchor->arrowSprite = nullptr;
+        remove(*arrow);
+    }
+    remove(*loaded.anchor);
+}
+
 CellObject* CellMappings::anchorAt(int32_t row, int32_t column) const {
     auto found = cells_.find({row, column});
     return found == cells_.end() ? nullptr : found->second.anchor;

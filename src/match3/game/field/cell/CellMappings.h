@@ -35,6 +35,9 @@ public:
     void load(EngineCell& cell);
     // Releases and forgets what load made at the position.
     void unload(int32_t row, int32_t column);
+    // Takes back what load made at the position: removed from the field at once, for a load
+    // that failed further on.
+    void discard(int32_t row, int32_t column);
     // Forgets every object without releasing it, for a field that has just removed them all.
     void reset() {
         cells_.clear();

@@ -2,8 +2,8 @@
 // Makes the chip object of an engine chip, of the kind that fits it, with its view built from
 // the chip's current look: for now every chip gets a SimpleChipObject (food chips, birds and
 // the alternate omni chip get kinds of their own with issues 60 and 61). The engine chip is
-// only read. The object is not yet added to the field nor mapped (issue 56 maps the chips of
-// loaded cells); the lookup, when given, serves its tile updates.
+// only read. The object is not yet added to the field nor mapped (the field does both when it
+// shows a loaded cell's chip); the lookup, when given, serves its tile updates.
 
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"

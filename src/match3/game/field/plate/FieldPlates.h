@@ -1,20 +1,9 @@
 #pragma once
 // The presenter's border plates: the border networks of the three plate kinds, the count of
-// loaded cells per border, and the field object of every engine plate shown. Loading a cell
-// loads its four borders (left, top, right, bottom); the first load of a border whose engine
-// border holds a plate without an object makes the object of the plate's kind, adds it to
-// the field and places it on the border. Unloading the last cell of such a border unmaps the
-// object, drops its engine reference and releases it for removal, which the field's next
-// update pass carries out.
-//
-//   engine plate     object                view                       network
-//   blocker plate    PlateObject           PlateView                  plateTiles (layer 401)
-//   triple blocker   TripleBlockerObject   TripleBlockerView (level)  triplePlateTiles (402)
-//   solid plate      PlateObject           PlateView                  plateSolidTiles (403)
-//   any other        refused: "unknown engine plate"
-//
-// A cell is loaded whole or not at all as far as its plates go: every plate on its borders is
-// checked for a known kind before any count changes.
+// loaded cells per border, and the field object of every engine plate shown. The presenter
+// counts the four borders of each loaded cell; the first count of a border whose engine border
+// holds a plate shows the plate, the last one released unmaps and releases it. The field's
+// plate factory makes the objects on these networks.
 
 #include <cstdint>
 #include <unordered_map>
@@ -25,6 +14,7 @@
 
 namespace match3 {
 
+class EngineBorder;
 class GameField;
 class Plate;
 class PlateObject;
@@ -36,8 +26,9 @@ public:
     FieldPlates(const FieldPlates&) = delete;
     FieldPlates& operator=(const FieldPlates&) = delete;
 
-    void loadCell(int32_t row, int32_t column);
-    void unloadCell(int32_t row, int32_t column);
+    void map(const Plate& plate, PlateObject& object) { objects_[&plate] = &object; }
+    // The object that was mapped, or null.
+    PlateObject* unmap(const Plate& plate);
     // Forgets the counts and the objects; the field removes the objects themselves.
     void reset();
     // The object shown for the engine plate; null when there is none.
@@ -49,7 +40,7 @@ public:
     BordersCache borders;
 
 private:
-    GameField& field_;
+    [[maybe_unused]] GameField& field_;
     // Looked up only, never walked.
     std::unordered_map<const Plate*, PlateObject*> objects_;
 };

@@ -54,6 +54,7 @@ class CameraRig : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
+        field().recordCellLoads(true);
         Field& board = engine.field();
         for (int32_t r = 0; r < 18; ++r) {
             for (int32_t c = 0; c < 18; ++c)

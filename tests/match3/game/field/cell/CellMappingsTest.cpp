@@ -142,7 +142,7 @@ TEST_F(CellMappingsTest, UnloadingReleasesTheCellsObjectsWhichTheNextPassRemoves
     GeneratorObject* valve = valveAt(2, 1, Side::Bottom);
     ASSERT_NE(valve, nullptr);
     const size_t objects = field().objectCount();
-    EXPECT_EQ(objects, 9u + 1 + 6);
+    EXPECT_EQ(objects, 9u + 1 + 6 + 9) << "anchors, the arrow, the valves and the chips";
     field().unloadCell(2, 2);
     field().unloadCell(2, 1);
     EXPECT_EQ(field().getCellMapping(cell(2, 2)), nullptr);
@@ -153,12 +153,12 @@ TEST_F(CellMappingsTest, UnloadingReleasesTheCellsObjectsWhichTheNextPassRemoves
     }
     field().unloadCell(2, 2);
     harness.step(0);
-    EXPECT_EQ(field().objectCount(), objects - 4);
-    // Loading again makes new objects; a second load without an unload replaces them.
+    EXPECT_EQ(field().objectCount(), objects - 6);
+    // Loading again makes new objects; a second load without an unload makes nothing more.
     field().loadCell(2, 2);
     field().loadCell(2, 2);
     harness.step(0);
-    EXPECT_EQ(field().objectCount(), objects - 2);
+    EXPECT_EQ(field().objectCount(), objects - 3);
     unloadAll();
     harness.step(0);
     EXPECT_EQ(field().objectCount(), 0u);

@@ -22,6 +22,8 @@ TEST(FieldLevelGpuTest, StartZoneOfTheThreeZoneLevel) {
     harness.setStageSize(540, 960);
     harness.start();
     harness.loadLevel(Level);
+    // One frame pass puts the chips' views on their cells.
+    harness.step(0);
     const kestrel::Bitmap shot = harness.drawView();
     EXPECT_TRUE(harness.view().fieldBackground().valid());
     EXPECT_TRUE(testsupport::MatchesFieldGolden(shot, "render/field-level/start"));
