@@ -9,6 +9,8 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "match3/service/facebook/FacebookFriendsProvider.h"
+#include "match3/service/facebook/FacebookManager.h"
 #include "match3/service/jsapi/JSHost.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SaveMerge.h"
@@ -49,7 +51,12 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)),
       saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
-      localSave_(MakeLocalSave()) {}
+      localSave_(MakeLocalSave()) {
+    if (const FacebookManager* facebook = FacebookManager::Instance();
+        facebook && facebook->isAvailable())
+        friendsProviders_.emplace_back("fb", std::make_shared<FacebookFriendsProvider>(
+                                                 [this] { return user_.get(); }, authService_));
+}
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
     const HostSession& host = HostSession::Instance();

@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
@@ -59,6 +62,10 @@ public:
     SaveMerge& saveMerge() override { return *saveMerge_; }
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
     const std::shared_ptr<UserState>& user() const { return user_; }
+    // The networks' friends sources by key, in registration order ("fb" while the Facebook
+    // manager is available), kept for the friends manager.
+    using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
+    const FriendsProviders& friendsProviders() const { return friendsProviders_; }
 
 private:
     void endUser();
@@ -71,6 +78,7 @@ private:
     std::unique_ptr<SaveMerge> saveMerge_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
+    FriendsProviders friendsProviders_;
 };
 
 }  // namespace match3
