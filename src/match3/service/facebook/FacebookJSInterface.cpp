@@ -28,12 +28,24 @@ ValueArray Texts(const std::vector<std::string>& names) {
 
 PromisePtr FacebookJSInterface::profileCall(const std::string& call, const ValueArray& args) {
     std::shared_ptr<bool> alive = alive_;
-    return api_.invokeAsync(call, args)->then([this, alive, call](const Value& answer) {
-        std::shared_ptr<FacebookOwnProfile> profile = FacebookPageAnswers::Profile(answer, call);
-        if (*alive && listener_)
-            listener_->onProfileUpdated(profile);
-        return Value(profile);
-    });
+    return api_.invokeAsync(call, args)
+        ->then(
+            [this, alive, call](const Value& answer) {
+                std::shared_ptr<FacebookOwnProfile> profile =
+                    FacebookPageAnswers::Profile(answer, call);
+                if (*alive && listener_)
+                    listener_->onProfileUpdated(profile);
+                return Value(profile);
+            },
+            [call](const Value& reason) {
+                // A page that answers these calls at once rejects with the answer itself, a
+                // profile record holding the player's credential: only its kind goes on.
+                if (reason.isRecord() || reason.isArray())
+                    return Value(kestrel::Promise::Reject(
+                        Value(call + " failed; the page's reason, a " +
+                              (reason.isRecord() ? "record" : "list") + ", is not passed on")));
+                return Value(kestrel::Promise::Reject(reason));
+            });
 }
 
 PromisePtr FacebookJSInterface::queryProfile() {
