@@ -22,6 +22,9 @@ std::unique_ptr<FacebookManager>& Slot() {
 }  // namespace
 
 void FacebookManager::InitializeInstance(std::shared_ptr<IFacebookConnection> connection) {
+    // The old manager stops listening before the new one starts, so that a connection they
+    // share keeps reporting to the new one.
+    Slot().reset();
     Slot() = std::make_unique<FacebookManager>(std::move(connection));
 }
 

@@ -130,6 +130,16 @@ TEST_F(FacebookManagerTest, PageProfileAnswersAreReadAsOutsideInput) {
     EXPECT_TRUE(o->value.isNull());
 }
 
+TEST_F(FacebookManagerTest, ANewManagerOverTheSameConnectionHearsItsProfiles) {
+    auto connection = std::make_shared<FacebookJSInterface>(api);
+    FacebookManager::InitializeInstance(connection);
+    FacebookManager::InitializeInstance(connection);
+    answerAsync("fb_query_auth", ProfileJson("42"));
+    auto o = run(connection->queryProfile());
+    ASSERT_TRUE(profileOf(*o));
+    EXPECT_EQ(manager().getCurrentProfile(), profileOf(*o));
+}
+
 TEST_F(FacebookManagerTest, FriendsQueriesAreSharedWhileOneRuns) {
     page.answerLater("fb_query_friends");
     auto a = watch(manager().queryFriends());
