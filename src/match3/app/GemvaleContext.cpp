@@ -6,8 +6,10 @@
 #include "log/Logger.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
+#include "match3/model/LuaGameModelModule.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/SharedObjectLocalAuth.h"
+#include "match3/service/weblogin/LuaWebLogin.h"
 
 namespace match3 {
 
@@ -20,7 +22,8 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.game.match3", nullptr},
         {"core.game.gameresult", nullptr},
         {"core.game.time", nullptr},
-        {"core.game.model", nullptr},
+        {"core.game.model",
+         [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameModelModule>(); }},
         {"core.game.iap", nullptr},
         {"core.game.utils", nullptr},
         {"core.analytics", nullptr},
@@ -32,7 +35,8 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.yandex", nullptr},
         {"core.y8", nullptr},
         {"core.google", nullptr},
-        {"core.weblogin", nullptr},
+        {"core.weblogin",
+         [](kestrel::ApplicationContext&) { return std::make_shared<LuaWebLogin>(); }},
         {"core.gamepush", nullptr},
     };
 }

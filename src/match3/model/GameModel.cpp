@@ -9,6 +9,8 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "match3/service/facebook/FacebookFriendsProvider.h"
+#include "match3/service/facebook/FacebookManager.h"
 #include "match3/service/jsapi/JSHost.h"
 #include "match3/service/ok/OKFriendsProvider.h"
 #include "match3/service/ok/OKManager.h"
@@ -58,12 +60,18 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
 }
 
 void GameModel::bindNetworks() {
+    if (const FacebookManager* facebook = FacebookManager::Instance();
+        facebook && facebook->isAvailable())
+        friendsProviders_.emplace_back("fb", std::make_shared<FacebookFriendsProvider>(
+                                                 [this] { return user_.get(); }, authService_));
     if (VKManager* vk = VKManager::Instance(); vk && vk->isAvailable()) {
-        friendsProviders_["vk"] = std::make_shared<VKFriendsProvider>(*this, authService_);
+        friendsProviders_.emplace_back("vk",
+                                       std::make_shared<VKFriendsProvider>(*this, authService_));
         vk->bind_game_model(this);
     }
     if (OKManager* ok = OKManager::Instance(); ok && ok->isAvailable()) {
-        friendsProviders_["ok"] = std::make_shared<OKFriendsProvider>(*this, authService_);
+        friendsProviders_.emplace_back("ok",
+                                       std::make_shared<OKFriendsProvider>(*this, authService_));
         ok->bind_game_model(this);
     }
 }

@@ -8,7 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
@@ -62,11 +65,10 @@ public:
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
     const std::shared_ptr<UserState>& user() const { return user_; }
     UserState* currentUser() override { return user_.get(); }
-    // The networks' friends sources by key ("vk", "ok"), registered where the network's
-    // manager is available.
-    const std::map<std::string, std::shared_ptr<IFriendsProvider>>& friendsProviders() const {
-        return friendsProviders_;
-    }
+    // The networks' friends sources by key, in registration order ("fb", "vk", "ok", each
+    // while its network's manager is available), kept for the friends manager.
+    using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
+    const FriendsProviders& friendsProviders() const { return friendsProviders_; }
 
 private:
     void endUser();
@@ -82,7 +84,7 @@ private:
     std::unique_ptr<SaveMerge> saveMerge_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
-    std::map<std::string, std::shared_ptr<IFriendsProvider>> friendsProviders_;
+    FriendsProviders friendsProviders_;
 };
 
 }  // namespace match3

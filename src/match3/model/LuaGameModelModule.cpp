@@ -8,7 +8,13 @@
 
 #include "data/NumberText.h"
 #include "log/Logger.h"
+#include "lua/LuaContext.h"
 #include "lua/LuaState.h"
+#include "match3/model/UserProfile.h"
+#include "match3/service/facebook/FBConnectResponse.h"
+#include "match3/service/google/GoogleConnectResponse.h"
+#include "match3/service/social/LuaSocialProfileTypes.h"
+#include "match3/service/user/UserState.h"
 
 namespace match3 {
 
@@ -124,7 +130,127 @@ Value Extraction::table(int idx, int depth) {
     return Value(object);
 }
 
+// An account lent to the scripts.
+class LuaUserState : public kestrel::Object {
+public:
+    explicit LuaUserState(std::shared_ptr<UserState> user) : user(std::move(user)) {}
+    std::string className() const override { return LuaGameModelModule::UserStateType; }
+    std::shared_ptr<UserState> user;
+};
+
+template <class T>
+std::shared_ptr<T> Self(LuaState& lua, const char* typeName) {
+    auto self = std::dynamic_pointer_cast<T>(lua.toUserdataObject(1));
+    if (!self)
+        lua.errorInvalidSelf(typeName);
+    return self;
+}
+
+kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
+    return kestrel::LuaFunction::Make(std::move(body));
+}
+
+// The module's functions that a later step builds; each is refused by name until then.
+constexpr const char* UnbuiltFunctions[] = {
+    "LoadUser",
+    "CreateUser",
+    "LoginTempkey",
+    "LoginWithPKey",
+    "LoginWithToken",
+    "LoginFB",
+    "LoginFBWithProfile",
+    "ResetUser",
+    "IsNewUserAllowed",
+    "HasConnectFB",
+    "ConnectFB",
+    "ValidateFB",
+    "MergeFB",
+    "LoadLocalUser",
+    "TryUpdateUserInfo",
+    "LoadLocalSave",
+    "MergeSnapshotToFetchResult",
+    "GetPlayerData",
+    "SavePlayer",
+    "ForceServerSave",
+    "ServerSave",
+    "GetPatch",
+    "ConsumePatch",
+    "IsInteractiveCloudMergeRequired",
+    "PerformInteractiveMerge",
+    "FetchCloudSave",
+    "UserWithSnapshot",
+    "UserWithFetchResult",
+    "SavePublicPlayerData",
+    "UpdateUserInfo",
+    "QueryAuthToken",
+    "CheckMerge",
+    "MergeAccounts",
+    "IsSessionLost",
+    "SetAdProvider",
+    "DoesUserMatchSocialLogin",
+};
+
 }  // namespace
+
+void LuaGameModelModule::RegisterTypes(kestrel::LuaContext& context) {
+    LuaSocialProfileTypes::RegisterBase(context);
+    if (context.findTypeRecordByName(UserStateType))
+        return;
+    context.registerTypeMetatable(
+        UserStateType,
+        kestrel::Record{{"getUID", Fn([](LuaState& l) {
+                             l.pushString(Self<LuaUserState>(l, "UserState")->user->getUID());
+                             return 1;
+                         })}});
+    context.registerTypeMetatable(UserProfile::ClassName, kestrel::Record{});
+    context.registerTypeMetatable(
+        FBConnectResponse::ClassName,
+        kestrel::Record{
+            {"getStatus", Fn([](LuaState& l) {
+                 l.pushString(Self<FBConnectResponse>(l, "FBConnectResponse")->code);
+                 return 1;
+             })},
+            {"getToken", Fn([](LuaState& l) {
+                 l.pushString(Self<FBConnectResponse>(l, "FBConnectResponse")->auth_token);
+                 return 1;
+             })},
+            {"getFBApp", Fn([](LuaState& l) {
+                 l.pushString(Self<FBConnectResponse>(l, "FBConnectResponse")->fb_app);
+                 return 1;
+             })},
+        });
+    context.registerTypeMetatable(
+        GoogleConnectResponse::ClassName,
+        kestrel::Record{
+            {"getStatus", Fn([](LuaState& l) {
+                 l.pushString(Self<GoogleConnectResponse>(l, "GoogleConnectResponse")->code);
+                 return 1;
+             })},
+            {"getToken", Fn([](LuaState& l) {
+                 l.pushString(Self<GoogleConnectResponse>(l, "GoogleConnectResponse")->auth_token);
+                 return 1;
+             })},
+        });
+}
+
+void LuaGameModelModule::PushUserState(LuaState& lua, const std::shared_ptr<UserState>& user) {
+    if (!user) {
+        lua.pushNil();
+        return;
+    }
+    lua.pushObject(std::make_shared<LuaUserState>(user));
+}
+
+int LuaGameModelModule::load(LuaState& lua) {
+    RegisterTypes(lua.getContext());
+    kestrel::Record table;
+    for (const char* name : UnbuiltFunctions) {
+        const std::string text = std::string(Name) + "." + name + " is not built yet";
+        table.append(name, Value(Fn([text](LuaState& l) -> int { l.error(text); })));
+    }
+    lua.pushTable(table);
+    return 1;
+}
 
 Value LuaGameModelModule::ExtractData(LuaState& lua, int index) {
     Extraction extraction{lua, {}};

@@ -1,21 +1,34 @@
 #pragma once
-// The game model's Lua module "core.game.model". For now only the conversion of the scripts'
-// player data into a plain value is built; the module itself (its load and its functions for
-// logins, saves, patches and merges) comes with a later step and stays registered as not
-// built until then.
+// The game model's Lua module "core.game.model". Its load registers the Lua types the
+// services hand to the scripts: the social profile base, the account (getUID), the display
+// profile and the connect responses (getStatus, getToken, getFBApp). Its functions for logins,
+// saves, patches and merges come with a later step: each is refused by name until then.
+
+#include <memory>
 
 #include "data/Value.h"
+#include "lua/LuaInterfaces.h"
 
 namespace kestrel {
+class LuaContext;
 class LuaState;
-}
+}  // namespace kestrel
 
 namespace match3 {
 
-class LuaGameModelModule {
+class UserState;
+
+class LuaGameModelModule : public kestrel::ILuaCModule {
 public:
     static constexpr const char* Name = "core.game.model";
     static constexpr const char* LogSender = "player-save";
+    static constexpr const char* UserStateType = "match3::UserState";
+
+    int load(kestrel::LuaState& lua) override;
+    // Registers the types once per context.
+    static void RegisterTypes(kestrel::LuaContext& context);
+    // An account as a UserState userdata; nil for none.
+    static void PushUserState(kestrel::LuaState& lua, const std::shared_ptr<UserState>& user);
 
     // The plain value of the Lua value at the index, which stays on the stack: nil gives null;
     // booleans, numbers and strings stay; a table becomes an object of its number keys (as

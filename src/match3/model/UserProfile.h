@@ -5,15 +5,31 @@
 #include <memory>
 #include <string>
 
+#include "data/Value.h"
 #include "match3/service/ok/OKOwnProfile.h"
 #include "match3/service/vk/VKOwnProfile.h"
 
 namespace match3 {
 
-class UserProfile {
+class FacebookOwnProfile;
+class GoogleProfile;
+class SocialProfile;
+
+class UserProfile : public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::UserProfile";
+
     UserProfile(std::string avatar, std::string nickname)
         : avatar(std::move(avatar)), nickname(std::move(nickname)) {}
+    std::string className() const override { return ClassName; }
+
+    // Each network's builder; none for none. Facebook: avatar "fb:<uid>", nickname
+    // "fb:<uid>:" and the first 15 UTF-16 units of the name. Google: "google:<user id>:" and
+    // the picture address or the name; none for a blank name.
+    static std::shared_ptr<UserProfile> FromFB(const FacebookOwnProfile* profile);
+    static std::shared_ptr<UserProfile> FromGoogle(const GoogleProfile* profile);
+    // The builder of the profile's network; none for none or a network without one.
+    static std::shared_ptr<UserProfile> FromSocial(const SocialProfile* profile);
 
     // "vk:" or "ok:", the user id, ":" and the photo address (avatar) or the name (nickname);
     // none for none.

@@ -69,9 +69,9 @@ TEST_F(GameModelNetworksTest, AvailableNetworksGetFriendsSourcesAndTheModelUntil
     VKManager::InitializeInstance(std::make_shared<IdleVK>());
     OKManager::InitializeInstance(std::make_shared<IdleOK>());
     auto model = makeModel();
-    EXPECT_EQ(model->friendsProviders().size(), 2u);
-    EXPECT_TRUE(model->friendsProviders().count("vk"));
-    EXPECT_TRUE(model->friendsProviders().count("ok"));
+    ASSERT_EQ(model->friendsProviders().size(), 2u);
+    EXPECT_EQ(model->friendsProviders()[0].first, "vk");
+    EXPECT_EQ(model->friendsProviders()[1].first, "ok");
     EXPECT_EQ(VKManager::Instance()->boundModel(), model.get());
     EXPECT_EQ(OKManager::Instance()->boundModel(), model.get());
 

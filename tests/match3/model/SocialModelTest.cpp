@@ -1,0 +1,190 @@
+// What the game model and its Lua module give of the networks: the Facebook friends source,
+// the display profiles built from network profiles, the Lua types of accounts, profiles and
+// connect responses, and the login popup module.
+
+#include <gtest/gtest.h>
+
+#include "../service/facebook/FacebookTestSupport.h"
+#include "lua/LuaContext.h"
+#include "match3/model/GameModel.h"
+#include "match3/model/LuaGameModelModule.h"
+#include "match3/model/UserProfile.h"
+#include "match3/service/HostEmbed.h"
+#include "match3/service/HostTarget.h"
+#include "match3/service/facebook/FBConnectResponse.h"
+#include "match3/service/facebook/FacebookJSInterface.h"
+#include "match3/service/google/GoogleConnectResponse.h"
+#include "match3/service/google/GoogleProfile.h"
+#include "match3/service/weblogin/LuaWebLogin.h"
+#include "support/MemoryRecords.h"
+
+namespace match3 {
+namespace {
+
+using facebook_testing::kFbToken;
+using facebook_testing::kGoogleToken;
+using kestrel::LuaState;
+using kestrel::Value;
+using kestrel::platform::LocalRecords;
+
+class SocialModelTest : public facebook_testing::FacebookTest {
+protected:
+    SocialModelTest() : previousRecords_(LocalRecords::install(&records)) {
+        lua->openLibs();
+        LuaGameModelModule().load(*lua);
+        lua->setGlobal("model");
+        LuaWebLogin().load(*lua);
+        lua->setGlobal("weblogin");
+    }
+    ~SocialModelTest() override {
+        JSApi::SetInstance(nullptr);
+        LocalRecords::install(previousRecords_);
+    }
+    Value eval(const std::string& source) {
+        const int top = lua->getTop();
+        lua->loadNamedString("=test", source);
+        lua->call(0, 1);
+        Value v = lua->toValue(-1);
+        lua->setTop(top);
+        return v;
+    }
+    std::string errorOf(const std::string& source) {
+        const int top = lua->getTop();
+        try {
+            lua->loadNamedString("=test", source);
+            lua->call(0, 0);
+        } catch (const std::exception& e) {
+            lua->setTop(top);
+            return e.what();
+        }
+        lua->setTop(top);
+        return "no error";
+    }
+    void global(const char* name, const std::shared_ptr<kestrel::Object>& object) {
+        lua->pushObject(object);
+        lua->setGlobal(name);
+    }
+
+    kestrel::testsupport::MemoryRecords records;
+    std::shared_ptr<kestrel::LuaContext> lua = std::make_shared<kestrel::LuaContext>("test");
+
+private:
+    LocalRecords* previousRecords_;
+};
+
+TEST_F(SocialModelTest, TheModelRegistersTheFacebookFriendsSourceWhileFacebookIsThere) {
+    {
+        GameModel without(lua, model.auth, SaveService::Settings{}, nullptr);
+        EXPECT_TRUE(without.friendsProviders().empty());
+    }
+    Settings();
+    FacebookManager::InitializeInstance(std::make_shared<FacebookJSInterface>(api));
+    GameModel with(lua, model.auth, SaveService::Settings{}, nullptr);
+    ASSERT_EQ(with.friendsProviders().size(), 1u);
+    EXPECT_EQ(with.friendsProviders()[0].first, "fb");
+    // The source reads the model's current account: none is not linked.
+    auto o = run(with.friendsProviders()[0].second->query_friend_uids());
+    EXPECT_EQ(o->value, Value("fb not linked"));
+}
+
+TEST_F(SocialModelTest, DisplayProfilesJoinTheNetworkTheIdAndThePictureOrTheName) {
+    FacebookOwnProfile fb("42", kFbToken, "Maximilianus Augustinus");
+    auto p = UserProfile::FromFB(&fb);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->avatar, "fb:42");
+    EXPECT_EQ(p->nickname, "fb:42:Maximilianus Au");
+    FacebookOwnProfile wide("42", kFbToken, "Ёжик в тумане и лошадка");
+    EXPECT_EQ(UserProfile::FromFB(&wide)->nickname, "fb:42:Ёжик в тумане и");
+    FacebookOwnProfile shortName("42", kFbToken, "Ann");
+    EXPECT_EQ(UserProfile::FromFB(&shortName)->nickname, "fb:42:Ann");
+
+    GoogleProfile google("g-app", kGoogleToken, "g-7", "Bo", "https://pic.example/7");
+    p = UserProfile::FromGoogle(&google);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->avatar, "google:g-7:https://pic.example/7");
+    EXPECT_EQ(p->nickname, "google:g-7:Bo");
+    GoogleProfile blank("g-app", kGoogleToken, "g-7", "  ", "x");
+    EXPECT_FALSE(UserProfile::FromGoogle(&blank));
+
+    EXPECT_FALSE(UserProfile::FromFB(nullptr));
+    EXPECT_FALSE(UserProfile::FromGoogle(nullptr));
+    EXPECT_EQ(UserProfile::FromSocial(&fb)->avatar, "fb:42");
+    EXPECT_EQ(UserProfile::FromSocial(&google)->avatar, "google:g-7:https://pic.example/7");
+    SocialProfile other;
+    EXPECT_FALSE(UserProfile::FromSocial(&other));
+    EXPECT_FALSE(UserProfile::FromSocial(nullptr));
+}
+
+TEST_F(SocialModelTest, TheModuleHandsOutAccountsResponsesAndProfilesAsTypes) {
+    LuaGameModelModule::PushUserState(*lua, UserState::CreateNewUser(model));
+    lua->setGlobal("user");
+    EXPECT_EQ(eval("return #user:getUID()"), Value(40));
+    global("fbr", std::make_shared<FBConnectResponse>("already_linked", "1111", std::nullopt));
+    EXPECT_EQ(eval("return fbr:getStatus() .. ' ' .. fbr:getFBApp() .. ' ' .. "
+                   "tostring(fbr:getToken())"),
+              Value("already_linked 1111 nil"));
+    global("gr", std::make_shared<GoogleConnectResponse>("ok", "server-token"));
+    EXPECT_EQ(eval("return gr:getStatus() .. ' ' .. gr:getToken()"), Value("ok server-token"));
+    EXPECT_EQ(
+        errorOf("fbr.getStatus()")
+            .rfind("expected self to be FBConnectResponse (method call with '.' instead of ':'?)",
+                   0),
+        0u);
+    EXPECT_EQ(errorOf("user.getUID(fbr)")
+                  .rfind("expected self to be UserState (method call with '.' instead of ':'?)", 0),
+              0u);
+    global("display", std::make_shared<UserProfile>("fb:1", "fb:1:Ann"));
+    EXPECT_EQ(eval("return type(display)"), Value("userdata"));
+    LuaGameModelModule::PushUserState(*lua, nullptr);
+    EXPECT_TRUE(lua->isNil(-1));
+    lua->pop();
+    EXPECT_NE(errorOf("model.LoginFB()").find("core.game.model.LoginFB is not built yet"),
+              std::string::npos);
+}
+
+TEST_F(SocialModelTest, ThePopupModuleResumesTheScriptWithTheDecodedAnswer) {
+    EXPECT_NE(errorOf("weblogin.ShowPopup()").find("the login popup needs a web page"),
+              std::string::npos);
+    JSApi::SetInstance(std::make_unique<JSApi>(page));
+    HostSession::Instance().target = &HostTarget::Web;
+    HostSession::Instance().embedder = &HostEmbed::CrazyGames;
+    answerAsync("showLoginPopup", std::string("{\"provider\":\"google\",\"userID\":\"g-7\","
+                                              "\"authToken\":\"") +
+                                      kGoogleToken + "\",\"name\":\"Bo\"}");
+    eval(R"(
+        async(function()
+            local ok, r = weblogin.ShowPopup()
+            result = tostring(ok) .. ' ' .. r:getStatus() .. ' ' .. tostring(r:getError())
+            profile = r:getProfile()
+            selfError = select(2, pcall(r.getStatus))
+        end)
+        return nil)");
+    settle();
+    settle();
+    EXPECT_EQ(page.argsOf("showLoginPopup").back(), "[{\"methods\":[\"google\"]}]");
+    EXPECT_EQ(eval("return result"), Value("true google-profile nil"));
+    lua->getGlobal("profile");
+    auto profile = std::dynamic_pointer_cast<GoogleProfile>(lua->toUserdataObject(-1));
+    lua->pop();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->user_id, "g-7");
+    EXPECT_NE(
+        eval("return selfError")
+            .asString()
+            .find("expected self to be WebLoginResponse (method call with '.' instead of ':'?)"),
+        std::string::npos);
+
+    answerAsync("showLoginPopup", "\"closed\"", false);
+    eval(R"(
+        async(function()
+            local ok, r = weblogin.ShowPopup()
+            result = tostring(ok) .. ' ' .. tostring(r)
+        end)
+        return nil)");
+    settle();
+    settle();
+    EXPECT_EQ(eval("return result"), Value("false closed"));
+}
+
+}  // namespace
+}  // namespace match3
