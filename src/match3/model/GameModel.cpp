@@ -10,6 +10,7 @@
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/push/FirebaseTokenSender.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SaveMerge.h"
 #include "match3/service/save/SharedObjectPlayerStorage.h"
@@ -49,7 +50,8 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)),
       saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
-      localSave_(MakeLocalSave()) {}
+      localSave_(MakeLocalSave()),
+      tokenSender_(std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; })) {}
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
     const HostSession& host = HostSession::Instance();
@@ -91,6 +93,7 @@ void GameModel::setUser(std::shared_ptr<UserState> user) {
         localSession_->captureSession();
         user_->onRegistered();
     }
+    tokenSender_->onUserUpdated(user_);
     kestrel::Analytics::Instance().resetUser(uid, kestrel::Record{});
 }
 

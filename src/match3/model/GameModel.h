@@ -14,6 +14,7 @@
 
 namespace match3 {
 
+class FirebaseTokenSender;
 class LocalSession;
 class SaveMerge;
 
@@ -59,6 +60,7 @@ public:
     SaveMerge& saveMerge() override { return *saveMerge_; }
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
     const std::shared_ptr<UserState>& user() const { return user_; }
+    FirebaseTokenSender& tokenSender() { return *tokenSender_; }
 
 private:
     void endUser();
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<SaveMerge> saveMerge_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
+    // Told of every account made current.
+    std::unique_ptr<FirebaseTokenSender> tokenSender_;
 };
 
 }  // namespace match3
