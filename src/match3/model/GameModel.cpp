@@ -10,6 +10,7 @@
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/my/MYConnection.h"
 #include "match3/service/push/FirebaseTokenSender.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SaveMerge.h"
@@ -51,7 +52,11 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       saveService_(std::move(saveSettings)),
       saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
       localSave_(MakeLocalSave()),
-      tokenSender_(std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; })) {}
+      tokenSender_(std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; })) {
+    // The MY page's purchase notices reach this model's scripts.
+    if (MYConnection* my = MYConnection::Instance())
+        my->bind_game_model(this, [this] { return user_; });
+}
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
     const HostSession& host = HostSession::Instance();
@@ -69,6 +74,8 @@ std::optional<std::string> GameModel::UserStoreIsolation() {
 }
 
 GameModel::~GameModel() {
+    if (MYConnection* my = MYConnection::Instance())
+        my->bind_game_model(nullptr, {});
     endUser();
 }
 

@@ -31,6 +31,13 @@ std::string PageAnswer::optionalText(const std::string& field) const {
     return maybeText(field).value_or(std::string());
 }
 
+double PageAnswer::number(const std::string& field) const {
+    const Value* v = record_->find(field);
+    if (!v || !v->isNumber())
+        throw kestrel::Error(call_ + ": the answer has no number \"" + field + "\"");
+    return v->asNumber();
+}
+
 bool PageAnswer::flag(const std::string& field) const {
     const Value* v = record_->find(field);
     return v && v->isBool() && v->asBool();

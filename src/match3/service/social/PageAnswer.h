@@ -22,6 +22,8 @@ public:
     std::string optionalText(const std::string& field) const;
     // The text, or none when missing.
     std::optional<std::string> maybeText(const std::string& field) const;
+    // The number, or raises "<call>: the answer has no number \"<field>\"".
+    double number(const std::string& field) const;
     // The Boolean, false when missing.
     bool flag(const std::string& field) const;
     // The member when it is an object, else none.

@@ -16,10 +16,11 @@
 
 namespace match3::testing {
 
-class PortalPageTest : public promise_testing::PromiseTest {
+template <class Base = promise_testing::PromiseTest>
+class PortalPageTestOf : public Base {
 protected:
-    PortalPageTest() { JSApi::SetInstance(std::make_unique<JSApi>(page)); }
-    ~PortalPageTest() override { JSApi::SetInstance(nullptr); }
+    PortalPageTestOf() { JSApi::SetInstance(std::make_unique<JSApi>(page)); }
+    ~PortalPageTestOf() override { JSApi::SetInstance(nullptr); }
 
     static void Secrets(std::initializer_list<const char*> secrets) {
         if (auto* guard = testing_support::CredentialLogGuard::Current())
@@ -39,17 +40,17 @@ protected:
         queued_.clear();
         for (const auto& [id, json] : queued)
             page.settle(id, true, json);
-        frame(0);
+        this->frame(0);
     }
     // Settles the page's last asynchronous call.
     void settleLast(bool success, const std::string& json) {
         page.settle(page.lastId(), success, json);
-        frame(0);
+        this->frame(0);
     }
     size_t callsOf(const std::string& name) const { return page.argsOf(name).size(); }
     std::vector<std::string> linesOf(const std::string& sender) const {
         std::vector<std::string> out;
-        for (const auto& line : log.lines)
+        for (const auto& line : this->log.lines)
             if (line.sender == sender)
                 out.push_back(line.text);
         return out;
@@ -60,5 +61,7 @@ protected:
 private:
     std::vector<std::pair<int, std::string>> queued_;
 };
+
+using PortalPageTest = PortalPageTestOf<>;
 
 }  // namespace match3::testing
