@@ -51,23 +51,26 @@ void LuaNotifications::schedule(kestrel::NotificationRecord record) {
     pending_.push_back(std::move(record));
 }
 
-void LuaNotifications::commit() {
-    if (!pending_.empty() && reportNotifications()) {
-        std::string notif;
-        for (const kestrel::NotificationRecord& r : pending_) {
-            notif += "\n\t";
-            notif += kestrel::JsonText::compact(Record{{"typeID", r.typeID},
-                                                       {"collapseID", r.collapseID},
-                                                       {"text", r.text},
-                                                       {"channelID", r.channelID},
-                                                       {"priority", r.priority},
-                                                       {"begin", r.beginTime},
-                                                       {"end", r.endTime},
-                                                       {"delete", r.deleteTime}});
-        }
-        kestrel::Log.trace("notif", "Notifications scheduled: $(notif)\n",
-                           Record{{"notif", notif}});
+std::string LuaNotifications::ReportText(const std::vector<kestrel::NotificationRecord>& records) {
+    std::string notif;
+    for (const kestrel::NotificationRecord& r : records) {
+        notif += "\n\t";
+        notif += kestrel::JsonText::compact(Record{{"typeID", r.typeID},
+                                                   {"collapseID", r.collapseID},
+                                                   {"text", r.text},
+                                                   {"channelID", r.channelID},
+                                                   {"priority", r.priority},
+                                                   {"begin", r.beginTime},
+                                                   {"end", r.endTime},
+                                                   {"delete", r.deleteTime}});
     }
+    return notif;
+}
+
+void LuaNotifications::commit() {
+    if (!pending_.empty() && reportNotifications())
+        kestrel::Log.trace("notif", "Notifications scheduled: $(notif)\n",
+                           Record{{"notif", ReportText(pending_)}});
     if (Notifications* device = Notifications::Instance())
         device->update(playerName_, disableNight_, pending_);
 }

@@ -25,6 +25,9 @@ public:
     // Notifications::Instance() when there is one, also when it is empty. The set stays.
     void commit();
 
+    // The report of the developer flag: a tab and the record's JSON object per line.
+    static std::string ReportText(const std::vector<kestrel::NotificationRecord>& records);
+
     const std::string& playerName() const { return playerName_; }
     bool disableNight() const { return disableNight_; }
     const std::vector<kestrel::NotificationRecord>& pending() const { return pending_; }

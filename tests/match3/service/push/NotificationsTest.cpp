@@ -149,6 +149,16 @@ TEST_F(LuaNotificationsTest, TheDeveloperFlagReportsEachRecordAsAJsonLine) {
               "\"others\",\"priority\":4,\"begin\":1,\"end\":2,\"delete\":3}\n");
 }
 
+TEST(LuaNotificationsReportTest, EachRecordIsATabAndItsJsonObjectOnALineOfItsOwn) {
+    const std::vector<kestrel::NotificationRecord> records{
+        {"daily", "c1", "daily", "Hi \"you\"", 5, 6, 7, 1}, {"b", "c2", "others", "x", 1, 2, 3, 4}};
+    EXPECT_EQ(LuaNotifications::ReportText(records),
+              "\n\t{\"typeID\":\"daily\",\"collapseID\":\"c1\",\"text\":\"Hi \\\"you\\\"\","
+              "\"channelID\":\"daily\",\"priority\":1,\"begin\":5,\"end\":6,\"delete\":7}"
+              "\n\t{\"typeID\":\"b\",\"collapseID\":\"c2\",\"text\":\"x\",\"channelID\":"
+              "\"others\",\"priority\":4,\"begin\":1,\"end\":2,\"delete\":3}");
+}
+
 TEST(LuaNotificationsOffDeviceTest, CommitWithoutADeviceOnlyKeepsTheSet) {
     Notifications::SetInstanceForTesting(nullptr);
     EXPECT_FALSE(Notifications::IsAvailable());
