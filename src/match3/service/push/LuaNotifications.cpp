@@ -73,6 +73,11 @@ void LuaNotifications::commit() {
                            Record{{"notif", ReportText(pending_)}});
     if (Notifications* device = Notifications::Instance())
         device->update(playerName_, disableNight_, pending_);
+    else if (Notifications::IsAvailable())
+        kestrel::Log.warning("notif",
+                             "The native notification context is not built; $(count) "
+                             "notifications are not scheduled",
+                             Record{{"count", static_cast<double>(pending_.size())}});
 }
 
 int LuaNotifications::load(LuaState& lua) {

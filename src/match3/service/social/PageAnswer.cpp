@@ -57,7 +57,12 @@ kestrel::PromisePtr PageAnswer::Invoke(const std::string& call, const kestrel::V
     JSApi* api = JSApi::Instance();
     if (!api)
         return kestrel::Promise::Reject(Value::error(kestrel::Error(call + ": no page bridge")));
-    return api->invokeAsync(call, args);
+    try {
+        return api->invokeAsync(call, args);
+    } catch (const std::exception& e) {
+        // A page that fails the call itself fails it as a rejection too.
+        return kestrel::Promise::Reject(Value::error(kestrel::Error(call + ": " + e.what())));
+    }
 }
 
 }  // namespace match3

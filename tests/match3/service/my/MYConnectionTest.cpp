@@ -9,6 +9,7 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/service/inapp/InappService.h"
+#include "match3/service/push/PushSettings.h"
 #include "match3/service/user/UserInfo.h"
 #include "match3/service/user/UserProviderMY.h"
 #include "match3/service/user/UserProviderOK.h"
@@ -214,6 +215,27 @@ TEST_F(MYConnectionTest, PurchaseNoticesReachTheScriptsOnlyWithABoundModelAndAnA
     page.callback("my_update_purchases");
     EXPECT_EQ(kestrel::luatest::Eval(lua, "return calls"), Value(1));
     current->dispose();
+}
+
+TEST_F(MYConnectionTest, PushSettingsCarryTheLastProfilesMaterial) {
+    iap->game.service("/api/push");
+    MYPush::Instance().configure(iap->game.url("/api/push"));
+    profile();
+    auto o = watch(connection().install_notifications(true, false));
+    runUntil([&] { return o->settled; });
+    MYPush::Instance().configure("");
+    EXPECT_TRUE(o->success);
+    const testing_support::FakeGameServer::Batch* push = nullptr;
+    const auto batches = iap->game.batches();
+    for (const auto& b : batches)
+        if (b.path == "/api/push")
+            push = &b;
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->api, "MYPush:0.0.1");
+    const Record& args = *push->requests.at(0).find("args")->asRecord();
+    EXPECT_EQ(args.find("my_auth_token")->asString(), kMaterial);
+    EXPECT_EQ(args.find("others")->asBool(), true);
+    EXPECT_EQ(args.find("game_completed")->asBool(), false);
 }
 
 TEST_F(MYConnectionTest, PushSettingsNeedTheMaterialAndTheFriendsNeedTheConnection) {

@@ -23,9 +23,11 @@ protected:
     ~PortalPageTestOf() override { JSApi::SetInstance(nullptr); }
 
     static void Secrets(std::initializer_list<const char*> secrets) {
-        if (auto* guard = testing_support::CredentialLogGuard::Current())
-            for (const char* s : secrets)
-                guard->registerSecret(s);
+        auto* guard = testing_support::CredentialLogGuard::Current();
+        // Every line of these suites is scanned for the fixtures' credentials.
+        ASSERT_NE(guard, nullptr) << "no credential log guard in this test program";
+        for (const char* s : secrets)
+            guard->registerSecret(s);
     }
     // The page answers the call later, with the JSON text, at the next run().
     void answer(const std::string& name, const std::string& json) {

@@ -122,6 +122,12 @@ TEST_F(Y8ConnectionTest, PageAnswersWithoutTheObjectOrAFieldFailNamingThem) {
         EXPECT_FALSE(o->success);
         EXPECT_EQ(messageOf(o->value), message);
     }
+    // A page that fails the call itself gives a rejection naming the call.
+    auto unscripted = watch(Y8Connection::Instance().query_friends());
+    run();
+    EXPECT_FALSE(unscripted->success);
+    EXPECT_EQ(messageOf(unscripted->value),
+              "y8_query_friends: the page has no function jsapi_y8_query_friends");
     // Name and picture may be missing or of another type.
     answer("y8_get_player",
            "{\"app_id\":\"a\",\"auth_token\":\"t\",\"user_id\":\"u\","
