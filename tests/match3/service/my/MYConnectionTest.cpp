@@ -174,6 +174,20 @@ TEST_F(MYConnectionTest, APurchaseResolvesWithTheFirstUnconsumedPurchaseOfThePro
     EXPECT_EQ(page.argsOf("my_purchase"), std::vector<std::string>{"[\"o-9\"]"});
     EXPECT_EQ(lookups(), 2u);
     EXPECT_EQ(iap->calls()[0].args.find("my_auth_token")->asString(), kMaterial);
+    // Consuming and fetching go to the purchase service with the same material.
+    iap->answer("my_consume_purchase", true);
+    auto consumed = watch(connection().consumePurchase(o->value.objectAs<InappPurchase>()));
+    runUntil([&] { return consumed->settled; });
+    EXPECT_TRUE(consumed->success);
+    const auto call = iap->calls().back();
+    EXPECT_EQ(call.method, "my_consume_purchase");
+    EXPECT_EQ(call.args.find("purchase_id")->asString(), "p3");
+    EXPECT_EQ(call.args.find("my_auth_token")->asString(), kMaterial);
+    iap->answer("my_get_purchases", Record{{"purchases", ValueArray{}}});
+    auto fetched = watch(connection().fetchPurchases());
+    runUntil([&] { return fetched->settled; });
+    EXPECT_TRUE(fetched->success);
+    EXPECT_EQ(lookups(), 3u);
 }
 
 TEST_F(MYConnectionTest, APurchaseNeverListedRejectsAfterTheSeventhTryAndThirteenSeconds) {

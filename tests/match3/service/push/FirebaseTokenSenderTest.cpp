@@ -105,7 +105,7 @@ TEST_F(FirebaseTokenSenderTest, EqualTokensAnnouncedInARowAreSubmittedOnce) {
     frame(5000);
     settle();
     EXPECT_EQ(sentKeys(), std::vector<std::string>{kPushA});
-    const Record& args = fake->calls().back().args;
+    const Record args = fake->calls().back().args;
     EXPECT_EQ(args.find("token")->asString().empty(), false);
     EXPECT_TRUE(args.find("locale")->isString());
     EXPECT_EQ(log.at("trace").back().text, "Firebase token successfully submitted");
