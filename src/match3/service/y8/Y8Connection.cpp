@@ -83,7 +83,7 @@ PromisePtr Y8Manager::queryProfile() {
     std::weak_ptr<bool> alive = alive_;
     profileQuery_ = connection().queryProfile()->then(
         [this, alive](const Value& profile) {
-            if (alive.lock() && *alive.lock()) {
+            if (!alive.expired()) {
                 profile_ = profile.objectAs<Y8Profile>();
                 profileQuery_.reset();
             }
@@ -91,7 +91,7 @@ PromisePtr Y8Manager::queryProfile() {
         },
         [this, alive](const Value& err) {
             Log.warning("y8manager", "Failed to fetch profile: $(err)", Record{{"err", err}});
-            if (alive.lock() && *alive.lock())
+            if (!alive.expired())
                 profileQuery_.reset();
             return Value(nullptr);
         });
@@ -101,7 +101,7 @@ PromisePtr Y8Manager::queryProfile() {
 PromisePtr Y8Manager::login() {
     std::weak_ptr<bool> alive = alive_;
     return connection().login()->then([this, alive](const Value& profile) {
-        if (alive.lock() && *alive.lock())
+        if (!alive.expired())
             profile_ = profile.objectAs<Y8Profile>();
         return profile;
     });
@@ -112,7 +112,7 @@ PromisePtr Y8Manager::queryFriends() {
         return friendsQuery_;
     std::weak_ptr<bool> alive = alive_;
     const auto clear = [this, alive] {
-        if (alive.lock() && *alive.lock())
+        if (!alive.expired())
             friendsQuery_.reset();
     };
     friendsQuery_ = connection().query_friends()->then(

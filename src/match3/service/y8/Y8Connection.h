@@ -73,10 +73,8 @@ private:
     std::shared_ptr<Y8Profile> profile_;
     kestrel::PromisePtr profileQuery_;
     kestrel::PromisePtr friendsQuery_;
+    // Gone with the manager; the answers of its queries test it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
-public:
-    ~Y8Manager() override { *alive_ = false; }
 };
 
 class Y8FriendsProvider : public IFriendsProvider {
