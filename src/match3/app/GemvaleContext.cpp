@@ -9,6 +9,7 @@
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/SharedObjectLocalAuth.h"
+#include "match3/service/push/LuaNotifications.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
 
 namespace match3 {
@@ -27,7 +28,8 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.game.iap", nullptr},
         {"core.game.utils", nullptr},
         {"core.analytics", nullptr},
-        {"core.notif", nullptr},
+        {"core.notif",
+         [](kestrel::ApplicationContext&) { return std::make_shared<LuaNotifications>(); }},
         {"core.facebook", nullptr},
         {"core.vk", nullptr},
         {"core.ok", nullptr},

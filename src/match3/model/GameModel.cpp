@@ -14,6 +14,8 @@
 #include "match3/service/jsapi/JSHost.h"
 #include "match3/service/ok/OKFriendsProvider.h"
 #include "match3/service/ok/OKManager.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/push/FirebaseTokenSender.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SaveMerge.h"
 #include "match3/service/save/SharedObjectPlayerStorage.h"
@@ -55,7 +57,8 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)),
       saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
-      localSave_(MakeLocalSave()) {
+      localSave_(MakeLocalSave()),
+      tokenSender_(std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; })) {
     bindNetworks();
 }
 
@@ -74,6 +77,9 @@ void GameModel::bindNetworks() {
                                        std::make_shared<OKFriendsProvider>(*this, authService_));
         ok->bind_game_model(this);
     }
+    // The MY page's purchase notices reach this model's scripts.
+    if (MYConnection* my = MYConnection::Instance())
+        my->bind_game_model(this, [this] { return user_; });
 }
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
@@ -97,6 +103,8 @@ GameModel::~GameModel() {
         vk->bind_game_model(nullptr);
     if (OKManager* ok = OKManager::Instance(); ok && ok->boundModel() == this)
         ok->bind_game_model(nullptr);
+    if (MYConnection* my = MYConnection::Instance())
+        my->bind_game_model(nullptr, {});
     endUser();
 }
 
@@ -121,6 +129,7 @@ void GameModel::setUser(std::shared_ptr<UserState> user) {
         localSession_->captureSession();
         user_->onRegistered();
     }
+    tokenSender_->onUserUpdated(user_);
     kestrel::Analytics::Instance().resetUser(uid, kestrel::Record{});
 }
 

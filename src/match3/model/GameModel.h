@@ -19,6 +19,7 @@
 namespace match3 {
 
 class IFriendsProvider;
+class FirebaseTokenSender;
 class LocalSession;
 class SaveMerge;
 
@@ -69,6 +70,7 @@ public:
     // while its network's manager is available), kept for the friends manager.
     using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
+    FirebaseTokenSender& tokenSender() { return *tokenSender_; }
 
 private:
     void endUser();
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
     FriendsProviders friendsProviders_;
+    // Told of every account made current.
+    std::unique_ptr<FirebaseTokenSender> tokenSender_;
 };
 
 }  // namespace match3

@@ -1,18 +1,31 @@
 #include "match3/model/UserProfile.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "match3/service/facebook/FacebookOwnProfile.h"
+#include "match3/service/gamepush/GamePushConnection.h"
 #include "match3/service/google/GoogleProfile.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/vk/VKOwnProfile.h"
+#include "match3/service/y8/Y8Profile.h"
+#include "match3/service/yandex/YandexConnection.h"
 #include "utils/Utf16.h"
 
 namespace match3 {
 
 namespace {
 
-bool Blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+bool Blank(const std::string& name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+std::shared_ptr<UserProfile> Make(const char* network, const std::string& uid,
+                                  const std::string& picture, const std::string& name) {
+    const std::string prefix = std::string(network) + ":" + uid + ":";
+    return std::make_shared<UserProfile>(prefix + picture, prefix + name);
 }
 
 }  // namespace
@@ -26,22 +39,59 @@ std::shared_ptr<UserProfile> UserProfile::FromFB(const FacebookOwnProfile* profi
                                          "fb:" + profile->uid + ":" + shortName);
 }
 
-std::shared_ptr<UserProfile> UserProfile::FromGoogle(const GoogleProfile* profile) {
-    if (!profile || Blank(profile->name))
+std::shared_ptr<UserProfile> UserProfile::FromVK(const VKOwnProfile* p) {
+    return p ? Make("vk", p->user_id, p->photo, p->name) : nullptr;
+}
+
+std::shared_ptr<UserProfile> UserProfile::FromOK(const OKOwnProfile* p) {
+    return p ? Make("ok", p->user_id, p->photo, p->name) : nullptr;
+}
+
+std::shared_ptr<UserProfile> UserProfile::FromMY(const MYOwnProfile* p) {
+    return p ? Make("my", p->user_id, p->photo, p->name) : nullptr;
+}
+
+std::shared_ptr<UserProfile> UserProfile::FromYandex(const YandexProfile* p) {
+    if (!p || Blank(p->name))
         return nullptr;
-    const std::string prefix = "google:" + profile->user_id + ":";
-    return std::make_shared<UserProfile>(prefix + profile->photo_url, prefix + profile->name);
+    return Make("yandex", p->get_player_id(), p->photo_large, p->name);
+}
+
+std::shared_ptr<UserProfile> UserProfile::FromY8(const Y8Profile* p) {
+    if (!p || Blank(p->name))
+        return nullptr;
+    return Make("y8", p->user_id, p->photo_url, p->name);
+}
+
+std::shared_ptr<UserProfile> UserProfile::FromGoogle(const GoogleProfile* p) {
+    if (!p || Blank(p->name))
+        return nullptr;
+    return Make("google", p->user_id, p->photo_url, p->name);
+}
+
+std::shared_ptr<UserProfile> UserProfile::FromGamePush(const GamePushProfile* p) {
+    if (!p || Blank(p->name))
+        return nullptr;
+    return Make("gamepush", p->userID, p->avatar, p->name);
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromSocial(const SocialProfile* profile) {
     if (auto fb = dynamic_cast<const FacebookOwnProfile*>(profile))
         return FromFB(fb);
-    if (auto google = dynamic_cast<const GoogleProfile*>(profile))
-        return FromGoogle(google);
     if (auto vk = dynamic_cast<const VKOwnProfile*>(profile))
         return FromVK(vk);
     if (auto ok = dynamic_cast<const OKOwnProfile*>(profile))
         return FromOK(ok);
+    if (auto my = dynamic_cast<const MYOwnProfile*>(profile))
+        return FromMY(my);
+    if (auto yandex = dynamic_cast<const YandexProfile*>(profile))
+        return FromYandex(yandex);
+    if (auto y8 = dynamic_cast<const Y8Profile*>(profile))
+        return FromY8(y8);
+    if (auto google = dynamic_cast<const GoogleProfile*>(profile))
+        return FromGoogle(google);
+    if (auto gamepush = dynamic_cast<const GamePushProfile*>(profile))
+        return FromGamePush(gamepush);
     return nullptr;
 }
 

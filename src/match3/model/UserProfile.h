@@ -6,14 +6,18 @@
 #include <string>
 
 #include "data/Value.h"
-#include "match3/service/ok/OKOwnProfile.h"
-#include "match3/service/vk/VKOwnProfile.h"
 
 namespace match3 {
 
 class FacebookOwnProfile;
+class GamePushProfile;
 class GoogleProfile;
+class MYOwnProfile;
+class OKOwnProfile;
 class SocialProfile;
+class VKOwnProfile;
+class Y8Profile;
+class YandexProfile;
 
 class UserProfile : public kestrel::Object {
 public:
@@ -23,36 +27,23 @@ public:
         : avatar(std::move(avatar)), nickname(std::move(nickname)) {}
     std::string className() const override { return ClassName; }
 
-    // Each network's builder; none for none. Facebook: avatar "fb:<uid>", nickname
-    // "fb:<uid>:" and the first 15 UTF-16 units of the name. Google: "google:<user id>:" and
-    // the picture address or the name; none for a blank name.
+    // Each network's builder; none for none. The avatar is "<network>:<user id>:<picture
+    // address>", the nickname "<network>:<user id>:<name>" (for Yandex Games the player id).
+    // Facebook: avatar "fb:<uid>" without a picture, and the nickname takes the first 15 UTF-16
+    // units of the name. Yandex Games, Y8, Google and GamePush give none for a blank name.
     static std::shared_ptr<UserProfile> FromFB(const FacebookOwnProfile* profile);
+    static std::shared_ptr<UserProfile> FromVK(const VKOwnProfile* profile);
+    static std::shared_ptr<UserProfile> FromOK(const OKOwnProfile* profile);
+    static std::shared_ptr<UserProfile> FromMY(const MYOwnProfile* profile);
+    static std::shared_ptr<UserProfile> FromYandex(const YandexProfile* profile);
+    static std::shared_ptr<UserProfile> FromY8(const Y8Profile* profile);
     static std::shared_ptr<UserProfile> FromGoogle(const GoogleProfile* profile);
+    static std::shared_ptr<UserProfile> FromGamePush(const GamePushProfile* profile);
     // The builder of the profile's network; none for none or a network without one.
     static std::shared_ptr<UserProfile> FromSocial(const SocialProfile* profile);
 
-    // "vk:" or "ok:", the user id, ":" and the photo address (avatar) or the name (nickname);
-    // none for none.
-    static std::shared_ptr<UserProfile> FromVK(const VKOwnProfile* profile) {
-        return profile ? FromNetwork("vk", profile->user_id, profile->photo, profile->name)
-                       : nullptr;
-    }
-    static std::shared_ptr<UserProfile> FromOK(const OKOwnProfile* profile) {
-        return profile ? FromNetwork("ok", profile->user_id, profile->photo, profile->name)
-                       : nullptr;
-    }
-
     std::string avatar;
     std::string nickname;
-
-private:
-    static std::shared_ptr<UserProfile> FromNetwork(const std::string& network,
-                                                    const std::string& uid,
-                                                    const std::string& picture,
-                                                    const std::string& name) {
-        const std::string prefix = network + ":" + uid + ":";
-        return std::make_shared<UserProfile>(prefix + picture, prefix + name);
-    }
 };
 
 }  // namespace match3

@@ -11,6 +11,8 @@
 #include "match3/service/auth/Authorization.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/push/Firebase.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SharedObjectPlayerStorage.h"
 #include "match3/service/user/LocalSession.h"
@@ -218,6 +220,48 @@ TEST_F(GameModelTest, TheSaveReportsReachTheScripts) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].sender, "outofsync");
     EXPECT_EQ(log.lines[0].text, "Cloud reports out of sync");
+}
+
+}  // namespace
+}  // namespace match3
+
+namespace match3 {
+namespace {
+
+// Each account made current reaches the push token sender: without a Firebase context the
+// token query fails and is logged, once per account change.
+TEST_F(GameModelTest, EveryAccountMadeCurrentReachesThePushTokenSender) {
+    Firebase::SetInstanceForTesting(std::make_unique<Firebase>(nullptr));
+    model.reset();
+    model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
+    model->setUser(account("u1"));
+    model->setUser(nullptr);
+    frame(0);
+    size_t errors = 0;
+    for (const auto& line : log.at("trace"))
+        errors += line.tmpl == "Firebase token error: $(err)" ? 1 : 0;
+    EXPECT_EQ(errors, 2u);
+    model.reset();
+    Firebase::SetInstanceForTesting(nullptr);
+}
+
+TEST_F(GameModelTest, TheMYPagesPurchaseNoticesReachTheScriptsWhileAnAccountIsCurrent) {
+    testing_support::FakePage page;
+    JSApi api(page);
+    MYConnection::SetInstance(std::make_unique<MYConnection>(&api));
+    lua->loadString("notices = 0\nfunction OnMYUpdatePurchases() notices = notices + 1 end");
+    lua->call(0, 0);
+    page.callback("my_update_purchases");
+    model.reset();
+    model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
+    page.callback("my_update_purchases");
+    model->setUser(account("u1"));
+    page.callback("my_update_purchases");
+    EXPECT_EQ(luaNumber("notices"), 1);
+    model.reset();
+    page.callback("my_update_purchases");
+    EXPECT_EQ(luaNumber("notices"), 1);
+    MYConnection::SetInstance(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "data/Value.h"
+
 namespace match3 {
 
 class YandexAppInfo {
@@ -14,6 +16,8 @@ public:
     // The installed settings; null when this build has none.
     static const YandexAppInfo* Instance();
     static void SetInstance(std::unique_ptr<YandexAppInfo> info);
+    // From the page parameter yandex_app: its "app-id" text; anything else raises naming it.
+    static void Initialize(const kestrel::Value& settings);
 
     std::string app_id;
 };
