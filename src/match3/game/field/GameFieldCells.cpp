@@ -108,9 +108,12 @@ void GameField::setObjectMapping(const Chip& chip, ChipObject& object) {
 }
 
 void GameField::setObjectMapping(const Cover& cover, CellLayerObject& object) {
-    ObjectMapping::Entry* entry = mapping_.entry(&cover);
-    const int32_t requests = entry ? entry->count : 0;
-    mapping_.enter(&cover, object).count = requests;
+    // The adopting object takes over the requests the cover's cells hold.
+    if (CellLayerObject* before = getObjectMapping(cover); before && before != &object) {
+        object.loadRequestCount = before->loadRequestCount;
+        before->loadRequestCount = 0;
+    }
+    mapping_.enter(&cover, object);
 }
 
 void GameField::setTriggerMapping(const void* trigger, FieldObject& object) {
@@ -249,13 +252,13 @@ FieldObject* GameField::removeFossilEntity(const Fossil& fossil) {
 CellLayerObject* GameField::addCoverLoadRequest(EngineCell& cell, Cover& cover) {
     CellLayerObject* object = createCoverEntity(cell, &cover);
     if (object)
-        ++mapping_.entry(&cover)->count;
+        ++object->loadRequestCount;
     return object;
 }
 
 void GameField::removeCoverLoadRequest(const Cover& cover) {
-    ObjectMapping::Entry* entry = mapping_.entry(&cover);
-    if (!entry || --entry->count > 0)
+    CellLayerObject* shown = getObjectMapping(cover);
+    if (!shown || --shown->loadRequestCount > 0)
         return;
     if (CellLayerObject* object = removeCoverEntity(cover))
         object->allowRemove();
@@ -268,8 +271,8 @@ CellLayerObject* GameField::loadCoverWithLoadRequest(EngineCell& cell, Cover& co
 }
 
 int32_t GameField::coverLoadRequests(const Cover& cover) const {
-    auto* entry = const_cast<ObjectMapping&>(mapping_).entry(&cover);
-    return entry ? entry->count : 0;
+    const CellLayerObject* object = getObjectMapping(cover);
+    return object ? object->loadRequestCount : 0;
 }
 
 FieldObject* GameField::loadFossil(Fossil& fossil) {
@@ -404,9 +407,9 @@ void GameField::createCellFromEngineCell(EngineCell& cell, LoadJournal& journal)
         journal.undo.push_back([this, piece, discard] { discard(removeEntity(piece)); });
     };
     // A count on an object that was there before is taken back; a new object goes.
-    const auto counted = [&](const void* piece, bool existed) {
+    const auto counted = [&](const void* piece, bool existed, int32_t& count) {
         if (existed)
-            journal.undo.push_back([this, piece] { --mapping_.entry(piece)->count; });
+            journal.undo.push_back([&count] { --count; });
         else
             made(piece);
     };
@@ -436,13 +439,13 @@ void GameField::createCellFromEngineCell(EngineCell& cell, LoadJournal& journal)
     }
     for (Cover* cover = cell.covers.top; cover; cover = cover->next) {
         const bool existed = mapping_.find(cover) != nullptr;
-        if (addCoverLoadRequest(cell, *cover))
-            counted(cover, existed);
+        if (CellLayerObject* object = addCoverLoadRequest(cell, *cover))
+            counted(cover, existed, object->loadRequestCount);
     }
     if (Fossil* fossil = cell.fossilLink) {
         const bool existed = mapping_.find(fossil) != nullptr;
         loadFossil(*fossil);
-        counted(fossil, existed);
+        counted(fossil, existed, mapping_.entry(fossil)->count);
     }
 }
 

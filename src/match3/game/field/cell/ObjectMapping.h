@@ -2,8 +2,8 @@
 // The field objects of the engine pieces shown on the board, keyed by the identity of the
 // engine piece: chips, subchips, covers, tiles, fossils and the triggers of the effect handlers
 // in one map, portal ends with their sprite lists in another. Looked up only, never walked for a
-// decision. An entry also carries a count for the pieces that several loaded cells hold on to:
-// the load requests of a cover, the loaded cells under a fossil.
+// decision. An entry also carries a count for a fossil: the loaded cells under it (a cover's
+// load requests are counted on its object).
 //
 // An entry is a lookup only: the field's object set owns the objects.
 
