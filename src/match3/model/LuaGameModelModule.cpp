@@ -12,9 +12,19 @@
 #include "lua/LuaState.h"
 #include "match3/model/UserProfile.h"
 #include "match3/service/facebook/FBConnectResponse.h"
+#include "match3/service/facebook/FacebookOwnProfile.h"
+#include "match3/service/gamepush/GamePushConnection.h"
 #include "match3/service/google/GoogleConnectResponse.h"
+#include "match3/service/google/GoogleProfile.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/ok/OKConnectResponse.h"
+#include "match3/service/ok/OKOwnProfile.h"
 #include "match3/service/social/LuaSocialProfileTypes.h"
 #include "match3/service/user/UserState.h"
+#include "match3/service/vk/VKConnectResponse.h"
+#include "match3/service/vk/VKOwnProfile.h"
+#include "match3/service/y8/Y8Profile.h"
+#include "match3/service/yandex/YandexConnection.h"
 
 namespace match3 {
 
@@ -150,6 +160,36 @@ kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
     return kestrel::LuaFunction::Make(std::move(body));
 }
 
+// The network's application field of a connect response and the method that reads it.
+template <class R>
+struct AppField {
+    const char* method = nullptr;
+    std::string R::*field = nullptr;
+};
+
+// A connect response's type: getStatus (the code), getToken (the server token, nil when the
+// answer had none) and the application field where the network has one.
+template <class R>
+void RegisterConnectResponse(kestrel::LuaContext& context, const char* shortName,
+                             AppField<R> app = {}) {
+    kestrel::Record methods{
+        {"getStatus", Fn([shortName](LuaState& l) {
+             l.pushString(Self<R>(l, shortName)->code);
+             return 1;
+         })},
+        {"getToken", Fn([shortName](LuaState& l) {
+             l.pushString(Self<R>(l, shortName)->auth_token);
+             return 1;
+         })},
+    };
+    if (app.method)
+        methods.append(app.method, Value(Fn([shortName, field = app.field](LuaState& l) {
+                           l.pushString(Self<R>(l, shortName).get()->*field);
+                           return 1;
+                       })));
+    context.registerTypeMetatable(R::ClassName, methods);
+}
+
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
     "LoadUser",
@@ -203,34 +243,24 @@ void LuaGameModelModule::RegisterTypes(kestrel::LuaContext& context) {
                              return 1;
                          })}});
     context.registerTypeMetatable(UserProfile::ClassName, kestrel::Record{});
-    context.registerTypeMetatable(
-        FBConnectResponse::ClassName,
-        kestrel::Record{
-            {"getStatus", Fn([](LuaState& l) {
-                 l.pushString(Self<FBConnectResponse>(l, "FBConnectResponse")->code);
-                 return 1;
-             })},
-            {"getToken", Fn([](LuaState& l) {
-                 l.pushString(Self<FBConnectResponse>(l, "FBConnectResponse")->auth_token);
-                 return 1;
-             })},
-            {"getFBApp", Fn([](LuaState& l) {
-                 l.pushString(Self<FBConnectResponse>(l, "FBConnectResponse")->fb_app);
-                 return 1;
-             })},
-        });
-    context.registerTypeMetatable(
-        GoogleConnectResponse::ClassName,
-        kestrel::Record{
-            {"getStatus", Fn([](LuaState& l) {
-                 l.pushString(Self<GoogleConnectResponse>(l, "GoogleConnectResponse")->code);
-                 return 1;
-             })},
-            {"getToken", Fn([](LuaState& l) {
-                 l.pushString(Self<GoogleConnectResponse>(l, "GoogleConnectResponse")->auth_token);
-                 return 1;
-             })},
-        });
+    for (const char* profile :
+         {FacebookOwnProfile::ClassName, GoogleProfile::ClassName, VKOwnProfile::ClassName,
+          OKOwnProfile::ClassName, MYOwnProfile::ClassName, Y8Profile::ClassName,
+          YandexProfile::ClassName, GamePushProfile::ClassName})
+        LuaSocialProfileTypes::RegisterProfile(context, profile);
+    // OK answers through getVKApp as well: the scripts read the application of both networks
+    // the same way.
+    RegisterConnectResponse<FBConnectResponse>(context, "FBConnectResponse",
+                                               {"getFBApp", &FBConnectResponse::fb_app});
+    RegisterConnectResponse<VKConnectResponse>(context, "VKConnectResponse",
+                                               {"getVKApp", &VKConnectResponse::vk_app});
+    RegisterConnectResponse<OKConnectResponse>(context, "OKConnectResponse",
+                                               {"getVKApp", &OKConnectResponse::ok_app});
+    RegisterConnectResponse<GamePushConnectResponse>(
+        context, "GamePushConnectResponse", {"getProjectID", &GamePushConnectResponse::project_id});
+    RegisterConnectResponse<GoogleConnectResponse>(context, "GoogleConnectResponse");
+    RegisterConnectResponse<Y8ConnectResponse>(context, "Y8ConnectResponse");
+    RegisterConnectResponse<YandexConnectResponse>(context, "YandexConnectResponse");
 }
 
 void LuaGameModelModule::PushUserState(LuaState& lua, const std::shared_ptr<UserState>& user) {

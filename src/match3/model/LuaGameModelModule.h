@@ -1,8 +1,10 @@
 #pragma once
 // The game model's Lua module "core.game.model". Its load registers the Lua types the
-// services hand to the scripts: the social profile base, the account (getUID), the display
-// profile and the connect responses (getStatus, getToken, getFBApp). Its functions for logins,
-// saves, patches and merges come with a later step: each is refused by name until then.
+// services hand to the scripts: the social profile base with every network's profile over
+// it, the account (getUID), the display profile and the connect responses of every network
+// that links (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network
+// names an application). Its functions for logins, saves, patches and merges come with a
+// later step: each is refused by name until then.
 
 #include <memory>
 

@@ -13,9 +13,17 @@
 #include "match3/service/HostTarget.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookJSInterface.h"
+#include "match3/service/gamepush/GamePushConnection.h"
 #include "match3/service/google/GoogleConnectResponse.h"
 #include "match3/service/google/GoogleProfile.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/ok/OKConnectResponse.h"
+#include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/vk/VKConnectResponse.h"
+#include "match3/service/vk/VKOwnProfile.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
+#include "match3/service/y8/Y8Profile.h"
+#include "match3/service/yandex/YandexConnection.h"
 #include "support/MemoryRecords.h"
 
 namespace match3 {
@@ -140,6 +148,73 @@ TEST_F(SocialModelTest, TheModuleHandsOutAccountsResponsesAndProfilesAsTypes) {
     lua->pop();
     EXPECT_NE(errorOf("model.LoginFB()").find("core.game.model.LoginFB is not built yet"),
               std::string::npos);
+}
+
+TEST_F(SocialModelTest, EveryNetworksConnectResponseReadsItsCodeTokenAndApplication) {
+    // What each response answers: status, token, then the application methods it has (F for
+    // getFBApp, V for getVKApp, P for getProjectID) and what the one it has gives.
+    const char* read = R"(
+        local app = (r.getFBApp and 'F' or '') .. (r.getVKApp and 'V' or '') ..
+                    (r.getProjectID and 'P' or '')
+        local reader = r.getFBApp or r.getVKApp or r.getProjectID
+        return r:getStatus() .. ' ' .. tostring(r:getToken()) .. ' ' .. app ..
+               (reader and ' ' .. reader(r) or ''))";
+    const struct {
+        std::shared_ptr<kestrel::Object> response;
+        const char* expected;
+    } cases[] = {
+        {std::make_shared<FBConnectResponse>("ok", "fb-11", "tok-fb"), "ok tok-fb F fb-11"},
+        {std::make_shared<FBConnectResponse>("already_linked", "fb-11", std::nullopt),
+         "already_linked nil F fb-11"},
+        {std::make_shared<VKConnectResponse>("not_modified", "vk-51", "tok-vk"),
+         "not_modified tok-vk V vk-51"},
+        // OK names its application through the same method as VK.
+        {std::make_shared<OKConnectResponse>("ok", "ok-12", "tok-ok"), "ok tok-ok V ok-12"},
+        {std::make_shared<GamePushConnectResponse>("account_in_use", "tok-gp", "proj-9"),
+         "account_in_use tok-gp P proj-9"},
+        {std::make_shared<GoogleConnectResponse>("ok", "tok-g"), "ok tok-g "},
+        {std::make_shared<Y8ConnectResponse>("already_linked", "tok-y8"), "already_linked tok-y8 "},
+        {std::make_shared<YandexConnectResponse>("not_modified", "tok-ya"), "not_modified tok-ya "},
+    };
+    for (const auto& c : cases) {
+        global("r", c.response);
+        EXPECT_EQ(eval(read), Value(c.expected)) << c.response->className();
+    }
+
+    // A method called without its own response as self names the type it wanted.
+    global("vk", std::make_shared<VKConnectResponse>("ok", "vk-51", "tok-vk"));
+    global("gp", std::make_shared<GamePushConnectResponse>("ok", "tok-gp", "proj-9"));
+    global("y8", std::make_shared<Y8ConnectResponse>("ok", "tok-y8"));
+    const struct {
+        const char* call;
+        const char* error;
+    } misuses[] = {
+        {"vk.getVKApp()", "expected self to be VKConnectResponse"},
+        {"gp.getProjectID(vk)", "expected self to be GamePushConnectResponse"},
+        {"y8.getToken(gp)", "expected self to be Y8ConnectResponse"},
+    };
+    for (const auto& m : misuses)
+        EXPECT_EQ(errorOf(m.call).rfind(m.error, 0), 0u) << m.call << ": " << errorOf(m.call);
+}
+
+TEST_F(SocialModelTest, EveryNetworksProfileIsATypeOverTheSocialProfileBase) {
+    const std::shared_ptr<kestrel::Object> profiles[] = {
+        std::make_shared<FacebookOwnProfile>("42", kFbToken, "Ann"),
+        std::make_shared<GoogleProfile>("g-app", kGoogleToken, "g-7", "Bo", "x"),
+        std::make_shared<VKOwnProfile>(),
+        std::make_shared<OKOwnProfile>(),
+        std::make_shared<MYOwnProfile>(),
+        std::make_shared<Y8Profile>("y8-app", "tok", "y8-1", "Cy", "x"),
+        std::make_shared<YandexProfile>(),
+        std::make_shared<GamePushProfile>(),
+    };
+    // A method added to the base reaches every network's profile through its own type.
+    eval("gettypetable('match3::SocialProfile').probe = function() return 'base' end");
+    for (const auto& profile : profiles) {
+        global("p", profile);
+        EXPECT_EQ(eval("return class(p) .. ' ' .. p:probe()"),
+                  Value(profile->className() + " base"));
+    }
 }
 
 TEST_F(SocialModelTest, ThePopupModuleResumesTheScriptWithTheDecodedAnswer) {

@@ -5,6 +5,7 @@
 #include "match3/service/facebook/FacebookAppInfo.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/facebook/FacebookPageAnswers.h"
+#include "match3/service/inapp/InappCallback.h"
 #include "match3/service/jsapi/JSApi.h"
 
 namespace match3 {
@@ -79,6 +80,58 @@ PromisePtr FacebookJSInterface::queryFriends() {
         ValueArray ids = Texts(FacebookPageAnswers::Ids(answer, "fb_query_friends"));
         return Value(std::move(ids));
     });
+}
+
+PromisePtr FacebookJSInterface::ask(const std::string& call, const ValueArray& args) {
+    try {
+        return api_.invokeAsync(call, args);
+    } catch (const std::exception& e) {
+        return Promise::Reject(Value::error(kestrel::Error(call + ": " + e.what())));
+    }
+}
+
+PromisePtr FacebookJSInterface::queryProducts(const std::vector<std::string>&) {
+    const std::string call = "fb_fetch_products";
+    return ask(call)->then([call](const Value& answer) {
+        ValueArray products;
+        for (InappProduct::Ptr& product : FacebookPageAnswers::Products(answer, call))
+            products.emplace_back(std::move(product));
+        return Value(std::move(products));
+    });
+}
+
+PromisePtr FacebookJSInterface::fetchPurchases() {
+    const std::string call = "fb_fetch_purchases";
+    return ask(call)->then([call](const Value& answer) {
+        ValueArray purchases;
+        for (InappPurchase::Ptr& purchase : FacebookPageAnswers::Purchases(answer, call))
+            purchases.emplace_back(std::move(purchase));
+        return Value(std::move(purchases));
+    });
+}
+
+PromisePtr FacebookJSInterface::consumePurchase(const InappPurchase::Ptr& purchase) {
+    if (!purchase)
+        return Promise::Reject(Value::error(kestrel::Error("consumePurchase: no purchase")));
+    return ask("fb_consume_purchase", {Value(purchase->id)});
+}
+
+PromisePtr FacebookJSInterface::purchase(const InappProduct::Ptr& product) {
+    if (!product)
+        return Promise::Reject(Value::error(kestrel::Error("product not found")));
+    const std::string call = "fb_purchase";
+    Value answer;
+    try {
+        answer = api_.invoke(
+            call, {Value(product->id), Value(kestrel::UIEvent::IsTrustedBrowserContext)});
+    } catch (const std::exception& e) {
+        return Promise::Reject(Value::error(kestrel::Error(call + ": " + e.what())));
+    }
+    const PromisePtr pending = answer.objectAs<Promise>();
+    if (!pending)
+        return Promise::Reject(Value::error(kestrel::Error("failed to initiate purchase")));
+    return pending->then(
+        [call](const Value& record) { return Value(FacebookPageAnswers::Purchase(record, call)); });
 }
 
 }  // namespace match3

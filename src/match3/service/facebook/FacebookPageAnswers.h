@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/Value.h"
+#include "match3/service/inapp/InappProduct.h"
+#include "match3/service/inapp/InappPurchase.h"
 
 namespace match3 {
 
@@ -23,6 +25,23 @@ struct FacebookPageAnswers {
     // raises "<call>: the answer is no list", an entry that is no text "<call>: entry <i>
     // is no text".
     static std::vector<std::string> Ids(const kestrel::Value& answer, const std::string& call);
+    // The products of a list of objects, in the page's order; null or absent is an empty
+    // list. Each needs the text "product_id" (its id and offer id); "price_usd_cents",
+    // "price_value" (numbers) and "price_currency", "price_string" (texts) are 0 or empty
+    // when absent or of another type. Another kind of answer raises "<call>: the answer is no
+    // list", an entry that is no object "<call>: entry <i> is no object", an entry without
+    // its id "<call>: entry <i> has no text \"product_id\"".
+    static std::vector<InappProduct::Ptr> Products(const kestrel::Value& answer,
+                                                   const std::string& call);
+    // A purchase record: the texts "id" and "product_id" and the flag "consumed" (false when
+    // absent or no Boolean). Anything but an object raises "<call>: the answer is no object",
+    // a missing text "<call>: the answer has no text \"<field>\"".
+    static InappPurchase::Ptr Purchase(const kestrel::Value& answer, const std::string& call);
+    // The purchase records of a list, in the page's order; null or absent is an empty list.
+    // Another kind of answer raises "<call>: the answer is no list"; an entry is read as a
+    // record, its errors naming "<call>: entry <i>".
+    static std::vector<InappPurchase::Ptr> Purchases(const kestrel::Value& answer,
+                                                     const std::string& call);
     // The text of the record's field; "" when it is absent or no text.
     static std::string Text(const kestrel::Record& record, const char* key);
 };

@@ -25,10 +25,11 @@ public:
 
 class GamePushProfile : public SocialProfile, public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::GamePushProfile";
     // platform ":" platformTag ":" authInfo.
     std::string getAuthSignature() const;
     bool matchesUserInfo(const UserInfo& info) const override;
-    std::string className() const override { return "GamePushProfile"; }
+    std::string className() const override { return ClassName; }
 
     std::string projectID;
     std::string userID;
@@ -55,6 +56,7 @@ public:
 
 class GamePushConnectResponse : public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::GamePushConnectResponse";
     static constexpr const char* OK = "ok";
     static constexpr const char* NOT_MODIFIED = "not_modified";
     static constexpr const char* ALREADY_LINKED = "already_linked";
@@ -64,7 +66,7 @@ public:
         : code(std::move(code)),
           auth_token(std::move(auth_token)),
           project_id(std::move(project_id)) {}
-    std::string className() const override { return "GamePushConnectResponse"; }
+    std::string className() const override { return ClassName; }
 
     std::string code;
     std::string auth_token;

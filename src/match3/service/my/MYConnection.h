@@ -36,9 +36,10 @@ public:
 
 class MYOwnProfile : public SocialProfile, public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::MYOwnProfile";
     // The linked MY provider of the configured application exists and names this user.
     bool matchesUserInfo(const UserInfo& info) const override;
-    std::string className() const override { return "MYOwnProfile"; }
+    std::string className() const override { return ClassName; }
 
     std::string user_id;
     // The app id, the page's auth_sig and its auth_params, joined by "$".

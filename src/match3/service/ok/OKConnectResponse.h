@@ -10,6 +10,7 @@ namespace match3 {
 
 class OKConnectResponse : public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::OKConnectResponse";
     static constexpr const char* OK = "ok";
     static constexpr const char* NOT_MODIFIED = "not_modified";
     static constexpr const char* ALREADY_LINKED = "already_linked";
@@ -23,7 +24,7 @@ public:
     const std::string& getToken() const { return auth_token; }
     const std::string& getVKApp() const { return ok_app; }
 
-    std::string className() const override { return "match3::OKConnectResponse"; }
+    std::string className() const override { return ClassName; }
 
     std::string code;
     std::string ok_app;

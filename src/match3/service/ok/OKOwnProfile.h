@@ -12,6 +12,7 @@ namespace match3 {
 
 class OKOwnProfile : public SocialProfile, public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::OKOwnProfile";
     using Ptr = std::shared_ptr<OKOwnProfile>;
 
     std::string user_id;
@@ -26,7 +27,7 @@ public:
     // What a log line may show: every field but the auth material.
     kestrel::Value logValue() const;
 
-    std::string className() const override { return "match3::OKOwnProfile"; }
+    std::string className() const override { return ClassName; }
 };
 
 }  // namespace match3

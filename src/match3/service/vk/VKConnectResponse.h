@@ -10,6 +10,7 @@ namespace match3 {
 
 class VKConnectResponse : public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::VKConnectResponse";
     static constexpr const char* OK = "ok";
     static constexpr const char* NOT_MODIFIED = "not_modified";
     static constexpr const char* ALREADY_LINKED = "already_linked";
@@ -23,7 +24,7 @@ public:
     const std::string& getToken() const { return auth_token; }
     const std::string& getVKApp() const { return vk_app; }
 
-    std::string className() const override { return "match3::VKConnectResponse"; }
+    std::string className() const override { return ClassName; }
 
     std::string code;
     std::string vk_app;

@@ -13,6 +13,7 @@ namespace match3 {
 
 class VKOwnProfile : public SocialProfile, public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::VKOwnProfile";
     using Ptr = std::shared_ptr<VKOwnProfile>;
 
     std::string user_id;
@@ -31,7 +32,7 @@ public:
     // What a log line may show: every field but the login material.
     kestrel::Value logValue() const;
 
-    std::string className() const override { return "match3::VKOwnProfile"; }
+    std::string className() const override { return ClassName; }
 };
 
 }  // namespace match3

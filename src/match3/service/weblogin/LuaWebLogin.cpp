@@ -7,6 +7,7 @@
 #include "match3/service/social/LuaSocialProfileTypes.h"
 #include "match3/service/weblogin/WebLoginPopup.h"
 #include "match3/service/weblogin/WebLoginResponse.h"
+#include "match3/service/y8/Y8Profile.h"
 #include "shell/modules/LuaWait.h"
 
 namespace match3 {
@@ -27,6 +28,7 @@ std::shared_ptr<WebLoginResponse> Self(LuaState& lua) {
 void RegisterTypes(kestrel::LuaContext& context) {
     LuaSocialProfileTypes::RegisterProfile(context, FacebookOwnProfile::ClassName);
     LuaSocialProfileTypes::RegisterProfile(context, GoogleProfile::ClassName);
+    LuaSocialProfileTypes::RegisterProfile(context, Y8Profile::ClassName);
     if (context.findTypeRecordByName(WebLoginResponse::ClassName))
         return;
     context.registerTypeMetatable(

@@ -5,6 +5,7 @@
 #include "match3/service/google/GoogleManager.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/weblogin/WebLoginResponse.h"
+#include "match3/service/y8/Y8Connection.h"
 
 namespace match3 {
 
@@ -23,9 +24,9 @@ std::vector<std::string> WebLoginPopup::Methods(bool y8, bool google, bool faceb
 }
 
 std::vector<std::string> WebLoginPopup::Methods() {
+    const Y8Manager* y8 = Y8Manager::Instance();
     const FacebookManager* facebook = FacebookManager::Instance();
-    // The Y8 sign-in is not built yet, so it is never offered.
-    return Methods(false, GoogleManager::Instance().isAvailable(),
+    return Methods(y8 && y8->isAvailable(), GoogleManager::Instance().isAvailable(),
                    facebook && facebook->isAvailable());
 }
 

@@ -3,6 +3,7 @@
 #include "error/Error.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/google/GoogleProfile.h"
+#include "match3/service/y8/Y8Profile.h"
 
 namespace match3 {
 
@@ -45,6 +46,13 @@ std::shared_ptr<WebLoginResponse> WebLoginResponse::Decode(const Value& answer,
                 Text(record, "appID"), Text(record, "authToken"), Text(record, "userID"),
                 Text(record, "name"), Text(record, "photoUrl")),
             std::nullopt);
+    if (provider == "y8")
+        return std::make_shared<WebLoginResponse>(
+            WebLoginStatus::Y8Profile,
+            std::make_shared<match3::Y8Profile>(Text(record, "appID"), Text(record, "authToken"),
+                                                Text(record, "userID"), Text(record, "name"),
+                                                Text(record, "photoUrl")),
+            std::nullopt);
     if (provider == "facebook")
         return std::make_shared<WebLoginResponse>(
             WebLoginStatus::FacebookProfile,
@@ -53,9 +61,6 @@ std::shared_ptr<WebLoginResponse> WebLoginResponse::Decode(const Value& answer,
             std::nullopt);
     if (provider == "code")
         return std::make_shared<WebLoginResponse>(WebLoginStatus::Code, nullptr, std::nullopt);
-    if (provider == "y8")
-        return std::make_shared<WebLoginResponse>(WebLoginStatus::Error, nullptr,
-                                                  "the Y8 sign-in is not built yet");
     return Unknown(provider);
 }
 

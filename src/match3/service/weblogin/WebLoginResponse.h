@@ -33,12 +33,11 @@ public:
     static constexpr const char* ClassName = "match3::WebLoginResponse";
 
     // Null or absent: canceled. Otherwise an object whose "provider" picks the profile:
-    // "google" (a GoogleProfile of "appID", "userID", "authToken", "name", "photoUrl"),
-    // "facebook" (a FacebookOwnProfile of "userID", "authToken", "name", no permissions) or
-    // "code" (none); any other provider is the status error with "unknown provider '<p>'".
-    // Fields that are absent or no texts are empty. "y8" is refused the same way while the
-    // Y8 profile is not built. An answer that is neither null nor an object is refused,
-    // raising "<call>: the answer is no object".
+    // "google" and "y8" (a GoogleProfile or a Y8Profile of "appID", "userID", "authToken",
+    // "name", "photoUrl"), "facebook" (a FacebookOwnProfile of "userID", "authToken", "name",
+    // no permissions) or "code" (none); any other provider is the status error with
+    // "unknown provider '<p>'". Fields that are absent or no texts are empty. An answer that
+    // is neither null nor an object is refused, raising "<call>: the answer is no object".
     static std::shared_ptr<WebLoginResponse> Decode(const kestrel::Value& answer,
                                                     const std::string& call = "showLoginPopup");
 

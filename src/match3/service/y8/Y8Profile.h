@@ -23,6 +23,7 @@ public:
 
 class Y8Profile : public SocialProfile, public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::Y8Profile";
     Y8Profile(std::string app_id, std::string auth_token, std::string user_id, std::string name,
               std::string photo_url)
         : app_id(std::move(app_id)),
@@ -35,7 +36,7 @@ public:
     bool matchesUserInfo(const UserInfo& info) const override;
     // The profile without its token, for the log.
     kestrel::Record describe() const;
-    std::string className() const override { return "Y8Profile"; }
+    std::string className() const override { return ClassName; }
 
     std::string app_id;
     std::string auth_token;
@@ -47,6 +48,7 @@ public:
 // The outcome of linking the Y8 identity to the current account.
 class Y8ConnectResponse : public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::Y8ConnectResponse";
     static constexpr const char* OK = "ok";
     static constexpr const char* NOT_MODIFIED = "not_modified";
     static constexpr const char* ALREADY_LINKED = "already_linked";
@@ -54,7 +56,7 @@ public:
 
     Y8ConnectResponse(std::string code, std::string auth_token)
         : code(std::move(code)), auth_token(std::move(auth_token)) {}
-    std::string className() const override { return "Y8ConnectResponse"; }
+    std::string className() const override { return ClassName; }
 
     std::string code;
     std::string auth_token;

@@ -15,13 +15,14 @@ namespace match3 {
 
 class YandexProfile : public SocialProfile, public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::YandexProfile";
     // The unique id when not empty, else the user id.
     std::string get_player_id() const;
     // With extra ids holding a key: "$", Base64 of their JSON text, "$$", the signature;
     // else the signature.
     std::string getAuthSignature() const;
     bool matchesUserInfo(const UserInfo& info) const override;
-    std::string className() const override { return "YandexProfile"; }
+    std::string className() const override { return ClassName; }
 
     std::string app_id;
     std::optional<std::string> user_id;
@@ -37,6 +38,7 @@ public:
 
 class YandexConnectResponse : public kestrel::Object {
 public:
+    static constexpr const char* ClassName = "match3::YandexConnectResponse";
     static constexpr const char* OK = "ok";
     static constexpr const char* NOT_MODIFIED = "not_modified";
     static constexpr const char* ALREADY_LINKED = "already_linked";
@@ -44,7 +46,7 @@ public:
 
     YandexConnectResponse(std::string code, std::string auth_token)
         : code(std::move(code)), auth_token(std::move(auth_token)) {}
-    std::string className() const override { return "YandexConnectResponse"; }
+    std::string className() const override { return ClassName; }
 
     std::string code;
     std::string auth_token;

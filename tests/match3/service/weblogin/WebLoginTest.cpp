@@ -14,6 +14,7 @@
 #include "match3/service/user/UserProviderVK.h"
 #include "match3/service/weblogin/WebLoginPopup.h"
 #include "match3/service/weblogin/WebLoginResponse.h"
+#include "match3/service/y8/Y8Connection.h"
 #include "serialize/JsonParser.h"
 
 namespace match3 {
@@ -33,6 +34,7 @@ std::string GoogleAnswer(const char* provider = "google") {
 
 class WebLoginTest : public facebook_testing::FacebookTest {
 protected:
+    ~WebLoginTest() override { Y8Manager::InitializeInstance(nullptr); }
     void host(const HostTarget* target, const HostEmbed* embed) {
         HostSession::Instance().target = target;
         HostSession::Instance().embedder = embed;
@@ -51,16 +53,22 @@ TEST_F(WebLoginTest, TheMethodsComeInTheOrderY8GoogleFacebook) {
 TEST_F(WebLoginTest, ThePopupOffersWhatThisHostHasAndIsCalledEvenWithNothing) {
     struct Case {
         const HostEmbed* embed;
+        bool y8;
         bool facebook;
         const char* request;
     };
     for (const Case& c : {
-             Case{&HostEmbed::CrazyGames, true, "[{\"methods\":[\"google\",\"facebook\"]}]"},
-             Case{&HostEmbed::External, false, "[{\"methods\":[\"google\"]}]"},
-             Case{&HostEmbed::Poki, true, "[{\"methods\":[\"facebook\"]}]"},
-             Case{&HostEmbed::VK, false, "[{\"methods\":[]}]"},
+             Case{&HostEmbed::Y8, true, true, "[{\"methods\":[\"y8\",\"google\",\"facebook\"]}]"},
+             Case{&HostEmbed::Y8, true, false, "[{\"methods\":[\"y8\",\"google\"]}]"},
+             // A Y8 manager without its connection offers nothing.
+             Case{&HostEmbed::Y8, false, false, "[{\"methods\":[\"google\"]}]"},
+             Case{&HostEmbed::CrazyGames, false, true, "[{\"methods\":[\"google\",\"facebook\"]}]"},
+             Case{&HostEmbed::External, false, false, "[{\"methods\":[\"google\"]}]"},
+             Case{&HostEmbed::Poki, false, true, "[{\"methods\":[\"facebook\"]}]"},
+             Case{&HostEmbed::VK, false, false, "[{\"methods\":[]}]"},
          }) {
         host(&HostTarget::Web, c.embed);
+        Y8Manager::InitializeInstance(c.y8 ? &Y8Connection::Instance() : nullptr);
         if (c.facebook)
             FacebookManager::InitializeInstance(std::make_shared<FacebookJSInterface>(api));
         else
@@ -91,8 +99,6 @@ TEST_F(WebLoginTest, AnswersDecodeIntoAStatusAndAProfile) {
              Case{"{\"provider\":\"vk\"}", "error", "unknown provider 'vk'"},
              Case{"{}", "error", "unknown provider ''"},
              Case{"{\"provider\":7}", "error", "unknown provider ''"},
-             Case{"{\"provider\":\"y8\",\"userID\":\"1\"}", "error",
-                  "the Y8 sign-in is not built yet"},
          }) {
         auto r = WebLoginResponse::Decode(kestrel::JsonParser::parse(c.answer));
         EXPECT_STREQ(r->status->id, c.status) << c.answer;
@@ -100,16 +106,29 @@ TEST_F(WebLoginTest, AnswersDecodeIntoAStatusAndAProfile) {
         EXPECT_EQ(r->error, c.error ? std::optional<std::string>(c.error) : std::nullopt)
             << c.answer;
     }
-    auto google = WebLoginResponse::Decode(kestrel::JsonParser::parse(GoogleAnswer()));
-    EXPECT_EQ(google->status, &WebLoginStatus::GoogleProfile);
-    auto g = std::dynamic_pointer_cast<GoogleProfile>(google->profile);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->app_id, "g-app");
-    EXPECT_EQ(g->user_id, "g-7");
-    EXPECT_EQ(g->auth_token, kGoogleToken);
-    EXPECT_EQ(g->name, "Bo");
-    EXPECT_EQ(g->photo_url, "https://pic.example/7");
-    EXPECT_FALSE(google->error);
+    // Google and Y8 read the same five fields into their own profiles.
+    const auto fields = [](const SocialProfile* p) -> std::vector<std::string> {
+        if (const auto* g = dynamic_cast<const GoogleProfile*>(p))
+            return {"google", g->app_id, g->user_id, g->auth_token, g->name, g->photo_url};
+        if (const auto* y = dynamic_cast<const Y8Profile*>(p))
+            return {"y8", y->app_id, y->user_id, y->auth_token, y->name, y->photo_url};
+        return {};
+    };
+    for (const auto& [provider, status] :
+         std::vector<std::pair<const char*, const WebLoginStatus*>>{
+             {"google", &WebLoginStatus::GoogleProfile}, {"y8", &WebLoginStatus::Y8Profile}}) {
+        auto r = WebLoginResponse::Decode(kestrel::JsonParser::parse(GoogleAnswer(provider)));
+        EXPECT_EQ(r->status, status) << provider;
+        EXPECT_STREQ(r->status->id,
+                     provider == std::string("y8") ? "y8-profile" : "google-profile");
+        EXPECT_EQ(fields(r->profile.get()),
+                  (std::vector<std::string>{provider, "g-app", "g-7", kGoogleToken, "Bo",
+                                            "https://pic.example/7"}));
+        EXPECT_FALSE(r->error) << provider;
+    }
+    auto bareY8 =
+        WebLoginResponse::Decode(kestrel::JsonParser::parse("{\"provider\":\"y8\",\"userID\":9}"));
+    EXPECT_EQ(fields(bareY8->profile.get()), (std::vector<std::string>{"y8", "", "", "", "", ""}));
 
     auto fb = WebLoginResponse::Decode(kestrel::JsonParser::parse(
         std::string("{\"provider\":\"facebook\",\"userID\":\"42\",\"authToken\":\"") + kFbToken +
