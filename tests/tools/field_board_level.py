@@ -11,6 +11,9 @@ across the gap by a portal, and one piece of each kind the field draws on it:
 - a portal from the bottom of (2, 6) to the top of (4, 6);
 - (5, 0) a fall-away cell.
 
+The tile cells and the fall-away cell hold no chip, so that the tiles and the cell's arrow,
+which are drawn below the chips, show.
+
 Run: python3 tests/tools/field_board_level.py > tests/data/levels/field-board.match3"""
 import sys
 
@@ -60,8 +63,9 @@ def build():
         covers = [COVERS[(r, c)]] if (r, c) in COVERS else None
         tiles = [TILES[(r, c)]] if (r, c) in TILES else None
         kind = "fallaway" if (r, c) == (5, 0) else None
+        bare = tiles is not None or kind is not None
         cells.append(cell(r, c, type=kind, covers=covers, tiles=tiles,
-                          chip=chip("normal", color=0)))
+                          chip=None if bare else chip("normal", color=0)))
     info = Obj([
         ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5]]))])),
         ("limit", 25),
