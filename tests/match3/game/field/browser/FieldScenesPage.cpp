@@ -5,7 +5,7 @@
 // printed under "field-scenes: " (BrowserVerdictPrinter). The board store, the tunables, the
 // fixture level, the engine configuration and the images are embedded at their places under
 // the test data root, which is the page's "/".
-// The flight through the zones and the fish bubbles are left out (see main).
+// The flight through the zones, the fish bubbles and the running boards are left out (see main).
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
     verdict->say(
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting left out: SwiftShader "
         "rasterises a few edge pixels of the turned bubble pieces the other way from llvmpipe");
+    // The running boards' images have not been drawn in the browser yet, and neither their
+    // levels nor their images are embedded in the page.
+    verdict->say("FieldBoardGpuTest left out: its images have not been compared in the browser");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
-        "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting";
+        "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
+        "FieldBoardGpuTest.*";
     return RUN_ALL_TESTS();
 }
