@@ -126,6 +126,12 @@ void CheckPageAnswer(const Value& answer) {
     for (const auto& [key, value] : *answer.asRecord())
         keys.push_back(key);
     for (const std::string& key : keys) {
+        // An error's text ends at its first zero byte, so a key holding one is named up to it.
+        const auto refusal = [&](const char* what) {
+            return std::string(
+                ("my_query_profile: the answer has no " + std::string(what) + " \"" + key + "\"")
+                    .c_str());
+        };
         const Value* given = answer.asRecord()->find(key);
         const std::optional<std::string> text = page->maybeText(key);
         if (text.has_value() != (given && given->isString()))
@@ -136,7 +142,7 @@ void CheckPageAnswer(const Value& answer) {
             if (page->text(key) != *text)
                 fuzz::fault("a required text that is not the field's text", key);
         } catch (const Error& e) {
-            if (text || e.message() != "my_query_profile: the answer has no text \"" + key + "\"")
+            if (text || e.message() != refusal("text"))
                 fuzz::fault("a required text refused of another text", e.message());
         }
         try {
@@ -144,8 +150,7 @@ void CheckPageAnswer(const Value& answer) {
             if (!given || !given->isNumber() || !(n == given->asNumber() || n != n))
                 fuzz::fault("a number that is not the field's number", key);
         } catch (const Error& e) {
-            if ((given && given->isNumber()) ||
-                e.message() != "my_query_profile: the answer has no number \"" + key + "\"")
+            if ((given && given->isNumber()) || e.message() != refusal("number"))
                 fuzz::fault("a number refused of another text", e.message());
         }
         if (page->flag(key) != (given && given->isBool() && given->asBool()))
