@@ -61,12 +61,15 @@ fixtures() {
 dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
   case "$t" in
-    level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables | batch_answer) ;;
+    level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables | batch_answer | \
+      page_answer | purchase_answer) ;;
     *) return 0 ;;
   esac
   mkdir -p "$dir/dict"
   cat fuzz/dict/json.dict >"$out"
-  { if [ -d "$dir/seeds/$t" ]; then cat "$dir/seeds/$t"/*; fi; fixtures "$t" | xargs -r cat; } |
+  { if [ -d "$dir/seeds/$t" ]; then cat "$dir/seeds/$t"/*; fi
+    if [ -d "fuzz/corpus/$t" ]; then cat "fuzz/corpus/$t"/*; fi
+    fixtures "$t" | xargs -r cat; } |
     { grep -aoE '"[A-Za-z0-9_.#-]{1,40}"' || true; } | sort -u | sed 's/"/\\"/g; s/.*/"&"/' >>"$out"
   echo "$out"
 }

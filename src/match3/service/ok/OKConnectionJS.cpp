@@ -90,45 +90,53 @@ PromisePtr OKConnectionJS::login() {
     return Promise::Reject(Value::error(kestrel::Error("login not implemented on this platform")));
 }
 
+std::shared_ptr<OKOwnProfile> OKConnectionJS::ReadProfile(const Value& answer) {
+    const std::string call = "ok_query_profile";
+    if (!answer.isRecord())
+        throw pageFault(call, "the answer is " + answer.typeName() + ", not an object");
+    const OKAppInfo* app = OKAppInfo::Instance();
+    if (!app)
+        throw pageFault(call, "the OK application settings are not initialised");
+    const Record& record = *answer.asRecord();
+    auto profile = std::make_shared<OKOwnProfile>();
+    profile->user_id = requiredText(call, record, "user_id");
+    const std::string session = requiredText(call, record, "session_key");
+    const std::string signature = requiredText(call, record, "auth_sig");
+    profile->auth_token = app->app_id + "$" + profile->user_id + "$" + session + "$" + signature;
+    profile->name = optionalText(record, "name");
+    profile->photo = optionalText(record, "photo");
+    return profile;
+}
+
 PromisePtr OKConnectionJS::query_profile() {
     const std::weak_ptr<OKConnectionJS*> self = self_;
     return page_.invokeAsync("ok_query_profile")->then([self](const Value& answer) {
-        const std::string call = "ok_query_profile";
-        if (!answer.isRecord())
-            throw pageFault(call, "the answer is " + answer.typeName() + ", not an object");
-        const OKAppInfo* app = OKAppInfo::Instance();
-        if (!app)
-            throw pageFault(call, "the OK application settings are not initialised");
-        const Record& record = *answer.asRecord();
-        auto profile = std::make_shared<OKOwnProfile>();
-        profile->user_id = requiredText(call, record, "user_id");
-        const std::string session = requiredText(call, record, "session_key");
-        const std::string signature = requiredText(call, record, "auth_sig");
-        profile->auth_token =
-            app->app_id + "$" + profile->user_id + "$" + session + "$" + signature;
-        profile->name = optionalText(record, "name");
-        profile->photo = optionalText(record, "photo");
+        auto profile = ReadProfile(answer);
         if (const auto connection = self.lock(); connection && *connection)
             (*connection)->auth_ = profile->auth_token;
         return Value(profile);
     });
 }
 
+Value OKConnectionJS::ReadInvited(const Value& answer) {
+    if (!answer.isString())
+        return Value(nullptr);
+    ValueArray ids;
+    const std::string& text = answer.asString();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        ids.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return Value(std::move(ids));
+}
+
 PromisePtr OKConnectionJS::invite_friends(const ValueArray&) {
     return page_.invokeAsync("ok_invite_friends")->then([](const Value& answer) {
-        if (!answer.isString())
-            return Value(nullptr);
-        ValueArray ids;
-        const std::string& text = answer.asString();
-        size_t start = 0;
-        for (;;) {
-            const size_t comma = text.find(',', start);
-            ids.emplace_back(text.substr(start, comma - start));
-            if (comma == std::string::npos)
-                break;
-            start = comma + 1;
-        }
-        return Value(std::move(ids));
+        return ReadInvited(answer);
     });
 }
 
@@ -161,28 +169,32 @@ void OKConnectionJS::sharePost(const std::string& postId) {
             });
 }
 
+Value OKConnectionJS::ReadProducts(const Value& answer) {
+    const std::string call = "ok_query_products";
+    if (!answer.isArray())
+        throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
+    ValueArray products;
+    products.reserve(answer.asArray()->size());
+    size_t index = 0;
+    for (const Value& entry : *answer.asArray()) {
+        const std::string where = "[" + std::to_string(index++) + "] ";
+        if (!entry.isRecord())
+            throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
+        const Record& record = *entry.asRecord();
+        auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
+        product->withPrice(optionalNumber(record, "pay_amount"),
+                           optionalNumber(record, "price_oks"), "ОК",
+                           optionalText(record, "price_string"));
+        if (std::string offer = optionalText(record, "offer_id"); !offer.empty())
+            product->withOfferID(std::move(offer));
+        products.emplace_back(product);
+    }
+    return Value(std::move(products));
+}
+
 PromisePtr OKConnectionJS::queryProducts(const std::vector<std::string>&) {
     return page_.invokeAsync("ok_query_products")->then([](const Value& answer) {
-        const std::string call = "ok_query_products";
-        if (!answer.isArray())
-            throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
-        ValueArray products;
-        products.reserve(answer.asArray()->size());
-        size_t index = 0;
-        for (const Value& entry : *answer.asArray()) {
-            const std::string where = "[" + std::to_string(index++) + "] ";
-            if (!entry.isRecord())
-                throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
-            const Record& record = *entry.asRecord();
-            auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
-            product->withPrice(optionalNumber(record, "pay_amount"),
-                               optionalNumber(record, "price_oks"), "ОК",
-                               optionalText(record, "price_string"));
-            if (std::string offer = optionalText(record, "offer_id"); !offer.empty())
-                product->withOfferID(std::move(offer));
-            products.emplace_back(product);
-        }
-        return Value(std::move(products));
+        return ReadProducts(answer);
     });
 }
 

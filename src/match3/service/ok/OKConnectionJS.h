@@ -18,6 +18,7 @@ namespace match3 {
 
 class InappService;
 class JSApi;
+class OKOwnProfile;
 
 class OKConnectionJS : public Inapp, public IOKConnection {
 public:
@@ -31,6 +32,14 @@ public:
     // Rejects with "login not implemented on this platform".
     kestrel::PromisePtr login() override;
     kestrel::PromisePtr query_profile() override;
+
+    // The readers of the page's answers, which raise the call's page fault.
+    // "ok_query_profile": the own profile and its auth material (OKAppInfo initialised).
+    static std::shared_ptr<OKOwnProfile> ReadProfile(const kestrel::Value& answer);
+    // "ok_invite_friends": the invited ids of the comma-separated text, null for no text.
+    static kestrel::Value ReadInvited(const kestrel::Value& answer);
+    // "ok_query_products": the products of the list, in order.
+    static kestrel::Value ReadProducts(const kestrel::Value& answer);
     // The invited ids, or null when the page's answer is no text.
     kestrel::PromisePtr invite_friends(const kestrel::ValueArray& preselect) override;
     kestrel::PromisePtr query_friends() override;

@@ -94,23 +94,28 @@ VKConnectionJS::VKConnectionJS(JSApi& page, InappService& purchases, VKSocialSer
     });
 }
 
+std::shared_ptr<VKOwnProfile> VKConnectionJS::ReadProfile(const Value& answer) {
+    const std::string call = "vk_query_profile";
+    const Record& record = answerObject(call, answer);
+    auto profile = std::make_shared<VKOwnProfile>();
+    profile->app_id = requiredText(call, record, "app_id");
+    profile->user_id = requiredText(call, record, "user_id");
+    const std::string key = requiredText(call, record, "auth_key");
+    profile->auth_token = profile->app_id + "$" + profile->user_id + "$" + key;
+    profile->name = optionalText(record, "name");
+    profile->photo = optionalText(record, "photo");
+    if (const Value* permissions = record.find("permissions");
+        permissions && permissions->isRecord())
+        for (const auto& [name, granted] : *permissions->asRecord())
+            if (granted.isBool())
+                profile->permissions[name] = granted.asBool();
+    return profile;
+}
+
 PromisePtr VKConnectionJS::query_profile() {
     const std::weak_ptr<VKConnectionJS*> self = self_;
     return page_.invokeAsync("vk_query_profile")->then([self](const Value& answer) {
-        const std::string call = "vk_query_profile";
-        const Record& record = answerObject(call, answer);
-        auto profile = std::make_shared<VKOwnProfile>();
-        profile->app_id = requiredText(call, record, "app_id");
-        profile->user_id = requiredText(call, record, "user_id");
-        const std::string key = requiredText(call, record, "auth_key");
-        profile->auth_token = profile->app_id + "$" + profile->user_id + "$" + key;
-        profile->name = optionalText(record, "name");
-        profile->photo = optionalText(record, "photo");
-        if (const Value* permissions = record.find("permissions");
-            permissions && permissions->isRecord())
-            for (const auto& [name, granted] : *permissions->asRecord())
-                if (granted.isBool())
-                    profile->permissions[name] = granted.asBool();
+        auto profile = ReadProfile(answer);
         if (const auto connection = self.lock(); connection && *connection)
             (*connection)->auth_ = profile->auth_token;
         return Value(profile);
@@ -139,26 +144,30 @@ PromisePtr VKConnectionJS::request_permission(const std::string& name) {
     return page_.invokeAsync("vk_request_permission", ValueArray{Value(name)});
 }
 
+Value VKConnectionJS::ReadProducts(const Value& answer) {
+    const std::string call = "vk_query_products";
+    if (!answer.isArray())
+        throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
+    ValueArray products;
+    products.reserve(answer.asArray()->size());
+    size_t index = 0;
+    for (const Value& entry : *answer.asArray()) {
+        const std::string where = "[" + std::to_string(index++) + "] ";
+        if (!entry.isRecord())
+            throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
+        const Record& record = *entry.asRecord();
+        auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
+        product->withPrice(optionalNumber(record, "pay_amount"),
+                           optionalNumber(record, "price_votes"), "голосов",
+                           optionalText(record, "price_string"));
+        products.emplace_back(product);
+    }
+    return Value(std::move(products));
+}
+
 PromisePtr VKConnectionJS::queryProducts(const std::vector<std::string>&) {
     return page_.invokeAsync("vk_query_products")->then([](const Value& answer) {
-        const std::string call = "vk_query_products";
-        if (!answer.isArray())
-            throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
-        ValueArray products;
-        products.reserve(answer.asArray()->size());
-        size_t index = 0;
-        for (const Value& entry : *answer.asArray()) {
-            const std::string where = "[" + std::to_string(index++) + "] ";
-            if (!entry.isRecord())
-                throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
-            const Record& record = *entry.asRecord();
-            auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
-            product->withPrice(optionalNumber(record, "pay_amount"),
-                               optionalNumber(record, "price_votes"), "голосов",
-                               optionalText(record, "price_string"));
-            products.emplace_back(product);
-        }
-        return Value(std::move(products));
+        return ReadProducts(answer);
     });
 }
 

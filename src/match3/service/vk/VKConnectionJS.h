@@ -19,6 +19,7 @@ namespace match3 {
 
 class InappService;
 class JSApi;
+class VKOwnProfile;
 class VKSocialService;
 
 class VKConnectionJS : public IVKConnection, public Inapp {
@@ -29,6 +30,12 @@ public:
     // Registers the page callback "vk_update_purchases". All three outlive the connection.
     VKConnectionJS(JSApi& page, InappService& purchases, VKSocialService& social);
     ~VKConnectionJS() override { *self_ = nullptr; }
+
+    // The readers of the page's answers, which raise the call's page fault.
+    // "vk_query_profile": the own profile and its auth material.
+    static std::shared_ptr<VKOwnProfile> ReadProfile(const kestrel::Value& answer);
+    // "vk_query_products": the products of the list, in order.
+    static kestrel::Value ReadProducts(const kestrel::Value& answer);
 
     kestrel::PromisePtr query_profile() override;
     // Rejects with "does not have login": the page logs in by itself.
