@@ -162,7 +162,7 @@ ValueArray OKTessaroANE::SplitFriendIds(const Value& answer) {
         size_t start = 0;
         for (;;) {
             const size_t comma = text.find(',', start);
-            ids.emplace_back(std::string(text.substr(start, comma - start)));
+            ids.emplace_back(text.substr(start, comma - start));
             if (comma == std::string_view::npos)
                 break;
             start = comma + 1;
