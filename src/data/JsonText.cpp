@@ -57,10 +57,13 @@ public:
     void write(const Value& v, size_t depth);
 
 private:
-    char* room(size_t n) {
-        if (buffer_.size() - end_ < n)
-            buffer_.resize(std::max({buffer_.size() * 2, end_ + n, size_t{256}}));
+    [[gnu::always_inline]] char* room(size_t n) {
+        if (buffer_.size() - end_ < n) [[unlikely]]
+            grow(n);
         return buffer_.data() + end_;
+    }
+    [[gnu::noinline]] void grow(size_t n) {
+        buffer_.resize(std::max({buffer_.size() * 2, end_ + n, size_t{256}}));
     }
 
     std::string buffer_;
