@@ -73,6 +73,21 @@ private:
 void Writer::quoted(std::string_view text) {
     const char* s = text.data();
     const size_t n = text.size();
+    // Eight to sixteen bytes, as ids and many keys are: two overlapping words, checked and
+    // written at once.
+    if (n - 8 <= 8) {
+        const auto head = loadWord<uint64_t>(s);
+        const auto tail = loadWord<uint64_t>(s + n - 8);
+        if (JsonText::isPlainWord(head) && JsonText::isPlainWord(tail)) [[likely]] {
+            char* p = room(n + 2);
+            p[0] = '"';
+            std::memcpy(p + 1, &head, 8);
+            std::memcpy(p + 1 + n - 8, &tail, 8);
+            p[n + 1] = '"';
+            end_ += n + 2;
+            return;
+        }
+    }
     // Room for the quotes and every byte as it is; an escape asks for more.
     char* p = room(n + 2);
     *p++ = '"';
