@@ -1,6 +1,9 @@
 #include "data/JsonText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "data/NumberText.h"
 #include "error/Error.h"
@@ -21,66 +24,164 @@ std::string errorText(const Value& v) {
     }
 }
 
-// depth: the number of containers around v.
-void write(std::string& out, const Value& v, size_t depth) {
+template <class Word>
+Word loadWord(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The text so far is the first end_ bytes of buffer_, whose size is the room allocated: each
+// piece asks for its room once and is written in place, rather than appended piece by piece.
+class Writer {
+public:
+    std::string take() {
+        buffer_.resize(end_);
+        return std::move(buffer_);
+    }
+
+    void put(char c) {
+        *room(1) = c;
+        ++end_;
+    }
+    void put(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        end_ += text.size();
+    }
+    void quoted(std::string_view text);
+    void number(double value) {
+        end_ = static_cast<size_t>(NumberText::write(room(NumberText::MAX_CHARS), value) -
+                                   buffer_.data());
+    }
+    // depth: the number of containers around v.
+    void write(const Value& v, size_t depth);
+
+private:
+    [[gnu::always_inline]] char* room(size_t n) {
+        if (buffer_.size() - end_ < n) [[unlikely]]
+            grow(n);
+        return buffer_.data() + end_;
+    }
+    [[gnu::noinline]] void grow(size_t n) {
+        buffer_.resize(std::max({buffer_.size() * 2, end_ + n, size_t{256}}));
+    }
+
+    std::string buffer_;
+    size_t end_ = 0;
+};
+
+void Writer::quoted(std::string_view text) {
+    const char* s = text.data();
+    const size_t n = text.size();
+    // Eight to sixteen bytes, as ids and many keys are: two overlapping words, checked and
+    // written at once.
+    if (n - 8 <= 8) {
+        const auto head = loadWord<uint64_t>(s);
+        const auto tail = loadWord<uint64_t>(s + n - 8);
+        if (JsonText::isPlainWord(head) && JsonText::isPlainWord(tail)) [[likely]] {
+            char* p = room(n + 2);
+            p[0] = '"';
+            std::memcpy(p + 1, &head, 8);
+            std::memcpy(p + 1 + n - 8, &tail, 8);
+            p[n + 1] = '"';
+            end_ += n + 2;
+            return;
+        }
+    }
+    // Room for the quotes and every byte as it is; an escape asks for more.
+    char* p = room(n + 2);
+    *p++ = '"';
+    size_t i = 0;
+    // Whole words of plain bytes are checked and copied at once, the last one overlapping the
+    // one before; texts shorter than a word take two overlapping half words. A word with a
+    // byte to escape, and what is left, go byte by byte.
+    if (n >= 8) {
+        for (; i + 8 <= n && JsonText::isPlainWord(loadWord<uint64_t>(s + i)); i += 8, p += 8)
+            std::memcpy(p, s + i, 8);
+        if (i < n && i + 8 > n && JsonText::isPlainWord(loadWord<uint64_t>(s + n - 8))) {
+            std::memcpy(p - (i + 8 - n), s + n - 8, 8);
+            p += n - i;
+            i = n;
+        }
+    } else if (n >= 4 && JsonText::isPlainWord(loadWord<uint32_t>(s)) &&
+               JsonText::isPlainWord(loadWord<uint32_t>(s + n - 4))) {
+        std::memcpy(p, s, 4);
+        std::memcpy(p + n - 4, s + n - 4, 4);
+        p += n;
+        i = n;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (JsonText::isPlain(c)) [[likely]] {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        end_ = static_cast<size_t>(p - buffer_.data());
+        p = room(JsonText::MAX_ESCAPE + (n - i) + 1);
+        p = JsonText::writeEscape(p, c);
+    }
+    *p++ = '"';
+    end_ = static_cast<size_t>(p - buffer_.data());
+}
+
+void Writer::write(const Value& v, size_t depth) {
     if ((v.isArray() || v.isRecord()) && depth >= JsonText::MAX_DEPTH) {
-        out += "\"[...]\"";
+        put("\"[...]\"");
         return;
     }
     switch (v.type()) {
         case Value::Type::Undefined:
         case Value::Type::Null:
-            out += "null";
+            put("null");
             break;
         case Value::Type::Boolean:
-            out += v.asBool() ? "true" : "false";
+            put(v.asBool() ? "true" : "false");
             break;
         case Value::Type::Number:
             if (std::isfinite(v.asNumber()))
-                NumberText::append(out, v.asNumber());
+                number(v.asNumber());
             else
-                out += "null";
+                put("null");
             break;
         case Value::Type::String:
-            JsonText::appendQuoted(out, v.asString());
+            quoted(v.asString());
             break;
         case Value::Type::Array: {
-            out += '[';
+            put('[');
             bool first = true;
             for (const Value& e : *v.asArray()) {
                 if (!first)
-                    out += ',';
+                    put(',');
                 first = false;
-                write(out, e, depth + 1);
+                write(e, depth + 1);
             }
-            out += ']';
+            put(']');
             break;
         }
         case Value::Type::Record: {
-            out += '{';
+            put('{');
             bool first = true;
             for (const auto& [k, e] : *v.asRecord()) {
                 if (e.isUndefined())
                     continue;
                 if (!first)
-                    out += ',';
+                    put(',');
                 first = false;
-                JsonText::appendQuoted(out, k);
-                out += ':';
-                write(out, e, depth + 1);
+                quoted(k);
+                put(':');
+                write(e, depth + 1);
             }
-            out += '}';
+            put('}');
             break;
         }
         case Value::Type::Bytes:
-            JsonText::appendQuoted(out,
-                                   "[ByteArray " + std::to_string(v.asBytes()->length()) + "]");
+            quoted("[ByteArray " + std::to_string(v.asBytes()->length()) + "]");
             break;
         case Value::Type::Error:
-            JsonText::appendQuoted(out, errorText(v));
+            quoted(errorText(v));
             break;
         case Value::Type::Object:
-            JsonText::appendQuoted(out, "[object " + v.typeName() + "]");
+            quoted("[object " + v.typeName() + "]");
             break;
     }
 }
@@ -153,9 +254,9 @@ void JsonText::appendQuoted(std::string& out, std::string_view text) {
 }
 
 std::string JsonText::compact(const Value& value) {
-    std::string out;
-    write(out, value, 0);
-    return out;
+    Writer out;
+    out.write(value, 0);
+    return out.take();
 }
 
 }  // namespace kestrel

@@ -54,7 +54,7 @@ public:
     Value(double d) : v_(d) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(std::string_view s) : v_(std::in_place_type<std::string>, s) {}
     Value(ValueArray a) : v_(std::make_shared<ValueArray>(std::move(a))) {}
     Value(Record r);
     Value(std::shared_ptr<ValueArray> a) : v_(handle(std::move(a))) {}

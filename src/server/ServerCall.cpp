@@ -82,11 +82,13 @@ PromisePtr ServerCall::Post(const std::string& url, std::string body) {
             Record{{"internal_code", "security_error"}, {"error_data", *refusal}});
     return Promise::Create([url, body = std::move(body)](
                                const std::shared_ptr<IPromiseResolver>& resolver) {
-        auto request = HttpRequest::URL(url)
-                           .withMethod(HttpMethod::POST)
-                           .withHeader("Content-Type", "text/plain;charset=UTF-8")
-                           .withRedirects(false)
-                           .withData(body);
+        // Built in place: the chain returns references, and copying its result would copy
+        // the body once more.
+        HttpRequest request = HttpRequest::URL(url);
+        request.withMethod(HttpMethod::POST)
+            .withHeader("Content-Type", "text/plain;charset=UTF-8")
+            .withRedirects(false)
+            .withData(body);
         HttpLoadData::Make(std::move(request), std::make_shared<PostListener>(resolver))->load();
     });
 }

@@ -544,6 +544,16 @@ TEST(DeterministicJSON, TextsQuotedAtEveryLengthAndPlace) {
                 EXPECT_EQ(DeterministicJSON::Stringify(Value(text)),
                           kestrel::JsonText::compact(Value(text)))
                     << length << " " << at;
+                // The compact writer's in-place quoting against the appending one, also past
+                // the start of its buffer and across its growth.
+                std::string quoted;
+                kestrel::JsonText::appendQuoted(quoted, text);
+                EXPECT_EQ(kestrel::JsonText::compact(Value(text)), quoted) << length << " " << at;
+                const ValueArray many(40, Value(text));
+                std::string all = "[";
+                for (size_t i = 0; i < many.size(); ++i)
+                    all += (i ? "," : "") + quoted;
+                EXPECT_EQ(kestrel::JsonText::compact(many), all + "]") << length << " " << at;
             }
 }
 

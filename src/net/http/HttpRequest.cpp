@@ -27,7 +27,9 @@ HttpRequest& HttpRequest::withData(std::vector<uint8_t> body) {
 }
 
 HttpRequest& HttpRequest::withData(std::string_view body) {
-    body_.assign(body.begin(), body.end());
+    // As bytes, so that the copy is one block move and not a conversion byte by byte.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    body_.assign(bytes, bytes + body.size());
     return *this;
 }
 

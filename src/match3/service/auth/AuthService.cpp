@@ -364,31 +364,31 @@ PromisePtr AuthService::overwriteFB(Authorization& auth, const std::string& sign
 }
 
 PromisePtr AuthService::resolvePlayers(const char* network, const std::string& app,
-                                       const std::string& prefix, const ValueArray& list) {
+                                       const std::string& prefix, ValueArray list) {
     const std::string method = "resolve_" + prefix + "_users";
     if (PromisePtr refused = missingApp(app, network, method))
         return refused;
-    return call(method, Record{{prefix + "_uids", list}, {prefix + "_app", app}});
+    return call(method, Record{{prefix + "_uids", std::move(list)}, {prefix + "_app", app}});
 }
 
-PromisePtr AuthService::resolveFBPlayers(const ValueArray& list) {
-    return resolvePlayers("Facebook", settings_.facebookApp, "fb", list);
+PromisePtr AuthService::resolveFBPlayers(ValueArray list) {
+    return resolvePlayers("Facebook", settings_.facebookApp, "fb", std::move(list));
 }
 
-PromisePtr AuthService::resolveVKPlayers(const ValueArray& list) {
-    return resolvePlayers("VK", settings_.vkApp, "vk", list);
+PromisePtr AuthService::resolveVKPlayers(ValueArray list) {
+    return resolvePlayers("VK", settings_.vkApp, "vk", std::move(list));
 }
 
-PromisePtr AuthService::resolveOKPlayers(const ValueArray& list) {
-    return resolvePlayers("OK", settings_.okApp, "ok", list);
+PromisePtr AuthService::resolveOKPlayers(ValueArray list) {
+    return resolvePlayers("OK", settings_.okApp, "ok", std::move(list));
 }
 
-PromisePtr AuthService::resolveMYPlayers(const ValueArray& list) {
-    return resolvePlayers("MY", settings_.myApp, "my", list);
+PromisePtr AuthService::resolveMYPlayers(ValueArray list) {
+    return resolvePlayers("MY", settings_.myApp, "my", std::move(list));
 }
 
-PromisePtr AuthService::resolveY8Players(const ValueArray& list) {
-    return resolvePlayers("Y8", settings_.y8App, "y8", list);
+PromisePtr AuthService::resolveY8Players(ValueArray list) {
+    return resolvePlayers("Y8", settings_.y8App, "y8", std::move(list));
 }
 
 }  // namespace match3

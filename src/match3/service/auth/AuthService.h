@@ -113,12 +113,13 @@ public:
     kestrel::PromisePtr overwriteFB(Authorization& auth, const std::string& signedRequest,
                                     const std::string& targetApp);
 
-    // Game uids of those network ids that belong to players; answers unchanged.
-    kestrel::PromisePtr resolveFBPlayers(const kestrel::ValueArray& list);
-    kestrel::PromisePtr resolveVKPlayers(const kestrel::ValueArray& list);
-    kestrel::PromisePtr resolveOKPlayers(const kestrel::ValueArray& list);
-    kestrel::PromisePtr resolveMYPlayers(const kestrel::ValueArray& list);
-    kestrel::PromisePtr resolveY8Players(const kestrel::ValueArray& list);
+    // Game uids of those network ids that belong to players; answers unchanged. The list is
+    // taken over: a caller done with its list moves it in and it is not copied.
+    kestrel::PromisePtr resolveFBPlayers(kestrel::ValueArray list);
+    kestrel::PromisePtr resolveVKPlayers(kestrel::ValueArray list);
+    kestrel::PromisePtr resolveOKPlayers(kestrel::ValueArray list);
+    kestrel::PromisePtr resolveMYPlayers(kestrel::ValueArray list);
+    kestrel::PromisePtr resolveY8Players(kestrel::ValueArray list);
 
 private:
     // One call in its own batch.
@@ -133,7 +134,7 @@ private:
                                       kestrel::Record args);
     // "resolve_<prefix>_users" with "<prefix>_uids" and "<prefix>_app".
     kestrel::PromisePtr resolvePlayers(const char* network, const std::string& app,
-                                       const std::string& prefix, const kestrel::ValueArray& list);
+                                       const std::string& prefix, kestrel::ValueArray list);
     // The call refused when the build has no id of the network's application (app empty),
     // else null.
     static kestrel::PromisePtr missingApp(const std::string& app, const char* network,

@@ -1,5 +1,6 @@
 #include "match3/service/ok/OKTessaroANE.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,11 @@ std::string textOf(const Value& value) {
 std::string memberText(const Record& record, const char* key) {
     const Value* value = record.find(key);
     return value ? textOf(*value) : std::string();
+}
+
+// The first ',' in [p, end), or null.
+const char* nextComma(const char* p, const char* end) {
+    return static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
 }
 
 }  // namespace
@@ -152,20 +158,21 @@ ValueArray OKTessaroANE::SplitFriendIds(const Value& answer) {
             text = owned.back();
         }
         texts.push_back(text);
-        for (size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1))
+        for (const char* p = text.data(); (p = nextComma(p, text.data() + text.size())); ++p)
             ++pieces;
         ++pieces;
     }
     ValueArray ids;
     ids.reserve(pieces);
     for (const std::string_view text : texts) {
-        size_t start = 0;
+        const char* p = text.data();
+        const char* const end = p + text.size();
         for (;;) {
-            const size_t comma = text.find(',', start);
-            ids.emplace_back(std::string(text.substr(start, comma - start)));
-            if (comma == std::string_view::npos)
+            const char* comma = nextComma(p, end);
+            ids.emplace_back(std::string_view(p, static_cast<size_t>((comma ? comma : end) - p)));
+            if (!comma)
                 break;
-            start = comma + 1;
+            p = comma + 1;
         }
     }
     return ids;

@@ -19,8 +19,8 @@ kestrel::PromisePtr VKFriendsProvider::query_friend_uids() {
     AuthService* auth = &auth_;
     return manager->queryFriends()->then([auth](const Value& ids) {
         kestrel::Log.info("friends", "got friends array: $(list)", kestrel::Record{{"list", ids}});
-        const kestrel::ValueArray list = ids.isArray() ? *ids.asArray() : kestrel::ValueArray{};
-        return Value(auth->resolveVKPlayers(list));
+        kestrel::ValueArray list = ids.isArray() ? *ids.asArray() : kestrel::ValueArray{};
+        return Value(auth->resolveVKPlayers(std::move(list)));
     });
 }
 
