@@ -1,0 +1,223 @@
+// The program of the fake portal pages of the networks (web build): the page names its network
+// ("vk" or "ok") and the fake game server's port. The network's page connection runs end to
+// end over the page bridge: its profile reaches the network's manager, the player's friends
+// on the page resolve to accounts through the fake game server's auth service, and a purchase
+// polls the fake purchase service until it finds the order (the service finds nothing on the
+// first try). Prints a line per failed check and one verdict line, "portal-network: PASS ..."
+// or "portal-network: FAIL ...".
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/JsonText.h"
+#include "match3/service/auth/AuthService.h"
+#include "match3/service/inapp/InappService.h"
+#include "match3/service/jsapi/JSApi.h"
+#include "match3/service/ok/OKAppInfo.h"
+#include "match3/service/ok/OKConnectionJS.h"
+#include "match3/service/ok/OKFriendsProvider.h"
+#include "match3/service/ok/OKManager.h"
+#include "match3/service/user/FakeUserModel.h"
+#include "match3/service/user/UserProviderOK.h"
+#include "match3/service/user/UserProviderVK.h"
+#include "match3/service/user/UserState.h"
+#include "match3/service/vk/VKAppInfo.h"
+#include "match3/service/vk/VKConnectionJS.h"
+#include "match3/service/vk/VKFriendsProvider.h"
+#include "match3/service/vk/VKManager.h"
+#include "match3/service/vk/VKSocialService.h"
+#include "platform/PageBridge.h"
+#include "platform/headless/HeadlessHost.h"
+#include "promise/Promise.h"
+
+namespace {
+
+using kestrel::Promise;
+using kestrel::PromisePtr;
+using kestrel::Record;
+using kestrel::Value;
+using namespace match3;
+
+constexpr const char* kApp = "5123456";
+constexpr const char* kUser = "777001";
+// Frames of 16 ms the run may take: the purchase's one pause of a second, and slack.
+constexpr int MAX_FRAMES = 400;
+
+// clang-format off
+EM_JS(int, gemvalePagePort, (), {
+    return Number(new URLSearchParams(location.search).get("port")) | 0;
+});
+// clang-format on
+
+// The model whose current account is linked to the page's player on the network.
+class PortalModel : public testing::FakeUserModel {
+public:
+    UserState* currentUser() override { return current.get(); }
+    std::shared_ptr<UserState> current;
+};
+
+// One step of the run: starts its call, then checks the settled outcome.
+struct Step {
+    std::string name;
+    std::function<PromisePtr()> start;
+    std::function<std::string(const Value&)> check;  // "" when the outcome is right
+};
+
+struct Run {
+    kestrel::platform::HeadlessHost host;
+    std::string network;
+    std::string base;
+    PortalModel model;
+    InappService purchases{InappService::Settings{}};
+    VKSocialService social{VKSocialService::Settings{}};
+    std::shared_ptr<VKConnectionJS> vk;
+    std::shared_ptr<OKConnectionJS> ok;
+    std::vector<Step> steps;
+    size_t next = 0;
+    PromisePtr current;
+    int frames = 0;
+    double startedMs = 0;
+    std::vector<std::string> failures;
+};
+
+Run* run = nullptr;
+
+std::string compact(const Value& v) {
+    return kestrel::JsonText::compact(v);
+}
+
+void finish() {
+    for (const std::string& f : run->failures)
+        std::printf("portal-network: check failed: %s\n", f.c_str());
+    std::printf("portal-network: %s network=%s\n", run->failures.empty() ? "PASS" : "FAIL",
+                run->network.c_str());
+    std::fflush(stdout);
+    emscripten_cancel_main_loop();
+}
+
+std::string purchaseCheck(const Value& v, const std::string& id, double startedMs) {
+    const auto purchase = v.objectAs<InappPurchase>();
+    if (!purchase)
+        return "no purchase: " + compact(v);
+    if (purchase->id != id || purchase->productId != "gems_1")
+        return "the purchase " + purchase->id + " of " + purchase->productId;
+    // The service found nothing on the first try: the second came after the pause.
+    if (emscripten_get_now() - startedMs < 1000)
+        return "the purchase did not poll again";
+    return "";
+}
+
+void setUpVK() {
+    VKAppInfo::Initialize(Record{{"app-id", kApp}});
+    run->vk = std::make_shared<VKConnectionJS>(*JSApi::Instance(), run->purchases, run->social);
+    VKManager::InitializeInstance(run->vk);
+    run->model.current->info.withProvider(std::make_shared<UserProviderVK>(kUser, kApp));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", kApp, "", "", ""});
+    run->steps = {
+        {"profile", [] { return VKManager::Instance()->queryProfile(); },
+         [](const Value& v) -> std::string {
+             const auto kept = VKManager::Instance()->getCurrentProfile();
+             if (!kept || v.objectAs<VKOwnProfile>() != kept || kept->user_id != kUser ||
+                 kept->name != "Ilya" || !VKManager::Instance()->hasPermission("friends"))
+                 return "the manager's profile: " + compact(v);
+             return VKManager::Instance()->isConnected(run->model) ? "" : "not connected";
+         }},
+        {"friends",
+         [] { return VKFriendsProvider(run->model, run->model.auth).query_friend_uids(); },
+         [](const Value& v) -> std::string {
+             return compact(v) == "{\"11\":\"portal-friend\"}" ? "" : "friends " + compact(v);
+         }},
+        {"purchase", [] { return run->vk->purchase(std::make_shared<InappProduct>("gems_1")); },
+         [](const Value& v) { return purchaseCheck(v, "purchase-order-1", run->startedMs); }},
+    };
+}
+
+void setUpOK() {
+    OKAppInfo::Initialize(Record{{"app-id", kApp}});
+    run->ok = std::make_shared<OKConnectionJS>(*JSApi::Instance(), run->purchases);
+    OKManager::InitializeInstance(run->ok);
+    run->model.current->info.withProvider(std::make_shared<UserProviderOK>(kUser, kApp));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", kApp, "", ""});
+    run->steps = {
+        {"profile", [] { return OKManager::Instance()->queryProfile(); },
+         [](const Value& v) -> std::string {
+             const auto kept = OKManager::Instance()->getCurrentProfile();
+             if (!kept || v.objectAs<OKOwnProfile>() != kept || kept->user_id != kUser ||
+                 kept->name != "Olga")
+                 return "the manager's profile: " + compact(v);
+             return OKManager::Instance()->isConnected(run->model) ? "" : "not connected";
+         }},
+        {"friends",
+         [] { return OKFriendsProvider(run->model, run->model.auth).query_friend_uids(); },
+         [](const Value& v) -> std::string {
+             return compact(v) == "{\"11\":\"portal-friend\"}" ? "" : "friends " + compact(v);
+         }},
+        {"purchase",
+         [] {
+             auto product = std::make_shared<InappProduct>("gems_1");
+             product->offer_id = "offer_gems_1";
+             return run->ok->purchase(product);
+         },
+         [](const Value& v) { return purchaseCheck(v, "purchase-list", run->startedMs); }},
+    };
+}
+
+void startStep() {
+    run->startedMs = emscripten_get_now();
+    run->current = run->steps[run->next].start();
+    run->current->suppress();
+}
+
+void frame() {
+    run->host.tick(16);
+    Promise::ProcessAll();
+    if (++run->frames > MAX_FRAMES) {
+        run->failures.push_back(run->steps[run->next].name + ": no answer within " +
+                                std::to_string(MAX_FRAMES) + " frames");
+        finish();
+        return;
+    }
+    if (run->current->status() == Promise::StatusPending)
+        return;
+    const Step& step = run->steps[run->next];
+    const Value result = run->current->result();
+    if (run->current->status() != Promise::StatusFulfilled)
+        run->failures.push_back(step.name + ": rejected: " + compact(result));
+    else if (const std::string wrong = step.check(result); !wrong.empty())
+        run->failures.push_back(step.name + ": " + wrong);
+    if (++run->next == run->steps.size()) {
+        finish();
+        return;
+    }
+    startStep();
+}
+
+}  // namespace
+
+int main() {
+    kestrel::platform::PageBridge* page = kestrel::platform::PageBridge::Instance();
+    JSApi::SetInstance(std::make_unique<JSApi>(*page));
+    run = new Run();
+    const Value network = JSApi::Instance()->invoke("portal_network");
+    run->network = network.isString() ? network.asString() : "?";
+    run->base = "http://127.0.0.1:" + std::to_string(gemvalePagePort());
+    run->purchases.configure(InappService::Settings{run->base + "/api/iap"});
+    run->model.current = std::make_shared<UserState>(run->model, "portal-player");
+    if (run->network == "vk") {
+        setUpVK();
+    } else if (run->network == "ok") {
+        setUpOK();
+    } else {
+        run->failures.push_back("the page names no network this program drives: " + run->network);
+        finish();
+        return 0;
+    }
+    startStep();
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}
