@@ -1,10 +1,11 @@
 // The program of the fake portal pages of the networks (web build): the page names its network
-// ("vk" or "ok") and the fake game server's port. The network's page connection runs end to
-// end over the page bridge: its profile reaches the network's manager, the player's friends
-// on the page resolve to accounts through the fake game server's auth service, and a purchase
-// polls the fake purchase service until it finds the order (the service finds nothing on the
-// first try). Prints a line per failed check and one verdict line, "portal-network: PASS ..."
-// or "portal-network: FAIL ...".
+// ("vk", "ok", "my" or "y8") and the query the fake game server's port. The network's page
+// connection runs end to end over the page bridge: its profile reaches the network's manager
+// (on MY, which has none, the installed connection), the player's friends on the page resolve
+// to accounts through the fake game server's auth service, and a purchase polls the fake
+// purchase service until it finds the order (the service finds nothing on the first try; Y8's
+// connection has no purchases). Prints a line per failed check and one verdict line,
+// "portal-network: PASS ..." or "portal-network: FAIL ...".
 
 #include <emscripten.h>
 
@@ -18,19 +19,23 @@
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/jsapi/JSApi.h"
+#include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/ok/OKConnectionJS.h"
 #include "match3/service/ok/OKFriendsProvider.h"
 #include "match3/service/ok/OKManager.h"
 #include "match3/service/user/FakeUserModel.h"
+#include "match3/service/user/UserProviderMY.h"
 #include "match3/service/user/UserProviderOK.h"
 #include "match3/service/user/UserProviderVK.h"
+#include "match3/service/user/UserProviderY8.h"
 #include "match3/service/user/UserState.h"
 #include "match3/service/vk/VKAppInfo.h"
 #include "match3/service/vk/VKConnectionJS.h"
 #include "match3/service/vk/VKFriendsProvider.h"
 #include "match3/service/vk/VKManager.h"
 #include "match3/service/vk/VKSocialService.h"
+#include "match3/service/y8/Y8Connection.h"
 #include "platform/PageBridge.h"
 #include "platform/headless/HeadlessHost.h"
 #include "promise/Promise.h"
@@ -167,6 +172,61 @@ void setUpOK() {
     };
 }
 
+std::string friendsCheck(const Value& v) {
+    return compact(v) == "{\"11\":\"portal-friend\"}" ? "" : "friends " + compact(v);
+}
+
+void setUpMY() {
+    MYAppInfo::SetInstance(std::make_unique<MYAppInfo>(kApp));
+    MYConnection::SetInstance(std::make_unique<MYConnection>(JSApi::Instance()));
+    InappService::Instance().configure(run->purchases.settings());
+    run->model.current->info.withProvider(std::make_shared<UserProviderMY>(kUser, kApp));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", kApp, ""});
+    run->steps = {
+        {"profile", [] { return MYConnection::Instance()->query_profile(); },
+         [](const Value& v) -> std::string {
+             const auto profile = v.objectAs<MYOwnProfile>();
+             if (!profile || profile->user_id != kUser || profile->name != "Misha" ||
+                 MYConnection::Instance()->authMaterial() !=
+                     std::string(kApp) + "$pagesig$pageparams")
+                 return "the connection's profile: " + compact(v);
+             return profile->matchesUserInfo(run->model.current->info) ? "" : "not connected";
+         }},
+        {"friends", [] { return MYFriendsProvider(run->model.auth).query_friend_uids(); },
+         friendsCheck},
+        {"purchase",
+         [] {
+             auto product = std::make_shared<InappProduct>("gems_1");
+             product->offer_id = "offer_gems_1";
+             return MYConnection::Instance()->purchase(product);
+         },
+         [](const Value& v) { return purchaseCheck(v, "purchase-list", run->startedMs); }},
+    };
+}
+
+void setUpY8() {
+    Y8Manager::InitializeInstance(&Y8Connection::Instance());
+    run->model.current->info.withProvider(std::make_shared<UserProviderY8>(kUser, kApp));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", "", kApp});
+    run->steps = {
+        {"profile", [] { return Y8Manager::Instance()->queryProfile(); },
+         [](const Value& v) -> std::string {
+             const auto& kept = Y8Manager::Instance()->getCurrentProfile();
+             if (!kept || v.objectAs<Y8Profile>() != kept || kept->user_id != kUser ||
+                 kept->name != "Yuki" || kept->photo_url != "https://y8.example.test/p.jpg")
+                 return "the manager's profile: " + compact(v);
+             return Y8Manager::Instance()->isConnected(run->model.current.get()) ? ""
+                                                                                 : "not connected";
+         }},
+        {"friends",
+         [] {
+             return Y8FriendsProvider([] { return run->model.current; }, run->model.auth)
+                 .query_friend_uids();
+         },
+         friendsCheck},
+    };
+}
+
 void startStep() {
     run->startedMs = emscripten_get_now();
     run->current = run->steps[run->next].start();
@@ -212,6 +272,10 @@ int main() {
         setUpVK();
     } else if (run->network == "ok") {
         setUpOK();
+    } else if (run->network == "my") {
+        setUpMY();
+    } else if (run->network == "y8") {
+        setUpY8();
     } else {
         run->failures.push_back("the page names no network this program drives: " + run->network);
         finish();
