@@ -1,10 +1,12 @@
 // The program of the fake portal pages of the networks (web build): the page names its network
-// ("vk", "ok", "my" or "y8") and the query the fake game server's port. The network's page
-// connection runs end to end over the page bridge: its profile reaches the network's manager
-// (on MY, which has none, the installed connection), the player's friends on the page resolve
-// to accounts through the fake game server's auth service, and a purchase polls the fake
-// purchase service until it finds the order (the service finds nothing on the first try; Y8's
-// connection has no purchases). Prints a line per failed check and one verdict line,
+// ("vk", "ok", "my", "y8", "yandex" or "gamepush") and the query the fake game server's port.
+// The network's page connection runs end to end over the page bridge: its profile reaches the
+// network's manager (on MY, Yandex Games and GamePush, which have none, the connection), the
+// player's friends on the page resolve to accounts through the fake game server's auth
+// service, and a purchase polls the fake purchase service until it finds the order (the
+// service finds nothing on the first try). Y8 has no purchases; Yandex Games and GamePush have
+// neither friends nor purchases, and their profile's signature logs in to the player's account
+// on the auth service instead. Prints a line per failed check and one verdict line,
 // "portal-network: PASS ..." or "portal-network: FAIL ...".
 
 #include <emscripten.h>
@@ -17,6 +19,8 @@
 
 #include "data/JsonText.h"
 #include "match3/service/auth/AuthService.h"
+#include "match3/service/auth/ResultObject.h"
+#include "match3/service/gamepush/GamePushConnection.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/my/MYConnection.h"
@@ -36,6 +40,8 @@
 #include "match3/service/vk/VKManager.h"
 #include "match3/service/vk/VKSocialService.h"
 #include "match3/service/y8/Y8Connection.h"
+#include "match3/service/yandex/YandexAppInfo.h"
+#include "match3/service/yandex/YandexConnection.h"
 #include "platform/PageBridge.h"
 #include "platform/headless/HeadlessHost.h"
 #include "promise/Promise.h"
@@ -227,6 +233,61 @@ void setUpY8() {
     };
 }
 
+// The auth service's login answer names the page player's account.
+std::string loginCheck(const Value& v) {
+    const auto login = v.objectAs<ResultObject<LoginResult>>();
+    if (!login)
+        return "no login: " + compact(v);
+    return login->uid == "portal-player" && login->token ? "" : "logged in to " + login->uid;
+}
+
+void setUpYandex() {
+    YandexAppInfo::SetInstance(std::make_unique<YandexAppInfo>(kApp));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", "", ""});
+    run->steps = {
+        {"profile", [] { return YandexConnection::Instance().queryProfile(); },
+         [](const Value& v) -> std::string {
+             const auto& kept = YandexConnection::Instance().getCurrentProfile();
+             if (!kept || v.objectAs<YandexProfile>() != kept || kept->unique_id != "ya-777001" ||
+                 kept->name != "Yana" || kept->app_id != kApp ||
+                 kept->getAuthSignature() != "pagesignature")
+                 return "the connection's profile: " + compact(v);
+             return "";
+         }},
+        {"login",
+         [] {
+             const auto& profile = YandexConnection::Instance().getCurrentProfile();
+             return run->model.auth.loginWithYandexSignature(
+                 kApp, profile ? profile->getAuthSignature() : "", std::nullopt);
+         },
+         loginCheck},
+    };
+}
+
+void setUpGamePush() {
+    GamePushAppInfo::SetInstance(std::make_unique<GamePushAppInfo>("77"));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", "", ""});
+    run->steps = {
+        {"profile", [] { return GamePushConnection::Instance().queryProfile(); },
+         [](const Value& v) -> std::string {
+             const auto& kept = GamePushConnection::Instance().getCurrentProfile();
+             if (!kept || v.objectAs<GamePushProfile>() != kept || kept->userID != kUser ||
+                 kept->projectID != "77" || kept->name != "Gena" ||
+                 kept->getAuthSignature() != "pikabu:tag-1:pageauth")
+                 return "the connection's profile: " + compact(v);
+             return "";
+         }},
+        {"login",
+         [] {
+             const auto& profile = GamePushConnection::Instance().getCurrentProfile();
+             return run->model.auth.loginWithGamePushSignature(
+                 "77", profile ? profile->userID : "", profile ? profile->getAuthSignature() : "",
+                 std::nullopt);
+         },
+         loginCheck},
+    };
+}
+
 void startStep() {
     run->startedMs = emscripten_get_now();
     run->current = run->steps[run->next].start();
@@ -276,6 +337,10 @@ int main() {
         setUpMY();
     } else if (run->network == "y8") {
         setUpY8();
+    } else if (run->network == "yandex") {
+        setUpYandex();
+    } else if (run->network == "gamepush") {
+        setUpGamePush();
     } else {
         run->failures.push_back("the page names no network this program drives: " + run->network);
         finish();

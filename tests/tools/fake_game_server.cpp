@@ -6,10 +6,11 @@
 // and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a page of another
 // origin reads them (a text/plain batch needs no preflight).
 // For the fake portal pages: one account is linked to the network friend "11" of VK, OK, MY
-// and Y8, so that "resolve_<network>_users" finds it; "/api/iap" is a purchase service whose
-// lookups find nothing on their first try and, from the second on, an unconsumed "gems_1"
-// ("purchase-<order id>" for one order, "purchase-list" for the account's list), so that a
-// purchase is seen to poll; consumes answer {"ok": true}.
+// and Y8, so that "resolve_<network>_users" finds it; the page player's account logs in by the
+// pages' Yandex Games and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
+// "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
+// second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
+// the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}.
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -85,6 +86,9 @@ int main() {
                                         Record{{"type", "ok"}, {"ok_uid", "11"}},
                                         Record{{"type", "my"}, {"my_uid", "11"}},
                                         Record{{"type", "y8"}, {"y8_uid", "11"}}});
+    services.auth.addAccount("portal-player", "portal-player-key");
+    services.auth.addIdentity("login_yandex", "pagesignature", "portal-player");
+    services.auth.addIdentity("login_gamepush", "pikabu:tag-1:pageauth", "portal-player");
     std::mutex purchaseLock;
     std::map<std::string, int> purchaseTries;
     server.service("/api/iap", [&](const FakeGameServer::Batch& batch) {
