@@ -1,13 +1,14 @@
 // The program of the fake portal pages of the networks (web build): the page names its network
-// ("vk", "ok", "my", "y8", "yandex" or "gamepush") and the query the fake game server's port.
+// ("vk", "ok", "my", "y8", "yandex", "gamepush", or "external": a page of any other site,
+// reached through the Facebook page interface) and the query the fake game server's port.
 // The network's page connection runs end to end over the page bridge: its profile reaches the
 // network's manager (on MY, Yandex Games and GamePush, which have none, the connection), the
 // player's friends on the page resolve to accounts through the fake game server's auth
 // service, and a purchase polls the fake purchase service until it finds the order (the
-// service finds nothing on the first try). Y8 has no purchases; Yandex Games and GamePush have
-// neither friends nor purchases, and their profile's signature logs in to the player's account
-// on the auth service instead. Prints a line per failed check and one verdict line,
-// "portal-network: PASS ..." or "portal-network: FAIL ...".
+// service finds nothing on the first try). Y8 and the external page have no purchases; Yandex Games
+// and GamePush have neither friends nor purchases, and their profile's signature logs in to the
+// player's account on the auth service instead. Prints a line per failed check and one verdict
+// line, "portal-network: PASS ..." or "portal-network: FAIL ...".
 
 #include <emscripten.h>
 
@@ -20,6 +21,11 @@
 #include "data/JsonText.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/ResultObject.h"
+#include "match3/service/facebook/FacebookAppInfo.h"
+#include "match3/service/facebook/FacebookFriendsProvider.h"
+#include "match3/service/facebook/FacebookJSInterface.h"
+#include "match3/service/facebook/FacebookManager.h"
+#include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/gamepush/GamePushConnection.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/jsapi/JSApi.h"
@@ -29,6 +35,7 @@
 #include "match3/service/ok/OKFriendsProvider.h"
 #include "match3/service/ok/OKManager.h"
 #include "match3/service/user/FakeUserModel.h"
+#include "match3/service/user/UserProviderFacebook.h"
 #include "match3/service/user/UserProviderMY.h"
 #include "match3/service/user/UserProviderOK.h"
 #include "match3/service/user/UserProviderVK.h"
@@ -233,6 +240,32 @@ void setUpY8() {
     };
 }
 
+void setUpExternal() {
+    FacebookAppInfo::Initialize(Record{{"app-id", kApp}});
+    FacebookManager::InitializeInstance(std::make_shared<FacebookJSInterface>(*JSApi::Instance()));
+    run->model.current->info.withProvider(std::make_shared<UserProviderFacebook>(kUser, kApp));
+    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", kApp, "", "", "", ""});
+    run->steps = {
+        {"profile", [] { return FacebookManager::Instance()->queryProfile(); },
+         [](const Value& v) -> std::string {
+             const auto& kept = FacebookManager::Instance()->getCurrentProfile();
+             if (!kept || v.objectAs<FacebookOwnProfile>() != kept || kept->uid != kUser ||
+                 kept->name != "Fiona")
+                 return "the manager's profile: " + compact(v);
+             return FacebookManager::Instance()->isConnected(run->model.current.get())
+                        ? ""
+                        : "not connected";
+         }},
+        {"friends",
+         [] {
+             return FacebookFriendsProvider([] { return run->model.current.get(); },
+                                            run->model.auth)
+                 .query_friend_uids();
+         },
+         friendsCheck},
+    };
+}
+
 // The auth service's login answer names the page player's account.
 std::string loginCheck(const Value& v) {
     const auto login = v.objectAs<ResultObject<LoginResult>>();
@@ -341,6 +374,8 @@ int main() {
         setUpYandex();
     } else if (run->network == "gamepush") {
         setUpGamePush();
+    } else if (run->network == "external") {
+        setUpExternal();
     } else {
         run->failures.push_back("the page names no network this program drives: " + run->network);
         finish();

@@ -5,9 +5,9 @@
 // ({"method", "args"} under the batch's session id); "/api/moved" redirects to "/api/echo" (307)
 // and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a page of another
 // origin reads them (a text/plain batch needs no preflight).
-// For the fake portal pages: one account is linked to the network friend "11" of VK, OK, MY
-// and Y8, so that "resolve_<network>_users" finds it; the page player's account logs in by the
-// pages' Yandex Games and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
+// For the fake portal pages: one account is linked to the network friend "11" of Facebook,
+// VK, OK, MY and Y8, so that "resolve_<network>_users" finds it; the page player's account logs in
+// by the pages' Yandex Games and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
 // "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
 // second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
 // the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}.
@@ -82,7 +82,8 @@ int main() {
     for (const char* path : {"/api/debug", "/api/echo"})
         server.service(path);
     services.auth.addAccount("portal-friend", "portal-friend-key",
-                             ValueArray{Record{{"type", "vk"}, {"vk_uid", "11"}},
+                             ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
+                                        Record{{"type", "vk"}, {"vk_uid", "11"}},
                                         Record{{"type", "ok"}, {"ok_uid", "11"}},
                                         Record{{"type", "my"}, {"my_uid", "11"}},
                                         Record{{"type", "y8"}, {"y8_uid", "11"}}});
