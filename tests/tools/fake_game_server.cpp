@@ -5,8 +5,17 @@
 // ({"method", "args"} under the batch's session id); "/api/moved" redirects to "/api/echo" (307)
 // and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a page of another
 // origin reads them (a text/plain batch needs no preflight).
+// For the fake portal pages: one account is linked to the network friend "11" of Facebook,
+// VK, OK, MY and Y8, so that "resolve_<network>_users" finds it; the page player's account logs in
+// by the pages' Yandex Games and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
+// "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
+// second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
+// the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}.
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,12 +27,75 @@ using testing_support::FakeGameServer;
 using testing_support::FakeSaveServer;
 using testing_support::LoopbackHttpServer;
 
+namespace {
+
+using kestrel::Record;
+using kestrel::Value;
+using kestrel::ValueArray;
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+Value purchaseRecord(const std::string& id) {
+    return Record{{"purchase_id", id}, {"product_id", "gems_1"}, {"consumed", false}};
+}
+
+// The purchase service's answer to one call, the tries so far counted per order and list.
+LoopbackHttpServer::Response purchaseService(const FakeGameServer::Batch& batch,
+                                             std::map<std::string, int>& tries) {
+    ValueArray entries;
+    for (const Record& request : batch.requests) {
+        const Value* id = request.find("id");
+        const Value* method = request.find("method");
+        const Value* args = request.find("args");
+        const std::string name = method && method->isString() ? method->asString() : "";
+        const Value callId = id ? *id : Value();
+        const Value* order =
+            args && args->isRecord() ? args->asRecord()->find("order_id") : nullptr;
+        if (endsWith(name, "_get_purchase") && order && order->isString()) {
+            const bool found = ++tries["order " + order->asString()] > 1;
+            entries.push_back(FakeGameServer::Result(
+                callId, Record{{"purchase", found ? purchaseRecord("purchase-" + order->asString())
+                                                  : Value(nullptr)}}));
+        } else if (endsWith(name, "_get_purchases")) {
+            const bool found = ++tries["list " + name] > 1;
+            entries.push_back(FakeGameServer::Result(
+                callId, Record{{"purchases", found ? ValueArray{purchaseRecord("purchase-list")}
+                                                   : ValueArray{}}}));
+        } else if (endsWith(name, "_consume_purchase")) {
+            entries.push_back(FakeGameServer::Result(callId, Record{{"ok", true}}));
+        } else {
+            entries.push_back(FakeGameServer::Refusal(callId, Record{{"code", "unknown_method"}}));
+        }
+    }
+    return FakeGameServer::Answer(batch, std::move(entries));
+}
+
+}  // namespace
+
 int main() {
     FakeSaveServer services;
     FakeGameServer& server = services.auth.game;
     server.allowAnyOrigin();
     for (const char* path : {"/api/debug", "/api/echo"})
         server.service(path);
+    services.auth.addAccount("portal-friend", "portal-friend-key",
+                             ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
+                                        Record{{"type", "vk"}, {"vk_uid", "11"}},
+                                        Record{{"type", "ok"}, {"ok_uid", "11"}},
+                                        Record{{"type", "my"}, {"my_uid", "11"}},
+                                        Record{{"type", "y8"}, {"y8_uid", "11"}}});
+    services.auth.addAccount("portal-player", "portal-player-key");
+    services.auth.addIdentity("login_yandex", "pagesignature", "portal-player");
+    services.auth.addIdentity("login_gamepush", "pikabu:tag-1:pageauth", "portal-player");
+    std::mutex purchaseLock;
+    std::map<std::string, int> purchaseTries;
+    server.service("/api/iap", [&](const FakeGameServer::Batch& batch) {
+        std::lock_guard<std::mutex> lock(purchaseLock);
+        return purchaseService(batch, purchaseTries);
+    });
     // A redirect, which the client must not follow, and an answer past its 16 MiB limit.
     const std::vector<std::pair<std::string, std::string>> anyOrigin = {
         {"Access-Control-Allow-Origin", "*"}};
