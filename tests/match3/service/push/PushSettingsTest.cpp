@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "net/HttpTestSupport.h"
 #include "support/FakeGameServer.h"
 
@@ -14,18 +16,28 @@ using testing_support::FakeGameServer;
 
 class PushSettingsTest : public http_testing::HttpTest {
 protected:
+    // The fake server starts only where there is an HTTP transport (not in the web build).
+    void SetUp() override {
+        HttpTest::SetUp();
+        if (IsSkipped())
+            return;
+        server_ = std::make_unique<FakeGameServer>();
+    }
     void TearDown() override {
         for (PushSettingsService* s :
              {&VKPush::Instance(), &OKPush::Instance(), &MYPush::Instance()})
             s->configure("");
     }
-    FakeGameServer game;
+    FakeGameServer& game() { return *server_; }
+
+private:
+    std::unique_ptr<FakeGameServer> server_;
 };
 
 TEST_F(PushSettingsTest, EachPortalSendsItsMaterialAndBothFlagsInABatchOfItsOwn) {
     if (IsSkipped())
         return;
-    game.service("/api/push", [](const FakeGameServer::Batch& batch) {
+    game().service("/api/push", [](const FakeGameServer::Batch& batch) {
         if (batch.api == "OKPush:0.0.1")
             return FakeGameServer::Answer(
                 batch, {FakeGameServer::Refusal(Value("1"), Record{{"code", "not_allowed"}})});
@@ -45,11 +57,11 @@ TEST_F(PushSettingsTest, EachPortalSendsItsMaterialAndBothFlagsInABatchOfItsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.api);
-        c.service.configure(game.url("/api/push"));
+        c.service.configure(game().url("/api/push"));
         auto o = watch(
             c.service.configure_push("material-of-" + std::string(c.key), c.others, c.completed));
         runUntil([&] { return o->settled; });
-        const auto batch = game.batches().back();
+        const auto batch = game().batches().back();
         EXPECT_EQ(batch.api, c.api);
         ASSERT_EQ(batch.requests.size(), 1u);
         EXPECT_EQ(batch.requests[0].find("method")->asString(), "configure_push");
@@ -59,7 +71,7 @@ TEST_F(PushSettingsTest, EachPortalSendsItsMaterialAndBothFlagsInABatchOfItsOwn)
         EXPECT_EQ(args.find("game_completed")->asBool(), c.completed);
         EXPECT_EQ(o->success, std::string(c.api) != "OKPush:0.0.1");
     }
-    EXPECT_EQ(game.batches().size(), 3u);
+    EXPECT_EQ(game().batches().size(), 3u);
 }
 
 TEST_F(PushSettingsTest, AServiceWithoutAnAddressRefusesNamingIt) {
