@@ -8,6 +8,7 @@
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/push/PushSettings.h"
 
 namespace match3 {
 
@@ -149,9 +150,12 @@ PromisePtr OKConnectionJS::query_friends() {
     });
 }
 
-PromisePtr OKConnectionJS::install_notifications(bool, bool) {
-    return Promise::Reject(
-        Value::error(kestrel::Error("install_notifications: the OK push settings are not built")));
+PromisePtr OKConnectionJS::install_notifications(bool others, bool game_completed) {
+    // The push settings go with the material of the last profile query.
+    if (!auth_)
+        return Promise::Reject(
+            Value::error(kestrel::Error("install_notifications: no OK profile has been queried")));
+    return OKPush::Instance().configure_push(*auth_, others, game_completed);
 }
 
 void OKConnectionJS::sharePost(const std::string& postId) {

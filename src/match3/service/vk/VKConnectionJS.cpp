@@ -6,6 +6,7 @@
 #include "log/Logger.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/jsapi/JSApi.h"
+#include "match3/service/push/PushSettings.h"
 #include "match3/service/vk/VKAppInfo.h"
 #include "match3/service/vk/VKOwnProfile.h"
 #include "match3/service/vk/VKSocialService.h"
@@ -249,9 +250,12 @@ PromisePtr VKConnectionJS::submit_mission(int64_t mission) {
         });
 }
 
-PromisePtr VKConnectionJS::install_notifications(bool, bool) {
-    return Promise::Reject(
-        Value::error(kestrel::Error("install_notifications: the VK push settings are not built")));
+PromisePtr VKConnectionJS::install_notifications(bool others, bool game_completed) {
+    // The push settings go with the material of the last profile query.
+    if (!auth_)
+        return Promise::Reject(
+            Value::error(kestrel::Error("install_notifications: no VK profile has been queried")));
+    return VKPush::Instance().configure_push(*auth_, others, game_completed);
 }
 
 void VKConnectionJS::sharePost(const std::string& postId) {

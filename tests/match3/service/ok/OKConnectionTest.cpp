@@ -65,6 +65,18 @@ TEST_F(OKTest, TwoProfileQueriesMakeOnePageCallAndTheAnswerIsKept) {
               "\"https://ok.example.test/p.jpg\"}");
 }
 
+TEST_F(OKTest, PushSettingsGoWithTheLastProfilesMaterial) {
+    pageAnswers("ok_query_profile", {profileAnswer()});
+    OKManager& manager = start();
+    EXPECT_EQ(describe(*settle(connection->install_notifications(false, true))),
+              "rejected: install_notifications: no OK profile has been queried");
+    settle(manager.queryProfile());
+    ASSERT_TRUE(connection->authMaterial());
+    expectPushSettings([&] { return connection->install_notifications(false, true); },
+                       OKPush::Instance(), "OKPush:0.0.1", "ok_auth_token",
+                       *connection->authMaterial());
+}
+
 TEST_F(OKTest, AFailedQueryGivesNothingSilentlyAndTheNextAsksAgain) {
     pageAnswers("ok_query_profile", {"\"no session\""}, false);
     OKManager& manager = start();

@@ -20,6 +20,7 @@
 #include "lua/LuaContext.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/jsapi/JSApi.h"
+#include "match3/service/push/PushSettings.h"
 #include "match3/service/user/UserState.h"
 #include "net/HttpTestSupport.h"
 #include "support/CredentialLogGuard.h"
@@ -102,8 +103,8 @@ protected:
         model.current.reset();
         // No line of these tests carries the fixtures' login material or the hash key.
         for (const auto& line : timed)
-            for (const char* secret : {kVKAuthKey, kVKAccess, kOKSession, kOKSignature,
-                                       kOKSecret, kOKAccess, kHashKey})
+            for (const char* secret :
+                 {kVKAuthKey, kVKAccess, kOKSession, kOKSignature, kOKSecret, kOKAccess, kHashKey})
                 EXPECT_EQ(line.text.find(secret), std::string::npos)
                     << line.sender << " logged a fixture secret";
     }
@@ -169,6 +170,28 @@ protected:
         const int n = static_cast<int>(lua->toNumber(-1));
         lua->pop();
         return n;
+    }
+    // The push settings the connection's install_notifications sent: the single call of the
+    // network's push service with the connection's material and both flags.
+    template <class Call>
+    void expectPushSettings(Call call, PushSettingsService& service, const char* api,
+                            const char* tokenKey, const std::string& material) {
+        iap->game.service("/api/push");
+        service.configure(iap->game.url("/api/push"));
+        const auto done = settle(call());
+        service.configure("");
+        EXPECT_TRUE(done->success) << describe(*done);
+        const testing_support::FakeGameServer::Batch* push = nullptr;
+        const auto batches = iap->game.batches();
+        for (const auto& b : batches)
+            if (b.path == "/api/push")
+                push = &b;
+        ASSERT_TRUE(push);
+        EXPECT_EQ(push->api, api);
+        const kestrel::Record& args = *push->requests.at(0).find("args")->asRecord();
+        EXPECT_EQ(args.find(tokenKey)->asString(), material);
+        EXPECT_EQ(args.find("others")->asBool(), false);
+        EXPECT_EQ(args.find("game_completed")->asBool(), true);
     }
     static std::string describe(const promise_testing::Outcome& o) {
         if (!o.settled)

@@ -377,6 +377,18 @@ TEST_F(VKTest, AMissionCountsWhenTheServerMarksItTrue) {
     EXPECT_FALSE(refused->success);
 }
 
+TEST_F(VKTest, PushSettingsGoWithTheLastProfilesMaterial) {
+    pageAnswers("vk_query_profile", {profileAnswer()});
+    VKManager& manager = start();
+    EXPECT_EQ(describe(*settle(connection->install_notifications(false, true))),
+              "rejected: install_notifications: no VK profile has been queried");
+    settle(manager.queryProfile());
+    ASSERT_TRUE(connection->authMaterial());
+    expectPushSettings([&] { return connection->install_notifications(false, true); },
+                       VKPush::Instance(), "VKPush:0.0.1", "vk_auth_token",
+                       *connection->authMaterial());
+}
+
 TEST_F(VKTest, PromotionGiftsAndPostsGoToThePage) {
     connection = std::make_shared<VKConnectionJS>(api, purchases, socialService);
     pageAnswers("vk_get_promo_gift", {"1"});
