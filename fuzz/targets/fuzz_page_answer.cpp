@@ -29,6 +29,7 @@
 #include "match3/service/vk/VKConnectionJS.h"
 #include "match3/service/vk/VKOwnProfile.h"
 #include "match3/service/weblogin/WebLoginResponse.h"
+#include "match3/service/y8/Y8Profile.h"
 #include "serialize/JsonParser.h"
 #include "support/FuzzCheck.h"
 
@@ -91,8 +92,10 @@ void CheckPopup(const Value& answer) {
     const bool google = std::dynamic_pointer_cast<match3::GoogleProfile>(r->profile) != nullptr;
     const bool facebook =
         std::dynamic_pointer_cast<match3::FacebookOwnProfile>(r->profile) != nullptr;
+    const bool y8 = std::dynamic_pointer_cast<match3::Y8Profile>(r->profile) != nullptr;
     if (google != (s == &WebLoginStatus::GoogleProfile) ||
-        facebook != (s == &WebLoginStatus::FacebookProfile) || (r->profile && !google && !facebook))
+        facebook != (s == &WebLoginStatus::FacebookProfile) ||
+        y8 != (s == &WebLoginStatus::Y8Profile) || (r->profile && !google && !facebook && !y8))
         fuzz::fault("a popup profile that does not go with its status", s->id);
 }
 
