@@ -1,8 +1,7 @@
 #pragma once
-// The process-wide front of the run's OK connection: the cached own profile, one shared
-// profile query and one shared friends query, whether the current account is the OK player,
-// and the page's purchase notices passed to the scripts (OnOKUpdatePurchases)
-// while a game model with a current account is bound.
+// The process-wide front of the run's OK connection (see SocialManager); the connection's
+// profile updates replace the cached profile, and purchases reach the scripts as
+// OnOKUpdatePurchases.
 //
 // Operations that need the connection raise "no ok connection" without one.
 
@@ -10,55 +9,38 @@
 #include <string>
 
 #include "match3/service/ok/IOKConnection.h"
+#include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/social/SocialManager.h"
+#include "match3/service/user/UserProviderOK.h"
 
 namespace match3 {
 
-class IGameModel;
+struct OKManagerTraits {
+    using Connection = IOKConnection;
+    using Listener = IOKListener;
+    using Profile = OKOwnProfile;
+    using AppInfo = OKAppInfo;
+    static constexpr const char* LogTag = "ok";
+    static constexpr const char* NoConnection = "no ok connection";
+    static constexpr const char* PurchasesCallback = "OnOKUpdatePurchases";
+    // A failed profile query is not logged: the flows take null as no OK profile.
+    static constexpr const char* FailureSender = nullptr;
+    static const UserProviderOK* Provider(const UserState& user, const std::string& appId) {
+        return user.info.getOKProvider(appId);
+    }
+};
 
-class OKManager : public IOKListener {
+class OKManager : public SocialManager<OKManager, OKManagerTraits> {
 public:
-    // Makes the process-wide manager for the connection (or none); with a connection it
-    // listens to it and starts a profile query at once.
-    static void InitializeInstance(std::shared_ptr<IOKConnection> connection);
-    // Null before InitializeInstance.
-    static OKManager* Instance();
-    static void ResetForTesting();
+    explicit OKManager(std::shared_ptr<IOKConnection> connection)
+        : SocialManager(std::move(connection)) {
+        startListening();
+    }
 
-    explicit OKManager(std::shared_ptr<IOKConnection> connection);
-    ~OKManager() override;
-    OKManager(const OKManager&) = delete;
-    OKManager& operator=(const OKManager&) = delete;
-
-    // The model whose scripts hear of purchases; it unbinds itself (null) before it goes.
-    void bind_game_model(IGameModel* model) { model_ = model; }
-    IGameModel* boundModel() const { return model_; }
-
-    bool isAvailable() const { return connection_ != nullptr; }
-    // A OKOwnProfile, or null when the query failed (logged) or the connection had none.
-    kestrel::PromisePtr queryProfile();
-    OKOwnProfile::Ptr getCurrentProfile() const { return profile_; }
-    kestrel::PromisePtr login();
-    // Drops the cached profile; false without a connection.
-    bool logout();
-    kestrel::PromisePtr queryFriends();
-    kestrel::PromisePtr inviteFriends(const kestrel::ValueArray& preselect);
-    bool isConnected(IGameModel& model) const;
-    void on_purchases_updated() override;
     void on_profile_updated(const std::shared_ptr<OKOwnProfile>& profile) override {
         profile_ = profile;
     }
-
-private:
-    IOKConnection& connection() const;
-
-    std::shared_ptr<IOKConnection> connection_;
-    OKOwnProfile::Ptr profile_;
-    kestrel::PromisePtr pendingProfile_;
-    kestrel::PromisePtr pendingFriends_;
-    IGameModel* model_ = nullptr;
-    // Cleared when the manager goes, so that a query settling later does not reach it.
-    std::shared_ptr<OKManager*> self_ = std::make_shared<OKManager*>(this);
 };
 
 }  // namespace match3
