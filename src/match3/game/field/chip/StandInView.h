@@ -7,6 +7,7 @@
 // Pooled.
 // The objects of multi-cell, animal and box covers, snake pieces, aquariums, ice, gum, belts,
 // receivers and butterflies replace their stand-ins as they are built.
+// Issues 60 to 66 build the rest.
 
 #include <cstdint>
 #include <string>

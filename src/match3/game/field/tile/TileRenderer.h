@@ -7,6 +7,7 @@
 // What is built is the network's bookkeeping: the nodes, their references, their objects and
 // their requests. Nothing of it is drawn yet: the pieces of the network come from the tileset
 // with the tileset drawing.
+// Issue 62 builds the rest.
 
 #include <cstddef>
 #include <cstdint>
