@@ -224,6 +224,26 @@ TEST_F(AmplitudeStateTest, WhatCannotBeCopiedIsRefusedAndNotRecorded) {
     EXPECT_THROW(AnalyticsAmplitude(100, surroundings("")), Error);
 }
 
+// The revenue's entries are lifted beside the record's keys, one named like a key taking its
+// place; a revenue that is not a record is only left out.
+TEST_F(AmplitudeStateTest, RevenueEntriesAreLiftedIntoTheRecord) {
+    storeDeviceId("\"dev\"");
+    auto client = make(100);
+    client->resetUser(std::nullopt, Record{{"pay_count", 1}});
+    client->send("Purchase", Record{{"revenue", Record{{"time", 5}, {"price", 1}}}, {"a", 1}});
+    client->send("Odd", Record{{"revenue", 7}});
+    EXPECT_EQ(EventAt(*client, 1).encode(*client),
+              "{\"event_id\":1,\"device_id\":\"dev\",\"user_id\":null,\"event_type\":"
+              "\"Purchase\",\"time\":5,\"event_properties\":{\"a\":1},\"user_properties\":{"
+              "\"$set\":{\"pay_count\":1}},\"price\":1}");
+    EXPECT_EQ(EventAt(*client, 2).encode(*client),
+              "{\"event_id\":2,\"device_id\":\"dev\",\"user_id\":null,\"event_type\":\"Odd\","
+              "\"time\":1800000000000,\"event_properties\":{},\"user_properties\":{\"$set\":{"
+              "\"pay_count\":1}}}");
+    // The queued event keeps its revenue for the next attempt.
+    EXPECT_TRUE(EventAt(*client, 1).props.has("revenue"));
+}
+
 // Without a key nothing is uploaded; once more than 1000 events wait, the 200 oldest go when
 // the next send is requested.
 TEST_F(AmplitudeStateTest, ALongQueueLosesItsOldestEvents) {
@@ -407,8 +427,8 @@ TEST_F(AmplitudeUploadTest, StatusesAreRetriedOrDropped) {
         ASSERT_EQ(warningsOfAnalytics().size(), 1u) << c.status;
         if (!c.retried) {
             EXPECT_EQ(warningsOfAnalytics()[0].text, "Analytics batch refused with HTTP status " +
-                                                     std::to_string(c.status) +
-                                                     ", 1 events dropped");
+                                                         std::to_string(c.status) +
+                                                         ", 1 events dropped");
         }
         client.reset();
     }
