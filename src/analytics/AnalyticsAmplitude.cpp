@@ -252,9 +252,10 @@ void AnalyticsAmplitude::onFailed(size_t count, const Value& reason) {
     sending_ = false;
     const int32_t status = StatusOf(reason);
     if (status >= 400 && status <= 499 && status != 429) {
-        Log.warning(kSender,
-                    "Analytics batch refused with HTTP status $(status), $(count) events dropped",
-                    Record{{"status", status}, {"count", Value(double(count))}});
+        Log.warning(
+            kSender,
+            "Analytics batch of $(count) events refused with HTTP status $(status) and dropped",
+            Record{{"status", status}, {"count", Value(double(count))}});
         drop(std::min(count, queue_.size()));
         retry_ = 0;
     } else {

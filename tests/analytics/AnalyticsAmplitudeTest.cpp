@@ -11,6 +11,7 @@
 #include "analytics/AnalyticsEvent.h"
 #include "analytics/AnalyticsEventBatch.h"
 #include "app/Session.h"
+#include "config/DeveloperData.h"
 #include "data/JsonText.h"
 #include "error/Error.h"
 #include "net/HttpTestSupport.h"
@@ -50,6 +51,9 @@ std::vector<std::string> GoldenLines(const std::string& word) {
 class AmplitudeRig {
 protected:
     AmplitudeRig() {
+        // The developer flags keep the store current at their first use: the process's own,
+        // not this test's.
+        (void)DeveloperData::Instance();
         previousRecords_ = platform::LocalRecords::install(&records);
         previousClock_ = platform::WallClock::install(&wall);
         Session::Instance().resetForTesting();
@@ -244,6 +248,23 @@ TEST_F(AmplitudeStateTest, RevenueEntriesAreLiftedIntoTheRecord) {
     EXPECT_TRUE(EventAt(*client, 1).props.has("revenue"));
 }
 
+#if defined(GEMVALE_DEVELOPER)
+TEST_F(AmplitudeStateTest, ADeveloperDropsEventsUnlessAnalyticsAreForced) {
+    DeveloperData& flags = DeveloperData::Instance();
+    auto client = make(100);
+    client->resetUser("player-1", Record{});
+    flags.write("developer", true);
+    client->send("Dropped", nullptr);
+    EXPECT_EQ(client->queueLength(), 1u);
+    flags.write("force-analytics", true);
+    client->send("Kept", nullptr);
+    flags.write("developer", nullptr);
+    flags.write("force-analytics", nullptr);
+    ASSERT_EQ(client->queueLength(), 2u);
+    EXPECT_EQ(EventAt(*client, 1).event, "Kept");
+}
+#endif
+
 // Without a key nothing is uploaded; once more than 1000 events wait, the 200 oldest go when
 // the next send is requested.
 TEST_F(AmplitudeStateTest, ALongQueueLosesItsOldestEvents) {
@@ -418,17 +439,18 @@ TEST_F(AmplitudeUploadTest, StatusesAreRetriedOrDropped) {
     for (const auto& c : cases) {
         make(100);
         client->resetUser("player-1", Record{});
+        client->send("E", nullptr);
         log.lines.clear();
         const size_t before = bodies().size();
         script({c.status});
         uploads(before + 1);
         EXPECT_EQ(client->retry(), c.retried ? 1 : 0) << c.status;
-        EXPECT_EQ(client->queueLength(), c.retried ? 1u : 0u) << c.status;
+        EXPECT_EQ(client->queueLength(), c.retried ? 2u : 0u) << c.status;
         ASSERT_EQ(warningsOfAnalytics().size(), 1u) << c.status;
         if (!c.retried) {
-            EXPECT_EQ(warningsOfAnalytics()[0].text, "Analytics batch refused with HTTP status " +
-                                                         std::to_string(c.status) +
-                                                         ", 1 events dropped");
+            EXPECT_EQ(warningsOfAnalytics()[0].text,
+                      "Analytics batch of 2 events refused with HTTP status " +
+                          std::to_string(c.status) + " and dropped");
         }
         client.reset();
     }
