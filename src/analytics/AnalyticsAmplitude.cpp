@@ -76,6 +76,14 @@ bool FlagOn(const char* name) {
     return v && v->isBool() && v->asBool();
 }
 
+// Developers' own events stay out of the analytics unless they force them in; release builds
+// have no developer flags.
+bool DeveloperDrops() {
+    if (!DeveloperData::DeveloperBuild)
+        return false;
+    return FlagOn("developer") && !FlagOn("force-analytics");
+}
+
 // The HTTP status a failed upload was answered with; 0 when the load failed on the way.
 int32_t StatusOf(const Value& reason) {
     if (!reason.isRecord())
@@ -125,6 +133,14 @@ AnalyticsAmplitude::~AnalyticsAmplitude() {
     drop(queue_.size());
 }
 
+std::string AnalyticsAmplitude::PartnerOf(const std::string& embedder) {
+    if (embedder == "googleplay")
+        return "GooglePlay";
+    if (embedder == "mi")
+        return "MI";
+    return embedder;
+}
+
 void AnalyticsAmplitude::initialize(const std::string& apiKey) {
     if (apiKey.empty())
         throw Error("amplitude client: the API key is empty");
@@ -157,10 +173,8 @@ void AnalyticsAmplitude::send(const std::string& eventId, const Value& props) {
 }
 
 void AnalyticsAmplitude::record(const std::string& eventId, const Value& props) {
-    if constexpr (DeveloperData::DeveloperBuild) {
-        if (FlagOn("developer") && !FlagOn("force-analytics"))
-            return;
-    }
+    if (DeveloperDrops())
+        return;
     if (userFiltered_)
         return;
     queue_.push_back(AnalyticsEvent::Make(sessionId_, userId_, eventId, props, userProps_));

@@ -66,11 +66,15 @@ public:
         std::string language;
         // The host skin id.
         std::string skin;
-        // Android only: the store's partner name ("GooglePlay", "MI", or the embedder id).
+        // Android only: the store's partner name (PartnerOf the embedder).
         std::optional<std::string> partner;
         // Android only: the native debug bridge, told every new user id.
         std::function<void(const std::optional<std::string>&)> debugBridge;
     };
+
+    // The partner name of an Android store: "GooglePlay" for the embedder googleplay, "MI"
+    // for mi, the embedder id for any other.
+    static std::string PartnerOf(const std::string& embedder);
 
     // rate: the share of users sampled in, in percent. Reads or makes the device id and
     // listens to the session tracker for the session id.

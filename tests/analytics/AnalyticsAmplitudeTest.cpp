@@ -228,6 +228,12 @@ TEST_F(AmplitudeStateTest, WhatCannotBeCopiedIsRefusedAndNotRecorded) {
     EXPECT_THROW(AnalyticsAmplitude(100, surroundings("")), Error);
 }
 
+TEST(AmplitudePartnerTest, StoresNameTheirPartner) {
+    EXPECT_EQ(AnalyticsAmplitude::PartnerOf("googleplay"), "GooglePlay");
+    EXPECT_EQ(AnalyticsAmplitude::PartnerOf("mi"), "MI");
+    EXPECT_EQ(AnalyticsAmplitude::PartnerOf("rustore"), "rustore");
+}
+
 // The revenue's entries are lifted beside the record's keys, one named like a key taking its
 // place; a revenue that is not a record is only left out.
 TEST_F(AmplitudeStateTest, RevenueEntriesAreLiftedIntoTheRecord) {
