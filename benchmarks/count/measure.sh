@@ -128,4 +128,23 @@ for ids in 1000 4000 16000; do
     echo "$line"
     previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 4 }')
 done
-[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ]
+# The Amplitude client: an event of 20 properties recorded (copied and queued) and encoded
+# into its upload record, at most 30,000 instructions each; and 1,000 events of a user whose
+# properties do not change, which copy them none (as many allocations per event for 50
+# properties as for one, every event sharing the client's record).
+amplitude_count=${program%/*}/gemvale_amplitude_count
+amplitude_status=0
+base=$(instructions_of "$amplitude_count" record 0)
+full=$(instructions_of "$amplitude_count" record 100)
+out=$("$amplitude_count" record 100)
+line=$(awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { each = (f - b) / 100
+    printf "%-22s each %10.0f instructions (limit 30000) %s  | %s\n",
+           "amplitude_event_20", each, each <= 30000 ? "ok" : "OVER", o
+    exit each > 30000 }') || amplitude_status=1
+echo "$line"
+out=$("$amplitude_count" props 1000)
+line=$(echo "$out" | awk '{ copies = $4 != $6 || $8 != $10
+    printf "%-22s %s %s\n", "amplitude_user_props", copies ? "COPIED" : "no copies ok", $0
+    exit copies }') || amplitude_status=1
+echo "$line"
+[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ]

@@ -145,6 +145,7 @@ const std::vector<SettingForm>& Forms() {
         {"source_tag", SourceTag, "1 to 64 letters, digits, '_', '.' or '-'"},
         {"test_device_hash", Exactly<32, IsUpperHex>, "32 upper-case hexadecimal digits"},
         {"amplitude_api_key", Exactly<32, IsLowerHex>, "32 lower-case hexadecimal digits"},
+        {"amplitude_api_base", SecureBase, base},
         {"telegram_channel_url", SecureLink, link},
         {"telegram_support_url", SecureLink, link},
         {"vk_group_link", SecureLink, link},
@@ -241,6 +242,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("API_URL", server + "/api");
     c.put("AVATAR_URL", server + "/api/usercontent/avatars/");
     c.put("AMPLITUDE_API_KEY", get("amplitude_api_key"));
+    // The analytics service's address; its client posts to the API path under it.
+    c.put("AMPLITUDE_API_BASE", get("amplitude_api_base"));
     c.put("ANALYTICS_ENABLED", true);
     c.put("EXTERNAL_ANALYTICS_RATE", 100);
     c.put("ANDROID_ANALYTICS_RATE", 20);

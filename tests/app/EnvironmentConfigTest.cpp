@@ -32,7 +32,8 @@ TEST(EnvironmentConfigTest, AddressesAreBuiltFromTheSettings) {
               "https://game.example.test/install/dist/build.id");
     EXPECT_EQ(c.names().front(), "IS_DEBUG");
     EXPECT_EQ(c.names().back(), "SPECIAL_UIDS");
-    EXPECT_EQ(c.names().size(), 43u);
+    EXPECT_EQ(c.names().size(), 44u);
+    EXPECT_EQ(c.text("AMPLITUDE_API_BASE"), "https://analytics.example.test");
     EXPECT_EQ(c.text("VK_SOCIAL_HASH_KEY"),
               "fixture-social-hash-key: not a secret of any build 0123456");
     EXPECT_TRUE(c.get("NO_SUCH_CONSTANT").isUndefined());
@@ -62,6 +63,9 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
         {"server_base", "http://game.example.test",
          "environment setting 'server_base' must be a secure web address without path or "
          "trailing '/'"},
+        {"amplitude_api_base", "http://analytics.example.test",
+         "environment setting 'amplitude_api_base' must be a secure web address without path "
+         "or trailing '/'"},
         {"encryption_key", "short",
          "environment setting 'encryption_key' must be 28 letters and digits"},
         {"vk_app_id", 1000000, "environment setting 'vk_app_id' must be 7 digits"},
