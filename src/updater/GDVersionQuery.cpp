@@ -55,12 +55,12 @@ std::shared_ptr<VersionResponse> GDVersionQuery::Judge(const std::string& buildI
         std::optional<std::string> label = reader.readCell();
         if (!label)
             continue;
-        const Rule* rule = label->empty() ? nullptr : RuleOf(*label);
+        const Rule* rule = RuleOf(*label);
         size_t cell = 1;
         // Every cell of the row is read, so the next row starts where it should.
         while (std::optional<std::string> text = reader.readCell()) {
             ++cell;
-            // Rows of other labels are notes for the makers: their cells are never read.
+            // Rows of other labels are the makers' notes: their cells are not versions.
             if (!rule)
                 continue;
             const std::optional<Version> listed = Version::ParseSemVer(*text);

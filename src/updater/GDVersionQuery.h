@@ -8,8 +8,8 @@
 //   "Known Good"          our version equal to the cell's: good
 //   "Known Stale"         our version equal to the cell's: stale
 //   "Known Bad"           our version equal to the cell's: bad
-// Other labels change nothing. A build id that does not read is dev; a modified build is
-// compared like any other.
+// Other labels change nothing, and their cells are not read as versions. A build id that does not
+// read is dev; a modified build is compared like any other.
 
 #include <memory>
 #include <string>
