@@ -152,6 +152,8 @@ const std::vector<SettingForm>& Forms() {
         {"encryption_key", Exactly<28, IsAlnum>, "28 letters and digits"},
         {"client_key", ClientKey, "one line of 1 to 256 characters"},
         {"updates_android_key", AndroidSheetKey, "44 letters, digits and underscores"},
+        // The spreadsheet service whose sheet export tells the Android build's update state.
+        {"updates_sheet_host", SecureBase, base},
         {"facebook_app_id", Exactly<15, IsDigit>, "15 digits"},
         {"facebook_client_token", Exactly<32, IsLowerHex>, "32 lower-case hexadecimal digits"},
         {"vk_app_id", Exactly<7, IsDigit>, "7 digits"},
@@ -263,7 +265,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("FILE_PROVIDER_AUTHORITY", std::string(kPackage) + ".file_provider");
     c.put("RUNTIME_CONFIG_URL", server + "/runtime-config.json");
     c.put("UPDATES_CONFIG",
-          Record{{"android_app", Record{{"key", get("updates_android_key")},
+          Record{{"android_app", Record{{"host", get("updates_sheet_host")},
+                                        {"key", get("updates_android_key")},
                                         {"sheet", "android"},
                                         {"install", store},
                                         {"type", "version-googledrive"}}},
