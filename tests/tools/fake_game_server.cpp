@@ -2,12 +2,12 @@
 // "port <n>" once it listens, and answers until it is stopped by a signal. "/api/auth" and
 // "/api/save" are the fake auth and save services (device accounts made by their first key
 // login, a hash chain per account); "/api/echo" echoes each call of a batch ({"method", "args"}
-// under the batch's session id); "/api/debug" is the debug service (below); "/api/moved" redirects to "/api/echo" (307)
-// and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a page of another
-// origin reads them (a text/plain batch needs no preflight).
-// For the fake portal pages: one account is linked to the network friend "11" of Facebook,
-// VK, OK, MY and Y8, so that "resolve_<network>_users" finds it; the page player's account logs in
-// by the pages' Yandex Games and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
+// under the batch's session id); "/api/debug" is the debug service (below); "/api/moved" redirects
+// to "/api/echo" (307) and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a
+// page of another origin reads them (a text/plain batch needs no preflight). For the fake portal
+// pages: one account is linked to the network friend "11" of Facebook, VK, OK, MY and Y8, so that
+// "resolve_<network>_users" finds it; the page player's account logs in by the pages' Yandex Games
+// and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
 // "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
 // second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
 // the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}.
@@ -100,15 +100,15 @@ private:
             const Value* id = request.find("id");
             const Value* method = request.find("method");
             const Value* args = request.find("args");
-            const std::string name =
-                batch.api == "Debug:0.0.1" && method && method->isString() ? method->asString()
-                                                                           : "";
+            const std::string name = batch.api == "Debug:0.0.1" && method && method->isString()
+                                         ? method->asString()
+                                         : "";
             const Value callId = id ? *id : Value();
             calls_.push_back(
                 Record{{"method", method ? *method : Value()}, {"args", args ? *args : Value()}});
             if (name == "log")
-                entries.push_back(FakeGameServer::Result(
-                    callId, base + "/logs/" + std::to_string(++logs_)));
+                entries.push_back(
+                    FakeGameServer::Result(callId, base + "/logs/" + std::to_string(++logs_)));
             else if (name == "error" || name == "feedback")
                 entries.push_back(FakeGameServer::Result(callId, true));
             else

@@ -82,7 +82,8 @@ void CrashHandler::log(const kestrel::LogLevel& level, std::string_view sender,
     if (!willAccept(level) || reported_ || SkipErrors())
         return;
     reported_ = true;
-    const std::string text = std::string(sender) + ":" + kestrel::DebugFormat::FormatMessage(tmpl, data);
+    const std::string text =
+        std::string(sender) + ":" + kestrel::DebugFormat::FormatMessage(tmpl, data);
     Promise::Race({Value(reportError(text)), Value(Promise::WallClockDelay(MaxTimeForReporting))})
         ->then(
             [](const Value&) {
@@ -103,7 +104,12 @@ PromisePtr CrashHandler::file(const std::string& text) {
     reports().push_back(text);
     if (!installed_)
         return Promise::Resolve(Value());
-    kestrel::pellucid::CrashDebug::Instance().onCrash(text);
+    try {
+        kestrel::pellucid::CrashDebug::Instance().onCrash(text);
+    } catch (const std::exception& e) {
+        // A listener that fails keeps the report from nobody.
+        Log.warning(Sender, "A crash listener failed: $(reason)", Record{{"reason", e.what()}});
+    }
     try {
         CrashHandlerStorage::Instance().putPending(text);
     } catch (const std::exception& e) {
@@ -124,12 +130,19 @@ PromisePtr CrashHandler::sendPending() {
     }
     if (!pending)
         return Promise::Resolve(Value());
-    kestrel::IAnalytics& analytics = kestrel::Analytics::Instance();
-    if (pending->empty())
-        analytics.send("Error", Record{{"short_id", "unknown"}});
-    for (const std::string& text : *pending)
-        analytics.send("Error", Record{{"short_id", ShortId(text)},
-                                       {"hash", kestrel::SHA1::hexDigest(std::string_view(text))}});
+    // A sink that fails keeps no report from the debug service.
+    try {
+        kestrel::IAnalytics& analytics = kestrel::Analytics::Instance();
+        if (pending->empty())
+            analytics.send("Error", Record{{"short_id", "unknown"}});
+        for (const std::string& text : *pending)
+            analytics.send("Error",
+                           Record{{"short_id", ShortId(text)},
+                                  {"hash", kestrel::SHA1::hexDigest(std::string_view(text))}});
+    } catch (const std::exception& e) {
+        Log.warning(Sender, "The error events could not be counted: $(reason)",
+                    Record{{"reason", e.what()}});
+    }
     return DebugServer::Instance().sendErrors(pending)->then(
         [](const Value&) {
             Log.info(Sender, "Errors successfully sent to server");

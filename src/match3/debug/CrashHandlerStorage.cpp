@@ -67,8 +67,8 @@ void CrashHandlerStorage::putPending(const std::string& text) {
         pending_.emplace();
     pending_->push_back(text);
     if (pending_->size() > MaxPending)
-        pending_->erase(pending_->begin(),
-                        pending_->begin() + static_cast<std::ptrdiff_t>(pending_->size() - MaxPending));
+        pending_->erase(pending_->begin(), pending_->begin() + static_cast<std::ptrdiff_t>(
+                                                                   pending_->size() - MaxPending));
     if (!persistent_)
         return;
     kestrel::ValueArray list(pending_->begin(), pending_->end());

@@ -129,10 +129,8 @@ PromisePtr DebugServer::sendErrors(const std::optional<std::vector<std::string>>
 PromisePtr DebugServer::sendFeedback(const std::string& uid, const std::string& message,
                                      const std::string& email,
                                      kestrel::ApplicationContext& context) {
-    Record args{{"uid", uid},
-                {"message", message},
-                {"email", email},
-                {"info", TextForm(info(context))}};
+    Record args{
+        {"uid", uid}, {"message", message}, {"email", email}, {"info", TextForm(info(context))}};
     const std::shared_ptr<Record> properties = kestrel::Analytics::Instance().getProperties();
     args.set("analytics", properties ? TextForm(*properties) : std::string());
     if (const Value* pp = DebugExtraInfo::Instance().info.find("pp");

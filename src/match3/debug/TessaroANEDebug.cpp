@@ -22,8 +22,8 @@ void TessaroANEDebug::Initialize(std::shared_ptr<kestrel::IDebug> context,
         [](const std::string& message) {
             // The native text goes in as data, so no "$(...)" in it is read as a placeholder.
             Log.trace("debug", "Debug ANE: $(message)", kestrel::Record{{"message", message}});
-        }, false,
-        testDeviceHash, [] { Log.info("debug", "Debug ANE initialized"); });
+        },
+        false, testDeviceHash, [] { Log.info("debug", "Debug ANE initialized"); });
 }
 
 TessaroANEDebug* TessaroANEDebug::Instance() {

@@ -108,9 +108,10 @@ TEST_F(CrashHandlerTest, TheFirstErrorLineIsReportedOnceAndTheGameRestartsOnce) 
     EXPECT_EQ(calls[0].find("method")->asString(), "error");
     EXPECT_EQ(errorTexts(), Lines{"app:Uncaught error: boom"});
     EXPECT_EQ(debugtest::DecodedLog(ArgsOf(calls[0]).find("log")), "line 1\nline 2");
-    EXPECT_EQ(analytics->lines,
-              Lines{std::string("send Error {\"short_id\":\"app:Uncaught error: boom\",\"hash\":\"") +
-                    BoomHash + "\"}"});
+    EXPECT_EQ(
+        analytics->lines,
+        Lines{std::string("send Error {\"short_id\":\"app:Uncaught error: boom\",\"hash\":\"") +
+              BoomHash + "\"}"});
     EXPECT_EQ(infoLines(), Lines{"info Errors successfully sent to server"});
     EXPECT_EQ(pendingText(), "");
     EXPECT_EQ(CrashHandler::reports(), Lines{"app:Uncaught error: boom"});
@@ -254,8 +255,9 @@ TEST(CrashHandlerStorageTest, ADamagedRecordCountsAsNonePendingAndIsReplaced) {
         records.records["gemvale/errors@/"] = {{"other", "1"}, {"pending", c.stored}};
         EXPECT_EQ(storage.readPending(), c.read);
         ASSERT_EQ(log.lines.size(), c.warning ? 1u : 0u);
-        if (c.warning)
+        if (c.warning) {
             EXPECT_EQ(log.lines[0].text, c.warning);
+        }
         storage.putPending("c");
         EXPECT_EQ(records.records["gemvale/errors@/"],
                   (kestrel::platform::LocalRecords::Entries{

@@ -125,8 +125,8 @@ TEST_F(DebugServerTest, FeedbackSendsItsFieldsAndPpOnlyAsANumber) {
         const char* pp;
         std::optional<double> sent;
     };
-    const Case cases[] = {{nullptr, std::nullopt}, {"", std::nullopt}, {"12.5", 12.5},
-                          {"x12", std::nullopt}};
+    const Case cases[] = {
+        {nullptr, std::nullopt}, {"", std::nullopt}, {"12.5", 12.5}, {"x12", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pp ? c.pp : "unset");
         if (c.pp)
@@ -143,8 +143,9 @@ TEST_F(DebugServerTest, FeedbackSendsItsFieldsAndPpOnlyAsANumber) {
         EXPECT_EQ(debugtest::DecodedLog(args.find("log")), "feedback log");
         const Value* pp = args.find("pp");
         ASSERT_EQ(pp != nullptr, c.sent.has_value());
-        if (pp)
+        if (pp) {
             EXPECT_EQ(pp->asNumber(), *c.sent);
+        }
     }
 }
 

@@ -81,6 +81,7 @@ private:
 
 TEST_F(SessionDebugHostTest, APageIsAskedToReloadWithTheReasonError) {
     page.answer("reload", "null");
+    page.answer("analytics_send", "null");
     page.answer("get_extra_info", "{\"browser\":\"x\"}");
     embed(WebPage, &page);
     start([] { return false; });

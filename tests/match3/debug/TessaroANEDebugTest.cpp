@@ -41,9 +41,9 @@ TEST(TessaroANEDebugTest, StartsTheNativeServiceAndTellsItWhoPlays) {
     native->logger("crashlytics up $(not a placeholder)");
     native->onReady();
     TessaroANEDebug::Instance()->updateUserInfo("u-17");
-    EXPECT_EQ(native->calls, (std::vector<std::string>{
-                                 "initialize release 0123456789ABCDEF0123456789ABCDEF",
-                                 "user 'u-17' '' ''"}));
+    EXPECT_EQ(native->calls,
+              (std::vector<std::string>{"initialize release 0123456789ABCDEF0123456789ABCDEF",
+                                        "user 'u-17' '' ''"}));
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].level, "trace");
     EXPECT_EQ(log.lines[0].sender, "debug");
