@@ -42,7 +42,7 @@ void CrashHandlerStorage::loadRecord() {
             return;
         }
         if (!stored.isArray()) {
-            WarnDamaged(std::string("a ") + stored.typeName() + ", not a list");
+            WarnDamaged(std::string("type ") + stored.typeName() + ", not a list");
             return;
         }
         std::vector<std::string> list;

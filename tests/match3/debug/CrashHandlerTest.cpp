@@ -52,6 +52,12 @@ protected:
         kestrel::platform::LocalRecords::install(previousRecords_);
     }
     FakeGameServer& game() { return *server_; }
+    // Stops the server and lets the transfers it left end here, not in a later test.
+    void stopServer() {
+        server_.reset();
+        runUntil([&] { return client.active() == 0; });
+        frame(0);
+    }
 
     // The stored pending list as its JSON text; "" when the key is absent.
     std::string pendingText() {
@@ -128,6 +134,8 @@ TEST_F(CrashHandlerTest, TheRestartWaitsAtMostFiveSecondsForTheReport) {
     EXPECT_EQ(debugHost->restarts, 0);
     frame(1);
     EXPECT_EQ(debugHost->restarts, 1);
+    EXPECT_EQ(pendingText(), "[\"lua:broken\"]");
+    stopServer();
     EXPECT_EQ(pendingText(), "[\"lua:broken\"]");
 }
 
@@ -245,7 +253,7 @@ TEST(CrashHandlerStorageTest, ADamagedRecordCountsAsNonePendingAndIsReplaced) {
     };
     const Case cases[] = {
         {"{\"a\":1}", std::nullopt,
-         "The pending error reports in gemvale/errors are damaged (a object, not a list); none "
+         "The pending error reports in gemvale/errors are damaged (type Object, not a list); none "
          "are pending"},
         {"[\"a\",2,\"b\"]", Lines{"a", "b"}, nullptr},
     };

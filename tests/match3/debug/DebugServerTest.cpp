@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DebugTestSupport.h"
@@ -181,8 +182,11 @@ TEST_F(DebugServerTest, LogUploadsSendTheLogOfTheirMomentAndAnswerTheCallback) {
     const auto calls = Calls(game());
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].find("method")->asString(), "log");
-    EXPECT_EQ(debugtest::DecodedLog(ArgsOf(calls[0]).find("log")), "one");
-    EXPECT_EQ(debugtest::DecodedLog(ArgsOf(calls[1]).find("log")), "one\ntwo");
+    // The two batches travel side by side, so they may arrive in either order.
+    std::vector<std::string> logs{debugtest::DecodedLog(ArgsOf(calls[0]).find("log")),
+                                  debugtest::DecodedLog(ArgsOf(calls[1]).find("log"))};
+    std::sort(logs.begin(), logs.end());
+    EXPECT_EQ(logs, (std::vector<std::string>{"one", "one\ntwo"}));
     EXPECT_EQ(answers, (std::vector<std::string>{"true https://logs.example/1",
                                                  "true https://logs.example/1", "false null"}));
     EXPECT_EQ(game().batches().size(), 3u);
