@@ -29,6 +29,9 @@ constexpr const char* BoomHash = "6133fbfeb58b8eb016a8799e1c5340fd3e47fc09";
 class CrashHandlerTest : public http_testing::HttpTest {
 protected:
     void SetUp() override {
+        // The process-wide flags keep the store they were made on, so they are made before the
+        // test's records come and go.
+        kestrel::DeveloperData::Instance();
         previousRecords_ = kestrel::platform::LocalRecords::install(&records);
         kestrel::Analytics::Install(analytics);
         DebugHost::Install(debugHost);

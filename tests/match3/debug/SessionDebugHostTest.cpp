@@ -49,6 +49,8 @@ private:
 class SessionDebugHostTest : public promise_testing::PromiseTest {
 protected:
     SessionDebugHostTest() {
+        // The process-wide flags keep the store they were made on (see CrashHandlerTest).
+        kestrel::DeveloperData::Instance();
         previousRecords_ = kestrel::platform::LocalRecords::install(&records);
         kestrel::Analytics::Install(std::make_shared<testing_support::RecordingAnalytics>());
         CrashHandler::Instance().resetForTesting();
