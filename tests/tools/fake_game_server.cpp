@@ -1,13 +1,13 @@
 // The fake game server as a process, for tests run by a browser: serves on 127.0.0.1, prints
 // "port <n>" once it listens, and answers until it is stopped by a signal. "/api/auth" and
 // "/api/save" are the fake auth and save services (device accounts made by their first key
-// login, a hash chain per account); "/api/debug" and "/api/echo" echo each call of a batch
-// ({"method", "args"} under the batch's session id); "/api/moved" redirects to "/api/echo" (307)
-// and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a page of another
-// origin reads them (a text/plain batch needs no preflight).
-// For the fake portal pages: one account is linked to the network friend "11" of Facebook,
-// VK, OK, MY and Y8, so that "resolve_<network>_users" finds it; the page player's account logs in
-// by the pages' Yandex Games and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
+// login, a hash chain per account); "/api/echo" echoes each call of a batch ({"method", "args"}
+// under the batch's session id); "/api/debug" is the debug service (below); "/api/moved" redirects
+// to "/api/echo" (307) and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a
+// page of another origin reads them (a text/plain batch needs no preflight). For the fake portal
+// pages: one account is linked to the network friend "11" of Facebook, VK, OK, MY and Y8, so that
+// "resolve_<network>_users" finds it; the page player's account logs in by the pages' Yandex Games
+// and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
 // "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
 // second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
 // the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}.
@@ -73,14 +73,65 @@ LoopbackHttpServer::Response purchaseService(const FakeGameServer::Batch& batch,
     return FakeGameServer::Answer(batch, std::move(entries));
 }
 
+// The debug service "Debug:0.0.1": every call is kept in arrival order, and a GET of
+// "/api/debug/calls" lists them as [{"method", "args"}]. "log" answers the address of the
+// stored log ("<base>/logs/<n>", n counting from 1), "error" and "feedback" answer true, any
+// other method or service is refused with "unknown_method".
+class DebugService {
+public:
+    void install(FakeGameServer& server) {
+        server.service("/api/debug", [this, &server](const FakeGameServer::Batch& batch) {
+            return answer(batch, server.base());
+        });
+        server.http.handle("/api/debug/calls", [this](const LoopbackHttpServer::Request&) {
+            std::lock_guard<std::mutex> guard(lock_);
+            LoopbackHttpServer::Response response = FakeGameServer::Json(Value(calls_));
+            response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+            return response;
+        });
+    }
+
+private:
+    LoopbackHttpServer::Response answer(const FakeGameServer::Batch& batch,
+                                        const std::string& base) {
+        std::lock_guard<std::mutex> guard(lock_);
+        ValueArray entries;
+        for (const Record& request : batch.requests) {
+            const Value* id = request.find("id");
+            const Value* method = request.find("method");
+            const Value* args = request.find("args");
+            const std::string name = batch.api == "Debug:0.0.1" && method && method->isString()
+                                         ? method->asString()
+                                         : "";
+            const Value callId = id ? *id : Value();
+            calls_.push_back(
+                Record{{"method", method ? *method : Value()}, {"args", args ? *args : Value()}});
+            if (name == "log")
+                entries.push_back(
+                    FakeGameServer::Result(callId, base + "/logs/" + std::to_string(++logs_)));
+            else if (name == "error" || name == "feedback")
+                entries.push_back(FakeGameServer::Result(callId, true));
+            else
+                entries.push_back(
+                    FakeGameServer::Refusal(callId, Record{{"code", "unknown_method"}}));
+        }
+        return FakeGameServer::Answer(batch, std::move(entries));
+    }
+
+    std::mutex lock_;
+    ValueArray calls_;
+    int logs_ = 0;
+};
+
 }  // namespace
 
 int main() {
     FakeSaveServer services;
     FakeGameServer& server = services.auth.game;
     server.allowAnyOrigin();
-    for (const char* path : {"/api/debug", "/api/echo"})
-        server.service(path);
+    server.service("/api/echo");
+    DebugService debug;
+    debug.install(server);
     services.auth.addAccount("portal-friend", "portal-friend-key",
                              ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
                                         Record{{"type", "vk"}, {"vk_uid", "11"}},

@@ -7,6 +7,9 @@
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "match3/debug/CrashHandler.h"
+#include "match3/debug/host/SessionDebugHost.h"
+#include "match3/service/jsapi/JSApi.h"
 #include "match3/service/utils/RetryWithNetwork.h"
 #include "platform/Platform.h"
 #include "text/Locale.h"
@@ -47,6 +50,13 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GameApp::createVFS() {
 void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     application_ = &application;
     Log.info("build", kestrel::BuildID::ID);
+    // From here on the first error line is a fatal one; reports a past run left are sent.
+    DebugHost::Install(std::make_shared<SessionDebugHost>());
+    CrashHandler::Instance().install();
+    CrashHandler::Instance().load();
+    // A page that closes the game is no crash.
+    if (JSApi* page = JSApi::Instance())
+        page->setUnloadHook([] { CrashHandler::Instance().preventReporting(); });
     Log.info("app", "Page parameters: $(parameters)",
              Record{{"parameters", kestrel::PageParameters::LogText(settings_.pageParameters)}});
     kestrel::ResourceDecoder::SetKey(settings_.resourceKey);

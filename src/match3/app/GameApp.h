@@ -5,6 +5,9 @@
 // drives the scripts' application controller every pass of the asynchronous queue, and
 // reloads on request.
 //
+// Pre-initialisation installs the crash handler right after the build id line (and sends the
+// reports a past run left); the page's unload then prevents reporting.
+//
 // Log lines: "build" the build identifier; "app" the page parameters as one JSON line with
 // credential values hidden; "lua-startup" "Startup script done!" or the error
 // "Startup script failed ($(reason)):\n$(message)". After a failure no `Restart` is defined

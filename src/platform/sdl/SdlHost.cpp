@@ -6,6 +6,15 @@
 #include "platform/sdl/SdlKeys.h"
 
 namespace kestrel::platform {
+namespace {
+
+SdlHost* running = nullptr;
+
+}  // namespace
+
+SdlHost* SdlHost::Running() {
+    return running;
+}
 
 SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -28,9 +37,13 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
     } catch (const std::exception& e) {
         audioProblem_ = e.what();
     }
+    previousRunning_ = running;
+    running = this;
 }
 
 SdlHost::~SdlHost() {
+    if (running == this)
+        running = previousRunning_;
     if (audio_) {
         Audio::install(previousAudio_);
         audio_.reset();

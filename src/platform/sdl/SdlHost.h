@@ -58,6 +58,9 @@ public:
     // is positive. Returns the number of frames run.
     int64_t run(int64_t maxFrames = 0);
     void quit() { quit_ = true; }
+    // The host that lives now (the latest made), or null: an orderly exit of the application
+    // runs its pre-exit work and then quits it.
+    static SdlHost* Running();
 
     std::optional<std::string> getText() override;
     void setText(const std::string& text) override;
@@ -84,6 +87,7 @@ private:
     IWindowEvents* windowEvents_ = nullptr;
     std::unique_ptr<SdlRenderHost> render_;
     bool quit_ = false;
+    SdlHost* previousRunning_ = nullptr;
 };
 
 }  // namespace kestrel::platform
