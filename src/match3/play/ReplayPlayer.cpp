@@ -139,8 +139,10 @@ PlayResult ReplayPlayer::play(const GameReplay& replay, const Match3EnginePreset
         // Nothing of a failed play may reach the next one.
         engine_.reset();
         engine_.setListener(&null_);
+        submitted_.clear();
         throw;
     }
+    submitted_.clear();
     result.score = engine_.score();
     result.movesLeft = engine_.movesLeft;
     result.turns = engine_.turn();
@@ -205,9 +207,12 @@ void ReplayPlayer::playCommands(const GameReplay& replay, const PlayOptions& cap
         MoveProcessor& processor = engine_.moveProcessor();
         PlayedMove played;
         played.move = HeadlessPlayer::Describe(first);
-        // The processor takes a move it may act on; the replay keeps its own.
-        EngineMovePtr move = first.clone();
-        if (!processor.willAcceptMove(*move) || !processor.submitMove(*move).valid)
+        // The processor takes a move it may act on; the replay keeps its own. Each submitted
+        // copy lives to the end of the game, as a player's moves are objects of their own,
+        // so that a transcript names every move apart.
+        submitted_.push_back(first.clone());
+        EngineMove& move = *submitted_.back();
+        if (!processor.willAcceptMove(move) || !processor.submitMove(move).valid)
             throw PlayReplayError(index, "the engine refuses the move " + played.move);
         played.turn = engine_.turn();
         result.moves.push_back(std::move(played));

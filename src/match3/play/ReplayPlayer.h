@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/NullListener.h"
@@ -81,6 +82,8 @@ private:
     NullListener null_;
     LevelInstance instance_;
     Match3Environment env_;
+    // The copies of the first moves submitted in this play.
+    std::vector<EngineMovePtr> submitted_;
     // The first queued move the engine refused, and its command.
     bool queuedFailed_ = false;
     size_t failedCommand_ = 0;

@@ -203,14 +203,20 @@ void GamePlayRecord::logReplay() const {
     if (!field_.engine)
         return;
     Match3Engine& engine = *field_.engine;
-    GameReplay replay;
-    if (engine.level()) {
-        // The level writer's visitor takes the pieces by reference; saving only reads them.
-        replay.makeSelfContained(const_cast<Level&>(*engine.level()), engine.levelSeed);
+    // Part of an error report, which must go on whatever fails here.
+    try {
+        GameReplay replay;
+        if (engine.level()) {
+            // The level writer's visitor takes the pieces by reference; saving only reads them.
+            replay.makeSelfContained(const_cast<Level&>(*engine.level()), engine.levelSeed);
+        }
+        fillReplay(replay);
+        kestrel::Log.warning("match3", "Replay: $(replay)",
+                             kestrel::Record{{"replay", replay.toBase64()}});
+    } catch (const std::exception& e) {
+        kestrel::Log.warning("match3", "Replay: not written ($(error))",
+                             kestrel::Record{{"error", std::string(e.what())}});
     }
-    fillReplay(replay);
-    kestrel::Log.warning("match3", "Replay: $(replay)",
-                         kestrel::Record{{"replay", replay.toBase64()}});
 }
 
 int32_t GamePlayRecord::checkpoints() const {

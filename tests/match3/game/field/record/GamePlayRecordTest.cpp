@@ -47,7 +47,9 @@ public:
         CrashHandler::clear();
     }
     void TearDown() override {
-        finder.start(engine().field(), finderRng, engine().hint().suggestion);
+        // The finder's moves go back to their pools.
+        if (field().engine)
+            finder.start(engine().field(), finderRng, engine().hint().suggestion);
         CrashHandler::clear();
     }
 
@@ -304,6 +306,20 @@ TEST_F(GamePlayRecordTest, TheReplayGetsTheCommandsAfterItsOwn) {
     // Checkpoints are no part of it; the record keeps its own entries.
     EXPECT_EQ(record().checkpoints(), 3);
     EXPECT_EQ(record().historySize(), 6u);
+
+    // The logged replay carries the level and its seed.
+    testing_support::LogCapture capture;
+    record().logReplay();
+    const auto warnings = capture.at("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].sender, "match3");
+    const std::string prefix = "Replay: ";
+    ASSERT_EQ(warnings[0].text.rfind(prefix, 0), 0u);
+    const std::unique_ptr<GameReplay> logged =
+        GameReplay::FromBase64(std::string_view(warnings[0].text).substr(prefix.size()));
+    EXPECT_EQ(logged->commands.size(), 3u);
+    EXPECT_GT(logged->levelData.length(), 0u);
+    EXPECT_EQ(logged->seed, engine().levelSeed);
 }
 
 TEST_F(GamePlayRecordTest, ASnapshotThatFailsToLoadLeavesHistoryAndEngine) {
