@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 grep -q -- "--replay F" <<<"$("$play" --help)" || fail "--help does not tell of --replay"
 
 # Games of the demo and of a fixture level with options that change the game.
-games=("--seed 3" "tests/data/levels/play-plain.match3 --seed 4 --score-goal 7 --no-splash")
+games=("--seed 2" "tests/data/levels/play-plain.match3 --seed 4 --score-goal 7 --no-splash")
 for game in "${games[@]}"; do
   # shellcheck disable=SC2086
   "$play" $game --transcript "$tmp/played.txt" --save-replay "$tmp/replay.txt" >"$tmp/played.out" 2>"$tmp/err" ||
@@ -26,7 +26,10 @@ for game in "${games[@]}"; do
   [ "$(grep -E '^move ' "$tmp/played.out")" = "$(grep -E '^move ' "$tmp/replayed.out")" ] ||
     fail "$game: the moves differ"
   [ "$(grep -c . "$tmp/played.txt")" -gt 0 ] || fail "$game: no transcript"
-  cmp -s <(grep -v ' onTimestamp(' "$tmp/played.txt") <(grep -v ' onTimestamp(' "$tmp/replayed.txt") ||
+  # A submitted move is named by the object that carried it, which the player's finder takes
+  # again from its pool and a replay does not.
+  clockless() { grep -v ' onTimestamp(' "$1" | sed 's/^205 onMoveSubmitted(EngineMove#[0-9]*)$/205 onMoveSubmitted(EngineMove)/'; }
+  cmp -s <(clockless "$tmp/played.txt") <(clockless "$tmp/replayed.txt") ||
     fail "$game: the transcripts differ"
   grep -qx "replay: gemvale_play --replay $tmp/replay.txt" "$tmp/replayed.out" ||
     fail "$game: replay line: $(grep '^replay:' "$tmp/replayed.out")"

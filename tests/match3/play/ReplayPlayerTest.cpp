@@ -28,12 +28,16 @@ namespace {
 
 const std::string Demo = std::string(GEMVALE_TEST_DATA) + "/../../data/levels/demo.match3";
 
-// The lines of the transcript but the engine's clock.
+// The lines of the transcript but the engine's clock, the submitted moves unnumbered: a move
+// is named by the object that carried it, which the player's finder takes again from its
+// pool and a replay does not.
 std::vector<std::string> withoutClock(const std::vector<std::string>& lines) {
+    const std::string submitted = "205 onMoveSubmitted(EngineMove#";
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
-        if (line.find(" onTimestamp(") == std::string::npos)
-            kept.push_back(line);
+        if (line.find(" onTimestamp(") != std::string::npos)
+            continue;
+        kept.push_back(line.rfind(submitted, 0) == 0 ? submitted + ")" : line);
     }
     return kept;
 }
