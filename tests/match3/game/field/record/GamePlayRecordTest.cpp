@@ -243,6 +243,23 @@ TEST_F(GamePlayRecordTest, TheBudgetFollowsTheTurnsMoves) {
     EXPECT_TRUE(record().scores().empty());
 }
 
+TEST_F(GamePlayRecordTest, ReloadingTheStateKeepsTheHistoryAndTheGame) {
+    ASSERT_NO_FATAL_FAILURE(openDemo());
+    ASSERT_NO_FATAL_FAILURE(playTurn());
+    const kestrel::ByteArray before = snapshot();
+    const size_t entries = record().historySize();
+    observer.taken();
+    record().reloadThisState();
+    EXPECT_EQ(snapshot().bytes(), before.bytes());
+    EXPECT_EQ(record().historySize(), entries);
+    EXPECT_EQ(record().undoableCount(), 1);
+    EXPECT_TRUE(ready());
+    EXPECT_EQ(observer.taken(), (std::vector<std::string>{"reloaded"}));
+    // The game goes on from the reloaded engine, and its undo still finds its target.
+    ASSERT_NO_FATAL_FAILURE(playTurn());
+    EXPECT_TRUE(record().undo(false));
+}
+
 TEST_F(GamePlayRecordTest, AScoreAtATurnFillsTheTurnsUpToIt) {
     GamePlayRecord& scores = record();
     scores.setScoreAtTurn(3, 120);
