@@ -131,6 +131,7 @@ PlayResult ReplayPlayer::play(const GameReplay& replay, const Match3EnginePreset
     instance_.seed = replay.seed;
     engine_.setListener(listener ? listener : &null_);
     queuedFailed_ = false;
+    pending_ = 0;
     PlayResult result;
     try {
         engine_.initializeFromLevel(instance_, preset, &env_);
@@ -164,6 +165,11 @@ void ReplayPlayer::playCommands(const GameReplay& replay, const PlayOptions& cap
         if (queuedFailed_)
             throw PlayReplayError(failedCommand_,
                                   "the engine refused the queued move " + failedMove_);
+        // The engine drops a queued move whose tick its turn did not reach.
+        if (pending_ > 0 && &engine_.state() != &EngineState::Yield)
+            throw PlayReplayError(
+                pendingCommand_,
+                std::to_string(pending_) + " queued move(s) did not come before the turn ended");
         if (!ended) {
             result.reason = PlayResult::TickCap;
             return;
@@ -220,9 +226,12 @@ void ReplayPlayer::playCommands(const GameReplay& replay, const PlayOptions& cap
             const ReplayMove& later = *sequence.moves()[m];
             const std::string text = HeadlessPlayer::Describe(*later.move());
             try {
+                ++pending_;
+                pendingCommand_ = index;
                 processor.queueMove(
                     later.timestamp, *later.move(),
                     [this, index, text, &result](const MoveSubmissionResult& submitted) {
+                        --pending_;
                         if (!submitted.valid) {
                             if (!queuedFailed_) {
                                 queuedFailed_ = true;

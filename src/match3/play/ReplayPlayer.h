@@ -8,8 +8,9 @@
 //
 // A replay is outside input. Before anything is played every move sequence is checked (at
 // least one move, every entry holding a move, ticks not negative and not decreasing); during
-// the play a move the engine refuses, a queued tick the engine's clock has passed and a special
-// action the level's script does not answer stop it. Each raises PlayReplayError naming the
+// the play a move the engine refuses, a queued tick the engine's clock has passed, a queued
+// move whose turn ended before its tick and a special action the level's script does not
+// answer stop it. Each raises PlayReplayError naming the
 // command by its index (from 0).
 
 #include <cstddef>
@@ -88,6 +89,9 @@ private:
     bool queuedFailed_ = false;
     size_t failedCommand_ = 0;
     std::string failedMove_;
+    // Queued moves whose tick has not come yet, and the command that queued the last one.
+    size_t pending_ = 0;
+    size_t pendingCommand_ = 0;
 };
 
 }  // namespace match3

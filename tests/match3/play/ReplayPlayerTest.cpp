@@ -147,6 +147,7 @@ TEST(ReplayPlayerTest, MoveSequencesThatCannotBePlayedAreRefusedBeforeThePlay) {
 TEST(ReplayPlayerTest, ACommandTheGameCannotTakeStopsThePlayNamingIt) {
     Recorded game = playDemo(1);
     ASSERT_GE(game.replay->commands.size(), 2u);
+    const ReplayCommandPtr second = game.replay->commands[1]->clone();
     struct Case {
         const char* name;
         std::function<ReplayCommandPtr()> make;
@@ -161,6 +162,28 @@ TEST(ReplayPlayerTest, ACommandTheGameCannotTakeStopsThePlayNamingIt) {
              return ReplayCommandPtr(command);
          },
          "command 1: the engine refuses the move swap 0,0 > 5,5"},
+        // The second move of the turn is queued and refused when its tick comes.
+        {"a queued swap the engine refuses",
+         [&second] {
+             const auto& recorded = static_cast<const ReplayCommandMoveSequence&>(*second);
+             ReplayCommandMoveSequence* command = ReplayCommandMoveSequence::Make();
+             command->addMove(recorded.moves()[0]->clone());
+             command->addMove(ReplayMove::Make(recorded.moves()[0]->timestamp + 100,
+                                               EngineMovePtr(InteractMoveSwap::Make(0, 0, 5, 5))));
+             return ReplayCommandPtr(command);
+         },
+         "command 1: the engine refused the queued move swap 0,0 > 5,5"},
+        // A tick long after the turn's end.
+        {"a queued move its turn does not reach",
+         [&second] {
+             const auto& recorded = static_cast<const ReplayCommandMoveSequence&>(*second);
+             ReplayCommandMoveSequence* command = ReplayCommandMoveSequence::Make();
+             command->addMove(recorded.moves()[0]->clone());
+             command->addMove(ReplayMove::Make(recorded.moves()[0]->timestamp + 5000000,
+                                               recorded.moves()[0]->move()->clone()));
+             return ReplayCommandPtr(command);
+         },
+         "command 1: 1 queued move(s) did not come before the turn ended"},
         {"an action the script does not answer",
          [] { return ReplayCommandPtr(ReplayCommandSpecialAction::Make("nothing")); },
          "command 1: the level's script has no special action 'nothing'"},
