@@ -28,7 +28,10 @@
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayTest.h"
 #include "match3/play/PlayWarnings.h"
+#include "match3/play/ReplayPlayer.h"
+#include "match3/play/ReplayRecorder.h"
 #include "match3/play/TranscriptHash.h"
+#include "match3/replay/GameReplay.h"
 
 namespace {
 
@@ -81,15 +84,22 @@ constexpr const char* Usage =
     "  --table PATH     writes the result table to PATH (checked before the first game);\n"
     "                   without it, a level inside the tree's data/levels gets its file\n"
     "                   under the storage folder's \"QA\"\n"
+    "  --save-replay F  write the game's replay to F (its Base64 text, carrying the level)\n"
+    "  --replay F       plays the replay in F (Base64 text or the compressed record): the\n"
+    "                   seed, preset, goal and moves are the replay's; LEVEL is needed only\n"
+    "                   when the replay does not carry its level. A replay whose move\n"
+    "                   ticks are negative or decreasing, or whose move the engine refuses,\n"
+    "                   is refused, naming the command (counted from 0)\n"
     "  --help           this text\n"
     "\n"
     "Warnings of the level reader and the engine go to standard error. The last line\n"
     "(\"replay:\") is the command that plays the same game again.\n"
     "\n"
     "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
-    "2 bad usage, or the transcript F or the table PATH cannot be written; 3 the level\n"
-    "cannot be read (a damaged level, a kind it does not know) or played yet (the message\n"
-    "names the kind); 4 the game was stopped by a safety cap (a turn that never ends, too\n"
+    "2 bad usage, or the transcript F, the replay F or the table PATH cannot be written;\n"
+    "3 the level or the replay cannot be read (a damaged level, a kind it does not know)\n"
+    "or played (the message names the kind or the replay's command); 4 the game was stopped by a "
+    "safety cap (a turn that never ends, too\n"
     "many turns); 130 a play test stopped by Ctrl-C. With --runs, games stopped by a cap\n"
     "are lines of the table marked \"engine error\", and never wins.\n";
 
@@ -111,6 +121,10 @@ struct Args {
     int32_t jobs = 0;
     std::string table;
     bool asPlayTest = false;
+    std::string replay;
+    std::string saveReplay;
+    // Options that change the game, which a replay sets itself.
+    std::string gameOption;
 };
 
 bool parseInt(std::string_view text, int32_t& out) {
@@ -143,17 +157,22 @@ Args parseArgs(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(ExitPlayed);
         } else if (arg == "--seed") {
+            args.gameOption = "--seed";
             if (!parseInt(value(), args.seed))
                 usageError("--seed needs a 32-bit integer");
         } else if (arg == "--score-goal") {
+            args.gameOption = "--score-goal";
             if (!parseInt(value(), args.scoreGoal))
                 usageError("--score-goal needs a 32-bit integer");
             args.scoreGoalSet = true;
         } else if (arg == "--no-finish") {
+            args.gameOption = "--no-finish";
             args.allowFinish = false;
         } else if (arg == "--no-splash") {
+            args.gameOption = "--no-splash";
             args.allowSplash = false;
         } else if (arg == "--preset") {
+            args.gameOption = "--preset";
             args.preset = value();
         } else if (arg == "--constants") {
             args.constants = value();
@@ -164,6 +183,7 @@ Args parseArgs(int argc, char** argv) {
         } else if (arg == "--quiet") {
             args.quiet = true;
         } else if (arg == "--finder") {
+            args.gameOption = "--finder";
             args.finder = value();
             if (args.finder != "best" && args.finder != "qa")
                 usageError("--finder needs best or qa");
@@ -177,6 +197,10 @@ Args parseArgs(int argc, char** argv) {
             args.table = value();
         } else if (arg == "--as-play-test") {
             args.asPlayTest = true;
+        } else if (arg == "--replay") {
+            args.replay = value();
+        } else if (arg == "--save-replay") {
+            args.saveReplay = value();
         } else if (arg.size() > 1 && arg[0] == '-') {
             usageError("unknown option " + std::string(arg));
         } else if (!args.demo) {
@@ -188,6 +212,14 @@ Args parseArgs(int argc, char** argv) {
     }
     if (args.runs == 0 && (args.jobs > 0 || !args.table.empty()))
         usageError(std::string(args.jobs > 0 ? "--jobs" : "--table") + " needs --runs");
+    if (!args.replay.empty() && (args.runs > 0 || args.asPlayTest))
+        usageError(std::string(args.runs > 0 ? "--runs" : "--as-play-test") +
+                   " plays bot games; --replay plays the one game of the replay");
+    if (!args.replay.empty() && !args.gameOption.empty())
+        usageError("--replay plays the game as it was recorded: it takes no " + args.gameOption);
+    if (!args.saveReplay.empty() && (args.runs > 0 || args.asPlayTest))
+        usageError("--save-replay writes the replay of one game; it takes no " +
+                   std::string(args.runs > 0 ? "--runs" : "--as-play-test"));
     if (args.runs > 0 && args.asPlayTest)
         usageError("--as-play-test plays one game of a play test; --runs plays them all");
     if ((args.runs > 0 || args.asPlayTest) &&
@@ -455,6 +487,132 @@ int playAsPlayTest(const Args& args, const std::string& levelPath, const std::st
     return record.failure.empty() ? ExitPlayed : ExitStopped;
 }
 
+// What a played game prints and writes: the moves, the result, the transcript with its hash
+// and the replay. Answers 0, or the exit status of a file that could not be written.
+int report(const Args& args, const PlayResult& result, const match3::RecordingListener& recording,
+           match3::ReplayRecorder* recorder, match3::Match3Engine& engine,
+           const match3::Match3Environment& environment) {
+    if (!args.quiet) {
+        for (size_t i = 0; i < result.moves.size(); ++i)
+            printMove(i + 1, result.moves[i]);
+    }
+    std::printf("result: %s, score %d, %zu moves played, %d moves left, %d turns\n",
+                result.summary().c_str(), result.score, result.moves.size(), result.movesLeft,
+                result.turns);
+    if (args.hash || !args.transcript.empty()) {
+        if (!args.transcript.empty()) {
+            std::ofstream out(args.transcript, std::ios::binary);
+            const std::string text = recording.text();
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            if (!out) {
+                std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
+                return ExitUsage;
+            }
+        }
+        std::printf(
+            "transcript: %zu lines, hash %s\n", recording.lines().size(),
+            match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines())).c_str());
+    }
+    if (recorder) {
+        try {
+            match3::ReplayPlayer::WriteFile(*recorder->take(engine, environment), args.saveReplay);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gemvale_play: %s\n", e.what());
+            return ExitUsage;
+        }
+    }
+    return 0;
+}
+
+// One game of a replay, played as it was recorded.
+int playReplay(const Args& args, const std::string& constantsPath, const char* argv0) {
+    std::unique_ptr<match3::GameReplay> replay;
+    std::unique_ptr<match3::EngineConstants> constants;
+    std::unique_ptr<match3::Level> level;
+    std::string levelPath = "the level the replay carries";
+    std::string encoding = "compressed";
+    try {
+        replay = match3::ReplayPlayer::ReadFile(args.replay);
+        match3::ReplayPlayer::Check(*replay);
+        constants = match3::PlayFiles::ReadConstants(constantsPath);
+        level = match3::ReplayPlayer::ReadLevel(*replay);
+    } catch (const match3::PlayReplayError& e) {
+        std::fprintf(stderr, "gemvale_play: %s: a bad replay: %s\n", args.replay.c_str(), e.what());
+        return ExitRefused;
+    } catch (const match3::PlayFileError& e) {
+        std::fprintf(stderr, "gemvale_play: %s\n", e.what());
+        return ExitRefused;
+    }
+    if (level && !args.demo)
+        usageError("the replay " + args.replay + " carries its level: give no LEVEL");
+    if (!level) {
+        levelPath = args.demo ? treeFile("data/levels/demo.match3", argv0) : args.level;
+        try {
+            level = match3::PlayFiles::ReadLevel(levelPath, &encoding);
+        } catch (const match3::PlayFileError& e) {
+            std::fprintf(stderr, "gemvale_play: %s\n", e.what());
+            return ExitRefused;
+        }
+    }
+    const match3::Match3EnginePreset* preset = &match3::EnginePresetRegistry::Default();
+    if (replay->presetID) {
+        preset = match3::EnginePresetRegistry::Find(*replay->presetID);
+        if (!preset) {
+            std::fprintf(stderr, "gemvale_play: %s: a bad replay: the preset '%s' is unknown\n",
+                         args.replay.c_str(), replay->presetID->c_str());
+            return ExitRefused;
+        }
+    }
+    if (replay->engineVersion && *replay->engineVersion != match3::Match3Engine::ActualVersion)
+        std::fprintf(stderr,
+                     "gemvale_play: warning: %s was recorded by engine %s; this is engine %s\n",
+                     args.replay.c_str(), replay->engineVersion->c_str(),
+                     match3::Match3Engine::ActualVersion);
+
+    match3::ReplayPlayer player(*constants);
+    player.setLevel(std::move(level));
+    if (!args.quiet)
+        std::printf("replay %s: level %s (%s), seed %d, preset %s, %zu commands\n",
+                    args.replay.c_str(), levelPath.c_str(), encoding.c_str(), replay->seed,
+                    preset->id().c_str(), replay->commands.size());
+    const bool record = args.hash || !args.transcript.empty();
+    match3::RecordingListener recording;
+    match3::IMatch3EngineListener* listener = record ? &recording : nullptr;
+    std::unique_ptr<match3::ReplayRecorder> recorder;
+    if (!args.saveReplay.empty()) {
+        recorder = std::make_unique<match3::ReplayRecorder>(player.engine(), listener);
+        listener = recorder.get();
+    }
+    match3::PlayOptions caps;
+    PlayResult result;
+    try {
+        result = player.play(*replay, *preset, caps, listener);
+    } catch (const match3::PlayReplayError& e) {
+        std::fprintf(stderr, "gemvale_play: %s: a bad replay: %s\n", args.replay.c_str(), e.what());
+        return ExitRefused;
+    } catch (const match3::EngineExternalError& e) {
+        std::fprintf(stderr, "gemvale_play: cannot play %s: %s: %s\n", args.replay.c_str(),
+                     e.code().c_str(), e.what());
+        return ExitRefused;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gemvale_play: the engine failed on %s: %s\n", args.replay.c_str(),
+                     e.what());
+        return ExitEngineFault;
+    }
+    if (const int failed =
+            report(args, result, recording, recorder.get(), player.engine(), replay->env))
+        return failed;
+    if (!args.quiet) {
+        std::string command = "gemvale_play --replay " + shellWord(args.replay);
+        if (!args.demo)
+            command += " " + shellWord(args.level);
+        if (!args.constants.empty())
+            command += " --constants " + shellWord(args.constants);
+        std::printf("replay: %s\n", command.c_str());
+    }
+    return result.outcome == PlayResult::Outcome::Stopped ? ExitStopped : ExitPlayed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -490,7 +648,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!args.saveReplay.empty() && !writable(args.saveReplay)) {
+        std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.saveReplay.c_str());
+        return ExitUsage;
+    }
+
     match3::PlayWarnings warnings(std::cerr, "gemvale_play: ");
+    if (!args.replay.empty())
+        return playReplay(args, constantsPath, argv[0]);
     const match3::Match3EnginePreset& chosenPreset =
         options.preset ? *options.preset : match3::EnginePresetRegistry::Default();
     std::unique_ptr<match3::EngineConstants> constants;
@@ -526,9 +691,15 @@ int main(int argc, char** argv) {
         std::printf("goal: %s\n", options.describeGoal().c_str());
     }
 
+    match3::IMatch3EngineListener* listener = record ? &recording : nullptr;
+    std::unique_ptr<match3::ReplayRecorder> recorder;
+    if (!args.saveReplay.empty()) {
+        recorder = std::make_unique<match3::ReplayRecorder>(player.engine(), listener);
+        listener = recorder.get();
+    }
     PlayResult result;
     try {
-        result = player.play(options, record ? &recording : nullptr);
+        result = player.play(options, listener);
     } catch (const match3::EngineExternalError& e) {
         std::fprintf(stderr, "gemvale_play: cannot play %s: %s: %s\n", levelPath.c_str(),
                      e.code().c_str(), e.what());
@@ -539,27 +710,9 @@ int main(int argc, char** argv) {
         return ExitEngineFault;
     }
 
-    if (!args.quiet) {
-        for (size_t i = 0; i < result.moves.size(); ++i)
-            printMove(i + 1, result.moves[i]);
-    }
-    std::printf("result: %s, score %d, %zu moves played, %d moves left, %d turns\n",
-                result.summary().c_str(), result.score, result.moves.size(), result.movesLeft,
-                result.turns);
-    if (record) {
-        if (!args.transcript.empty()) {
-            std::ofstream out(args.transcript, std::ios::binary);
-            const std::string text = recording.text();
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            if (!out) {
-                std::fprintf(stderr, "gemvale_play: cannot write %s\n", args.transcript.c_str());
-                return ExitUsage;
-            }
-        }
-        std::printf(
-            "transcript: %zu lines, hash %s\n", recording.lines().size(),
-            match3::TranscriptHash::Hex(match3::TranscriptHash::Of(recording.lines())).c_str());
-    }
+    if (const int failed =
+            report(args, result, recording, recorder.get(), player.engine(), player.environment()))
+        return failed;
     if (!args.quiet)
         std::printf("replay: %s\n", replayCommand(args, args.seed, false).c_str());
     return result.outcome == PlayResult::Outcome::Stopped ? ExitStopped : ExitPlayed;

@@ -67,6 +67,7 @@
 
 namespace kestrel {
 class AudioPlayback;
+class ByteArray;
 class DisplayTemplate;
 class RenderDevice;
 }  // namespace kestrel
@@ -86,6 +87,7 @@ class CoverBound;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
+class EngineLoader;
 class FieldObject;
 class Fossil;
 class FossilView;
@@ -209,6 +211,11 @@ public:
     // highlight; the task observer's tasks; the observer's onReloaded. Refused inside an
     // engine call.
     void reloadFromEngine();
+    // The record's undo: the board's objects go, the snapshot is loaded in place of the
+    // field's own engine, then reloadFromEngine. A load that fails (or an engine the field
+    // does not own, "engine_not_owned") raises with the engine as it was, its views rebuilt.
+    // Refused inside an engine call ("inside_engine_call").
+    void restoreFromSnapshot(kestrel::ByteArray& data, EngineLoader& loader);
 
     // A new effect object showing an instance of the template at the sort layer, added to
     // this field. A null template is refused ("empty_effect").
@@ -258,6 +265,7 @@ public:
     void setBot(AbstractBot* bot) { bot_ = bot; }
     AbstractBot* bot() const { return bot_; }
     void setObserver(GameFieldObserver* observer);
+    GameFieldObserver& observer() const { return *observer_; }
     void setOverlay(GameScreenOverlay* overlay) { overlay_ = overlay; }
     void setPickup(IPickupController* pickup) { pickup_ = pickup; }
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
@@ -418,7 +426,7 @@ public:
     // Companions, in construction order.
     EventContext eventContext;
     Hinter hinter;
-    GamePlayRecord record;
+    GamePlayRecord record{*this};
     WaveSpawner waveSpawner;
     OrderTokenIssuer ordering;
     // The shown part of the board; the camera sets it.

@@ -37,6 +37,14 @@ public:
         engine_ = nullptr;
     }
 
+    // Runs `load` on the slot of the owned engine, which a snapshot load replaces (or leaves
+    // as it was when it raises); the field then shows whatever the slot holds.
+    template <class Load>
+    void replaceOwned(Load&& load) {
+        load(owned_);
+        engine_ = owned_.get();
+    }
+
     bool owned() const { return owned_ != nullptr; }
     Match3Engine* get() const { return engine_; }
     operator Match3Engine*() const { return engine_; }

@@ -30,6 +30,8 @@ public:
     // the first call made while it still waits for this dialog.
     virtual void onShowBuyMovesDialog(GameField&, Bought /*bought*/, Canceled /*canceled*/) {}
     virtual void onReloaded(GameField&) {}
+    // Whether an undo is allowed may have changed (the field's record).
+    virtual void onUndoableStatus(GameField&) {}
 };
 
 }  // namespace match3
