@@ -5,10 +5,15 @@
 // Issue 57 builds the rest.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "data/Value.h"
+
 namespace match3 {
+
+class EngineMove;
 
 class GamePlayRecord {
 public:
@@ -17,6 +22,13 @@ public:
     void setScoreAtTurn(int32_t turn, int32_t score) { scores_.emplace_back(turn, score); }
     void onTurnSplit() { ++splits_; }
     void blockUndo() { undoBlocked_ = true; }
+    // Counted only until the record keeps its moves and actions.
+    void pushMove(int32_t /*timestamp*/, const EngineMove& /*move*/) { ++moves_; }
+    void pushSpecialAction(const std::string& /*name*/, const kestrel::ValueArray& /*params*/) {
+        ++specialActions_;
+    }
+    int32_t moves() const { return moves_; }
+    int32_t specialActions() const { return specialActions_; }
     // Writes the replay of the game so far to the log, for error reports.
     void logReplay() const {}
 
@@ -30,6 +42,8 @@ private:
     int32_t checkpoints_ = 0;
     int32_t splits_ = 0;
     bool undoBlocked_ = false;
+    int32_t moves_ = 0;
+    int32_t specialActions_ = 0;
     std::vector<std::pair<int32_t, int32_t>> scores_;
 };
 
