@@ -232,7 +232,8 @@ TEST_F(GameFieldMovesTest, AValidSwapIsSubmittedOnceWithOneEchoAndOneRecordedCop
     ASSERT_TRUE(swap);
     const int32_t moves = engine().movesLeft;
     EXPECT_TRUE(field().trySwap(*swap->from, *swap->to));
-    EXPECT_EQ(takeEffects(), (Lines{"Swap()"}));
+    // The turn the move began runs its own effect.
+    EXPECT_EQ(takeEffects(), (Lines{"Swap()", "TurnBegin()"}));
     const Lines calls = harness.takeCalls();
     // The echo: one tutorial value and one overlapping-move call, as the field already
     // processes when the engine echoes its own move.
@@ -414,9 +415,14 @@ TEST_F(GameFieldMovesTest, SpecialActionsAreRefusedUnlessTheFieldAndTheEngineWai
 
 TEST_F(GameFieldMovesTest, ReplayedSequencesAreCheckedWholeBeforeTheFirstMove) {
     ASSERT_NO_FATAL_FAILURE(openDemo());
+    // One turn played, so that the engine's clock has left tick 0.
+    ASSERT_TRUE(harness.submitBestMove());
+    ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
     const std::optional<Pair> swap = plainSwap();
     ASSERT_TRUE(swap);
     const int32_t now = engine().timestamp();
+    ASSERT_GT(now, 1);
+    const int32_t recorded = field().record.moves();
     const auto sequence = [&](std::vector<int32_t> ticks) {
         ReplayCommandPtr command(ReplayCommandMoveSequence::Make());
         auto& moves = static_cast<ReplayCommandMoveSequence&>(*command);
@@ -439,8 +445,8 @@ TEST_F(GameFieldMovesTest, ReplayedSequencesAreCheckedWholeBeforeTheFirstMove) {
          "Failed to submit SwapSequence command: move 2 is at tick -4, "
          "before tick 0"},
         {"in the past",
-         {now - 10, now - 5},
-         "Failed to submit SwapSequence command: move 2 is at tick " + std::to_string(now - 5) +
+         {0, now - 1},
+         "Failed to submit SwapSequence command: move 2 is at tick " + std::to_string(now - 1) +
              ", before the engine's tick " + tick},
         {"decreasing",
          {now, now + 900, now + 500},
@@ -457,7 +463,7 @@ TEST_F(GameFieldMovesTest, ReplayedSequencesAreCheckedWholeBeforeTheFirstMove) {
         EXPECT_FALSE(field().submitCommand(*sequence(c.ticks)));
         EXPECT_EQ(engine().timestamp(), now);
         EXPECT_TRUE(ready());
-        EXPECT_EQ(field().record.moves(), 0);
+        EXPECT_EQ(field().record.moves(), recorded);
         bool reported = false;
         for (const auto& line : capture.lines)
             reported =
@@ -469,7 +475,7 @@ TEST_F(GameFieldMovesTest, ReplayedSequencesAreCheckedWholeBeforeTheFirstMove) {
     field().reset();
     field().reloadFromEngine();
     EXPECT_TRUE(field().submitCommand(*sequence({now, now + 2000})));
-    EXPECT_EQ(field().record.moves(), 1);
+    EXPECT_EQ(field().record.moves(), recorded + 1);
     EXPECT_EQ(field().state(), GameField::StateProcessing);
 }
 
@@ -591,7 +597,8 @@ TEST_F(GameFieldMovesTest, TheHammerLandsThreeQuartersOfACellBelowItsCellAndHold
     // Held: the engine stopped inside the frame's step, and the presenter holds it for the
     // hammer's delay.
     EXPECT_LT(engine().timestamp(), field().lastTimestamp + GameField::FrameTicks(Frame));
-    EXPECT_DOUBLE_EQ(field().engineDelay(), field().constants.BoosterHammerDelay);
+    // The hold elapses twice a frame from the frame it was set in.
+    EXPECT_NEAR(field().engineDelay(), field().constants.BoosterHammerDelay - 2 * Frame, 1e-9);
     EXPECT_EQ(Starting(harness.takeCalls(), "global_effect"),
               (Lines{"global_effect(booster_hammer)"}));
     const std::vector<EffectObject*> effects = OverlayEffects(harness);
@@ -621,6 +628,7 @@ TEST_F(GameFieldMovesTest, ASelectedBoosterHighlightsThePlayableCellsAndSwitches
     BoostScreen screen;
     field().setObserver(&screen);
     ASSERT_NO_FATAL_FAILURE(openDemo());
+    screen.lines.clear();
     field().onBoosterSelected("hammer");
     EXPECT_FALSE(field().hinter.allowHints());
     field().onBoosterSelected("");
