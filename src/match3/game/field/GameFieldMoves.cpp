@@ -48,6 +48,7 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
 #include "math/Point2D.h"
+#include "utils/FreeList.h"
 
 #if defined(GEMVALE_DEVELOPER)
 #include "config/DeveloperData.h"
@@ -84,6 +85,38 @@ const char* ParamType(const kestrel::Value& value) {
         return "object";
     return "unknown";
 }
+
+// A chip held across field time by a delayed action, known again only while it is still the
+// chip that was held, on the cell it stood on. A chip kind with a generation reader is checked
+// by generation; for the others an idle pool slot, or a cell that holds another chip now,
+// means the chip went back to its pool (and may be another chip by now). The pointer is only
+// compared until the chip is known to be the held one.
+class HeldChip {
+public:
+    explicit HeldChip(Chip* chip)
+        : ref_(chip, chip ? chip->poolGeneration() : nullptr), chip_(chip) {
+        if (chip && chip->currentCell) {
+            row_ = chip->currentCell->row;
+            column_ = chip->currentCell->column;
+            placed_ = true;
+        }
+    }
+    Chip* get(const Field& board) const {
+        if (!chip_ || !placed_ || !ref_.get() || kestrel::FreeListSlots::isIdle(chip_))
+            return nullptr;
+        const EngineCell* cell = board.getAnyCell(row_, column_);
+        if (!cell || (cell->currentChip != chip_ && cell->incomingChip != chip_))
+            return nullptr;
+        return chip_;
+    }
+
+private:
+    BasePoolRef<Chip> ref_;
+    Chip* chip_;
+    int32_t row_ = 0;
+    int32_t column_ = 0;
+    bool placed_ = false;
+};
 
 }  // namespace
 
@@ -570,8 +603,10 @@ void GameField::prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* chi
     double delay = observer_->onShootPrelevelBooster(*this, boost, at.x, at.y);
     if (!std::isfinite(delay) || delay < 0)
         delay = 0;
-    BasePoolRef<Chip> arriving(newChip, newChip ? newChip->poolGeneration() : nullptr);
-    run_delayed(delay, [this, leaving, arriving] { showPrelevelMorph(leaving, arriving.get()); });
+    const HeldChip arriving(newChip);
+    run_delayed(delay, [this, leaving, arriving] {
+        showPrelevelMorph(leaving, engine ? arriving.get(engine->field()) : nullptr);
+    });
     prelevelBoosterFired_ = true;
 }
 

@@ -736,5 +736,42 @@ TEST(GameFieldPrelevelBoostsTest, ThePlayersFieldWaitsForTheScreenOnceAndForItsO
     EXPECT_FALSE(harness.field().prelevelBoosterFired());
 }
 
+// The engine disposes the old chip right after its report, and the new one may be gone by the
+// time the shot lands: the old chip's object was taken at the report, and a new chip that went
+// back to its pool is not shown.
+TEST(GameFieldPrelevelBoostsTest, AChipGoneBeforeTheShotLandsIsNotShown) {
+    FieldHarness harness;
+    harness.effectsSource = RecordingEffects;
+    harness.start();
+    BoostScreen screen;
+    LoadBoosts(harness, screen);
+    Lines effects;
+    StepToState(harness, GameField::StateWaitBoostersStart, effects);
+    ASSERT_EQ(screen.started.size(), 1u);
+    screen.started.front()();
+    // Until the bomb boost was shot.
+    for (int i = 0; i < 600 && Starting(screen.lines, "shoot prelevel.add_bomb").empty(); ++i)
+        harness.step(Frame);
+    ASSERT_EQ(Starting(screen.lines, "shoot prelevel.add_bomb").size(), 1u);
+    Field& board = harness.engine().field();
+    // The boost's bomb: the level has bombs of its own, which are shown already.
+    BombChip* bomb = nullptr;
+    for (EngineCell* cell : board.activeCells) {
+        auto* chip = cell ? dynamic_cast<BombChip*>(cell->currentChip) : nullptr;
+        if (chip && !harness.field().getObjectMapping(*chip))
+            bomb = chip;
+    }
+    ASSERT_NE(bomb, nullptr);
+    if (ChipObject* object = harness.field().removeChipEntity(*bomb))
+        object->allowRemove();
+    board.replaceChip(bomb, BombChip::Make(board), false);
+    bomb->dispose();
+    effects.clear();
+    StepToState(harness, GameField::StateReadyForMove, effects);
+    EXPECT_EQ(harness.field().state(), GameField::StateReadyForMove);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "PrelevelBoostOldChipDestroy()"), 1);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "PrelevelBoostNewBonusSpawn()"), 0);
+}
+
 }  // namespace
 }  // namespace match3
