@@ -722,8 +722,8 @@ TEST(GameFieldPrelevelBoostsTest, ThePlayersFieldWaitsForTheScreenOnceAndForItsO
     screen.started.front()();
     EXPECT_EQ(harness.field().state(), GameField::StateProcessing);
 
-    // The shot lands after half a second: until then the field waits for the boosts and the
-    // old chip is shown leaving only once the shot has landed.
+    // The shot lands after half a second, while the field waits for the boosts; the chip
+    // change is shown once.
     effects.clear();
     const Lines states = StepToState(harness, GameField::StateReadyForMove, effects);
     EXPECT_NE(std::find(states.begin(), states.end(), std::to_string(GameField::StateWaitBoosters)),
