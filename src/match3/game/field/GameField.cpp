@@ -575,15 +575,6 @@ void GameField::advancePlayerSleep(double step) {
     playerSleepTime_ += step;
 }
 
-void GameField::peformSpecialAction(const std::string& action) {
-    // Special actions are submitted by a later stage of the field; until then one is refused
-    // by name rather than dropped unseen.
-    kestrel::Log.warning(LogSender,
-                         "GameField: the special action '$(action)' is not run: the field does "
-                         "not submit special actions yet",
-                         kestrel::Record{{"action", action}});
-}
-
 void GameField::stepProcessing(double dt, int32_t ticks) {
     if (shoutouts.isBlocking())
         return;

@@ -30,13 +30,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/Value.h"
 #include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
 #include "fx/list/FXList.h"
+#include "match3/engine/field/FieldRegion.h"
+#include "match3/engine/move/InteractEvaluation.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameFieldEngine.h"
@@ -75,7 +79,13 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class BoosterMove;
 class CameraNotification;
+class CharacterChip;
+class EngineMove;
+class InteractMoveSwap;
+class PrelevelBoost;
+class ReplayCommand;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
@@ -292,21 +302,78 @@ public:
     // The engine ends the game at its next step. Refused inside an engine call.
     void forceFinish();
     void skipHint();
-    // Runs a special action of the level's script without parameters. Not built yet: refused
-    // with a warning naming the action.
-    void peformSpecialAction(const std::string& action);
+    // Runs a special action of the level's script (GameFieldMoves.cpp): only while the field
+    // and the engine wait for a move, the script answers the action and every parameter is a
+    // number or a text (the triggers take no flags); then processing begins and the action is
+    // recorded. False, with nothing recorded, otherwise.
+    bool peformSpecialAction(const std::string& action, const kestrel::ValueArray& params = {});
     double playerSleepTime() const { return playerSleepTime_; }
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
+
+    // Moves, boosters and the player's other actions (GameFieldMoves.cpp). Every try answers
+    // false, with no effect beyond the idle time and the refusal's feedback, when the field or
+    // the engine cannot take the action now, or inside an engine call.
+    //
+    // Any engine move: processing begins, a checkpoint is asked for, the clock restarts and the
+    // move goes to the engine's move processor. Answers the engine's result; the echo of a
+    // refused move leaves the play record as it was. The caller keeps the move.
+    bool submitMove(EngineMove& move);
+    // A swap of two cells and a tap of one, with the feedback of a refusal ("SwapFail" and,
+    // for a swap, by reason: the bounce-back for "no-match", "ChipUnswappable" otherwise)
+    // and the level's unsuccessful-swap actions.
+    bool trySwap(EngineCell& from, EngineCell& to);
+    bool tryUse(EngineCell& cell);
+    // The boosters on a cell: refused on a cell that is not playable.
+    bool tryBoosterHammer(int32_t row, int32_t column);
+    bool tryBoosterCross(int32_t row, int32_t column);
+    bool tryBoosterMallet(int32_t row, int32_t column);
+    bool tryBoosterFrogLine(int32_t row, int32_t column);
+    bool tryBoosterWand(int32_t row, int32_t column);
+    bool tryBoosterShuffle();
+    // A refused pair shows "ChipUnswappable" on the source chip only.
+    bool tryBoosterHand(EngineCell& source, EngineCell& target);
+    // The shared steps of a booster try; the caller keeps the move.
+    bool tryBooster(BoosterMove& booster);
+    bool applyBooster(BoosterMove& booster);
+    // The scripts select a booster (empty: none); ignored on a field that is not the player's.
+    void clickBooster(const std::string& booster);
+    // The router set or cleared the selection (empty: none): the screen marks it and the
+    // playable cells are highlighted with its button while one is selected.
+    void onBoosterSelected(const std::string& booster);
+#if defined(GEMVALE_DEVELOPER)
+    // Destroys the cell's content (the game counts as cheated); only with the developer flag
+    // "developer" set and while the field and the engine wait for a move.
+    bool tryDebugDestroy(EngineCell& cell, bool cascade);
+#endif
+    // What a swap does, for tutorials: "use_" and the higher kind of a combo with a plain
+    // chip, the two kinds of any other combo joined by "_", "match3" for a plain match; none
+    // for a swap the engine refuses or off the active cells.
+    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
+    void submitSkipTutorial();
+    // A replay's command: a special action, or a move sequence whose first move is submitted
+    // and whose later moves are queued in the engine at their ticks. A sequence is checked
+    // whole first (a move in each entry, ticks not negative and not decreasing, the later ones
+    // not before the engine's clock); a refused one is reported as "submit-command" and
+    // nothing of it is submitted. Any other command is refused by name.
+    bool submitCommand(const ReplayCommand& command);
+    // The current pre-level boost has changed a chip.
+    bool prelevelBoosterFired() const {
+        return prelevelBoosterFired_;
+    }
 
     // The engine's error report (onError, among the reports below), also used by the
     // presenter: only the first after each reset is reported (state dump, bot state, replay,
     // the error, a crash report).
     // True while the field is inside an engine call (simulate, a report).
-    bool insideEngineCall() const { return engineCalls_ > 0; }
+    bool insideEngineCall() const {
+        return engineCalls_ > 0;
+    }
 
     // The display node whose own drawing is the view container's frame pass.
-    GameFieldContentView& content() const { return *content_; }
+    GameFieldContentView& content() const {
+        return *content_;
+    }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
     // or not the engine has a cell there. Loading shows the engine's cell there (any cell,
@@ -339,12 +406,18 @@ public:
     void setObjectMapping(const Cover& cover, CellLayerObject& object);
     // The object an effect handler shows for an engine trigger (missile, line arrow,
     // singularity): entered and removed by that handler, keyed by the trigger's identity.
-    FieldObject* getTriggerMapping(const void* trigger) const { return mapping_.find(trigger); }
+    FieldObject* getTriggerMapping(const void* trigger) const {
+        return mapping_.find(trigger);
+    }
     void setTriggerMapping(const void* trigger, FieldObject& object);
-    FieldObject* removeTriggerMapping(const void* trigger) { return mapping_.remove(trigger); }
+    FieldObject* removeTriggerMapping(const void* trigger) {
+        return mapping_.remove(trigger);
+    }
     // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
-    bool isCellVisible(const EngineCell& cell) const { return getCellMapping(cell) != nullptr; }
+    bool isCellVisible(const EngineCell& cell) const {
+        return getCellMapping(cell) != nullptr;
+    }
 
     // Entity operations of the handlers and the wave spawner. A create returns the object
     // already mapped for the piece, else a new one, added to the field, placed and mapped; null
@@ -381,7 +454,9 @@ public:
     int32_t fossilLoadedCells(const Fossil& fossil) const;
 
     // Tile invalidation.
-    void updateCellTile(int32_t row, int32_t column) { invalidated_.push(row, column); }
+    void updateCellTile(int32_t row, int32_t column) {
+        invalidated_.push(row, column);
+    }
     // The 3x3 block around the cell.
     void updateCell(const EngineCell& cell);
     // The plates around the border at once, then the cells at its two ends queued.
@@ -390,21 +465,37 @@ public:
     void updateFossilArea(const Fossil* fossil);
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
-    const InvalidationQueue& invalidatedCells() const { return invalidated_; }
+    const InvalidationQueue& invalidatedCells() const {
+        return invalidated_;
+    }
 
     // The anchors and valves of the shown cells.
-    const CellMappings& cellMappings() const { return cellMappings_; }
+    const CellMappings& cellMappings() const {
+        return cellMappings_;
+    }
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
-    kestrel::DisplayObject* get_icon(const std::string& name) { return icons_.get(name); }
-    const FieldIcons& icons() const { return icons_; }
+    kestrel::DisplayObject* get_icon(const std::string& name) {
+        return icons_.get(name);
+    }
+    const FieldIcons& icons() const {
+        return icons_;
+    }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
-    void updateLoadedFrame(const FieldFrame& frame) { cellLoads_.loadedFrame(frame); }
+    void updateLoadedFrame(const FieldFrame& frame) {
+        cellLoads_.loadedFrame(frame);
+    }
     // The camera's calls, recorded once turned on.
-    void recordCellLoads(bool on) { cellLoads_.setRecording(on); }
-    const CellLoadRecord& cellLoads() const { return cellLoads_; }
-    void clearCellLoads() { cellLoads_.clear(); }
+    void recordCellLoads(bool on) {
+        cellLoads_.setRecording(on);
+    }
+    const CellLoadRecord& cellLoads() const {
+        return cellLoads_;
+    }
+    void clearCellLoads() {
+        cellLoads_.clear();
+    }
 
     // Turns an engine camera notification into the camera's operations: a new active frame
     // and lock fly to the frame (lock: the engine's active frame) and lock the camera; unlock
@@ -414,8 +505,12 @@ public:
     void handleCameraNotification(const CameraNotification& notification);
 
     // The engine's chip event being triggered and its chip (none outside chip events).
-    const ChipEvent* chipEvent() const { return chipEvent_; }
-    Chip* chipEventTarget() const { return chipEventTarget_; }
+    const ChipEvent* chipEvent() const {
+        return chipEvent_;
+    }
+    Chip* chipEventTarget() const {
+        return chipEventTarget_;
+    }
 
     // The engine's reports (generated from the listener's slot table).
 #define GAME_FIELD_DECLARE_REPORT(slot, name, role, partner, params, args) \
@@ -545,6 +640,22 @@ private:
     // Unmaps the piece and drops the engine's hold on its object.
     FieldObject* removeEntity(const void* piece);
 
+    // Move and booster handlers (GameFieldMoves.cpp).
+    void moveSubmitted(EngineMove& move);
+    // The engine submission shared by moves and boosters.
+    bool submitToEngine(EngineMove& move);
+    void unsuccessfulSwap();
+    void boosterApplied(BoosterMove& booster);
+    void prelevelBoostersStart();
+    void prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* chip, Chip* newChip);
+    void prelevelBoosterActivateEnd(const PrelevelBoost& boost);
+    void prelevelBoostersFinish();
+    // The old chip's object leaves and the new chip's arrives, once the shot boost has landed.
+    void showPrelevelMorph(ChipObject* leaving, Chip* newChip);
+    void characterBumps(CharacterChip& character, EngineCell& cell);
+    // The position of a cell's object, else of the cell on the board.
+    void cellPosition(const EngineCell& cell, double& x, double& y) const;
+
     // Turn flow handlers.
     void turnBegins(int32_t turn);
     void turnEnds(bool split);
@@ -599,6 +710,23 @@ private:
     uint64_t buyDialog_ = 0;
     uint64_t lastBuyDialog_ = 0;
     std::vector<DelayedTrigger> delayedTriggers_;
+
+    // The echo of a move this field submits waits for the engine's answer before it is
+    // recorded (the engine echoes a move before it checks it).
+    bool holdingEcho_ = false;
+    const EngineMove* heldEcho_ = nullptr;
+    int32_t heldEchoTimestamp_ = 0;
+    // The evaluations of swaps and of tutorial values, kept apart from the engine's own.
+    InteractEvaluation swapEvaluation_;
+    InteractEvaluation tutorialEvaluation_;
+    // The booster highlight: the playable cells and the booster's button.
+    FieldRegion boosterRegion_;
+    std::vector<kestrel::DisplayObject*> boosterObjects_;
+    bool prelevelBoosterFired_ = false;
+    // The pre-level boosts' start the screen's callback answers (0: none); each start gets a
+    // new number, so that a callback acts once and only for its own start.
+    uint64_t boostsStart_ = 0;
+    uint64_t lastBoostsStart_ = 0;
 
     const ChipEvent* chipEvent_ = nullptr;
     Chip* chipEventTarget_ = nullptr;

@@ -77,6 +77,30 @@ struct GameField::Reports : ReportDefaults {
     void onCameraResize(int32_t width, int32_t height) {
         f.cameraReport(CameraNotification::Resize(width, height));
     }
+    void onMoveSubmitted(EngineMove* move) {
+        if (move)
+            f.moveSubmitted(*move);
+    }
+    void onBoosterApplied(BoosterMove* booster) {
+        if (booster)
+            f.boosterApplied(*booster);
+    }
+    void onPrelevelBoostersStart() { f.prelevelBoostersStart(); }
+    void onPrelevelBoosterActivateBegin(const PrelevelBoost*) { f.prelevelBoosterFired_ = false; }
+    void onPrelevelBoosterChangesChip(const PrelevelBoost* boost, Chip* chip, Chip* newChip) {
+        if (boost)
+            f.prelevelBoosterChangesChip(*boost, chip, newChip);
+    }
+    void onPrelevelBoosterActivateEnd(const PrelevelBoost* boost) {
+        if (boost)
+            f.prelevelBoosterActivateEnd(*boost);
+    }
+    void onPrelevelBoostersFinish() { f.prelevelBoostersFinish(); }
+    void onCharacterBumps(CharacterChip* character, EngineCell* cell) {
+        if (character && cell)
+            f.characterBumps(*character, *cell);
+    }
+
     void onMessageSay(std::string_view message) { f.messageSay(message); }
     void onUIWait(double seconds) { f.uiWait(seconds); }
 

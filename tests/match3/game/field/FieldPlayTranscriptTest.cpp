@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match3/engine/EnginePresetRegistry.h"
@@ -33,11 +34,25 @@ using Lines = std::vector<std::string>;
 const std::string Levels = std::string(GEMVALE_TEST_DATA) + "/levels/";
 const std::string Demo = std::string(GEMVALE_TEST_DATA) + "/../../data/levels/demo.match3";
 
+// The lines without the clock's, and a move named without its object number: the transcript
+// numbers objects by address, and the field's record keeps copies of the moves from the moves'
+// pools, so a move of the same game may come from another slot. What the move is and does is
+// in the lines that follow it.
 Lines WithoutTimestamps(const Lines& lines) {
+    static const std::string Move = "EngineMove#";
     Lines kept;
-    for (const std::string& line : lines)
-        if (line.find(" onTimestamp(") == std::string::npos)
-            kept.push_back(line);
+    for (std::string line : lines) {
+        if (line.find(" onTimestamp(") != std::string::npos)
+            continue;
+        for (size_t at = line.find(Move); at != std::string::npos; at = line.find(Move, at)) {
+            size_t end = at + Move.size();
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+                ++end;
+            line.replace(at, end - at, "EngineMove");
+            at += Move.size() - 1;
+        }
+        kept.push_back(std::move(line));
+    }
     return kept;
 }
 

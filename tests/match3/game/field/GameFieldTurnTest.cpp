@@ -16,6 +16,9 @@
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/NullListener.h"
+#include "match3/engine/script/EngineScript.h"
+#include "match3/engine/script/ScriptTrigger.h"
+#include "match3/engine/script/TriggerEvent.h"
 #include "match3/engine/script/UIAction.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
@@ -172,32 +175,41 @@ TEST_F(GameFieldTurnTest, EachFieldTellsTheEffectsWhetherItIsTheMainOneAsItSteps
 }
 
 // A player-sleeping action fires once, in the step its time falls in, on the player's field
-// waiting for a move; the special action itself is refused by name for now.
+// waiting for a move: its special action is submitted (and recorded), which the level's
+// script answers here.
 TEST_F(GameFieldTurnTest, APlayerSleepingActionFiresOnceWhenThePlayerHasBeenIdleItsTime) {
     struct Case {
         bool interactive;
         bool action;
-        size_t fired;
+        int32_t fired;
         double idle;
     };
     for (const Case& c :
-         {Case{true, true, 1, 3}, Case{false, true, 0, 0}, Case{true, false, 0, 0}}) {
+         {Case{true, true, 1, -1}, Case{false, true, 0, 0}, Case{true, false, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.interactive) + " " + std::to_string(c.action));
         openDemo(c.interactive);
         engine().uiActions().reset();
-        if (c.action)
+        if (c.action) {
             engine().uiActions().add(
                 UIActionPlayerSleeping::Make(UIActionEvent::PlayerSleeping, "wake_up", 2));
-        testing_support::LogCapture capture;
+            kestrel::LuaState& lua = engine().script().getMainLua();
+            lua.loadString("return function(...) end");
+            lua.call(0, 1);
+            std::shared_ptr<kestrel::LuaReference> fn = lua.toReference(-1);
+            lua.pop(1);
+            engine().script().createTrigger(TriggerEvent::SpecialAction,
+                                            EventInfoSpecialAction::Make("wake_up"), nullptr,
+                                            TriggerLuaAction::Make(fn));
+        }
+        const int32_t before = field().record.specialActions();
         for (int i = 0; i < 12; ++i)
             harness.step(0.25);
-        size_t fired = 0;
-        for (const auto& line : capture.at("warning"))
-            fired += line.text ==
-                     "GameField: the special action 'wake_up' is not run: the field "
-                     "does not submit special actions yet";
-        EXPECT_EQ(fired, c.fired);
-        EXPECT_DOUBLE_EQ(field().playerSleepTime(), c.idle);
+        EXPECT_EQ(field().record.specialActions() - before, c.fired);
+        // The fired action's turn restarts the idle time.
+        if (c.idle >= 0)
+            EXPECT_DOUBLE_EQ(field().playerSleepTime(), c.idle);
+        else
+            EXPECT_LT(field().playerSleepTime(), 3);
         engine().uiActions().reset();
     }
 }

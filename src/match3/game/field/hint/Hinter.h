@@ -23,6 +23,9 @@ public:
         tutorialSkipped_ = false;
     }
     void skipTutorial() { tutorialSkipped_ = true; }
+    // Off while a booster is selected.
+    void setAllowHints(bool allow) { allowHints_ = allow; }
+    bool allowHints() const { return allowHints_; }
     void update(double dt) { waited_ += dt; }
     void setHintRequest(const HintType* request) { request_ = request; }
 
@@ -34,6 +37,7 @@ public:
 private:
     bool interactive_ = false;
     bool tutorialSkipped_ = false;
+    bool allowHints_ = true;
     double waited_ = 0;
     const HintType* request_ = nullptr;
 };

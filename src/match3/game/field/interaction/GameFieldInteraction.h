@@ -6,7 +6,9 @@
 // Issue 57 builds the rest.
 
 #include <memory>
+#include <string>
 
+#include "log/Logger.h"
 #include "match3/game/field/callback/MoveTimings.h"
 
 namespace match3 {
@@ -30,6 +32,13 @@ public:
     void moveMade() {
         if (timings_)
             timings_->onMoveSubmitted();
+    }
+    // The booster modes are not built yet: a selection is refused by name.
+    void clickBooster(const std::string& booster) {
+        kestrel::Log.warning("match3",
+                             "GameFieldInteraction: the booster '$(booster)' is not selected: the "
+                             "field has no booster modes yet",
+                             kestrel::Record{{"booster", booster}});
     }
     void update(double /*dt*/) {}
     void resize(double /*width*/, double /*height*/) {}

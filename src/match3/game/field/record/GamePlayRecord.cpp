@@ -226,6 +226,22 @@ int32_t GamePlayRecord::checkpoints() const {
     return count;
 }
 
+int32_t GamePlayRecord::moves() const {
+    int32_t count = 0;
+    for (const Entry& entry : history_)
+        if (const auto* sequence =
+                dynamic_cast<const ReplayCommandMoveSequence*>(entry.command.get()))
+            count += static_cast<int32_t>(sequence->moves().size());
+    return count;
+}
+
+int32_t GamePlayRecord::specialActions() const {
+    int32_t count = 0;
+    for (const Entry& entry : history_)
+        count += dynamic_cast<const ReplayCommandSpecialAction*>(entry.command.get()) ? 1 : 0;
+    return count;
+}
+
 void GamePlayRecord::trimFrom(size_t from) {
     while (history_.size() > from) {
         Entry& entry = history_.back();

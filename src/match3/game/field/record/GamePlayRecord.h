@@ -100,6 +100,9 @@ public:
     // Entries of the history and how many of them are checkpoints.
     size_t historySize() const { return history_.size(); }
     int32_t checkpoints() const;
+    // The moves of every move sequence and the special-action commands in the history.
+    int32_t moves() const;
+    int32_t specialActions() const;
     // Turn ends heard since the last reset.
     int32_t splits() const { return splits_; }
     // Whether blockUndo came after the last undoable turn.

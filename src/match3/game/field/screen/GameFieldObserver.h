@@ -6,11 +6,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+
+namespace kestrel {
+class DisplayObject;
+}
 
 namespace match3 {
 
 class GameField;
+class PrelevelBoost;
 
 class GameFieldObserver {
 public:
@@ -32,6 +38,22 @@ public:
     virtual void onReloaded(GameField&) {}
     // Whether an undo is allowed may have changed (the field's record).
     virtual void onUndoableStatus(GameField&) {}
+    // A booster was selected (empty: the selection was cleared); answers the display object
+    // of the booster's button, or null.
+    virtual kestrel::DisplayObject* onBoosterSelected(GameField&, const std::string& /*booster*/) {
+        return nullptr;
+    }
+    // The pre-level boosts begin: the screen calls `started` once its scripts are ready (at
+    // once for a field that is not the player's, or when they fail). A screen that shows
+    // nothing starts them at once.
+    virtual void onPrelevelBoostersStart(GameField&, std::function<void()> started) { started(); }
+    // The screen shoots the boost at (x, y) of the field view; answers the seconds until it
+    // lands (0 for a field that is not the player's).
+    virtual double onShootPrelevelBooster(GameField&, const PrelevelBoost&, double /*x*/,
+                                          double /*y*/) {
+        return 0;
+    }
+    virtual void onPrelevelBoostersFinish(GameField&) {}
 };
 
 }  // namespace match3
