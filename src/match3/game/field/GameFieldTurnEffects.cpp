@@ -59,6 +59,7 @@ void VanishAtOnce(FieldObject& object) {
 
 ChipObject* GameField::appearChip(EngineCell* cell, Chip& chip) {
     ChipObject* object = createChipEntity(cell, &chip);
+    // Looked up or made: a cover shown already keeps the one request its cell's load counted.
     if (cell)
         for (Cover* cover = cell->covers.top; cover; cover = cover->next)
             if (cover->isAttachable())

@@ -27,6 +27,8 @@
 #include "match3/engine/field/chip/alt/AltMineChip.h"
 #include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/decor/Decor.h"
+#include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/field/generator/GeneratorNode.h"
 #include "match3/engine/field/generator/GeneratorNodes.h"
 #include "match3/engine/field/generator/GeneratorValve.h"
@@ -326,6 +328,30 @@ TEST_F(GameFieldTurnEffectsTest, ASwapRunsTheEffectsOfItsEventOnBothChips) {
         objectAt(1, 2)->bringToFront();
     }
     EXPECT_TRUE(CrashHandler::reports().empty());
+}
+
+// The board's decor (trap pointers along the character's road) is not shown yet: a walk says
+// so where there is decor, and walks on as before.
+TEST_F(GameFieldTurnEffectsTest, AWalkOnABoardWithDecorSaysItsTrapPointersAreNotShownYet) {
+    const std::string notShown =
+        "A character walked: the trap pointers are not updated, as the field does not show "
+        "decor yet";
+    const auto told = [&](const testing_support::LogCapture& capture) {
+        size_t count = 0;
+        for (const auto& line : capture.at("warning"))
+            count += line.sender == "field" && line.text == notShown;
+        return count;
+    };
+    for (bool decor : {false, true}) {
+        SCOPED_TRACE(decor);
+        if (decor)
+            board->field.decor().add(board->field, Decor::Make(DecorType::TrapPointer, 2, 2));
+        testing_support::LogCapture capture;
+        field().onChipsSwap(&from(), &to(), &chipAt(1, 1), nullptr, &SwapEvent::CharacterWalk);
+        EXPECT_EQ(told(capture), decor ? 1u : 0u);
+        EXPECT_EQ(takeEffects(), (Lines{golden::CharacterWalk}));
+        EXPECT_EQ(harness.takeCalls(), (Lines{"quest_raise(char_walk,{},1)"}));
+    }
 }
 
 TEST_F(GameFieldTurnEffectsTest, TheSwapSplashRidesOnTheFirstCellPointingToTheSecond) {
