@@ -390,7 +390,8 @@ TEST_F(GameFieldTurnEffectsTest, ACombineRaisesTwoUseBonusAndMakeComboOnceOrTwic
         std::function<Chip*()> first;
         std::function<Chip*()> second;
         const Combo* combo;
-        Lines combos;
+        // The quest events: both chips used, then the combo once or twice.
+        Lines quests;
         Lines effects;
     };
     Field& f = board->field;
@@ -399,13 +400,15 @@ TEST_F(GameFieldTurnEffectsTest, ACombineRaisesTwoUseBonusAndMakeComboOnceOrTwic
          [&] { return MineChip::Make(f); },
          [&] { return MineChip::Make(f); },
          &Combo::MineMine,
-         {"quest_raise(make_combo,{first=mine,second=mine},1)"},
+         {"quest_raise(use_bonus,{type=mine},1)", "quest_raise(use_bonus,{type=mine},1)",
+          "quest_raise(make_combo,{first=mine,second=mine},1)"},
          {"MineMineCombine()"}},
         {"mine with line",
          [&] { return MineChip::Make(f); },
          [&] { return LineChip::Make(f, Direction::Vertical); },
          &Combo::LineMine,
-         {"quest_raise(make_combo,{first=mine,second=line},1)",
+         {"quest_raise(use_bonus,{type=mine},1)", "quest_raise(use_bonus,{type=line},1)",
+          "quest_raise(make_combo,{first=mine,second=line},1)",
           "quest_raise(make_combo,{first=line,second=mine},1)"},
          {}},
     };
@@ -415,11 +418,7 @@ TEST_F(GameFieldTurnEffectsTest, ACombineRaisesTwoUseBonusAndMakeComboOnceOrTwic
         Chip& second = shownChip(c.second());
         field().onChipsCombineBegin(&from(), &to(), &first, &second, c.combo, false);
         EXPECT_EQ(field().eventContext.current(), EventContext::COMBINE);
-        Lines calls = harness.takeCalls();
-        ASSERT_EQ(calls.size(), 2 + c.combos.size());
-        for (size_t i = 0; i < 2; ++i)
-            EXPECT_EQ(calls[i].rfind("quest_raise(use_bonus,{", 0), 0u) << calls[i];
-        EXPECT_EQ(Lines(calls.begin() + 2, calls.end()), c.combos);
+        EXPECT_EQ(harness.takeCalls(), c.quests);
         EXPECT_EQ(takeEffects(), c.effects);
         field().onChipsCombineEnd();
         EXPECT_EQ(field().eventContext.current(), 0);
@@ -676,9 +675,7 @@ TEST_F(GameFieldTurnEffectsTest, ASpawnedBonusShowsItsChipAndMarksTheLoadedMembe
         field().onSpawnBonus(bonus);
         bonus->dispose();
         EXPECT_EQ(takeEffects(), c.effects);
-        const Lines calls = harness.takeCalls();
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].rfind("quest_raise(make_bonus,{", 0), 0u) << calls[0];
+        EXPECT_EQ(harness.takeCalls(), (Lines{"quest_raise(make_bonus,{type=line},1)"}));
         ChipObject* shown = field().getObjectMapping(*spawned);
         EXPECT_EQ(shown != nullptr, c.spawnCell);
         if (shown) {
