@@ -79,6 +79,7 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class BonusElement;
 class BoosterMove;
 class CameraNotification;
 class CharacterChip;
@@ -93,6 +94,7 @@ class CellObject;
 class Chip;
 class ChipObject;
 class Cover;
+class Combo;
 class CoverBound;
 class EffectObject;
 class EngineBorder;
@@ -107,6 +109,8 @@ class PlateObject;
 class PortalNode;
 class Side;
 class Subchip;
+class SubchipEdge;
+class SwapEvent;
 class Tile;
 class GameConstants;
 class GameFieldContentView;
@@ -560,6 +564,42 @@ public:
     std::function<double(EngineCell& cell)> objectNudger;
     // The engine tick at the start of the current engine step.
     int32_t lastTimestamp = 0;
+
+    // Turn effects (GameFieldTurnEffects.cpp): what the reports of swaps, combines, falls,
+    // generation, landings and bonus spawns show. A looked-up object that is missing (a
+    // piece outside the loaded area) skips the steps that need it; the other steps still run.
+    //
+    // The chip's object, made for the cell when missing (createChipEntity); then, with a cell,
+    // the cell's covers that ride on chips are loaded, and the chip's own covers are loaded
+    // for its current cell and put on the object. Also for the belt handler.
+    ChipObject* appearChip(EngineCell* cell, Chip& chip);
+    // Maps an existing object to the chip (a flying object handed on to the chip it becomes);
+    // refused with AdoptMapped, nothing changed, when the chip has an object already.
+    void adoptChipObject(ChipObject& chipObject, const Chip& chip);
+    // The effect "SwapSplash" riding on the first cell's object, turned to point at the second.
+    void showSwapSplash(FieldObject& from, FieldObject& to);
+    static constexpr const char* SwapInUnloadedArea = "swap in unloaded area";
+    static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
+    static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
+
+private:
+    void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
+                   const SwapEvent* event);
+    void chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo);
+    // The target fuse (between: false) of a combine, by its table.
+    void chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
+                          EngineCell* toCell, bool needSwap);
+    void chipFalls(Chip* chip, CellEdge* edge);
+    void chipGeneratedOnEdge(Chip* chip, CellEdge* edge);
+    void chipFallEnds(Chip* chip);
+    void chipMoved(Chip* chip, EngineCell* targetCell);
+    void subchipFalls(Subchip* subchip, SubchipEdge* edge);
+    void spawnBonus(BonusElement* bonus);
+    // Runs the number effect on every sprite of the portal end at the place, if it is shown.
+    void portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
+                      double seconds);
+    // Subchip objects have no motion yet: their falls are logged once, not shown.
+    bool subchipMotionWarned_ = false;
 
 private:
     struct Reports;

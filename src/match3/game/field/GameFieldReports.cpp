@@ -10,6 +10,7 @@
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
+#include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/level/Level.h"
@@ -117,7 +118,6 @@ struct GameField::Reports : ReportDefaults {
     GAME_FIELD_CAUSE(onExplosionPropagateBegin, onExplosionPropagateEnd, EXPLOSION)
     GAME_FIELD_CAUSE(onArrowPropagateBegin, onArrowPropagateEnd, ARROW)
     GAME_FIELD_CAUSE(onArrowPropagateBorderBegin, onArrowPropagateBorderEnd, ARROW)
-    GAME_FIELD_CAUSE(onChipsCombineBegin, onChipsCombineEnd, COMBINE)
     GAME_FIELD_CAUSE(onChipFallsIntoExplosionBegin, onChipFallsIntoExplosionEnd,
                      FALL_INTO_EXPLOSION)
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
@@ -129,6 +129,41 @@ struct GameField::Reports : ReportDefaults {
     GAME_FIELD_CAUSE(onGumCoverGrowBegin, onGumCoverGrowEnd, GUM_GROW)
     GAME_FIELD_CAUSE(onGumTileGrowBegin, onGumTileGrowEnd, GUM_GROW)
 #undef GAME_FIELD_CAUSE
+
+    // Swaps, combines, falls, generation and bonus spawns (GameFieldTurnEffects.cpp).
+    void onChipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
+                     const SwapEvent* event) {
+        f.chipsSwap(fromCell, toCell, fromChip, toChip, event);
+    }
+    void onChipsCombineBegin(EngineCell*, EngineCell*, Chip* fromChip, Chip* toChip,
+                             const Combo* combo, bool) {
+        f.chipsCombineBegin(fromChip, toChip, combo);
+    }
+    void onChipsCombineEnd() { f.eventContext.end(); }
+    void onChipsCombineFuseTarget(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
+                                  EngineCell* toCell, bool needSwap) {
+        f.chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+    }
+    void onChipsCombineFuseBetween(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
+                                   EngineCell* toCell, bool needSwap) {
+        f.chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+    }
+    // The chip that moves is the primary one when it has to swap, else the secondary one.
+    void onChipsCombineSwap(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
+                            EngineCell* toCell, bool needSwap) {
+        if (needSwap)
+            f.chipsSwap(fromCell, toCell, primaryChip, secondaryChip, &SwapEvent::SwapMove);
+        else
+            f.chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
+    }
+    void onChipFalls(Chip* chip, CellEdge* edge) { f.chipFalls(chip, edge); }
+    void onChipGenerated(Chip* chip, CellEdge* edge) { f.chipGeneratedOnEdge(chip, edge); }
+    void onChipFallEnds(Chip* chip) { f.chipFallEnds(chip); }
+    void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
+        f.chipMoved(chip, targetCell);
+    }
+    void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) { f.subchipFalls(subchip, edge); }
+    void onSpawnBonus(BonusElement* bonus) { f.spawnBonus(bonus); }
 
     void onMatchGroupActivateBegin(MatchGroup*) { f.eventContext.begin(EventContext::MATCH); }
     // The match's own effect runs while its cause is still open.

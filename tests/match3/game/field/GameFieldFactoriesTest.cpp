@@ -725,6 +725,12 @@ TEST_P(GameFieldFactoryReportTest, AFactoryErrorInsideAReportIsReportedOnceAndTh
             objectsBefore = f.objectCount();
             std::function<void()> once = std::move(ask);
             ask = nullptr;
+            // Counted also when the call raises, as it is meant to.
+            struct Count {
+                GameField& field;
+                size_t& after;
+                ~Count() { after = field.objectCount(); }
+            } count{f, objectsAfter};
             if (once)
                 once();
         }
@@ -735,9 +741,9 @@ TEST_P(GameFieldFactoryReportTest, AFactoryErrorInsideAReportIsReportedOnceAndTh
     testing_support::LogCapture capture;
     field.setObserver(&asking);
     asking.ask = [&] { c.call(field, harness.engine()); };
-    const size_t objects = field.objectCount();
     ASSERT_TRUE(harness.submitBestMove());
-    EXPECT_EQ(field.objectCount(), objects) << "nothing added";
+    // Counted around the failing call: the move itself shows effects.
+    EXPECT_EQ(asking.objectsAfter, asking.objectsBefore) << "nothing added";
     EXPECT_EQ(CrashHandler::reports(), (Lines{"Match3 engine error 'report_failed'"}));
     size_t found = 0;
     for (const auto& line : capture.at("warning"))

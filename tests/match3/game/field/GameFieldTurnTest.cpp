@@ -429,7 +429,13 @@ TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
     GameFieldObserver::Bought bought = harness.observer().bought;
     GameFieldObserver::Canceled canceled = harness.observer().canceled;
     testing_support::LogCapture capture;
-    const auto warnings = [&capture] { return capture.at("warning").size(); };
+    // The field's own warnings: the effects the store does not hold warn under their senders.
+    const auto warnings = [&capture] {
+        size_t count = 0;
+        for (const auto& line : capture.at("warning"))
+            count += line.sender == "match3";
+        return count;
+    };
 
     bought(0);
     EXPECT_EQ(warnings(), 1u);
@@ -544,7 +550,10 @@ TEST_F(GameFieldTurnTest, AnEngineStepThatRaisesStopsTheEngineAndTheNextFrameEnd
     const Lines lines = harness.observer().taken();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "processing_ends"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "game_ended"), 1);
-    EXPECT_EQ(harness.takeCalls(), (Lines{"quest_commit_turn()", "finish(0)"}));
+    // After the quest events of the turn's play.
+    const Lines calls = harness.takeCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(Lines(calls.end() - 2, calls.end()), (Lines{"quest_commit_turn()", "finish(0)"}));
 }
 
 TEST_F(GameFieldTurnTest, EngineChangingOperationsAreRefusedInsideAReport) {
