@@ -263,6 +263,11 @@ TEST_F(UserFlowChoiceTest, TheFirstRuleThatAppliesPicksTheWinner) {
          Snap(a, "r", "h", R"({"level":3})"), Snap(a, "r", "r", R"({"level":5})"), "'their'",
          "true", "local", "Remote hash is local parent hash, continue with local",
          a + R"( r h {"level":3})", ""},
+        // Without hashes nothing shows that the local save is unchanged.
+        {"local save without hashes", MergeType::LoginConflict,
+         Snap(a, std::nullopt, std::nullopt, R"({"level":3})"), Snap(a, "r", "r", R"({"level":5})"),
+         "'mine'", "false", "local", "Data-aware merge required | User selected local state",
+         a + R"( r none {"level":3})", "direction login_conflict | merge login_conflict 3 5"},
         {"both changed, kept local as it was", MergeType::LoginConflict,
          Snap(a, "p", "h", R"({"level":3})"), Snap(a, "r", "r", R"({"level":5})"), "'mine'",
          "false", "local", "Data-aware merge required | User selected local state",
