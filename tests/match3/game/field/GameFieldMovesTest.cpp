@@ -232,8 +232,10 @@ TEST_F(GameFieldMovesTest, AValidSwapIsSubmittedOnceWithOneEchoAndOneRecordedCop
     ASSERT_TRUE(swap);
     const int32_t moves = engine().movesLeft;
     EXPECT_TRUE(field().trySwap(*swap->from, *swap->to));
-    // The turn the move began runs its own effect.
-    EXPECT_EQ(takeEffects(), (Lines{"Swap()", "TurnBegin()"}));
+    // The turn the move began runs its own effect; the chips' swap animation follows.
+    const Lines effects = takeEffects();
+    EXPECT_EQ(Starting(effects, "Swap("), (Lines{"Swap()"}));
+    EXPECT_EQ(Starting(effects, "TurnBegin("), (Lines{"TurnBegin()"}));
     const Lines calls = harness.takeCalls();
     // The echo: one tutorial value and one overlapping-move call, as the field already
     // processes when the engine echoes its own move.
@@ -305,7 +307,11 @@ TEST_F(GameFieldMovesTest, OverlappingMovesAreSubmittedWhileProcessingOnlyWhenAl
         harness.takeCalls();
         const int32_t recorded = field().record.moves();
         EXPECT_EQ(field().trySwap(*second->from, *second->to), c.allowed);
-        EXPECT_EQ(takeEffects(), c.allowed ? Lines{"Swap()"} : Lines{});
+        const Lines effects = takeEffects();
+        EXPECT_EQ(Starting(effects, "Swap("), c.allowed ? Lines{"Swap()"} : Lines{});
+        if (!c.allowed) {
+            EXPECT_EQ(effects, Lines{});
+        }
         EXPECT_EQ(Starting(harness.takeCalls(), "on_nonblocking_move"),
                   c.allowed ? Lines{"on_nonblocking_move()"} : Lines{});
         EXPECT_EQ(field().record.moves(), recorded + (c.allowed ? 1 : 0));
