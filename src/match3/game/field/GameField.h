@@ -86,6 +86,7 @@ class CoverBound;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
+class EngineMove;
 class FieldObject;
 class Fossil;
 class FossilView;
@@ -273,6 +274,25 @@ public:
     bool isProcessingBlocked() const;
     bool willAcceptSwap() const;
     bool isBuyingMoves() const { return buyingMoves_; }
+
+    // The player's moves as the interaction makes them. Not built yet: each is a stand-in
+    // (interaction/FieldMovesStandIn.cpp) that makes nothing, warns naming the move, notes the
+    // call in movesStandIn.calls and answers movesStandIn.answer.
+    bool trySwap(EngineCell& from, EngineCell& to);
+    bool tryUse(EngineCell& cell);
+#if defined(GEMVALE_DEVELOPER)
+    void tryDebugDestroy(EngineCell& cell, bool cascade);
+#endif
+    bool submitMove(EngineMove& move);
+    // The booster selection changed; "" when it is cleared.
+    void onBoosterSelected(const std::string& booster);
+    // A touch begins on the field: false while a modal speech blocks the board.
+    bool onTouched();
+    struct MovesStandIn {
+        std::vector<std::string> calls;
+        bool answer = false;
+    };
+    MovesStandIn movesStandIn;
     bool isTornDown() const { return tornDown_; }
     bool allowTutorialHint() const { return allowTutorialHint_; }
 
