@@ -181,9 +181,12 @@ void SwapInteraction::selectCell(EngineCell* cell) {
     if (cell &&
         (!parent().isCellAvailable(cell) || !engine || !cell->isReadyToSendChip(engine->field())))
         cell = nullptr;
+    highlightedCell_ = nullptr;
+    if (!cell)
+        return;
+    // Selected once its highlight stands: a highlight that cannot be made selects nothing.
+    highlight_.show(field(), *cell);
     highlightedCell_ = cell;
-    if (cell)
-        highlight_.show(field(), *cell);
 }
 
 }  // namespace match3

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Device.h"
+#include "config/DeveloperData.h"
+#include "display/events/EventDispatcher.h"
+#include "display/events/KeyEvent.h"
 #include "display/events/UIEvent.h"
 #include "error/KestrelError.h"
 #include "match3/engine/field/FieldRegion.h"
@@ -93,7 +97,7 @@ TEST(GameFieldInteractionTest, TheRootListensExactlyWhileATouchIsTrackedAndClaim
     rig.stage->addListener(kestrel::UIEvent::TouchBegin, marks);
 
     // On a cell: claimed. Inside the view but off the board: tracked all the same.
-    for (double x : {0.0, -300.0}) {
+    for (double x : {0.0, -150.0}) {
         const int32_t id = rig.down(x, 0);
         EXPECT_NE(rig.interaction().activeTouch(), -1);
         EXPECT_EQ(rig.interaction().root(), rig.stage.get());
@@ -243,6 +247,51 @@ TEST(GameFieldInteractionTest, AMadeMoveEndsTheThinkTimeAndClearsTheBooster) {
     rig.tap(0, 1);
     EXPECT_EQ(rig.calls(), Lines{"trySwap 0,0 0,1"});
     EXPECT_EQ(rig.interaction().timings()->queued().size(), 1u);
+}
+
+// Presses Enter (with Shift when asked) on the field's view, as the scene's key walk does.
+void PressEnter(GameFieldView& view, bool shift) {
+    kestrel::platform::KeyEvent native;
+    native.keyCode = 13;
+    native.down = true;
+    native.shiftKey = shift;
+    kestrel::KeyEvent* event = kestrel::KeyEvent::Make(kestrel::KeyEvent::Keyboard, false, native);
+    event->addRef();
+    const kestrel::EventDispatcherPtr dispatcher(kestrel::EventDispatcher::Take());
+    event->prepareDispatch(&view, NaN, NaN, -1);
+    dispatcher->dispatch(*event, &view);
+    event->removeRef();
+}
+
+// The best-move key and the click destroy need the developer flag, and exist only in
+// developer builds: elsewhere the view hears no keys and a Control click is a plain click.
+TEST(GameFieldInteractionTest, TheDeveloperPowersExistOnlyInDeveloperBuildsBehindTheFlag) {
+    InteractionRig rig;
+    EXPECT_EQ(rig.view().keyboardListener(), kestrel::DeveloperData::DeveloperBuild);
+    kestrel::GlobalKeyState& keys = kestrel::GlobalKeyState::Instance();
+    keys.keyDown(17);
+    rig.tap(2, 2);
+    PressEnter(rig.view(), true);
+    EXPECT_EQ(rig.calls(), Lines{}) << "without the flag";
+#if defined(GEMVALE_DEVELOPER)
+    kestrel::DeveloperData& developer = kestrel::DeveloperData::Instance();
+    developer.write("developer", true);
+    keys.keyDown(18);
+    rig.tap(1, 1);
+    keys.keyUp(18);
+    keys.keyUp(17);
+    rig.tap(0, 0);
+    EXPECT_EQ(rig.calls(), Lines{"tryDebugDestroy 1,1 cascade"});
+    // The engine waits for a move: Enter plays the best one; a field that is not the player's
+    // hears nothing.
+    PressEnter(rig.view(), false);
+    EXPECT_EQ(rig.calls(), Lines{"submitMove swap"});
+    rig.field().setInteractive(false);
+    PressEnter(rig.view(), true);
+    EXPECT_EQ(rig.calls(), Lines{});
+    developer.write("developer", nullptr);
+#endif
+    keys.keyUp(17);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The player's field on a small board, under a stage the user-interface input controller
 // drives: stage > "primary_field" > the field's view, and beside the widget a button "other"
 // at (850, 0) to (950, 100). The view is 800 × 600 at the stage's origin, shown at scale 1
-// around the board's origin, so the centre of cell (row, column) is at stage point
-// (400 + 114 column, 300 + 114 row). The board waits for a move with 20 moves left; the
+// around the centre of cell (2, 2), so the centre of cell (row, column) is at stage point
+// (172 + 114 column, 72 + 114 row). The board waits for a move with 20 moves left; the
 // field's move operations note their calls (calls()) and answer `answer`.
 
 #include <cstdint>
@@ -50,7 +50,7 @@ public:
         field().reloadFromEngine();
         field().setInteractive(true);
         view().setScale(1);
-        view().setCenter(0, 0);
+        view().setCenter(2 * CellSize, 2 * CellSize);
         field().movesStandIn.calls.clear();
     }
     ~InteractionRig() {
@@ -65,8 +65,8 @@ public:
     EngineCell* cell(int32_t row, int32_t column) { return board.field.getActiveCell(row, column); }
 
     // The stage point of a board point.
-    static double StageX(double boardX) { return 400 + boardX; }
-    static double StageY(double boardY) { return 300 + boardY; }
+    static double StageX(double boardX) { return 400 - 2 * CellSize + boardX; }
+    static double StageY(double boardY) { return 300 - 2 * CellSize + boardY; }
 
     // A new touch down at the board point; its input id.
     int32_t down(double x, double y) {

@@ -136,9 +136,13 @@ TEST(SwapInteractionTest, OnlySwapsRefusedForAnotherReasonThanNothingOrUnswappab
         const int32_t id = rig.down(c.column * Cell, c.row * Cell);
         rig.move(id, c.column * Cell + c.dx, c.row * Cell);
         rig.up(id, AwayX, AwayY);
+        EXPECT_EQ(rig.swap().swapAnnounced(), c.calls.empty())
+            << "a swipe stopped before the field stays pending";
+        // Retried while its quarter second lasts, and refused each time the same way.
+        rig.interaction().update(0.1);
+        rig.interaction().update(0.2);
+        EXPECT_FALSE(rig.swap().swapAnnounced());
         EXPECT_EQ(rig.calls(), c.calls);
-        EXPECT_FALSE(rig.swap().swapAnnounced()) << "a refused swipe stays pending only while the "
-                                                    "presenter would not take it";
     }
     // Neither an empty nor a blocked cell can be selected.
     for (int32_t column : {2, 4}) {
