@@ -108,6 +108,26 @@ TEST(GameFieldInteractionTest, TheRootListensExactlyWhileATouchIsTrackedAndClaim
     EXPECT_EQ(claimed, (std::vector<bool>{true, false}));
 }
 
+// A view outside every stage is its own root: it keeps its touch but puts no listener on
+// itself for the end, and a booster selected then has no reset listener.
+TEST(GameFieldInteractionTest, AViewNotUnderAStageTakesNoRootListeners) {
+    InteractionRig rig;
+    rig.view().removeFromParent();
+    kestrel::UIEvent* event = kestrel::UIEvent::Make(kestrel::UIEvent::TouchBegin, true);
+    event->addRef();
+    const kestrel::EventDispatcherPtr dispatcher(kestrel::EventDispatcher::Take());
+    event->prepareDispatch(&rig.view(), InteractionRig::StageX(0), InteractionRig::StageY(0), 7);
+    dispatcher->dispatch(*event, &rig.view());
+    event->removeRef();
+    EXPECT_EQ(rig.interaction().activeTouch(), 7);
+    EXPECT_EQ(rig.interaction().root(), nullptr);
+    EXPECT_EQ(rig.swap().captureCell(), rig.cell(0, 0));
+    rig.interaction().clickBooster("hammer");
+    EXPECT_EQ(rig.interaction().activeBooster(), "hammer");
+    EXPECT_EQ(rig.interaction().boosterResetRoot(), nullptr);
+    EXPECT_EQ(rig.interaction().activeTouch(), -1) << "the booster still cancels the touch";
+}
+
 // A second finger touching while the first is tracked is not seen, neither its begin, moves
 // nor end; the first one swipes afterwards as usual.
 TEST(GameFieldInteractionTest, ASecondFingerHasNoEffect) {
