@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per lookup of the board resources, under callgrind: FXCollection::pushFunction
 # of a default-theme effect with "diamonds" current (push plus pop; limit 400) and a cached
-# ResourceBuilder::getEffect (limit 150); and per view of the view container's frame pass
+# ResourceBuilder::getEffect (limit 150); and per "touch_move" the scene container's input
+# dispatches to the player's field with the swap mode current (limit 5,000); and per view of the view container's frame pass
 # (prerender, renumber, sort, merge; 50 views re-queued a frame) at 1,250, 5,000 and 20,000
 # views (limit 120 at 5,000, each fourfold step within 4.4 times), with the heap allocations
 # of the counted frames; and per object of the match field's frame pass over 2,000 simple
@@ -48,6 +49,8 @@ report "pushFunction, default via diamonds" \
     "$(collected '*CountedPushFunction*' "BM_PushFunctionCounted/iterations:$iterations")" 400
 report "cached getEffect" \
     "$(collected '*CountedGetEffect*' "BM_CachedGetEffectCounted/iterations:$iterations")" 150
+report "touch_move, swap mode current" \
+    "$(collected '*CountedTouchMove*' "BM_FieldTouchMove/iterations:$iterations")" 5000
 
 views() {  # number of views: instructions per view and frame
     awk -v c="$(collected '*CountedContainerPass*' "BM_ViewContainerPass/$1/iterations:$iterations")" \

@@ -53,6 +53,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       resources(resources),
       constants(resources.gameConstants),
       camera(*this),
+      interaction(*this),
       fxList(resources.lua.get()),
       lavaTiles(SortLayer::CoverChocolate, resources.lavaTiles),
       hotlavaTiles(SortLayer::CoverChocolate, resources.hotlavaTiles),
@@ -81,6 +82,7 @@ GameField::GameField(GameFieldResources& resources, bool primary)
 
 GameField::~GameField() {
     *self_ = nullptr;
+    interaction.dispose();
     shoutouts.clearAll();
     if (view) {
         camera.setView(nullptr);
@@ -247,6 +249,7 @@ void GameField::start(kestrel::RenderDevice& device, double width, double height
         throw kestrel::KestrelError("field_started", "GameField.start of a field already started");
     view = kestrel::DisplayObject::Make<GameFieldView>(device, *this);
     view->initialize(viewContainer);
+    interaction.attachView(*view);
     camera.setView(view.get());
     shoutouts.initialize(view.get());
     resize(width, height);

@@ -295,6 +295,9 @@ public:
     bool isProcessingBlocked() const;
     bool willAcceptSwap() const;
     bool isBuyingMoves() const { return buyingMoves_; }
+
+    // A touch begins on the field: false while a modal speech blocks the board.
+    bool onTouched();
     bool isTornDown() const { return tornDown_; }
     bool allowTutorialHint() const { return allowTutorialHint_; }
 

@@ -666,4 +666,8 @@ void GameField::characterBumps(CharacterChip& character, EngineCell& cell) {
     object->runFXWithTwoPos("CharacterBumps", object->x(), object->y(), target->x(), target->y());
 }
 
+bool GameField::onTouched() {
+    return !speech.isBlocking();
+}
+
 }  // namespace match3

@@ -1,0 +1,26 @@
+#pragma once
+// The field's move operations as the interaction calls them. The router forwards to its own
+// field unless another receiver is put in its place (setMoves), as the interaction's tests do
+// to see which moves a touch makes without an engine taking them.
+
+#include <string>
+
+namespace match3 {
+
+class EngineCell;
+class EngineMove;
+
+class IFieldMoves {
+public:
+    virtual ~IFieldMoves() = default;
+    virtual bool trySwap(EngineCell& from, EngineCell& to) = 0;
+    virtual bool tryUse(EngineCell& cell) = 0;
+#if defined(GEMVALE_DEVELOPER)
+    virtual bool tryDebugDestroy(EngineCell& cell, bool cascade) = 0;
+#endif
+    virtual bool submitMove(EngineMove& move) = 0;
+    // The booster selection changed; "" when it is cleared.
+    virtual void onBoosterSelected(const std::string& booster) = 0;
+};
+
+}  // namespace match3
