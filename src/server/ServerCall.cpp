@@ -1,47 +1,16 @@
 #include "server/ServerCall.h"
 
-#include <cctype>
 #include <memory>
 
 #include "config/DeveloperData.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "net/http/HttpLoadData.h"
+#include "net/http/SecureAddress.h"
 #include "server/ClientAPIBatch.h"
 
 namespace kestrel {
 namespace {
-
-bool startsWithNoCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
-
-// An http address whose host is a loopback address itself (no user part, no name that
-// merely begins like one).
-bool isLoopbackHttp(const std::string& url) {
-    constexpr std::string_view scheme = "http://";
-    if (!startsWithNoCase(url, scheme))
-        return false;
-    const size_t end = url.find_first_of("/?#", scheme.size());
-    const std::string authority =
-        url.substr(scheme.size(), end == std::string::npos ? end : end - scheme.size());
-    for (const std::string_view host : {std::string_view("127.0.0.1"), std::string_view("[::1]")}) {
-        if (authority.compare(0, host.size(), host) != 0)
-            continue;
-        const std::string port = authority.substr(host.size());
-        if (port.empty())
-            return true;
-        if (port.size() > 1 && port.size() <= 6 && port[0] == ':' &&
-            port.find_first_not_of("0123456789", 1) == std::string::npos)
-            return true;
-    }
-    return false;
-}
 
 // Hands the loader's outcome to the promise.
 class PostListener : public IHttpLoadDataListener {
@@ -71,7 +40,7 @@ bool isBadToken(const Value& reason) {
 }  // namespace
 
 std::optional<std::string> ServerCall::Refusal(const std::string& url) {
-    if (DeveloperData::DeveloperBuild || startsWithNoCase(url, "https://") || isLoopbackHttp(url))
+    if (DeveloperData::DeveloperBuild || IsSecureOrLoopback(url))
         return std::nullopt;
     return "the game server is reached over https only, not at " + url;
 }
