@@ -80,7 +80,7 @@ void HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListener* lis
         result.moves.reserve(static_cast<size_t>(
             std::clamp(std::min(engine_.movesLeft, options.maxTurns), 0, MaxMovesAhead)));
         for (;;) {
-            const bool ended = runTurn(options, result);
+            const bool ended = RunTurn(engine_, options, result);
             if (!result.moves.empty()) {
                 PlayedMove& last = result.moves.back();
                 last.scoreAfter = engine_.score();
@@ -129,14 +129,14 @@ void HeadlessPlayer::play(const PlayOptions& options, IMatch3EngineListener* lis
     engine_.setListener(&null_);
 }
 
-bool HeadlessPlayer::runTurn(const PlayOptions& options, PlayResult& result) {
-    while (&engine_.state() == &EngineState::Yield) {
-        if (engine_.timestamp() >= options.maxTicksPerTurn)
+bool HeadlessPlayer::RunTurn(Match3Engine& engine, const PlayOptions& options, PlayResult& result) {
+    while (&engine.state() == &EngineState::Yield) {
+        if (engine.timestamp() >= options.maxTicksPerTurn)
             return false;
-        const int32_t before = engine_.timestamp();
-        const int32_t outcome = engine_.simulate(before + PlayOptions::TicksPerCall);
+        const int32_t before = engine.timestamp();
+        const int32_t outcome = engine.simulate(before + PlayOptions::TicksPerCall);
         ++result.simulateCalls;
-        result.ticks += engine_.timestamp() - before;
+        result.ticks += engine.timestamp() - before;
         if (outcome == Match3Engine::SimulationCompleted)
             break;
     }

@@ -56,10 +56,11 @@ public:
 
     // "swap r,c > r,c" or "tap r,c"; the kind's id for other moves.
     static std::string Describe(const EngineMove& move);
+    // Runs the engine's current turn to its end, counting the calls and ticks into the
+    // result; false when the tick cap stopped it.
+    static bool RunTurn(Match3Engine& engine, const PlayOptions& options, PlayResult& result);
 
 private:
-    // Runs the current turn to its end; false when the tick cap stopped it.
-    bool runTurn(const PlayOptions& options, PlayResult& result);
     // The finder's best move now, or none.
     EngineMove* findMove();
     void finishGame(PlayResult& result);

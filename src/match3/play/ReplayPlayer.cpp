@@ -155,7 +155,7 @@ void ReplayPlayer::playCommands(const GameReplay& replay, const PlayOptions& cap
                                 PlayResult& result) {
     size_t next = 0;
     for (;;) {
-        const bool ended = runTurn(caps, result);
+        const bool ended = HeadlessPlayer::RunTurn(engine_, caps, result);
         if (!result.moves.empty()) {
             PlayedMove& last = result.moves.back();
             last.scoreAfter = engine_.score();
@@ -251,20 +251,6 @@ void ReplayPlayer::playCommands(const GameReplay& replay, const PlayOptions& cap
             }
         }
     }
-}
-
-bool ReplayPlayer::runTurn(const PlayOptions& caps, PlayResult& result) {
-    while (&engine_.state() == &EngineState::Yield) {
-        if (engine_.timestamp() >= caps.maxTicksPerTurn)
-            return false;
-        const int32_t before = engine_.timestamp();
-        const int32_t outcome = engine_.simulate(before + PlayOptions::TicksPerCall);
-        ++result.simulateCalls;
-        result.ticks += engine_.timestamp() - before;
-        if (outcome == Match3Engine::SimulationCompleted)
-            break;
-    }
-    return true;
 }
 
 }  // namespace match3

@@ -75,7 +75,6 @@ public:
     Match3Engine& engine() { return engine_; }
 
 private:
-    bool runTurn(const PlayOptions& caps, PlayResult& result);
     void playCommands(const GameReplay& replay, const PlayOptions& caps, PlayResult& result);
 
     const EngineConstants& constants_;
