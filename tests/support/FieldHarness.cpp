@@ -242,6 +242,19 @@ std::vector<std::string> FieldHarness::StringsOf(kestrel::LuaState& lua) {
     return strings;
 }
 
+std::vector<std::string> FieldHarness::takeEffectCalls() {
+    std::vector<std::string> calls;
+    kestrel::LuaState& lua = *resources().lua;
+    const int top = lua.getTop();
+    lua.getGlobal("FieldEffectCalls");
+    if (lua.isTable(-1))
+        calls = StringsOf(lua);
+    lua.setTop(top);
+    lua.createTable();
+    lua.setGlobal("FieldEffectCalls");
+    return calls;
+}
+
 std::vector<std::string> FieldHarness::takeCalls() {
     std::vector<std::string> calls;
     const std::shared_ptr<kestrel::LuaReference>& table = field_->gameCallback.getLuaReference();

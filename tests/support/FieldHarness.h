@@ -184,6 +184,9 @@ public:
     std::string effectsSource;
     // The calls the recording table noted since the last call, and forgets them.
     std::vector<std::string> takeCalls();
+    // The lines a recording effects module put in the global list FieldEffectCalls since the
+    // last call; the list starts again empty.
+    std::vector<std::string> takeEffectCalls();
     // The texts of the array on top of the stack, from index 1 to the first nil (the stack is
     // left as it was).
     static std::vector<std::string> StringsOf(kestrel::LuaState& lua);

@@ -103,16 +103,7 @@ Lines Starting(const Lines& lines, const std::string& prefix) {
 
 // The effects the recording module ran since the last call.
 Lines TakeEffects(FieldHarness& harness) {
-    Lines calls;
-    kestrel::LuaState& lua = *harness.resources().lua;
-    const int top = lua.getTop();
-    lua.getGlobal("FieldEffectCalls");
-    if (lua.isTable(-1))
-        calls = FieldHarness::StringsOf(lua);
-    lua.setTop(top);
-    lua.createTable();
-    lua.setGlobal("FieldEffectCalls");
-    return calls;
+    return harness.takeEffectCalls();
 }
 
 // Hears the engine's reports before the field: the echo of a swap is turned into a swap off the

@@ -63,18 +63,7 @@ protected:
         takeEffects();
     }
     // The effects the store's recording module ran since the last call.
-    Lines takeEffects() {
-        Lines calls;
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("FieldEffectCalls");
-        if (lua.isTable(-1))
-            calls = FieldHarness::StringsOf(lua);
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("FieldEffectCalls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeEffectCalls(); }
 
     FieldHarness harness;
 };
