@@ -144,10 +144,10 @@ PromisePtr CrashHandler::sendPending() {
                     Record{{"reason", e.what()}});
     }
     return DebugServer::Instance().sendErrors(pending)->then(
-        [](const Value&) {
+        [sent = *pending](const Value&) {
             Log.info(Sender, "Errors successfully sent to server");
             try {
-                CrashHandlerStorage::Instance().clearPending();
+                CrashHandlerStorage::Instance().removeSent(sent);
             } catch (const std::exception& e) {
                 Log.warning(Sender, "The sent error reports could not be cleared: $(reason)",
                             Record{{"reason", e.what()}});

@@ -69,6 +69,26 @@ void CrashHandlerStorage::putPending(const std::string& text) {
     if (pending_->size() > MaxPending)
         pending_->erase(pending_->begin(), pending_->begin() + static_cast<std::ptrdiff_t>(
                                                                    pending_->size() - MaxPending));
+    storeList();
+}
+
+void CrashHandlerStorage::removeSent(const std::vector<std::string>& sent) {
+    if (persistent_)
+        loadRecord();
+    if (!pending_)
+        return;
+    for (const std::string& text : sent) {
+        const auto found = std::find(pending_->begin(), pending_->end(), text);
+        if (found != pending_->end())
+            pending_->erase(found);
+    }
+    if (pending_->empty())
+        clearPending();
+    else
+        storeList();
+}
+
+void CrashHandlerStorage::storeList() {
     if (!persistent_)
         return;
     kestrel::ValueArray list(pending_->begin(), pending_->end());

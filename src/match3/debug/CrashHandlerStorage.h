@@ -33,11 +33,16 @@ public:
     void putPending(const std::string& text);
     // None pending afterwards.
     void clearPending();
+    // Drops the oldest occurrence of each sent text, so that reports filed while the send was
+    // in flight stay pending; clears the list when none remain.
+    void removeSent(const std::vector<std::string>& sent);
 
     bool persistent() const { return persistent_; }
 
 private:
     void loadRecord();
+    // Writes the list in memory to the record (applications only).
+    void storeList();
 
     bool persistent_;
     std::optional<std::vector<std::string>> pending_;

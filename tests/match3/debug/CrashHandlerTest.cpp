@@ -168,6 +168,18 @@ TEST_F(CrashHandlerTest, SixUnsentReportsLeaveTheFiveNewestInOrder) {
     EXPECT_EQ(debugHost->restarts, 0);
 }
 
+// A report stored while a send is in flight was not part of it and stays pending.
+TEST_F(CrashHandlerTest, AReportStoredDuringASendStaysPendingAfterItsSuccess) {
+    if (IsSkipped())
+        return;
+    auto o = watch(CrashHandler::reportError("sent"));
+    CrashHandlerStorage::Instance().putPending("filed meanwhile");
+    runUntil([&] { return o->settled; });
+    EXPECT_EQ(errorTexts(), Lines{"sent"});
+    EXPECT_EQ(infoLines(), Lines{"info Errors successfully sent to server"});
+    EXPECT_EQ(pendingText(), "[\"filed meanwhile\"]");
+}
+
 TEST_F(CrashHandlerTest, AStoredEmptyListSendsUnknownAndAnEmptyErrorThenClears) {
     if (IsSkipped())
         return;
