@@ -101,6 +101,9 @@ public:
     virtual std::vector<std::string> list(const std::string& folder) = 0;
     // The "file:" address of a path.
     virtual std::string fileUrl(const std::string& path) = 0;
+    // Creates the folder and its missing parents; raises FileError when one of them is a file
+    // or cannot be made. An existing folder is fine.
+    virtual void createFolders(const std::string& folder) = 0;
 };
 
 class LocalFiles {

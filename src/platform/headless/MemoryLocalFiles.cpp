@@ -207,6 +207,17 @@ void MemoryLocalFiles::addFolder(const std::string& path, int64_t modifiedMs) {
     }
 }
 
+void MemoryLocalFiles::createFolders(const std::string& folder) {
+    for (std::string p = folder; !p.empty(); p = ParentOf(p)) {
+        const auto it = nodes_.find(p);
+        if (it != nodes_.end() && !it->second.directory)
+            throw FileError("cannot create the folder '" + folder + "': '" + p + "' is a file");
+        if (p == "/")
+            break;
+    }
+    addFolder(folder);
+}
+
 std::string MemoryLocalFiles::text(const std::string& path) const {
     const auto it = nodes_.find(path);
     if (it == nodes_.end() || it->second.directory)

@@ -62,6 +62,7 @@ public:
     FileInfo info(const std::string& path) override;
     std::vector<std::string> list(const std::string& folder) override;
     std::string fileUrl(const std::string& path) override { return "file://" + path; }
+    void createFolders(const std::string& folder) override;
 
 private:
     friend class MemoryReadStream;

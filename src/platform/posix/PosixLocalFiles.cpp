@@ -254,4 +254,18 @@ std::string PosixLocalFiles::fileUrl(const std::string& path) {
     return url;
 }
 
+void PosixLocalFiles::createFolders(const std::string& folder) {
+    // Each prefix ending before a slash, then the whole path.
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            throw FileError(Failure("cannot create the folder", part));
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw FileError("cannot create the folder '" + folder + "': a file is in the way");
+}
+
 }  // namespace kestrel::platform

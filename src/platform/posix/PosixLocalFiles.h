@@ -23,6 +23,7 @@ public:
     FileInfo info(const std::string& path) override;
     std::vector<std::string> list(const std::string& folder) override;
     std::string fileUrl(const std::string& path) override;
+    void createFolders(const std::string& folder) override;
 };
 
 }  // namespace kestrel::platform

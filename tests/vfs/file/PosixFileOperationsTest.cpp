@@ -112,3 +112,15 @@ TEST_F(PosixFileOpsTest, ListingNamesEveryEntry) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "sub"}));
 }
+
+TEST_F(PosixFileOpsTest, FoldersAreMadeWithTheirParentsAndAFileInTheWayRaises) {
+    kestrel::platform::ILocalFiles& files = kestrel::platform::LocalFiles::current();
+    files.createFolders(path("a/b/c"));
+    files.createFolders(path("a/b/c"));
+    EXPECT_TRUE(fs::is_directory(path("a/b/c")));
+    { std::ofstream(path("a/f")) << "x"; }
+    for (const char* blocked : {"a/f", "a/f/g"}) {
+        SCOPED_TRACE(blocked);
+        EXPECT_THROW(files.createFolders(path(blocked)), kestrel::platform::FileError);
+    }
+}

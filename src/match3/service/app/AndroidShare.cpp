@@ -46,6 +46,9 @@ PromisePtr AndroidShare::shareImage(kestrel::IVirtualFileSystem& vfs, const std:
     return read
         ->then([support, file](const Value& bytes) {
             *file = kestrel::platform::LocalFiles::Join(support->getFilesPath(), ShareFile);
+            // A new device has no share folder yet.
+            kestrel::platform::LocalFiles::current().createFolders(
+                file->substr(0, file->rfind('/')));
             return Value(kestrel::SaveFile::RunPromise(*file, *bytes.asBytes()));
         })
         ->then([support, file](const Value&) {

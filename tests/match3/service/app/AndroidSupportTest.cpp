@@ -254,17 +254,27 @@ TEST_F(AndroidShareTest, AnUnreadablePictureWritesNoFileAndOpensNoSheet) {
     EXPECT_TRUE(context->shares.empty());
 }
 
-TEST_F(AndroidShareTest, AFailedWriteOpensNoSheet) {
-    // A device whose files directory has no "share" folder yet.
-    kestrel::platform::MemoryLocalFiles bare;
-    kestrel::platform::LocalFiles::install(&bare);
-    picture("shots/board.jpg");
-    auto shared = watch(AndroidShare::ShareImage(vfs, "shots/board.jpg"));
-    settle(shared);
-    kestrel::platform::LocalFiles::install(&disk);
-    ASSERT_TRUE(shared->settled);
-    EXPECT_FALSE(shared->success);
-    EXPECT_TRUE(context->shares.empty());
+// A new device has no "share" folder yet: it is made. A file in its place fails the share.
+TEST_F(AndroidShareTest, TheShareFolderIsMadeOnANewDeviceAndAFileInItsWayFails) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        kestrel::platform::MemoryLocalFiles bare;
+        bare.addFolder("/files");
+        if (blocked)
+            bare.addFile("/files/share", "not a folder");
+        kestrel::platform::LocalFiles::install(&bare);
+        context->shares.clear();
+        picture("shots/board.jpg");
+        auto shared = watch(AndroidShare::ShareImage(vfs, "shots/board.jpg"));
+        settle(shared);
+        kestrel::platform::LocalFiles::install(&disk);
+        ASSERT_TRUE(shared->settled);
+        EXPECT_EQ(shared->success, !blocked) << messageOf(shared->value);
+        EXPECT_EQ(context->shares.size(), blocked ? 0u : 1u);
+        if (!blocked) {
+            EXPECT_EQ(bare.text("/files/share/share_post.jpg"), "JPEG bytes");
+        }
+    }
 }
 
 TEST_F(AndroidShareTest, SharingIsRefusedOffAndroid) {
