@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/CoinChip.h"
 #include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/EngineChipBird.h"
@@ -20,8 +21,15 @@
 #include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/OmniChip.h"
+#include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/hit/HitQueue.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/match/MatchCell.h"
@@ -207,6 +215,35 @@ TEST(FailureRecoveryTest, WhatAFailedCommandMadeAndHeldIsReleasedByTheReset) {
     AsciiBoard again(kBoard);
     AsciiBoard fresh(kBoard);
     EXPECT_EQ(play(again), play(fresh));
+}
+
+// A reference to a bonus chip forgets it once the chip went back to its pool, also when the
+// pool hands the same memory out again.
+TEST(FailureRecoveryTest, ReferencesToBonusChipsForgetRecycledChips) {
+    AsciiBoard board(kBoard);
+    Field& field = board.field;
+    using MakeFn = Chip* (*)(Field&);
+    const MakeFn makers[] = {
+        [](Field& f) -> Chip* { return BombChip::Make(f); },
+        [](Field& f) -> Chip* { return LineChip::Make(f, Direction::Horizontal); },
+        [](Field& f) -> Chip* { return MineChip::Make(f); },
+        [](Field& f) -> Chip* { return OmniChip::Make(f); },
+        [](Field& f) -> Chip* { return TintChip::Make(f); },
+        [](Field& f) -> Chip* { return AltBombChip::Make(f); },
+        [](Field& f) -> Chip* { return AltLineChip::Make(f, Direction::Vertical); },
+        [](Field& f) -> Chip* { return AltMineChip::Make(f); },
+        [](Field& f) -> Chip* { return AltOmniChip::Make(f); },
+    };
+    for (size_t i = 0; i < std::size(makers); ++i) {
+        SCOPED_TRACE(i);
+        Chip* chip = makers[i](field);
+        const BasePoolRef<Chip> ref(chip, chip->poolGeneration());
+        ASSERT_EQ(ref.get(), chip);
+        chip->dispose();
+        Chip* again = makers[i](field);
+        EXPECT_EQ(ref.get(), nullptr);
+        again->dispose();
+    }
 }
 
 TEST(FailureRecoveryTest, ObstacleChipsAFailedCommandMadeAreReleasedByTheReset) {

@@ -32,6 +32,9 @@ public:
     static BombChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<BombChip>;
+    }
     std::string getDescription() const override { return "bomb"; }
     std::string getID() const override { return "bomb"; }
     const ChipKind* getKind() const override;

@@ -35,6 +35,9 @@ public:
     static LineChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<LineChip>;
+    }
     std::string getDescription() const override { return "line"; }
     std::string getID() const override { return "line"; }
     const ChipKind* getKind() const override;

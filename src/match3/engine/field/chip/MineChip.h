@@ -18,6 +18,9 @@ public:
     static MineChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<MineChip>;
+    }
     std::string getDescription() const override { return "mine"; }
     std::string getID() const override { return "mine"; }
     const ChipKind* getKind() const override;

@@ -40,6 +40,9 @@ public:
     static OmniChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<OmniChip>;
+    }
     std::string getDescription() const override { return "omni"; }
     std::string getID() const override { return "omni"; }
     const ChipKind* getKind() const override;

@@ -35,6 +35,9 @@ public:
     static TintChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<TintChip>;
+    }
     std::string getDescription() const override { return "tint"; }
     std::string getID() const override { return "tint"; }
     const ChipKind* getKind() const override;

@@ -26,6 +26,9 @@ public:
     static AltBombChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<AltBombChip>;
+    }
     std::string getID() const override { return "altbomb"; }
     std::string getDescription() const override { return "altbomb"; }
     const ChipKind* getKind() const override;

@@ -31,6 +31,9 @@ public:
     static AltLineChip* Read(Field& field, kestrel::IRead& read);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<AltLineChip>;
+    }
     std::string getID() const override { return "altline"; }
     std::string getDescription() const override { return "altline"; }
     const ChipKind* getKind() const override;

@@ -37,6 +37,9 @@ public:
     static AltMineChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<AltMineChip>;
+    }
     std::string getID() const override { return "altmine"; }
     std::string getDescription() const override { return "altmine"; }
     const ChipKind* getKind() const override;

@@ -38,6 +38,9 @@ public:
     static AltOmniChip* Make(Field& field);
 
     void dispose() override;
+    BasePoolRef<Chip>::GenerationFn poolGeneration() const override {
+        return &BasePoolRef<Chip>::GenerationOf<AltOmniChip>;
+    }
     std::string getID() const override { return "altomni"; }
     std::string getDescription() const override { return "altomni"; }
     const ChipKind* getKind() const override;
