@@ -3,8 +3,8 @@
 # fixture level (two swipes, the level's two moves) writes its frames, replay and transcript;
 # the headless player's replay of it plays the same moves to the same result and, but for
 # the engine's clock lines, the same transcript; two runs are the same game; bad scripts and
-# bad command lines are refused naming what is wrong, before anything is written. Run from
-# the tree root:
+# bad command lines are refused naming what is wrong, before anything is written; in a window
+# a mouse swipe plays. Run from the tree root:
 #   tests/scripts/field_play_test.sh PATH/TO/gemvale_field PATH/TO/gemvale_play
 set -uo pipefail
 tool="$1"
@@ -116,6 +116,36 @@ done <<TABLE
 2|--frames-out: no folder $tmp/none|--touches $touches --frames-out $tmp/none $store $level
 2|unknown option --replay|--replay x $store $level
 TABLE
+
+# In a window under a virtual X server of the window's size (when xvfb-run is installed): a
+# mouse swipe is the first swap, and the replay written at the window's closing plays it.
+if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 540x960x24" bash -c \
+        'python3 tests/tools/window_swipe.py 270 264 270 300 & swipe=$!
+         "$0" --frames 600 --seed 3 --replay-out "$1/window.txt" "$2" "$3" >"$1/window.out" 2>"$1/err"
+         tool=$?; wait $swipe; swiped=$?
+         [ $swiped -eq 77 ] && exit 77; [ $tool -eq 0 ] && [ $swiped -eq 0 ]' \
+        "$tool" "$tmp" "$store" "$level"
+    rc=$?
+    if [ $rc -eq 77 ]; then
+        echo "field play: no XTEST library; the window's mouse is not tested"
+    else
+        [ $rc -eq 0 ] || fail "window run: exit status $rc: $(cat "$tmp/err" "$tmp/window.out")"
+        window_result=$(grep '^result:' "$tmp/window.out")
+        [[ "$window_result" == "result: stopped (window_closed), score "*", 1 moves played, 1 moves left, 1 turns" ]] ||
+            fail "window run: $window_result"
+        # A replay that ends before its game does is a stopped game: exit status 4.
+        "$play" --replay "$tmp/window.txt" >"$tmp/replayed.out" 2>"$tmp/err"
+        rc=$?
+        [ $rc -eq 4 ] || fail "window replay: exit status $rc: $(cat "$tmp/err")"
+        [ "$(grep -E '^move ' "$tmp/replayed.out" | awk '{print $5, $6, $7, $8}')" = "swap 0,4 > 1,4" ] ||
+            fail "window replay's moves: $(grep -E '^move ' "$tmp/replayed.out")"
+        [ "$(grep '^result:' "$tmp/replayed.out" | sed 's/(replay_ended)//')" = "${window_result/(window_closed)/}" ] ||
+            fail "window replay: $(grep '^result:' "$tmp/replayed.out") / $window_result"
+    fi
+else
+    echo "field play: xvfb-run is not installed; the window is not tested"
+fi
 
 [ $failures -eq 0 ] && echo "field play: all checks passed"
 exit $((failures > 0))
