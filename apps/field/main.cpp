@@ -1,45 +1,68 @@
-// gemvale_field: the board of a level on screen, for developers. Starts the board content store
-// in STORE, initialises the engine from the LEVEL file and shows the board of its active frame,
-// rendered on the GPU (EGL). Where a display is (and without --headless) it shows the board in
-// a window, redrawn every frame, and flies the camera on keys until Escape or the window's
-// closing; headless it renders one frame. Either way it prints the loaded frame at the end.
+// gemvale_field: a level played on screen, for developers. Starts the board content store in
+// STORE, plays the LEVEL file's game on the field (the engine's own, seeded) and shows it,
+// rendered on the GPU (EGL). Where a display is (and without --headless or --touches) it
+// plays in a window, drawn every frame, the mouse and fingers touching the board and keys
+// flying the camera, until Escape or the window's closing; headless it renders one frame, or
+// plays a timed touch script. At the end it prints the loaded frame and the game's result,
+// and writes the game's replay and transcript when asked.
 //
-//   gemvale_field [--headless] [--keys KEYS] [--frames N] [--constants FILE] STORE LEVEL
+//   gemvale_field [options] STORE LEVEL      (see kHelp)
 //
-// Exit status: 0; 1 when the store, the level or the engine failed; 2 for a bad command line.
+// Exit status: 0; 1 when the store, the level, the engine or a file failed; 2 for a bad
+// command line.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "display/scene/ISceneInput.h"
+#include "display/scene/SceneContainer.h"
+#include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/observer/RecordingListener.h"
+#include "match3/game/field/GameField.h"
 #include "match3/level/FieldFrame.h"
+#include "match3/level/Level.h"
+#include "match3/play/PlayResult.h"
+#include "match3/play/ReplayPlayer.h"
+#include "match3/replay/GameReplay.h"
 #include "render/Bitmap.h"
 #include "support/CameraKeys.h"
 #include "support/FieldHarness.h"
 #include "support/PngWriter.h"
+#include "support/TouchScript.h"
 #if defined(GEMVALE_SDL)
 #include "platform/sdl/SdlPictureWindow.h"
 #endif
 
 namespace {
 
+using match3::testsupport::FieldHarness;
+using match3::testsupport::TouchScript;
+
 // The widget: a phone's portrait screen at half size.
 constexpr int32_t Width = 540;
 constexpr int32_t Height = 960;
-// The field's step in a window: one frame at 60 frames a second.
+// The field's step: one frame at 60 frames a second, in window and script alike.
 constexpr double FrameTime = 1.0 / 60;
 constexpr std::chrono::microseconds Period(16667);
+// How long the field may go on after a script's last event before it must wait for a move.
+constexpr int64_t SettleTime = 60000;
 
 struct Options {
     bool headless = false;
@@ -47,35 +70,66 @@ struct Options {
     int64_t frames = 0;
     std::string png;
     std::string constants = "data/engine_constants.json";
+    int32_t seed = 0;
+    std::string replayOut;
+    std::string transcriptOut;
+    std::string touches;
+    std::string framesOut;
     std::string store;
     std::string level;
 };
 
 constexpr const char* kUsage =
-    "usage: gemvale_field [--headless] [--keys KEYS] [--frames N] [--png FILE] [--constants FILE] "
-    "STORE "
-    "LEVEL\n"
+    "usage: gemvale_field [--headless] [--keys KEYS] [--frames N] [--png FILE] [--constants FILE]\n"
+    "                     [--seed N] [--touches FILE [--frames-out DIR]] [--replay-out FILE]\n"
+    "                     [--transcript-out FILE] STORE LEVEL\n"
     "       gemvale_field --help\n";
 
 constexpr const char* kHelp =
-    "Shows the board of the LEVEL file's active frame from the board content store in the\n"
-    "folder STORE (for one, tests/data/field-store), rendered on the GPU. Where a display is,\n"
-    "in a window redrawn every frame, until Escape or the window's closing; the camera keys\n"
-    "are n next zone, s resize (11 x 7, 7 x 11, 9 x 9), u unlock or lock, r reset to the\n"
-    "active frame, each waiting for the camera to stand still. At the end it prints the\n"
-    "loaded frame.\n"
+    "Plays the LEVEL file's game on the field of the board content store in the folder STORE\n"
+    "(for one, tests/data/field-store), rendered on the GPU. Where a display is, in a window\n"
+    "drawn every frame until Escape or the window's closing: the left mouse button and the\n"
+    "fingers touch the board (a swipe swaps, a tap uses), the field steps 1/60 s a frame so\n"
+    "that the turns animate, and the camera keys are n next zone, s resize (11 x 7, 7 x 11,\n"
+    "9 x 9), u unlock or lock, r reset to the active frame, each waiting for the camera to\n"
+    "stand still. At the end it prints the loaded frame and the game's result, as\n"
+    "\"result: won (goal_reached), score S, M moves played, L moves left, T turns\" (lost:\n"
+    "out_of_moves or no_more_reshuffles; a game still going: stopped (touches_ended),\n"
+    "stopped (window_closed), or stopped (not_played) when headless without a script).\n"
     "\n"
-    "  --headless         render one frame without a window (also when no display is there)\n"
-    "  --keys KEYS        press these camera keys first; headless each is followed by the\n"
-    "                     camera's flight to its end\n"
-    "  --frames N         close the window after N frames (default: on Escape only); not\n"
-    "                     with --headless\n"
-    "  --png FILE         write the last frame drawn to FILE as a PNG image\n"
-    "  --constants FILE   the engine configuration (default: data/engine_constants.json)\n"
-    "  --help             print this help and exit\n"
+    "  --headless           render one frame without a window (also when no display is there)\n"
+    "  --keys KEYS          press these camera keys first; headless each is followed by the\n"
+    "                       camera's flight to its end\n"
+    "  --frames N           close the window after N frames (default: on Escape only); not\n"
+    "                       headless\n"
+    "  --png FILE           write the last frame drawn to FILE as a PNG image\n"
+    "  --constants FILE     the engine configuration (default: data/engine_constants.json)\n"
+    "  --seed N             the level's random seed, a 32-bit integer (default 0)\n"
+    "  --touches FILE       play headless by the touch script in FILE, then step on until the\n"
+    "                       field waits for a move or the game has ended (at most 60 s)\n"
+    "  --frames-out DIR     with --touches: write a PNG image DIR/NAME.png of the stage at\n"
+    "                       each \"frame NAME\" line of the script (DIR must exist)\n"
+    "  --replay-out FILE    write the game's replay to FILE at the end, carrying its level, as\n"
+    "                       gemvale_play --replay FILE plays it again\n"
+    "  --transcript-out FILE  write every engine report to FILE, one line each, as\n"
+    "                       gemvale_play --transcript does\n"
+    "  --help               print this help and exit\n"
     "\n"
-    "Exit status: 0; 1 when the store, the level or the engine failed; 2 for a bad command\n"
-    "line.\n";
+    "The touch script has one event a line; '#' starts a comment:\n"
+    "  TIME down X Y        the finger goes down at stage pixel (X, Y); the stage is 540 x 960\n"
+    "  TIME move X Y        it moves there\n"
+    "  TIME up X Y          it moves there and is lifted\n"
+    "  TIME frame NAME      a picture of the stage here (written with --frames-out)\n"
+    "TIME is whole milliseconds of field time (0 to 600000, never going back); an event is\n"
+    "dispatched before the first frame step at or after its time. One finger: it goes down,\n"
+    "moves and is lifted before it goes down again. NAME is a plain file name, named once.\n"
+    "\n"
+    "The moves, the result and the transcript (but for its onTimestamp lines and the numbers\n"
+    "of its EngineMove objects) are those of gemvale_play --replay FILE --transcript F on the\n"
+    "replay written.\n"
+    "\n"
+    "Exit status: 0; 1 when the store, the level, the engine, the touch script or a file\n"
+    "failed; 2 for a bad command line.\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "gemvale_field: %s\n%s", problem.c_str(), kUsage);
@@ -117,35 +171,179 @@ void WritePicture(const std::string& path, const kestrel::Bitmap& picture) {
         throw std::runtime_error("cannot write " + path);
 }
 
-void RunHeadless(const Options& options, match3::testsupport::FieldHarness& harness,
-                 match3::testsupport::CameraKeys& keys) {
+// The game on the field: the harness with its engine, the transcript of every report, and
+// the view in the stage's scene so that the scene's touches reach the field.
+class Game {
+public:
+    explicit Game(const Options& options) : harness(options.store, FieldHarness::Gpu::Egl) {
+        harness.setStageSize(Width, Height);
+        harness.start();
+        // The headless player's defaults; the replay carries them.
+        harness.environment.allowFinish = true;
+        harness.environment.scoreGoal = -1;
+        harness.environment.allowValeSplash = true;
+        harness.loadGame(options.level, options.seed, options.constants, &transcript);
+        harness.scene().scene().appendChild(&harness.view());
+        harness.field().setInteractive(true);
+    }
+    ~Game() { harness.view().removeFromParent(); }
+
+    kestrel::ISceneInput& input() { return harness.scene().input(); }
+
+    // One frame of field time. A buy-moves dialog is declined at once, as the headless player
+    // buys nothing.
+    void step() {
+        for (const std::string& line : harness.observer().taken()) {
+            if (line == "buy_moves_dialog" && harness.observer().canceled)
+                std::exchange(harness.observer().canceled, {})();
+        }
+        harness.step(FrameTime);
+        ++frames;
+    }
+    // The field's clock in whole milliseconds.
+    int64_t clock() const { return frames * 1000 / 60; }
+
+    bool settled() {
+        const int32_t state = harness.field().state();
+        return state == match3::GameField::StateReadyForMove || harness.field().isEnded() ||
+               &harness.engine().state() == &match3::EngineState::GameOver;
+    }
+
+    // The result line of gemvale_play: `going` is the reason of a game not over.
+    void printResult(const char* going) {
+        match3::Match3Engine& engine = harness.engine();
+        match3::PlayResult result;
+        if (&engine.state() == &match3::EngineState::GameOver) {
+            if (engine.isGoalReached()) {
+                result.outcome = match3::PlayResult::Outcome::Won;
+                result.reason = match3::PlayResult::GoalReached;
+            } else {
+                result.outcome = match3::PlayResult::Outcome::Lost;
+                result.reason = engine.movesLeft <= 0 ? match3::PlayResult::OutOfMoves
+                                                      : match3::PlayResult::NoMoreReshuffles;
+            }
+        } else {
+            result.reason = going;
+        }
+        std::printf("result: %s, score %d, %d moves played, %d moves left, %d turns\n",
+                    result.summary().c_str(), engine.score(), harness.field().record.moves(),
+                    engine.movesLeft, engine.turn());
+    }
+
+    // The replay and the transcript, where asked for; a file that cannot be written raises.
+    void writeFiles(const Options& options) {
+        if (!options.replayOut.empty()) {
+            match3::Match3Engine& engine = harness.engine();
+            match3::GameReplay replay;
+            // The level writer's visitor takes the pieces by reference; saving only reads them.
+            replay.makeSelfContained(const_cast<match3::Level&>(*engine.level()), engine.levelSeed);
+            replay.env = engine.env();
+            harness.field().record.fillReplay(replay);
+            match3::ReplayPlayer::WriteFile(replay, options.replayOut);
+        }
+        if (!options.transcriptOut.empty()) {
+            std::ofstream out(options.transcriptOut, std::ios::binary);
+            const std::string text = transcript.text();
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            if (!out)
+                throw std::runtime_error("cannot write " + options.transcriptOut);
+        }
+    }
+
+    match3::RecordingListener transcript;
+    FieldHarness harness;
+    int64_t frames = 0;
+};
+
+void PressKeys(const Options& options, match3::testsupport::CameraKeys& keys) {
     for (const char key : options.keys) {
         keys.press(key);
         if (!keys.settle())
             throw std::runtime_error(std::string("the camera did not stop after key ") + key);
     }
-    const kestrel::Bitmap picture = harness.drawView();
+}
+
+void RunHeadless(const Options& options, Game& game, match3::testsupport::CameraKeys& keys) {
+    PressKeys(options, keys);
+    const kestrel::Bitmap picture = game.harness.drawView();
     std::printf("rendered %d x %d\n", static_cast<int>(picture.width),
                 static_cast<int>(picture.height));
     if (!options.png.empty())
         WritePicture(options.png, picture);
 }
 
+// The script's events as their times come, a frame step after each check, until every event
+// is in and the field, stepped at least once since the last, waits for a move or has ended.
+void RunScript(const Options& options, Game& game, match3::testsupport::CameraKeys& keys,
+               TouchScript& script) {
+    PressKeys(options, keys);
+    const auto frame = [&](const std::string& name) {
+        if (!options.framesOut.empty())
+            WritePicture((std::filesystem::path(options.framesOut) / (name + ".png")).string(),
+                         game.harness.drawView());
+    };
+    int64_t lastDispatch = 0;
+    for (;;) {
+        const bool wasDone = script.done();
+        script.dispatchDue(game.clock(), game.input(), frame);
+        if (!wasDone)
+            lastDispatch = game.frames;
+        if (script.done() && game.frames > lastDispatch && game.settled())
+            break;
+        if (script.done() && game.clock() > script.endTime() + SettleTime)
+            throw std::runtime_error("the field did not come to wait for a move within " +
+                                     std::to_string(SettleTime / 1000) +
+                                     " s after the touch script's last event");
+        game.step();
+    }
+    std::printf("touches played: %zu events, %lld ms of field time\n", script.events().size(),
+                static_cast<long long>(game.clock()));
+    if (!options.png.empty())
+        WritePicture(options.png, game.harness.drawView());
+}
+
 #if defined(GEMVALE_SDL)
-// Frames until Escape, the window's closing or the frame limit: the keys waiting are pressed
-// one at a time while the camera stands still, the field steps one frame and the view is
-// drawn into the window.
-void RunWindowed(const Options& options, kestrel::platform::SdlPictureWindow& window,
-                 match3::testsupport::FieldHarness& harness,
+// Frames until Escape, the window's closing or the frame limit: the pointers' presses, moves
+// and releases go to the scene's input as touches, the keys waiting are pressed one at a time
+// while the camera stands still, the field steps one frame and the view is drawn into the
+// window.
+void RunWindowed(const Options& options, kestrel::platform::SdlPictureWindow& window, Game& game,
                  match3::testsupport::CameraKeys& keys) {
+    using Pointer = kestrel::platform::SdlPictureWindow::Pointer;
+    FieldHarness& harness = game.harness;
+    kestrel::ISceneInput& input = game.input();
+    // Each pointer that is down and its input.
+    std::map<int64_t, int32_t> down;
     std::string waiting = options.keys;
     int64_t frames = 0;
     auto due = std::chrono::steady_clock::now();
     while (options.frames <= 0 || frames < options.frames) {
-        const kestrel::platform::SdlPictureWindow::Input input = window.poll();
-        if (input.quit)
+        const kestrel::platform::SdlPictureWindow::Input polled = window.poll();
+        if (polled.quit)
             break;
-        for (const char key : input.keys) {
+        for (const Pointer& pointer : polled.pointers) {
+            const auto at = down.find(pointer.id);
+            if (pointer.kind == Pointer::Kind::Down) {
+                if (at != down.end())
+                    continue;
+                const int32_t id = input.beginInput();
+                down[pointer.id] = id;
+                input.moveTouch(id, pointer.x, pointer.y);
+                input.beginTouch(id);
+            } else if (at == down.end()) {
+                continue;
+            } else {
+                input.moveTouch(at->second, pointer.x, pointer.y);
+                if (pointer.kind == Pointer::Kind::Up) {
+                    input.process();
+                    input.endTouch(at->second);
+                    input.endInput(at->second);
+                    down.erase(at);
+                }
+            }
+            input.process();
+        }
+        for (const char key : polled.keys) {
             if (std::string("nsur").find(key) == std::string::npos)
                 std::fprintf(stderr, "gemvale_field: key '%c' does nothing (n, s, u, r, Esc)\n",
                              key);
@@ -156,7 +354,7 @@ void RunWindowed(const Options& options, kestrel::platform::SdlPictureWindow& wi
             keys.press(waiting.front());
             waiting.erase(0, 1);
         }
-        harness.step(FrameTime);
+        game.step();
         const kestrel::Bitmap picture = harness.drawView();
         window.show(picture.pixels.data(), picture.width, picture.height);
         ++frames;
@@ -164,16 +362,22 @@ void RunWindowed(const Options& options, kestrel::platform::SdlPictureWindow& wi
         due = std::max(due + Period, std::chrono::steady_clock::now());
         std::this_thread::sleep_until(due);
     }
+    // A finger still down is let go of, so that the field's touch ends with the window.
+    for (const auto& [pointer, id] : down) {
+        input.cancelTouch(id);
+        input.endInput(id);
+        input.process();
+    }
     std::printf("window %d x %d, %lld frames\n", static_cast<int>(Width), static_cast<int>(Height),
                 static_cast<long long>(frames));
     if (!options.png.empty())
         WritePicture(options.png, harness.drawView());
 }
 
-// The window where a display is and --headless is not given; null (with a message) when it
-// cannot be made.
+// The window where a display is and neither --headless nor --touches is given; null (with a
+// message) when it cannot be made.
 std::unique_ptr<kestrel::platform::SdlPictureWindow> OpenWindow(const Options& options) {
-    if (options.headless || !HasDisplay())
+    if (options.headless || !options.touches.empty() || !HasDisplay())
         return nullptr;
     try {
         return std::make_unique<kestrel::platform::SdlPictureWindow>("gemvale_field", Width,
@@ -187,23 +391,45 @@ std::unique_ptr<kestrel::platform::SdlPictureWindow> OpenWindow(const Options& o
 #endif
 
 int Run(const Options& options) {
-    match3::testsupport::FieldHarness harness(options.store,
-                                              match3::testsupport::FieldHarness::Gpu::Egl);
-    harness.setStageSize(Width, Height);
-    harness.start();
-    harness.loadLevel(options.level, options.constants);
-    match3::testsupport::CameraKeys keys(harness);
+    // Read before the field starts, so that a bad script costs nothing.
+    std::unique_ptr<TouchScript> script;
+    if (!options.touches.empty())
+        script =
+            std::make_unique<TouchScript>(TouchScript::ReadFile(options.touches, Width, Height));
+    Game game(options);
+    match3::testsupport::CameraKeys keys(game.harness);
+    const char* going = "touches_ended";
+    if (script) {
+        RunScript(options, game, keys, *script);
+    } else {
 #if defined(GEMVALE_SDL)
-    if (std::unique_ptr<kestrel::platform::SdlPictureWindow> window = OpenWindow(options))
-        RunWindowed(options, *window, harness, keys);
-    else
-        RunHeadless(options, harness, keys);
+        if (std::unique_ptr<kestrel::platform::SdlPictureWindow> window = OpenWindow(options)) {
+            RunWindowed(options, *window, game, keys);
+            going = "window_closed";
+        } else {
+            RunHeadless(options, game, keys);
+            going = "not_played";
+        }
 #else
-    (void)HasDisplay;
-    RunHeadless(options, harness, keys);
+        (void)HasDisplay;
+        RunHeadless(options, game, keys);
+        going = "not_played";
 #endif
-    PrintFrame("loaded frame", harness.camera().loadedFrame());
+    }
+    PrintFrame("loaded frame", game.harness.camera().loadedFrame());
+    game.printResult(going);
+    game.writeFiles(options);
     return 0;
+}
+
+bool ParseInt32(const char* text, int32_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (!*text || !end || *end || errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(parsed);
+    return true;
 }
 
 }  // namespace
@@ -212,25 +438,41 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             std::printf("%s\n%s", kUsage, kHelp);
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--keys" && i + 1 < argc) {
+        } else if (arg == "--keys" && hasValue) {
             options.keys = argv[++i];
             for (const char key : options.keys)
                 if (std::string("nsur").find(key) == std::string::npos)
                     return Usage(std::string("unknown camera key '") + key + "' in --keys");
-        } else if (arg == "--frames" && i + 1 < argc) {
+        } else if (arg == "--frames" && hasValue) {
             char* end = nullptr;
             options.frames = std::strtoll(argv[++i], &end, 10);
             if (!end || *end || options.frames < 1)
                 return Usage("--frames takes a count of frames, at least 1");
-        } else if (arg == "--png" && i + 1 < argc) {
+        } else if (arg == "--png" && hasValue) {
             options.png = argv[++i];
-        } else if (arg == "--constants" && i + 1 < argc) {
+        } else if (arg == "--constants" && hasValue) {
             options.constants = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            if (!ParseInt32(argv[++i], options.seed))
+                return Usage("--seed takes a 32-bit integer, not '" + std::string(argv[i]) + "'");
+        } else if (arg == "--replay-out" && hasValue) {
+            options.replayOut = argv[++i];
+        } else if (arg == "--transcript-out" && hasValue) {
+            options.transcriptOut = argv[++i];
+        } else if (arg == "--touches" && hasValue) {
+            options.touches = argv[++i];
+        } else if (arg == "--frames-out" && hasValue) {
+            options.framesOut = argv[++i];
+        } else if (arg == "--keys" || arg == "--frames" || arg == "--png" || arg == "--constants" ||
+                   arg == "--seed" || arg == "--replay-out" || arg == "--transcript-out" ||
+                   arg == "--touches" || arg == "--frames-out") {
+            return Usage(arg + " needs a value");
         } else if (arg.starts_with("--")) {
             return Usage("unknown option " + arg);
         } else if (options.store.empty()) {
@@ -243,6 +485,12 @@ int main(int argc, char** argv) {
     }
     if (options.headless && options.frames > 0)
         return Usage("--frames is for the window; --headless renders one frame");
+    if (!options.touches.empty() && options.frames > 0)
+        return Usage("--frames is for the window; --touches plays headless");
+    if (!options.framesOut.empty() && options.touches.empty())
+        return Usage("--frames-out writes the frames a --touches script names");
+    if (!options.framesOut.empty() && !std::filesystem::is_directory(options.framesOut))
+        return Usage("--frames-out: no folder " + options.framesOut);
     if (options.level.empty())
         return Usage("a content store folder and a level file are needed");
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list"))

@@ -43,10 +43,34 @@ SdlPictureWindow::~SdlPictureWindow() {
 }
 
 SdlPictureWindow::Input SdlPictureWindow::poll() {
+    using Kind = Pointer::Kind;
     Input input;
     SDL_Event event;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const auto finger = [&](Kind kind, const SDL_TouchFingerEvent& f) {
+        input.pointers.push_back({kind, static_cast<int64_t>(f.fingerId),
+                                  static_cast<double>(f.x) * width,
+                                  static_cast<double>(f.y) * height});
+    };
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+        // The mouse events SDL makes of a finger's come as the finger's own.
+        if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+            event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            input.pointers.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up, -1,
+                                      static_cast<double>(event.button.x),
+                                      static_cast<double>(event.button.y)});
+        } else if (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID &&
+                   (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+            input.pointers.push_back({Kind::Move, -1, static_cast<double>(event.motion.x),
+                                      static_cast<double>(event.motion.y)});
+        } else if (event.type == SDL_FINGERDOWN) {
+            finger(Kind::Down, event.tfinger);
+        } else if (event.type == SDL_FINGERMOTION) {
+            finger(Kind::Move, event.tfinger);
+        } else if (event.type == SDL_FINGERUP) {
+            finger(Kind::Up, event.tfinger);
+        } else if (event.type == SDL_QUIT) {
             input.quit = true;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             const SDL_Keycode key = event.key.keysym.sym;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -12,12 +13,25 @@ namespace kestrel::platform {
 
 class SdlPictureWindow {
 public:
+    // A press, move or release of the left mouse button or of a finger, in window pixels.
+    struct Pointer {
+        enum class Kind { Down, Move, Up };
+        Kind kind = Kind::Move;
+        // -1 for the mouse, else the finger's id.
+        int64_t id = -1;
+        double x = 0;
+        double y = 0;
+    };
+
     // What the events of one frame asked for.
     struct Input {
         // The characters of the keys pressed, in order (letters in lower case).
         std::string keys;
         // Escape was pressed or the window was closed.
         bool quit = false;
+        // The pointers' presses, moves (the mouse's only while its button is down) and
+        // releases, in order.
+        std::vector<Pointer> pointers;
     };
 
     // Raises std::runtime_error with SDL's message when video cannot start or the window
