@@ -8,7 +8,10 @@
 // The store has no swap animations, so the test gives the chips its own (SwapTop and its
 // siblings, below): straight moves to the other cell in the engine's swap time, the refused
 // ones back again after it. The splashes and the cell highlight are the store's particle
-// effect (rising sparks), the same for each of them.
+// effect (rising sparks), the same for each of them. The field does not show the destruction
+// of chips yet, so nothing gives the three matched chips a dying effect: their objects stay
+// drawn on their cells (the falling columns pass over them in the mid-fall frame, and the
+// settled chips cover them).
 
 #include <gtest/gtest.h>
 
@@ -228,10 +231,12 @@ TEST_F(FieldStoreSceneGpuTest, ARefusedSwipeBouncesBackUnderTheBadSwapSplash) {
     EXPECT_LT(left->x(), 1.5 * Cell);
     EXPECT_TRUE(HasViewOn(*this, SortLayer::Effect, 1, 1));
     EXPECT_TRUE(matches("refused-out"));
-    frames(280);
-    // On the way back, past the middle.
-    EXPECT_GT(right->x(), 1.5 * Cell);
-    EXPECT_LT(right->x(), 2 * Cell);
+    // Out by the engine's swap time, then on the way back: 0.06 s of 0.2 back at 0.26 s.
+    frames(140);
+    EXPECT_NEAR(right->x(), Cell, 1e-6);
+    frames(60);
+    EXPECT_GT(right->x(), Cell);
+    EXPECT_LT(right->x(), 1.5 * Cell);
     EXPECT_TRUE(matches("refused-back"));
     frames(300);
     EXPECT_EQ(harness.engine().movesLeft, moves);
