@@ -10,6 +10,8 @@
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
@@ -159,6 +161,16 @@ struct GameField::Reports : ReportDefaults {
     void onChipFalls(Chip* chip, CellEdge* edge) { f.chipFalls(chip, edge); }
     void onChipGenerated(Chip* chip, CellEdge* edge) { f.chipGeneratedOnEdge(chip, edge); }
     void onChipFallEnds(Chip* chip) { f.chipFallEnds(chip); }
+    // The decayed chip goes back to the engine's pool, and a chip made next may have its
+    // address: its mapping must go now, or that chip would take this one's object.
+    void onChipDecays(Chip* chip) {
+        if (!chip)
+            return;
+        f.removeChipEntity(*chip);
+        for (const EngineCell* cell : {chip->sourceCell, chip->targetCell})
+            if (cell)
+                f.updateCell(*cell);
+    }
     void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
         f.chipMoved(chip, targetCell);
     }

@@ -612,6 +612,21 @@ TEST_F(GameFieldTurnEffectsTest, ALandingOutsideTheLoadedAreaDropsTheChipAndItsA
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
+// A decayed chip goes back to the engine's pool, where the next chip made may take its
+// address: with the mapping left behind, that chip would take over the dead chip's object
+// (and show its colour). The object itself stays for its dying effect.
+TEST_F(GameFieldTurnEffectsTest, ADecayedChipLeavesTheMappingSoThatAChipInItsPlaceGetsItsOwnObject) {
+    Chip& chip = chipAt(1, 1);
+    ChipObject* dead = objectAt(1, 1);
+    ASSERT_NE(dead, nullptr);
+    field().onChipDecays(&chip);
+    EXPECT_EQ(field().getObjectMapping(chip), nullptr);
+    ChipObject* fresh = field().appearChip(&cell(1, 1), chip);
+    EXPECT_NE(fresh, dead);
+    EXPECT_EQ(objectAt(1, 1), fresh);
+    EXPECT_TRUE(CrashHandler::reports().empty());
+}
+
 // Chip objects.
 
 TEST_F(GameFieldTurnEffectsTest, AnAppearingChipLoadsTheCoversItCarriesAndWearsThem) {

@@ -5,7 +5,8 @@
 // printed under "field-scenes: " (BrowserVerdictPrinter). The board store, the tunables, the
 // fixture level, the engine configuration and the images are embedded at their places under
 // the test data root, which is the page's "/".
-// The flight through the zones, the fish bubbles and the running boards are left out (see main).
+// The flight through the zones, the fish bubbles, the running boards and the touch scenes are
+// left out (see main).
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,13 @@ int main(int argc, char** argv) {
     // The running boards' images have not been drawn in the browser yet, and neither their
     // levels nor their images are embedded in the page.
     verdict->say("FieldBoardGpuTest left out: its images have not been compared in the browser");
+    // The touch scenes' level and images are embedded, but their frames have not been drawn
+    // in the browser yet.
+    verdict->say(
+        "FieldStoreSceneGpuTest left out: its images have not been compared in the browser");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
-        "FieldBoardGpuTest.*";
+        "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*";
     return RUN_ALL_TESTS();
 }
