@@ -28,6 +28,9 @@ class IRandomSource;
 namespace match3 {
 
 class AuthService;
+class FacebookOwnProfile;
+class GoogleProfile;
+class Y8Profile;
 class Authorization;
 struct FetchResult;
 struct HostEmbed;
@@ -35,8 +38,6 @@ struct HostTarget;
 class IGameModel;
 class MergeType;
 class PlayerStateSnapshot;
-class SocialProfile;
-class UserProfile;
 class UserState;
 
 class UserFlow {
@@ -90,11 +91,10 @@ public:
     static LinkNetwork VKLink();
     static LinkNetwork FacebookLink();
 
-    // Builds an account's default profile from a network identity. The profiles are made in
-    // the layer above (the game model gives UserProfile::FromSocial); without a builder a
-    // linking flow keeps the account's default profile as it was.
-    using ProfileBuilder = std::function<std::shared_ptr<UserProfile>(const SocialProfile*)>;
-    void setProfileBuilder(ProfileBuilder builder) { profileBuilder_ = std::move(builder); }
+    // Makes an account current (null: none). The game model gives its setUser; without it a
+    // flow that has to switch the current account fails, naming what is missing.
+    using MakeCurrent = std::function<void(std::shared_ptr<UserState>)>;
+    void setMakeCurrent(MakeCurrent makeCurrent) { makeCurrent_ = std::move(makeCurrent); }
 
     // An account travelling inside a promise result.
     class Account final : public kestrel::Object {
@@ -171,15 +171,15 @@ public:
     kestrel::PromisePtr loginWithPKey(const std::string& uid, const std::string& pkey);
     kestrel::PromisePtr loginWithToken(const std::string& token);
     kestrel::PromisePtr loginFB(bool prompt);
-    kestrel::PromisePtr loginFBWithProfile(const kestrel::Value& profile);
+    kestrel::PromisePtr loginFBWithProfile(const std::shared_ptr<FacebookOwnProfile>& profile);
     kestrel::PromisePtr loginVK(bool prompt);
     kestrel::PromisePtr loginOK(bool prompt);
     kestrel::PromisePtr loginYandex(bool prompt);
     kestrel::PromisePtr loginGamePush(bool prompt);
     kestrel::PromisePtr loginY8(bool prompt);
     kestrel::PromisePtr loginGoogle(bool prompt);
-    kestrel::PromisePtr loginY8WithProfile(const kestrel::Value& profile);
-    kestrel::PromisePtr loginGoogleWithProfile(const kestrel::Value& profile);
+    kestrel::PromisePtr loginY8WithProfile(const std::shared_ptr<Y8Profile>& profile);
+    kestrel::PromisePtr loginGoogleWithProfile(const std::shared_ptr<GoogleProfile>& profile);
     // Clears the current account, forgets the stored account and ends the Facebook login
     // (the last two also without a current account).
     void logoutUser();
@@ -234,11 +234,14 @@ public:
     kestrel::PromisePtr mergeGamePush(const std::shared_ptr<PlayerStateSnapshot>& local);
 
 private:
-    // A login's account (or null) with its cloud save; `required`: no account fails.
-    kestrel::PromisePtr withRemoteSave(const kestrel::PromisePtr& login, bool required);
-    // The host account of an account merge with the merge of `local` into its cloud save.
+    // A login's account with its cloud save; no account gives null, or fails with `none`
+    // when one is given. An account whose save did not load is disposed.
+    kestrel::PromisePtr withRemoteSave(const kestrel::PromisePtr& login, const char* none);
+    // The host account of an account merge with the merge of `local` into its cloud save;
+    // no account fails with `none`.
     kestrel::PromisePtr mergeInto(const kestrel::PromisePtr& login,
-                                  const std::shared_ptr<PlayerStateSnapshot>& local);
+                                  const std::shared_ptr<PlayerStateSnapshot>& local,
+                                  const char* none);
     // Attempt `attempt` (from 1) of loadRemoteSave.
     kestrel::PromisePtr remoteAttempt(const std::shared_ptr<UserState>& user, int attempt);
     // mergeSaves once the local save is known.
@@ -250,7 +253,7 @@ private:
 
     IGameModel& model_;
     kestrel::platform::IRandomSource& random_;
-    ProfileBuilder profileBuilder_;
+    MakeCurrent makeCurrent_;
     std::shared_ptr<UserFlow*> self_ = std::make_shared<UserFlow*>(this);
 };
 

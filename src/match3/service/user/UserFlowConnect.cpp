@@ -19,10 +19,12 @@
 #include "match3/service/save/MergeType.h"
 #include "match3/service/save/PlayerStateSnapshot.h"
 #include "match3/service/save/Save.h"
+#include "match3/service/save/SaveSerializer.h"
 #include "match3/service/social/SocialProfile.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserFlow.h"
 #include "match3/service/user/UserInfo.h"
+#include "match3/service/user/UserLoader.h"
 #include "match3/service/user/UserProviderFacebook.h"
 #include "match3/service/user/UserState.h"
 #include "match3/service/vk/VKConnectResponse.h"
@@ -323,9 +325,7 @@ PromisePtr UserFlow::link(const LinkNetwork& network, bool prompt) {
                         if (Linked(code)) {
                             const Value* info = answer->find("user");
                             user->updateInfo(UserInfo::Parse(info ? *info : Value(nullptr)));
-                            UserFlow& owner = Alive(self);
-                            if (owner.profileBuilder_)
-                                user->defaultProfile = owner.profileBuilder_(SocialOf(profile));
+                            user->defaultProfile = Alive(self).model_.profileOf(SocialOf(profile));
                         }
                         return net->response(code, *answer, profile);
                     }));
@@ -366,12 +366,158 @@ PromisePtr UserFlow::validateFB() {
             if (value.isNullish())
                 throw kestrel::Error("no facebook auth");
             const auto profile = ProfileOf<FacebookOwnProfile>(value);
-            UserFlow& flow = Alive(self);
-            if (profile->uid == linkedUid && flow.profileBuilder_)
-                user->defaultProfile = flow.profileBuilder_(profile.get());
+            if (profile->uid == linkedUid)
+                user->defaultProfile = Alive(self).model_.profileOf(profile.get());
             return Value(true);
         }));
     });
+}
+
+namespace {
+
+// What mergeFB carries from step to step.
+struct FBMerge {
+    std::shared_ptr<FacebookOwnProfile> profile;
+    std::string thisApp;
+    std::string targetApp;
+    std::shared_ptr<UserState> current;
+    std::shared_ptr<PlayerStateSnapshot> local;
+    std::optional<std::string> localHash;
+    std::shared_ptr<UserState> other;
+    std::shared_ptr<PlayerStateSnapshot> remote;
+    bool remoteWon = false;
+};
+
+}  // namespace
+
+PromisePtr UserFlow::mergeFB(const std::string& targetApp) {
+    // Checked first, so that a remote win cannot stop half-way.
+    if (!makeCurrent_)
+        return Refuse("the account flows cannot switch the current account here");
+    FacebookManager* facebook = FacebookManager::Instance();
+    if (!facebook)
+        return Refuse("no fb profile");
+    auto state = std::make_shared<FBMerge>();
+    state->targetApp = targetApp;
+    const FacebookAppInfo* app = FacebookAppInfo::Instance();
+    state->thisApp = app ? app->get_appid() : std::string();
+    std::weak_ptr<UserFlow*> self = self_;
+    return facebook->queryProfile()
+        ->then([self, state](const Value& value) {
+            if (value.isNullish())
+                throw kestrel::Error("no fb profile");
+            state->profile = ProfileOf<FacebookOwnProfile>(value);
+            Log.trace(FBMergeSender,
+                      "Will merge Facebook for uid=$(uid) and app=$(app) against conflicting "
+                      "record with $(target_app)...",
+                      Record{{"uid", state->profile->uid},
+                             {"app", state->thisApp},
+                             {"target_app", state->targetApp}});
+            UserFlow& flow = Alive(self);
+            UserState* current = flow.model_.currentUser();
+            if (!current)
+                throw kestrel::Error("no active user");
+            state->current = current->shared_from_this();
+            state->local = state->current->save().makeSnapshot();
+            state->localHash = state->local->hash;
+            return Value(flow.model_.userLoader().loginFBUserWithAnotherApp(state->profile,
+                                                                            state->targetApp));
+        })
+        ->then([self, state](const Value& value) {
+            if (value.isNullish())
+                throw kestrel::Error("no facebook account in the application " + state->targetApp);
+            state->other = AccountOf(value);
+            Log.trace(FBMergeSender, "Facebook user loaded");
+            return Value(Alive(self).loadRemoteSave(state->other));
+        })
+        ->then([self, state](const Value& value) {
+            state->remote = PlayerStateSnapshot::From(value);
+            Log.trace(FBMergeSender, "Facebook user save state loaded");
+            return Value(
+                Alive(self).mergeSnapshots(MergeType::AccountMerge, state->local, state->remote));
+        })
+        ->then([self, state](const Value& value) {
+            const auto winner = PlayerStateSnapshot::From(value);
+            state->remoteWon = winner.get() == state->remote.get();
+            Log.trace(FBMergeSender, state->remoteWon ? "Snapshots merged in favor of remote"
+                                                      : "Snapshots merged in favor of local");
+            UserFlow& flow = Alive(self);
+            if (state->remoteWon) {
+                state->other->save().resetFromSnapshot(winner.get());
+                flow.makeCurrent_(state->other);
+            } else if (winner->data && winner->hash != state->localHash) {
+                // The merge changed the current account's player data: they are its new save.
+                state->current->save().writeLocalPlayerState(
+                    SaveSerializer::ParseData(*winner->data));
+            }
+            UserState* current = flow.model_.currentUser();
+            if (!current)
+                throw kestrel::Error("no active user");
+            const std::shared_ptr<UserState> now = current->shared_from_this();
+            const std::string target = state->remoteWon ? state->thisApp : state->targetApp;
+            return Value(flow.model_.authService()
+                             .overwriteFB(now->auth(), state->profile->access_token, target)
+                             ->then([now](const Value& answer) {
+                                 const std::shared_ptr<Record> record =
+                                     answer.isRecord() ? answer.asRecord() : nullptr;
+                                 const bool done = record && TextField(*record, "code") == "ok";
+                                 Log.trace(FBMergeSender, done ? "Facebook app overwrite done"
+                                                               : "Facebook app overwrite failed");
+                                 if (!record)
+                                     throw kestrel::Error(UnexpectedAnswer);
+                                 const Value* info = record->find("user");
+                                 now->updateInfo(UserInfo::Parse(info ? *info : Value(nullptr)));
+                                 return Value(true);
+                             }));
+        })
+        ->then([state](const Value&) {
+            if (!state->remoteWon)
+                state->other->dispose();
+            return Value(state->remoteWon);
+        })
+        ->except([state](const Value& reason) {
+            // The other account was only loaded for the merge unless it became current.
+            if (state->other && !state->remoteWon)
+                state->other->dispose();
+            return Value(Promise::Reject(reason));
+        });
+}
+
+PromisePtr UserFlow::mergeInto(const PromisePtr& login,
+                               const std::shared_ptr<PlayerStateSnapshot>& local,
+                               const char* none) {
+    if (!local)
+        return Refuse("an account merge needs the local snapshot");
+    std::weak_ptr<UserFlow*> self = self_;
+    return login->then([self, local, none](const Value& value) {
+        if (value.isNullish())
+            throw kestrel::Error(none);
+        const std::shared_ptr<UserState> user = AccountOf(value);
+        PromisePtr merged =
+            Alive(self).loadRemoteSave(user)->then([self, user, local](const Value& snapshot) {
+                const auto remote = PlayerStateSnapshot::From(snapshot);
+                remote->parentHash = remote->hash;
+                return Value(
+                    Alive(self).continueWithMerge(user, MergeType::AccountMerge, local, remote));
+            });
+        // Nobody else holds the new account: it must not keep its services running.
+        return Value(merged->except([user](const Value& reason) {
+            user->dispose();
+            return Value(Promise::Reject(reason));
+        }));
+    });
+}
+
+PromisePtr UserFlow::mergeYandex(const std::shared_ptr<PlayerStateSnapshot>& local) {
+    return mergeInto(
+        Guard([&] { return model_.userLoader().loginYandexUser(std::nullopt, false); }), local,
+        "the yandex login gave no account");
+}
+
+PromisePtr UserFlow::mergeGamePush(const std::shared_ptr<PlayerStateSnapshot>& local) {
+    return mergeInto(
+        Guard([&] { return model_.userLoader().loginGamePushUser(std::nullopt, false); }), local,
+        "the gamepush login gave no account");
 }
 
 }  // namespace match3

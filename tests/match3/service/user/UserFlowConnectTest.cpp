@@ -54,6 +54,10 @@ public:
 class CurrentModel : public testing::FakeUserModel {
 public:
     UserState* currentUser() override { return current; }
+    std::shared_ptr<UserProfile> profileOf(const SocialProfile* profile) override {
+        const auto* fb = dynamic_cast<const FacebookOwnProfile*>(profile);
+        return std::make_shared<UserProfile>("built", fb ? fb->uid : "other");
+    }
     UserState* current = nullptr;
 };
 
@@ -126,10 +130,6 @@ protected:
     UserFlowConnectTest() : saved_(HostSession::Instance()) {
         user = UserState::FromSharedObject(model, Record{{"uid", kUid}, {"pkey", kKey}});
         user->updateInfo(UserInfo::Parse(kestrel::JsonParser::parse(kBefore)));
-        flow.setProfileBuilder([](const SocialProfile* profile) {
-            const auto* fb = dynamic_cast<const FacebookOwnProfile*>(profile);
-            return std::make_shared<UserProfile>("built", fb ? fb->uid : "other");
-        });
     }
     ~UserFlowConnectTest() override {
         HostSession::Instance() = saved_;
