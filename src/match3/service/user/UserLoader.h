@@ -22,12 +22,14 @@
 
 namespace match3 {
 
+struct HostEmbed;
 class FacebookOwnProfile;
 class GamePushProfile;
 class GoogleProfile;
 class IGameModel;
 class MYOwnProfile;
 class OKOwnProfile;
+class SocialProfile;
 class UserState;
 class VKOwnProfile;
 class Y8Profile;
@@ -48,6 +50,7 @@ public:
     using LocalUid = std::optional<std::string>;
 
     explicit UserLoader(IGameModel& model);
+    ~UserLoader();
     UserLoader(const UserLoader&) = delete;
     UserLoader& operator=(const UserLoader&) = delete;
 
@@ -140,11 +143,34 @@ public:
     bool isDisposed() const { return *disposed_; }
 
 private:
+    class Retried;
+
     template <class Profile>
     using ProfileLogin = std::function<kestrel::PromisePtr(const std::shared_ptr<Profile>&)>;
     // The single-attempt login of a network whose login needs the profile alone.
     template <class Profile>
     ProfileLogin<Profile> makeProfileLogin(ProfileLogin<Profile> bareCall);
+    // The account of a bare call's answer, with the profile's display profile.
+    kestrel::PromisePtr singleAttempt(const kestrel::PromisePtr& bare,
+                                      std::shared_ptr<const SocialProfile> profile);
+    // The promise, except that it rejects with "disposed" when it settles after dispose.
+    kestrel::PromisePtr guarded(const kestrel::PromisePtr& promise) const;
+
+    // The start-up branches.
+    void captureSession();
+    kestrel::PromisePtr localOrFacebook();
+    kestrel::PromisePtr portalLogin(const HostEmbed& embed);
+    kestrel::PromisePtr facebookCanvasLogin();
+    // The Facebook login prompt, again PromptPause seconds after each failed call.
+    kestrel::PromisePtr facebookPrompt();
+    kestrel::PromisePtr silentHostLogin(const HostEmbed& embed);
+    // Logs the choice between the local and the host's account and returns it; the other
+    // one is disposed.
+    std::shared_ptr<UserState> chooseHostUser(const std::shared_ptr<UserState>& local,
+                                              const std::shared_ptr<UserState>& hosted,
+                                              const char* sender, const char* name);
+    // The retried key, token or one-time key login ("what" in its trace).
+    kestrel::PromisePtr keyLogin(const char* what, std::function<kestrel::PromisePtr()> call);
 
     IGameModel& model_;
     std::shared_ptr<bool> disposed_ = std::make_shared<bool>(false);
