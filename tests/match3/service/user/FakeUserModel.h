@@ -39,6 +39,7 @@ public:
     kestrel::LuaContext* lua() override { return luaState; }
     AuthService& authService() override { return auth; }
     ILocalAuthStorage* localAuth() override { return &records; }
+    UserState* currentUser() override { return current; }
     void reportLocalConflict() override { ++conflicts; }
     SaveService& saveService() override { return saves; }
     SaveMerge& saveMerge() override { return merge; }
@@ -53,6 +54,8 @@ public:
     AuthService auth{AuthService::Settings{}};
     RecordingLocalAuth records;
     kestrel::LuaContext* luaState = nullptr;
+    // The current account (none unless a test sets one).
+    UserState* current = nullptr;
     int conflicts = 0;
     SaveService saves{SaveService::Settings{}};
     SaveMerge merge{*this, [](kestrel::LuaState& lua, int idx) { return lua.toValue(idx); }};

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "../save/SaveServerRig.h"
 #include "FakeUserModel.h"
 #include "config/DeveloperData.h"
+#include "data/Base64.h"
 #include "error/Error.h"
+#include "log/DebugFormat.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
@@ -62,12 +65,6 @@ public:
     int logouts = 0;
 };
 
-class CurrentModel : public testing::FakeUserModel {
-public:
-    UserState* currentUser() override { return current; }
-    UserState* current = nullptr;
-};
-
 class UserFlowLoginTest : public promise_testing::PromiseTest {
 protected:
     UserFlowLoginTest() : saved_(HostSession::Instance()) {}
@@ -84,7 +81,7 @@ protected:
         return outcome;
     }
 
-    CurrentModel model;
+    testing::FakeUserModel model;
 
 private:
     HostSession saved_;
@@ -264,6 +261,150 @@ TEST_F(UserFlowLoginTest, LogoutWithoutAnAccountStillEndsTheFacebookLogin) {
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(facebook->logouts, 2);
     user->dispose();
+}
+
+// A rejection reason as the log shows it.
+std::string Rendered(const Value& reason) {
+    return kestrel::DebugFormat::FormatMessage("$(r)", kestrel::Record{{"r", reason}});
+}
+
+std::string Lines(const testing_support::LogCapture& log, const std::string& level,
+                  const std::string& sender) {
+    std::string out;
+    for (const auto& line : log.at(level))
+        if (line.sender == sender)
+            out += (out.empty() ? "" : " | ") + line.text;
+    return out;
+}
+
+// The logins against the fake game server: its auth service and its cloud saves.
+class UserFlowLoginServerTest : public testing::SaveServerTest {
+protected:
+    void SetUp() override {
+        SaveServerTest::SetUp();
+        if (IsSkipped())
+            return;
+        saved_ = HostSession::Instance();
+        model.saves.configure(SaveService::Settings{fake->url()});
+        model.localSaveStorage = &storage;
+    }
+    void TearDown() override {
+        if (!IsSkipped())
+            HostSession::Instance() = saved_;
+        SaveServerTest::TearDown();
+    }
+    void cloud(const std::string& hash, const char* json) {
+        fake->putSave(testing::kUid, {hash, "c0", "elsewhere",
+                                      kestrel::Base64::encode(SaveSerializer::SerializeObject(
+                                          kestrel::JsonParser::parse(json)))});
+    }
+    void stored(const std::optional<std::string>& parent, const std::optional<std::string>& hash,
+                const char* json) {
+        storage.stored = PlayerStateSnapshot();
+        storage.stored.uid = testing::kUid;
+        storage.stored.parentHash = parent;
+        storage.stored.hash = hash;
+        storage.stored.data = SaveSerializer::SerializeObject(kestrel::JsonParser::parse(json));
+    }
+    // The player data and parent hash of an account's save.
+    static std::string SaveOf(UserState& account) {
+        return kestrel::DeterministicJSON::Stringify(account.save().readLocalPlayerState()) + " " +
+               account.save().getParentHash().value_or("none");
+    }
+    void host(const HostTarget* target, const HostEmbed* embed) {
+        HostSession::Instance().target = target;
+        HostSession::Instance().embedder = embed;
+    }
+
+    StoredSave storage;
+
+private:
+    HostSession saved_;
+};
+
+TEST_F(UserFlowLoginServerTest, AKeyLoginTakesTheCloudSaveAndNotTheLocalOne) {
+    cloud("c1", R"({"level":4})");
+    stored("c0", "l9", R"({"level":9})");
+    const auto got = settle(model.userFlow().loginWithPKey(testing::kUid, testing::kKey));
+    ASSERT_TRUE(got->success) << messageOf(got->value);
+    const auto account = UserFlow::AccountOf(got->value);
+    EXPECT_EQ(account->getUID(), testing::kUid);
+    EXPECT_EQ(SaveOf(*account), R"({"level":4} c1)");
+    EXPECT_EQ(Lines(log, "trace", "load-save"),
+              "Trying for remote save at attempt 1... | Save set from remote snapshot extra: "
+              "snapshot=c1");
+    EXPECT_EQ(model.current, nullptr);
+    account->dispose();
+}
+
+TEST_F(UserFlowLoginServerTest, AnUnknownOneTimeKeyGivesNoAccountAndNoCloudRead) {
+    mark();
+    const auto got = settle(model.userFlow().loginTempkey("tempkey-unknown"));
+    ASSERT_TRUE(got->success) << messageOf(got->value);
+    EXPECT_TRUE(got->value.isNull());
+    EXPECT_TRUE(saveCalls().empty());
+}
+
+TEST_F(UserFlowLoginServerTest, TheStartUpLoadByHost) {
+    // An application without a local account record: no account, and a new one is allowed.
+    host(&HostTarget::AndroidApp, &HostEmbed::GooglePlay);
+    auto got = settle(model.userFlow().loadUserState());
+    ASSERT_TRUE(got->success) << messageOf(got->value);
+    EXPECT_TRUE(got->value.isNull());
+    EXPECT_TRUE(model.userFlow().isNewUserAllowed());
+
+    // An open portal with the account on this device: the local save continues on top of an
+    // unmoved cloud save.
+    model.records.saved.push_back(kestrel::Record{{"uid", testing::kUid}, {"pkey", testing::kKey}});
+    cloud("c1", R"({"level":4})");
+    stored("c1", "l7", R"({"level":7})");
+    host(&HostTarget::Web, &HostEmbed::External);
+    got = settle(model.userFlow().loadUserState());
+    ASSERT_TRUE(got->success) << messageOf(got->value);
+    auto account = UserFlow::AccountOf(got->value);
+    EXPECT_EQ(SaveOf(*account), R"({"level":7} c1)");
+    account->dispose();
+
+    // The same on "poki" with a cloud read slower than 20 s.
+    fake->stall("read");
+    host(&HostTarget::Web, &HostEmbed::Poki);
+    got = watch(model.userFlow().loadUserState());
+    const auto reads = [&] {
+        size_t n = 0;
+        for (const auto& call : fake->calls())
+            n += call.method == "read";
+        return n;
+    };
+    const size_t readsBefore = reads();
+    // The read stalls, so fake time runs on by hand from its arrival.
+    for (int i = 0; i < 20000 && !got->settled && reads() == readsBefore; ++i) {
+        frame(i % 10 == 0 ? 100 : 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_FALSE(got->settled) << Rendered(got->value);
+    const int64_t sent = now();
+    for (int i = 0; i < 40 && !got->settled; ++i)
+        frame(500);
+    ASSERT_TRUE(got->settled);
+    EXPECT_FALSE(got->success);
+    EXPECT_EQ(messageOf(got->value), "timeout");
+    EXPECT_GE(now() - sent, 20000);
+    EXPECT_LE(now() - sent, 20500);
+}
+
+TEST_F(UserFlowLoginServerTest, AnAccountMergeWithoutTheHostAccountFailsAndSwitchesNothing) {
+    model.current = user.get();
+    const std::string before = SaveOf(*user);
+    const auto local = user->save().makeSnapshot();
+    mark();
+    for (auto merge : {&UserFlow::mergeYandex, &UserFlow::mergeGamePush}) {
+        const auto got = settle((model.userFlow().*merge)(local));
+        ASSERT_TRUE(got->settled);
+        EXPECT_FALSE(got->success);
+    }
+    EXPECT_EQ(model.current, user.get());
+    EXPECT_EQ(SaveOf(*user), before);
+    EXPECT_TRUE(saveCalls().empty());
 }
 
 }  // namespace
