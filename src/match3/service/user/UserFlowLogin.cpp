@@ -108,13 +108,20 @@ PromisePtr UserFlow::loadUserState() {
             UserFlow& flow = Alive(self);
             // Asked now so that it is there when the game needs it; nothing waits for it.
             user->save().loadPatch()->suppress();
-            const StartupSave rule = flow.startupSave();
-            if (rule.kind == StartupSave::Merge)
-                return Value(flow.mergeSaves(user, rule.wait));
-            return Value(flow.loadRemoteSave(user)->then([self, user](const Value& snapshot) {
-                const auto remote = PlayerStateSnapshot::From(snapshot);
-                remote->parentHash = remote->hash;
-                return Value(Alive(self).continueWithRemoteSave(user, remote));
+            PromisePtr loaded = Guard([&] {
+                const StartupSave rule = flow.startupSave();
+                if (rule.kind == StartupSave::Merge)
+                    return flow.mergeSaves(user, rule.wait);
+                return flow.loadRemoteSave(user)->then([self, user](const Value& snapshot) {
+                    const auto remote = PlayerStateSnapshot::From(snapshot);
+                    remote->parentHash = remote->hash;
+                    return Value(Alive(self).continueWithRemoteSave(user, remote));
+                });
+            });
+            // An account without its save is nobody's: its services must not keep running.
+            return Value(loaded->except([user](const Value& reason) {
+                user->dispose();
+                return Value(Promise::Reject(reason));
             }));
         });
 }

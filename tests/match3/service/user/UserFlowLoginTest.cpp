@@ -390,6 +390,9 @@ TEST_F(UserFlowLoginServerTest, TheStartUpLoadByHost) {
     EXPECT_EQ(messageOf(got->value), "timeout");
     EXPECT_GE(now() - sent, 20000);
     EXPECT_LE(now() - sent, 20500);
+    // The late read ends with the server, inside this test.
+    fake.reset();
+    waitFor([&] { return client.active() == 0; });
 }
 
 TEST_F(UserFlowLoginServerTest, AnAccountMergeWithoutTheHostAccountFailsAndSwitchesNothing) {
