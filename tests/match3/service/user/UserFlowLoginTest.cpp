@@ -14,12 +14,15 @@
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
+#include "match3/service/facebook/FacebookAppInfo.h"
 #include "match3/service/facebook/FacebookManager.h"
+#include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/save/ILocalSaveStorage.h"
 #include "match3/service/save/PlayerStateSnapshot.h"
 #include "match3/service/save/Save.h"
 #include "match3/service/save/SaveSerializer.h"
 #include "match3/service/user/UserFlow.h"
+#include "match3/service/user/UserInfo.h"
 #include "match3/service/user/UserState.h"
 #include "promise/PromiseTestFixture.h"
 #include "serialize/DeterministicJSON.h"
@@ -408,6 +411,95 @@ TEST_F(UserFlowLoginServerTest, AnAccountMergeWithoutTheHostAccountFailsAndSwitc
     EXPECT_EQ(model.current, user.get());
     EXPECT_EQ(SaveOf(*user), before);
     EXPECT_TRUE(saveCalls().empty());
+}
+
+// The scripts' side of an account merge: the direction is the global `answer`, the data are
+// never merged.
+constexpr const char* kMergeScripts = R"(
+answer = "mine"
+ctrl = { player = { get_merge_direction = function(kind, mine, their)
+    return answer, "the test says so"
+end } }
+model = { merge = { merge_data = function(kind, base, other) return false end } }
+function MergeUserSelect(kind, mine, their, callback) error("no dialog in this test") end
+)";
+
+class FacebookProfileOnly : public CountingFacebook {
+public:
+    PromisePtr queryProfile() override {
+        auto profile = std::make_shared<FacebookOwnProfile>("f1", "access-f1", "Ann");
+        return Promise::Resolve(Value(profile));
+    }
+};
+
+TEST_F(UserFlowLoginServerTest, AFacebookMergeSwitchesOnlyWhenTheOtherRecordWins) {
+    const std::string other = "1111111111111111111111111111111111111111";
+    model.auth.configure(AuthService::Settings{fake->auth.url(), "app", "", "", "", ""});
+    FacebookAppInfo::Initialize(kestrel::Record{{"app-id", "app"}});
+    FacebookManager::InitializeInstance(std::make_shared<FacebookProfileOnly>());
+    fake->auth.addAccount(other, "other-key");
+    fake->auth.addIdentity("login_fb", "access-f1", other);
+    fake->putSave(other, {"c5", "c0", "elsewhere",
+                          kestrel::Base64::encode(SaveSerializer::SerializeObject(
+                              kestrel::JsonParser::parse(R"({"level":3})")))});
+    auto lua = std::make_shared<kestrel::LuaContext>("test");
+    lua->openLibs();
+    lua->loadString(kMergeScripts);
+    lua->call(0, 0);
+    model.luaState = lua.get();
+    std::shared_ptr<UserState> switched;
+    model.userFlow().setMakeCurrent([&](std::shared_ptr<UserState> next) {
+        switched = next;
+        model.current = next.get();
+    });
+    const char* linked = R"({"providers":[{"fb_appid":"app","fb_uid":"f1","type":"facebook"}]})";
+    const struct {
+        const char* answer;
+        bool remoteWins;
+        const char* target;
+        const char* side;
+    } cases[] = {
+        {"'mine'", false, "app2", "local"},
+        {"'their'", true, "app", "remote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        lua->loadString(std::string("answer = ") + c.answer);
+        lua->call(0, 0);
+        user->save().writeLocalPlayerState(kestrel::JsonParser::parse(R"({"level":7})"));
+        model.current = user.get();
+        fake->auth.answer(
+            "overwrite_fb",
+            kestrel::JsonParser::parse(std::string(R"({"code":"ok","user":)") + linked + "}"));
+        const size_t logged = log.at("trace").size();
+        const auto got = settle(model.userFlow().mergeFB("app2"));
+        ASSERT_TRUE(got->success) << Rendered(got->value);
+        EXPECT_EQ(got->value.asBool(), c.remoteWins);
+        UserState* now = model.current;
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now == user.get(), !c.remoteWins);
+        EXPECT_EQ(SaveOf(*now), c.remoteWins ? R"({"level":3} c5)" : R"({"level":7} none)");
+        EXPECT_EQ(kestrel::DeterministicJSON::Stringify(Value(now->info.write())), linked);
+        const auto calls = fake->auth.calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().method, "overwrite_fb");
+        EXPECT_EQ(calls.back().args.find("target_fb_app")->asString(), c.target);
+        std::string traces;
+        const auto lines = log.at("trace");
+        for (size_t i = logged; i < lines.size(); ++i)
+            if (lines[i].sender == "fbmerge")
+                traces += (traces.empty() ? "" : " | ") + lines[i].text;
+        EXPECT_EQ(traces,
+                  "Will merge Facebook for uid=f1 and app=app against conflicting record with "
+                  "app2... | Facebook user loaded | Facebook user save state loaded | Snapshots "
+                  "merged in favor of " +
+                      std::string(c.side) + " | Facebook app overwrite done");
+    }
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(switched->getUID(), other);
+    switched->dispose();
+    FacebookAppInfo::Reset();
+    model.current = nullptr;
 }
 
 }  // namespace
