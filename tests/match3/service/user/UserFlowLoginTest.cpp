@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../save/SaveServerRig.h"
+#include "../social/PortalPageTest.h"
 #include "FakeUserModel.h"
 #include "config/DeveloperData.h"
 #include "data/Base64.h"
@@ -24,6 +25,8 @@
 #include "match3/service/user/UserFlow.h"
 #include "match3/service/user/UserInfo.h"
 #include "match3/service/user/UserState.h"
+#include "match3/service/yandex/YandexAppInfo.h"
+#include "match3/service/yandex/YandexConnection.h"
 #include "promise/PromiseTestFixture.h"
 #include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
@@ -499,7 +502,50 @@ TEST_F(UserFlowLoginServerTest, AFacebookMergeSwitchesOnlyWhenTheOtherRecordWins
     EXPECT_EQ(switched->getUID(), other);
     switched->dispose();
     FacebookAppInfo::Reset();
+    FacebookManager::ResetInstance();
     model.current = nullptr;
+}
+
+// A portal page in front of the fake game server.
+class UserFlowPortalMergeTest : public testing::PortalPageTestOf<testing::SaveServerTest> {
+protected:
+    void SetUp() override {
+        PortalPageTestOf::SetUp();
+        if (IsSkipped())
+            return;
+        model.saves.configure(SaveService::Settings{fake->url()});
+        YandexAppInfo::SetInstance(std::make_unique<YandexAppInfo>("ya-app"));
+        YandexConnection::Instance().resetForTesting();
+    }
+    void TearDown() override {
+        YandexAppInfo::SetInstance(nullptr);
+        YandexConnection::Instance().resetForTesting();
+        PortalPageTestOf::TearDown();
+    }
+};
+
+TEST_F(UserFlowPortalMergeTest, AYandexMergeWhoseLoginAnswersEmptyFailsAndTheAccountStays) {
+    model.current = user.get();
+    user->save().writeLocalPlayerState(kestrel::JsonParser::parse(R"({"level":7})"));
+    const auto local = user->save().makeSnapshot();
+    answer("ya_get_player", R"({"signature":"sig.merge.1","name":"Ann","unique_id":"uq-1"})");
+    fake->auth.answerNull("login_yandex", 3);
+    mark();
+    const auto got = watch(model.userFlow().mergeYandex(local));
+    for (int i = 0; i < 20000 && !got->settled; ++i) {
+        run();
+        frame(i % 10 == 0 ? 100 : 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(got->settled);
+    EXPECT_FALSE(got->success);
+    EXPECT_EQ(messageOf(got->value), "the yandex login gave no account");
+    EXPECT_GE(fake->auth.count("login_yandex"), 1u);
+    EXPECT_EQ(callsOf("ya_login_player"), 0u);
+    EXPECT_EQ(model.current, user.get());
+    EXPECT_EQ(kestrel::DeterministicJSON::Stringify(user->save().readLocalPlayerState()),
+              R"({"level":7})");
+    EXPECT_TRUE(saveCalls().empty());
 }
 
 }  // namespace
