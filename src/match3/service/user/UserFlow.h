@@ -10,8 +10,9 @@
 //
 // Every operation answers with a promise and keeps no state between calls; the snapshots it
 // changes are the caller's objects, and the account whose save it resets is not made current
-// here. Traces of the save loading use the sender "load-save", those of the choice "user".
-// A failed read or merge leaves the account's save as it was.
+// here; only the logout and a Facebook merge change the current account, through the hook the
+// game model gives (setMakeCurrent). Traces of the save loading use the sender "load-save", those
+// of the choice "user". A failed read or merge leaves the account's save as it was.
 
 #include <functional>
 #include <memory>
