@@ -131,9 +131,13 @@ PromisePtr UserFlow::createUserState() {
     return Promise::Async([self]() -> Value {
         UserFlow& flow = Alive(self);
         const std::shared_ptr<UserState> user = UserState::CreateNewUser(flow.model_);
-        return Value(flow.loadLocalSave(user)->then([self, user](const Value& snapshot) {
+        PromisePtr loaded = flow.loadLocalSave(user)->then([self, user](const Value& snapshot) {
             return Value(
                 Alive(self).continueWithLocalSave(user, PlayerStateSnapshot::From(snapshot)));
+        });
+        return Value(loaded->except([user](const Value& reason) {
+            user->dispose();
+            return Value(Promise::Reject(reason));
         }));
     });
 }

@@ -416,14 +416,18 @@ TEST_F(UserFlowLoginServerTest, AnAccountMergeWithoutTheHostAccountFailsAndSwitc
     EXPECT_TRUE(saveCalls().empty());
 }
 
-// The scripts' side of an account merge: the direction is the global `answer`, the data are
-// never merged.
+// The scripts' side of an account merge: the direction is the global `answer`; with `changed`
+// the merge marks the data it keeps.
 constexpr const char* kMergeScripts = R"(
 answer = "mine"
 ctrl = { player = { get_merge_direction = function(kind, mine, their)
     return answer, "the test says so"
 end } }
-model = { merge = { merge_data = function(kind, base, other) return false end } }
+changed = false
+model = { merge = { merge_data = function(kind, base, other)
+    if changed then base.merged = true end
+    return changed
+end } }
 function MergeUserSelect(kind, mine, their, callback) error("no dialog in this test") end
 )";
 
@@ -458,16 +462,20 @@ TEST_F(UserFlowLoginServerTest, AFacebookMergeSwitchesOnlyWhenTheOtherRecordWins
     const char* linked = R"({"providers":[{"fb_appid":"app","fb_uid":"f1","type":"facebook"}]})";
     const struct {
         const char* answer;
+        const char* changed;
         bool remoteWins;
         const char* target;
         const char* side;
+        const char* save;
     } cases[] = {
-        {"'mine'", false, "app2", "local"},
-        {"'their'", true, "app", "remote"},
+        {"'mine'", "false", false, "app2", "local", R"({"level":7} none)"},
+        // The merged data of a local win become the current account's save.
+        {"'mine'", "true", false, "app2", "local", R"({"level":7,"merged":true} none)"},
+        {"'their'", "false", true, "app", "remote", R"({"level":3} c5)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        lua->loadString(std::string("answer = ") + c.answer);
+        SCOPED_TRACE(std::string(c.answer) + " " + c.changed);
+        lua->loadString(std::string("answer = ") + c.answer + " changed = " + c.changed);
         lua->call(0, 0);
         user->save().writeLocalPlayerState(kestrel::JsonParser::parse(R"({"level":7})"));
         model.current = user.get();
@@ -481,7 +489,7 @@ TEST_F(UserFlowLoginServerTest, AFacebookMergeSwitchesOnlyWhenTheOtherRecordWins
         UserState* now = model.current;
         ASSERT_TRUE(now);
         EXPECT_EQ(now == user.get(), !c.remoteWins);
-        EXPECT_EQ(SaveOf(*now), c.remoteWins ? R"({"level":3} c5)" : R"({"level":7} none)");
+        EXPECT_EQ(SaveOf(*now), c.save);
         EXPECT_EQ(kestrel::DeterministicJSON::Stringify(Value(now->info.write())), linked);
         const auto calls = fake->auth.calls();
         ASSERT_FALSE(calls.empty());
