@@ -637,6 +637,7 @@ TEST_F(UserLoaderTest, SavingAndForgettingTheRecordReachTheHostsRecordAndThePage
         SharedObjectLocalAuth storage{std::string("vk")};
     } pageModel;
     std::vector<std::string> stored;
+    std::vector<std::pair<int, std::string>> later;
     page.script("store_local_user", [&](testing_support::FakePage& p, const std::string& args) {
         stored.push_back(
             kestrel::JsonText::compact((*kestrel::JsonParser::parse(args).asArray())[0]));
@@ -659,6 +660,18 @@ TEST_F(UserLoaderTest, SavingAndForgettingTheRecordReachTheHostsRecordAndThePage
     EXPECT_EQ(stored[1], R"({"uid":null,"pkey":null,"info":null,"token":null})");
     for (const auto& [key, text] : records.records["gemvale/vk/user@/"])
         EXPECT_EQ(text, "null") << key;
+    // The next start asks the page, whose copy holds no account either.
+    page.script("load_local_user", [&](testing_support::FakePage& p, const std::string&) {
+        later.emplace_back(p.allocate(), stored.back());
+        return std::string("\"promise\"");
+    });
+    auto next = watch(pageModel.loader.loadLocalUser());
+    frame(0);
+    for (const auto& [id, json] : later)
+        page.settle(id, true, json);
+    frame(0);
+    EXPECT_EQ(later.size(), 1u);
+    EXPECT_EQ(Describe(*next), "none");
     user->dispose();
 }
 
