@@ -28,6 +28,7 @@
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKManager.h"
 #include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/user/LocalSession.h"
 #include "match3/service/user/UserFlow.h"
 #include "match3/service/user/UserState.h"
 #include "match3/service/utils/RetryWithNetwork.h"
@@ -176,6 +177,8 @@ public:
         fake->addAccount(kNet, kNetKey);
         fake->addAccount(kOther, kOtherKey);
         model = std::make_unique<ProfileModel>();
+        session = std::make_unique<LocalSession>([] {});
+        model->session = session.get();
         model->auth.configure(
             AuthService::Settings{fake->url(), "fb-app", "vk-app", "ok-app", "my-app", "y8-app"});
         HostSession::Instance().target = &HostTarget::Web;
@@ -284,6 +287,7 @@ public:
     kestrel::testsupport::MemoryRecords records;
     std::unique_ptr<FakeAuthServer> fake;
     std::unique_ptr<ProfileModel> model;
+    std::unique_ptr<LocalSession> session;
 
 private:
     kestrel::platform::LocalRecords* previousRecords_ = nullptr;
@@ -304,6 +308,8 @@ TEST_F(UserLoaderTest, EveryHostRowYieldsItsStartUpAccount) {
         const char* outcome;
         const char* calls;
         const char* lines;
+        // The portals that always name the player claim the single-tab capture first.
+        bool captures = false;
     };
     const auto yandexIs = [](const char* uid) {
         return [uid](UserLoaderTest& t) {
@@ -350,10 +356,11 @@ TEST_F(UserLoaderTest, EveryHostRowYieldsItsStartUpAccount) {
          "account 2222222222222222222222222222222222222222", "login_fb",
          "trace fbauth: Authenticating with a Facebook signed request for uid=fb-1... | trace "
          "fbauth: Authenticated as Facebook user, with player uid="
-         "2222222222222222222222222222222222222222. Fetching save game..."},
+         "2222222222222222222222222222222222222222. Fetching save game...",
+         true},
         {"facebook canvas, a login without a profile", &HostTarget::Web, &HostEmbed::Facebook,
          [](UserLoaderTest& t) { t.facebook(nullptr); }, "fail fbauth login failed", "",
-         "warning fbauth: Facebook authorization failed: no fb profile"},
+         "warning fbauth: Facebook authorization failed: no fb profile", true},
         {"vk with a profile", &HostTarget::Web, &HostEmbed::VK,
          [](UserLoaderTest& t) {
              VKManager::InitializeInstance(std::make_shared<FixedVK>(VKProfile("vk-7", "vk-key")));
@@ -362,7 +369,8 @@ TEST_F(UserLoaderTest, EveryHostRowYieldsItsStartUpAccount) {
          "account 2222222222222222222222222222222222222222", "login_vk",
          "trace vkauth: Authenticating with a VK authkey request for uid=vk-7... | trace vkauth: "
          "Authenticated as VK user, with player uid=2222222222222222222222222222222222222222. "
-         "Fetching save game..."},
+         "Fetching save game...",
+         true},
         {"ok whose identity the server does not know", &HostTarget::Web, &HostEmbed::OK,
          [](UserLoaderTest& t) {
              (void)t;
@@ -372,9 +380,11 @@ TEST_F(UserLoaderTest, EveryHostRowYieldsItsStartUpAccount) {
          "trace okauth: Authenticating with a OK authkey request for uid=ok-5... | warning "
          "okauth: Auth attempt failed: no result | warning okauth: Auth attempt failed: no result "
          "| warning okauth: Auth attempt failed: no result | warning okauth: OK authorization "
-         "failed: retries count exceeded"},
+         "failed: retries count exceeded",
+         true},
         {"my without its connection", &HostTarget::Web, &HostEmbed::MY, [](UserLoaderTest&) {},
-         "fail my login failed", "", "warning myauth: MY authorization failed: no my connection"},
+         "fail my login failed", "", "warning myauth: MY authorization failed: no my connection",
+         true},
         {"yandex, another player, local without links", &HostTarget::Web, &HostEmbed::Yandex,
          [yandexIs](UserLoaderTest& t) {
              t.storeLocal();
@@ -459,6 +469,7 @@ TEST_F(UserLoaderTest, EveryHostRowYieldsItsStartUpAccount) {
         EXPECT_EQ(Describe(*outcome), row.outcome);
         EXPECT_EQ(methods(), row.calls);
         EXPECT_EQ(loaderLines(), row.lines);
+        EXPECT_EQ(session->sessionId().has_value(), row.captures);
         if (outcome->success && !outcome->value.isNull())
             UserFlow::AccountOf(outcome->value)->dispose();
     }
