@@ -61,8 +61,8 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)) {
     // The parts in the order the later ones rely on: the friends sources, the save merge,
-    // the loader and the flows (which decide how the local storages are isolated), the local
-    // save storage, the push token sender.
+    // the loader and the flows, then the local save storage (isolated per host) and the push
+    // token sender, which reach the parts before them.
     bindNetworks();
     saveMerge_ = std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData);
     userLoader_ = std::make_unique<UserLoader>(*this);

@@ -141,17 +141,17 @@ public:
         return attempts->then([disposed, model, net, profile](const Value& answer) -> Value {
             if (*disposed)
                 return Fail(Disposed);
-            return loader_account(*model, answer, net->sender,
-                                  std::string("Authenticated as ") + net->name +
-                                      " user, with player uid=$(uid). Fetching save game...",
-                                  profile.get());
+            return MakeAccount(*model, answer, net->sender,
+                               std::string("Authenticated as ") + net->name +
+                                   " user, with player uid=$(uid). Fetching save game...",
+                               profile.get());
         });
     }
 
     // The account of a login answer (none for an empty one), traced, with the display
     // profile of the identity used.
-    static Value loader_account(IGameModel& model, const Value& answer, const char* sender,
-                                const std::string& trace, const SocialProfile* profile) {
+    static Value MakeAccount(IGameModel& model, const Value& answer, const char* sender,
+                             const std::string& trace, const SocialProfile* profile) {
         const auto result = answer.objectAs<ResultObject<LoginResult>>();
         if (!result)
             return Value(nullptr);
@@ -206,7 +206,7 @@ PromisePtr UserLoader::singleAttempt(const PromisePtr& bare,
     return guarded(bare->then([disposed, model, profile](const Value& answer) -> Value {
         if (*disposed)
             return Fail(Disposed);
-        return Retried::loader_account(*model, answer, "", "", profile.get());
+        return Retried::MakeAccount(*model, answer, "", "", profile.get());
     }));
 }
 
@@ -484,9 +484,9 @@ PromisePtr UserLoader::keyLogin(const char* what, std::function<PromisePtr()> ca
     return guarded(attempts->then([disposed, model](const Value& answer) -> Value {
         if (*disposed)
             return Fail(Disposed);
-        return Retried::loader_account(*model, answer, "login",
-                                       "Authenticated as player uid=$(uid). Fetching save game...",
-                                       nullptr);
+        return Retried::MakeAccount(*model, answer, "login",
+                                    "Authenticated as player uid=$(uid). Fetching save game...",
+                                    nullptr);
     }));
 }
 
@@ -617,7 +617,7 @@ PromisePtr UserLoader::loginFBUserWithAnotherApp(const std::shared_ptr<FacebookO
     return guarded(call->then([disposed, model, profile](const Value& answer) -> Value {
         if (*disposed)
             return Fail(Disposed);
-        return Retried::loader_account(
+        return Retried::MakeAccount(
             *model, answer, FB.sender,
             "Authenticated as Facebook user, with player uid=$(uid). Fetching save game...",
             profile.get());
