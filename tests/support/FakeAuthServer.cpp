@@ -149,6 +149,17 @@ void FakeAuthServer::stall(const std::string& method) {
     stalls_[method] = true;
 }
 
+void FakeAuthServer::hold(const std::string& method) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++holds_[method];
+}
+
+void FakeAuthServer::release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++releases_;
+    released_.notify_all();
+}
+
 std::vector<FakeAuthServer::Call> FakeAuthServer::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
@@ -167,6 +178,7 @@ size_t FakeAuthServer::count(const std::string& method) const {
 LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& batch) {
     std::unique_lock<std::mutex> lock(mutex_);
     ValueArray entries;
+    bool held = false;
     for (const Record& request : batch.requests) {
         const Value* id = request.find("id");
         const std::string* method = textArg(request, "method");
@@ -176,6 +188,10 @@ LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& 
             continue;
         }
         calls_.push_back({*method, *args->asRecord()});
+        if (auto hold = holds_.find(*method); hold != holds_.end() && hold->second > 0) {
+            --hold->second;
+            held = true;
+        }
         if (stalls_.count(*method)) {
             released_.wait(lock, [this] { return ending_; });
             return {503, "ending", {}};
@@ -195,6 +211,12 @@ LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& 
         }
         entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
                                   : FakeGameServer::Result(id ? *id : Value(), result));
+    }
+    if (held) {
+        const int seen = releases_;
+        released_.wait(lock, [this, seen] { return ending_ || releases_ != seen; });
+        if (ending_)
+            return {503, "ending", {}};
     }
     return FakeGameServer::Answer(batch, std::move(entries));
 }

@@ -71,6 +71,9 @@ public:
     void answer(const std::string& method, const kestrel::Value& result, int times = 1);
     // Every later call of the method waits until the server ends.
     void stall(const std::string& method);
+    // The next call of the method gets its answer as usual, but sent only at release().
+    void hold(const std::string& method);
+    void release();
 
     std::vector<Call> calls() const;
     std::vector<std::string> methods() const;
@@ -107,6 +110,8 @@ private:
     std::map<std::string, std::string> tempkeys_;
     std::map<std::string, std::deque<Scripted>> scripts_;
     std::map<std::string, bool> stalls_;
+    std::map<std::string, int> holds_;
+    int releases_ = 0;
     std::vector<Call> calls_;
     double now_ = 1800000000;
     double lifetime_ = 3600;

@@ -5,6 +5,7 @@
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "match3/model/LuaGameModelModule.h"
+#include "match3/model/UserProfile.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
@@ -12,16 +13,19 @@
 #include "match3/service/facebook/FacebookFriendsProvider.h"
 #include "match3/service/facebook/FacebookManager.h"
 #include "match3/service/jsapi/JSHost.h"
+#include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKFriendsProvider.h"
 #include "match3/service/ok/OKManager.h"
-#include "match3/service/my/MYConnection.h"
 #include "match3/service/push/FirebaseTokenSender.h"
 #include "match3/service/save/BrowserPlayerStorage.h"
 #include "match3/service/save/SaveMerge.h"
 #include "match3/service/save/SharedObjectPlayerStorage.h"
 #include "match3/service/user/LocalSession.h"
+#include "match3/service/user/UserFlow.h"
+#include "match3/service/user/UserLoader.h"
 #include "match3/service/vk/VKFriendsProvider.h"
 #include "match3/service/vk/VKManager.h"
+#include "platform/Platform.h"
 
 namespace match3 {
 
@@ -55,11 +59,20 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       authService_(authService),
       localAuth_(std::move(localAuth)),
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
-      saveService_(std::move(saveSettings)),
-      saveMerge_(std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData)),
-      localSave_(MakeLocalSave()),
-      tokenSender_(std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; })) {
+      saveService_(std::move(saveSettings)) {
+    // The parts in the order the later ones rely on: the friends sources, the save merge,
+    // the loader and the flows, then the local save storage (isolated per host) and the push
+    // token sender, which reach the parts before them.
     bindNetworks();
+    saveMerge_ = std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData);
+    userLoader_ = std::make_unique<UserLoader>(*this);
+    userFlow_ = std::make_unique<UserFlow>(*this, kestrel::platform::Platform::random());
+    localSave_ = MakeLocalSave();
+    tokenSender_ = std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; });
+}
+
+std::shared_ptr<UserProfile> GameModel::profileOf(const SocialProfile* profile) {
+    return UserProfile::FromSocial(profile);
 }
 
 void GameModel::bindNetworks() {
@@ -98,6 +111,7 @@ std::optional<std::string> GameModel::UserStoreIsolation() {
 }
 
 GameModel::~GameModel() {
+    userLoader_->dispose();
     // The managers outlive the model: none may reach it once it is gone.
     if (VKManager* vk = VKManager::Instance(); vk && vk->boundModel() == this)
         vk->bind_game_model(nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // The player-side hub of one build of the Lua context: the main Lua state, the current
 // account, the auth service, the local account record and the single-tab session, the save
-// service, the save merge and the local save storage. A new one is made with every build of
-// the context; the game's later parts extend this class.
+// service, the save merge, the account loader and flows, and the local save storage. A new one is
+// made with every build of the context; the game's later parts extend this class.
 
 #include <map>
 #include <memory>
@@ -22,17 +22,21 @@ class IFriendsProvider;
 class FirebaseTokenSender;
 class LocalSession;
 class SaveMerge;
+class UserFlow;
+class UserLoader;
 
 class GameModel : public IGameModel {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
     // record storage (null: accounts are not stored). The single-tab session, the save service
-    // over the settings, the save merge and the local save storage are made here: the page's
+    // over the settings, the networks' friends sources, the save merge, the account loader,
+    // the account flows and the local save storage are made here, in that order: the page's
     // storage inside a web page, else the local records, isolated per host
     // (UserStoreIsolation).
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
               SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth);
-    // Ends the current account as setUser(null) would, without a new analytics user.
+    // Disposes the account loader (its operations still under way reject with "disposed"),
+    // then ends the current account as setUser(null) would, without a new analytics user.
     ~GameModel() override;
     GameModel(const GameModel&) = delete;
     GameModel& operator=(const GameModel&) = delete;
@@ -64,6 +68,10 @@ public:
     SaveService& saveService() override { return saveService_; }
     SaveMerge& saveMerge() override { return *saveMerge_; }
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
+    UserLoader& userLoader() override { return *userLoader_; }
+    UserFlow& userFlow() override { return *userFlow_; }
+    // UserProfile::FromSocial.
+    std::shared_ptr<UserProfile> profileOf(const SocialProfile* profile) override;
     const std::shared_ptr<UserState>& user() const { return user_; }
     UserState* currentUser() override { return user_.get(); }
     // The networks' friends sources by key, in registration order ("fb", "vk", "ok", each
@@ -83,10 +91,12 @@ private:
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
     SaveService saveService_;
+    FriendsProviders friendsProviders_;
     std::unique_ptr<SaveMerge> saveMerge_;
+    std::unique_ptr<UserLoader> userLoader_;
+    std::unique_ptr<UserFlow> userFlow_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
     std::shared_ptr<UserState> user_;
-    FriendsProviders friendsProviders_;
     // Told of every account made current.
     std::unique_ptr<FirebaseTokenSender> tokenSender_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // What the account and its services need of the player-side game model (which lives in the
-// layer above): the main Lua state, the auth service, the local account record and the
-// report of a second copy of the game.
+// layer above): the main Lua state, the auth service, the local account record, the report
+// of a second copy of the game, the account loader and flows, and the display profiles.
+
+#include <memory>
 
 #include "data/Value.h"
 
@@ -17,6 +19,10 @@ class ILocalSaveStorage;
 class LocalSession;
 class SaveMerge;
 class SaveService;
+class SocialProfile;
+class UserFlow;
+class UserLoader;
+class UserProfile;
 class UserState;
 
 class IGameModel {
@@ -44,6 +50,15 @@ public:
     virtual void reportCloudConflict() = 0;
     virtual void reportCloudCommit(const kestrel::Value& object) = 0;
     virtual void reloadPlayer() = 0;
+
+    // The account loader and the account flows of this model.
+    virtual UserLoader& userLoader() = 0;
+    virtual UserFlow& userFlow() = 0;
+    // The display profile of a network profile (by its type); none for none or a network
+    // without a builder, and in models that keep no profiles.
+    virtual std::shared_ptr<UserProfile> profileOf(const SocialProfile* /*profile*/) {
+        return nullptr;
+    }
 };
 
 }  // namespace match3

@@ -3,7 +3,7 @@
 // server call in these tests), a local account storage that keeps every record written,
 // and, when given, a Lua state; a save service (unconfigured unless a test configures it), a
 // save merge over the Lua state (tables read back as plain values), and, when given, a local
-// save storage; the scripts' reports are counted.
+// save storage; the scripts' reports are counted; its own account loader and flows.
 
 #include <vector>
 
@@ -14,6 +14,9 @@
 #include "match3/service/save/SaveMerge.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
+#include "match3/service/user/UserFlow.h"
+#include "match3/service/user/UserLoader.h"
+#include "platform/Platform.h"
 
 namespace match3::testing {
 
@@ -36,6 +39,7 @@ public:
     kestrel::LuaContext* lua() override { return luaState; }
     AuthService& authService() override { return auth; }
     ILocalAuthStorage* localAuth() override { return &records; }
+    UserState* currentUser() override { return current; }
     void reportLocalConflict() override { ++conflicts; }
     SaveService& saveService() override { return saves; }
     SaveMerge& saveMerge() override { return merge; }
@@ -44,10 +48,14 @@ public:
     void reportCloudConflict() override { ++cloudConflicts; }
     void reportCloudCommit(const kestrel::Value& object) override { commits.push_back(object); }
     void reloadPlayer() override { ++reloads; }
+    UserLoader& userLoader() override { return loader; }
+    UserFlow& userFlow() override { return flow; }
 
     AuthService auth{AuthService::Settings{}};
     RecordingLocalAuth records;
     kestrel::LuaContext* luaState = nullptr;
+    // The current account (none unless a test sets one).
+    UserState* current = nullptr;
     int conflicts = 0;
     SaveService saves{SaveService::Settings{}};
     SaveMerge merge{*this, [](kestrel::LuaState& lua, int idx) { return lua.toValue(idx); }};
@@ -56,6 +64,8 @@ public:
     int cloudConflicts = 0;
     std::vector<kestrel::Value> commits;
     int reloads = 0;
+    UserLoader loader{*this};
+    UserFlow flow{*this, kestrel::platform::Platform::random()};
 };
 
 }  // namespace match3::testing
