@@ -31,8 +31,10 @@ namespace match3 {
 
 namespace {
 
-std::unique_ptr<ILocalSaveStorage> MakeLocalSave() {
-    const std::optional<std::string> isolation = GameModel::UserStoreIsolation();
+std::unique_ptr<ILocalSaveStorage> MakeLocalSave(const UserFlow& flow) {
+    if (!flow.shouldStoreUserLocally())
+        return nullptr;
+    const std::optional<std::string> isolation = flow.getUserStoreIsolation();
     if (kestrel::Platform::Current().isPlugin())
         return std::make_unique<BrowserPlayerStorage>(isolation);
     return std::make_unique<SharedObjectPlayerStorage>(isolation);
@@ -67,7 +69,10 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
     saveMerge_ = std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData);
     userLoader_ = std::make_unique<UserLoader>(*this);
     userFlow_ = std::make_unique<UserFlow>(*this, kestrel::platform::Platform::random());
-    localSave_ = MakeLocalSave();
+    // The accounts the flows switch to (logout, account merges) become current here.
+    userFlow_->setMakeCurrent(
+        [this](std::shared_ptr<UserState> user) { setUser(std::move(user)); });
+    localSave_ = MakeLocalSave(*userFlow_);
     tokenSender_ = std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; });
 }
 
@@ -97,17 +102,7 @@ void GameModel::bindNetworks() {
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
     const HostSession& host = HostSession::Instance();
-    if (host.target != &HostTarget::Web)
-        return std::nullopt;
-    if (host.embedder == &HostEmbed::MY)
-        return "my";
-    if (host.embedder == &HostEmbed::OK)
-        return "ok";
-    if (host.embedder == &HostEmbed::VK)
-        return "vk";
-    if (host.embedder == &HostEmbed::Facebook)
-        return "fb";
-    return std::nullopt;
+    return UserFlow::UserStoreIsolation(host.target, host.embedder);
 }
 
 GameModel::~GameModel() {

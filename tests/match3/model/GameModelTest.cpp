@@ -125,6 +125,16 @@ TEST_F(GameModelTest, TheModelEndsItsAccountWhenItGoes) {
     EXPECT_TRUE(user->auth().isDisposed());
 }
 
+// The flows' logout ends the model's account, as setUser(null) would, and forgets the record.
+TEST_F(GameModelTest, TheFlowsLogoutEndsTheModelsAccount) {
+    const auto user = account("u1");
+    model->setUser(user);
+    model->userFlow().logoutUser();
+    EXPECT_EQ(model->user(), nullptr);
+    EXPECT_FALSE(user->isActiveUser());
+    EXPECT_TRUE(user->auth().isDisposed());
+}
+
 TEST_F(GameModelTest, ALocalConflictOutsideAPageRunsTheScriptsReport) {
     testing_support::LogCapture log;
     model->reportLocalConflict();
