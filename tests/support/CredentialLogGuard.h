@@ -24,8 +24,12 @@ namespace testing_support {
 
 class CredentialLogGuard : public ::testing::Environment, public kestrel::ILogHandler {
 public:
-    CredentialLogGuard() { Current() = this; }
-    ~CredentialLogGuard() override { Current() = nullptr; }
+    // A guard made inside a test stands in for the program's one until it goes.
+    CredentialLogGuard() : previous_(Current()) { Current() = this; }
+    ~CredentialLogGuard() override {
+        if (Current() == this)
+            Current() = previous_;
+    }
 
     // The guard of this program, null when none is registered.
     static CredentialLogGuard*& Current() {
@@ -84,6 +88,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> secrets_;
     std::vector<std::string> leaks_;
+    CredentialLogGuard* previous_;
 };
 
 }  // namespace testing_support
