@@ -30,6 +30,10 @@
 #include "match3/app/GemvaleContext.h"
 #include "shell/LuaPromiseUpdater.h"
 
+namespace kestrel {
+class EnvironmentConfig;
+}
+
 namespace match3 {
 
 struct GameAppSettings {
@@ -41,6 +45,9 @@ struct GameAppSettings {
     // The store of the Android build (the environment configuration's ANDROID_EMBED); read by
     // the host session on Android only.
     std::string androidEmbed = {};
+    // The build's constants, for the host's services and the debug service's address; none
+    // leaves them out with a warning.
+    std::shared_ptr<const kestrel::EnvironmentConfig> environment = {};
 };
 
 class GameApp : public kestrel::IKestrelApplicationListener, public IGemvaleContextOwner {

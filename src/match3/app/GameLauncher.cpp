@@ -37,9 +37,10 @@ GameLauncher::InstalledLog::~InstalledLog() {
 GameLauncher::EmbeddedHost::EmbeddedHost(const GameAppSettings& settings,
                                          const kestrel::platform::SystemInfo& system) {
     const kestrel::Platform platform = kestrel::Platform::Detect(system);
-    HostSession::Embed(settings.pageParameters,
-                       {platform, kestrel::platform::PageBridge::Instance(),
-                        kestrel::DeveloperData::Instance(), settings.androidEmbed});
+    HostSession::Embed(
+        settings.pageParameters,
+        {platform, kestrel::platform::PageBridge::Instance(), kestrel::DeveloperData::Instance(),
+         settings.androidEmbed, settings.environment.get()});
 }
 
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)

@@ -95,6 +95,19 @@ TEST_F(SocialModelTest, TheModelRegistersTheFacebookFriendsSourceWhileFacebookIs
     EXPECT_EQ(o->value, Value("fb not linked"));
 }
 
+TEST_F(SocialModelTest, AFacebookNicknameKeepsFifteenWholeCharactersOfAnEmojiName) {
+    // Sixteen emoji, each two UTF-16 units: fifteen whole ones stay, none is cut in half.
+    std::string emoji;
+    for (int i = 0; i < 16; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    FacebookOwnProfile fb("42", kFbToken, emoji);
+    EXPECT_EQ(UserProfile::FromFB(&fb)->nickname, "fb:42:" + emoji.substr(0, 15 * 4));
+    // The fifteenth character is an emoji that starts at the fifteenth UTF-16 unit: it stays
+    // whole.
+    FacebookOwnProfile mixed("42", kFbToken, "ABCDEFGHIJKLMN\xF0\x9F\x98\x80Z");
+    EXPECT_EQ(UserProfile::FromFB(&mixed)->nickname, "fb:42:ABCDEFGHIJKLMN\xF0\x9F\x98\x80");
+}
+
 TEST_F(SocialModelTest, DisplayProfilesJoinTheNetworkTheIdAndThePictureOrTheName) {
     FacebookOwnProfile fb("42", kFbToken, "Maximilianus Augustinus");
     auto p = UserProfile::FromFB(&fb);
