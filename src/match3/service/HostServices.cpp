@@ -194,10 +194,9 @@ void HostSession::setUpPageServices(const Record& parameters, const Surroundings
         });
     }
 
+    // Without a bridge (already warned about) there are no page connections, and the dummy
+    // purchase provider serves.
     JSApi* api = JSApi::Instance();
-    if (!api)
-        kestrel::Log.warning(Sender,
-                             "No page bridge: the page's connections and purchases are off");
 
     // 2. The page's Facebook connection, except on the portals with their own accounts.
     const bool ownAccounts = embedder == &HostEmbed::Yandex || embedder == &HostEmbed::VK ||
@@ -269,18 +268,21 @@ void HostSession::setUpPageServices(const Record& parameters, const Surroundings
 
 void HostSession::setUpApplicationServices(const Surroundings& surroundings) {
     const kestrel::EnvironmentConfig* environment = surroundings.environment;
+    // A run without the build's constants (tools, tests) says so once; what needs them is
+    // left out: the Facebook settings and Amplitude.
     if (!environment)
-        kestrel::Log.warning(Sender, "No build constants: the services that need them are off");
+        kestrel::Log.info(Sender, "No build constants: the services that need them are off");
     extensions = surroundings.extensions;
     const std::string& os = surroundings.platform.os();
 
     // 1. and 2.
-    Step("FACEBOOK_APP", [&] {
-        const Value app = Constant(environment, "FACEBOOK_APP");
-        if (!app.isRecord())
-            throw kestrel::Error("not a settings record");
-        FacebookAppInfo::Initialize(*app.asRecord());
-    });
+    if (environment)
+        Step("FACEBOOK_APP", [&] {
+            const Value app = Constant(environment, "FACEBOOK_APP");
+            if (!app.isRecord())
+                throw kestrel::Error("not a settings record");
+            FacebookAppInfo::Initialize(*app.asRecord());
+        });
     double rate = Rate(Constant(environment, "EXTERNAL_ANALYTICS_RATE"), 100);
     auto multicast = std::make_shared<kestrel::AnalyticsMulticast>();
     const Value updates = Constant(environment, "UPDATES_CONFIG");
@@ -365,30 +367,32 @@ void HostSession::setUpApplicationServices(const Surroundings& surroundings) {
         ads = Placeholder();
 
     // 5. Amplitude last in the fan-out, which becomes the process-wide sink.
-    Step("Amplitude", [&] {
-        kestrel::AnalyticsAmplitude::Surroundings about;
-        const Value base = Constant(environment, "AMPLITUDE_API_BASE");
-        about.apiBase = base.isString() ? base.asString() : "";
-        about.platform = os == "android" ? "Android" : os == "ios" ? "ios" : "desktop";
-        about.osName = os;
-        about.skin = skin ? skin->id : HostSkin::Default.id;
-        if (os == "android") {
-            if (embedder)
-                about.partner = kestrel::AnalyticsAmplitude::PartnerOf(embedder->id);
-            about.debugBridge = [](const std::optional<std::string>& uid) {
-                if (TessaroANEDebug* debug = TessaroANEDebug::Instance())
-                    debug->updateUserInfo(uid.value_or(""));
-            };
-        }
-        auto amplitude = std::make_shared<kestrel::AnalyticsAmplitude>(rate, std::move(about));
-        const Value key = Constant(environment, "AMPLITUDE_API_KEY");
-        if (key.isString() && !key.asString().empty())
-            amplitude->initialize(key.asString());
-        else
-            kestrel::Log.warning(Sender, "No AMPLITUDE_API_KEY: analytics events wait for a key");
-        multicast->addInstance(amplitude);
-        analyticsSinks.push_back(amplitude);
-    });
+    if (environment)
+        Step("Amplitude", [&] {
+            kestrel::AnalyticsAmplitude::Surroundings about;
+            const Value base = Constant(environment, "AMPLITUDE_API_BASE");
+            about.apiBase = base.isString() ? base.asString() : "";
+            about.platform = os == "android" ? "Android" : os == "ios" ? "ios" : "desktop";
+            about.osName = os;
+            about.skin = skin ? skin->id : HostSkin::Default.id;
+            if (os == "android") {
+                if (embedder)
+                    about.partner = kestrel::AnalyticsAmplitude::PartnerOf(embedder->id);
+                about.debugBridge = [](const std::optional<std::string>& uid) {
+                    if (TessaroANEDebug* debug = TessaroANEDebug::Instance())
+                        debug->updateUserInfo(uid.value_or(""));
+                };
+            }
+            auto amplitude = std::make_shared<kestrel::AnalyticsAmplitude>(rate, std::move(about));
+            const Value key = Constant(environment, "AMPLITUDE_API_KEY");
+            if (key.isString() && !key.asString().empty())
+                amplitude->initialize(key.asString());
+            else
+                kestrel::Log.warning(Sender,
+                                     "No AMPLITUDE_API_KEY: analytics events wait for a key");
+            multicast->addInstance(amplitude);
+            analyticsSinks.push_back(amplitude);
+        });
     kestrel::Analytics::Install(multicast);
 }
 

@@ -650,7 +650,8 @@ TEST_F(HostServicesTest, WithoutConstantsOrExtensionsTheApplicationStillStarts) 
     EXPECT_EQ(vkKind(), "-");
     EXPECT_EQ(okKind(), "-");
     expectManagers();
-    // Amplitude has no address to send to; the fan-out is still the process-wide sink.
+    // Amplitude has no address or key to send with; the fan-out is still the process-wide
+    // sink.
     EXPECT_EQ(sinkNames(), "");
     EXPECT_TRUE(dynamic_cast<kestrel::AnalyticsMulticast*>(&kestrel::Analytics::Instance()));
     EXPECT_TRUE(kestrel::VersionChecker::Instance().config().isNullish());
@@ -658,11 +659,10 @@ TEST_F(HostServicesTest, WithoutConstantsOrExtensionsTheApplicationStillStarts) 
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("warning services: No build constants: the services that need them are off"));
+    EXPECT_TRUE(has("info services: No build constants: the services that need them are off"));
     EXPECT_TRUE(has("warning services: native debug bridge: the debug extension is not linked"));
     EXPECT_TRUE(has("warning services: VK connection: the VK extension is not linked"));
     EXPECT_TRUE(has("warning services: OK connection: the OK extension is not linked"));
-    EXPECT_TRUE(has("warning services: Amplitude: amplitude client: the service address is empty"));
 }
 
 TEST_F(HostServicesTest, MalformedSpecialUidsAreRefusedNamingTheSetting) {
