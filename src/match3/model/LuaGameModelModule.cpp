@@ -281,9 +281,12 @@ int LuaGameModelModule::load(LuaState& lua) {
     // SetAdProvider(type): the host session's current advertisement provider becomes the
     // named one.
     table.append("SetAdProvider", Value(Fn([](LuaState& l) -> int {
-                     if (!l.isString(1))
-                         l.error(std::string(Name) + ".SetAdProvider: the provider type must be "
-                                                     "a text, not " + l.getTypeName(1));
+                     // A number would pass as a text in Lua; only a text names a provider.
+                     if (l.getTypeName(1) != "string")
+                         l.error(std::string(Name) +
+                                 ".SetAdProvider: the provider type must be "
+                                 "a text, not " +
+                                 l.getTypeName(1));
                      HostSession::Instance().setAdProvider(*l.toString(1));
                      return 0;
                  })));

@@ -10,7 +10,10 @@
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
 #include "match3/service/HostEmbed.h"
+#include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
+#include "match3/service/ads/DebugAds.h"
+#include "match3/service/ads/PlaceholderAds.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookJSInterface.h"
 #include "match3/service/gamepush/GamePushConnection.h"
@@ -93,6 +96,25 @@ TEST_F(SocialModelTest, TheModelRegistersTheFacebookFriendsSourceWhileFacebookIs
     // The source reads the model's current account: none is not linked.
     auto o = run(with.friendsProviders()[0].second->query_friend_uids());
     EXPECT_EQ(o->value, Value("fb not linked"));
+}
+
+TEST_F(SocialModelTest, TheScriptsChooseTheAdvertisementProviderByName) {
+    HostSession& host = HostSession::Instance();
+    const auto named = std::make_shared<DebugAds>();
+    host.adProviders["waterfall-android"] = named;
+    eval("model.SetAdProvider('waterfall-android')");
+    EXPECT_EQ(host.ads, named);
+    eval("model.SetAdProvider('fake')");
+    EXPECT_EQ(host.ads.get(), &PlaceholderAds::Instance());
+    host.ads = named;
+    eval("model.SetAdProvider('nowhere')");
+    EXPECT_EQ(host.ads.get(), &PlaceholderAds::Instance());
+    EXPECT_NE(errorOf("model.SetAdProvider(5)")
+                  .find("core.game.model.SetAdProvider: the provider type must be a text, not "
+                        "number"),
+              std::string::npos);
+    host.adProviders.clear();
+    host.ads.reset();
 }
 
 TEST_F(SocialModelTest, AFacebookNicknameKeepsFifteenWholeCharactersOfAnEmojiName) {
