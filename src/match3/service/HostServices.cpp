@@ -154,8 +154,13 @@ bool IsSpecialUid(const kestrel::EnvironmentConfig* environment, const std::stri
 }  // namespace
 
 std::optional<std::string> HostSession::prefetch_uid() {
-    const kestrel::platform::LocalRecords::Entries entries =
-        kestrel::platform::LocalRecords::current().read(UserRecord, "/");
+    kestrel::platform::LocalRecords::Entries entries;
+    try {
+        entries = kestrel::platform::LocalRecords::current().read(UserRecord, "/");
+    } catch (const kestrel::Error& e) {
+        Warn("the stored account", e.what());
+        return std::nullopt;
+    }
     for (const auto& [key, text] : entries) {
         if (key != "uid")
             continue;

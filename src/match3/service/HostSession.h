@@ -77,8 +77,8 @@ public:
         const kestrel::DeveloperData& flags;
         // The build constant ANDROID_EMBED: the store of the Android build.
         std::string androidEmbed;
-        // The build constants the services read; none: every constant is absent (and the
-        // services that need one are left out with a warning).
+        // The build constants the services read; none: every constant is absent, and the
+        // services that need them are left out (logged once).
         const kestrel::EnvironmentConfig* environment = nullptr;
         // The contexts of the native extensions of the applications (null: not linked); the
         // session keeps them as long as the connections made over them.
@@ -145,7 +145,9 @@ public:
 
     // Makes `ads` the provider of the name: "yandex" and "admob" the Android providers,
     // "fake" the placeholder provider, another name the one registered in adProviders; else
-    // the placeholder with the warning "unknown ad provider: $(type)" (sender "ads").
+    // the placeholder with the warning "unknown ad provider: $(type)" (sender "ads"). Off
+    // Android "yandex" and "admob" give the placeholder with the warning "The ad provider
+    // $(type) is not on this host", never an empty provider.
     void setAdProvider(const std::string& name);
 
 private:

@@ -15,6 +15,7 @@
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsAmplitude.h"
 #include "analytics/AnalyticsMulticast.h"
+#include "analytics/FacebookAnalyticsManager.h"
 #include "ane/IDebug.h"
 #include "ane/IFacebook.h"
 #include "ane/IFacebookStock.h"
@@ -23,6 +24,7 @@
 #include "app/EnvironmentConfig.h"
 #include "app/Platform.h"
 #include "config/DeveloperData.h"
+#include "display/texture/BitmapLoader.h"
 #include "display/texture/ResourceLoadingSemaphore.h"
 #include "error/Error.h"
 #include "match3/debug/TessaroANEDebug.h"
@@ -143,7 +145,8 @@ struct SilentFacebook : kestrel::IFacebook {
     std::optional<AccessToken> getAccessToken() override { return std::nullopt; }
     std::optional<Profile> getMyProfile() override { return std::nullopt; }
     void graph(const std::string&, const std::string&, const Record&, GraphCallback) override {}
-    void send_event(const std::string&, const Record&) override {}
+    void send_event(const std::string& name, const Record&) override { events.push_back(name); }
+    std::vector<std::string> events;
 };
 
 struct SilentFacebookStock : kestrel::IFacebookStock {
@@ -214,6 +217,8 @@ protected:
         kestrel::ResourceLoadingSemaphore::Set(
             kestrel::Semaphore::Create(kestrel::ResourceLoadingSemaphore::DefaultConcurrency));
         TessaroANEDebug::ResetForTesting();
+        kestrel::BitmapLoader::LoadAndroidWEBP = nullptr;
+        kestrel::FacebookAnalyticsManager::Instance().set_connection(nullptr);
         kestrel::platform::LocalRecords::install(previousRecords_);
     }
 
@@ -505,6 +510,10 @@ TEST_F(HostServicesTest, TheAndroidWaterfallAsksAdMobFirstAndIsSelectableByName)
     // The native debug bridge started with the build's test device hash.
     ASSERT_TRUE(TessaroANEDebug::Instance());
     EXPECT_EQ(debug->testDeviceHash, "0123456789ABCDEF0123456789ABCDEF");
+    // The Facebook extension carries the Facebook analytics events; WebP images load natively.
+    kestrel::FacebookAnalyticsManager::Instance().send_event("Purchase", Record{});
+    EXPECT_EQ(facebook->events, std::vector<std::string>{"Purchase"});
+    EXPECT_TRUE(kestrel::BitmapLoader::LoadAndroidWEBP);
 
     struct Choice {
         std::string name, ads;
