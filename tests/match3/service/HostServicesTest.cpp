@@ -232,7 +232,7 @@ protected:
                  const kestrel::EnvironmentConfig* constants = nullptr) {
         const kestrel::Platform platform = kestrel::Platform::Detect(system);
         const DeveloperData flags(records);
-        HostSession::Surroundings around{platform, &page, flags, androidEmbed, constants};
+        HostSession::Surroundings around{platform, bridge, flags, androidEmbed, constants};
         around.extensions = {facebookStock, facebook, vk, ok, debug};
         HostSession::Embed(parameters, around);
     }
@@ -365,6 +365,8 @@ protected:
     CountingRecords records;
     testing::CurrentThemeGuard guard;
     testing_support::FakePage page;
+    // The page the embeds are given.
+    testing_support::FakePage* bridge = &page;
     testing_support::LogCapture log;
     kestrel::EnvironmentConfig environment = TestEnvironment();
     std::shared_ptr<SilentFacebookStock> facebookStock = std::make_shared<SilentFacebookStock>();
@@ -672,6 +674,21 @@ TEST_F(HostServicesTest, WithoutConstantsOrExtensionsTheApplicationStillStarts) 
     EXPECT_TRUE(has("warning services: native debug bridge: the debug extension is not linked"));
     EXPECT_TRUE(has("warning services: VK connection: the VK extension is not linked"));
     EXPECT_TRUE(has("warning services: OK connection: the OK extension is not linked"));
+}
+
+TEST_F(HostServicesTest, AManagerWhoseConnectionCannotStartIsMadeWithoutOne) {
+    // A page without the profile call the OK manager starts with.
+    testing_support::FakePage bare;
+    bridge = &bare;
+    embed(Record{{"embed", "ok"}, {"ok_app", Record{{"app-id", "100000000000"}}}});
+    EXPECT_EQ(okKind(), "page");
+    ASSERT_TRUE(OKManager::Instance());
+    EXPECT_FALSE(OKManager::Instance()->isAvailable());
+    EXPECT_EQ(servicesLines(),
+              std::vector<std::string>{"warning services: OK manager: the page has no function "
+                                       "jsapi_ok_query_profile"});
+    embedOn({}, LinuxDesktop);
+    bridge = &page;
 }
 
 TEST_F(HostServicesTest, MalformedSpecialUidsAreRefusedNamingTheSetting) {
