@@ -104,7 +104,8 @@ kestrel::HostDescription Describe(const Options& options, kestrel::platform::ISt
 match3::GameAppSettings Settings(const Options& options, const kestrel::EnvironmentConfig& config) {
     const std::string store = options.store;
     return {[store] { return match3::GameLauncher::PackageStore(store); }, options.page,
-            config.text("ENCRYPTION_KEY"), config.text("ANDROID_EMBED")};
+            config.text("ENCRYPTION_KEY"), config.text("ANDROID_EMBED"),
+            std::make_shared<kestrel::EnvironmentConfig>(config)};
 }
 
 // A run that ends (its frames played, or its window closed) deactivates before it exits, as
@@ -141,7 +142,9 @@ int RunWindowed(const Options& options, const kestrel::EnvironmentConfig& config
                     kestrel::Record{{"reason", host->audioProblem()}});
     kestrel::AIRApplication activity(&host->window());
     const kestrel::platform::WindowBounds bounds = host->window().bounds();
-    match3::GameLauncher launcher(Settings(options, config),
+    match3::GameAppSettings settings = Settings(options, config);
+    settings.addressOpener = host.get();
+    match3::GameLauncher launcher(std::move(settings),
                                   Describe(options, host->stage(), bounds.width, bounds.height));
     host->setFrameHandler([&] { launcher.frameTick(); });
     host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });

@@ -216,9 +216,25 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
                         f.description);
         s.set(f.name, *v);
     }
+    // Optional: account uids for which the GameDistribution purchase provider is never used.
+    constexpr const char* specialUidsName = "special_uids";
+    ValueArray specialUids;
+    if (const Value* v = settings.asRecord()->find(specialUidsName)) {
+        const auto malformed = [&] {
+            return Error(std::string("environment setting '") + specialUidsName +
+                         "' must be a list of texts of 1 to 64 characters");
+        };
+        if (!v->isArray())
+            throw malformed();
+        for (const Value& uid : *v->asArray()) {
+            if (!uid.isString() || uid.asString().empty() || uid.asString().size() > 64)
+                throw malformed();
+            specialUids.push_back(uid);
+        }
+    }
     for (const auto& [key, value] : *settings.asRecord()) {
         (void)value;
-        if (!s.has(key))
+        if (!s.has(key) && key != specialUidsName)
             throw Error("unknown environment setting '" + key + "'");
     }
     auto get = [&](const char* name) { return s.find(name)->asString(); };
@@ -298,7 +314,7 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
                   Record{{"interstitial", Record{{"main", Unit(get("admob_interstitial_unit"))}}},
                          {"rewarded", Record{{"main", Unit(get("admob_rewarded_unit"))}}}}}});
     c.put("IRONSOURCE_ANDROID", Record{{"app-id", get("ironsource_app_key")}});
-    c.put("SPECIAL_UIDS", Value(ValueArray{}));
+    c.put("SPECIAL_UIDS", Value(std::move(specialUids)));
     return c;
 }
 

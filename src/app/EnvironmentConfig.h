@@ -7,7 +7,9 @@
 // Addresses, account ids and every key come from the build's settings record (a JSON object
 // the build supplies, never literals in this source); the fixed texts of the system are
 // constants here. Reading the settings checks the form of each value and names the setting
-// that is missing or malformed. The constant names are those the readers use.
+// that is missing or malformed. The constant names are those the readers use. One setting is
+// optional: "special_uids", the account uids for which the GameDistribution purchase provider
+// is never used (SPECIAL_UIDS, empty without it).
 
 #include <string>
 #include <string_view>

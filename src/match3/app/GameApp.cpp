@@ -8,7 +8,11 @@
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
 #include "match3/debug/CrashHandler.h"
+#include "match3/debug/DebugServer.h"
 #include "match3/debug/host/SessionDebugHost.h"
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
+#include "match3/service/app/AppInvokeObserver.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/utils/RetryWithNetwork.h"
 #include "platform/Platform.h"
@@ -28,11 +32,49 @@ GameApp::GameApp(GameAppSettings settings) : settings_(std::move(settings)) {
     kestrel::GreenThreadScheduler::Instance().setTimeSliceFromTargetFPS(TargetFPS);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    if (AppInvokeObserver* observer = AppInvokeObserver::Instance();
+        observer && observer->receiver() == this)
+        observer->reset();
+}
 
 kestrel::IApplicationContext& GameApp::createContext() {
     context_ = std::make_unique<GemvaleContext>(*this);
+    // The applications are started and brought back with arguments; pages are not.
+    if (const HostTarget* target = HostSession::Instance().target; target && target->standalone)
+        AppInvokeObserver::Initialize();
     return *context_;
+}
+
+namespace {
+
+// Calls the main context's global with one text; a missing global or an error in it is logged.
+void CallGlobal(kestrel::LuaContext* lua, const char* name, const std::string& argument) {
+    if (!lua) {
+        Log.warning("invoke", "No Lua context for $(name)", Record{{"name", name}});
+        return;
+    }
+    const int top = lua->getTop();
+    try {
+        lua->getGlobal(name);
+        if (!lua->isFunction(-1))
+            throw kestrel::Error(std::string("the global ") + name + " is not a function");
+        lua->pushString(argument);
+        lua->call(1, 0);
+    } catch (const std::exception& e) {
+        Log.warning("invoke", "$(name) failed: $(err)", Record{{"name", name}, {"err", e.what()}});
+    }
+    lua->setTop(top);
+}
+
+}  // namespace
+
+void GameApp::onNotification(const std::string& type) {
+    CallGlobal(context_ ? context_->mainLua().get() : nullptr, "OnNotificationOpened", type);
+}
+
+void GameApp::onOpenFile(const std::string& path) {
+    CallGlobal(context_ ? context_->mainLua().get() : nullptr, "OpenEditor", path);
 }
 
 std::shared_ptr<kestrel::IVirtualFileSystem> GameApp::createVFS() {
@@ -50,6 +92,10 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GameApp::createVFS() {
 void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     application_ = &application;
     Log.info("build", kestrel::BuildID::ID);
+    // The crash handler's reports go to the debug service; without the build's constants it
+    // has no address, and each call says so when it is made.
+    if (settings_.environment)
+        DebugServer::Configure(*settings_.environment);
     // From here on the first error line is a fatal one; reports a past run left are sent.
     DebugHost::Install(std::make_shared<SessionDebugHost>());
     CrashHandler::Instance().install();
@@ -111,6 +157,9 @@ void GameApp::onStartupSuccess() {
     });
     lua.setGlobal("Restart");
     updater_ = std::make_unique<kestrel::LuaPromiseUpdater>(lua);
+    // Invocation events held until now arrive once the scripts are up.
+    if (AppInvokeObserver* observer = AppInvokeObserver::Instance())
+        observer->setReceiver(this);
 }
 
 void GameApp::onStartupFailure(const std::string& reason, const Value& message) {
@@ -122,6 +171,9 @@ void GameApp::onStartupFailure(const std::string& reason, const Value& message) 
 }
 
 void GameApp::reset() {
+    if (AppInvokeObserver* observer = AppInvokeObserver::Instance();
+        observer && observer->receiver() == this)
+        observer->reset();
     RetryWithNetwork::Reset();
     if (updater_) {
         updater_->stop();
@@ -141,8 +193,8 @@ void GameApp::reload() {
 #if defined(GEMVALE_DEVELOPER)
 namespace match3 {
 
-void GameApp::onLuaFile(std::vector<std::string> paths) {
-    runLuaFiles(std::make_shared<std::vector<std::string>>(std::move(paths)), 0);
+void GameApp::onLuaFile(const std::vector<std::string>& paths) {
+    runLuaFiles(std::make_shared<std::vector<std::string>>(paths), 0);
 }
 
 void GameApp::runLuaFiles(std::shared_ptr<std::vector<std::string>> paths, size_t next) {

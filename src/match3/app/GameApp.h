@@ -17,6 +17,12 @@
 // Reload keys (developer builds with the developer flag "developer" set): F5, or R with Ctrl,
 // Command or Control held.
 //
+// In the applications the game takes the invocation events (AppInvokeObserver, created with
+// the context): a notification's type calls the Lua global OnNotificationOpened, a level file
+// calls the Lua global OpenEditor, from the end of the start script until the next reset.
+// The game also configures the debug service from the build's constants (DEBUG_URL) before the
+// crash handler is installed.
+//
 // Local Lua files handed to the application by the operating system (onLuaFile) run with every
 // library on the main context, so that power exists only in developer builds: a release build
 // has no such entry.
@@ -28,7 +34,15 @@
 
 #include "app/KestrelApplication.h"
 #include "match3/app/GemvaleContext.h"
+#include "match3/service/app/IInvokeReceiver.h"
 #include "shell/LuaPromiseUpdater.h"
+
+namespace kestrel {
+class EnvironmentConfig;
+namespace platform {
+class IAddressOpener;
+}
+}  // namespace kestrel
 
 namespace match3 {
 
@@ -41,9 +55,17 @@ struct GameAppSettings {
     // The store of the Android build (the environment configuration's ANDROID_EMBED); read by
     // the host session on Android only.
     std::string androidEmbed = {};
+    // The build's constants, for the host's services and the debug service's address; none
+    // leaves them out with a warning.
+    std::shared_ptr<const kestrel::EnvironmentConfig> environment = {};
+    // The host's service for opening addresses (the desktop host's), used by OpenURL and the
+    // version checker's update; null: none. It must outlive the launcher.
+    kestrel::platform::IAddressOpener* addressOpener = nullptr;
 };
 
-class GameApp : public kestrel::IKestrelApplicationListener, public IGemvaleContextOwner {
+class GameApp : public kestrel::IKestrelApplicationListener,
+                public IGemvaleContextOwner,
+                public IInvokeReceiver {
 public:
     static constexpr const char* StartScript = "/scripts/startup.lua";
     static constexpr int TargetFPS = 30;
@@ -65,6 +87,12 @@ public:
     void reload();
     void debugReload() { reload(); }
 
+    // The Lua globals OnNotificationOpened(type) and OpenEditor(path) of the main context; an
+    // error in them is logged (sender "invoke"). Bringing the window to the front is the
+    // host's and not built here.
+    void onNotification(const std::string& type) override;
+    void onOpenFile(const std::string& path) override;
+
     // The settings' file system; a content store among them reports the bytes it has loaded
     // to the context's onProgress.
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
@@ -74,7 +102,7 @@ public:
     // pass of the asynchronous queue: read, loaded as a chunk named "@" + path and called.
     // Logs (sender "runscript") the trace "Successfully executed $(file)!" or the error
     // "Failed to run $(file): $(err)"; the next file follows either way.
-    void onLuaFile(std::vector<std::string> paths);
+    void onLuaFile(const std::vector<std::string>& paths) override;
 #endif
 
     GemvaleContext& context() {

@@ -8,8 +8,12 @@
 #include "app/PreloadProgress.h"
 #include "config/DeveloperData.h"
 #include "error/Error.h"
+#include "log/Logger.h"
 #include "match3/service/HostSession.h"
+#include "match3/service/app/AppInvokeObserver.h"
+#include "match3/service/app/OpenURL.h"
 #include "platform/PageBridge.h"
+#include "updater/VersionChecker.h"
 #include "vfs/android/AndroidFS.h"
 #include "vfs/android/FolderPackageReader.h"
 
@@ -37,19 +41,40 @@ GameLauncher::InstalledLog::~InstalledLog() {
 GameLauncher::EmbeddedHost::EmbeddedHost(const GameAppSettings& settings,
                                          const kestrel::platform::SystemInfo& system) {
     const kestrel::Platform platform = kestrel::Platform::Detect(system);
-    HostSession::Embed(settings.pageParameters,
-                       {platform, kestrel::platform::PageBridge::Instance(),
-                        kestrel::DeveloperData::Instance(), settings.androidEmbed});
+    HostSession::Embed(
+        settings.pageParameters,
+        {platform, kestrel::platform::PageBridge::Instance(), kestrel::DeveloperData::Instance(),
+         settings.androidEmbed, settings.environment.get()});
+}
+
+GameLauncher::InstalledOpener::InstalledOpener(kestrel::platform::IAddressOpener* opener) {
+    SetURLOpener(opener);
+    kestrel::VersionChecker::SetAddressOpener(opener);
+}
+
+GameLauncher::InstalledOpener::~InstalledOpener() {
+    SetURLOpener(nullptr);
+    kestrel::VersionChecker::SetAddressOpener(nullptr);
 }
 
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
     : log_(MakeConfig().developer, host.web),
       hostSession_(settings, host.system),
+      opener_(settings.addressOpener),
       desktopRuntime_(host.system.playerType == "Desktop"),
       application_(MakeConfig(), std::move(host)),
       game_(std::move(settings)) {
     application_.initialize(game_);
     game_.context().setOnProgress([this](int64_t bytes) { onProgress(bytes); });
+}
+
+void GameLauncher::invoke(const std::vector<std::string>& args) {
+    if (AppInvokeObserver* observer = AppInvokeObserver::Instance()) {
+        observer->onInvoke(args);
+        return;
+    }
+    kestrel::Log.warning("invoke", "This host takes no invocation arguments; $(count) ignored",
+                         kestrel::Record{{"count", static_cast<double>(args.size())}});
 }
 
 void GameLauncher::onProgress(int64_t contentBytes) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/EnvironmentConfig.h"
 #include "app/KestrelApplication.h"
@@ -34,6 +35,11 @@ public:
     // are missing or malformed. The resource key is its ENCRYPTION_KEY.
     static constexpr const char* SettingsFile = "settings.json";
     static kestrel::EnvironmentConfig PackageSettings(const std::string& folder);
+
+    // The host runtime's invocation event (the start's arguments, each re-activation's): the
+    // invocation observer of the applications takes it; elsewhere it is refused with a
+    // warning (sender "invoke").
+    void invoke(const std::vector<std::string>& args);
 
     void frameTick() { application_.onFrameTick(); }
     void key(const kestrel::platform::KeyEvent& event) { application_.onKey(event); }
@@ -63,8 +69,18 @@ private:
         EmbeddedHost(const GameAppSettings& settings, const kestrel::platform::SystemInfo& system);
     };
 
+    // The settings' address opener, installed for OpenURL and the version checker while the
+    // launcher lives.
+    struct InstalledOpener {
+        explicit InstalledOpener(kestrel::platform::IAddressOpener* opener);
+        ~InstalledOpener();
+        InstalledOpener(const InstalledOpener&) = delete;
+        InstalledOpener& operator=(const InstalledOpener&) = delete;
+    };
+
     InstalledLog log_;
     EmbeddedHost hostSession_;
+    InstalledOpener opener_;
     bool desktopRuntime_;
     kestrel::KestrelApplication application_;
     GameApp game_;

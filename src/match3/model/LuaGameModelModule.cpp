@@ -11,6 +11,7 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaState.h"
 #include "match3/model/UserProfile.h"
+#include "match3/service/HostSession.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/gamepush/GamePushConnection.h"
@@ -226,7 +227,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "CheckMerge",
     "MergeAccounts",
     "IsSessionLost",
-    "SetAdProvider",
     "DoesUserMatchSocialLogin",
 };
 
@@ -278,6 +278,18 @@ int LuaGameModelModule::load(LuaState& lua) {
         const std::string text = std::string(Name) + "." + name + " is not built yet";
         table.append(name, Value(Fn([text](LuaState& l) -> int { l.error(text); })));
     }
+    // SetAdProvider(type): the host session's current advertisement provider becomes the
+    // named one.
+    table.append("SetAdProvider", Value(Fn([](LuaState& l) -> int {
+                     // A number would pass as a text in Lua; only a text names a provider.
+                     if (l.getTypeName(1) != "string")
+                         l.error(std::string(Name) +
+                                 ".SetAdProvider: the provider type must be "
+                                 "a text, not " +
+                                 l.getTypeName(1));
+                     HostSession::Instance().setAdProvider(*l.toString(1));
+                     return 0;
+                 })));
     lua.pushTable(table);
     return 1;
 }

@@ -33,8 +33,16 @@ std::shared_ptr<UserProfile> Make(const char* network, const std::string& uid,
 std::shared_ptr<UserProfile> UserProfile::FromFB(const FacebookOwnProfile* profile) {
     if (!profile)
         return nullptr;
+    // The first 15 code points: a character outside the basic plane (an emoji) is two UTF-16
+    // units, and cutting between them would leave half a character in the nickname.
     const std::u16string name = kestrel::Utf16::FromUtf8(profile->name);
-    const std::string shortName = kestrel::Utf16::ToUtf8(std::u16string_view(name).substr(0, 15));
+    size_t end = 0;
+    for (int points = 0; points < 15 && end < name.size(); ++points) {
+        const bool pair = name[end] >= 0xd800 && name[end] <= 0xdbff && end + 1 < name.size() &&
+                          name[end + 1] >= 0xdc00 && name[end + 1] <= 0xdfff;
+        end += pair ? 2 : 1;
+    }
+    const std::string shortName = kestrel::Utf16::ToUtf8(std::u16string_view(name).substr(0, end));
     return std::make_shared<UserProfile>("fb:" + profile->uid,
                                          "fb:" + profile->uid + ":" + shortName);
 }

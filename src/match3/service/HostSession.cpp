@@ -161,15 +161,21 @@ HostSession& HostSession::Instance() {
 void HostSession::Embed(const kestrel::Record& parameters, const Surroundings& surroundings) {
     HostSession& session = Instance();
     session = HostSession();
+    ReleaseServices();
     DropPageServices();
-    if (surroundings.platform.isPlugin())
+    if (surroundings.platform.isPlugin()) {
         EmbedInPage(session, parameters, surroundings.page);
-    else
+        session.setUpPageServices(parameters, surroundings);
+    } else {
         EmbedInApplication(session, surroundings.platform, surroundings.androidEmbed);
+        session.setUpApplicationServices(surroundings);
+    }
+    session.chooseDefaultProviders(surroundings.flags);
 
     if (std::optional<std::string> skin = ThemeSelection::FlagText(surroundings.flags, "skin"))
         session.skin = &HostSkin::Find(skin);
     ThemeSelection::Select(session.skin == &HostSkin::Valdrune, surroundings.flags);
+    session.createManagers();
 
     kestrel::Log.trace(Sender, "Skin: $(skin)", kestrel::Record{{"skin", session.skin->id}});
     kestrel::Log.trace(Sender, "Host sesstion init completed");

@@ -10,7 +10,10 @@
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
 #include "match3/service/HostEmbed.h"
+#include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
+#include "match3/service/ads/DebugAds.h"
+#include "match3/service/ads/PlaceholderAds.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookJSInterface.h"
 #include "match3/service/gamepush/GamePushConnection.h"
@@ -93,6 +96,38 @@ TEST_F(SocialModelTest, TheModelRegistersTheFacebookFriendsSourceWhileFacebookIs
     // The source reads the model's current account: none is not linked.
     auto o = run(with.friendsProviders()[0].second->query_friend_uids());
     EXPECT_EQ(o->value, Value("fb not linked"));
+}
+
+TEST_F(SocialModelTest, TheScriptsChooseTheAdvertisementProviderByName) {
+    HostSession& host = HostSession::Instance();
+    const auto named = std::make_shared<DebugAds>();
+    host.adProviders["waterfall-android"] = named;
+    eval("model.SetAdProvider('waterfall-android')");
+    EXPECT_EQ(host.ads, named);
+    eval("model.SetAdProvider('fake')");
+    EXPECT_EQ(host.ads.get(), &PlaceholderAds::Instance());
+    host.ads = named;
+    eval("model.SetAdProvider('nowhere')");
+    EXPECT_EQ(host.ads.get(), &PlaceholderAds::Instance());
+    EXPECT_NE(errorOf("model.SetAdProvider(5)")
+                  .find("core.game.model.SetAdProvider: the provider type must be a text, not "
+                        "number"),
+              std::string::npos);
+    host.adProviders.clear();
+    host.ads.reset();
+}
+
+TEST_F(SocialModelTest, AFacebookNicknameKeepsFifteenWholeCharactersOfAnEmojiName) {
+    // Sixteen emoji, each two UTF-16 units: fifteen whole ones stay, none is cut in half.
+    std::string emoji;
+    for (int i = 0; i < 16; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    FacebookOwnProfile fb("42", kFbToken, emoji);
+    EXPECT_EQ(UserProfile::FromFB(&fb)->nickname, "fb:42:" + emoji.substr(0, 15 * 4));
+    // The fifteenth character is an emoji that starts at the fifteenth UTF-16 unit: it stays
+    // whole.
+    FacebookOwnProfile mixed("42", kFbToken, "ABCDEFGHIJKLMN\xF0\x9F\x98\x80Z");
+    EXPECT_EQ(UserProfile::FromFB(&mixed)->nickname, "fb:42:ABCDEFGHIJKLMN\xF0\x9F\x98\x80");
 }
 
 TEST_F(SocialModelTest, DisplayProfilesJoinTheNetworkTheIdAndThePictureOrTheName) {

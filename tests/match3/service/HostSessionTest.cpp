@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics/Analytics.h"
+#include "analytics/AnalyticsMulticast.h"
 #include "analytics/FacebookAnalyticsManager.h"
 #include "app/Platform.h"
 #include "config/DeveloperData.h"
@@ -220,7 +221,8 @@ TEST_F(HostSessionTest, APageParameterThatIsNoTextIsRefusedByName) {
     EXPECT_FALSE(kestrel::GpuWorkarounds::NeedIOS14Fix);
     std::vector<std::string> warnings;
     for (const auto& l : log.at("warning"))
-        warnings.push_back(l.text);
+        if (l.sender == "host")
+            warnings.push_back(l.text);
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "The page parameter need_ios14_fix is not a text; it is ignored",
                             "The page parameter lc is not a text; it is ignored",
@@ -359,7 +361,8 @@ TEST_F(HostSessionTest, ApplicationsFollowTheOperatingSystemAndTheAndroidStore) 
         EXPECT_EQ(session().locale, std::nullopt);
         EXPECT_EQ(session().indexUrl, std::nullopt);
         EXPECT_EQ(JSApi::Instance(), nullptr);
-        EXPECT_FALSE(kestrel::Analytics::IsInstalled());
+        // The applications' own analytics fan-out, never the page's sink.
+        EXPECT_TRUE(dynamic_cast<kestrel::AnalyticsMulticast*>(&kestrel::Analytics::Instance()));
         EXPECT_EQ(hostLines(), (std::vector<Line>{
                                    {"info", "host", "Host platform is standalone"},
                                    {"trace", "host", "Skin: default"},
@@ -386,7 +389,7 @@ TEST_F(HostSessionTest, APageGetsTheBridgeAndThePageSinks) {
     embed({}, LinuxDesktop);
     EXPECT_EQ(JSApi::Instance(), nullptr);
     EXPECT_EQ(JSHost::Instance(), nullptr);
-    EXPECT_FALSE(kestrel::Analytics::IsInstalled());
+    EXPECT_TRUE(dynamic_cast<kestrel::AnalyticsMulticast*>(&kestrel::Analytics::Instance()));
 }
 
 TEST_F(HostSessionTest, APageWithoutABridgeRunsWithoutThePagesServices) {
