@@ -16,12 +16,16 @@
 #include "match3/service/save/SaveSerializer.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
+#include "match3/service/user/UserFlowPromises.h"
 #include "match3/service/user/UserState.h"
 #include "platform/Platform.h"
 
 namespace match3 {
 
 namespace {
+
+using userflow::Guard;
+using userflow::Refuse;
 
 using kestrel::Log;
 using kestrel::Promise;
@@ -41,20 +45,6 @@ bool SameHash(const std::optional<std::string>& a, const std::optional<std::stri
 
 bool SameOwner(const PlayerStateSnapshot& a, const PlayerStateSnapshot& b) {
     return a.uid && b.uid && !a.uid->empty() && *a.uid == *b.uid;
-}
-
-PromisePtr Refuse(const std::string& message) {
-    return Promise::Reject(Value::error(kestrel::Error(message)));
-}
-
-// The promise of a call that may raise before it returns one.
-template <class Call>
-PromisePtr Guard(Call call) {
-    try {
-        return call();
-    } catch (...) {
-        return Promise::Reject(Value(std::current_exception()));
-    }
 }
 
 std::shared_ptr<FetchResult> FetchOf(const Value& value) {

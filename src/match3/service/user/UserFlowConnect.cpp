@@ -23,6 +23,7 @@
 #include "match3/service/social/SocialProfile.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserFlow.h"
+#include "match3/service/user/UserFlowPromises.h"
 #include "match3/service/user/UserInfo.h"
 #include "match3/service/user/UserLoader.h"
 #include "match3/service/user/UserProviderFacebook.h"
@@ -37,6 +38,9 @@ namespace match3 {
 
 namespace {
 
+using userflow::Guard;
+using userflow::Refuse;
+
 using kestrel::Log;
 using kestrel::Promise;
 using kestrel::PromisePtr;
@@ -47,19 +51,6 @@ constexpr const char* AuthSender = "auth";
 constexpr const char* FBConnectSender = "fbconnect";
 constexpr const char* FBMergeSender = "fbmerge";
 constexpr const char* UnexpectedAnswer = "unexpected answer";
-
-PromisePtr Refuse(const std::string& message) {
-    return Promise::Reject(Value::error(kestrel::Error(message)));
-}
-
-template <class Call>
-PromisePtr Guard(Call call) {
-    try {
-        return call();
-    } catch (...) {
-        return Promise::Reject(Value(std::current_exception()));
-    }
-}
 
 std::string TextField(const Record& answer, const char* key) {
     const Value* value = answer.find(key);

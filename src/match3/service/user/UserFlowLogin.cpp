@@ -12,6 +12,7 @@
 #include "match3/service/save/Save.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserFlow.h"
+#include "match3/service/user/UserFlowPromises.h"
 #include "match3/service/user/UserLoader.h"
 #include "match3/service/user/UserState.h"
 
@@ -19,18 +20,11 @@ namespace match3 {
 
 namespace {
 
+using userflow::Guard;
+
 using kestrel::Promise;
 using kestrel::PromisePtr;
 using kestrel::Value;
-
-template <class Call>
-PromisePtr Guard(Call call) {
-    try {
-        return call();
-    } catch (...) {
-        return Promise::Reject(Value(std::current_exception()));
-    }
-}
 
 bool NoServerSave() {
     const std::optional<kestrel::Value> flag =
