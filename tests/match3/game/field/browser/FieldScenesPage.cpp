@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
     // The running boards' images have not been drawn in the browser yet, and neither their
     // levels nor their images are embedded in the page.
     verdict->say("FieldBoardGpuTest left out: its images have not been compared in the browser");
-    // The touch scenes' level and images are embedded, but their frames have not been drawn
-    // in the browser yet.
+    // The touch scenes' frames drawn in the browser differ from llvmpipe's in 9 to 58 pixels
+    // past the tolerance (at most 92 levels), around the moving chips and the cells' sparks;
+    // which of the two rasterisers' choices causes it is not known yet.
     verdict->say(
-        "FieldStoreSceneGpuTest left out: its images have not been compared in the browser");
+        "FieldStoreSceneGpuTest left out: 9 to 58 pixels of each frame differ from llvmpipe's "
+        "past the tolerance");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
