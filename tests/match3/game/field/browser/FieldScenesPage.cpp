@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
     // levels nor their images are embedded in the page.
     verdict->say("FieldBoardGpuTest left out: its images have not been compared in the browser");
     // The touch scenes' frames drawn in the browser differ from llvmpipe's in 9 to 58 pixels
-    // past the tolerance (at most 92 levels), around the moving chips and the cells' sparks;
-    // which of the two rasterisers' choices causes it is not known yet.
+    // past the tolerance (at most 92 levels), in small groups where the splash's or the
+    // highlight's tiny spark sprites play; the board away from them matches.
     verdict->say(
-        "FieldStoreSceneGpuTest left out: 9 to 58 pixels of each frame differ from llvmpipe's "
-        "past the tolerance");
+        "FieldStoreSceneGpuTest left out: SwiftShader draws the tiny spark sprites a few pixels "
+        "the other way from llvmpipe");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
