@@ -13,22 +13,15 @@
 #include "lua/LuaReference.h"
 #include "match3/game/field/FieldContentRig.h"
 #include "platform/LocalRecords.h"
-#include "support/MemoryRecords.h"
+#include "support/MemoryRecordsEnvironment.h"
 
 namespace match3 {
 namespace {
 
 // The developer flags are read from local records held in memory for the whole program, so
 // no test reads or writes the machine's records.
-class MemoryRecordsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { kestrel::platform::LocalRecords::install(&records); }
-    void TearDown() override { kestrel::platform::LocalRecords::install(nullptr); }
-    kestrel::testsupport::MemoryRecords records;
-};
-
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new MemoryRecordsEnvironment);
+    ::testing::AddGlobalTestEnvironment(new kestrel::testsupport::MemoryRecordsEnvironment);
 
 using Names = std::map<std::string, std::vector<std::string>>;
 
