@@ -154,8 +154,11 @@ void EmbedInApplication(HostSession& session, const kestrel::Platform& platform,
 }  // namespace
 
 HostSession& HostSession::Instance() {
-    static HostSession instance;
-    return instance;
+    // Never destroyed: the services chosen here live as long as the process, and tearing them
+    // down among the other process-wide objects at exit would reach objects already gone (the
+    // Amplitude client leaves the session's listeners).
+    static HostSession* const instance = new HostSession;
+    return *instance;
 }
 
 void HostSession::Embed(const kestrel::Record& parameters, const Surroundings& surroundings) {
