@@ -113,10 +113,14 @@ TEST_F(FirebaseTokenSenderTest, EqualTokensAnnouncedInARowAreSubmittedOnce) {
 
 TEST_F(FirebaseTokenSenderTest, ATokenAnnouncedDuringASubmissionIsSentAfterIt) {
     current = user;
+    // The first answer waits until the second token was announced, so the submission is
+    // still under way then however fast the server answers.
+    fake->hold("update_firebase_key");
     firebase->announce(kPushA);
     runUntil([&] { return updates() == 1; });
     ASSERT_TRUE(sender->submitting());
     firebase->announce(kPushB);
+    fake->release();
     runUntil([&] { return updates() == 2; });
     settle();
     EXPECT_EQ(sentKeys(), (std::vector<std::string>{kPushA, kPushB}));
