@@ -13,7 +13,7 @@ where it was. The checks below are the board's rules written again, independent 
 Run: python3 tests/tools/field_play_level.py > tests/data/levels/field-play.match3"""
 import sys
 
-from level_fixtures import Lst, Obj, cell, cells_sorted, chip, emit
+from level_fixtures import board_level, cell, chip
 
 SIZE = 9
 SWAPS = [((0, 4), (1, 4)), ((7, 7), (8, 7))]
@@ -62,30 +62,7 @@ def build():
              for r in range(SIZE) for c in range(SIZE)]
     generators = [[("row", 0), ("column", c), ("side", "top"), ("new_seq", True)]
                   for c in range(SIZE)]
-    info = Obj([
-        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5]]))])),
-        ("limit", 2),
-        ("prelevel_delay", 0),
-        ("mode", "tasks"),
-        ("hintgravitymode", None),
-        ("tasks", Lst([[("type", "red"), ("count", 60)]])),
-    ])
-    field = Obj([
-        ("cells", cells_sorted(cells)),
-        ("borders", Lst([])),
-        ("portals", Lst([])),
-        ("corners", Lst([])),
-        ("generators", Lst(generators)),
-        ("fossils", Obj([])),
-    ])
-    return emit([
-        ("format", "G3VX"),
-        ("version", 65536),
-        ("info", info),
-        ("tags", Lst([])),
-        ("field", field),
-        ("script", Obj([("main", None), ("chunks", Lst([]))])),
-    ])
+    return board_level(cells, [1, 2, 3, 4, 5], generators, moves=2, red_count=60)
 
 
 if __name__ == "__main__":

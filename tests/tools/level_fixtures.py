@@ -763,17 +763,17 @@ def level(info=None, field=None, extra_before=(), extra_after=(), fmt="G3VX", ve
     return root
 
 
-def board_level(cells, colors, generators=(), extra_after=()):
-    """A plain board for the field's tests: the cells, a colour set of the given ids, 25 moves,
-    one "red" task of 30, the given generators and no borders, portals, corners, fossils or
-    script; extra_after goes at the end of the root (zones, say)."""
+def board_level(cells, colors, generators=(), extra_after=(), moves=25, red_count=30):
+    """A plain board for the field's tests: the cells, a colour set of the given ids, `moves`
+    moves, one "red" task of `red_count`, the given generators and no borders, portals,
+    corners, fossils or script; extra_after goes at the end of the root (zones, say)."""
     info = Obj([
         ("colorset", Obj([("colors", Lst([[("id", i)] for i in colors]))])),
-        ("limit", 25),
+        ("limit", moves),
         ("prelevel_delay", 0),
         ("mode", "tasks"),
         ("hintgravitymode", None),
-        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
+        ("tasks", Lst([[("type", "red"), ("count", red_count)]])),
     ])
     field = Obj([
         ("cells", cells_sorted(cells)),
