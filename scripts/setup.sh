@@ -4,9 +4,9 @@
 #   scripts/setup.sh [normal|sanitize|clang|web|fuzz] [TARGET...]
 #   (GEMVALE_JOBS=n limits parallel jobs)
 # The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
-# The web configuration builds with Debian's emscripten into build-web: zlib, SQLite, Lua (as
-# C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo, libwebp, FreeType and HarfBuzz from
-# Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
+# The web configuration builds with Debian's emscripten into build-web: zlib, libsodium,
+# SQLite, Lua (as C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo, libwebp, FreeType and
+# HarfBuzz from Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
 # build-web/deps; its tests run under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +32,7 @@ esac
 PACKAGES=(
   build-essential clang-14 cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libsqlite3-dev liblua5.3-dev libicu-dev libcurl4-openssl-dev
+  zlib1g-dev libsodium-dev libsqlite3-dev liblua5.3-dev libicu-dev libcurl4-openssl-dev
   libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev libwebp-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
@@ -75,18 +75,18 @@ emcc_library() {
   xargs -n 16 -P "$jobs" emcc -O2 "$@" -c && emar rcs "$library" ./*.o
 }
 
-# zlib, SQLite, Lua, the image and text libraries and GoogleTest built for wasm into $dir/deps
-# (a prefix CMake searches). Done once per build dir; a deps dir that lacks a library added
+# zlib, libsodium, SQLite, Lua, the image and text libraries and GoogleTest built for wasm
+# into $dir/deps (a prefix CMake searches). Done once per build dir; a deps dir that lacks a library added
 # since is built again.
 build_web_deps() {
   local deps="$PWD/$dir/deps" src="$PWD/$dir/deps-src"
   [ -f "$deps/.complete" ] && [ -f "$deps/lib/liblua5.3-c++.a" ] && [ -f "$deps/lib/libwebp.a" ] &&
-    [ -f "$deps/lib/libharfbuzz.a" ] && return
+    [ -f "$deps/lib/libharfbuzz.a" ] && [ -f "$deps/lib/libsodium.a" ] && return
   ensure_deb_src
   rm -rf "$deps" "$src"
   mkdir -p "$deps/include" "$deps/lib" "$src"
   (cd "$src" &&
-    apt-get source -qq zlib sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp freetype harfbuzz 2>&1 |
+    apt-get source -qq zlib libsodium sqlite3 lua5.3 libpng1.6 libjpeg-turbo libwebp freetype harfbuzz 2>&1 |
     grep -v '^W: Download is performed unsandboxed' || true)
 
   local zlib
@@ -96,6 +96,21 @@ build_web_deps() {
       inflate inftrees trees uncompr zutil | xargs -P "$jobs" -I{} emcc -O2 -DHAVE_UNISTD_H -c {}.c -o {}.o &&
     emar rcs "$deps/lib/libz.a" ./*.o)
   cp "$zlib/zlib.h" "$zlib/zconf.h" "$deps/include/"
+
+  # libsodium's portable C code (its assembly and SIMD variants are for other targets), with
+  # the version header its configure script would write.
+  local sodium
+  sodium=$(find "$src" -maxdepth 1 -type d -name 'libsodium-*' | head -n1)
+  local sodium_version="${sodium##*-}"
+  sed -e "s/@VERSION@/$sodium_version/; s/@SODIUM_LIBRARY_VERSION_MAJOR@/10/" \
+    -e 's/@SODIUM_LIBRARY_VERSION_MINOR@/3/; s/@SODIUM_LIBRARY_MINIMAL_DEF@//' \
+    "$sodium/src/libsodium/include/sodium/version.h.in" >"$sodium/src/libsodium/include/sodium/version.h"
+  mkdir -p "$src/sodium-build"
+  (cd "$src/sodium-build" &&
+    find "$sodium/src/libsodium" -name '*.c' | emcc_library "$deps/lib/libsodium.a" \
+      -DCONFIGURED=1 -DNATIVE_LITTLE_ENDIAN=1 -I"$sodium/src/libsodium/include/sodium")
+  cp "$sodium/src/libsodium/include/sodium.h" "$deps/include/"
+  cp -r "$sodium/src/libsodium/include/sodium" "$deps/include/"
 
   local sqlite
   sqlite=$(find "$src" -maxdepth 1 -type d -name 'sqlite3-*' | head -n1)

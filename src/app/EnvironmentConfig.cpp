@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "data/Base64.h"
 #include "error/Error.h"
 #include "serialize/JsonParser.h"
 
@@ -232,9 +233,27 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
             specialUids.push_back(uid);
         }
     }
+    // Optional: the public key the runtime hotfix is verified against (Base64 of the 32 bytes
+    // of an Ed25519 key); without it no hotfix is accepted.
+    constexpr const char* hotfixKeyName = "hotfix_public_key";
+    std::string hotfixKey;
+    if (const Value* v = settings.asRecord()->find(hotfixKeyName)) {
+        bool valid = v->isString();
+        if (valid) {
+            try {
+                valid = Base64::decode(v->asString()).length() == 32;
+            } catch (const Error&) {
+                valid = false;
+            }
+        }
+        if (!valid)
+            throw Error(std::string("environment setting '") + hotfixKeyName +
+                        "' must be the Base64 text of a 32-byte key");
+        hotfixKey = v->asString();
+    }
     for (const auto& [key, value] : *settings.asRecord()) {
         (void)value;
-        if (!s.has(key) && key != specialUidsName)
+        if (!s.has(key) && key != specialUidsName && key != hotfixKeyName)
             throw Error("unknown environment setting '" + key + "'");
     }
     auto get = [&](const char* name) { return s.find(name)->asString(); };
@@ -315,6 +334,7 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
                          {"rewarded", Record{{"main", Unit(get("admob_rewarded_unit"))}}}}}});
     c.put("IRONSOURCE_ANDROID", Record{{"app-id", get("ironsource_app_key")}});
     c.put("SPECIAL_UIDS", Value(std::move(specialUids)));
+    c.put("HOTFIX_PUBLIC_KEY", hotfixKey);
     return c;
 }
 

@@ -7,9 +7,11 @@
 // Addresses, account ids and every key come from the build's settings record (a JSON object
 // the build supplies, never literals in this source); the fixed texts of the system are
 // constants here. Reading the settings checks the form of each value and names the setting
-// that is missing or malformed. The constant names are those the readers use. One setting is
-// optional: "special_uids", the account uids for which the GameDistribution purchase provider
-// is never used (SPECIAL_UIDS, empty without it).
+// that is missing or malformed. The constant names are those the readers use. Two settings
+// are optional: "special_uids", the account uids for which the GameDistribution purchase
+// provider is never used (SPECIAL_UIDS, empty without it), and "hotfix_public_key", the
+// Base64 text of the Ed25519 key runtime hotfixes are verified against (HOTFIX_PUBLIC_KEY,
+// empty without it: no hotfix is then accepted).
 
 #include <string>
 #include <string_view>

@@ -31,8 +31,9 @@ TEST(EnvironmentConfigTest, AddressesAreBuiltFromTheSettings) {
     EXPECT_EQ(ios.asRecord()->find("url")->asString(),
               "https://game.example.test/install/dist/build.id");
     EXPECT_EQ(c.names().front(), "IS_DEBUG");
-    EXPECT_EQ(c.names().back(), "SPECIAL_UIDS");
-    EXPECT_EQ(c.names().size(), 44u);
+    EXPECT_EQ(c.names().back(), "HOTFIX_PUBLIC_KEY");
+    EXPECT_EQ(c.names().size(), 45u);
+    EXPECT_EQ(c.text("HOTFIX_PUBLIC_KEY"), "") << "no hotfix key unless the build sets one";
     EXPECT_EQ(c.text("AMPLITUDE_API_BASE"), "https://analytics.example.test");
     EXPECT_EQ(c.text("VK_SOCIAL_HASH_KEY"),
               "fixture-social-hash-key: not a secret of any build 0123456");
@@ -74,6 +75,12 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
         {"vk_social_hash_key", "fixture-social-hash-key: not a secret of any build 012345\n",
          "environment setting 'vk_social_hash_key' must be 58 printable ASCII characters"},
         {"extra_key", "x", "unknown environment setting 'extra_key'"},
+        {"hotfix_public_key", "AAAA",
+         "environment setting 'hotfix_public_key' must be the Base64 text of a 32-byte key"},
+        {"hotfix_public_key", std::string(43, 'A') + "*",
+         "environment setting 'hotfix_public_key' must be the Base64 text of a 32-byte key"},
+        {"hotfix_public_key", 32,
+         "environment setting 'hotfix_public_key' must be the Base64 text of a 32-byte key"},
     };
     for (const Case& k : cases) {
         Value settings = JsonParser::parse(SettingsText());
@@ -88,6 +95,13 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
             EXPECT_EQ(std::string(e.what()), k.error);
         }
     }
+}
+
+TEST(EnvironmentConfigTest, AHotfixKeyIsTakenAsGiven) {
+    Value settings = JsonParser::parse(SettingsText());
+    const std::string key = "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=";
+    settings.asRecord()->set("hotfix_public_key", key);
+    EXPECT_EQ(EnvironmentConfig::FromSettings(settings).text("HOTFIX_PUBLIC_KEY"), key);
 }
 
 // Each form at and just past its edges; a 30000-character key is refused with the record's

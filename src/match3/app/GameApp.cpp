@@ -7,6 +7,7 @@
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "match3/app/utils/HotfixFetcher.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/debug/DebugServer.h"
 #include "match3/debug/host/SessionDebugHost.h"
@@ -94,8 +95,10 @@ void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     Log.info("build", kestrel::BuildID::ID);
     // The crash handler's reports go to the debug service; without the build's constants it
     // has no address, and each call says so when it is made.
-    if (settings_.environment)
+    if (settings_.environment) {
         DebugServer::Configure(*settings_.environment);
+        HotfixFetcher::Configure(HotfixFetcher::Settings::FromEnvironment(*settings_.environment));
+    }
     // From here on the first error line is a fatal one; reports a past run left are sent.
     DebugHost::Install(std::make_shared<SessionDebugHost>());
     CrashHandler::Instance().install();
