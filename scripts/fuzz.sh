@@ -62,7 +62,7 @@ dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
   case "$t" in
     level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables | batch_answer | \
-      page_answer | purchase_answer) ;;
+      page_answer | purchase_answer | runtime_config) ;;
     *) return 0 ;;
   esac
   mkdir -p "$dir/dict"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/Base64.h"
+#include "error/Error.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
 #include "net/HttpTestSupport.h"
@@ -210,4 +211,25 @@ TEST_F(HotfixFetcherTest, AFailingReceiverIsReportedUnderTheHotfixContext) {
     EXPECT_EQ(errors[0].text.rfind("Lua error in hotfix:\n", 0), 0u) << errors[0].text;
     EXPECT_NE(errors[0].text.find("attempt to call a nil value"), std::string::npos)
         << errors[0].text;
+}
+
+// A configuration signed by another implementation (tests/tools/runtime_config_seeds.py, with
+// Python's cryptography) verifies; the same text with a byte more does not.
+TEST(HotfixOfTest, AHotfixSignedElsewhereVerifies) {
+    const std::string key = "bnoc3Smwt4/ROvTFWY/v9O8qlxZuPKby5Pv8zYBQW/E=";
+    const std::string hotfix = "patched = (patched or 0) + 1\n-- d\xC3\xA9j\xC3\xA0\n";
+    const std::string signature =
+        "h/hrVqRh49xV6RtoonIlW4fSWuWDssp99hmNPlilaPUQwVUncBkZvzOaunkY6toShIJY0/7d9p0h1k8z5RtkCQ==";
+    EXPECT_EQ(HotfixFetcher::HotfixOf("{\"lua_hotfix\": " + Quoted(hotfix) +
+                                          ", \"lua_hotfix_sig\": \"" + signature + "\"}",
+                                      key),
+              hotfix);
+    try {
+        HotfixFetcher::HotfixOf("{\"lua_hotfix\": " + Quoted(hotfix + " ") +
+                                    ", \"lua_hotfix_sig\": \"" + signature + "\"}",
+                                key);
+        ADD_FAILURE() << "a changed hotfix was taken";
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "the hotfix signature does not verify");
+    }
 }
