@@ -7,12 +7,24 @@
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/model/LuaGameModelModule.h"
+#include "match3/model/network/LuaFacebook.h"
+#include "match3/model/network/LuaVK.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/SharedObjectLocalAuth.h"
 #include "match3/service/push/LuaNotifications.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
 
 namespace match3 {
+
+namespace {
+
+// The game model of the build the networks' modules are made for (made before the modules).
+GameModel* ModelOf(kestrel::ApplicationContext& context) {
+    auto* game = dynamic_cast<GemvaleContext*>(&context);
+    return game ? game->gameModel() : nullptr;
+}
+
+}  // namespace
 
 std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
     return {
@@ -30,8 +42,12 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.analytics", nullptr},
         {"core.notif",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaNotifications>(); }},
-        {"core.facebook", nullptr},
-        {"core.vk", nullptr},
+        {"core.facebook",
+         [](kestrel::ApplicationContext& c) {
+             return std::make_shared<LuaFacebook>(ModelOf(c));
+         }},
+        {"core.vk",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaVK>(ModelOf(c)); }},
         {"core.ok", nullptr},
         {"core.my", nullptr},
         {"core.yandex", nullptr},

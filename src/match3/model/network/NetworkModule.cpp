@@ -1,0 +1,111 @@
+#include "match3/model/network/NetworkModule.h"
+
+#include <cmath>
+
+#include "log/Logger.h"
+#include "match3/model/GameModel.h"
+#include "match3/model/LuaGameModelModule.h"
+#include "match3/model/UserProfile.h"
+#include "match3/service/user/UserFlow.h"
+#include "match3/service/user/UserState.h"
+#include "shell/modules/LuaWait.h"
+
+namespace match3::netmodule {
+
+using kestrel::PromisePtr;
+using kestrel::Value;
+
+int32_t ToInt32(double number) {
+    if (!std::isfinite(number))
+        return 0;
+    const double wrapped = std::fmod(std::trunc(number), 4294967296.0);
+    const int64_t whole = static_cast<int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped);
+    return static_cast<int32_t>(static_cast<uint32_t>(whole));
+}
+
+std::string Text(kestrel::LuaState& lua, int idx) {
+    if (lua.isNil(idx))
+        return {};
+    std::optional<std::string> text = lua.toString(idx);
+    if (!text)
+        lua.error("expected a text, got " + lua.getTypeName(idx));
+    return *text;
+}
+
+std::shared_ptr<UserState> AccountIn(const Value& value) {
+    const auto account = value.objectAs<UserFlow::Account>();
+    return account ? account->user : nullptr;
+}
+
+GameModel& ModelOf(kestrel::LuaState& lua, GameModel* model, const std::string& where) {
+    if (!model)
+        lua.error(where + ": there is no game model");
+    return *model;
+}
+
+int WaitLogin(kestrel::LuaState& lua, const std::string& where, GameModel& model,
+              std::function<PromisePtr()> flow) {
+    GameModel* target = &model;
+    return kestrel::luamodule::WaitFor(lua, where, [target, flow = std::move(flow)] {
+        return flow()->then([target](const Value& result) {
+            std::shared_ptr<UserState> user = AccountIn(result);
+            const bool some = user != nullptr;
+            target->setUser(std::move(user));
+            return Value(some);
+        });
+    });
+}
+
+int WaitAccount(kestrel::LuaState& lua, const std::string& where,
+                std::function<PromisePtr()> login) {
+    return kestrel::luamodule::WaitFor(lua, where, [login = std::move(login)] {
+        return login()->then([](const Value& result) {
+            const std::shared_ptr<kestrel::Object> object =
+                LuaGameModelModule::UserStateObject(AccountIn(result));
+            return object ? Value(object) : Value(nullptr);
+        });
+    });
+}
+
+int WaitValue(kestrel::LuaState& lua, const std::string& where, std::function<PromisePtr()> start) {
+    return kestrel::luamodule::WaitFor(lua, where, std::move(start));
+}
+
+void PushDisplayProfile(kestrel::LuaState& lua, GameModel* model, const SocialProfile* profile) {
+    std::shared_ptr<UserProfile> display =
+        model ? model->profileOf(profile) : UserProfile::FromSocial(profile);
+    if (display)
+        lua.pushObject(display);
+    else
+        lua.pushNil();
+}
+
+void LogNotifications(const PromisePtr& settings, const char* sender) {
+    settings->then(
+        [sender](const Value&) {
+            kestrel::Log.trace(sender, "Successfully configured notifications");
+            return Value();
+        },
+        [sender](const Value& reason) {
+            kestrel::Log.warning(sender, "Failed to configure notifications: $(err)",
+                                 kestrel::Record{{"err", reason}});
+            return Value();
+        });
+}
+
+}  // namespace match3::netmodule
+
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
+
+namespace match3::netmodule {
+
+bool OnAndroid() {
+    return HostSession::Instance().target == &HostTarget::AndroidApp;
+}
+
+bool EmbeddedIn(const HostEmbed& embed) {
+    return HostSession::Instance().embedder == &embed;
+}
+
+}  // namespace match3::netmodule
