@@ -63,8 +63,7 @@ int LuaFacebook::load(LuaState& lua) {
              });
          })},
         {"ResolveUser", Fn([model](LuaState& l) {
-             auto profile =
-                 netmodule::ProfileArg<FacebookOwnProfile>(l, 1, Where("ResolveUser"));
+             auto profile = netmodule::ProfileArg<FacebookOwnProfile>(l, 1, Where("ResolveUser"));
              GameModel& m = netmodule::ModelOf(l, model, Where("ResolveUser"));
              return netmodule::WaitAccount(l, Where("ResolveUser"), [&m, profile] {
                  return m.userLoader().loadUserFromFB(profile);
@@ -72,8 +71,8 @@ int LuaFacebook::load(LuaState& lua) {
          })},
         {"GetProfile", Fn([model](LuaState& l) {
              const FacebookManager* manager = FacebookManager::Instance();
-             netmodule::PushDisplayProfile(
-                 l, model, manager ? manager->getCurrentProfile().get() : nullptr);
+             netmodule::PushDisplayProfile(l, model,
+                                           manager ? manager->getCurrentProfile().get() : nullptr);
              return 1;
          })},
         {"HasPermission", Fn([](LuaState& l) {

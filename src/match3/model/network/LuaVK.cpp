@@ -61,7 +61,8 @@ int32_t PromoAnswer(const Value& answer) {
         if (!text.empty() && end == text.c_str() + text.size())
             return netmodule::ToInt32(number);
     }
-    throw kestrel::Error("the page's promotion answer is no number: " + kestrel::JsonText::compact(answer));
+    throw kestrel::Error("the page's promotion answer is no number: " +
+                         kestrel::JsonText::compact(answer));
 }
 
 // A promotion call: true and whether the answer is 1, logged with the promotion number.
@@ -109,8 +110,8 @@ int LuaVK::load(LuaState& lua) {
          })},
         {"GetProfile", Fn([model](LuaState& l) {
              const VKManager* manager = VKManager::Instance();
-             netmodule::PushDisplayProfile(
-                 l, model, manager ? manager->getCurrentProfile().get() : nullptr);
+             netmodule::PushDisplayProfile(l, model,
+                                           manager ? manager->getCurrentProfile().get() : nullptr);
              return 1;
          })},
         {"SubmitLevel", Fn([](LuaState& l) {
@@ -126,9 +127,8 @@ int LuaVK::load(LuaState& lua) {
         {"SubmitMission", Fn([](LuaState& l) {
              const int32_t mission = netmodule::ToInt32(l.toNumber(1));
              VKConnectionJS& page = Page(l, "SubmitMission");
-             return netmodule::WaitValue(l, Where("SubmitMission"), [&page, mission] {
-                 return page.submit_mission(mission);
-             });
+             return netmodule::WaitValue(l, Where("SubmitMission"),
+                                         [&page, mission] { return page.submit_mission(mission); });
          })},
         {"IsConnected", Fn([model](LuaState& l) {
              VKManager* manager = Available();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
@@ -106,6 +107,56 @@ bool OnAndroid() {
 
 bool EmbeddedIn(const HostEmbed& embed) {
     return HostSession::Instance().embedder == &embed;
+}
+
+}  // namespace match3::netmodule
+
+#include "match3/service/jsapi/JSApi.h"
+#include "match3/service/save/PlayerStateSnapshot.h"
+#include "match3/service/save/Save.h"
+
+namespace match3::netmodule {
+
+void NeedBridge(kestrel::LuaState& lua, const std::string& where) {
+    if (!JSApi::Instance())
+        lua.error(where + ": there is no page bridge");
+}
+
+Value PageCall(kestrel::LuaState& lua, const std::string& where, const std::string& call,
+               const kestrel::ValueArray& args) {
+    JSApi* api = JSApi::Instance();
+    if (!api)
+        lua.error(where + ": there is no page bridge");
+    return api->invoke(call, args);
+}
+
+int WaitPageCall(kestrel::LuaState& lua, const std::string& where, const std::string& call,
+                 const kestrel::ValueArray& args) {
+    JSApi* api = JSApi::Instance();
+    if (!api)
+        lua.error(where + ": there is no page bridge");
+    return kestrel::luamodule::WaitFor(lua, where, [api, call, args]() -> PromisePtr {
+        Value answer;
+        try {
+            answer = api->invoke(call, args);
+        } catch (const std::exception& e) {
+            return kestrel::Promise::Reject(Value::error(kestrel::Error(call + ": " + e.what())));
+        }
+        if (auto later = answer.objectAs<kestrel::Promise>())
+            return later;
+        return kestrel::Promise::Resolve(answer);
+    });
+}
+
+int WaitMerge(kestrel::LuaState& lua, const std::string& where, GameModel& model,
+              std::function<PromisePtr(const std::shared_ptr<PlayerStateSnapshot>&)> flow) {
+    GameModel* target = &model;
+    return WaitLogin(lua, where, model, [target, flow = std::move(flow)]() -> PromisePtr {
+        UserState* user = target->currentUser();
+        if (!user)
+            return kestrel::Promise::Reject("no active user");
+        return flow(user->save().makeSnapshot());
+    });
 }
 
 }  // namespace match3::netmodule

@@ -17,6 +17,7 @@ namespace match3 {
 
 struct HostEmbed;
 class GameModel;
+class PlayerStateSnapshot;
 class SocialProfile;
 class UserState;
 
@@ -73,4 +74,20 @@ namespace match3::netmodule {
 bool OnAndroid();
 // The run is on the portal of this embed.
 bool EmbeddedIn(const HostEmbed& embed);
+}  // namespace match3::netmodule
+
+namespace match3::netmodule {
+// The page bridge; raises "<where>: there is no page bridge" outside a web page.
+kestrel::Value PageCall(kestrel::LuaState& lua, const std::string& where, const std::string& call,
+                        const kestrel::ValueArray& args = {});
+// Raises "<where>: there is no page bridge" outside a web page.
+void NeedBridge(kestrel::LuaState& lua, const std::string& where);
+// A page call whose answer the caller waits for: the page's answer, at once or later. A
+// call the page fails rejects with the page's reason.
+int WaitPageCall(kestrel::LuaState& lua, const std::string& where, const std::string& call,
+                 const kestrel::ValueArray& args = {});
+// Waits for a merge flow with a snapshot of the current account's save: its account becomes
+// current. Without a current account it resumes with false and "no active user".
+int WaitMerge(kestrel::LuaState& lua, const std::string& where, GameModel& model,
+              std::function<kestrel::PromisePtr(const std::shared_ptr<PlayerStateSnapshot>&)> flow);
 }  // namespace match3::netmodule
