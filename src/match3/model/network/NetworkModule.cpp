@@ -4,6 +4,7 @@
 
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "lua/LuaContext.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
@@ -47,9 +48,17 @@ GameModel& ModelOf(kestrel::LuaState& lua, GameModel* model, const std::string& 
 int WaitLogin(kestrel::LuaState& lua, const std::string& where, GameModel& model,
               std::function<PromisePtr()> flow) {
     GameModel* target = &model;
-    return kestrel::luamodule::WaitFor(lua, where, [target, flow = std::move(flow)] {
-        return flow()->then([target](const Value& result) {
+    // The model lives as long as the Lua context it was made with: a login that ends after
+    // a reload has no model to make its account current in.
+    std::weak_ptr<bool> alive = lua.getContext().aliveToken();
+    return kestrel::luamodule::WaitFor(lua, where, [target, alive, flow = std::move(flow)] {
+        return flow()->then([target, alive](const Value& result) {
             std::shared_ptr<UserState> user = AccountIn(result);
+            if (alive.expired()) {
+                if (user)
+                    user->dispose();
+                return Value(kestrel::Promise::Reject("the game model is gone"));
+            }
             const bool some = user != nullptr;
             target->setUser(std::move(user));
             return Value(some);
