@@ -66,7 +66,8 @@ protected:
     }
     void submit(const std::function<void()> send, size_t calls) {
         send();
-        runUntil([&] { return social->calls().size() == calls; });
+        // Until the answer is back, so that no transfer outlives the test.
+        runUntil([&] { return linesOf("vksocial").size() == calls; });
     }
     void script(const std::string& source) {
         lua->loadString(source);
