@@ -33,14 +33,18 @@
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKConnectionJS.h"
 #include "match3/service/ok/OKManager.h"
+#include "match3/service/user/UserProviderGamePush.h"
 #include "match3/service/user/UserProviderOK.h"
 #include "match3/service/user/UserProviderVK.h"
+#include "match3/service/user/UserProviderY8.h"
+#include "match3/service/user/UserProviderYandex.h"
 #include "match3/service/vk/VKAppInfo.h"
 #include "match3/service/vk/VKConnectionJS.h"
 #include "match3/service/vk/VKManager.h"
 #include "match3/service/vk/VKSocialService.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
 #include "match3/service/y8/Y8Connection.h"
+#include "match3/service/y8/Y8Profile.h"
 #include "match3/service/yandex/YandexAppInfo.h"
 #include "match3/service/yandex/YandexConnection.h"
 #include "support/MemoryRecords.h"
@@ -105,6 +109,7 @@ public:
         OKAppInfo::ResetForTesting();
         YandexAppInfo::SetInstance(nullptr);
         GamePushAppInfo::SetInstance(nullptr);
+        Y8AppInfo::SetInstance(nullptr);
         YandexConnection::Instance().resetForTesting();
         GamePushConnection::Instance().resetForTesting();
     }
@@ -565,6 +570,58 @@ TEST_F(NetworkModulesTest, ALiteYandexPlayerIsNoProfileAndAchievementsTakeWholeP
     start("yandex.Merge()");
     deliver();
     EXPECT_EQ(result(), std::string("false no active user"));
+}
+
+TEST_F(NetworkModulesTest, IsConnectedNeedsTheConfiguredApplicationsIdentityOfTheCurrentProfile) {
+    HostSession::Instance().target = &HostTarget::Web;
+    bridge();
+    Y8AppInfo::SetInstance(std::make_unique<Y8AppInfo>("y8-app"));
+    YandexAppInfo::SetInstance(std::make_unique<YandexAppInfo>("ya-app"));
+    GamePushAppInfo::SetInstance(std::make_unique<GamePushAppInfo>("gp-app"));
+    // Y8's page names the profile's own application: another one than the configured.
+    answers("y8_get_player", {"{\"app_id\":\"y8-other\",\"auth_token\":\"t\","
+                              "\"user_id\":\"y-1\",\"name\":\"  \"}"});
+    Y8Manager::InitializeInstance(&Y8Connection::Instance());
+    load();
+    start("y8.FetchRecord()");
+    start("y8.FetchRecord()");
+    deliver();
+    // The manager's own query at start is the only page call; the rest share or reuse it.
+    EXPECT_EQ(calls("y8_get_player"), 1u);
+    EXPECT_EQ(result(), "true match3::Y8Profile");
+    answers("ya_get_player", {"{\"unique_id\":\"ya-1\",\"signature\":\"s\",\"name\":\"Ya\"}"});
+    answers("gamepush_get_player", {"{\"authInfo\":\"a\",\"projectID\":\"gp-app\","
+                                    "\"userID\":\"g-1\",\"name\":\"Gp\"}"});
+    start("yandex.FetchRecord()");
+    deliver();
+    start("gamepush.FetchRecord()");
+    deliver();
+
+    const auto connected = [this](std::vector<std::shared_ptr<const UserProvider>> providers) {
+        game->setUser(UserState::CreateNewUser(*game));
+        for (auto& p : providers)
+            game->user()->info.withProvider(std::move(p));
+        const std::string answer = text(
+            "return tostring(y8.IsLinked()) .. tostring(y8.IsConnected()) .. ' ' .. "
+            "tostring(yandex.IsLinked()) .. tostring(yandex.IsConnected()) .. ' ' .. "
+            "tostring(gamepush.IsLinked()) .. tostring(gamepush.IsConnected())");
+        game->setUser(nullptr);
+        return answer;
+    };
+    EXPECT_EQ(connected({}), "falsefalse falsefalse falsefalse");
+    // The identities of the current profiles under the configured applications.
+    EXPECT_EQ(connected({std::make_shared<UserProviderY8>("y-1", "y8-app"),
+                         std::make_shared<UserProviderYandex>("ya-app", std::nullopt, "ya-1"),
+                         std::make_shared<UserProviderGamePush>("gp-app", "g-1")}),
+              "truefalse truetrue truetrue");
+    // The same players under other applications: linked, not connected.
+    EXPECT_EQ(connected({std::make_shared<UserProviderY8>("y-1", "y8-other"),
+                         std::make_shared<UserProviderYandex>("ya-else", std::nullopt, "ya-1"),
+                         std::make_shared<UserProviderGamePush>("gp-else", "g-1")}),
+              "truefalse truefalse truefalse");
+    // The Y8 profile names no one: no display profile.
+    EXPECT_EQ(text("return tostring(y8.GetProfile()) .. ' ' .. class(yandex.GetProfile())"),
+              "nil match3::UserProfile");
 }
 
 TEST_F(NetworkModulesTest, TheGamePushPlatformIsAskedOnceAndNamesItsPartner) {
