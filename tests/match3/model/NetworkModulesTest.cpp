@@ -379,6 +379,8 @@ TEST_F(NetworkModulesTest, CallsAHostCannotServeRaiseNamingTheFunction) {
         {"yandex.AskInstallGame()", "core.yandex.AskInstallGame: there is no page bridge"},
         {"gamepush.GetPlatform()", "core.gamepush.GetPlatform: there is no page bridge"},
         {"fb.AutologinFetchRecord()", "no facebook connection"},
+        {"fb.HasPermission({})",
+         "core.facebook.HasPermission: argument 1 must be a text, not table"},
         {"fb.RequestPermission('user_friends')", "no facebook connection"},
         // Profiles: nil, and a value of another type.
         {"vk.ResolveUser(nil)", "core.vk.ResolveUser: expected a match3::VKOwnProfile profile"},

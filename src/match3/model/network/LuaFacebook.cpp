@@ -76,14 +76,14 @@ int LuaFacebook::load(LuaState& lua) {
              return 1;
          })},
         {"HasPermission", Fn([](LuaState& l) {
-             const std::string name = netmodule::Text(l, 1);
+             const std::string name = netmodule::Text(l, 1, Where("HasPermission"));
              const FacebookManager* manager = FacebookManager::Instance();
              l.pushBoolean(manager && &manager->getPermissionStatus(name) ==
                                           &FacebookPermissionStatus::Granted);
              return 1;
          })},
         {"RequestPermission", Fn([](LuaState& l) {
-             const std::string name = netmodule::Text(l, 1);
+             const std::string name = netmodule::Text(l, 1, Where("RequestPermission"));
              FacebookManager& manager = Manager();
              return netmodule::WaitValue(l, Where("RequestPermission"), [&manager, name] {
                  return manager.requestPermission(name);

@@ -32,7 +32,7 @@ int LuaMY::load(LuaState& lua) {
     GameModel* model = model_;
     lua.pushTable(kestrel::Record{
         {"SharePost", Fn([](LuaState& l) {
-             const std::string post = netmodule::Text(l, 1);
+             const std::string post = netmodule::Text(l, 1, Where("SharePost"));
              Connection(l, "SharePost").sharePost(post);
              return 0;
          })},

@@ -74,7 +74,7 @@ int LuaOK::load(LuaState& lua) {
              });
          })},
         {"SharePost", Fn([](LuaState& l) {
-             const std::string post = netmodule::Text(l, 1);
+             const std::string post = netmodule::Text(l, 1, Where("SharePost"));
              Page(l, "SharePost").sharePost(post);
              return 0;
          })},

@@ -145,13 +145,13 @@ int LuaVK::load(LuaState& lua) {
              return 1;
          })},
         {"HasPermission", Fn([](LuaState& l) {
-             const std::string name = netmodule::Text(l, 1);
+             const std::string name = netmodule::Text(l, 1, Where("HasPermission"));
              const VKManager* manager = VKManager::Instance();
              l.pushBoolean(manager && manager->hasPermission(name));
              return 1;
          })},
         {"SharePost", Fn([](LuaState& l) {
-             const std::string post = netmodule::Text(l, 1);
+             const std::string post = netmodule::Text(l, 1, Where("SharePost"));
              Page(l, "SharePost").sharePost(post);
              return 0;
          })},
@@ -184,7 +184,7 @@ int LuaVK::load(LuaState& lua) {
              return 0;
          })},
         {"RequestPermission", Fn([](LuaState& l) {
-             const std::string name = netmodule::Text(l, 1);
+             const std::string name = netmodule::Text(l, 1, Where("RequestPermission"));
              VKManager& manager = Manager(l, "RequestPermission");
              return netmodule::WaitValue(l, Where("RequestPermission"), [&manager, name] {
                  return manager.requestPermission(name);

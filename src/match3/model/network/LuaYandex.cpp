@@ -49,11 +49,11 @@ int LuaYandex::load(LuaState& lua) {
     lua.pushTable(kestrel::Record{
         {"ReportNewPlayer",
          Notice("ReportNewPlayer", "ya_on_new_player", [](LuaState&) { return ValueArray{}; })},
-        {"ReachGoal",
-         Notice("ReachGoal", "ya_reach_goal",
-                [](LuaState& l) {
-                    return ValueArray{Value(netmodule::Text(l, 1)), Value(l.toNumber(2))};
-                })},
+        {"ReachGoal", Notice("ReachGoal", "ya_reach_goal",
+                             [](LuaState& l) {
+                                 return ValueArray{Value(netmodule::Text(l, 1, Where("ReachGoal"))),
+                                                   Value(l.toNumber(2))};
+                             })},
         {"SetShowPreroll", Notice("SetShowPreroll", "ya_set_show_preroll",
                                   [](LuaState& l) { return ValueArray{Value(l.toBoolean(1))}; })},
         {"SetShowSticky", Notice("SetShowSticky", "ya_set_show_sticky",
@@ -125,7 +125,7 @@ int LuaYandex::load(LuaState& lua) {
              return netmodule::WaitPageCall(l, Where("AskInstallGame"), "ya_ask_install_game");
          })},
         {"SubmitAchievementProgress", Fn([](LuaState& l) {
-             const std::string id = netmodule::Text(l, 1);
+             const std::string id = netmodule::Text(l, 1, Where("SubmitAchievementProgress"));
              const int32_t progress = netmodule::ToInt32(l.toNumber(2));
              return netmodule::WaitPageCall(l, Where("SubmitAchievementProgress"),
                                             "ya_submit_achievement",

@@ -8,6 +8,11 @@
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
+#include "match3/service/jsapi/JSApi.h"
+#include "match3/service/save/PlayerStateSnapshot.h"
+#include "match3/service/save/Save.h"
 #include "match3/service/user/UserFlow.h"
 #include "match3/service/user/UserState.h"
 #include "shell/modules/LuaWait.h"
@@ -25,12 +30,13 @@ int32_t ToInt32(double number) {
     return static_cast<int32_t>(static_cast<uint32_t>(whole));
 }
 
-std::string Text(kestrel::LuaState& lua, int idx) {
+std::string Text(kestrel::LuaState& lua, int idx, const std::string& where) {
     if (lua.isNil(idx))
         return {};
     std::optional<std::string> text = lua.toString(idx);
     if (!text)
-        lua.error("expected a text, got " + lua.getTypeName(idx));
+        lua.error(where + ": argument " + std::to_string(idx) + " must be a text, not " +
+                  lua.getTypeName(idx));
     return *text;
 }
 
@@ -103,13 +109,6 @@ void LogNotifications(const PromisePtr& settings, const char* sender) {
         });
 }
 
-}  // namespace match3::netmodule
-
-#include "match3/service/HostSession.h"
-#include "match3/service/HostTarget.h"
-
-namespace match3::netmodule {
-
 bool OnAndroid() {
     return HostSession::Instance().target == &HostTarget::AndroidApp;
 }
@@ -117,14 +116,6 @@ bool OnAndroid() {
 bool EmbeddedIn(const HostEmbed& embed) {
     return HostSession::Instance().embedder == &embed;
 }
-
-}  // namespace match3::netmodule
-
-#include "match3/service/jsapi/JSApi.h"
-#include "match3/service/save/PlayerStateSnapshot.h"
-#include "match3/service/save/Save.h"
-
-namespace match3::netmodule {
 
 void NeedBridge(kestrel::LuaState& lua, const std::string& where) {
     if (!JSApi::Instance())

@@ -29,8 +29,9 @@ inline kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
 
 // A number argument as an integer: the fraction dropped, wrapped at 32 bits (NaN is 0).
 int32_t ToInt32(double number);
-// The argument as text; nil or missing gives the empty text.
-std::string Text(kestrel::LuaState& lua, int idx);
+// The argument as text (a number gives its text); nil or missing gives the empty text, another
+// value raises "<where>: argument <idx> must be a text, not <type>".
+std::string Text(kestrel::LuaState& lua, int idx, const std::string& where);
 
 // The profile argument of `function` of the module: nil raises "<module>.<function>: expected
 // a <type> profile, got nil", another value the Lua bridge's type error.
@@ -66,18 +67,13 @@ void PushDisplayProfile(kestrel::LuaState& lua, GameModel* model, const SocialPr
 // Logs the outcome of a push settings promise under the sender.
 void LogNotifications(const kestrel::PromisePtr& settings, const char* sender);
 
-}  // namespace netmodule
-}  // namespace match3
-
-namespace match3::netmodule {
 // The run is the Android application (the host session's target).
 bool OnAndroid();
 // The run is on the portal of this embed.
 bool EmbeddedIn(const HostEmbed& embed);
-}  // namespace match3::netmodule
 
-namespace match3::netmodule {
-// The page bridge; raises "<where>: there is no page bridge" outside a web page.
+// The page call's answer (a promise when the page answers later); raises "<where>: there is
+// no page bridge" outside a web page.
 kestrel::Value PageCall(kestrel::LuaState& lua, const std::string& where, const std::string& call,
                         const kestrel::ValueArray& args = {});
 // Raises "<where>: there is no page bridge" outside a web page.
@@ -90,4 +86,6 @@ int WaitPageCall(kestrel::LuaState& lua, const std::string& where, const std::st
 // current. Without a current account it resumes with false and "no active user".
 int WaitMerge(kestrel::LuaState& lua, const std::string& where, GameModel& model,
               std::function<kestrel::PromisePtr(const std::shared_ptr<PlayerStateSnapshot>&)> flow);
-}  // namespace match3::netmodule
+
+}  // namespace netmodule
+}  // namespace match3
