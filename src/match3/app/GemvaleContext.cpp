@@ -7,12 +7,31 @@
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/model/LuaGameModelModule.h"
+#include "match3/model/network/LuaAnalytics.h"
+#include "match3/model/network/LuaFacebook.h"
+#include "match3/model/network/LuaGamePush.h"
+#include "match3/model/network/LuaGoogle.h"
+#include "match3/model/network/LuaMY.h"
+#include "match3/model/network/LuaOK.h"
+#include "match3/model/network/LuaVK.h"
+#include "match3/model/network/LuaY8.h"
+#include "match3/model/network/LuaYandex.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/SharedObjectLocalAuth.h"
 #include "match3/service/push/LuaNotifications.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
 
 namespace match3 {
+
+namespace {
+
+// The game model of the build the networks' modules are made for (made before the modules).
+GameModel* ModelOf(kestrel::ApplicationContext& context) {
+    auto* game = dynamic_cast<GemvaleContext*>(&context);
+    return game ? game->gameModel() : nullptr;
+}
+
+}  // namespace
 
 std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
     return {
@@ -27,19 +46,28 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameModelModule>(); }},
         {"core.game.iap", nullptr},
         {"core.game.utils", nullptr},
-        {"core.analytics", nullptr},
+        {"core.analytics",
+         [](kestrel::ApplicationContext&) { return std::make_shared<LuaAnalytics>(); }},
         {"core.notif",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaNotifications>(); }},
-        {"core.facebook", nullptr},
-        {"core.vk", nullptr},
-        {"core.ok", nullptr},
-        {"core.my", nullptr},
-        {"core.yandex", nullptr},
-        {"core.y8", nullptr},
-        {"core.google", nullptr},
+        {"core.facebook",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaFacebook>(ModelOf(c)); }},
+        {"core.vk",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaVK>(ModelOf(c)); }},
+        {"core.ok",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaOK>(ModelOf(c)); }},
+        {"core.my",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaMY>(ModelOf(c)); }},
+        {"core.yandex",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaYandex>(ModelOf(c)); }},
+        {"core.y8",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaY8>(ModelOf(c)); }},
+        {"core.google",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaGoogle>(ModelOf(c)); }},
         {"core.weblogin",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaWebLogin>(); }},
-        {"core.gamepush", nullptr},
+        {"core.gamepush",
+         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaGamePush>(ModelOf(c)); }},
     };
 }
 

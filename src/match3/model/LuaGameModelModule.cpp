@@ -271,6 +271,11 @@ void LuaGameModelModule::PushUserState(LuaState& lua, const std::shared_ptr<User
     lua.pushObject(std::make_shared<LuaUserState>(user));
 }
 
+std::shared_ptr<kestrel::Object> LuaGameModelModule::UserStateObject(
+    const std::shared_ptr<UserState>& user) {
+    return user ? std::make_shared<LuaUserState>(user) : nullptr;
+}
+
 int LuaGameModelModule::load(LuaState& lua) {
     RegisterTypes(lua.getContext());
     kestrel::Record table;

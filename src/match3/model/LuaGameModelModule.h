@@ -31,6 +31,8 @@ public:
     static void RegisterTypes(kestrel::LuaContext& context);
     // An account as a UserState userdata; nil for none.
     static void PushUserState(kestrel::LuaState& lua, const std::shared_ptr<UserState>& user);
+    // The same account as the object a promise value carries to the scripts; null for none.
+    static std::shared_ptr<kestrel::Object> UserStateObject(const std::shared_ptr<UserState>& user);
 
     // The plain value of the Lua value at the index, which stays on the stack: nil gives null;
     // booleans, numbers and strings stay; a table becomes an object of its number keys (as
