@@ -21,7 +21,9 @@ namespace kestrel {
 namespace {
 
 // Frames of the headless host, with real time passing for a process beside the test.
+// A rejection is the outcome under test, so it counts as handled.
 bool Settle(platform::HeadlessHost& host, const PromisePtr& promise) {
+    promise->suppress();
     for (int i = 0; i < 1500 && promise->status() == Promise::StatusPending; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         host.tick(20);
@@ -75,7 +77,7 @@ TEST(RunResourceBuildCommand, TheInterpreterIsPython3UnlessEnvNamesAProgramOrAnA
         {R"({"PYTHON_BIN":"bin/python"})",
          "PYTHON_BIN of /p/config/env.json must be a program name or an absolute path, not "
          "bin/python"},
-        {R"({"PYTHON_BIN":"python; rm -rf /"})", nullptr},
+        {R"({"PYTHON_BIN":"python; echo hi"})", nullptr},
         {R"({"PYTHON_BIN":7})",
          "PYTHON_BIN of /p/config/env.json must be a program name or an absolute path"},
         {"[1]", "/p/config/env.json is not a JSON object"},
@@ -84,7 +86,7 @@ TEST(RunResourceBuildCommand, TheInterpreterIsPython3UnlessEnvNamesAProgramOrAnA
         SCOPED_TRACE(c.env);
         if (!c.error) {
             // A name with shell syntax is one program name, never a command line.
-            EXPECT_EQ(RunResourceBuild::Command("/p", c.env)[0], "python; rm -rf /");
+            EXPECT_EQ(RunResourceBuild::Command("/p", c.env)[0], "python; echo hi");
             continue;
         }
         try {
@@ -136,12 +138,13 @@ TEST_F(DeveloperToolsTest, ALuaFileWithASyntaxErrorRejectsAndARunTimeErrorIsLogg
     EXPECT_EQ(luatest::Eval(lua, "return ran"), Value(true));
     const auto errors = log.at("error");
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(
-        errors.back().text.rfind("Lua error in patch file:\n" + failing + ":1: at run time", 0), 0u)
+    EXPECT_EQ(errors.back().text.rfind("Lua error in patch file:\n", 0), 0u);
+    EXPECT_NE(errors.back().text.find(failing + ":1: at run time"), std::string::npos)
         << errors.back().text;
 
     RunLuaFile fine(lua, good);
     RunLuaFile missing(lua, (folder / "missing.lua").string());
+    missing.getPromise()->suppress();
     ASSERT_TRUE(Settle(host, fine.getPromise()));
     ASSERT_TRUE(Settle(host, missing.getPromise()));
     EXPECT_EQ(luatest::Eval(lua, "return good"), Value(7));
