@@ -55,6 +55,10 @@ protected:
         if (Developer)
             for (const char* flag : {"project", "audio_reload"})
                 kestrel::DeveloperData::Instance().write(flag, Value(nullptr));
+        // The crash handler's answer to the error lines under test (a report, then the restart
+        // attempt) is over before the next test.
+        for (int i = 0; i < 80; ++i)
+            host.tick(100);
         launcher.reset();
         kestrel::shelltest::ResetProcessWide();
     }

@@ -54,6 +54,10 @@ protected:
     void TearDown() override {
         if (kestrel::DeveloperData::DeveloperBuild)
             kestrel::DeveloperData::Instance().write("developer", Value(nullptr));
+        // The crash handler's answer to the error lines under test (a report, then the restart
+        // attempt) is over before the next test.
+        for (int i = 0; i < 80; ++i)
+            host.tick(100);
         launcher.reset();
         kestrel::shelltest::ResetProcessWide();
     }
