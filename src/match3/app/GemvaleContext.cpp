@@ -88,8 +88,8 @@ void GemvaleContext::initialize(kestrel::ISceneContainer* scene) {
     ApplicationContext::initialize(scene);
     if (!hotkey_) {
         kestrel::SceneContainer* container = this->container();
-        hotkey_ = std::make_unique<kestrel::HotkeyManager>(
-            container ? &container->nativeStage() : nullptr);
+        hotkey_ = std::make_unique<kestrel::HotkeyManager>(container ? &container->nativeStage()
+                                                                     : nullptr);
     }
 }
 
