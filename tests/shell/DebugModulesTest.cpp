@@ -177,6 +177,15 @@ TEST_F(DebugModulesTest, ATimeoutWithANegativeDelayFiresAsWithNoDelayAndACleared
               std::string::npos);
 }
 
+TEST_F(DebugModulesTest, ClearTimeoutNeverCancelsATimerOfTheRestOfTheGame) {
+    bool fired = false;
+    const auto other =
+        kestrel::platform::Platform::timers().setTimeout(10, [&fired] { fired = true; });
+    eval("require('core.game.debug') ClearTimeout(" + std::to_string(other) + ")");
+    host.tick(16);
+    EXPECT_TRUE(fired);
+}
+
 TEST_F(DebugModulesTest, ATimerThatOutlivesAReloadOnlyReleasesItsFunction) {
     eval("require('core.game.debug') SetTimeout(function() error('must not run') end, 100)");
     launcher->game().reload();
@@ -268,9 +277,14 @@ TEST_F(DebugModulesTest, SoundsReloadNeedsItsFlagAndThenRunsTheProjectsSoundScri
     EXPECT_EQ(eval("return tostring(ok) .. tostring(result) .. tostring(sounds_loaded)"),
               Value("truetruetrue"));
 
+    // A failing script still ends the collection's reload: the sample in use is kept.
+    kestrel::AudioCollection& audio = *launcher->game().context().audio();
+    audio.load_sample("click");
     std::ofstream(script) << "error('bad sounds')";
     runAsync("ok, result = SoundsReload()");
     EXPECT_EQ(eval("return ok"), Value(false));
+    ASSERT_NE(audio.loadInfo("click"), nullptr);
+    EXPECT_EQ(audio.loadInfo("click")->refs, 1);
     EXPECT_NE(eval("return result").asString().find("bad sounds"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
