@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "error/Error.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "platform/WallClock.h"

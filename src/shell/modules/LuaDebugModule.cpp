@@ -3,6 +3,7 @@
 #include "app/GC.h"
 #include "app/WeakFinalizer.h"
 #include "debug/Profiler.h"
+#include "error/Error.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
