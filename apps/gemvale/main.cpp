@@ -21,6 +21,7 @@
 
 #include "app/ApplicationHosts.h"
 #include "app/KestrelApplication.h"
+#include "app/WindowResizer.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "log/UncaughtErrorHandler.h"
@@ -141,6 +142,8 @@ int RunWindowed(const Options& options, const kestrel::EnvironmentConfig& config
         Log.warning("app", "No audio output ($(reason)); sounds are silent",
                     kestrel::Record{{"reason", host->audioProblem()}});
     kestrel::AIRApplication activity(&host->window());
+    // The developer commands that resize the window and copy the texts reach the desktop.
+    kestrel::WindowResizer::Installed desktop(&host->window(), host.get());
     const kestrel::platform::WindowBounds bounds = host->window().bounds();
     match3::GameAppSettings settings = Settings(options, config);
     settings.addressOpener = host.get();

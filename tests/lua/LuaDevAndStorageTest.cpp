@@ -89,6 +89,7 @@ TEST_F(LuaDevAndStorageTest, ReleaseBuildsIgnoreDeveloperPowersInTheRecord) {
         EXPECT_FALSE(fromDisk.read("developer").has_value());
         EXPECT_FALSE(fromDisk.ReloadScriptCommand().has_value());
         EXPECT_THROW(platform::ProcessLauncher::Run({"/bin/true"}), Error);
+        EXPECT_THROW(platform::ProcessLauncher::Start({"/bin/true"}, {}), Error);
     }
 }
 
