@@ -60,6 +60,7 @@
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
+#include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
@@ -615,10 +616,19 @@ public:
     // The observer hears the engine's score, then the quest event "score" of value 1.
     void changeScore();
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
-    void setPickupController(PickupController* controller) { pickupController = controller; }
+    void setPickupController(PickupController* controller) {
+        pickupController = controller;
+    }
     PickupController* pickupController = nullptr;
     // The instance the last pickup request answered (null after an instant pickup).
     PickupInstance* recent_pickup = nullptr;
+
+private:
+    struct PickupBuilder;
+    // The controller of the engine's scores while the screen sets none: the score lands at once.
+    IPickupController defaultPickup_;
+
+public:
 
 private:
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
