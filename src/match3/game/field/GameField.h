@@ -628,8 +628,6 @@ private:
     // The controller of the engine's scores while the screen sets none: the score lands at once.
     IPickupController defaultPickup_;
 
-public:
-
 private:
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                    const SwapEvent* event);

@@ -86,7 +86,8 @@ void LineArrow::update(double dt) {
             alive_ = false;
     }
     time_ += dt;
-    const double ticks = std::floor(time_ * TicksPerSecond);
+    // The age in whole ticks: a sum of frame times lies a hair off its ticks either way.
+    const double ticks = std::floor(time_ * TicksPerSecond + 0.5);
     const double d =
         travel_->sampleDistance(static_cast<int32_t>(ticks), static_cast<int32_t>(TicksPerSecond)) /
         TicksPerSecond;
