@@ -165,6 +165,10 @@ std::string GrassBallName(int32_t type) {
 
 // What one scored piece asks of the controller.
 struct GameField::PickupBuilder {
+    // The request of the piece (a combo's: of its two chips), then changeScore.
+    static void Show(GameField& f, IPickupController& controller, const ScoredPiece& piece,
+                     const Cover* extra, const GoalEventType* reason, int32_t count);
+
     GameField& f;
     IPickupController& controller;
     const GoalEventType* reason;
@@ -447,9 +451,9 @@ struct GameField::PickupBuilder {
     }
 };
 
-bool GameField::doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject*,
-                                                 const GoalEventType* reason, int32_t) const {
-    const ScoredPiece piece = PieceOf(source, reason);
+namespace {
+
+bool ShowsWithReducedPickups(const ScoredPiece& piece, const GoalEventType* reason) {
     if (const auto* chip = std::get_if<const Chip*>(&piece)) {
         const Chip* c = *chip;
         return Is<NormalChip>(c) || Is<AltBonusChip>(c) || Is<DiamondChip>(c) || Is<FrogChip>(c) ||
@@ -469,26 +473,31 @@ bool GameField::doesPickupShowWithReducedPickups(const EngineObject* source, con
     return std::holds_alternative<const Fossil*>(piece);
 }
 
-void GameField::showPickup(IPickupController& controller, const EngineObject* source,
-                           const EngineObject* extra, const GoalEventType* reason, int32_t count) {
-    const Match3EnginePreset* preset = engine ? engine->preset() : nullptr;
-    if (preset && preset->reducedPickups() &&
-        !doesPickupShowWithReducedPickups(source, extra, reason, count)) {
-        pickupInstant(controller, count);
+ScoredPiece ChipPiece(const Chip* chip) {
+    if (!chip)
+        return std::monostate{};
+    return chip;
+}
+
+}  // namespace
+
+void GameField::PickupBuilder::Show(GameField& f, IPickupController& controller,
+                                    const ScoredPiece& piece, const Cover* extra,
+                                    const GoalEventType* reason, int32_t count) {
+    const Match3EnginePreset* preset = f.engine ? f.engine->preset() : nullptr;
+    if (preset && preset->reducedPickups() && !ShowsWithReducedPickups(piece, reason)) {
+        f.pickupInstant(controller, count);
         return;
     }
-    const ScoredPiece piece = PieceOf(source, reason);
     if (const auto* combo = std::get_if<const ComboInstance*>(&piece)) {
         // Each chip reports on its own; this call makes the third report.
         const ComboInstance& c = **combo;
-        showPickup(controller, reinterpret_cast<const EngineObject*>(c.primary), extra, reason,
-                   count);
-        showPickup(controller, reinterpret_cast<const EngineObject*>(c.secondary), extra, reason,
-                   0);
-        changeScore();
+        Show(f, controller, ChipPiece(c.primary), extra, reason, count);
+        Show(f, controller, ChipPiece(c.secondary), extra, reason, 0);
+        f.changeScore();
         return;
     }
-    PickupBuilder builder{*this, controller, reason, reinterpret_cast<const Cover*>(extra), count};
+    PickupBuilder builder{f, controller, reason, extra, count};
     bool sent = false;
     if (const auto* chip = std::get_if<const Chip*>(&piece))
         sent = builder.chip(**chip);
@@ -503,8 +512,19 @@ void GameField::showPickup(IPickupController& controller, const EngineObject* so
     else if (const auto* plate = std::get_if<const Plate*>(&piece))
         sent = builder.plate(**plate);
     if (!sent)
-        pickupInstant(controller, count);
-    changeScore();
+        f.pickupInstant(controller, count);
+    f.changeScore();
+}
+
+bool GameField::doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject*,
+                                                 const GoalEventType* reason, int32_t) const {
+    return ShowsWithReducedPickups(PieceOf(source, reason), reason);
+}
+
+void GameField::showPickup(IPickupController& controller, const EngineObject* source,
+                           const EngineObject* extra, const GoalEventType* reason, int32_t count) {
+    PickupBuilder::Show(*this, controller, PieceOf(source, reason),
+                        reinterpret_cast<const Cover*>(extra), reason, count);
 }
 
 void GameField::create_pickup(IPickupController& controller, PickupInstance::Request request) {
