@@ -38,6 +38,7 @@
 #include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
@@ -53,6 +54,7 @@
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/level/Color.h"
+#include "match3/level/Direction.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/ResourceBundleWriter.h"
@@ -454,6 +456,15 @@ TEST_F(GameFieldPickupsTest, EachKindOfCoverAsksForItsPickup) {
          &GoalEventType::CoverDestroyed,
          "EnergyCubeReciever 2 (114,228) none ffffff",
          {}},
+        {"snake of one shown piece",
+         [&] {
+             return shownCover(CoverSnakePiece::Make(f, CoverSnakePiece::TYPE_HEAD, false, false,
+                                                     Direction::Horizontal));
+         },
+         false,
+         &GoalEventType::SnakeActivated,
+         "Snake 2 (114,228) none ffffff",
+         {}},
         {"cage",
          [&] { return shownCover(CoverCagePiece::Make(f, 0, 1)); },
          false,
@@ -528,6 +539,10 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
     covers.push_back(unshownCover);
     Cover* chest = shownCover(CoverChest::Make(f));
     Cover* ducks = shownCover(CoverDucksPiece::Make(f, 0, 3, 3), 1, 0);
+    // Not in a cell, so the piece is a snake of its own, with no object.
+    Cover* snake =
+        CoverSnakePiece::Make(f, CoverSnakePiece::TYPE_HEAD, false, false, Direction::Horizontal);
+    covers.push_back(snake);
     Chip* diamond = DiamondChip::Make(f);
     loose.push_back(diamond);
     struct Case {
@@ -543,6 +558,7 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         {"a cover without an object", unshownCover, &GoalEventType::CoverDestroyed},
         {"a cover of no row", chest, &GoalEventType::CoverDestroyed},
         {"ducks, whose flight comes from their object", ducks, &GoalEventType::CoverDestroyed},
+        {"a snake none of whose pieces is shown", snake, &GoalEventType::SnakeActivated},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
