@@ -43,6 +43,9 @@
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
@@ -498,6 +501,34 @@ TEST_F(GameFieldPickupsTest, EachKindOfCoverAsksForItsPickup) {
         field().update(0);
     }
     EXPECT_EQ(observer.scores.size(), std::size(cases));
+    EXPECT_TRUE(CrashHandler::reports().empty());
+}
+
+TEST_F(GameFieldPickupsTest, EachKindOfTileAsksForItsPickup) {
+    Field& f = board->field;
+    struct Case {
+        const char* name;
+        Tile* tile;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"gold", TileEngineGold::Make(f, 0), "GoldTile 1 (228,114) view ffffff"},
+        {"grass", TileEngineGrass::Make(f), "GrassTile 1 (228,114) view ffffff"},
+        {"ice", TileEngineIce::Make(f, 1), "Ice 1 (228,114) view ffffff"},
+        // From the cell's object, with no picture.
+        {"jam", TileEngineJam::Make(f), "Jam 1 (228,114) none ffffff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.tile->putInto(cell(1, 2));
+        ASSERT_NE(field().createTileEntity(cell(1, 2), c.tile), nullptr);
+        field().onScoreChanged(Source(c.tile), nullptr, &GoalEventType::TileLayerDestroyed, 1);
+        EXPECT_EQ(controller.taken(), Lines{c.request});
+        if (CellLayerObject* gone = field().removeTileEntity(*c.tile))
+            gone->allowRemove();
+        field().update(0);
+        c.tile->dispose();
+    }
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
