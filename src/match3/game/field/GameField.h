@@ -92,6 +92,7 @@ class CellLayerObject;
 class CellLayerView;
 class CellObject;
 class Chip;
+class ChipDestroyReason;
 class ChipObject;
 class Cover;
 class Combo;
@@ -99,6 +100,7 @@ class CoverBound;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
+class EngineColor;
 class EngineLoader;
 class FieldObject;
 class Fossil;
@@ -585,6 +587,14 @@ public:
     static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
+    // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
+    // through the morph path.
+    bool morphRecoloring = false;
+    // Set by a chocolate or hot lava growth a neighbouring volcano feeds (the growth handlers
+    // set and clear it); a chip destroyed meanwhile waits before its death effect.
+    bool growsFromVolcano = false;
+    static constexpr double VolcanoDestroyDelay = 0.8;
+
 private:
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                    const SwapEvent* event);
@@ -601,6 +611,16 @@ private:
     // Runs the number effect on every sprite of the portal end at the place, if it is shown.
     void portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
                       double seconds);
+    // The chip's death effect by the innermost cause and the chip's kind, and its
+    // "chip_destroy" quest event.
+    // Each raises for a report without its chip (or colour).
+    void chipDestroyed(Chip* chip, const ChipDestroyReason* reason);
+    // The chip shown in a new colour through the morph path; the engine chip keeps its own.
+    void chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent);
+    // The old chip's object leaves and the new chip's object (made by the factory, or `made`
+    // when given) stays, with the cause's effects. Nothing for an old chip without an object.
+    void chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made = nullptr);
+    void chipInstantlyDecaysForBonus(Chip* chip);
     // Subchip objects have no motion yet: their falls are logged once, not shown.
     bool subchipMotionWarned_ = false;
 

@@ -11,6 +11,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
@@ -176,6 +177,19 @@ struct GameField::Reports : ReportDefaults {
     }
     void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) { f.subchipFalls(subchip, edge); }
     void onSpawnBonus(BonusElement* bonus) { f.spawnBonus(bonus); }
+
+    // Destruction, recolouring and morphs (GameFieldDestruction.cpp).
+    void onChipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
+        f.chipDestroyed(chip, reason);
+    }
+    void onChipRecolored(Chip* chip, const EngineColor* color) {
+        f.chipRecolored(chip, color, true);
+    }
+    void onChipBombChangesColor(BombChip* bombChip, const EngineColor* color) {
+        f.chipRecolored(bombChip, color, false);
+    }
+    void onChipMorphs(Chip* oldChip, Chip* newChip) { f.chipMorphs(oldChip, newChip); }
+    void onChipInstantlyDecaysForBonus(Chip* chip) { f.chipInstantlyDecaysForBonus(chip); }
 
     void onMatchGroupActivateBegin(MatchGroup*) { f.eventContext.begin(EventContext::MATCH); }
     // The match's own effect runs while its cause is still open.
