@@ -198,6 +198,11 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
     // Without a death effect the leaving object would stay on the board for good.
     if (!leaving->deadFX())
         leaving->allowRemove();
+    // An object the new chip had before would stay on the board unmapped: it goes.
+    if (FieldObject* before = mapping_.find(newChip); before && before != staying) {
+        before->onEngineDropsRef();
+        before->allowRemove();
+    }
     mapping_.enter(newChip, *staying);
 }
 

@@ -459,6 +459,19 @@ TEST_F(GameFieldDestructionTest, AMorphShowsTheEffectsOfItsCauseAndMapsTheNewChi
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
+TEST_F(GameFieldDestructionTest, AMorphIntoAChipShownAlreadyReleasesItsEarlierObject) {
+    Chip& oldChip = normal();
+    Chip& newChip = normal(1);
+    ChipObject* earlier = objectOf(newChip);
+    field().onChipMorphs(&oldChip, &newChip);
+    ChipObject* staying = objectOf(newChip);
+    ASSERT_NE(staying, nullptr);
+    EXPECT_NE(staying, earlier);
+    field().update(0);
+    EXPECT_FALSE(field().hasObject(*earlier)) << "not left on the board unmapped";
+    EXPECT_TRUE(field().hasObject(*staying));
+}
+
 TEST_F(GameFieldDestructionTest, TheLeavingObjectHandsItsCoversToTheStayingOne) {
     Chip& oldChip = normal();
     Chip& newChip = hiddenChip(BombChip::Make(board->field));
