@@ -97,6 +97,13 @@ class ChipObject;
 class Cover;
 class Combo;
 class CoverBound;
+class CoverButterfly;
+class ReshuffleAction;
+class RoadTile;
+class SubchipEnergycube;
+class TileEngineGold;
+class TileEngineGrass;
+class TileEngineJam;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
@@ -621,6 +628,37 @@ private:
     // when given) stays, with the cause's effects. Nothing for an old chip without an object.
     void chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made = nullptr);
     void chipInstantlyDecaysForBonus(Chip* chip);
+    // Covers, plates and tiles that lose a level or go (GameFieldCovers.cpp); reshuffles,
+    // jam and energy cube flows and the growth of chocolate, hot lava and grass
+    // (GameFieldGrowth.cpp). A piece of a cell that is not shown gets no object and no effect;
+    // its quest events are still raised. Each raises for a report without its piece.
+    void coverBoundLevelDestroyed(CoverBound* cover);
+    void butterflyLevelDestroyed(CoverButterfly* cover);
+    void coverDestroyed(Cover* cover);
+    void coverDecays(Cover* cover);
+    void plateLevelDestroyed(Plate* plate);
+    void plateDestroyed(Plate* plate);
+    void plateRemoved(Plate* plate);
+    void tileLevelDestroyed(EngineCell* cell, Tile* tile);
+    void tileDestroyed(Tile* tile);
+    void roadTileRepaired(RoadTile* road);
+    void roadTileRepairStarted(RoadTile* road, TileEngineGold* gold);
+    void reshuffleBegin(int32_t number);
+    void reshuffleActions(const std::vector<ReshuffleAction*>& actions);
+    void jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever);
+    void energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever);
+    // The growth's Begin opens its cause, its End closes it (and, for chocolate and hot lava,
+    // `fed`, ends the volcano's feed).
+    void chocolateGrowBegin(EngineCell* cell, Cover* cover);
+    void hotlavaGrowBegin(EngineCell* cell, Cover* cover);
+    void grassGrowBegin(EngineCell* cell, TileEngineGrass* tile);
+    void growEnd(bool fed);
+    // The object of the volcano of the type (chocolate 8, hot lava 9) in the first side
+    // neighbour of the cell that holds one, looking above, left, right, below; null when none
+    // does or when that volcano has no object.
+    CellLayerObject* getNearbyVolcano(const EngineCell& cell, int32_t volcanoType) const;
+    // The cover in the chocolate layer of the cell when it is a volcano of the type.
+    static Cover* isVolcanoCell(const EngineCell* cell, int32_t volcanoType);
     // Subchip objects have no motion yet: their falls are logged once, not shown.
     bool subchipMotionWarned_ = false;
 
