@@ -115,8 +115,8 @@ void GameField::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
     eventContext.begin(EventContext::CHOCOLATE_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a chocolate growth reported without its cell or cover");
-    if (CellLayerObject* grown = isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover)
-                                                      : nullptr) {
+    if (CellLayerObject* grown =
+            isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover) : nullptr) {
         if (CellLayerObject* volcano = getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO)) {
             growsFromVolcano = true;
             volcano->runFX("VolcanoChocolateActive");
@@ -136,8 +136,8 @@ void GameField::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
     const auto* lava = dynamic_cast<const CoverBound*>(cover);
     if (!lava)
         throw kestrel::Error("a hot lava growth reported with a cover that is not hot lava");
-    if (CellLayerObject* grown = isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover)
-                                                      : nullptr) {
+    if (CellLayerObject* grown =
+            isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover) : nullptr) {
         if (lava->level > 0) {
             grown->runFX("HotlavaLevelGrow");
             if (auto* tiled = dynamic_cast<TiledObject*>(grown)) {

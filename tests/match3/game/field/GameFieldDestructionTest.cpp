@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "lua/LuaState.h"
 #include "match3/debug/CrashHandler.h"
-#include "match3/engine/ColorSet.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/BombChip.h"
@@ -30,193 +27,20 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
-#include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/EventContext.h"
+#include "match3/game/field/DestructionFixture.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
-#include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/level/Color.h"
-#include "support/FieldHarness.h"
 #include "support/LogCapture.h"
-#include "support/ResourceBundleWriter.h"
 
 namespace match3 {
 namespace {
 
-using testing::AsciiBoard;
-using testsupport::FieldHarness;
-using Lines = std::vector<std::string>;
+using namespace destruction_test;
 
-// The ids the recording module defines: each notes "<id>()" in the global list `calls` and
-// lasts 0.1 s.
-std::string RecordingEffects() {
-    const char* ids[] = {"ChipEatenByChocolate",
-                         "ChipEatenByHotlava",
-                         "ClamDestroy",
-                         "BirdDestroy",
-                         "FrogDestroy",
-                         "WaferDestroy",
-                         "GrassBallDestroy",
-                         "GrassBallDoubleDestroy",
-                         "GrassBallPinkDestroy",
-                         "CoinDestroy",
-                         "CookieDestroy",
-                         "ChipDestroyByAltBomb",
-                         "ChipDestroyByBomb",
-                         "ChipDestroyByLine",
-                         "ChipDestroyByMatch",
-                         "DiamondCollectedDestroy",
-                         "ChipSingularityDestroy",
-                         "ChipEatenByMagicBox",
-                         "ChipDestroyByHit",
-                         "BombBombSecondColorSpawn",
-                         "BombMineSecondColorSpawn",
-                         "MineMineSecondColorSpawn",
-                         "SingularityOldColorDestroy",
-                         "SingularityNewColorSpawn",
-                         "SingularityOldChipDestroy",
-                         "SingularityNewBonusSpawn",
-                         "PrelevelBoostOldChipDestroy",
-                         "PrelevelBoostNewBonusSpawn",
-                         "Earlier"};
-    std::string source = R"lua(
-local fx = require("core.fx")
-calls = {}
-local effects = {}
-for _, name in ipairs({)lua";
-    for (const char* id : ids)
-        source += "\"" + std::string(id) + "\",";
-    source += R"lua(}) do
-    effects[name] = function()
-        calls[#calls + 1] = name
-        return fx.wait(0.1)
-    end
-end
-return effects
-)lua";
-    return source;
-}
-
-FieldHarness::OwnContent Content() {
-    kestrel::testing::ResourceBundleWriter writer;
-    writer.symbol("GameField.MissingObject", writer.compound({}));
-    return {writer.content(), RecordingEffects(), ""};
-}
-
-class GameFieldDestructionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        harness.start();
-        CrashHandler::clear();
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 3; ++r)
-            for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
-        harness.takeCalls();
-    }
-    void TearDown() override {
-        field().reset();
-        for (Chip* chip : loose)
-            chip->dispose();
-        field().engine = nullptr;
-        CrashHandler::clear();
-    }
-
-    GameField& field() { return harness.field(); }
-    EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
-    Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
-    ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
-    const EngineColor* slot(int32_t index) { return board->engine.colors().atIndex(index); }
-
-    // A chip off the board with an object of its own on the field; disposed after the test.
-    Chip& shownChip(Chip* chip) {
-        loose.push_back(chip);
-        ChipObject* object = ChipFactory::createChipFromEngineChip(*chip);
-        field().addObject(*object);
-        field().adoptChipObject(*object, *chip);
-        return *chip;
-    }
-    // A chip off the board without an object.
-    Chip& hiddenChip(Chip* chip) {
-        loose.push_back(chip);
-        return *chip;
-    }
-    Chip& normal(int32_t color = 0) {
-        NormalChip* chip = NormalChip::Make(board->field);
-        chip->withColor(slot(color));
-        return shownChip(chip);
-    }
-    BombChip* superBomb() {
-        BombChip* bomb = BombChip::Make(board->field);
-        BombChip* partner = BombChip::Make(board->field);
-        bomb->meldWithBomb(*partner);
-        partner->dispose();
-        return bomb;
-    }
-    MineChip* superMine() {
-        MineChip* mine = MineChip::Make(board->field);
-        MineChip* partner = MineChip::Make(board->field);
-        mine->meldWithMine(*partner);
-        partner->dispose();
-        return mine;
-    }
-
-    // The effects run since the last call.
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
-    // The quest events raised since the last call, by type only.
-    Lines questTypes() {
-        Lines types;
-        for (const std::string& call : harness.takeCalls())
-            if (call.rfind("quest_raise(", 0) == 0)
-                types.push_back(call.substr(12, call.find(',') - 12));
-        return types;
-    }
-    // The report boundary's warnings about failed reports.
-    static Lines failures(const testing_support::LogCapture& capture) {
-        Lines lines;
-        for (const auto& line : capture.at("warning"))
-            if (line.text.find(" failed: ") != std::string::npos)
-                lines.push_back(line.text);
-        return lines;
-    }
-    // Opens the cause (a chip event with its chip for CHIP_EVENT), runs `body`, closes it.
-    void within(int32_t cause, const ChipEvent* event, Chip* eventChip,
-                const std::function<void()>& body) {
-        if (cause == EventContext::CHIP_EVENT)
-            field().onChipTriggersEventBegin(eventChip, event);
-        else if (cause != 0)
-            field().eventContext.begin(cause);
-        body();
-        if (cause == EventContext::CHIP_EVENT)
-            field().onChipTriggersEventEnd();
-        else if (cause != 0)
-            field().eventContext.end();
-    }
-
-    FieldHarness harness{Content()};
-    // Row 3 and column 3 stay unloaded.
-    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(
-        a b c d
-        b c d a
-        c d a b
-        d a b c
-    )");
-    std::vector<Chip*> loose;
-};
+class GameFieldDestructionTest : public DestructionFixture {};
 
 // Destruction.
 
