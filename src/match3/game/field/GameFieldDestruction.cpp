@@ -1,7 +1,8 @@
 // What the field shows for the end and the transformation of chips: the death effect a
 // destroyed chip gets by the innermost cause and its kind, recolouring and morphs (the old
 // object leaves, a new one made by the chip factory stays) and the instant decay into a bonus.
-// Reshuffles, flows, tiles, plates, covers, supercharges and growth come later.
+// Covers, plates and tiles are in GameFieldCovers.cpp, reshuffles, flows and growth in
+// GameFieldGrowth.cpp.
 
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/EngineChipBird.h"
 #include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -65,13 +67,14 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
         const int32_t cause = eventContext.current();
         const bool mundane = dynamic_cast<const MundaneChip*>(chip) != nullptr;
         DeathChoice choice;
-        // Food chips ("FoodDestroyEaten" for an eaten or scored food object, "FoodDestroy"
-        // otherwise) wait for the food object kind, whose `eaten` flag the choice reads; until
-        // then they take the rules of their cause like any other chip.
         if (cause == EventContext::CHOCOLATE_GROW) {
             choice = {"ChipEatenByChocolate", false, false};
         } else if (cause == EventContext::HOTLAVA_GROW) {
             choice = {"ChipEatenByHotlava", false, false};
+        } else if (dynamic_cast<const FoodChip*>(chip)) {
+            // A scored food leaves as eaten. The food object kind, with its own `eaten` flag
+            // for a food a character ate, is still to come: food chips show as plain chips.
+            choice.id = object->added_to_score ? "FoodDestroyEaten" : "FoodDestroy";
         } else if (dynamic_cast<const EngineChipClam*>(chip)) {
             choice.id = "ClamDestroy";
         } else if (dynamic_cast<const EngineChipBird*>(chip)) {

@@ -50,6 +50,8 @@ using Lines = std::vector<std::string>;
 inline std::string RecordingEffects() {
     const char* ids[] = {"ChipEatenByChocolate",
                          "ChipEatenByHotlava",
+                         "FoodDestroy",
+                         "FoodDestroyEaten",
                          "ClamDestroy",
                          "BirdDestroy",
                          "FrogDestroy",

@@ -19,6 +19,7 @@
 #include "match3/engine/field/chip/DiamondChip.h"
 #include "match3/engine/field/chip/EngineChipBird.h"
 #include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/GrassBallChip.h"
 #include "match3/engine/field/chip/MineChip.h"
@@ -55,6 +56,12 @@ TEST_F(GameFieldDestructionTest, ADestroyedChipGetsTheDeathEffectOfItsCauseThenO
     const Make coin = [&]() -> Chip& { return shownChip(CoinChip::Make(f)); };
     const Make cookie = [&]() -> Chip& { return shownChip(CookieChip::Make(f, 0)); };
     const Make diamond = [&]() -> Chip& { return shownChip(DiamondChip::Make(f)); };
+    const Make food = [&]() -> Chip& { return shownChip(FoodChip::Make(f, 0)); };
+    const Make scoredFood = [&]() -> Chip& {
+        Chip& chip = shownChip(FoodChip::Make(f, 0));
+        objectOf(chip)->added_to_score = true;
+        return chip;
+    };
     const auto ball = [&](int32_t type) {
         return [&f, type, this]() -> Chip& { return shownChip(GrassBallChip::Make(f, type, 0)); };
     };
@@ -73,6 +80,12 @@ TEST_F(GameFieldDestructionTest, ADestroyedChipGetsTheDeathEffectOfItsCauseThenO
          &ChipDestroyReason::EatenByChocolate, "ChipEatenByChocolate", false},
         {"hot lava eats before the kind", EventContext::HOTLAVA_GROW, nullptr, clam,
          &ChipDestroyReason::EatenByHotlava, "ChipEatenByHotlava", false},
+        {"food eaten by chocolate", EventContext::CHOCOLATE_GROW, nullptr, food,
+         &ChipDestroyReason::EatenByChocolate, "ChipEatenByChocolate", false},
+        {"food in a match", EventContext::MATCH, nullptr, food, &ChipDestroyReason::Match,
+         "FoodDestroy", true},
+        {"scored food", EventContext::EXPLOSION, nullptr, scoredFood, &ChipDestroyReason::Bomb,
+         "FoodDestroyEaten", true},
         {"clam in a match", EventContext::MATCH, nullptr, clam, &ChipDestroyReason::Match,
          "ClamDestroy", true},
         {"bird", None, nullptr, bird, &ChipDestroyReason::Other, "BirdDestroy", true},
