@@ -5,7 +5,8 @@
 // plays, a particle flies to the cell and the chips eaten meanwhile die later.
 //
 // Growth and flows make the grown piece's object only in a shown cell: a cell out of view
-// gets it when it loads.
+// gets it when it loads. A cover that grows again in its own cell keeps the load request its
+// cell's load counted, so that the cell's unload still releases it.
 
 #include "error/Error.h"
 #include "match3/engine/Match3Engine.h"
@@ -108,6 +109,22 @@ void VolcanoParticle(GameField& field, CellLayerObject& volcano, CellLayerObject
                               grown.y());
 }
 
+// The start of a growth on its cover's object (none in a cell out of view): fed by the
+// volcano beside it, whose feed then holds the deaths of the chips the growth eats, or plain.
+void Grow(GameField& field, CellLayerObject* volcano, CellLayerObject* grown, const char* active,
+          const char* fed, const char* plain) {
+    if (volcano) {
+        field.growsFromVolcano = true;
+        volcano->runFX(active);
+        if (grown) {
+            VolcanoParticle(field, *volcano, *grown);
+            grown->runFX(fed);
+        }
+    } else if (grown) {
+        grown->runFX(plain);
+    }
+}
+
 }  // namespace
 
 // Each growth opens its cause first, so that its End closes it even when the Begin fails.
@@ -115,17 +132,10 @@ void GameField::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
     eventContext.begin(EventContext::CHOCOLATE_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a chocolate growth reported without its cell or cover");
-    if (CellLayerObject* grown =
-            isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover) : nullptr) {
-        if (CellLayerObject* volcano = getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO)) {
-            growsFromVolcano = true;
-            volcano->runFX("VolcanoChocolateActive");
-            VolcanoParticle(*this, *volcano, *grown);
-            grown->runFX("ChocolateGrowWithDelay");
-        } else {
-            grown->runFX("ChocolateGrow");
-        }
-    }
+    CellLayerObject* grown =
+        isCellVisible(*cell) ? loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+    Grow(*this, getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO), grown, "VolcanoChocolateActive",
+         "ChocolateGrowWithDelay", "ChocolateGrow");
     updateCell(*cell);
 }
 
@@ -136,23 +146,20 @@ void GameField::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
     const auto* lava = dynamic_cast<const CoverBound*>(cover);
     if (!lava)
         throw kestrel::Error("a hot lava growth reported with a cover that is not hot lava");
-    if (CellLayerObject* grown =
-            isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover) : nullptr) {
-        if (lava->level > 0) {
+    CellLayerObject* grown =
+        isCellVisible(*cell) ? loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+    if (lava->level > 0) {
+        // Regrowing its own level, in its own cell: no volcano feeds it.
+        if (grown) {
             grown->runFX("HotlavaLevelGrow");
             if (auto* tiled = dynamic_cast<TiledObject*>(grown)) {
                 tiled->update_level(lava->level);
                 tiled->updateTile(cell->row, cell->column);
             }
-        } else if (CellLayerObject* volcano =
-                       getNearbyVolcano(*cell, CoverBound::TYPE_HOTVOLCANO)) {
-            growsFromVolcano = true;
-            volcano->runFX("VolcanoHotlavaActive");
-            VolcanoParticle(*this, *volcano, *grown);
-            grown->runFX("HotlavaGrowWithDelay");
-        } else {
-            grown->runFX("HotlavaGrow");
         }
+    } else {
+        Grow(*this, getNearbyVolcano(*cell, CoverBound::TYPE_HOTVOLCANO), grown,
+             "VolcanoHotlavaActive", "HotlavaGrowWithDelay", "HotlavaGrow");
     }
     updateCell(*cell);
 }

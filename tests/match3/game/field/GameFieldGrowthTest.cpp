@@ -163,9 +163,10 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cover* volcano = c.volcano ? &put(0, 1, CoverBound::TYPE_HOTVOLCANO, true) : nullptr;
-        // The cover grows in its own cell: it has its object already.
+        // The cover grows in its own cell: it has its object already, counted by the cell's
+        // load.
         CoverBound& lava = growing(CoverBound::TYPE_HOTLAVA, 0);
-        field().createCoverEntity(cell(1, 1), &lava);
+        field().addCoverLoadRequest(cell(1, 1), lava);
         lava.level = c.level;
         takeEffects();
         field().onHotlavaGrowBegin(&cell(1, 1), &lava);
@@ -173,6 +174,7 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         auto* tiled = dynamic_cast<TiledObject*>(field().getObjectMapping(lava));
         ASSERT_NE(tiled, nullptr);
         EXPECT_EQ(tiled->getLevel(), c.level);
+        EXPECT_EQ(field().coverLoadRequests(lava), 1) << "the cell's unload still releases it";
         EXPECT_EQ(field().eventContext.current(), EventContext::HOTLAVA_GROW);
         EXPECT_EQ(field().growsFromVolcano, c.effects.size() > 1);
         field().onHotlavaGrowEnd(&cell(1, 1));
@@ -196,14 +198,23 @@ TEST_F(GameFieldGrowthTest, GrassGrowsUnderItsOwnCause) {
 }
 
 TEST_F(GameFieldGrowthTest, GrowthInACellOutOfViewMakesNoObjectButOpensItsCause) {
-    CoverBound& chocolate = growing(CoverBound::TYPE_CHOCOLATE);
-    const size_t objects = field().objectCount();
-    field().onChocolateGrowBegin(&cell(1, 3), &chocolate);
-    EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-    field().onChocolateGrowEnd(&cell(1, 3));
-    EXPECT_EQ(field().getObjectMapping(chocolate), nullptr);
-    EXPECT_EQ(field().objectCount(), objects);
-    EXPECT_TRUE(takeEffects().empty());
+    for (const bool volcano : {false, true}) {
+        SCOPED_TRACE(volcano ? "a shown volcano beside it" : "no volcano");
+        // The volcano at the edge of the view still plays.
+        Cover* shown = volcano ? &put(1, 2, CoverBound::TYPE_VOLCANO, true) : nullptr;
+        CoverBound& chocolate = growing(CoverBound::TYPE_CHOCOLATE);
+        const size_t objects = field().objectCount();
+        takeEffects();
+        field().onChocolateGrowBegin(&cell(1, 3), &chocolate);
+        EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
+        EXPECT_EQ(field().growsFromVolcano, volcano);
+        field().onChocolateGrowEnd(&cell(1, 3));
+        EXPECT_EQ(field().getObjectMapping(chocolate), nullptr);
+        EXPECT_EQ(field().objectCount(), objects) << "no particle without a target";
+        EXPECT_EQ(takeEffects(), volcano ? Lines{"VolcanoChocolateActive"} : Lines{});
+        if (shown)
+            take(*shown);
+    }
 }
 
 TEST_F(GameFieldGrowthTest, AFailedGrowthBeginStillPairsWithItsEnd) {
