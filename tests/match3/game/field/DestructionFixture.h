@@ -33,6 +33,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/object/IFieldObjectListener.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
@@ -160,6 +161,26 @@ return effects
 )lua";
     return source;
 }
+
+// Tells whether the object it watches was disposed, without touching it afterwards (a
+// disposed object is poisoned in sanitizer builds).
+class Gone final : public IFieldObjectListener {
+public:
+    explicit Gone(FieldObject& object) : object_(&object) { object.listen(*this); }
+    ~Gone() override {
+        if (object_)
+            object_->unlisten(*this);
+    }
+    Gone(const Gone&) = delete;
+    Gone& operator=(const Gone&) = delete;
+    bool gone() const { return object_ == nullptr; }
+    void onDisposed(FieldObject&) override { object_ = nullptr; }
+    void onTagNotified(FieldObject&, const std::string&, const std::string&) override {}
+    void onPrimaryViewChanged(FieldObject&, ObjectView*, ObjectView*) override {}
+
+private:
+    FieldObject* object_;
+};
 
 inline FieldHarness::OwnContent Content() {
     kestrel::testing::ResourceBundleWriter writer;

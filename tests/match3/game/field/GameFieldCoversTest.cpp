@@ -11,6 +11,7 @@
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/field/cover/CoverChest.h"
 #include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverGarden.h"
@@ -172,6 +173,7 @@ TEST_F(GameFieldCoversTest, ADestroyedCoverGetsTheDeathOfItsKindAndStaysMappedUn
         Cover& cover = c.cover();
         CellLayerObject* object = objectOf(cover);
         ASSERT_NE(object, nullptr);
+        Gone gone(*object);
         takeEffects();
         harness.takeCalls();
         field().onCoverDestroyed(&cover, 0);
@@ -182,10 +184,10 @@ TEST_F(GameFieldCoversTest, ADestroyedCoverGetsTheDeathOfItsKindAndStaysMappedUn
         field().onCoverDecays(&cover);
         EXPECT_EQ(objectOf(cover), nullptr);
         field().update(0);
-        EXPECT_TRUE(field().hasObject(*object)) << "while its death effect runs";
+        EXPECT_FALSE(gone.gone()) << "while its death effect runs";
         field().update(0.2);
         field().update(0);
-        EXPECT_FALSE(field().hasObject(*object));
+        EXPECT_TRUE(gone.gone());
     }
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
@@ -229,10 +231,10 @@ TEST_F(GameFieldCoversTest, ACoverWithoutAnObjectRaisesItsQuestEventOnly) {
 
 TEST_F(GameFieldCoversTest, ACoverThatDecaysWithoutADeathLeavesAtOnce) {
     CoverBound& cover = bound(CoverBound::TYPE_BOUND, 0);
-    CellLayerObject* object = objectOf(cover);
+    Gone gone(*objectOf(cover));
     field().onCoverDecays(&cover);
     field().update(0);
-    EXPECT_FALSE(field().hasObject(*object));
+    EXPECT_TRUE(gone.gone());
 }
 
 // Plates.
@@ -268,6 +270,7 @@ TEST_F(GameFieldCoversTest, APlateDestroyedOrRemovedDiesOnceWithTheEffectOfItsKi
         PlateObject* object = objectOf(plate);
         ASSERT_NE(object, nullptr);
         ASSERT_EQ(dynamic_cast<TripleBlockerObject*>(object) != nullptr, c.triple);
+        Gone gone(*object);
         takeEffects();
         harness.takeCalls();
         if (c.destroyedFirst) {
@@ -282,7 +285,7 @@ TEST_F(GameFieldCoversTest, APlateDestroyedOrRemovedDiesOnceWithTheEffectOfItsKi
         EXPECT_NE(object->deadFX(), nullptr);
         field().update(0.2);
         field().update(0);
-        EXPECT_FALSE(field().hasObject(*object));
+        EXPECT_TRUE(gone.gone());
     }
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
@@ -312,6 +315,7 @@ TEST_F(GameFieldCoversTest, ADestroyedTileLeavesTheMapAtOnceWithTheDeathOfItsKin
         Tile& tile = c.tile();
         CellLayerObject* object = objectOf(tile);
         ASSERT_NE(object, nullptr);
+        Gone gone(*object);
         takeEffects();
         harness.takeCalls();
         field().onTileDestroyed(&tile);
@@ -320,7 +324,7 @@ TEST_F(GameFieldCoversTest, ADestroyedTileLeavesTheMapAtOnceWithTheDeathOfItsKin
         EXPECT_EQ(questTypes(), (Lines{"tile_destroy"}));
         field().update(0.2);
         field().update(0);
-        EXPECT_FALSE(field().hasObject(*object)) << "gone once its death has ended";
+        EXPECT_TRUE(gone.gone()) << "gone once its death has ended";
     }
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
@@ -382,6 +386,13 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
          },
          "onCoverDestroyed failed: a receiver's destruction is not shown yet: it needs the "
          "RecieverObject, still a stand-in"},
+        {"butterfly level",
+         [&] {
+             field().onButterflyLevelDestroyed(
+                 &shownCover(CoverButterfly::Make(f, CoverButterfly::TYPE_REDBUTTERFLY, 1)));
+         },
+         "onButterflyLevelDestroyed failed: a butterfly's level loss is not shown yet: it needs "
+         "the ButterflyObject, still a stand-in"},
         {"ice level",
          [&] { field().onTileLevelDestroyed(&cell(1, 1), &shownTile(TileEngineIce::Make(f, 1))); },
          "onTileLevelDestroyed failed: an ice tile's level loss is not shown yet: it needs the "

@@ -196,7 +196,7 @@ TEST_F(GameFieldDestructionTest, AVolcanoFedGrowthHoldsTheDeathEffectForEightTen
     for (const bool volcano : {false, true}) {
         SCOPED_TRACE(volcano ? "volcano" : "plain growth");
         Chip& chip = normal();
-        ChipObject* object = objectOf(chip);
+        Gone gone(*objectOf(chip));
         field().growsFromVolcano = volcano;
         within(EventContext::CHOCOLATE_GROW, nullptr, nullptr,
                [&] { field().onChipDestroyed(&chip, &ChipDestroyReason::EatenByChocolate); });
@@ -204,10 +204,10 @@ TEST_F(GameFieldDestructionTest, AVolcanoFedGrowthHoldsTheDeathEffectForEightTen
         field().onChipDecays(&chip);
         field().update(0.5);
         field().update(0);
-        EXPECT_EQ(field().hasObject(*object), volcano) << "after 0.5 s";
+        EXPECT_EQ(gone.gone(), !volcano) << "after 0.5 s";
         field().update(0.5);
         field().update(0);
-        EXPECT_FALSE(field().hasObject(*object)) << "after 1 s";
+        EXPECT_TRUE(gone.gone()) << "after 1 s";
     }
 }
 
@@ -300,12 +300,13 @@ TEST_F(GameFieldDestructionTest, AMorphIntoAChipShownAlreadyReleasesItsEarlierOb
     Chip& oldChip = normal();
     Chip& newChip = normal(1);
     ChipObject* earlier = objectOf(newChip);
+    Gone gone(*earlier);
     field().onChipMorphs(&oldChip, &newChip);
     ChipObject* staying = objectOf(newChip);
     ASSERT_NE(staying, nullptr);
     EXPECT_NE(staying, earlier);
     field().update(0);
-    EXPECT_FALSE(field().hasObject(*earlier)) << "not left on the board unmapped";
+    EXPECT_TRUE(gone.gone()) << "not left on the board unmapped";
     EXPECT_TRUE(field().hasObject(*staying));
 }
 
@@ -416,6 +417,7 @@ TEST_F(GameFieldDestructionTest, AnInstantDecayUnmapsTheChipWhichLeavesWithTheDe
         SCOPED_TRACE(dying ? "with a death effect" : "without one");
         Chip& chip = normal();
         ChipObject* object = objectOf(chip);
+        Gone gone(*object);
         if (dying)
             object->setDeadFX(object->runFX("Earlier"));
         takeEffects();
@@ -423,10 +425,10 @@ TEST_F(GameFieldDestructionTest, AnInstantDecayUnmapsTheChipWhichLeavesWithTheDe
         EXPECT_EQ(objectOf(chip), nullptr);
         EXPECT_TRUE(takeEffects().empty());
         field().update(0);
-        EXPECT_EQ(field().hasObject(*object), dying);
+        EXPECT_EQ(gone.gone(), !dying);
         field().update(0.2);
         field().update(0);
-        EXPECT_FALSE(field().hasObject(*object));
+        EXPECT_TRUE(gone.gone());
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(GameFieldGrowthTest, TheFirstSideNeighbourHoldingAVolcanoFeedsTheGrowingC
 TEST_F(GameFieldGrowthTest, AChipEatenByVolcanoFedChocolateRaisesNoQuestAndDiesLater) {
     put(1, 0, CoverBound::TYPE_VOLCANO, true);
     Chip& chip = normal();
-    ChipObject* object = objectOf(chip);
+    Gone gone(*objectOf(chip));
     field().onChocolateGrowBegin(&cell(1, 1), &growing(CoverBound::TYPE_CHOCOLATE));
     takeEffects();
     harness.takeCalls();
@@ -138,10 +138,10 @@ TEST_F(GameFieldGrowthTest, AChipEatenByVolcanoFedChocolateRaisesNoQuestAndDiesL
     field().onChipDecays(&chip);
     field().update(0.5);
     field().update(0);
-    EXPECT_TRUE(field().hasObject(*object)) << "0.8 s wait before its 0.1 s death";
+    EXPECT_FALSE(gone.gone()) << "0.8 s wait before its 0.1 s death";
     field().update(0.5);
     field().update(0);
-    EXPECT_FALSE(field().hasObject(*object));
+    EXPECT_TRUE(gone.gone());
 }
 
 TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLevelAbove) {
