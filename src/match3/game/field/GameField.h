@@ -79,6 +79,7 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class ActivationEvent;
 class BonusElement;
 class BoosterMove;
 class CameraNotification;
@@ -628,6 +629,12 @@ private:
     // when given) stays, with the cause's effects. Nothing for an old chip without an object.
     void chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made = nullptr);
     void chipInstantlyDecaysForBonus(Chip* chip);
+    // A supercharged chip shows the lightnings of its omni (or alternate omni) through its
+    // activation; any other reason is shown as the chip's activation report.
+    void chipSupercharged(Chip* chip, const ActivationEvent* reason);
+    void chipSuperchargeHitBegin(Chip* chip);
+    void attachLightnings(ChipObject& object);
+    void attachAltLightnings(ChipObject& object);
     // Covers, plates and tiles that lose a level or go (GameFieldCovers.cpp); reshuffles,
     // jam and energy cube flows and the growth of chocolate, hot lava and grass
     // (GameFieldGrowth.cpp). A piece of a cell that is not shown gets no object and no effect;

@@ -1,6 +1,7 @@
 // What the field shows for the end and the transformation of chips: the death effect a
 // destroyed chip gets by the innermost cause and its kind, recolouring and morphs (the old
-// object leaves, a new one made by the chip factory stays) and the instant decay into a bonus.
+// object leaves, a new one made by the chip factory stays), the instant decay into a bonus and
+// supercharged chips.
 // Covers, plates and tiles are in GameFieldCovers.cpp, reshuffles, flows and growth in
 // GameFieldGrowth.cpp.
 
@@ -22,6 +23,7 @@
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/MundaneChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
+#include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/game/field/GameField.h"
@@ -207,6 +209,45 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
         before->allowRemove();
     }
     mapping_.enter(newChip, *staying);
+}
+
+void GameField::chipSupercharged(Chip* chip, const ActivationEvent* reason) {
+    if (!chip || !reason)
+        throw kestrel::Error("a supercharge reported without its chip or reason");
+    const bool omni =
+        reason == &ActivationEvent::OmniCombo || reason == &ActivationEvent::OmniRegular;
+    const bool altOmni =
+        reason == &ActivationEvent::AltOmniCombo || reason == &ActivationEvent::AltOmniRegular;
+    if (!omni && !altOmni) {
+        // Shown as the activation report shows it, as a boundary of its own.
+        onChipActivated(chip, reason);
+        return;
+    }
+    ChipObject* object = getObjectMapping(*chip);
+    if (!object)
+        return;
+    if (omni)
+        attachLightnings(*object);
+    else
+        attachAltLightnings(*object);
+}
+
+void GameField::attachLightnings(ChipObject& object) {
+    object.activate(object.runFX("ActivateWithOmni"));
+}
+
+void GameField::attachAltLightnings(ChipObject& object) {
+    object.activate(object.runFX("ActivateWithAltOmni"));
+}
+
+void GameField::chipSuperchargeHitBegin(Chip* chip) {
+    if (!chip)
+        throw kestrel::Error("a supercharge hit reported without its chip");
+    ChipObject* object = getObjectMapping(*chip);
+    if (!object)
+        return;
+    object->deactivate();
+    object->runFX("SuperchargeHighlight");
 }
 
 void GameField::chipInstantlyDecaysForBonus(Chip* chip) {

@@ -187,6 +187,10 @@ struct GameField::Reports : ReportDefaults {
     }
     void onChipMorphs(Chip* oldChip, Chip* newChip) { f.chipMorphs(oldChip, newChip); }
     void onChipInstantlyDecaysForBonus(Chip* chip) { f.chipInstantlyDecaysForBonus(chip); }
+    void onChipSupercharged(Chip* chip, int32_t, const ActivationEvent* reason) {
+        f.chipSupercharged(chip, reason);
+    }
+    void onChipSuperchargeHitBegin(Chip* chip) { f.chipSuperchargeHitBegin(chip); }
 
     // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
     // (GameFieldGrowth.cpp).

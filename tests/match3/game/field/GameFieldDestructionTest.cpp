@@ -26,6 +26,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/game/EventContext.h"
@@ -432,6 +433,41 @@ TEST_F(GameFieldDestructionTest, AnInstantDecayUnmapsTheChipWhichLeavesWithTheDe
     }
 }
 
+// Supercharges.
+
+TEST_F(GameFieldDestructionTest, ASuperchargedChipShowsItsOmnisLightningsUntilItsHitBegins) {
+    struct Case {
+        const ActivationEvent* reason;
+        Lines effects;
+    };
+    const Case cases[] = {
+        {&ActivationEvent::OmniRegular, {"ActivateWithOmni"}},
+        {&ActivationEvent::OmniCombo, {"ActivateWithOmni"}},
+        {&ActivationEvent::AltOmniRegular, {"ActivateWithAltOmni"}},
+        {&ActivationEvent::AltOmniCombo, {"ActivateWithAltOmni"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason->toString());
+        Chip& chip = normal();
+        ChipObject* object = objectOf(chip);
+        takeEffects();
+        field().onChipSupercharged(&chip, 2000, c.reason);
+        EXPECT_EQ(takeEffects(), c.effects);
+        EXPECT_EQ(object->activatedFX() != nullptr, !c.effects.empty());
+        field().onChipSuperchargeHitBegin(&chip);
+        field().onChipSuperchargeHitEnd();
+        EXPECT_EQ(takeEffects(), (Lines{"SuperchargeHighlight"}));
+        EXPECT_EQ(object->activatedFX(), nullptr);
+    }
+    // Any other reason is the chip activation report's to show: no lightnings.
+    Chip& tinted = normal();
+    takeEffects();
+    field().onChipSupercharged(&tinted, 2000, &ActivationEvent::TintCombo);
+    for (const std::string& effect : takeEffects())
+        EXPECT_EQ(effect.rfind("ActivateWith", 0), std::string::npos) << effect;
+    EXPECT_TRUE(CrashHandler::reports().empty());
+}
+
 // Errors.
 
 TEST_F(GameFieldDestructionTest, AReportWithoutItsChipIsRefusedByName) {
@@ -454,6 +490,8 @@ TEST_F(GameFieldDestructionTest, AReportWithoutItsChipIsRefusedByName) {
          "onChipBombChangesColor failed: a recolouring reported without its chip or colour"},
         {"morph", [&](Chip& chip) { field().onChipMorphs(&chip, nullptr); },
          "onChipMorphs failed: a chip morph reported without both chips"},
+        {"supercharge", [&](Chip& chip) { field().onChipSupercharged(&chip, 0, nullptr); },
+         "onChipSupercharged failed: a supercharge reported without its chip or reason"},
         {"instant decay", [&](Chip&) { field().onChipInstantlyDecaysForBonus(nullptr); },
          "onChipInstantlyDecaysForBonus failed: an instant decay reported without its chip"},
     };
