@@ -81,6 +81,7 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class ActivationEvent;
 class ArrowTrigger;
 class GoalEventType;
 class LineArrow;
@@ -98,13 +99,22 @@ class CellLayerObject;
 class CellLayerView;
 class CellObject;
 class Chip;
+class ChipDestroyReason;
 class ChipObject;
 class Cover;
 class Combo;
 class CoverBound;
+class CoverButterfly;
+class ReshuffleAction;
+class RoadTile;
+class SubchipEnergycube;
+class TileEngineGold;
+class TileEngineGrass;
+class TileEngineJam;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
+class EngineColor;
 class EngineLoader;
 class FieldObject;
 class Fossil;
@@ -623,12 +633,19 @@ public:
     // The instance the last pickup request answered (null after an instant pickup).
     PickupInstance* recent_pickup = nullptr;
 
+    // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
+    // through the morph path.
+    bool morphRecoloring = false;
+    // Set by a chocolate or hot lava growth a neighbouring volcano feeds (the growth handlers
+    // set and clear it); a chip destroyed meanwhile waits before its death effect.
+    bool growsFromVolcano = false;
+    static constexpr double VolcanoDestroyDelay = 0.8;
+
 private:
     struct PickupBuilder;
     // The controller of the engine's scores while the screen sets none: the score lands at once.
     IPickupController defaultPickup_;
 
-private:
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                    const SwapEvent* event);
     void chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo);
@@ -644,6 +661,53 @@ private:
     // Runs the number effect on every sprite of the portal end at the place, if it is shown.
     void portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
                       double seconds);
+    // The chip's death effect by the innermost cause and the chip's kind, and its
+    // "chip_destroy" quest event.
+    // Each raises for a report without its chip (or colour).
+    void chipDestroyed(Chip* chip, const ChipDestroyReason* reason);
+    // The chip shown in a new colour through the morph path; the engine chip keeps its own.
+    void chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent);
+    // The old chip's object leaves and the new chip's object (made by the factory, or `made`
+    // when given) stays, with the cause's effects. Nothing for an old chip without an object.
+    void chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made = nullptr);
+    void chipInstantlyDecaysForBonus(Chip* chip);
+    // A supercharged chip shows the lightnings of its omni (or alternate omni) through its
+    // activation; any other reason is shown as the chip's activation report.
+    void chipSupercharged(Chip* chip, const ActivationEvent* reason);
+    void chipSuperchargeHitBegin(Chip* chip);
+    void attachLightnings(ChipObject& object);
+    void attachAltLightnings(ChipObject& object);
+    // Covers, plates and tiles that lose a level or go (GameFieldCovers.cpp); reshuffles,
+    // jam and energy cube flows and the growth of chocolate, hot lava and grass
+    // (GameFieldGrowth.cpp). A piece of a cell that is not shown gets no object and no effect;
+    // its quest events are still raised. Each raises for a report without its piece.
+    void coverBoundLevelDestroyed(CoverBound* cover);
+    void butterflyLevelDestroyed(CoverButterfly* cover);
+    void coverDestroyed(Cover* cover);
+    void coverDecays(Cover* cover);
+    void plateLevelDestroyed(Plate* plate);
+    void plateDestroyed(Plate* plate);
+    void plateRemoved(Plate* plate);
+    void tileLevelDestroyed(EngineCell* cell, Tile* tile);
+    void tileDestroyed(Tile* tile);
+    void roadTileRepaired(RoadTile* road);
+    void roadTileRepairStarted(RoadTile* road, TileEngineGold* gold);
+    void reshuffleBegin(int32_t number);
+    void reshuffleActions(const std::vector<ReshuffleAction*>& actions);
+    void jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever);
+    void energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever);
+    // The growth's Begin opens its cause, its End closes it (and, for chocolate and hot lava,
+    // `fed`, ends the volcano's feed).
+    void chocolateGrowBegin(EngineCell* cell, Cover* cover);
+    void hotlavaGrowBegin(EngineCell* cell, Cover* cover);
+    void grassGrowBegin(EngineCell* cell, TileEngineGrass* tile);
+    void growEnd(bool fed);
+    // The object of the volcano of the type (chocolate 8, hot lava 9) in the first side
+    // neighbour of the cell that holds one, looking above, left, right, below; null when none
+    // does or when that volcano has no object.
+    CellLayerObject* getNearbyVolcano(const EngineCell& cell, int32_t volcanoType) const;
+    // The cover in the chocolate layer of the cell when it is a volcano of the type.
+    static Cover* isVolcanoCell(const EngineCell* cell, int32_t volcanoType);
     // Subchip objects have no motion yet: their falls are logged once, not shown.
     bool subchipMotionWarned_ = false;
 

@@ -11,6 +11,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
@@ -124,10 +125,7 @@ struct GameField::Reports : ReportDefaults {
                      FALL_INTO_EXPLOSION)
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
     GAME_FIELD_CAUSE(onSignularityActsOnChipBegin, onSingularityActsOnChipEnd, SINGULARITY)
-    GAME_FIELD_CAUSE(onChocolateGrowBegin, onChocolateGrowEnd, CHOCOLATE_GROW)
     GAME_FIELD_CAUSE(onBeginFossilExtraction, onEndFossilExtraction, FOSSIL_EXTRACT)
-    GAME_FIELD_CAUSE(onGrassGrowBegin, onGrassGrowEnd, GRASS_GROW)
-    GAME_FIELD_CAUSE(onHotlavaGrowBegin, onHotlavaGrowEnd, HOTLAVA_GROW)
     GAME_FIELD_CAUSE(onGumCoverGrowBegin, onGumCoverGrowEnd, GUM_GROW)
     GAME_FIELD_CAUSE(onGumTileGrowBegin, onGumTileGrowEnd, GUM_GROW)
 #undef GAME_FIELD_CAUSE
@@ -176,6 +174,55 @@ struct GameField::Reports : ReportDefaults {
     }
     void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) { f.subchipFalls(subchip, edge); }
     void onSpawnBonus(BonusElement* bonus) { f.spawnBonus(bonus); }
+
+    // Destruction, recolouring and morphs (GameFieldDestruction.cpp).
+    void onChipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
+        f.chipDestroyed(chip, reason);
+    }
+    void onChipRecolored(Chip* chip, const EngineColor* color) {
+        f.chipRecolored(chip, color, true);
+    }
+    void onChipBombChangesColor(BombChip* bombChip, const EngineColor* color) {
+        f.chipRecolored(bombChip, color, false);
+    }
+    void onChipMorphs(Chip* oldChip, Chip* newChip) { f.chipMorphs(oldChip, newChip); }
+    void onChipInstantlyDecaysForBonus(Chip* chip) { f.chipInstantlyDecaysForBonus(chip); }
+    void onChipSupercharged(Chip* chip, int32_t, const ActivationEvent* reason) {
+        f.chipSupercharged(chip, reason);
+    }
+    void onChipSuperchargeHitBegin(Chip* chip) { f.chipSuperchargeHitBegin(chip); }
+
+    // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
+    // (GameFieldGrowth.cpp).
+    void onCoverBoundLevelDestroyed(CoverBound* cover) { f.coverBoundLevelDestroyed(cover); }
+    void onButterflyLevelDestroyed(CoverButterfly* cover) { f.butterflyLevelDestroyed(cover); }
+    void onCoverDestroyed(Cover* cover, int32_t) { f.coverDestroyed(cover); }
+    void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
+    void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
+    void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
+    void onPlateRemoved(Plate* plate) { f.plateRemoved(plate); }
+    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
+    void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
+    void onRoadTileRepaired(RoadTile* road) { f.roadTileRepaired(road); }
+    void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
+        f.roadTileRepairStarted(road, gold);
+    }
+    void onReshuffleBegin(int32_t number) { f.reshuffleBegin(number); }
+    void onReshuffleActions(const std::vector<ReshuffleAction*>& actions) {
+        f.reshuffleActions(actions);
+    }
+    void onJamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
+        f.jamFlows(cell, jam, isReciever);
+    }
+    void onEnergycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
+        f.energycubeSpreads(cell, subchip, isReciever);
+    }
+    void onChocolateGrowBegin(EngineCell* cell, Cover* cover) { f.chocolateGrowBegin(cell, cover); }
+    void onChocolateGrowEnd(EngineCell*) { f.growEnd(true); }
+    void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) { f.hotlavaGrowBegin(cell, cover); }
+    void onHotlavaGrowEnd(EngineCell*) { f.growEnd(true); }
+    void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) { f.grassGrowBegin(cell, tile); }
+    void onGrassGrowEnd(EngineCell*) { f.growEnd(false); }
 
     void onMatchGroupActivateBegin(MatchGroup*) { f.eventContext.begin(EventContext::MATCH); }
     // The match's own effect runs while its cause is still open.

@@ -8,8 +8,8 @@
 namespace match3 {
 
 ShoutoutController::ShoutoutController() {
-    for (const char* id :
-         {"MovesOne", "MovesTwo", "MovesFive", "NoReshuffle", "ValeSplash", "WellDone"})
+    for (const char* id : {"MovesOne", "MovesTwo", "MovesFive", "NoReshuffle", "Reshuffling",
+                           "ValeSplash", "WellDone"})
         config_[id] = Shoutout{};
 }
 

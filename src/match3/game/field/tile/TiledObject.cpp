@@ -38,6 +38,22 @@ int32_t TiledObject::getLevel() const {
     return view() != nullptr ? tiledView()->getLevel() : 0;
 }
 
+void TiledObject::decreaseLevel() {
+    if (view() == nullptr)
+        return;
+    const int32_t level = getLevel();
+    if (tiledType_ == TYPE_GOLDEN)
+        runFXWithNumber("TileGoldenLevelDestroy", level);
+    update_level(level - 1);
+}
+
+void TiledObject::update_level(int32_t level) {
+    if (view() == nullptr)
+        return;
+    tiledView()->update_level(level);
+    updateTile(row(), column());
+}
+
 void TiledObject::setTileStatus(bool flag) {
     if (flag == tileStatus_)
         return;

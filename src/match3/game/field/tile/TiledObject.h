@@ -42,6 +42,11 @@ public:
     TileRendererNode* node() const { return node_; }
 
     int32_t getLevel() const override;
+    // One level fewer, shown at the object's cell; a golden tile first runs
+    // "TileGoldenLevelDestroy" with the level it had. Nothing without a view.
+    void decreaseLevel();
+    // The level given, shown at the object's cell. Nothing without a view.
+    void update_level(int32_t level);
     bool getTileStatus() const override { return tileStatus_; }
     void setTileStatus(bool flag) override;
     // The base (invisible), then the tile status off.

@@ -5,13 +5,12 @@
 // compared with tests/data/field-touch/*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at
 // them before committing).
 //
-// The store has no swap animations, so the test gives the chips its own (SwapTop and its
-// siblings, below): straight moves to the other cell in the engine's swap time, the refused
-// ones back again after it. The splashes and the cell highlight are the store's particle
-// effect (rising sparks), the same for each of them. The field does not show the destruction
-// of chips yet, so nothing gives the three matched chips a dying effect: their objects stay
-// drawn on their cells (the falling columns pass over them in the mid-fall frame, and the
-// settled chips cover them).
+// The store has no swap or reshuffle animations, so the test gives the chips its own (SwapTop
+// and its siblings, below): straight moves to the other cell in the engine's swap time, the
+// refused ones back again after it, and a reshuffled chip's straight flight to its new cell.
+// The splashes and the cell highlight are the store's particle effect (rising sparks), the
+// same for each of them. The matched chips leave with their death effect, which the store
+// does not have: they go at once.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +67,16 @@ end
 local function out(container, view, x, y)
     return toward(container, x, y)
 end
-return {SwapTop = out, SwapBottom = out, RevSwapTop = back, RevSwapBottom = back}
+-- A reshuffled chip flies straight from its old cell to its new one in 0.4 s, the reshuffle
+-- time the test sets.
+local function reshuffle(container, view, x1, y1, x2, y2)
+    local move = fx.CreateTimescaleFX(0.4)
+    move:addInterp(fx.interp_prop(container:x(), SET, fx.easing_const(x2), straight))
+    move:addInterp(fx.interp_prop(container:y(), SET, fx.easing_const(y2), straight))
+    return move
+end
+return {SwapTop = out, SwapBottom = out, RevSwapTop = back, RevSwapBottom = back,
+        ChipMoveReshuffle = reshuffle}
 )lua";
 
 // The store's tunables give the chips' fall stand-in numbers (a stretch to the power of 4 and
@@ -276,6 +284,35 @@ TEST_F(FieldStoreSceneGpuTest, ALongPressSelectsItsCellAndTheReleaseKeepsTheHigh
     EXPECT_EQ(swap().highlightedCell(), cell(2, 2));
     EXPECT_TRUE(HasViewOn(*this, SortLayer::Overlay, 2, 2));
     EXPECT_EQ(field().state(), GameField::StateReadyForMove);
+}
+
+// Whether some chip object stands between cells.
+bool AChipIsInFlight(FieldStoreSceneGpuTest& test) {
+    for (int32_t r = 0; r < 6; ++r) {
+        for (int32_t c = 0; c < 6; ++c) {
+            ChipObject* object = test.chipObject(r, c);
+            if (object && (std::fmod(object->x(), Cell) > 1 || std::fmod(object->y(), Cell) > 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(FieldStoreSceneGpuTest, AShuffleFliesEveryChipToItsNewCellWhileTheEngineWaits) {
+    harness.resources().gameConstants.ReshuffleTime = 0.4;
+    ASSERT_TRUE(field().tryBoosterShuffle());
+    // The booster runs at the engine's next tick; the flights start in that frame.
+    frames(2 * FrameMs);
+    // The engine waits for the flights: held for the reshuffle time, less the frames since.
+    EXPECT_GT(field().engineDelay(), 0.3);
+    EXPECT_LE(field().engineDelay(), 0.4);
+    frames(160);
+    EXPECT_TRUE(AChipIsInFlight(*this));
+    EXPECT_TRUE(matches("shuffle-mid-flight"));
+    ASSERT_TRUE(harness.stepUntil([this] { return ready(); }, FrameMs / 1000.0, 200));
+    frames(1000);
+    EXPECT_FALSE(AChipIsInFlight(*this));
+    EXPECT_TRUE(ChipsStandOnTheirCells(*this));
 }
 
 }  // namespace

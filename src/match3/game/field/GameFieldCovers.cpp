@@ -1,0 +1,370 @@
+// What the field shows when covers, plates and tiles lose a level or go: the level shown is
+// lowered on the view or the tiled object, the destroyed piece gets the death effect of its
+// kind and its quest event is raised. A destroyed cover's object stays mapped until the cover
+// decays; a destroyed tile's object leaves the map at once.
+//
+// Covers whose own objects are still stand-ins (aquariums, butterflies, receivers, cats
+// baskets, banks, the main pieces of nests, jewel boxes, blooplets, bookshelves and cages)
+// and ice tiles, whose ice object is one as well, refuse the effects those objects would play,
+// naming them.
+
+#include <string>
+
+#include "error/Error.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverDog.h"
+#include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/tile/RoadTile.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/callback/QuestProperties.h"
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/plate/TripleBlockerObject.h"
+#include "match3/game/field/plate/TripleBlockerView.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/TiledObject.h"
+#include "match3/game/field/view/SortLayer.h"
+
+namespace match3 {
+
+namespace {
+
+// Where a cover bound shows its level: the blocker view or the tiled object.
+enum class LevelOn { BlockerView, TiledObject };
+
+struct BoundLevel {
+    LevelOn on;
+    const char* effect;
+};
+
+bool BoundLevelOf(int32_t type, BoundLevel& out) {
+    switch (type) {
+        case CoverBound::TYPE_BOUND:
+            out = {LevelOn::BlockerView, "BoundsLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_HONEY:
+            out = {LevelOn::BlockerView, "HoneyLevelDestroy"};
+            return true;
+        // Chocolate and gum blockers have levels as well, which the engine takes one by one.
+        case CoverBound::TYPE_CHOCOLATE:
+            out = {LevelOn::TiledObject, "ChocolateLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_STONE:
+            out = {LevelOn::BlockerView, "StoneLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_HOTLAVA:
+            out = {LevelOn::TiledObject, "HotlavaLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_FROZEN:
+            out = {LevelOn::BlockerView, "FrozenLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_FIZZPURPLE:
+            out = {LevelOn::BlockerView, "FizzPurpleLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_FIZZBLUE:
+            out = {LevelOn::BlockerView, "FizzBlueLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_GUM:
+            out = {LevelOn::BlockerView, "GumLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_STATUE:
+            out = {LevelOn::BlockerView, "StatueLevelDestroy"};
+            return true;
+        case CoverBound::TYPE_LEAF:
+            out = {LevelOn::TiledObject, "LeafLevelDestroy"};
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The death effect of a destroyed cover bound by its type; null for the types shown otherwise
+// (gum, statue, aquarium) or unknown.
+const char* BoundDeath(int32_t type) {
+    switch (type) {
+        case CoverBound::TYPE_BOUND:
+            return "BoundsDestroy";
+        case CoverBound::TYPE_HONEY:
+            return "HoneyDestroy";
+        case CoverBound::TYPE_CHOCOLATE:
+            return "ChocolateDestroy";
+        case CoverBound::TYPE_STONE:
+            return "StoneDestroy";
+        case CoverBound::TYPE_HOTLAVA:
+            return "HotlavaDestroy";
+        case CoverBound::TYPE_FROZEN:
+            return "FrozenDestroy";
+        case CoverBound::TYPE_FIZZPURPLE:
+            return "FizzpurpleDestroy";
+        case CoverBound::TYPE_FIZZBLUE:
+            return "FizzblueDestroy";
+        case CoverBound::TYPE_LEAF:
+            return "LeafDestroy";
+        default:
+            return nullptr;
+    }
+}
+
+[[noreturn]] void NotShownYet(const char* object, const char* what) {
+    throw kestrel::Error(std::string(what) + " is not shown yet: it needs the " + object +
+                         ", still a stand-in");
+}
+
+void Death(FieldObject& object, const char* effect) {
+    object.setDeadFX(object.runFX(effect));
+}
+
+// The death effect of a kind that may have a death already (an effect played on its way
+// out): only when it has none.
+void DeathUnlessDying(FieldObject& object, const char* effect) {
+    if (!object.deadFX())
+        Death(object, effect);
+}
+
+}  // namespace
+
+void GameField::coverBoundLevelDestroyed(CoverBound* cover) {
+    if (!cover)
+        throw kestrel::Error("a cover level loss reported without its cover");
+    BoundLevel level{};
+    if (!BoundLevelOf(cover->type, level))
+        throw kestrel::Error("unknown cover bound");
+    CellLayerObject* object = getObjectMapping(*cover);
+    if (!object)
+        return;
+    if (level.on == LevelOn::BlockerView) {
+        if (auto* view = dynamic_cast<CoverViewBlocker*>(object->view()))
+            view->decreaseLevel();
+    } else if (auto* tiled = dynamic_cast<TiledObject*>(object)) {
+        tiled->decreaseLevel();
+    }
+    object->runFXWithNumber(level.effect, cover->level);
+}
+
+void GameField::butterflyLevelDestroyed(CoverButterfly* cover) {
+    if (!cover)
+        throw kestrel::Error("a butterfly level loss reported without its cover");
+    if (getObjectMapping(*cover))
+        NotShownYet("ButterflyObject", "a butterfly's level loss");
+}
+
+void GameField::coverDestroyed(Cover* cover) {
+    if (!cover)
+        throw kestrel::Error("a cover destruction reported without its cover");
+    if (const EngineCell* cell = cover->cell)
+        updateCell(*cell);
+    fillCoverQuestProperties(raise("cover_destroy"), *cover).submit();
+    CellLayerObject* object = getObjectMapping(*cover);
+    if (!object)
+        return;
+    if (auto* bound = dynamic_cast<CoverBound*>(cover)) {
+        if (const char* death = BoundDeath(bound->type)) {
+            Death(*object, death);
+            return;
+        }
+        switch (bound->type) {
+            case CoverBound::TYPE_GUM:
+                Death(*object, "CoverGumDestroy");
+                object->detachAndUngum();
+                return;
+            case CoverBound::TYPE_STATUE:
+                if (cover->added_to_score) {
+                    Death(*object, "StatueHide");
+                    return;
+                } else {
+                    // The statue's last layer stays behind the statue while it breaks.
+                    EffectObject* layer = createEffect(resources.statueLastLayer);
+                    layer->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
+                    layer->setLayer(SortLayer::OverEffects);
+                    layer->bringToBackground();
+                    object->setDeadFX(object->runFXWithObject("StatueDestroy", *layer));
+                    return;
+                }
+            case CoverBound::TYPE_AQUARIUM:
+                NotShownYet("AquariumObject", "an aquarium's destruction");
+            default:
+                throw kestrel::Error("unknown cover destroyed");
+        }
+    }
+    const bool main = cover->isMainPiece();
+    if (dynamic_cast<CoverButterfly*>(cover))
+        NotShownYet("ButterflyObject", "a butterfly's destruction");
+    if (dynamic_cast<CoverReciever*>(cover))
+        NotShownYet("RecieverObject", "a receiver's destruction");
+    if (dynamic_cast<CoverCatsBusket*>(cover))
+        NotShownYet("CatsBusketObject", "a cats basket's destruction");
+    if (dynamic_cast<CoverBank*>(cover))
+        NotShownYet("BankObject", "a bank's destruction");
+    if (main && dynamic_cast<CoverNestPiece*>(cover))
+        NotShownYet("NestPieceObject", "a nest's destruction");
+    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover))
+        NotShownYet("CoverJewelBoxObject", "a jewel box's destruction");
+    if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {
+        // The scripts count the collected box whatever it shows.
+        raise("blooplet_collected").submit();
+        NotShownYet("BloopletPieceObject", "a blooplet box's destruction");
+    }
+    if (main && dynamic_cast<CoverBookshelfPiece*>(cover))
+        NotShownYet("BookshelfPieceObject", "a bookshelf's destruction");
+    if (main && dynamic_cast<CoverCagePiece*>(cover))
+        NotShownYet("CagePieceObject", "a cage's destruction");
+    if (dynamic_cast<CoverGarden*>(cover)) {
+        if (!object->deadFX())
+            object->setDeadFX(object->runFXWithNumber("CoverGardenDestroy", 0));
+        return;
+    }
+    if (dynamic_cast<CoverDog*>(cover)) {
+        DeathUnlessDying(*object, "CoverDogDisappear");
+        return;
+    }
+    if (dynamic_cast<CoverChest*>(cover)) {
+        DeathUnlessDying(*object, "CoverChestDestroy");
+        return;
+    }
+    if (dynamic_cast<CoverDrillCore*>(cover) || dynamic_cast<CoverMagnet*>(cover)) {
+        DeathUnlessDying(*object, "CoverDestroy");
+        return;
+    }
+    // The other pieces of multi-cell covers, ducks, ice cream, coloured stones and bushes
+    // (whose own objects are not built: their stand-ins go as plain covers) and every other
+    // cover.
+    Death(*object, "CoverDestroy");
+}
+
+void GameField::coverDecays(Cover* cover) {
+    if (!cover)
+        throw kestrel::Error("a cover decay reported without its cover");
+    if (CellLayerObject* object = removeCoverEntity(*cover))
+        if (!object->deadFX())
+            object->allowRemove();
+    if (const EngineCell* cell = cover->cell)
+        updateCell(*cell);
+}
+
+void GameField::plateLevelDestroyed(Plate* plate) {
+    if (!plate)
+        throw kestrel::Error("a plate level loss reported without its plate");
+    auto* triple = dynamic_cast<TripleBlockerObject*>(getObjectMapping(*plate));
+    const auto* blocker = dynamic_cast<const TripleBlocker*>(plate);
+    if (!triple || !blocker)
+        return;
+    triple->runFXWithNumber("TripleBorderLevelDestroy", blocker->level);
+    if (TripleBlockerView* view = triple->tripleView())
+        view->decreaseLevel();
+}
+
+namespace {
+
+// A plate's death: the triple blocker's layer loss with its level, else the plain one.
+void PlateDeath(PlateObject& object, const Plate& plate) {
+    auto* triple = dynamic_cast<TripleBlockerObject*>(&object);
+    const auto* blocker = dynamic_cast<const TripleBlocker*>(&plate);
+    if (triple && blocker)
+        object.setDeadFX(object.runFXWithNumber("TripleBorderLevelDestroy", blocker->level));
+    else
+        object.setDeadFX(object.runFX("PlateDestroy"));
+}
+
+}  // namespace
+
+void GameField::plateDestroyed(Plate* plate) {
+    if (!plate)
+        throw kestrel::Error("a plate destruction reported without its plate");
+    if (const EngineBorder* border = plate->border)
+        updateBorder(*border);
+    if (PlateObject* object = getObjectMapping(*plate))
+        PlateDeath(*object, *plate);
+    fillBorderQuestProperties(raise("plate_destroy"), *plate).submit();
+}
+
+void GameField::plateRemoved(Plate* plate) {
+    if (!plate)
+        throw kestrel::Error("a plate removal reported without its plate");
+    PlateObject* object = removePlateEntity(*plate);
+    if (!object || object->deadFX())
+        return;
+    PlateDeath(*object, *plate);
+}
+
+void GameField::tileLevelDestroyed(EngineCell* cell, Tile* tile) {
+    if (!cell || !tile)
+        throw kestrel::Error("a tile level loss reported without its cell or tile");
+    CellLayerObject* object = getObjectMapping(*tile);
+    if (!object)
+        return;
+    if (dynamic_cast<TileEngineIce*>(tile))
+        NotShownYet("IceObject", "an ice tile's level loss");
+    if (dynamic_cast<TileEngineGold*>(tile))
+        if (auto* tiled = dynamic_cast<TiledObject*>(object))
+            tiled->decreaseLevel();
+}
+
+void GameField::tileDestroyed(Tile* tile) {
+    if (!tile)
+        throw kestrel::Error("a tile destruction reported without its tile");
+    if (const EngineCell* cell = tile->cell())
+        updateCell(*cell);
+    if (CellLayerObject* object = removeTileEntity(*tile)) {
+        const char* death = "TileDestroy";
+        if (dynamic_cast<TileEngineGold*>(tile))
+            death = "GoldTileDestroy";
+        else if (dynamic_cast<TileEngineGrass*>(tile))
+            death = "GrassTileDestroy";
+        else if (dynamic_cast<TileEngineIce*>(tile))
+            death = "IceTileDestroy";
+        else if (dynamic_cast<TileEngineGum*>(tile))
+            death = "TileGumDestroy";
+        Death(*object, death);
+    }
+    fillTileQuestProperties(raise("tile_destroy"), *tile).submit();
+}
+
+void GameField::roadTileRepaired(RoadTile* road) {
+    if (!road)
+        throw kestrel::Error("a road repair reported without its road tile");
+    if (CellLayerObject* object = getObjectMapping(*road))
+        if (auto* view = dynamic_cast<TileViewRoad*>(object->view()))
+            view->setBuilt(true);
+}
+
+void GameField::roadTileRepairStarted(RoadTile* road, TileEngineGold* gold) {
+    if (!road || !gold)
+        throw kestrel::Error("a road repair reported without its road or golden tile");
+    CellLayerObject* object = getObjectMapping(*road);
+    if (!object)
+        return;
+    object->runFX("RoadRepair");
+    CellLayerObject* golden = getObjectMapping(*gold);
+    if (!golden)
+        return;
+    EffectObject* projectile = createEffect(resources.roadRepairProjectile, SortLayer::Effect);
+    projectile->placeAt(golden->x(), golden->y());
+    projectile->runFXWithTwoPos("RoadRepairProjectile", golden->x(), golden->y(), object->x(),
+                                object->y());
+    object->runFXWithObject("GoldTileUsedForRoadRepair", *object);
+}
+
+}  // namespace match3

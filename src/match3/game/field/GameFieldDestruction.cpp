@@ -1,0 +1,262 @@
+// What the field shows for the end and the transformation of chips: the death effect a
+// destroyed chip gets by the innermost cause and its kind, recolouring and morphs (the old
+// object leaves, a new one made by the chip factory stays), the instant decay into a bonus and
+// supercharged chips.
+// Covers, plates and tiles are in GameFieldCovers.cpp, reshuffles, flows and growth in
+// GameFieldGrowth.cpp.
+
+#include <string>
+
+#include "error/Error.h"
+#include "fx/combinators/FXWrap.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
+#include "match3/engine/field/chip/MineChip.h"
+#include "match3/engine/field/chip/MundaneChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
+#include "match3/engine/observer/ActivationEvent.h"
+#include "match3/engine/observer/ChipDestroyReason.h"
+#include "match3/engine/observer/ChipEvent.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/callback/QuestProperties.h"
+#include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/chip/ChipLook.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/level/Color.h"
+
+namespace match3 {
+
+namespace {
+
+// The grass ball's type in its effect ids: none for the plain ball.
+const char* GrassBallTypeName(int32_t type) {
+    switch (type) {
+        case GrassBallChip::TYPE_DOUBLE:
+            return "Double";
+        case GrassBallChip::TYPE_PINK:
+            return "Pink";
+        default:
+            return "";
+    }
+}
+
+// How a destroyed chip's death effect runs: the effect id (empty: none chosen) and whether it
+// gets the container transform too.
+struct DeathChoice {
+    std::string id;
+    bool withContainer = false;
+    bool raisesQuest = true;
+};
+
+}  // namespace
+
+void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
+    if (!chip)
+        throw kestrel::Error("a chip destruction reported without its chip");
+    if (!reason)
+        throw kestrel::Error("a chip destruction reported without its reason");
+    ChipObject* object = getObjectMapping(*chip);
+    if (object) {
+        const int32_t cause = eventContext.current();
+        const bool mundane = dynamic_cast<const MundaneChip*>(chip) != nullptr;
+        DeathChoice choice;
+        if (cause == EventContext::CHOCOLATE_GROW) {
+            choice = {"ChipEatenByChocolate", false, false};
+        } else if (cause == EventContext::HOTLAVA_GROW) {
+            choice = {"ChipEatenByHotlava", false, false};
+        } else if (dynamic_cast<const FoodChip*>(chip)) {
+            // A scored food leaves as eaten. The food object kind, with its own `eaten` flag
+            // for a food a character ate, is still to come: food chips show as plain chips.
+            choice.id = object->added_to_score ? "FoodDestroyEaten" : "FoodDestroy";
+        } else if (dynamic_cast<const EngineChipClam*>(chip)) {
+            choice.id = "ClamDestroy";
+        } else if (dynamic_cast<const EngineChipBird*>(chip)) {
+            choice.id = "BirdDestroy";
+        } else if (dynamic_cast<const FrogChip*>(chip)) {
+            choice.id = "FrogDestroy";
+        } else if (dynamic_cast<const WaferChip*>(chip)) {
+            choice.id = "WaferDestroy";
+        } else if (const auto* ball = dynamic_cast<const GrassBallChip*>(chip)) {
+            choice.id = std::string("GrassBall") + GrassBallTypeName(ball->type) + "Destroy";
+        } else if (dynamic_cast<const CoinChip*>(chip)) {
+            choice = {"CoinDestroy", true};
+        } else if (dynamic_cast<const CookieChip*>(chip)) {
+            choice = {"CookieDestroy", true};
+        } else if (cause == EventContext::EXPLOSION || cause == EventContext::FALL_INTO_EXPLOSION) {
+            if (mundane)
+                choice.id = reason == &ChipDestroyReason::AltBomb ? "ChipDestroyByAltBomb"
+                                                                  : "ChipDestroyByBomb";
+        } else if (cause == EventContext::ARROW || cause == EventContext::FALL_INTO_ARROW) {
+            if (mundane)
+                choice.id = "ChipDestroyByLine";
+        } else if (cause == EventContext::MATCH) {
+            choice.id = "ChipDestroyByMatch";
+        } else if (cause == EventContext::CHIP_EVENT) {
+            if (chipEvent_ == &ChipEvent::DiamondCollected)
+                choice.id = "DiamondCollectedDestroy";
+            else if (chipEvent_ == &ChipEvent::SingularityDecays)
+                choice.id = "ChipSingularityDestroy";
+        } else if (cause == EventContext::MAGIC_BOX) {
+            choice.id = "ChipEatenByMagicBox";
+        }
+        // A death effect set before (a bonus's own explosion, a pickup's hide) is replaced
+        // only by one chosen here.
+        if (!choice.id.empty())
+            object->setDeadFX(choice.withContainer ? object->runFXWithContainer(choice.id)
+                                                   : object->runFX(choice.id));
+        if (!object->deadFX())
+            object->setDeadFX(object->runFX("ChipDestroyByHit"));
+        if (growsFromVolcano)
+            if (kestrel::FXWrap* death = object->deadFX())
+                death->delay(VolcanoDestroyDelay);
+        if (!choice.raisesQuest)
+            return;
+    }
+    fillChipQuestProperties(raise("chip_destroy"), *chip)
+        .add("reason", std::string(reason->id()))
+        .submit();
+}
+
+void GameField::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent) {
+    if (!chip || !color)
+        throw kestrel::Error("a recolouring reported without its chip or colour");
+    if (!getObjectMapping(*chip))
+        return;
+    morphRecoloring = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{morphRecoloring};
+    if (raiseEvent) {
+        QuestEvent& event = fillChipQuestProperties(raise("chip_recolored"), *chip);
+        const Color* shown = color->visualColor;
+        event.add("to_color", shown ? std::string(shown->getName()) : std::string()).submit();
+    }
+    // The engine chip keeps its colour: the new object is built from its look in the new one.
+    ChipLook look = ChipLook::Of(*chip);
+    look.color = color->visualColor;
+    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &cellLookup_));
+}
+
+void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
+    if (!oldChip || !newChip) {
+        if (made)
+            made->dispose();
+        throw kestrel::Error("a chip morph reported without both chips");
+    }
+    ChipObject* old = getObjectMapping(*oldChip);
+    // A chip outside the loaded area has no object, and its successor gets none either.
+    if (!old) {
+        if (made)
+            made->dispose();
+        return;
+    }
+    ChipObject* created =
+        made ? made : ChipFactory::createChipFromEngineChip(*newChip, &cellLookup_);
+    addObject(*created);
+    if (const EngineCell* cell = newChip->currentCell)
+        created->updateTile(cell->row, cell->column);
+    created->inheritFrom(*old);
+    const int32_t cause = eventContext.current();
+    ChipObject* leaving = old;
+    ChipObject* staying = created;
+    if (morphRecoloring && cause == EventContext::SINGULARITY) {
+        // The object already shown stays and takes the new look.
+        created->swapViewWith(*old);
+        leaving = created;
+        staying = old;
+    }
+    leaving->bringToFront();
+
+    if (cause == EventContext::CHIP_EVENT) {
+        if (chipEvent_ == &ChipEvent::BombExplosion) {
+            const auto* bomb = dynamic_cast<const BombChip*>(chipEventTarget_);
+            if (bomb)
+                staying->runFX(bomb->type() == BombChip::TYPE_SUPER ? "BombBombSecondColorSpawn"
+                                                                    : "BombMineSecondColorSpawn");
+        } else if (chipEvent_ == &ChipEvent::MineExplosion) {
+            const auto* mine = dynamic_cast<const MineChip*>(chipEventTarget_);
+            if (mine && mine->supermine())
+                staying->runFX("MineMineSecondColorSpawn");
+        }
+    } else if (cause == EventContext::SINGULARITY) {
+        leaving->setDeadFX(leaving->runFX(morphRecoloring ? "SingularityOldColorDestroy"
+                                                          : "SingularityOldChipDestroy"));
+        staying->runFX(morphRecoloring ? "SingularityNewColorSpawn" : "SingularityNewBonusSpawn");
+    } else {
+        leaving->setDeadFX(leaving->runFX("PrelevelBoostOldChipDestroy"));
+        staying->runFX("PrelevelBoostNewBonusSpawn");
+    }
+    leaving->transferCovers(*staying);
+
+    mapping_.remove(oldChip);
+    leaving->onEngineDropsRef();
+    // Without a death effect the leaving object would stay on the board for good.
+    if (!leaving->deadFX())
+        leaving->allowRemove();
+    // An object the new chip had before would stay on the board unmapped: it goes.
+    if (FieldObject* before = mapping_.find(newChip); before && before != staying) {
+        before->onEngineDropsRef();
+        before->allowRemove();
+    }
+    mapping_.enter(newChip, *staying);
+}
+
+void GameField::chipSupercharged(Chip* chip, const ActivationEvent* reason) {
+    if (!chip || !reason)
+        throw kestrel::Error("a supercharge reported without its chip or reason");
+    const bool omni =
+        reason == &ActivationEvent::OmniCombo || reason == &ActivationEvent::OmniRegular;
+    const bool altOmni =
+        reason == &ActivationEvent::AltOmniCombo || reason == &ActivationEvent::AltOmniRegular;
+    if (!omni && !altOmni) {
+        // Shown as the activation report shows it, as a boundary of its own.
+        onChipActivated(chip, reason);
+        return;
+    }
+    ChipObject* object = getObjectMapping(*chip);
+    if (!object)
+        return;
+    if (omni)
+        attachLightnings(*object);
+    else
+        attachAltLightnings(*object);
+}
+
+void GameField::attachLightnings(ChipObject& object) {
+    object.activate(object.runFX("ActivateWithOmni"));
+}
+
+void GameField::attachAltLightnings(ChipObject& object) {
+    object.activate(object.runFX("ActivateWithAltOmni"));
+}
+
+void GameField::chipSuperchargeHitBegin(Chip* chip) {
+    if (!chip)
+        throw kestrel::Error("a supercharge hit reported without its chip");
+    ChipObject* object = getObjectMapping(*chip);
+    if (!object)
+        return;
+    object->deactivate();
+    object->runFX("SuperchargeHighlight");
+}
+
+void GameField::chipInstantlyDecaysForBonus(Chip* chip) {
+    if (!chip)
+        throw kestrel::Error("an instant decay reported without its chip");
+    ChipObject* object = removeChipEntity(*chip);
+    // It leaves with the death effect it has; without one it would stay on the board for good.
+    if (object && !object->deadFX())
+        object->allowRemove();
+}
+
+}  // namespace match3
