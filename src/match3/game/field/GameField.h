@@ -53,6 +53,7 @@
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
+#include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/plate/FieldPlates.h"
@@ -79,7 +80,14 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class ActivationEvent;
+class ArrowTrigger;
+class BlastPattern;
+class Color;
 class BonusElement;
+class NukeEffect;
+class SingularityActionInstance;
+class SingularityTrigger;
 class BoosterMove;
 class CameraNotification;
 class CharacterChip;
@@ -197,8 +205,8 @@ public:
 
     // Clears the field for a new game or a reload, in this order: end-of-game and clock flags
     // (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
-    // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack and
-    // the overlay; the state (nothing, interaction not ready), the causes and the hinter; the
+    // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack, the
+    // nukes and the overlay; the state (nothing, interaction not ready), the causes and the hinter; the
     // maps of cells and pieces (forgetMappings), then every object (in the order they were
     // added); the camera (inactive, nothing loaded); the delayed triggers and the engine hold.
     // Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
@@ -603,6 +611,63 @@ private:
                       double seconds);
     // Subchip objects have no motion yet: their falls are logged once, not shown.
     bool subchipMotionWarned_ = false;
+
+    // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
+    // what the reports of bonus chips at work show. A looked-up object that is missing (a
+    // piece outside the loaded area, an arrow or singularity never announced) skips the steps
+    // that need it; quest events, blasts and causes still follow.
+    //
+    // The visuals of the alternate bonus set's explosions.
+    AltBonusEffect altBonusEffect{*this};
+    // The nuke an omni-omni or tint-omni windup of the chip started and its self-destroy has
+    // not ended yet; null for none.
+    NukeEffect* nukeOf(const Chip& chip) const;
+    size_t nukeCount() const { return nukes_.size(); }
+    // Where a bubble of the liquid may fly: the points of the first liquid layer's renderer;
+    // none while the field draws no liquids.
+    std::vector<std::pair<double, double>> liquidTargets() const;
+    static constexpr const char* LineArrowNotShown =
+        "A line arrow is not shown: line arrow objects are not built yet";
+
+private:
+    void chipEventReaction(Chip* chip, const ChipEvent* event);
+    void bombExplosion(Chip& chip);
+    void mineExplosion(Chip& chip);
+    void lineExplosion(Chip& chip);
+    void fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
+                        bool vertical, bool reverse, bool twoColors);
+    void startNuke(Chip& chip, ChipObject& object, const Color& color, const char* type);
+    void superchipBurst(EngineCell* cell, const char* effect);
+    void superchipBombExplodes(EngineCell* cell);
+    void superchipOmniSpawnsExplosion(EngineCell* cell);
+    void spawnSingularity(FieldObject* source, SingularityTrigger& singularity, bool tint,
+                          const Color* color);
+    void singularityActs(SingularityTrigger* singularity, SingularityActionInstance* action,
+                         Chip* chip);
+    void singularityDecays(SingularityTrigger* singularity);
+    // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing.
+    void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
+    // The double blast of a fused pair: vertical when the rows differ, at the lower or the
+    // right cell.
+    void applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
+                          const std::shared_ptr<const BlastPattern>& horizontal,
+                          const EngineCell& fused, const EngineCell& cell);
+    void spawnArrow(ArrowTrigger* arrow);
+    // Line arrow views are built with their own class: the arrow object of an announced
+    // trigger, not yet on the field (null while there is none to make), its flow effect and
+    // its despawn slot in here.
+    FieldObject* makeLineArrow(ArrowTrigger& arrow);
+    EffectObject* lineArrowEffect(FieldObject& arrowObject) const;
+    void setLineArrowEffect(FieldObject& arrowObject, EffectObject& effect);
+    void despawnLineArrow(FieldObject& arrowObject);
+    void arrowDisarmed(ArrowTrigger* arrow);
+    void arrowDecays(ArrowTrigger* arrow);
+    void chipActivated(Chip* chip, const ActivationEvent* reason);
+    void chipProcs(Chip* chip);
+    void bubbleIncreasesLiquid(Chip* chip);
+    std::vector<std::pair<const Chip*, NukeEffect*>> nukes_;
+    bool lineArrowWarned_ = false;
+    bool liquidWarned_ = false;
 
 private:
     struct Reports;
