@@ -208,8 +208,8 @@ public:
     // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack, the
     // nukes and the overlay; the state (nothing, interaction not ready), the causes and the
     // hinter; the maps of cells and pieces (forgetMappings), then every object (in the order
-    // they were added); the camera (inactive, nothing loaded); the delayed triggers and the engine hold.
-    // Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
+    // they were added); the camera (inactive, nothing loaded); the delayed triggers and the
+    // engine hold. Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
     // nudge and idle timers, the interactive flag, the bot, the tutorial flag and the play
     // options. Refused inside an engine call.
     void reset();
