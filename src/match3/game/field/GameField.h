@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Value.h"
@@ -612,6 +613,7 @@ private:
     // Subchip objects have no motion yet: their falls are logged once, not shown.
     bool subchipMotionWarned_ = false;
 
+public:
     // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
     // what the reports of bonus chips at work show. A looked-up object that is missing (a
     // piece outside the loaded area, an arrow or singularity never announced) skips the steps
@@ -628,6 +630,23 @@ private:
     std::vector<std::pair<double, double>> liquidTargets() const;
     static constexpr const char* LineArrowNotShown =
         "A line arrow is not shown: line arrow objects are not built yet";
+    // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing. Also
+    // for the alternate bonus set's visuals.
+    void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
+    // The blasts applied while recording is on, each as the tunables' pattern slot (the
+    // address of its member of GameConstants, so that a pattern the configuration lacks still
+    // shows which one was asked for) and the origin cell.
+    struct AppliedBlast {
+        const std::shared_ptr<const BlastPattern>* pattern;
+        int32_t row;
+        int32_t column;
+    };
+    void recordBlasts(bool on) {
+        recordingBlasts_ = on;
+    }
+    std::vector<AppliedBlast> takeBlasts() {
+        return std::exchange(appliedBlasts_, {});
+    }
 
 private:
     void chipEventReaction(Chip* chip, const ChipEvent* event);
@@ -645,8 +664,6 @@ private:
     void singularityActs(SingularityTrigger* singularity, SingularityActionInstance* action,
                          Chip* chip);
     void singularityDecays(SingularityTrigger* singularity);
-    // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing.
-    void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
     // The double blast of a fused pair: vertical when the rows differ, at the lower or the
     // right cell.
     void applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
@@ -668,6 +685,8 @@ private:
     std::vector<std::pair<const Chip*, NukeEffect*>> nukes_;
     bool lineArrowWarned_ = false;
     bool liquidWarned_ = false;
+    bool recordingBlasts_ = false;
+    std::vector<AppliedBlast> appliedBlasts_;
 
 private:
     struct Reports;

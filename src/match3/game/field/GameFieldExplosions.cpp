@@ -190,6 +190,8 @@ void GameField::chipEventReaction(Chip* chip, const ChipEvent* event) {
 
 void GameField::applyBlast(const std::shared_ptr<const BlastPattern>& pattern,
                            const EngineCell* cell) {
+    if (recordingBlasts_ && cell)
+        appliedBlasts_.push_back({&pattern, cell->row, cell->column});
     if (pattern && cell)
         pattern->apply(*this, *cell, requireEngine());
 }

@@ -23,8 +23,7 @@ CellObject* CellOf(GameField& field, const Chip& chip) {
 }
 
 void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern, const Chip& chip) {
-    if (pattern && chip.currentCell)
-        pattern->apply(field, *chip.currentCell, field.requireEngine());
+    field.applyBlast(pattern, chip.currentCell);
 }
 
 }  // namespace
