@@ -14,7 +14,8 @@ Applying a pattern at an origin cell pushes, for each cell in order, the chip of
 cell at origin + offset, unless there is no such cell, no chip, a cover other than the plain
 bound one (type 0) over it, or no object for the chip. After the cell's delay a push of the
 cell's time adds x, y (and, with a jump above 0, the height z) times the spline's weight at
-t = elapsed / time to the chip's view; the layers go at t = 1, where the weight is 0. The
+t = elapsed / time to the chip's view; its layers are there with weight 0 from the moment the
+blast is applied and go at t = 1, where the weight is 0. The
 spline of sharpness s is (t / s) * (2 - t / s) up to s, then 1 - 3u^2 + 2u^3 with
 u = (t - s) / (1 - s). `main` writes the apply fixture's frames and spline samples.
 Run: python3 tests/tools/blast_golden.py apply > tests/match3/game/field/trigger/BlastApplyGolden.h"""
@@ -120,8 +121,13 @@ def frames(cells):
         for r, col, c in pushed(cells):
             delay, time, jump, x, y = c[2], c[3], c[5], c[6], c[7]
             elapsed = now - delay
-            if elapsed <= 0 or elapsed >= time:
+            # The push's layers are made, with weight 0, when the blast is applied (an
+            # animation tree starts all its parts at once) and go when the push ends.
+            if elapsed >= time:
                 row.append((r, col, 0.0, 0.0, 0.0, False))
+                continue
+            if elapsed <= 0:
+                row.append((r, col, 0.0, 0.0, 0.0, True))
                 continue
             w = spline(APPLY_SHARPNESS, elapsed / time)
             row.append((r, col, x * w, y * w, jump * w if jump > 0 else 0.0, True))
