@@ -21,6 +21,10 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/engine/field/chip/alt/AltMineChip.h"
+#include "match3/engine/field/chip/alt/AltOmniChip.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -106,7 +110,14 @@ std::string RecordingEffects() {
                          "ActivateTint",
                          "ActivateGeneric",
                          "ActivateRegularWithOmni",
-                         "ChipBubbleExplode"};
+                         "ChipBubbleExplode",
+                         "AltMineExplodeCell",
+                         "AltMineExplode",
+                         "AltLineExplodeCell",
+                         "AltLineExplode",
+                         "AltBombExplodeCell",
+                         "AltBombExplode",
+                         "AltOmniExplode"};
     std::string source = R"lua(
 local fx = require("core.fx")
 calls = {}
@@ -476,6 +487,50 @@ TEST_F(GameFieldExplosionsTest, LineEffectsTurnWithTheLineAndCrossLinesFireTwoAt
         takeBlasts();
         field().update(0.2);
     }
+}
+
+// The alternate bonus set's explosions go to its own visuals.
+TEST_F(GameFieldExplosionsTest, AlternateBonusExplosionsRunTheirCellAndChipEffectsAndBlasts) {
+    Field& f = board->field;
+    struct Case {
+        std::function<Chip*()> make;
+        const ChipEvent* event;
+        Lines effects;
+        bool dying;
+        Lines blasts;
+    };
+    const Case cases[] = {
+        {[&] { return AltMineChip::Make(f); },
+         &ChipEvent::PreAltMineExplosion,
+         {"AltMineExplodeCell()", "AltMineExplode()"},
+         true,
+         {}},
+        {[&] { return AltLineChip::Make(f, Direction::Vertical); },
+         &ChipEvent::PreAltLineExplosion,
+         {"AltLineExplodeCell(false)", "AltLineExplode(false)"},
+         true,
+         {"LineVer@2,2"}},
+        {[&] { return AltBombChip::Make(f); },
+         &ChipEvent::PreAltBombExplosion,
+         {"AltBombExplodeCell()", "AltBombExplode()"},
+         true,
+         {"Bomb@2,2"}},
+        {[&] { return AltOmniChip::Make(f); },
+         &ChipEvent::PreAltOmniExplosion,
+         {"AltOmniExplode()"},
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event->toString());
+        Chip& chip = place(2, 2, c.make());
+        trigger(chip, *c.event);
+        EXPECT_EQ(takeEffects(), c.effects);
+        EXPECT_EQ(objectOf(chip)->deadFX() != nullptr, c.dying);
+        EXPECT_EQ(takeBlasts(), c.blasts);
+        field().update(0.2);
+    }
+    EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
 // Super-chip effects.
