@@ -21,7 +21,8 @@
 # the recording GPU context) against the same games headless with the recording listener, both
 # in one callgrind run (limit 4 times); and the field's streaming of a loaded square of 9 x 9,
 # 18 x 18 and 36 x 36 cells, per frame at rest and per full reload (each fourfold step within
-# 4.4 times). Exits 1 when a figure is over its limit.
+# 4.4 times); and per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
+# loaded 9 × 9 board (limit 3,000). Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -168,4 +169,13 @@ for kind in AtRest Reload; do
         exit b / a > 4.4 || c / b > 4.4 }' || status=1
     unset cost
 done
+# A blast pattern applied on a loaded board: instructions per chip it pushes.
+blast="BM_BlastApply/iterations:$iterations"
+pushed=$("$program" --benchmark_filter="^$blast\$" 2>/dev/null | grep -o 'pushed=[^ ]*' | cut -d= -f2)
+awk -v c="$(collected '*CountedBlastApply*' "$blast")" -v i=$iterations -v p="$pushed" 'BEGIN {
+    per = c / (i * p)
+    printf "%-34s %8.1f instructions per pushed chip (limit 3000), %d chips\n", \
+        "blast pattern apply", per, p
+    exit p + 0 == 0 || per > 3000 }' || status=1
+
 exit $status

@@ -157,6 +157,8 @@ void GameField::reset() {
     chipEvents_.clear();
     chipEvent_ = nullptr;
     chipEventTarget_ = nullptr;
+    // Their chips' keys may come back as new chips: the nukes go with every other object.
+    nukes_.clear();
     if (overlay_)
         overlay_->reset();
 

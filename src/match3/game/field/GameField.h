@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Value.h"
@@ -53,6 +54,7 @@
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
+#include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/pickup/PickupInstance.h"
@@ -83,10 +85,15 @@ namespace match3 {
 class AbstractBot;
 class ActivationEvent;
 class ArrowTrigger;
+class BlastPattern;
+class Color;
 class GoalEventType;
 class LineArrow;
 class PickupController;
 class BonusElement;
+class NukeEffect;
+class SingularityActionInstance;
+class SingularityTrigger;
 class BoosterMove;
 class CameraNotification;
 class CharacterChip;
@@ -213,11 +220,11 @@ public:
 
     // Clears the field for a new game or a reload, in this order: end-of-game and clock flags
     // (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
-    // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack and
-    // the overlay; the state (nothing, interaction not ready), the causes and the hinter; the
-    // maps of cells and pieces (forgetMappings), then every object (in the order they were
-    // added); the camera (inactive, nothing loaded); the delayed triggers and the engine hold.
-    // Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
+    // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack, the
+    // nukes and the overlay; the state (nothing, interaction not ready), the causes and the
+    // hinter; the maps of cells and pieces (forgetMappings), then every object (in the order
+    // they were added); the camera (inactive, nothing loaded); the delayed triggers and the
+    // engine hold. Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
     // nudge and idle timers, the interactive flag, the bot, the tutorial flag and the play
     // options. Refused inside an engine call.
     void reset();
@@ -710,6 +717,68 @@ private:
     static Cover* isVolcanoCell(const EngineCell* cell, int32_t volcanoType);
     // Subchip objects have no motion yet: their falls are logged once, not shown.
     bool subchipMotionWarned_ = false;
+
+public:
+    // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
+    // what the reports of bonus chips at work show. A looked-up object that is missing (a
+    // piece outside the loaded area, an arrow or singularity never announced) skips the steps
+    // that need it; quest events, blasts and causes still follow.
+    //
+    // The visuals of the alternate bonus set's explosions.
+    AltBonusEffect altBonusEffect{*this};
+    // The nuke an omni-omni or tint-omni windup of the chip started and its self-destroy has
+    // not ended yet; null for none.
+    NukeEffect* nukeOf(const Chip& chip) const;
+    size_t nukeCount() const { return nukes_.size(); }
+    // Where a bubble of the liquid may fly: the points of the first liquid layer's renderer;
+    // none while the field draws no liquids.
+    std::vector<std::pair<double, double>> liquidTargets() const;
+    // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing. Also
+    // for the alternate bonus set's visuals.
+    void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
+    // The blasts applied while recording is on, each as the tunables' pattern slot (the
+    // address of its member of GameConstants, so that a pattern the configuration lacks still
+    // shows which one was asked for) and the origin cell.
+    struct AppliedBlast {
+        const std::shared_ptr<const BlastPattern>* pattern;
+        int32_t row;
+        int32_t column;
+    };
+    void recordBlasts(bool on) {
+        recordingBlasts_ = on;
+    }
+    std::vector<AppliedBlast> takeBlasts() {
+        return std::exchange(appliedBlasts_, {});
+    }
+
+private:
+    void chipEventReaction(Chip* chip, const ChipEvent* event);
+    void bombExplosion(Chip& chip);
+    void mineExplosion(Chip& chip);
+    void lineExplosion(Chip& chip);
+    void fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
+                        bool vertical, bool reverse, bool twoColors);
+    void startNuke(Chip& chip, ChipObject& object, const Color& color, const char* type);
+    void superchipBurst(EngineCell* cell, const char* effect);
+    void superchipBombExplodes(EngineCell* cell);
+    void superchipOmniSpawnsExplosion(EngineCell* cell);
+    void spawnSingularity(FieldObject* source, SingularityTrigger& singularity, bool tint,
+                          const Color* color);
+    void singularityActs(SingularityTrigger* singularity, SingularityActionInstance* action,
+                         Chip* chip);
+    void singularityDecays(SingularityTrigger* singularity);
+    // The double blast of a fused pair: vertical when the rows differ, at the lower or the
+    // right cell.
+    void applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
+                          const std::shared_ptr<const BlastPattern>& horizontal,
+                          const EngineCell& fused, const EngineCell& cell);
+    void chipActivated(Chip* chip, const ActivationEvent* reason);
+    void chipProcs(Chip* chip);
+    void bubbleIncreasesLiquid(Chip* chip);
+    std::vector<std::pair<const Chip*, NukeEffect*>> nukes_;
+    bool liquidWarned_ = false;
+    bool recordingBlasts_ = false;
+    std::vector<AppliedBlast> appliedBlasts_;
 
 private:
     struct Reports;

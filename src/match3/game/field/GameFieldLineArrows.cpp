@@ -33,6 +33,9 @@ const kestrel::DisplayTemplatePtr& FlowEffect(const GameFieldResources& resource
 LineArrow* GameField::spawnArrow(ArrowTrigger* arrow) {
     if (!arrow || !arrow->side)
         return nullptr;
+    // An arrow the trigger had before (it was never reported decayed) fades: a reused trigger
+    // gets a new arrow.
+    despawnArrow(arrow);
     // Announced before the engine adds it: the trigger still stands on its start cell.
     LineArrow* object = LineArrow::Make(*this, arrow->type, arrow->row, arrow->col,
                                         arrow->side->offsetRow, arrow->side->offsetColumn);

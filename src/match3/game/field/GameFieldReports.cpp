@@ -11,11 +11,14 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/cell/CellObject.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
 
@@ -119,12 +122,10 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.end();                     \
     }
     GAME_FIELD_CAUSE(onExplosionPropagateBegin, onExplosionPropagateEnd, EXPLOSION)
-    GAME_FIELD_CAUSE(onArrowPropagateBegin, onArrowPropagateEnd, ARROW)
     GAME_FIELD_CAUSE(onArrowPropagateBorderBegin, onArrowPropagateBorderEnd, ARROW)
     GAME_FIELD_CAUSE(onChipFallsIntoExplosionBegin, onChipFallsIntoExplosionEnd,
                      FALL_INTO_EXPLOSION)
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
-    GAME_FIELD_CAUSE(onSignularityActsOnChipBegin, onSingularityActsOnChipEnd, SINGULARITY)
     GAME_FIELD_CAUSE(onBeginFossilExtraction, onEndFossilExtraction, FOSSIL_EXTRACT)
     GAME_FIELD_CAUSE(onGumCoverGrowBegin, onGumCoverGrowEnd, GUM_GROW)
     GAME_FIELD_CAUSE(onGumTileGrowBegin, onGumTileGrowEnd, GUM_GROW)
@@ -233,6 +234,7 @@ struct GameField::Reports : ReportDefaults {
     void onChipTriggersEventBegin(Chip* chip, const ChipEvent* event) {
         f.pushChipEvent(chip, event);
         f.eventContext.begin(EventContext::CHIP_EVENT);
+        f.chipEventReaction(chip, event);
     }
     void onChipTriggersEventEnd() {
         f.popChipEvent();
@@ -244,6 +246,58 @@ struct GameField::Reports : ReportDefaults {
                         const GoalEventType* reason, int32_t count) {
         f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, source, extra, reason, count);
     }
+
+    // Explosions, arrows, singularities, super-chip effects, activation and liquid bubbles
+    // (GameFieldExplosions.cpp).
+    void onSuperchipOmniExplodes(EngineCell* cell) {
+        f.superchipBurst(cell, "SuperchipOmniExplode");
+    }
+    void onSuperchipBombExplodes(EngineCell* cell) { f.superchipBombExplodes(cell); }
+    void onSuperchipOmniSpawnsExplosion(EngineCell* cell, BombTrigger*) {
+        f.superchipOmniSpawnsExplosion(cell);
+    }
+    void onSuperchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity) {
+        if (!cell || !singularity)
+            return;
+        f.spawnSingularity(f.getCellMapping(*cell), *singularity, true,
+                           singularity->activationColor ? singularity->activationColor->visualColor
+                                                        : nullptr);
+    }
+    void onSuperchipLineExplodes(BonusElement*) { f.play_sound("line_use"); }
+    void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) { f.spawnArrow(arrow); }
+    void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) { f.spawnArrow(arrow); }
+    void onArrowPropagateBegin(ArrowTrigger*, EngineCell* cell) {
+        f.eventContext.begin(EventContext::ARROW);
+        if (CellObject* object = cell ? f.getCellMapping(*cell) : nullptr)
+            object->runFX("ArrowHitsCell");
+    }
+    void onArrowPropagateEnd() { f.eventContext.end(); }
+    void onArrowDisarmed(ArrowTrigger* arrow) { f.disarmArrow(arrow); }
+    void onArrowDecays(ArrowTrigger* arrow) { f.despawnArrow(arrow); }
+    void onChipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity) {
+        if (!singularity)
+            return;
+        FieldObject* source = chip ? f.getObjectMapping(*chip) : nullptr;
+        if (!source && cell)
+            source = f.getCellMapping(*cell);
+        const bool tint = singularity->type == SingularityTrigger::TYPE_TINT;
+        const EngineColor* color =
+            tint ? singularity->activationColor
+                 : f.requireEngine().getFirstColorFromMask(singularity->colorMask);
+        f.spawnSingularity(source, *singularity, tint, color ? color->visualColor : nullptr);
+    }
+    void onSignularityActsOnChipBegin(SingularityTrigger* singularity,
+                                      SingularityActionInstance* action, Chip* chip) {
+        f.eventContext.begin(EventContext::SINGULARITY);
+        f.singularityActs(singularity, action, chip);
+    }
+    void onSingularityActsOnChipEnd() { f.eventContext.end(); }
+    void onSingularityDecays(SingularityTrigger* singularity) { f.singularityDecays(singularity); }
+    void onChipActivated(Chip* chip, const ActivationEvent* reason) {
+        f.chipActivated(chip, reason);
+    }
+    void onChipProcs(Chip* chip) { f.chipProcs(chip); }
+    void onBubbleIncreasesLiquid(Chip* chip) { f.bubbleIncreasesLiquid(chip); }
 };
 
 template <class Handler>

@@ -9,6 +9,19 @@
 #include <utility>
 
 #include "error/KestrelError.h"
+#include "fx/combinators/FXRun.h"
+#include "fx/combinators/FXSeq.h"
+#include "fx/combinators/FXTimescale.h"
+#include "fx/combinators/FXWait.h"
+#include "fx/props/InterpProp.h"
+#include "fx/props/NumberLayer.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/ChipObject.h"
 #include "utils/ObjectUtil.h"
 #include "utils/VectorSort.h"
 
@@ -59,6 +72,21 @@ std::array<Offsets, 256> ReadGrid(const std::string& pattern) {
 
 std::shared_ptr<const kestrel::EasingConstant> Constant(double value) {
     return kestrel::EasingConstant::Make(value);
+}
+
+// A chip moves with the blast unless a cover other than a plain bound cover holds it.
+bool IsAffectedByBlast(const EngineCell& cell) {
+    for (const Cover* cover = cell.covers.top; cover; cover = cover->next) {
+        const auto* bound = dynamic_cast<const CoverBound*>(cover);
+        if (!bound || bound->type != CoverBound::TYPE_BOUND)
+            return false;
+    }
+    return true;
+}
+
+kestrel::InterpProp* Layer(kestrel::NumberProperty& property, const BlastPatternCell::Value& value,
+                           const std::shared_ptr<const BlastSpline>& spline) {
+    return kestrel::InterpProp::Make(&property, kestrel::NumberLayer::OP_ADD, value, spline);
 }
 
 }  // namespace
@@ -133,6 +161,32 @@ void BlastPattern::addCell(int32_t row, int32_t column, double dx, double dy,
     cell.easingY = Constant(dy * scale);
     cell.easingScale = Constant(wave.jump);
     cells.push_back(std::move(cell));
+}
+
+void BlastPattern::apply(GameField& field, const EngineCell& origin, Match3Engine& engine) const {
+    const Field& board = engine.field();
+    for (const BlastPatternCell& cell : cells) {
+        const EngineCell* target =
+            board.getActiveCell(origin.row + cell.offsetRow, origin.column + cell.offsetColumn);
+        if (!target || !target->currentChip || !IsAffectedByBlast(*target))
+            continue;
+        ChipObject* object = field.getObjectMapping(*target->currentChip);
+        if (!object || !object->viewTransform())
+            continue;
+        PropTransform2DObject& view = *object->viewTransform();
+        kestrel::FXTimescale* push = kestrel::FXTimescale::Make(cell.time);
+        push->addInterp(Layer(view.x, cell.easingX, spline));
+        push->addInterp(Layer(view.y, cell.easingY, spline));
+        if (cell.jump > 0)
+            push->addInterp(Layer(view.z, cell.easingScale, spline));
+        // The push is one of the object's effects: its destruction interrupts the wait too.
+        kestrel::FXRun* front = kestrel::FXRun::Make([object](bool interrupted) {
+            if (!interrupted)
+                object->bringToFront();
+        });
+        object->runCustomFX(kestrel::FXSeq::Make(kestrel::FXWait::Make(cell.delay),
+                                                 kestrel::FXSeq::Make(front, push)));
+    }
 }
 
 std::shared_ptr<BlastPattern> BlastPattern::rotate() const {

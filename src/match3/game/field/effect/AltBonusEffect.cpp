@@ -1,0 +1,82 @@
+#include "match3/game/field/effect/AltBonusEffect.h"
+
+#include <memory>
+#include <string>
+
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/alt/AltBombChip.h"
+#include "match3/engine/field/chip/alt/AltLineChip.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/trigger/BlastPattern.h"
+#include "match3/level/Direction.h"
+
+namespace match3 {
+
+namespace {
+
+CellObject* CellOf(GameField& field, const Chip& chip) {
+    return chip.currentCell ? field.getCellMapping(*chip.currentCell) : nullptr;
+}
+
+void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern, const Chip& chip) {
+    field.applyBlast(pattern, chip.currentCell);
+}
+
+}  // namespace
+
+void AltBonusEffect::preAltMineExplosion(Chip& chip) {
+    ChipObject* object = field_.getObjectMapping(chip);
+    if (object)
+        object->deactivate();
+    if (CellObject* cell = CellOf(field_, chip))
+        cell->runFX("AltMineExplodeCell");
+    if (object)
+        object->setDeadFX(object->runFX("AltMineExplode"));
+}
+
+void AltBonusEffect::preAltLineExplosion(Chip& chip) {
+    const auto* line = dynamic_cast<const AltLineChip*>(&chip);
+    const int32_t type = line ? line->type() : AltLineChip::TYPE_NORMAL;
+    const bool horizontal = !line || line->direction() == &Direction::Horizontal;
+    const char* stem = type == AltLineChip::TYPE_LARGE   ? "AltLineBombExplode"
+                       : type == AltLineChip::TYPE_CROSS ? "AltLineLineExplode"
+                                                         : "AltLineExplode";
+    if (CellObject* cell = CellOf(field_, chip))
+        cell->runFXWithFlag(std::string(stem) + "Cell", horizontal);
+    if (ChipObject* object = field_.getObjectMapping(chip))
+        object->setDeadFX(object->runFXWithFlag(stem, horizontal));
+    const GameConstants& c = field_.constants;
+    Blast(field_,
+          type == AltLineChip::TYPE_LARGE   ? c.BlastLineBomb
+          : type == AltLineChip::TYPE_CROSS ? c.BlastLineLine
+          : horizontal                      ? c.BlastLineHor
+                                            : c.BlastLineVer,
+          chip);
+}
+
+void AltBonusEffect::preAltBombExplosion(Chip& chip) {
+    const auto* bomb = dynamic_cast<const AltBombChip*>(&chip);
+    const bool super = bomb && bomb->type() == AltBombChip::TYPE_SUPER;
+    const char* stem = super ? "AltBombBombExplode" : "AltBombExplode";
+    ChipObject* object = field_.getObjectMapping(chip);
+    if (object)
+        object->deactivate();
+    if (CellObject* cell = CellOf(field_, chip))
+        cell->runFX(std::string(stem) + "Cell");
+    if (object)
+        object->setDeadFX(object->runFX(stem));
+    Blast(field_, super ? field_.constants.BlastBombBomb : field_.constants.BlastBomb, chip);
+}
+
+void AltBonusEffect::preAltOmniExplosion(Chip& chip) {
+    if (ChipObject* object = field_.getObjectMapping(chip)) {
+        object->runFXWithViewAndContainer("AltOmniExplode");
+        object->elevate();
+    }
+}
+
+}  // namespace match3
