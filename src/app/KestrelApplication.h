@@ -92,6 +92,7 @@ public:
     void on_context_lost(RenderDevice&) override {}
 
     const KestrelConfig& config() const { return config_; }
+    const HostDescription& host() const { return host_; }
     IApplicationContext* context() const { return context_; }
     // The context's scene container; null before the start-up sequence.
     ISceneContainer* sceneContainer() const { return scene_; }

@@ -11,6 +11,7 @@
 #include "log/Logger.h"
 #include "lua/modules/LuaAudio.h"
 #include "lua/modules/LuaDevModule.h"
+#include "lua/modules/LuaLog.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
 #include "shell/adaptive/LuaAdaptiveLayout.h"
@@ -19,6 +20,7 @@
 #include "shell/display/LuaDisplayModule.h"
 #include "shell/display/LuaInputModule.h"
 #include "shell/fx/LuaFX.h"
+#include "shell/modules/LuaDebugModule.h"
 #include "shell/modules/LuaResourceBundle.h"
 #include "shell/modules/LuaResourceModule.h"
 #include "text/TextManager.h"
@@ -43,7 +45,8 @@ ApplicationContext::~ApplicationContext() {
 std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
     return {
         {"core.dev", [](ApplicationContext&) { return ProcessWide<LuaDevModule>(); }},
-        {"core.debug", nullptr},
+        {LuaDebugModule::Name,
+         [](ApplicationContext& c) { return std::make_shared<LuaDebugModule>(c); }},
         {LuaDisplayModule::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaDisplayModule>(c); }},
         {LuaResourceModule::Name,
@@ -52,7 +55,7 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {"core.utils", [](ApplicationContext&) { return std::make_shared<LuaUtils>(); }},
         {LuaResourceBundle::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaResourceBundle>(c); }},
-        {"core.log", nullptr},
+        {LuaLog::Name, [](ApplicationContext&) { return std::make_shared<LuaLog>(); }},
         {"core.time", nullptr},
         {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
         {LuaInputModule::Name,

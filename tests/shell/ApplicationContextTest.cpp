@@ -12,6 +12,9 @@
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "vfs/promise/VFSReadFilePromise.h"
+#if defined(GEMVALE_DEVELOPER)
+#include "shell/debug/DebugAudioLoader.h"
+#endif
 
 namespace kestrel {
 namespace {
@@ -144,25 +147,27 @@ TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOther
     EXPECT_NE(requireError("game.x").find("no module 'game.x'"), std::string::npos);
 }
 
-TEST(GemvaleContextAudio, TheDeveloperSoundFolderIsRefusedByNameAndSamplesLoadFromTheStore) {
-    if (!DeveloperData::DeveloperBuild)
-        GTEST_SKIP() << "developer flags change nothing in a release build";
+TEST(GemvaleContextAudio, ADeveloperSoundFolderLoadsSamplesFromTheProjectElseFromTheStore) {
     platform::HeadlessHost host;
-    testing_support::LogCapture log;
-    const std::string warning =
-        "The developer sound loader of 'audio_reload' (/tmp/sounds) is not built yet; sounds "
-        "load from the content store";
     for (const char* folder : {"", "/tmp/sounds"}) {
         SCOPED_TRACE(folder);
-        DeveloperData::Instance().write("audio_reload", Value(folder));
+        if (DeveloperData::DeveloperBuild)
+            DeveloperData::Instance().write("audio_reload", Value(folder));
         shelltest::MemoryOwner owner;
         match3::GemvaleContext context{owner};
         context.initialize(nullptr);
-        EXPECT_NE(dynamic_cast<VFSAudioLoader*>(context.audio()->loader().get()), nullptr);
-        const bool warned = !log.lines.empty() && log.lines.back().text == warning;
-        EXPECT_EQ(warned, std::string(folder) == "/tmp/sounds");
+        const bool fromProject = DeveloperData::DeveloperBuild && std::string(folder) != "";
+        EXPECT_EQ(dynamic_cast<VFSAudioLoader*>(context.audio()->loader().get()) == nullptr,
+                  fromProject);
+#if defined(GEMVALE_DEVELOPER)
+        if (auto* loader = dynamic_cast<DebugAudioLoader*>(context.audio()->loader().get())) {
+            EXPECT_EQ(loader->fileOf("ui/click"), "/tmp/sounds/resources/audio/ui/click.mp3");
+            EXPECT_THROW(loader->fileOf("../../secret"), KestrelError);
+        }
+#endif
     }
-    DeveloperData::Instance().write("audio_reload", Value(nullptr));
+    if (DeveloperData::DeveloperBuild)
+        DeveloperData::Instance().write("audio_reload", Value(nullptr));
     Async::Instance().resetForTesting();
 }
 

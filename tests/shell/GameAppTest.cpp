@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "async/Async.h"
@@ -71,6 +73,14 @@ protected:
             host.tick(16);
     }
 
+    // Frames with real time passing, until the start count reaches `until` (0: one round).
+    void settle(int until) {
+        for (int i = 0; i < 400 && (until == 0 ? i < 1 : starts() < until); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            host.tick(20);
+        }
+    }
+
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     std::unique_ptr<GameLauncher> launcher;
@@ -84,13 +94,60 @@ TEST_F(GameAppTest, TheReloadKeysNeedTheDeveloperFlag) {
     if (!kestrel::DeveloperData::DeveloperBuild)
         return;
     kestrel::DeveloperData::Instance().write("developer", Value(true));
+    // The developer reload runs the project's resource build first.
     press(kestrel::platform::keys::F5);
+    EXPECT_EQ(starts(), 1);
+    EXPECT_EQ(log.at("error").back().text, "'project' variable not set");
+    const std::filesystem::path project = kestrel::testsupport::MakeTempFolder("gemvale-build");
+    std::filesystem::create_directories(project / "config");
+    std::ofstream(project / "config" / "env.json") << R"({"PYTHON_BIN": "true"})";
+    kestrel::DeveloperData::Instance().write("project", Value(project.string()));
+    press(kestrel::platform::keys::F5);
+    settle(2);
     EXPECT_EQ(starts(), 2);
     press(82);
     EXPECT_EQ(starts(), 2);
     press(82, false, true);
+    settle(3);
     EXPECT_EQ(starts(), 3);
+
+    std::ofstream(project / "config" / "env.json") << R"({"PYTHON_BIN": "false"})";
+    press(kestrel::platform::keys::F5);
+    for (int i = 0; i < 300 && log.at("error").back().text.rfind("resource build failed", 0) != 0;
+         ++i)
+        settle(0);
+    EXPECT_EQ(log.at("error").back().text, "resource build failed: 1");
+    EXPECT_EQ(starts(), 3);
+    kestrel::DeveloperData::Instance().write("project", Value(nullptr));
+    std::filesystem::remove_all(project);
 }
+
+#if defined(GEMVALE_DEVELOPER)
+TEST_F(GameAppTest, TheScriptsRestartRunsTheReloadScriptFirstAndOnlyAfterItsSuccess) {
+    ASSERT_EQ(starts(), 1);
+    kestrel::DeveloperData::Instance().write(
+        "reload-script",
+        Value(kestrel::ValueArray{Value("sh"), Value("-c"), Value("echo packed")}));
+    kestrel::luatest::Eval(*launcher->game().context().mainLua(), "Restart()");
+    settle(2);
+    EXPECT_EQ(starts(), 2);
+    bool traced = false;
+    for (const auto& l : log.lines)
+        traced |= l.sender == "run" && l.text == "> packed\n";
+    EXPECT_TRUE(traced);
+
+    kestrel::DeveloperData::Instance().write("reload-script",
+                                             Value(kestrel::ValueArray{Value("false")}));
+    kestrel::luatest::Eval(*launcher->game().context().mainLua(), "Restart()");
+    for (int i = 0; i < 300 && (log.at("error").empty() ||
+                                log.at("error").back().text.rfind("Restart failed", 0) != 0);
+         ++i)
+        settle(0);
+    EXPECT_EQ(log.at("error").back().text, "Restart failed: reload script failed with 1");
+    EXPECT_EQ(starts(), 2);
+    kestrel::DeveloperData::Instance().write("reload-script", Value(nullptr));
+}
+#endif
 
 TEST_F(GameAppTest, AResetForgetsTheRetryLadders) {
     auto before = RetryWithNetwork::MakeStrategy({5});

@@ -1,6 +1,7 @@
 #include "match3/app/GameApp.h"
 
 #include "app/BuildID.h"
+#include "app/WorldTime.h"
 #include "app/PageParameters.h"
 #include "async/GreenThreadScheduler.h"
 #include "config/DeveloperData.h"
@@ -11,12 +12,17 @@
 #include "match3/debug/CrashHandler.h"
 #include "match3/debug/DebugServer.h"
 #include "match3/debug/host/SessionDebugHost.h"
+#include "match3/service/auth/AuthService.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/app/AppInvokeObserver.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/utils/RetryWithNetwork.h"
 #include "platform/Platform.h"
+#if defined(GEMVALE_DEVELOPER)
+#include "shell/debug/RunResourceBuild.h"
+#include "shell/debug/ScriptRunner.h"
+#endif
 #include "text/Locale.h"
 #include "text/TextManager.h"
 #include "vfs/ResourceDecoder.h"
@@ -93,6 +99,8 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GameApp::createVFS() {
 void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     application_ = &application;
     Log.info("build", kestrel::BuildID::ID);
+    context_->setApplicationFolder(application.host().applicationDirectory);
+    kestrel::WorldTime::SetServerTimeSource([] { return AuthService::Instance().getServerTime(); });
     // The crash handler's reports go to the debug service; without the build's constants it
     // has no address, and each call says so when it is made.
     if (settings_.environment) {
@@ -154,7 +162,7 @@ void GameApp::onStartupSuccess() {
     lua.pushCFunction([this, alive](kestrel::LuaState&) {
         kestrel::platform::Platform::timers().setTimeout(0, [this, alive] {
             if (!alive.expired())
-                reload();
+                restartFromScripts();
         });
         return 0;
     });
@@ -182,6 +190,60 @@ void GameApp::reset() {
         updater_->stop();
         updater_.reset();
     }
+}
+
+void GameApp::restartFromScripts() {
+#if defined(GEMVALE_DEVELOPER)
+    std::optional<std::vector<std::string>> command;
+    try {
+        command = kestrel::DeveloperData::Instance().ReloadScriptCommand();
+    } catch (const std::exception& e) {
+        Log.error("app", "Restart failed: reload script failed with $(err)",
+                  Record{{"err", e.what()}});
+        return;
+    }
+    if (command) {
+        std::weak_ptr<bool> alive = alive_;
+        kestrel::ScriptRunner::Run(*command)->then(
+            [this, alive](const Value&) {
+                if (!alive.expired())
+                    reload();
+                return Value();
+            },
+            [](const Value& err) {
+                Log.error("app", "Restart failed: reload script failed with $(err)",
+                          Record{{"err", kestrel::DebugFormat::Format(err)}});
+                return Value();
+            });
+        return;
+    }
+#endif
+    reload();
+}
+
+void GameApp::debugReload() {
+#if defined(GEMVALE_DEVELOPER)
+    if (!kestrel::DeveloperData::ProjectPath()) {
+        Log.error("app", "'project' variable not set");
+        return;
+    }
+    if (application_ && application_->sceneContainer())
+        application_->sceneContainer()->reset();
+    std::weak_ptr<bool> alive = alive_;
+    kestrel::RunResourceBuild::Run()->then(
+        [this, alive](const Value&) {
+            if (!alive.expired())
+                reload();
+            return Value();
+        },
+        [](const Value& err) {
+            Log.error("app", "resource build failed: $(err)",
+                      Record{{"err", kestrel::DebugFormat::Format(err)}});
+            return Value();
+        });
+#else
+    reload();
+#endif
 }
 
 void GameApp::reload() {

@@ -15,7 +15,12 @@
 // current Lua call has returned, never inside one of the context's own calls.
 //
 // Reload keys (developer builds with the developer flag "developer" set): F5, or R with Ctrl,
-// Command or Control held.
+// Command or Control held. That developer reload needs the flag "project" (else the error
+// "'project' variable not set", sender "app"): it empties the scene, runs the project's
+// resource build and reloads once the build succeeded (else the error "resource build failed:
+// $(err)"). In developer builds the scripts' Restart with the flag "reload-script" runs that
+// command first and reloads only when it succeeds (else the error "Restart failed: reload
+// script failed with $(err)").
 //
 // In the applications the game takes the invocation events (AppInvokeObserver, created with
 // the context): a notification's type calls the Lua global OnNotificationOpened, a level file
@@ -85,7 +90,8 @@ public:
     void restart();
     // The framework's reset, then restart().
     void reload();
-    void debugReload() { reload(); }
+    // The developer reload of the reload keys; a plain reload in release builds.
+    void debugReload();
 
     // The Lua globals OnNotificationOpened(type) and OpenEditor(path) of the main context; an
     // error in them is logged (sender "invoke"). Bringing the window to the front is the
@@ -116,6 +122,8 @@ private:
     void onStartupSuccess();
     void onStartupFailure(const std::string& reason, const kestrel::Value& message);
     void onKey(const kestrel::platform::KeyEvent& event);
+    // The scripts' Restart: in developer builds the reload script first, when one is set.
+    void restartFromScripts();
 #if defined(GEMVALE_DEVELOPER)
     void runLuaFiles(std::shared_ptr<std::vector<std::string>> paths, size_t next);
 #endif

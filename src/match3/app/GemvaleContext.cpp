@@ -4,6 +4,7 @@
 
 #include "config/DeveloperData.h"
 #include "log/Logger.h"
+#include "match3/debug/host/LuaGameDebugModule.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/model/LuaGameModelModule.h"
@@ -11,13 +12,19 @@
 #include "match3/service/auth/SharedObjectLocalAuth.h"
 #include "match3/service/push/LuaNotifications.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
+#if defined(GEMVALE_DEVELOPER)
+#include "shell/debug/DebugAudioLoader.h"
+#endif
 
 namespace match3 {
 
 std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
     return {
         {"core.game.editor", nullptr},
-        {"core.game.debug", nullptr},
+        {LuaGameDebugModule::Name,
+         [](kestrel::ApplicationContext& c) {
+             return std::make_shared<LuaGameDebugModule>(static_cast<GemvaleContext&>(c));
+         }},
         {"core.game.level",
          [](kestrel::ApplicationContext&) { return std::make_shared<kestrel::LuaLevelModule>(); }},
         {"core.game.match3", nullptr},
@@ -69,13 +76,21 @@ void GemvaleContext::resetVFS() {
 }
 
 std::shared_ptr<kestrel::IAudioLoader> GemvaleContext::createAudioLoader() {
+#if defined(GEMVALE_DEVELOPER)
     std::optional<kestrel::Value> folder = kestrel::DeveloperData::Instance().read("audio_reload");
     if (folder && folder->isString() && !folder->asString().empty())
-        kestrel::Log.warning("audio",
-                             "The developer sound loader of 'audio_reload' ($(folder)) is not "
-                             "built yet; sounds load from the content store",
-                             kestrel::Record{{"folder", *folder}});
+        return std::make_shared<kestrel::DebugAudioLoader>(folder->asString());
+#endif
     return ApplicationContext::createAudioLoader();
+}
+
+void GemvaleContext::initialize(kestrel::ISceneContainer* scene) {
+    ApplicationContext::initialize(scene);
+    if (!hotkey_) {
+        kestrel::SceneContainer* container = this->container();
+        hotkey_ = std::make_unique<kestrel::HotkeyManager>(
+            container ? &container->nativeStage() : nullptr);
+    }
 }
 
 std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
@@ -98,6 +113,8 @@ void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
 }
 
 void GemvaleContext::reset() {
+    if (hotkey_)
+        hotkey_->reset();
     levelProvider_.reset();
     gameModel_.reset();
     ApplicationContext::reset();

@@ -11,6 +11,7 @@
 #include "match3/level/collection/LevelProvider.h"
 #include "match3/model/GameModel.h"
 #include "shell/ApplicationContext.h"
+#include "shell/debug/HotkeyManager.h"
 
 namespace match3 {
 
@@ -35,7 +36,15 @@ public:
     // collections of the content store; the same object until the next reset.
     LevelProvider& levelProvider();
 
+    // The framework's, then the hotkey manager over the scene's stage unless one exists.
+    void initialize(kestrel::ISceneContainer* scene) override;
     void reset() override;
+
+    // The developer hotkeys; emptied at every reset. Null before initialize.
+    kestrel::HotkeyManager* hotkey() const { return hotkey_.get(); }
+    // The native folder of the application itself (the host's), for the developer sounds.
+    void setApplicationFolder(std::string folder) { applicationFolder_ = std::move(folder); }
+    const std::string& applicationFolder() const { return applicationFolder_; }
 
     // The player-side hub of the current Lua context: a new one with every build of the
     // context, gone before the context is disposed.
@@ -54,14 +63,16 @@ protected:
     std::shared_ptr<kestrel::LuaContext> createLua() override;
     void resetVFS() override;
     void populateLuaPreload(kestrel::LuaPreload& preload) override;
-    // The developer sound loader of the developer flag "audio_reload" is not built: a folder
-    // named there is refused with a warning, and the samples load from the content store.
+    // In developer builds, with the developer flag "audio_reload" a non-empty text, the samples
+    // load from that project folder (DebugAudioLoader); otherwise from the content store.
     std::shared_ptr<kestrel::IAudioLoader> createAudioLoader() override;
 
 private:
     IGemvaleContextOwner& owner_;
     std::unique_ptr<LevelProvider> levelProvider_;
     std::unique_ptr<GameModel> gameModel_;
+    std::unique_ptr<kestrel::HotkeyManager> hotkey_;
+    std::string applicationFolder_;
     std::function<void()> onPreload_;
     std::function<void(int64_t)> onProgress_;
 };
