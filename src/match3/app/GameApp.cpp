@@ -1,21 +1,22 @@
 #include "match3/app/GameApp.h"
 
 #include "app/BuildID.h"
-#include "app/WorldTime.h"
 #include "app/PageParameters.h"
+#include "app/WorldTime.h"
 #include "async/GreenThreadScheduler.h"
 #include "config/DeveloperData.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "match3/app/modules/LuaGameUtils.h"
 #include "match3/app/utils/HotfixFetcher.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/debug/DebugServer.h"
 #include "match3/debug/host/SessionDebugHost.h"
-#include "match3/service/auth/AuthService.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/app/AppInvokeObserver.h"
+#include "match3/service/auth/AuthService.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/utils/RetryWithNetwork.h"
 #include "platform/Platform.h"
@@ -106,6 +107,7 @@ void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     if (settings_.environment) {
         DebugServer::Configure(*settings_.environment);
         HotfixFetcher::Configure(HotfixFetcher::Settings::FromEnvironment(*settings_.environment));
+        LuaGameUtils::Configure(LuaGameUtils::Settings::FromEnvironment(*settings_.environment));
     }
     // From here on the first error line is a fatal one; reports a past run left are sent.
     DebugHost::Install(std::make_shared<SessionDebugHost>());

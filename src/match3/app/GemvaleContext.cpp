@@ -4,6 +4,7 @@
 
 #include "config/DeveloperData.h"
 #include "log/Logger.h"
+#include "match3/app/modules/LuaGameUtils.h"
 #include "match3/debug/host/LuaGameDebugModule.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
@@ -33,7 +34,10 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.game.model",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameModelModule>(); }},
         {"core.game.iap", nullptr},
-        {"core.game.utils", nullptr},
+        {"core.game.utils",
+         [](kestrel::ApplicationContext& context) {
+             return std::make_shared<LuaGameUtils>(static_cast<GemvaleContext&>(context));
+         }},
         {"core.analytics", nullptr},
         {"core.notif",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaNotifications>(); }},
@@ -88,8 +92,8 @@ void GemvaleContext::initialize(kestrel::ISceneContainer* scene) {
     ApplicationContext::initialize(scene);
     if (!hotkey_) {
         kestrel::SceneContainer* container = this->container();
-        hotkey_ = std::make_unique<kestrel::HotkeyManager>(
-            container ? &container->nativeStage() : nullptr);
+        hotkey_ = std::make_unique<kestrel::HotkeyManager>(container ? &container->nativeStage()
+                                                                     : nullptr);
     }
 }
 
