@@ -12,6 +12,7 @@
 #include "config/DeveloperData.h"
 #include "crypto/PBKDF2.h"
 #include "error/Error.h"
+#include "error/KestrelError.h"
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
@@ -44,6 +45,7 @@
 #include "updater/VersionChecker.h"
 #include "updater/VersionResponse.h"
 #include "utils/ByteArray.h"
+#include "utils/Utf16.h"
 
 namespace match3 {
 
@@ -103,15 +105,6 @@ bool IsHex(const std::string& text, size_t length) {
     return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
-}
-
-std::u16string Widen(const std::string& text) {
-    // PBKDF2 reads one byte per code unit; the UTF-8 bytes are what a typed code derives from.
-    std::u16string out;
-    out.reserve(text.size());
-    for (unsigned char c : text)
-        out.push_back(static_cast<char16_t>(c));
-    return out;
 }
 
 template <class T>
@@ -179,6 +172,12 @@ kestrel::LuaFunctionPtr Fn(std::function<int(LuaState&)> body) {
         std::string failure;
         try {
             return body(l);
+        } catch (const kestrel::KestrelError& e) {
+            // The filled template ("Unknown localization ja-JP"), not the bare code.
+            failure = e.toString();
+            const std::string prefix = e.code() + ": ";
+            if (failure.rfind(prefix, 0) == 0)
+                failure.erase(0, prefix.size());
         } catch (const kestrel::Error& e) {
             failure = e.what();
         }
@@ -306,9 +305,10 @@ std::optional<std::string> LuaGameUtils::CouponAction(const Settings& settings,
                                                       const std::string& code) {
     if (!IsHex(settings.couponSalt, 32))
         return std::nullopt;
-    const std::string derived =
-        kestrel::PBKDF2(Widen(code), Widen(settings.couponSalt), CouponIterations, CouponBytes)
-            .deriveKey();
+    const std::string derived = kestrel::PBKDF2(kestrel::Utf16::FromUtf8(code),
+                                                kestrel::Utf16::FromUtf8(settings.couponSalt),
+                                                CouponIterations, CouponBytes)
+                                    .deriveKey();
     for (const char* action : CouponActions) {
         if (std::string_view(action) == "developer" && !kestrel::DeveloperData::DeveloperBuild)
             continue;
