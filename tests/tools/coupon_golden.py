@@ -3,13 +3,14 @@
 
 A coupon code's digest is PBKDF2-HMAC-SHA1 with the code as password and the salt text as
 salt (both read one byte per UTF-16 code unit, its low 8 bits), 300 iterations and 32 bytes,
-written as 64 lowercase hexadecimal digits. Writes tests/data/coupons/coupons.json: the
-fixture salt, one digest per action (each the digest of that action's fixture code) and the
-cases the test looks up with the action each must give (null for none).
-"""
+written as 64 lowercase hexadecimal digits. Prints the fixture salt, one digest per action
+(each the digest of that action's fixture code) and the cases the test looks up with the
+action each must give (null for none).
+
+Run: python3 tests/tools/coupon_golden.py > tests/data/coupons/coupons.json"""
 import hashlib
 import json
-import os
+import sys
 
 SALT = "00112233445566778899aabbccddeeff"
 CODES = {
@@ -36,10 +37,8 @@ def main():
     # Near misses: no action.
     cases += [["", None], ["skip ", None], ["SKIP", None], ["NOADS2025", None]]
     out = {"salt": SALT, "digests": digests, "cases": cases}
-    path = os.path.join(os.path.dirname(__file__), "..", "data", "coupons", "coupons.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(out, f, indent=2, ensure_ascii=True)
-        f.write("\n")
+    json.dump(out, sys.stdout, indent=2, ensure_ascii=True)
+    sys.stdout.write("\n")
 
 
 if __name__ == "__main__":
