@@ -64,6 +64,13 @@ std::optional<LuaGameUtils::Settings>& ConfiguredSettings() {
     return settings;
 }
 
+// The promotion needs only the VK addresses; without settings there are none.
+const LuaGameUtils::Settings& SettingsOrNone() {
+    static const LuaGameUtils::Settings none;
+    const LuaGameUtils::Settings* s = LuaGameUtils::Configured();
+    return s ? *s : none;
+}
+
 const LuaGameUtils::Settings& RequireSettings(const char* function) {
     const LuaGameUtils::Settings* s = LuaGameUtils::Configured();
     if (!s)
@@ -255,10 +262,9 @@ const LuaGameUtils::Settings* LuaGameUtils::Configured() {
     return s ? &*s : nullptr;
 }
 
-LuaGameUtils::~LuaGameUtils() {
-    if (updateListener_)
-        kestrel::VersionChecker::OnUpdate(nullptr);
-}
+// The update callback is not cleared here: after a reload the next module may have bound its
+// own already, and this one's callback does nothing once its reference is gone.
+LuaGameUtils::~LuaGameUtils() = default;
 
 bool LuaGameUtils::IsAllowedLocale(const std::string& id) {
     const kestrel::Locale* locale = kestrel::Locale::Find(id);
@@ -563,12 +569,10 @@ int LuaGameUtils::load(LuaState& lua) {
              return 0;
          })},
         {"HasValdrunePromo", Fn([](LuaState& l) {
-             return PushBool(
-                 l, ValdrunePromoLink(Host(), RequireSettings("HasValdrunePromo")).has_value());
+             return PushBool(l, ValdrunePromoLink(Host(), SettingsOrNone()).has_value());
          })},
         {"NavigateToValdrune", Fn([](LuaState&) {
-             if (std::optional<std::string> link =
-                     ValdrunePromoLink(Host(), RequireSettings("NavigateToValdrune")))
+             if (std::optional<std::string> link = ValdrunePromoLink(Host(), SettingsOrNone()))
                  OpenURL(*link);
              return 0;
          })},
