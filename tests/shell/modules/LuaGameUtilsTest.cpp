@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -216,6 +217,25 @@ TEST(LuaGameUtilsLocale, TheStartLocaleComesFromThePageOrTheSystemLanguage) {
     EXPECT_EQ(log.lines[0].sender, "locale");
     EXPECT_EQ(log.lines[0].text, "From user locale zh-tw selected zh-CN");
     EXPECT_EQ(log.lines[1].text, "From user locale ar selected default en-US locale");
+}
+
+TEST_F(LuaGameUtilsTest, TheScriptsStartLocaleReadsTheProcessLanguageAndThePageParameter) {
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    HostSession::Instance().locale = std::nullopt;
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"pt_BR.UTF-8", "pt-BR"}, {"zh_TW.UTF-8@stroke", "zh-CN"}, {"C", "en-US"}};
+    for (const auto& [language, expected] : cases) {
+        setenv("LC_ALL", language.c_str(), 1);
+        EXPECT_EQ(eval("return utils.GetPreferedLocale()"), Value(expected)) << language;
+    }
+    // Outside a page nobody answers "get_locale": the page parameter itself.
+    HostSession::Instance().locale = "de-DE";
+    EXPECT_EQ(eval("return utils.GetPreferedLocale()"), Value("de-DE"));
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(LuaGameUtilsTest, HostFactsFollowTheHost) {
