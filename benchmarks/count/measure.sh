@@ -84,6 +84,18 @@ server_row batch_10x1KiB batch 20 400000
 server_row auth_login_token login 20 150000
 server_row pbkdf2_coupon pbkdf2 5 2500000
 
+# The scripts' coupon lookup, GetCouponAction of core.game.utils called from Lua with a code
+# that matches none of the five digests: at most 3 M instructions a call.
+coupon_count=${program%/*}/gemvale_coupon_count
+coupon_status=0
+base=$(instructions_of "$coupon_count" 0)
+full=$(instructions_of "$coupon_count" 5)
+out=$("$coupon_count" 5)
+awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { each = (f - b) / 5
+    printf "%-22s each %10.0f instructions (limit 3000000) %s  | %s\n",
+           "lua_coupon_action", each, each <= 3000000 ? "ok" : "OVER", o
+    exit each > 3000000 }' || coupon_status=1
+
 # One local save of a player object of 16, 64 and 256 KiB of JSON (serialised, compressed,
 # hashed, written to a slot in memory records): at most 120 instructions per JSON byte, and
 # each fourfold step at most 4.4 times the cost of the one before.
@@ -147,4 +159,5 @@ line=$(echo "$out" | awk '{ copies = $4 != $6 || $8 != $10
     printf "%-22s %s %s\n", "amplitude_user_props", copies ? "COPIED" : "no copies ok", $0
     exit copies }') || amplitude_status=1
 echo "$line"
-[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ]
+[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
+    [ "$coupon_status" -eq 0 ]

@@ -1,7 +1,10 @@
 #include "app/EnvironmentConfig.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
+#include "config/DeveloperData.h"
 #include "data/Base64.h"
 #include "error/Error.h"
 #include "serialize/JsonParser.h"
@@ -251,9 +254,67 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
                         "' must be the Base64 text of a 32-byte key");
         hotfixKey = v->asString();
     }
+    // Optional: the coupon codes' salt (32 lowercase hexadecimal digits) and their digests, an
+    // object from action name to 64 lowercase hexadecimal digits. Outside developer builds a
+    // "developer" digest is not taken: a typed code must not unlock developer powers there.
+    constexpr const char* couponSaltName = "coupon_salt";
+    constexpr const char* couponDigestsName = "coupon_digests";
+    const auto lowerHex = [](const Value& v, size_t length) {
+        return v.isString() && v.asString().size() == length &&
+               v.asString().find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    std::string couponSalt;
+    if (const Value* v = settings.asRecord()->find(couponSaltName)) {
+        if (!lowerHex(*v, 32))
+            throw Error(std::string("environment setting '") + couponSaltName +
+                        "' must be 32 lowercase hexadecimal digits");
+        couponSalt = v->asString();
+    }
+    Record couponDigests;
+    if (const Value* v = settings.asRecord()->find(couponDigestsName)) {
+        static const std::vector<std::string> actions = {"developer", "interad", "skiptutorial",
+                                                         "shortcut", "yandex_achievement_test"};
+        if (!v->isRecord())
+            throw Error(std::string("environment setting '") + couponDigestsName +
+                        "' must be an object of action names and digests");
+        for (const auto& [action, digest] : *v->asRecord()) {
+            if (std::find(actions.begin(), actions.end(), action) == actions.end())
+                throw Error(std::string("environment setting '") + couponDigestsName +
+                            "' names the unknown action '" + action + "'");
+            if (!lowerHex(digest, 64))
+                throw Error(std::string("environment setting '") + couponDigestsName + "' entry '" +
+                            action + "' must be 64 lowercase hexadecimal digits");
+            if (action == "developer" && !DeveloperData::DeveloperBuild)
+                continue;
+            couponDigests.set(action, digest);
+        }
+    }
+    // Optional addresses: the other game's VK community pages (desktop and mobile site) and
+    // the export address of the developers' live text spreadsheets.
+    const std::vector<std::pair<const char*, const char*>> optionalLinks = {
+        {"valdrune_vk_url", "VALDRUNE_VK_URL"},
+        {"valdrune_vk_mobile_url", "VALDRUNE_VK_MOBILE_URL"},
+        {"live_texts_base", "LIVE_TEXTS_BASE"}};
+    std::vector<std::pair<std::string, std::string>> links;
+    for (const auto& [name, constant] : optionalLinks)
+        if (const Value* v = settings.asRecord()->find(name)) {
+            if (!v->isString() || v->asString().rfind("https://", 0) != 0)
+                throw Error(std::string("environment setting '") + name +
+                            "' must be an https address");
+            links.emplace_back(constant, v->asString());
+        }
+    const auto isOptional = [&](const std::string& key) {
+        if (key == specialUidsName || key == hotfixKeyName || key == couponSaltName ||
+            key == couponDigestsName)
+            return true;
+        for (const auto& [name, constant] : optionalLinks)
+            if (key == name)
+                return true;
+        return false;
+    };
     for (const auto& [key, value] : *settings.asRecord()) {
         (void)value;
-        if (!s.has(key) && key != specialUidsName && key != hotfixKeyName)
+        if (!s.has(key) && !isOptional(key))
             throw Error("unknown environment setting '" + key + "'");
     }
     auto get = [&](const char* name) { return s.find(name)->asString(); };
@@ -335,6 +396,10 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("IRONSOURCE_ANDROID", Record{{"app-id", get("ironsource_app_key")}});
     c.put("SPECIAL_UIDS", Value(std::move(specialUids)));
     c.put("HOTFIX_PUBLIC_KEY", hotfixKey);
+    c.put("COUPON_SALT", couponSalt);
+    c.put("COUPON_DIGESTS", Value(std::move(couponDigests)));
+    for (auto& [constant, link] : links)
+        c.put(constant, link);
     return c;
 }
 

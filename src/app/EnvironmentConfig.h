@@ -11,7 +11,11 @@
 // are optional: "special_uids", the account uids for which the GameDistribution purchase
 // provider is never used (SPECIAL_UIDS, empty without it), and "hotfix_public_key", the
 // Base64 text of the Ed25519 key runtime hotfixes are verified against (HOTFIX_PUBLIC_KEY,
-// empty without it: no hotfix is then accepted).
+// empty without it: no hotfix is then accepted). Further optional settings: "coupon_salt" and
+// "coupon_digests" (COUPON_SALT, COUPON_DIGESTS: the coupon codes' salt and an object of
+// action names and digests; empty without them, so no code matches; a "developer" digest only
+// in developer builds), "valdrune_vk_url" and "valdrune_vk_mobile_url" (VALDRUNE_VK_URL,
+// VALDRUNE_VK_MOBILE_URL: the other game's VK pages) and "live_texts_base" (LIVE_TEXTS_BASE).
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include <cstdlib>
+
 #if !defined(__EMSCRIPTEN__)
 #include <sys/utsname.h>
 #endif
@@ -18,6 +20,17 @@ SystemInfo SystemInfo::Current() {
     info.playerType = "Desktop";
     info.osText = system + (uname(&name) == 0 ? " " + std::string(name.release) : "");
     info.versionText = system == "Linux" ? "LNX" : system;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        // "pt_BR.UTF-8@euro" names the language "pt_BR"; "C" and "POSIX" name none.
+        std::string code(value);
+        code = code.substr(0, code.find_first_of(".@"));
+        if (!code.empty() && code != "C" && code != "POSIX")
+            info.language = code;
+        break;
+    }
 #endif
     return info;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the host tells about itself for platform detection: the runtime's player type
 // ("Desktop" for the desktop application, "PlugIn" inside a web page), the operating-system
-// text and the runtime's version text, and the screen's dots per inch.
+// text and the runtime's version text, the screen's dots per inch and the language.
 
 #include <string>
 
@@ -12,6 +12,9 @@ struct SystemInfo {
     std::string osText;
     std::string versionText;
     double screenDpi = 96;
+    // The runtime's language code ("en", "pt_BR"): the process locale natively, "en" in a
+    // page and where the process names none.
+    std::string language = "en";
 
     // The running host: the desktop application on the build machine's operating system, or
     // a web page in the web build.

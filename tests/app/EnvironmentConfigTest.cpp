@@ -31,9 +31,12 @@ TEST(EnvironmentConfigTest, AddressesAreBuiltFromTheSettings) {
     EXPECT_EQ(ios.asRecord()->find("url")->asString(),
               "https://game.example.test/install/dist/build.id");
     EXPECT_EQ(c.names().front(), "IS_DEBUG");
-    EXPECT_EQ(c.names().back(), "HOTFIX_PUBLIC_KEY");
-    EXPECT_EQ(c.names().size(), 45u);
+    EXPECT_EQ(c.names().back(), "COUPON_DIGESTS");
+    EXPECT_EQ(c.names().size(), 47u);
     EXPECT_EQ(c.text("HOTFIX_PUBLIC_KEY"), "") << "no hotfix key unless the build sets one";
+    EXPECT_EQ(c.text("COUPON_SALT"), "") << "no coupon matches unless the build sets them";
+    EXPECT_TRUE(c.get("COUPON_DIGESTS").asRecord()->empty());
+    EXPECT_TRUE(c.get("VALDRUNE_VK_URL").isUndefined());
     EXPECT_EQ(c.text("AMPLITUDE_API_BASE"), "https://analytics.example.test");
     EXPECT_EQ(c.text("VK_SOCIAL_HASH_KEY"),
               "fixture-social-hash-key: not a secret of any build 0123456");

@@ -6,7 +6,8 @@ of its SHA-1 + "/" + the other 38. It holds the start script, one script pack
 scripts' application controller "game.controller.app" and the screen "game.screen", a text
 table ("data/texts.csv") and a resource bundle ("bundle/demo.res", raw DEFLATE over "RES1")
 with its atlas ("bundle/demo.atlas" and the image "bundle/demo.png"). The start script loads
-the pack, the texts and the bundle, waits on the bundle's tag "Demo" and builds the screen: a
+the pack and the texts, selects the locale the host prefers through "core.game.utils" (English
+when the texts lack it), loads the bundle, waits on the bundle's tag "Demo" and builds the screen: a
 symbol, a loader symbol, a nine-slice panel, a "#key" text, a round rectangle and a particle
 effect; a touch on the round rectangle turns it from blue to orange and shows the tap count.
 Below the demo the module "game.adaptive" builds an adaptive screen from the screen block
@@ -35,6 +36,11 @@ print("startup: the script pack is loaded")
 local resmgr = require("core.resmgr")
 local bundle = require("core.bundle")
 resmgr.LoadTexts("/data/texts.csv")
+-- The locale the host prefers, or English where the texts have none of its language.
+local utils = require("core.game.utils")
+if not pcall(utils.SetLocale, utils.GetPreferedLocale()) then
+    utils.SetLocale("en-US")
+end
 bundle.LoadSync("/bundle/demo.res")
 bundle.LoadTagSync("Demo")
 require("game.screen").Build()

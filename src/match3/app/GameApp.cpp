@@ -8,6 +8,7 @@
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "match3/app/modules/LuaGameUtils.h"
 #include "match3/app/utils/HotfixFetcher.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/debug/DebugServer.h"
@@ -106,6 +107,7 @@ void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     if (settings_.environment) {
         DebugServer::Configure(*settings_.environment);
         HotfixFetcher::Configure(HotfixFetcher::Settings::FromEnvironment(*settings_.environment));
+        LuaGameUtils::Configure(LuaGameUtils::Settings::FromEnvironment(*settings_.environment));
     }
     // From here on the first error line is a fatal one; reports a past run left are sent.
     DebugHost::Install(std::make_shared<SessionDebugHost>());

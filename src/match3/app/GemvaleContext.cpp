@@ -4,6 +4,7 @@
 
 #include "config/DeveloperData.h"
 #include "log/Logger.h"
+#include "match3/app/modules/LuaGameUtils.h"
 #include "match3/debug/host/LuaGameDebugModule.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
@@ -52,7 +53,10 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.game.model",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameModelModule>(); }},
         {"core.game.iap", nullptr},
-        {"core.game.utils", nullptr},
+        {"core.game.utils",
+         [](kestrel::ApplicationContext& context) {
+             return std::make_shared<LuaGameUtils>(static_cast<GemvaleContext&>(context));
+         }},
         {"core.analytics",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaAnalytics>(); }},
         {"core.notif",

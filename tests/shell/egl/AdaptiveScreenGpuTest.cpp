@@ -70,7 +70,8 @@ TEST_F(AdaptiveScreenGpuTest, DraggedTappedAndTurned) {
     for (int i = 0; i < 300 && !has("Startup script done!"); ++i)
         tick();
     ASSERT_TRUE(has("Startup script done!"));
-    kestrel::TextManager::Instance().select("en-US");
+    // The start script chose the locale through "core.game.utils".
+    EXPECT_EQ(kestrel::TextManager::Instance().getLocaleID(), "en-US");
     // The fade-in takes half a second.
     tick(40);
     expectScreen(golden::Wide);

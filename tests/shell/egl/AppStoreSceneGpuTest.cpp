@@ -32,8 +32,8 @@ TEST_F(AppStoreSceneGpuTest, ATapOnTheButtonTurnsItOrangeAndCountsOnTheLabel) {
         ADD_FAILURE() << line.text;
     for (const auto& line : log.at("warning"))
         EXPECT_EQ(line.sender, "session") << line.text;
-    // The shell gives scripts no locale choice yet: the test picks the texts' language.
-    kestrel::TextManager::Instance().select("en-US");
+    // The start script chose the locale through "core.game.utils" before it built the screen.
+    EXPECT_EQ(kestrel::TextManager::Instance().getLocaleID(), "en-US");
     for (int i = 0; i < 30; ++i)
         tick();
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame(), "rendered/app-store-before-tap"));
