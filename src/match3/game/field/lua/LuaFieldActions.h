@@ -1,0 +1,43 @@
+#pragma once
+// The Lua type of a field object's view transform as the field hands it to its effect recipes:
+// the animatable transform of "core.fx" (x, y, angle, scaleX, scaleY, alpha) plus the height
+// "z", the owner's colour name "color" and the builders of the field's actions (bringToFront,
+// setElevated, setMoving, setLayer, sound, sound_fade, particle, message, tile, show, is_tag,
+// global_effect, replace_effect, start_dead_counter, stop_immediate). Every builder is a
+// method call (colon) and returns a new animation node; build-time errors are Lua errors.
+//
+// Builders meant for a chip owner (setElevated, setMoving) or an effect-object owner
+// (setLayer, replace_effect, start_dead_counter, stop_immediate) give the empty node on an
+// owner of another kind, logged once per builder and owner class.
+//
+// Not built yet: the score pickups' transform type (PickupTransform2D) and its builders; no
+// pickup transform reaches Lua.
+
+#include "shell/fx/LuaFXTypes.h"
+
+namespace match3 {
+
+class PropTransform2DObject;
+
+class LuaFieldActions {
+public:
+    static constexpr const char* PropTransform2DObjectType = "match3::PropTransform2DObject";
+    // The name a wrong self is reported by.
+    static constexpr const char* SelfName = "PropTransform2DObject";
+    // The log sender of an unknown attach word.
+    static constexpr const char* ParticleSender = "particlefx";
+    static constexpr const char* LogSender = "field-actions";
+
+    // Registers the type in the state's context once (later calls do nothing), loading
+    // "core.fx" first when its types are not registered yet. The match module registers the
+    // type through this call too.
+    static void Register(kestrel::LuaState& lua);
+    // Pushes the view transform with the type (registered first when needed); `alive` tells
+    // whether the transform still belongs to the object it was pushed for.
+    static void PushViewTransform(kestrel::LuaState& lua, PropTransform2DObject* transform,
+                                  kestrel::LuaFXAlive alive);
+    // The builders, by method name.
+    static kestrel::Record Methods();
+};
+
+}  // namespace match3
