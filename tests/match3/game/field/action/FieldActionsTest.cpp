@@ -13,6 +13,7 @@
 #include "lua/LuaState.h"
 #include "match3/game/field/action/FXNotifyTag.h"
 #include "match3/game/field/action/FXParticle.h"
+#include "match3/game/field/action/PlacementGolden.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -293,6 +294,38 @@ TEST_F(FieldActionsTest, ParticlePlacementsGiveAttachLayerAndOrder) {
         EXPECT_EQ(particle->layer(), c.layer);
         EXPECT_EQ(particle->order(), c.order);
     }
+}
+
+// Every text of the table the grammar gives (tests/tools/particle_placement_golden.py), through
+// the builder: its error, or the particle's attach mode, layer and order and the unknown attach
+// word logged.
+TEST_F(FieldActionsTest, PlacementTextsGiveWhatTheGrammarTableSays) {
+    ViewedObject owner(placement_golden::OwnerLayer);
+    field().addObject(owner);
+    keep(owner);
+    for (const placement_golden::Case& c : placement_golden::Cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        testing_support::LogCapture log;
+        lua().pushString(c.text);
+        lua().setGlobal("placement");
+        const std::string error = errorOf("local p = view:particle('Spark', placement)");
+        EXPECT_EQ(error, c.error ? c.error : "<no error>");
+        const auto logged = log.at("error");
+        if (c.logged) {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0].text, std::string("Invalid attach: ") + c.logged);
+        } else {
+            EXPECT_TRUE(logged.empty());
+        }
+        if (c.error)
+            continue;
+        auto* particle = node<FXParticle>("return view:particle('Spark', placement)");
+        ASSERT_NE(particle, nullptr);
+        EXPECT_EQ(particle->attach(), c.attach);
+        EXPECT_EQ(particle->layer(), c.layer);
+        EXPECT_EQ(particle->order(), c.order);
+    }
+    field().removeObject(owner);
 }
 
 TEST_F(FieldActionsTest, ARunParticleIsMadeOnTheOwnerAsPlaced) {
