@@ -707,12 +707,15 @@ void FieldObject::notifyTag(const std::string& tag, const std::string& action) {
     } else if (action == "inc") {
         (*tags_)[tag] = count + 1;
     } else if (action == "dec") {
-        if (count - 1 == 0)
-            tags_->erase(tag);
+        // A tag that goes keeps its entry at 0 (absent to isTag), so that effects setting and
+        // clearing it every round allocate nothing after the first.
+        if (it != tags_->end())
+            it->second = count - 1;
         else
-            (*tags_)[tag] = count - 1;
+            (*tags_)[tag] = -1;
     } else if (action == "unset") {
-        tags_->erase(tag);
+        if (it != tags_->end())
+            it->second = 0;
     }
     if (ObjectView* view = primaryView())
         view->on_message(tag, action);
