@@ -103,41 +103,60 @@ struct Scene {
     Scene() {
         harness.callbackSource = Callbacks;
         harness.start();
-        owner = std::make_unique<Owner>();
-        harness.field().addObject(*owner);
+        renew(false);
     }
     kestrel::LuaState& lua() { return *harness.resources().lua; }
-    // The owner anew (the field's reset takes every object).
-    void renew() {
-        harness.field().reset();
-        owner = std::make_unique<Owner>();
-        harness.field().addObject(*owner);
+    // Owner 0 is the one the other actions act on.
+    Owner& owner() { return *owners[0]; }
+    // The owners anew (the field's reset takes every object), each with a few listeners at
+    // most, as on a board.
+    void renew(bool reset = true) {
+        if (reset)
+            harness.field().reset();
+        owners.clear();
+        for (int i = 0; i < Calls; ++i) {
+            owners.push_back(std::make_unique<Owner>());
+            harness.field().addObject(*owners.back());
+        }
     }
 
     FieldHarness harness{Content()};
-    std::unique_ptr<Owner> owner;
+    std::vector<std::unique_ptr<Owner>> owners;
 };
 
-__attribute__((noinline)) void CountedParticleBuilder(kestrel::LuaState& lua, int function) {
+void ParticleBuilderCall(kestrel::LuaState& lua, int function, int i) {
     lua.getRegistry(function);
-    lua.call(0, 1);
+    lua.pushNumber(i + 1);
+    lua.call(1, 1);
     lua.pop();
 }
 
+__attribute__((noinline)) void CountedParticleBuilder(kestrel::LuaState& lua, int function, int i) {
+    ParticleBuilderCall(lua, function, i);
+}
+
+// The calls go round the owners, so that no owner collects the listeners of thousands of
+// actions not yet collected.
 void BM_ParticleBuilder(benchmark::State& state) {
     Scene scene;
     kestrel::LuaState& lua = scene.lua();
-    scene.owner->runFX("Keep");
+    lua.loadString("views = {}");
+    lua.call(0, 0);
+    for (auto& owner : scene.owners) {
+        owner->runFX("Keep");
+        lua.loadString("views[#views + 1] = view");
+        lua.call(0, 0);
+    }
     lua.loadString(
-        "return function() return view:particle('Spark', 'view @chip_elevated &afterthis', "
-        "'sparks') end");
+        "return function(i) return views[i]:particle('Spark', 'view @chip_elevated "
+        "&afterthis', 'sparks') end");
     lua.call(0, 1);
     const int function = lua.putRegistry();
     for (int i = 0; i < Calls; ++i)
-        CountedParticleBuilder(lua, function);
+        ParticleBuilderCall(lua, function, i);
     for (auto _ : state)
         for (int i = 0; i < Calls; ++i)
-            CountedParticleBuilder(lua, function);
+            CountedParticleBuilder(lua, function, i);
     lua.removeRegistry(function);
 }
 BENCHMARK(BM_ParticleBuilder)->Iterations(20)->Unit(benchmark::kMicrosecond);
@@ -147,11 +166,13 @@ __attribute__((noinline)) void CountedParticleRun(match3::FXParticle& particle,
     particle.advance(ctx, Dt);
 }
 
+// One action on each owner.
 std::vector<match3::FXParticle*> Particles(Scene& scene) {
     std::vector<match3::FXParticle*> particles;
     for (int i = 0; i < Calls; ++i) {
-        match3::FXParticle* particle = match3::FXParticle::Make(*scene.owner, "Spark", 1, "sparks",
-                                                                false, "", nullptr, 480, 2);
+        match3::FXParticle* particle =
+            match3::FXParticle::Make(*scene.owners[static_cast<size_t>(i)], "Spark", 1, "sparks",
+                                     false, "", nullptr, 480, 2);
         particle->incRef();
         particles.push_back(particle);
     }
@@ -205,7 +226,7 @@ constexpr const char* RoundNames[] = {
 // One round of every other action over the owner, a chip and an effect.
 std::vector<kestrel::FX*> Round(Scene& scene, match3::ChipObject& chip,
                                 match3::EffectObject& effect) {
-    match3::FieldObject& owner = *scene.owner;
+    match3::FieldObject& owner = scene.owner();
     std::vector<kestrel::FX*> round = {
         match3::FXBringToFront::Make(owner),
         match3::FXNotifyTag::Make(owner, "glow", "set"),
@@ -215,7 +236,7 @@ std::vector<kestrel::FX*> Round(Scene& scene, match3::ChipObject& chip,
         match3::FXNotifyTag::Make(owner, "glow", "unset"),
         match3::FXSound::Make(owner, "Pop", "pops"),
         match3::FXSoundFade::Make(owner, "pops", 0.2),
-        match3::FXTile::Make(owner, *scene.owner, true),
+        match3::FXTile::Make(owner, scene.owner(), true),
         match3::FXGlobalEffect::Make(owner, "shake"),
         match3::FXSetElevated::Make(chip, true),
         match3::FXSetElevated::Make(chip, false),

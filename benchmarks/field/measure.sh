@@ -168,4 +168,21 @@ for kind in AtRest Reload; do
         exit b / a > 4.4 || c / b > 4.4 }' || status=1
     unset cost
 done
+# The board actions of effect recipes: instructions per "particle" builder call (the Lua call
+# and the node's handle included; limit 3,000) and per run of its action with the picture
+# aside (the run less the picture's instance; limit 6,000), and the heap allocations of 10,000
+# rounds of the other actions after a warm-up round (limit 0).
+builder=$(collected '*CountedParticleBuilder*' "BM_ParticleBuilder/iterations:$iterations")
+run=$(collected '*CountedParticleRun*' "BM_ParticleRun/iterations:$iterations")
+picture=$(collected '*CountedParticlePicture*' "BM_ParticlePicture/iterations:$iterations")
+action_allocations=$(allocations_of "BM_OtherActionRuns/iterations:1")
+awk -v b="$builder" -v r="$run" -v p="$picture" -v a="$action_allocations" \
+    -v n=$((iterations * calls)) 'BEGIN {
+    per_builder = b / n
+    per_run = (r - p) / n
+    printf "%-34s %8.1f instructions per call (limit 3000)\n", "particle builder", per_builder
+    printf "%-34s %8.1f instructions per run, picture aside (limit 6000; picture %.1f)\n", \
+        "particle action", per_run, p / n
+    printf "%-34s %8s allocations (limit 0)\n", "10000 rounds of other actions", a
+    exit per_builder > 3000 || per_run > 6000 || a + 0 != 0 }' || status=1
 exit $status

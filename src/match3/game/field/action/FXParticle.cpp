@@ -36,7 +36,7 @@ FXParticle::FXParticle(FieldObject* object, std::string name, int32_t attach, st
       callbackNamed_(callbackNamed),
       stopped_(stopped) {
     if (object_)
-        object_->listen(*this);
+        object_->listen(listener_);
 }
 
 kestrel::FX* FXParticle::clone() {
@@ -57,7 +57,7 @@ void FXParticle::onTagNotified(FieldObject&, const std::string& tag, const std::
 void FXParticle::dispose() {
     if (FieldObject* object = object_) {
         object_ = nullptr;
-        object->unlisten(*this);
+        object->unlisten(listener_);
     }
     callbackFunction_.reset();
 }

@@ -28,7 +28,7 @@ namespace match3 {
 
 class FieldObject;
 
-class FXParticle final : public FXAction, public IFieldObjectListener {
+class FXParticle final : public FXAction {
 public:
     // Draw-order moves of the new effect.
     static constexpr int32_t OrderNone = 0;
@@ -47,10 +47,8 @@ public:
 
     kestrel::FX* clone() override;
 
-    void onDisposed(FieldObject& object) override;
-    void onTagNotified(FieldObject& object, const std::string& tag,
-                       const std::string& action) override;
-    void onPrimaryViewChanged(FieldObject&, ObjectView*, ObjectView*) override {}
+    void onDisposed(FieldObject& object);
+    void onTagNotified(FieldObject& object, const std::string& tag, const std::string& action);
 
     bool stopped() const { return stopped_; }
     FieldObject* object() const { return object_; }
@@ -72,6 +70,23 @@ private:
                std::shared_ptr<kestrel::LuaReference> callbackFunction, int32_t layer,
                int32_t order, bool stopped);
 
+    // The action's ear on its object. A member rather than a second base, so that the node
+    // stays a single-inheritance class: the node handle's type checks cost less on it.
+    class Listener final : public IFieldObjectListener {
+    public:
+        explicit Listener(FXParticle& particle) : particle_(particle) {}
+        void onDisposed(FieldObject& object) override { particle_.onDisposed(object); }
+        void onTagNotified(FieldObject& object, const std::string& tag,
+                           const std::string& action) override {
+            particle_.onTagNotified(object, tag, action);
+        }
+        void onPrimaryViewChanged(FieldObject&, ObjectView*, ObjectView*) override {}
+
+    private:
+        FXParticle& particle_;
+    };
+
+    Listener listener_{*this};
     FieldObject* object_;
     std::string name_;
     std::string tag_;

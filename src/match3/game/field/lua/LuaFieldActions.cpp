@@ -36,6 +36,7 @@
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/level/Color.h"
 #include "shell/fx/LuaFX.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 
@@ -49,9 +50,20 @@ kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
     return kestrel::LuaFunction::Make(std::move(body));
 }
 
+// Whether a pushed view transform still belongs to its object: its pooled container
+// transform is still at the generation it had. Its type also marks the handles of this type,
+// which a check of the liveness function's type tells apart without a name comparison.
+struct ViewAlive {
+    kestrel::PropTransform2D* lifeOf;
+    uint32_t generation;
+    bool operator()() const {
+        return kestrel::FreeList<kestrel::PropTransform2D>::generationOf(lifeOf) == generation;
+    }
+};
+
 const kestrel::LuaPropTransform& Self(LuaState& lua) {
     auto self = std::dynamic_pointer_cast<kestrel::LuaPropTransform>(lua.toUserdataObject(1));
-    if (!self || self->className() != LuaFieldActions::PropTransform2DObjectType)
+    if (!self || !self->alive().target<ViewAlive>())
         lua.errorInvalidSelf(LuaFieldActions::SelfName);
     return *self;
 }
@@ -247,10 +259,10 @@ void LuaFieldActions::Register(LuaState& lua) {
 }
 
 void LuaFieldActions::PushViewTransform(LuaState& lua, PropTransform2DObject* transform,
-                                        kestrel::LuaFXAlive alive) {
+                                        kestrel::PropTransform2D* lifeOf, uint32_t generation) {
     Register(lua);
-    lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(transform, std::move(alive),
-                                                                 PropTransform2DObjectType),
+    lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
+                         transform, ViewAlive{lifeOf, generation}, PropTransform2DObjectType),
                      PropTransform2DObjectType);
 }
 

@@ -13,6 +13,8 @@
 // Not built yet: the score pickups' transform type (PickupTransform2D) and its builders; no
 // pickup transform reaches Lua.
 
+#include <cstdint>
+
 #include "shell/fx/LuaFXTypes.h"
 
 namespace match3 {
@@ -32,10 +34,10 @@ public:
     // "core.fx" first when its types are not registered yet. The match module registers the
     // type through this call too.
     static void Register(kestrel::LuaState& lua);
-    // Pushes the view transform with the type (registered first when needed); `alive` tells
-    // whether the transform still belongs to the object it was pushed for.
+    // Pushes the view transform with the type (registered first when needed); it stays good
+    // while the pooled container transform `lifeOf` of its object has the generation.
     static void PushViewTransform(kestrel::LuaState& lua, PropTransform2DObject* transform,
-                                  kestrel::LuaFXAlive alive);
+                                  kestrel::PropTransform2D* lifeOf, uint32_t generation);
     // The builders, by method name.
     static kestrel::Record Methods();
 };

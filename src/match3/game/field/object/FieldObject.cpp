@@ -168,10 +168,8 @@ public:
                     const uint32_t generation = FreeList<PropTransform2D>::generationOf(life);
                     if (arg.objectView) {
                         LuaFieldActions::PushViewTransform(
-                            lua, static_cast<PropTransform2DObject*>(arg.transform),
-                            [life, generation] {
-                                return FreeList<PropTransform2D>::generationOf(life) == generation;
-                            });
+                            lua, static_cast<PropTransform2DObject*>(arg.transform), life,
+                            generation);
                         break;
                     }
                     lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
