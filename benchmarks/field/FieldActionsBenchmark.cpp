@@ -124,6 +124,7 @@ struct Scene {
     std::vector<std::unique_ptr<Owner>> owners;
 };
 
+// Warm-up calls go through here, never through a counted function.
 void ParticleBuilderCall(kestrel::LuaState& lua, int function, int i) {
     lua.getRegistry(function);
     lua.pushNumber(i + 1);
@@ -132,7 +133,10 @@ void ParticleBuilderCall(kestrel::LuaState& lua, int function, int i) {
 }
 
 __attribute__((noinline)) void CountedParticleBuilder(kestrel::LuaState& lua, int function, int i) {
-    ParticleBuilderCall(lua, function, i);
+    lua.getRegistry(function);
+    lua.pushNumber(i + 1);
+    lua.call(1, 1);
+    lua.pop();
 }
 
 // The calls go round the owners, so that no owner collects the listeners of thousands of
@@ -160,6 +164,31 @@ void BM_ParticleBuilder(benchmark::State& state) {
     lua.removeRegistry(function);
 }
 BENCHMARK(BM_ParticleBuilder)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// Without the owner's index, so that the compiler cannot fold it into the particle's.
+__attribute__((noinline)) void CountedWaitBuilder(kestrel::LuaState& lua, int function) {
+    lua.getRegistry(function);
+    lua.call(0, 1);
+    lua.pop();
+}
+
+// The floor every node builder of a recipe pays: the same Lua call building `fx.wait(1)` and
+// pushing its node's handle.
+void BM_WaitBuilder(benchmark::State& state) {
+    Scene scene;
+    kestrel::LuaState& lua = scene.lua();
+    scene.owner().runFX("Keep");
+    lua.loadString("return function() return fx.wait(1) end");
+    lua.call(0, 1);
+    const int function = lua.putRegistry();
+    for (int i = 0; i < Calls; ++i)
+        ParticleBuilderCall(lua, function, i);
+    for (auto _ : state)
+        for (int i = 0; i < Calls; ++i)
+            CountedWaitBuilder(lua, function);
+    lua.removeRegistry(function);
+}
+BENCHMARK(BM_WaitBuilder)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 __attribute__((noinline)) void CountedParticleRun(match3::FXParticle& particle,
                                                   kestrel::FXRunContext& ctx) {

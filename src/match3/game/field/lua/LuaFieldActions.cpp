@@ -1,5 +1,7 @@
 #include "match3/game/field/lua/LuaFieldActions.h"
 
+#include <lua.h>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -81,9 +83,20 @@ FieldObject& Owner(LuaState& lua) {
     return *owner;
 }
 
-// Text arguments: nil (or anything that is no text) counts as the empty text.
+// Text arguments: nil (or anything that is neither text nor number) counts as the empty text.
+// Read in place: the view lives while the argument is on the stack.
+std::string_view TextView(LuaState& lua, int idx) {
+    lua_State* L = lua.native();
+    const int type = lua_type(L, idx);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return {};
+    size_t length = 0;
+    const char* text = lua_tolstring(L, idx, &length);
+    return {text, length};
+}
+
 std::string Text(LuaState& lua, int idx) {
-    return lua.toString(idx).value_or(std::string());
+    return std::string(TextView(lua, idx));
 }
 
 int Push(LuaState& lua, FX* node) {
@@ -120,7 +133,7 @@ int32_t LayerOf(LuaState& lua, std::string_view word, const FieldObject& owner) 
 int Particle(LuaState& lua) {
     FieldObject& owner = Owner(lua);
     std::string name = Text(lua, 2);
-    const std::string placement = Text(lua, 3);
+    const std::string_view placement = TextView(lua, 3);
     std::string tag = Text(lua, 4);
     ParticlePlacement::Parts parts;
     if (!ParticlePlacement::Scan(placement, parts))
