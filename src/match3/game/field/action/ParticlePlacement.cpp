@@ -1,6 +1,8 @@
 #include "match3/game/field/action/ParticlePlacement.h"
 
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 namespace match3 {
 
@@ -78,6 +80,22 @@ int32_t ParticlePlacement::Order(std::string_view word) {
     if (word == "smallest")
         return 3;
     return Unknown;
+}
+
+int32_t ParticlePlacement::PickupAttachMode(std::string_view word) {
+    if (word.empty() || word == "align")
+        return 0;
+    if (word == "follow")
+        return 1;
+    throw std::invalid_argument("unknown pickup particle attach mode: " + std::string(word));
+}
+
+int32_t ParticlePlacement::PickupOrder(std::string_view word) {
+    if (word.empty() || word == "back")
+        return 1;
+    if (word == "front")
+        return 0;
+    throw std::invalid_argument("unknown pickup particle order mode: " + std::string(word));
 }
 
 }  // namespace match3

@@ -31,6 +31,15 @@ public:
     static int32_t AttachMode(std::string_view word);
     // None 0, "beforethis" 1, "afterthis" 2, "smallest" 3.
     static int32_t Order(std::string_view word);
+
+    // The words of a score pickup's particle, for its transform's builder: attach none or
+    // "align" 0 (left where it was made), "follow" 1 (moves with the pickup); order none or
+    // "back" 1 (behind the pickup), "front" 0. Any other word raises std::invalid_argument
+    // "unknown pickup particle attach mode: " or "unknown pickup particle order mode: "
+    // followed by the word. (The pickup's transform and its builders come with the pickup
+    // layer; these are what they will read the words with.)
+    static int32_t PickupAttachMode(std::string_view word);
+    static int32_t PickupOrder(std::string_view word);
 };
 
 }  // namespace match3
