@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "error/Error.h"
+#include "fx/combinators/FXChoice.h"
 #include "fx/combinators/FXRunContext.h"
 #include "fx/combinators/FXWrap.h"
 #include "fx/combinators/FXZero.h"
 #include "lua/LuaState.h"
 #include "match3/game/field/action/FXNotifyTag.h"
 #include "match3/game/field/action/FXParticle.h"
+#include "match3/game/field/action/FXTagReader.h"
 #include "match3/game/field/action/PlacementGolden.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
@@ -28,6 +30,7 @@
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
@@ -602,6 +605,31 @@ TEST_F(FieldActionsTest, AParticleOrderOutsideTheTableIsRefusedWhenItRunsAndMake
     }
     EXPECT_EQ(field().objectCount(), before);
     particle->decRef();
+}
+
+// The choice counts its reader; the reader goes back to its pool with the choice, and one
+// released once more than counted raises.
+TEST_F(FieldActionsTest, ATagReaderReturnsToItsPoolWithItsChoice) {
+    FXTagReader* reader = FXTagReader::Make(object, "t");
+    auto* choice =
+        kestrel::FXChoice::Make(reader, &kestrel::FXZero::Instance, &kestrel::FXZero::Instance);
+    choice->incRef();
+    EXPECT_EQ(reader->refs(), 1);
+    object.notifyTag("t", "set");
+    EXPECT_TRUE(reader->readValue());
+    choice->decRef();
+    EXPECT_FALSE(kestrel::FreeList<FXTagReader>::isLive(reader));
+#if !defined(GEMVALE_ASAN)
+    FXTagReader* again = FXTagReader::Make(object, "u");
+    again->incRef();
+    again->decRef();
+    try {
+        again->decRef();
+        FAIL() << "no error";
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "double free");
+    }
+#endif
 }
 
 class SecondaryFieldActionsTest : public FieldActionsTest {
