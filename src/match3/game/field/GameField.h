@@ -55,10 +55,12 @@
 #include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
+#include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
+#include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
@@ -79,6 +81,10 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class ArrowTrigger;
+class GoalEventType;
+class LineArrow;
+class PickupController;
 class BonusElement;
 class BoosterMove;
 class CameraNotification;
@@ -584,6 +590,43 @@ public:
     static constexpr const char* SwapInUnloadedArea = "swap in unloaded area";
     static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
+
+    // Line arrows and score pickups (GameFieldLineArrows.cpp, GameFieldPickups.cpp).
+    //
+    // The arrow object of an announced arrow trigger: made at the trigger's start cell flying
+    // along its side, added, mapped from the trigger and given the flow effect of its type
+    // riding on its container. Null for no trigger.
+    LineArrow* spawnArrow(ArrowTrigger* arrow);
+    // The trigger's arrow object starts its fade and leaves the mapping; nothing without one.
+    void despawnArrow(const ArrowTrigger* arrow);
+    // The trigger's arrow flow effect, while it has one, runs "ArrowDisarm".
+    void disarmArrow(const ArrowTrigger* arrow);
+    // Shows a score as a pickup sent to the controller (the request by the source's kind), then
+    // changeScore; with reduced pickups a source that does not show then is an instant pickup
+    // without changeScore. A count that gets no request goes as an instant pickup, so that it
+    // still reaches the controller. Also the padlock's and the drill's score handlers' call.
+    void showPickup(IPickupController& controller, const EngineObject* source,
+                    const EngineObject* extra, const GoalEventType* reason, int32_t count);
+    // Sends the request to the controller's pickup; its answer becomes recent_pickup.
+    void create_pickup(IPickupController& controller, PickupInstance::Request request);
+    // A request with no id at 0, 0 carrying the score; recent_pickup becomes null.
+    void pickupInstant(IPickupController& controller, int32_t score);
+    bool doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject* extra,
+                                          const GoalEventType* reason, int32_t count) const;
+    // The observer hears the engine's score, then the quest event "score" of value 1.
+    void changeScore();
+    // The pickup layer of the match screen (padlocks and drills send through it); may be null.
+    void setPickupController(PickupController* controller) {
+        pickupController = controller;
+    }
+    PickupController* pickupController = nullptr;
+    // The instance the last pickup request answered (null after an instant pickup).
+    PickupInstance* recent_pickup = nullptr;
+
+private:
+    struct PickupBuilder;
+    // The controller of the engine's scores while the screen sets none: the score lands at once.
+    IPickupController defaultPickup_;
 
 private:
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,

@@ -191,6 +191,12 @@ struct GameField::Reports : ReportDefaults {
         f.popChipEvent();
         f.eventContext.end();
     }
+
+    // Score pickups (GameFieldPickups.cpp): to the screen's controller, or landing at once.
+    void onScoreChanged(const EngineObject* source, const EngineObject* extra,
+                        const GoalEventType* reason, int32_t count) {
+        f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, source, extra, reason, count);
+    }
 };
 
 template <class Handler>

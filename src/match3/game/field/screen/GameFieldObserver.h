@@ -30,6 +30,8 @@ public:
     virtual void onTurnProcessingEnds(GameField&) {}
     virtual void onGameEnded(GameField&) {}
     virtual void onMovesChanged(GameField&, int32_t /*movesLeft*/) {}
+    // The engine's score after a score the field showed.
+    virtual void onScoreChanged(GameField&, int32_t /*score*/) {}
     virtual void onShowTutorialDialog(GameField&, std::string_view /*symbol*/,
                                       std::string_view /*text*/) {}
     // The screen shows the dialog and later calls one of the two functions; the field acts on

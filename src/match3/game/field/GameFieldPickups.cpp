@@ -1,0 +1,547 @@
+// Score pickups: every score the engine counts is shown as a pickup request to a controller
+// (the match screen's score bars, a padlock or a drill), built by the kind of the scored
+// piece: pickup id, start position in board pixels, picture, tint, flag and extra delay. The
+// scored piece's own object is hidden as its pickup leaves; on rule sets with reduced pickups
+// most scores land at once.
+//
+// The engine hands the scored piece over untyped; its kind follows from the goal event's
+// reason, as each reason is raised for one kind of piece only.
+//
+// A count that gets no request (a kind with no row, a missing object where the tables give
+// no other start, a snake none of whose pieces is shown) goes as an instant pickup, so that
+// the amount still reaches the controller.
+//
+// Not built yet, as the objects they need are not: the coin's fly-out spin, the aquarium's
+// fish, the butterflies' scored destruction, the garden's and the cage's collected marks, and
+// the pieces taken out of their multi-cell objects (ducks, jewels, nest birds, cats, books,
+// blooplets, boomberries, ice-cream balls). Where the tables give a start without such a
+// piece, the pickup starts from the cover's object; where the id or the start needs it, the
+// count goes as an instant pickup.
+
+#include <string>
+#include <variant>
+
+#include "log/Logger.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/Match3EnginePreset.h"
+#include "match3/engine/combo/ComboInstance.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/CoinChip.h"
+#include "match3/engine/field/chip/DiamondChip.h"
+#include "match3/engine/field/chip/EngineChipBird.h"
+#include "match3/engine/field/chip/EngineChipClam.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/EngineChipWaterFish.h"
+#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/GrassBallChip.h"
+#include "match3/engine/field/chip/MagicChip.h"
+#include "match3/engine/field/chip/MundaneChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
+#include "match3/engine/field/chip/alt/AltBonusChip.h"
+#include "match3/engine/field/cover/Cover.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverDog.h"
+#include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverReciever.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/plate/Plate.h"
+#include "match3/engine/field/plate/TripleBlocker.h"
+#include "match3/engine/field/subchip/Subchip.h"
+#include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/goal/GoalEventType.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/ChipLook.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/ChipView.h"
+#include "match3/game/field/chip/ChipViewMundane.h"
+#include "match3/game/field/chip/SimpleChipObject.h"
+#include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/fossil/FossilView.h"
+#include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/plate/TripleBlockerObject.h"
+#include "match3/game/field/screen/IPickupController.h"
+#include "match3/game/field/view/FieldObjectViewWrapper.h"
+#include "match3/game/field/view/ObjectView.h"
+#include "match3/level/Color.h"
+
+namespace match3 {
+
+namespace {
+
+using Request = PickupInstance::Request;
+
+// The scored piece with its kind; monostate for a missing one or a reason the presenter
+// does not know.
+using ScoredPiece = std::variant<std::monostate, const Chip*, const Subchip*, const Tile*,
+                                 const Cover*, const ComboInstance*, const Fossil*, const Plate*>;
+
+template <class Piece>
+ScoredPiece As(const EngineObject* source) {
+    if (!source)
+        return std::monostate{};
+    return reinterpret_cast<const Piece*>(source);
+}
+
+// The kind of piece each reason is raised for (the goal dispatcher's raise sites).
+ScoredPiece PieceOf(const EngineObject* source, const GoalEventType* reason) {
+    if (!reason)
+        return std::monostate{};
+    const GoalEventType& r = *reason;
+    if (&r == &GoalEventType::ChipDestroy || &r == &GoalEventType::CharacterWalks ||
+        &r == &GoalEventType::ChipLayerDestroyed || &r == &GoalEventType::MakeBonus)
+        return As<Chip>(source);
+    if (&r == &GoalEventType::Combo)
+        return As<ComboInstance>(source);
+    if (&r == &GoalEventType::CoverLayerDestroyed || &r == &GoalEventType::CoverDestroyed ||
+        &r == &GoalEventType::SnakeActivated || &r == &GoalEventType::DogEatsSausage ||
+        &r == &GoalEventType::BoomberryActivated || &r == &GoalEventType::DrillActivated ||
+        &r == &GoalEventType::MagnetMoves || &r == &GoalEventType::IceCreamBallCollected)
+        return As<Cover>(source);
+    if (&r == &GoalEventType::FossilInstanceCollected || &r == &GoalEventType::FossilPieceCollected)
+        return As<Fossil>(source);
+    if (&r == &GoalEventType::PlateDestroy)
+        return As<Plate>(source);
+    if (&r == &GoalEventType::EnergycubeFlows)
+        return As<Subchip>(source);
+    if (&r == &GoalEventType::JamFlows || &r == &GoalEventType::TileDestroyed ||
+        &r == &GoalEventType::TileLayerDestroyed)
+        return As<Tile>(source);
+    return std::monostate{};
+}
+
+template <class Kind, class Piece>
+bool Is(const Piece* piece) {
+    return dynamic_cast<const Kind*>(piece) != nullptr;
+}
+
+// The colour rule: an engine colour's visual colour, a missing one colourless (white).
+uint32_t TintOf(const EngineColor* color) {
+    const Color* visual = color ? color->visualColor : nullptr;
+    return (visual ? *visual : Color::Colorless).rgbValue;
+}
+
+// If the object is dying already, its death effect becomes the effect.
+void HideWith(FieldObject* object, const std::string& effect) {
+    if (object && object->deadFX())
+        object->setDeadFX(object->runFX(effect));
+}
+
+std::string GrassBallName(int32_t type) {
+    switch (type) {
+        case GrassBallChip::TYPE_DOUBLE:
+            return "GrassBallDouble";
+        case GrassBallChip::TYPE_PINK:
+            return "GrassBallPink";
+        default:
+            return "GrassBall";
+    }
+}
+
+}  // namespace
+
+// What one scored piece asks of the controller.
+struct GameField::PickupBuilder {
+    // The request of the piece (a combo's: of its two chips), then changeScore.
+    static void Show(GameField& f, IPickupController& controller, const ScoredPiece& piece,
+                     const Cover* extra, const GoalEventType* reason, int32_t count);
+
+    GameField& f;
+    IPickupController& controller;
+    const GoalEventType* reason;
+    const Cover* extra;
+    int32_t count;
+
+    // Whether a request went out; false leaves the count to an instant pickup.
+    bool send(const std::string& id, double x, double y, kestrel::DisplayObjectRef picture = {},
+              uint32_t tint = 0xFFFFFF, bool flag = false, int32_t extraDelay = 0) {
+        Request request;
+        request.field = &f;
+        request.id = id;
+        request.score = count;
+        request.x = x;
+        request.y = y;
+        request.visual = std::move(picture);
+        request.color = tint;
+        request.flag = flag;
+        request.extraDelay = extraDelay;
+        f.create_pickup(controller, std::move(request));
+        return true;
+    }
+    bool sendAt(const std::string& id, FieldObject& at, kestrel::DisplayObjectRef picture = {},
+                uint32_t tint = 0xFFFFFF, bool flag = false) {
+        return send(id, at.x(), at.y(), std::move(picture), tint, flag);
+    }
+
+    // A wrapper around a clone of the object's primary view; none without one.
+    kestrel::DisplayObjectRef viewOf(const FieldObject& object) {
+        ObjectView* view = object.primaryView();
+        if (!view)
+            return {};
+        return kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, view->clone());
+    }
+
+    bool chip(const Chip& chip) {
+        ChipObject* o = f.getObjectMapping(chip);
+        if (o)
+            o->added_to_score = true;
+        const uint32_t tint = TintOf(chip.getColor());
+        if (reason == &GoalEventType::CharacterWalks)
+            return o && sendAt("Walk", *o);
+        if (!o) {
+            // A chip of no row of its own without an object starts from its target cell.
+            if (Is<DiamondChip>(&chip) || Is<FoodChip>(&chip) || Is<FrogChip>(&chip) ||
+                Is<WaferChip>(&chip) || Is<EngineChipBird>(&chip) || Is<EngineChipEgg>(&chip) ||
+                Is<EngineChipClam>(&chip) || Is<EngineChipWaterFish>(&chip) ||
+                Is<GrassBallChip>(&chip) || Is<CoinChip>(&chip))
+                return false;
+            if (const auto* mundane = dynamic_cast<const MundaneChip*>(&chip))
+                if (mundane->fishy && ChipViewMundane::UsesBubbles(&f))
+                    return false;
+            CellObject* cell = chip.targetCell ? f.getCellMapping(*chip.targetCell) : nullptr;
+            if (!cell)
+                return false;
+            ChipView* view = SimpleChipObject::CreateChipView(ChipLook::Of(chip));
+            return send("Generic", cell->x(), cell->y(),
+                        kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, view), tint);
+        }
+        if (Is<DiamondChip>(&chip))
+            return sendAt("Diamond", *o, viewOf(*o));
+        if (const auto* food = dynamic_cast<const FoodChip*>(&chip)) {
+            sendAt("Food_" + std::to_string(food->level + 1), *o);
+            HideWith(o, "FishScoreHide");
+            return true;
+        }
+        if (Is<FrogChip>(&chip)) {
+            sendAt("Frog", *o, viewOf(*o));
+            HideWith(o, "FrogScoreHide");
+            return true;
+        }
+        if (Is<WaferChip>(&chip)) {
+            sendAt("Wafer", *o, viewOf(*o));
+            HideWith(o, "FishScoreHide");
+            return true;
+        }
+        if (Is<EngineChipBird>(&chip)) {
+            sendAt("Bird", *o);
+            HideWith(o, "BirdPickupDestroy");
+            return true;
+        }
+        if (Is<EngineChipEgg>(&chip))
+            return sendAt("Egg", *o, viewOf(*o));
+        if (Is<EngineChipClam>(&chip)) {
+            sendAt("Pearl", *o);
+            HideWith(o, "ClamCollected");
+            return true;
+        }
+        if (Is<EngineChipWaterFish>(&chip)) {
+            if (o->fliesSomewhere)
+                return sendAt("Hidden", *o, {}, tint);
+            return sendAt("Generic", *o, viewOf(*o), tint);
+        }
+        if (const auto* ball = dynamic_cast<const GrassBallChip*>(&chip))
+            return sendAt(GrassBallName(ball->type), *o, viewOf(*o));
+        if (Is<CoinChip>(&chip)) {
+            if (o->deadFX())
+                o->setDeadFX(o->runFXWithContainer("CoinDestroyPickup"));
+            // The coin view's fly-out spin is not built yet: the clone flies as it stands.
+            return sendAt("Coin", *o, viewOf(*o));
+        }
+        if (const auto* mundane = dynamic_cast<const MundaneChip*>(&chip)) {
+            if (mundane->fishy && ChipViewMundane::UsesBubbles(&f)) {
+                sendAt("Bubble", *o);
+                if (auto* view = dynamic_cast<ChipViewMundane*>(o->view()))
+                    view->fishy = false;
+                return true;
+            }
+        }
+        sendAt("Generic", *o, viewOf(*o), tint);
+        HideWith(o, "FishScoreHide");
+        return true;
+    }
+
+    bool subchip(const Subchip& subchip) {
+        FieldObject* o = f.getObjectMapping(subchip);
+        return o && sendAt("Energycube", *o);
+    }
+
+    bool tile(const Tile& tile) {
+        if (Is<TileEngineJam>(&tile)) {
+            CellObject* cell = tile.cell() ? f.getCellMapping(*tile.cell()) : nullptr;
+            return cell && sendAt("Jam", *cell);
+        }
+        const char* id = Is<TileEngineGold>(&tile)    ? "GoldTile"
+                         : Is<TileEngineGrass>(&tile) ? "GrassTile"
+                         : Is<TileEngineIce>(&tile)   ? "Ice"
+                         : Is<TileEngineGum>(&tile)   ? "GumTile"
+                                                      : nullptr;
+        CellLayerObject* o = id ? f.getObjectMapping(tile) : nullptr;
+        return o && sendAt(id, *o, viewOf(*o));
+    }
+
+    bool bound(const CoverBound& cover, CellLayerObject& o) {
+        switch (cover.type) {
+            case CoverBound::TYPE_BOUND: {
+                kestrel::DisplayObjectRef picture;
+                if (auto* blocker = dynamic_cast<CoverViewBlocker*>(o.view())) {
+                    auto* copy = static_cast<CoverViewBlocker*>(blocker->clone());
+                    copy->setPickup(true);
+                    picture = kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, copy);
+                }
+                return sendAt("Bound", o, std::move(picture));
+            }
+            case CoverBound::TYPE_HONEY:
+                if (reason == &GoalEventType::CoverLayerDestroyed || !cover.bee)
+                    return sendAt("Honey", o, viewOf(o));
+                sendAt("HoneyBee", o);
+                o.setDeadFX(o.runFX("HoneyBeeDestroy"));
+                return true;
+            case CoverBound::TYPE_CHOCOLATE:
+                sendAt("Chocolate", o, viewOf(o));
+                HideWith(&o, "ChocolateScoreDestroy");
+                return true;
+            case CoverBound::TYPE_STONE:
+                return sendAt("Stone", o, viewOf(o));
+            case CoverBound::TYPE_HOTLAVA:
+                sendAt("Hotlava", o, viewOf(o));
+                HideWith(&o, "HotlavaScoreDestroy");
+                return true;
+            case CoverBound::TYPE_FROZEN:
+                return sendAt("Frozen", o, viewOf(o));
+            case CoverBound::TYPE_FIZZPURPLE:
+                return sendAt("FizzPurple", o, viewOf(o));
+            case CoverBound::TYPE_FIZZBLUE:
+                return sendAt("FizzBlue", o, viewOf(o));
+            case CoverBound::TYPE_GUM:
+                return sendAt("GumCover", o);
+            case CoverBound::TYPE_STATUE:
+                return sendAt("Statue", o);
+            case CoverBound::TYPE_AQUARIUM:
+                // The aquarium object that would stop showing its fish is not built yet.
+                return sendAt("AquariumFish", o, {}, 0xFFFFFF, o.mirrored());
+            case CoverBound::TYPE_LEAF:
+                sendAt(cover.level > 0 ? "Leaf2" : "Leaf", o);
+                HideWith(&o, "LeafScoreDestroy");
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    bool cover(const Cover& cover) {
+        const_cast<Cover&>(cover).added_to_score = true;
+        CellLayerObject* o = f.getObjectMapping(cover);
+        const double cellSize = f.constants.CellSize;
+        // The rows that have a start without the cover's object.
+        if (const auto* dog = dynamic_cast<const CoverDog*>(&cover)) {
+            // The dog object is not built yet: the start is the dog's cell, kept within half
+            // a cell of the active frame.
+            if (!dog->cell)
+                return false;
+            const FieldFrame& frame = f.requireEngine().field().activeFrame;
+            const auto clamp = [](double v, double low, double high) {
+                return v < low ? low : (v > high ? high : v);
+            };
+            const double x = clamp(dog->cell->column * cellSize, (frame.minColumn - 0.5) * cellSize,
+                                   (frame.maxColumn + 0.5) * cellSize);
+            const double y = clamp(dog->cell->row * cellSize, (frame.minRow - 0.5) * cellSize,
+                                   (frame.maxRow + 0.5) * cellSize);
+            return send("Sausage", x, y);
+        }
+        if (const auto* drill = dynamic_cast<const CoverDrillCore*>(&cover)) {
+            // The drill object is not built yet: the start is the cover's cell.
+            if (!drill->cell)
+                return false;
+            return send("Drill", drill->cell->column * cellSize, drill->cell->row * cellSize);
+        }
+        if (const auto* piece = dynamic_cast<const CoverSnakePiece*>(&cover)) {
+            auto& snake = const_cast<CoverSnakePiece*>(piece)->getSnake(f.requireEngine().field());
+            double x = 0;
+            double y = 0;
+            int32_t shown = 0;
+            for (const CoverSnakePiece* p : snake.pieces) {
+                if (CellLayerObject* po = p ? f.getObjectMapping(*p) : nullptr) {
+                    x += po->x();
+                    y += po->y();
+                    ++shown;
+                }
+            }
+            return shown > 0 && send("Snake", x / shown, y / shown);
+        }
+        if (Is<CoverMagnet>(&cover) && extra)
+            if (CellLayerObject* track = f.getObjectMapping(*extra))
+                return sendAt("Magnet", *track);
+        if (!o)
+            return false;
+        if (const auto* bound = dynamic_cast<const CoverBound*>(&cover))
+            return this->bound(*bound, *o);
+        if (Is<CoverBank>(&cover))
+            return sendAt("Bank", *o);
+        if (Is<CoverJewelBoxPiece>(&cover))
+            return sendAt("Jewel", *o);
+        if (Is<CoverNestPiece>(&cover))
+            return sendAt("Bird", *o);
+        if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(&cover))
+            return sendAt(butterfly->butterflyType == CoverButterfly::TYPE_REDBUTTERFLY
+                              ? "RedButterfly"
+                              : "VioletButterfly",
+                          *o);
+        if (const auto* receiver = dynamic_cast<const CoverReciever*>(&cover))
+            return sendAt(receiver->type == CoverReciever::TYPE_ENERGYCUBE ? "EnergyCubeReciever"
+                                                                           : "JamReciever",
+                          *o, {}, 0xFFFFFF, o->mirrored());
+        if (Is<CoverGarden>(&cover))
+            return sendAt("Flower", *o);
+        if (Is<CoverMagnet>(&cover))
+            return sendAt("Magnet", *o);
+        if (Is<CoverCagePiece>(&cover))
+            return sendAt("Cage", *o);
+        if (const auto* stone = dynamic_cast<const CoverColoredStone*>(&cover))
+            return sendAt("ColoredStone", *o, viewOf(*o), TintOf(stone->color));
+        return false;
+    }
+
+    bool fossil(const Fossil& fossil) {
+        FieldObject* o = f.getObjectMapping(fossil);
+        if (!o)
+            return false;
+        FossilView* view = f.createFossilView(const_cast<Fossil&>(fossil));
+        sendAt("Fossil", *o, kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, view));
+        HideWith(o, "FossilScored");
+        return true;
+    }
+
+    bool plate(const Plate& plate) {
+        PlateObject* o = f.getObjectMapping(plate);
+        if (!o)
+            return false;
+        ObjectView* view = o->primaryView();
+        sendAt("Generic", *o, viewOf(*o), view ? view->getParticleColor() : 0xFFFFFF);
+        if (!o->deadFX())
+            return true;
+        if (auto* triple = dynamic_cast<const TripleBlocker*>(&plate);
+            triple && dynamic_cast<TripleBlockerObject*>(o))
+            o->setDeadFX(o->runFXWithNumber("TripleBorderLevelDestroy", triple->level));
+        else
+            o->setDeadFX(o->runFX("PlateScored"));
+        return true;
+    }
+};
+
+namespace {
+
+bool ShowsWithReducedPickups(const ScoredPiece& piece, const GoalEventType* reason) {
+    if (const auto* chip = std::get_if<const Chip*>(&piece)) {
+        const Chip* c = *chip;
+        return Is<NormalChip>(c) || Is<AltBonusChip>(c) || Is<DiamondChip>(c) || Is<FrogChip>(c) ||
+               Is<EngineChipBird>(c) || Is<EngineChipClam>(c) || Is<CoinChip>(c) ||
+               Is<MagicChip>(c);
+    }
+    if (const auto* cover = std::get_if<const Cover*>(&piece)) {
+        const Cover* c = *cover;
+        if (const auto* bound = dynamic_cast<const CoverBound*>(c))
+            return (bound->type == CoverBound::TYPE_HONEY && bound->bee &&
+                    reason != &GoalEventType::CoverLayerDestroyed) ||
+                   bound->type == CoverBound::TYPE_AQUARIUM;
+        return Is<CoverDucksPiece>(c) || Is<CoverCatsBusket>(c) || Is<CoverButterfly>(c) ||
+               Is<CoverNestPiece>(c) || Is<CoverGarden>(c) || Is<CoverJewelBoxPiece>(c) ||
+               Is<CoverBookshelfPiece>(c) || Is<CoverCagePiece>(c) || Is<CoverIceCreamPiece>(c);
+    }
+    return std::holds_alternative<const Fossil*>(piece);
+}
+
+ScoredPiece ChipPiece(const Chip* chip) {
+    if (!chip)
+        return std::monostate{};
+    return chip;
+}
+
+}  // namespace
+
+void GameField::PickupBuilder::Show(GameField& f, IPickupController& controller,
+                                    const ScoredPiece& piece, const Cover* extra,
+                                    const GoalEventType* reason, int32_t count) {
+    const Match3EnginePreset* preset = f.engine ? f.engine->preset() : nullptr;
+    if (preset && preset->reducedPickups() && !ShowsWithReducedPickups(piece, reason)) {
+        f.pickupInstant(controller, count);
+        return;
+    }
+    if (const auto* combo = std::get_if<const ComboInstance*>(&piece)) {
+        // Each chip reports on its own; this call makes the third report.
+        const ComboInstance& c = **combo;
+        Show(f, controller, ChipPiece(c.primary), extra, reason, count);
+        Show(f, controller, ChipPiece(c.secondary), extra, reason, 0);
+        f.changeScore();
+        return;
+    }
+    PickupBuilder builder{f, controller, reason, extra, count};
+    bool sent = false;
+    if (const auto* chip = std::get_if<const Chip*>(&piece))
+        sent = builder.chip(**chip);
+    else if (const auto* subchip = std::get_if<const Subchip*>(&piece))
+        sent = builder.subchip(**subchip);
+    else if (const auto* tile = std::get_if<const Tile*>(&piece))
+        sent = builder.tile(**tile);
+    else if (const auto* cover = std::get_if<const Cover*>(&piece))
+        sent = builder.cover(**cover);
+    else if (const auto* fossil = std::get_if<const Fossil*>(&piece))
+        sent = builder.fossil(**fossil);
+    else if (const auto* plate = std::get_if<const Plate*>(&piece))
+        sent = builder.plate(**plate);
+    if (!sent)
+        f.pickupInstant(controller, count);
+    f.changeScore();
+}
+
+bool GameField::doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject*,
+                                                 const GoalEventType* reason, int32_t) const {
+    return ShowsWithReducedPickups(PieceOf(source, reason), reason);
+}
+
+void GameField::showPickup(IPickupController& controller, const EngineObject* source,
+                           const EngineObject* extra, const GoalEventType* reason, int32_t count) {
+    PickupBuilder::Show(*this, controller, PieceOf(source, reason),
+                        reinterpret_cast<const Cover*>(extra), reason, count);
+}
+
+void GameField::create_pickup(IPickupController& controller, PickupInstance::Request request) {
+    request.field = this;
+    recent_pickup = controller.pickup(request);
+}
+
+void GameField::pickupInstant(IPickupController& controller, int32_t score) {
+    PickupInstance::Request request;
+    request.score = score;
+    create_pickup(controller, std::move(request));
+    recent_pickup = nullptr;
+}
+
+void GameField::changeScore() {
+    observer_->onScoreChanged(*this, engine ? engine->score() : 0);
+    raise("score").submit();
+}
+
+}  // namespace match3
