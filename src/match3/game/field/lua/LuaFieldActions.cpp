@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -29,12 +30,16 @@
 #include "match3/game/field/action/FXStopImmediate.h"
 #include "match3/game/field/action/FXTagReader.h"
 #include "match3/game/field/action/FXTile.h"
+#include "match3/game/field/action/FxPickupParticle.h"
+#include "match3/game/field/action/FxPickupReplaceEffect.h"
 #include "match3/game/field/action/NamedSortLayers.h"
 #include "match3/game/field/action/ParticlePlacement.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/object/PropTransform2DObject.h"
+#include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/pickup/PickupTransform2D.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/level/Color.h"
 #include "shell/fx/LuaFX.h"
@@ -159,6 +164,39 @@ int Particle(LuaState& lua) {
                                       std::move(callbackName), std::move(function), layer, order));
 }
 
+// Whether a pushed pickup transform's pickup is still the flight it was pushed for; its type
+// marks the handles of the pickup type.
+struct PickupAlive {
+    PickupInstance* pickup;
+    uint32_t generation;
+    bool operator()() const {
+        return kestrel::FreeList<PickupInstance>::generationOf(pickup) == generation;
+    }
+};
+
+PickupInstance& SelfPickup(LuaState& lua) {
+    auto self = std::dynamic_pointer_cast<kestrel::LuaPropTransform>(lua.toUserdataObject(1));
+    if (!self || !self->alive().target<PickupAlive>())
+        lua.errorInvalidSelf(LuaFieldActions::PickupSelfName);
+    auto& transform = static_cast<PickupTransform2D&>(self->get(lua));
+    PickupInstance* pickup = transform.pickupInstance();
+    if (!pickup)
+        lua.error(std::string(LuaFieldActions::PickupSelfName) + " has no pickup");
+    return *pickup;
+}
+
+// A word's refusal as the builder's Lua error.
+template <class F>
+int32_t PickupWord(LuaState& lua, F read) {
+    std::string refusal;
+    try {
+        return read();
+    } catch (const std::invalid_argument& e) {
+        refusal = e.what();
+    }
+    lua.error(refusal);
+}
+
 ChipObject* AsChip(FieldObject& owner) {
     return dynamic_cast<ChipObject*>(&owner);
 }
@@ -257,6 +295,26 @@ kestrel::Record LuaFieldActions::Methods() {
     };
 }
 
+kestrel::Record LuaFieldActions::PickupMethods() {
+    return kestrel::Record{
+        {"particle", Fn([](LuaState& l) {
+             PickupInstance& pickup = SelfPickup(l);
+             std::string name = Text(l, 2);
+             const std::string_view attachWord = TextView(l, 3);
+             const std::string_view orderWord = TextView(l, 4);
+             const int32_t attach =
+                 PickupWord(l, [&] { return ParticlePlacement::PickupAttachMode(attachWord); });
+             const int32_t order =
+                 PickupWord(l, [&] { return ParticlePlacement::PickupOrder(orderWord); });
+             return Push(l, FxPickupParticle::Make(pickup, std::move(name), attach, order));
+         })},
+        {"replace_effect", Fn([](LuaState& l) {
+             PickupInstance& pickup = SelfPickup(l);
+             return Push(l, FxPickupReplaceEffect::Make(pickup, Text(l, 2)));
+         })},
+    };
+}
+
 void LuaFieldActions::Register(LuaState& lua) {
     kestrel::LuaContext& context = lua.getContext();
     if (context.findTypeRecordByName(PropTransform2DObjectType))
@@ -269,6 +327,8 @@ void LuaFieldActions::Register(LuaState& lua) {
     }
     context.registerTypeMetatable(PropTransform2DObjectType, Methods(),
                                   kestrel::luafx::PropTransform2DType);
+    context.registerTypeMetatable(PickupTransform2DType, PickupMethods(),
+                                  kestrel::luafx::PropTransform2DType);
 }
 
 void LuaFieldActions::PushViewTransform(LuaState& lua, PropTransform2DObject* transform,
@@ -277,6 +337,20 @@ void LuaFieldActions::PushViewTransform(LuaState& lua, PropTransform2DObject* tr
     lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
                          transform, ViewAlive{lifeOf, generation}, PropTransform2DObjectType),
                      PropTransform2DObjectType);
+}
+
+void LuaFieldActions::PushPickupTransform(LuaState& lua, PickupTransform2D* transform) {
+    Register(lua);
+    PickupInstance* pickup = transform->pickupInstance();
+    const uint32_t generation =
+        pickup ? kestrel::FreeList<PickupInstance>::generationOf(pickup) : 0;
+    // A pooled transform has no pickup: its handle is dead from the start.
+    lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
+                         transform,
+                         pickup ? kestrel::LuaFXAlive(PickupAlive{pickup, generation})
+                                : kestrel::LuaFXAlive([] { return false; }),
+                         PickupTransform2DType),
+                     PickupTransform2DType);
 }
 
 }  // namespace match3

@@ -15,6 +15,7 @@
 #include "match3/game/field/action/FXNotifyTag.h"
 #include "match3/game/field/action/FXParticle.h"
 #include "match3/game/field/action/FXTagReader.h"
+#include "match3/game/field/action/FxPickupParticle.h"
 #include "match3/game/field/action/PlacementGolden.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
@@ -23,6 +24,8 @@
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/object/ObjectRig.h"
+#include "match3/game/field/pickup/IPickupScoreTarget.h"
+#include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/tile/ITileObjectBase.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/level/Color.h"
@@ -630,6 +633,74 @@ TEST_F(FieldActionsTest, ATagReaderReturnsToItsPoolWithItsChoice) {
         EXPECT_STREQ(e.what(), "double free");
     }
 #endif
+}
+
+class NoTarget final : public IPickupScoreTarget {
+public:
+    void addScoreFromPickup(PickupInstance*, int32_t) override {}
+};
+
+// The pickup transform's builders read their words when called; their actions are refused
+// (logged, naming the effect) while the pickups' particles and pictures are not built.
+TEST_F(FieldActionsTest, PickupBuildersReadTheirWordsAndTheirActionsAreRefusedByName) {
+    NoTarget target;
+    PickupInstance::Request request;
+    request.field = &field();
+    PickupInstance* pickup = PickupInstance::Make(request, target, nullptr, 1, 1);
+    LuaFieldActions::PushPickupTransform(lua(), &pickup->pickupTransform());
+    lua().setGlobal("pickup");
+    struct Case {
+        const char* call;
+        const char* error;
+        int32_t attach;
+        int32_t order;
+    };
+    const std::string wrongSelf =
+        "expected self to be PickupTransform2D (method call with '.' instead of ':'?)";
+    const Case cases[] = {
+        {"pickup:particle('Spark')", nullptr, PickupInstance::AttachAlign,
+         PickupInstance::OrderBack},
+        {"pickup:particle('Spark', 'follow', 'front')", nullptr, PickupInstance::AttachFollow,
+         PickupInstance::OrderFront},
+        {"pickup:particle('Spark', 'align', 'back')", nullptr, PickupInstance::AttachAlign,
+         PickupInstance::OrderBack},
+        {"pickup:particle('Spark', 'sideways', 'nowhere')",
+         "unknown pickup particle attach mode: sideways", 0, 0},
+        {"pickup:particle('Spark', 'follow', 'nowhere')",
+         "unknown pickup particle order mode: nowhere", 0, 0},
+        {"pickup.particle(nil, 'Spark')", wrongSelf.c_str(), 0, 0},
+        {"pickup.replace_effect(view, 'Spark')", wrongSelf.c_str(), 0, 0},
+    };
+    keep(object);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(errorOf(std::string("local p = ") + c.call), c.error ? c.error : "<no error>");
+        if (c.error)
+            continue;
+        auto* particle = node<FxPickupParticle>(std::string("return ") + c.call);
+        ASSERT_NE(particle, nullptr);
+        EXPECT_EQ(particle->attach(), c.attach);
+        EXPECT_EQ(particle->order(), c.order);
+    }
+    // The object's own transform is no pickup's.
+    EXPECT_EQ(errorOf("return view.particle(pickup, 'Spark')"),
+              "expected self to be PropTransform2DObject (method call with '.' instead of ':'?)");
+    testing_support::LogCapture log;
+    kestrel::FXRunContext ctx;
+    node<kestrel::FX>("return pickup:particle('Spark', 'follow')")->advance(ctx, 0.1);
+    node<kestrel::FX>("return pickup:replace_effect('Glow')")->advance(ctx, 0.1);
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text,
+              "Pickup particle Spark is refused: the pickups' particles are not built yet");
+    EXPECT_EQ(errors[1].text,
+              "Pickup picture Glow is refused: the pickups' pictures are not built yet");
+    // Once the flight went back to its pool, its actions and its transform act on nothing.
+    kestrel::FX* late = node<kestrel::FX>("return pickup:particle('Spark')");
+    pickup->dispose();
+    late->advance(ctx, 0.1);
+    EXPECT_EQ(log.at("error").size(), 2u);
+    EXPECT_EQ(errorOf("return pickup:particle('Spark')"), "PickupTransform2D is disposed");
 }
 
 class SecondaryFieldActionsTest : public FieldActionsTest {
