@@ -21,8 +21,10 @@
 # the recording GPU context) against the same games headless with the recording listener, both
 # in one callgrind run (limit 4 times); and the field's streaming of a loaded square of 9 x 9,
 # 18 x 18 and 36 x 36 cells, per frame at rest and per full reload (each fourfold step within
-# 4.4 times); and per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
-# loaded 9 × 9 board (limit 3,000). Exits 1 when a figure is over its limit.
+# 4.4 times); per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
+# loaded 9 × 9 board (limit 3,000); and the board actions of effect recipes (a particle
+# builder call, its run, the other actions' allocations). Exits 1 when a figure is over its
+# limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -178,4 +180,24 @@ awk -v c="$(collected '*CountedBlastApply*' "$blast")" -v i=$iterations -v p="$p
         "blast pattern apply", per, p
     exit p + 0 == 0 || per > 3000 }' || status=1
 
+# The board actions of effect recipes: instructions per "particle" builder call beyond what
+# every node builder pays (the same Lua call building fx.wait(1) and pushing its node's handle;
+# limit 3,000) and per run of its action with the picture aside (the run less the picture's
+# instance; limit 6,000), and the heap allocations of 10,000 rounds of the other actions after
+# a warm-up round (limit 0).
+builder=$(collected '*CountedParticleBuilder*' "BM_ParticleBuilder/iterations:$iterations")
+floor=$(collected '*CountedWaitBuilder*' "BM_WaitBuilder/iterations:$iterations")
+run=$(collected '*CountedParticleRun*' "BM_ParticleRun/iterations:$iterations")
+picture=$(collected '*CountedParticlePicture*' "BM_ParticlePicture/iterations:$iterations")
+action_allocations=$(allocations_of "BM_OtherActionRuns/iterations:1")
+awk -v b="$builder" -v f="$floor" -v r="$run" -v p="$picture" -v a="$action_allocations" \
+    -v n=$((iterations * calls)) 'BEGIN {
+    per_builder = (b - f) / n
+    per_run = (r - p) / n
+    printf "%-34s %8.1f instructions per call beyond any node builder (limit 3000; %.1f in all, %.1f for fx.wait)\n", \
+        "particle builder", per_builder, b / n, f / n
+    printf "%-34s %8.1f instructions per run, picture aside (limit 6000; picture %.1f)\n", \
+        "particle action", per_run, p / n
+    printf "%-34s %8s allocations (limit 0)\n", "10000 rounds of other actions", a
+    exit per_builder > 3000 || per_run > 6000 || a + 0 != 0 }' || status=1
 exit $status

@@ -41,7 +41,10 @@ void GameFieldCallback::finish(double extraTime) {
 }
 
 void GameFieldCallback::showGlobalEffect(const std::string& id) {
-    call("global_effect", "global_effect call", [&id](kestrel::LuaState& lua) {
+    // Kept, so that an effect calling it every round allocates no context text.
+    static const std::string Key = "global_effect";
+    static const std::string Context = "global_effect call";
+    call(Key, Context, [&id](kestrel::LuaState& lua) {
         lua.pushString(id.c_str());
         return 1;
     });
@@ -93,7 +96,8 @@ std::shared_ptr<kestrel::AudioPlayback> GameFieldCallback::playSound(const std::
         [&playback](kestrel::LuaState& lua) {
             // Anything else than a playback counts as none.
             if (lua.getTypeName(-1) == "userdata")
-                playback = std::dynamic_pointer_cast<kestrel::AudioPlayback>(lua.toUserdataObject(-1));
+                playback =
+                    std::dynamic_pointer_cast<kestrel::AudioPlayback>(lua.toUserdataObject(-1));
         });
     return playback;
 }

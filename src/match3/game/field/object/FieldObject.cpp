@@ -15,6 +15,7 @@
 #include "lua/LuaState.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/ObjectView.h"
@@ -114,6 +115,7 @@ public:
         PropTransform2D* lifeOf = nullptr;
         double number = 0;
         bool flag = false;
+        bool objectView = false;
         const std::string* text = nullptr;
     };
     static constexpr int MaxArgs = 7;
@@ -121,16 +123,19 @@ public:
     Launch& transforms(FieldObject& object, bool viewFirst) {
         PropTransform2D* container = object.containerTransform_;
         PropTransform2D* view = object.viewTransform_;
-        transform(viewFirst ? view : container, container);
-        return transform(viewFirst ? container : view, container);
+        transform(viewFirst ? view : container, container, viewFirst);
+        return transform(viewFirst ? container : view, container, !viewFirst);
     }
     Launch& view(FieldObject& object) {
-        return transform(object.viewTransform_, object.containerTransform_);
+        return transform(object.viewTransform_, object.containerTransform_, true);
     }
-    Launch& transform(PropTransform2D* transform, PropTransform2D* lifeOf) {
+    // An object's view transform reaches Lua with the builder methods of its own type.
+    Launch& transform(PropTransform2D* transform, PropTransform2D* lifeOf,
+                      bool objectView = false) {
         Arg& arg = next(Kind::Transform);
         arg.transform = transform;
         arg.lifeOf = lifeOf;
+        arg.objectView = objectView;
         return *this;
     }
     Launch& number(double value) {
@@ -161,6 +166,12 @@ public:
                 case Kind::Transform: {
                     PropTransform2D* life = arg.lifeOf;
                     const uint32_t generation = FreeList<PropTransform2D>::generationOf(life);
+                    if (arg.objectView) {
+                        LuaFieldActions::PushViewTransform(
+                            lua, static_cast<PropTransform2DObject*>(arg.transform), life,
+                            generation);
+                        break;
+                    }
                     lua.pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
                                          arg.transform,
                                          [life, generation] {
@@ -694,12 +705,15 @@ void FieldObject::notifyTag(const std::string& tag, const std::string& action) {
     } else if (action == "inc") {
         (*tags_)[tag] = count + 1;
     } else if (action == "dec") {
-        if (count - 1 == 0)
-            tags_->erase(tag);
+        // A tag that goes keeps its entry at 0 (absent to isTag), so that effects setting and
+        // clearing it every round allocate nothing after the first.
+        if (it != tags_->end())
+            it->second = count - 1;
         else
-            (*tags_)[tag] = count - 1;
+            (*tags_)[tag] = -1;
     } else if (action == "unset") {
-        tags_->erase(tag);
+        if (it != tags_->end())
+            it->second = 0;
     }
     if (ObjectView* view = primaryView())
         view->on_message(tag, action);
