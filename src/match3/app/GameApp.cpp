@@ -7,6 +7,7 @@
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "lua/script/LuaScriptMachine.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/debug/DebugServer.h"
 #include "match3/debug/host/SessionDebugHost.h"
@@ -131,6 +132,11 @@ void GameApp::restart() {
     for (const kestrel::Locale& locale : kestrel::Locale::Locales())
         kestrel::TextManager::Instance().addLocalization(locale.id(), locale);
     kestrel::LuaContext& lua = *context_->mainLua();
+#if defined(GEMVALE_DEVELOPER)
+    // The page's developer commands run in the scripts of this start.
+    if (JSApi* page = JSApi::Instance())
+        page->setScriptMachine(std::make_shared<kestrel::LuaScriptMachine>(context_->mainLua()));
+#endif
     std::weak_ptr<bool> alive = alive_;
     kestrel::LuaRunScript::FromFile(
         lua, *context_->virtualFileSystem(), kestrel::Path::FromString(StartScript),
@@ -163,6 +169,9 @@ void GameApp::onStartupSuccess() {
 }
 
 void GameApp::onStartupFailure(const std::string& reason, const Value& message) {
+    // The console, where there is one, shows why.
+    if (application_)
+        application_->showConsole();
     Log.error(
         "lua-startup", "Startup script failed ($(reason)):\n$(message)",
         Record{{"reason", reason},
