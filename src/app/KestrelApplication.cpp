@@ -1,8 +1,8 @@
 #include "app/KestrelApplication.h"
 
 #include "app/Device.h"
-#include "app/console/Console.h"
 #include "app/Session.h"
+#include "app/console/Console.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
 #include "error/Error.h"
