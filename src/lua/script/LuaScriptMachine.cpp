@@ -17,17 +17,19 @@ LuaScriptMachine::~LuaScriptMachine() {
 
 void LuaScriptMachine::requireGlobal(LuaState& thread, const char* module, const char* global) {
     const int top = thread.getTop();
-    try {
-        thread.require(module, 1);
+    // Through the scripts' pcall, so that a module that does not load is no binding error.
+    thread.getGlobal("pcall");
+    thread.getGlobal("require");
+    thread.pushString(module);
+    thread.call(2, 2);
+    if (thread.toBoolean(-2)) {
         thread.setGlobal(global);
-    } catch (const std::exception& e) {
-        thread.setTop(top);
-        if (!warned_) {
-            warned_ = true;
-            Log.warning("console", "The global $(global) is not set: $(reason)",
-                        Record{{"global", global}, {"reason", e.what()}});
-        }
+    } else if (!warned_) {
+        warned_ = true;
+        Log.warning("console", "The global $(global) is not set: $(reason)",
+                    Record{{"global", global}, {"reason", thread.toString(-1).value_or("")}});
     }
+    thread.setTop(top);
 }
 
 bool LuaScriptMachine::eval(const std::string& code, IScriptListener& listener) {
