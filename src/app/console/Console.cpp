@@ -3,6 +3,7 @@
 #if defined(GEMVALE_DEVELOPER)
 
 #include <algorithm>
+#include <cmath>
 
 #include "error/Error.h"
 #include "log/DebugFormat.h"
@@ -29,7 +30,59 @@ std::string ErrorText(const Value& error) {
     return DebugFormat::Format(error);
 }
 
+void FillRect(std::vector<uint8_t>& px, int32_t width, int32_t height, int32_t x0, int32_t y0,
+              int32_t x1, int32_t y1, uint32_t rgb, uint8_t alpha) {
+    x0 = std::clamp(x0, 0, width);
+    x1 = std::clamp(x1, 0, width);
+    y0 = std::clamp(y0, 0, height);
+    y1 = std::clamp(y1, 0, height);
+    const auto premultiplied = [alpha](uint32_t channel) {
+        return static_cast<uint8_t>((channel * alpha + 127) / 255);
+    };
+    const uint8_t b = premultiplied(rgb & 255), g = premultiplied((rgb >> 8) & 255),
+                  r = premultiplied((rgb >> 16) & 255);
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            uint8_t* p =
+                &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                    4];
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+            p[3] = alpha;
+        }
+}
+
 }  // namespace
+
+std::vector<uint8_t> ConsoleOverlay::paint(int32_t& pixelWidth, int32_t& pixelHeight) {
+    pixelWidth = static_cast<int32_t>(std::lround(std::max(0.0, width * scale)));
+    pixelHeight = static_cast<int32_t>(std::lround(std::max(0.0, height * scale)));
+    std::vector<uint8_t> px(static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight) * 4);
+    FillRect(px, pixelWidth, pixelHeight, 0, 0, pixelWidth, pixelHeight, background,
+             static_cast<uint8_t>(std::lround(backgroundAlpha * 255)));
+    const int32_t inputBottom = static_cast<int32_t>(std::lround(inputHeight * scale));
+    const int32_t line = std::max(1, static_cast<int32_t>(std::lround(scale)));
+    FillRect(px, pixelWidth, pixelHeight, 0, 0, pixelWidth, line, inputBorder, 255);
+    FillRect(px, pixelWidth, pixelHeight, 0, inputBottom - line, pixelWidth, inputBottom,
+             inputBorder, 255);
+    FillRect(px, pixelWidth, pixelHeight, 0, 0, line, inputBottom, inputBorder, 255);
+    FillRect(px, pixelWidth, pixelHeight, pixelWidth - line, 0, pixelWidth, inputBottom,
+             inputBorder, 255);
+    if (inputBottom >= pixelHeight || pixelWidth == 0)
+        return px;
+    platform::TextField field = text;
+    field.setScale(scale);
+    platform::TextField typed = field;
+    typed.setMultiline(false);
+    typed.setWordWrap(false);
+    typed.setHeight(inputHeight);
+    typed.setText(input);
+    typed.draw(px.data(), pixelWidth, inputBottom);
+    field.draw(px.data() + static_cast<size_t>(inputBottom) * static_cast<size_t>(pixelWidth) * 4,
+               pixelWidth, pixelHeight - inputBottom);
+    return px;
+}
 
 Console::Console(Callback callback) : callback_(std::move(callback)), log_(LogLines, this) {
     Log.addHandler(&log_);
@@ -151,6 +204,8 @@ void Console::showInput(const std::string& text) {
     if (!entry)
         return;
     input_.field.setText(text);
+    if (overlay_)
+        overlay_->input = text;
     entry->show(input_, *this);
     entry->focus();
 }
@@ -184,6 +239,12 @@ bool Console::onEntryKey(const platform::KeyEvent& key) {
         default:
             return false;
     }
+}
+
+void Console::onEntryChanged() {
+    platform::ITextEntryOverlay* entry = stage_ ? stage_->textEntryOverlay() : nullptr;
+    if (entry && overlay_)
+        overlay_->input = entry->text();
 }
 
 void Console::processCommand(const std::string& command) {

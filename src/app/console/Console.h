@@ -10,8 +10,9 @@
 // newest 30 distinct commands, Escape empties the field. A result shows joined with ",", an
 // error in red; a command that goes on asynchronously says "script going async...".
 //
-// The text engine's texture path for stages without a native layer (the SDL window) and the
-// soft keyboard's touch and close handling are not built: such a stage shows no log lines.
+// For stages without a native layer (the SDL window) the layer paints itself through the text
+// engine (ConsoleOverlay::paint), but no such stage draws that picture over its frame yet, so
+// there the log lines are not seen; the soft keyboard's touch and close handling are not built.
 //
 // Developer builds only.
 
@@ -44,6 +45,13 @@ struct ConsoleOverlay : platform::INativeStageObject {
     double inputHeight = 0;
     // At y = inputHeight, width wide and height - inputHeight high, word-wrapped.
     platform::TextField text;
+    // The input field's text as last shown.
+    std::string input;
+
+    // The layer's pixels in premultiplied BGRA, (width × scale) by (height × scale) rounded:
+    // the background, the input field's border and text, and the log text below it. This is
+    // what a stage without a native layer would draw over its finished frame.
+    std::vector<uint8_t> paint(int32_t& pixelWidth, int32_t& pixelHeight);
 };
 
 class Console : public IScriptListener,
@@ -94,7 +102,7 @@ public:
 
     // The text-entry overlay's client: the console's keys.
     bool onEntryKey(const platform::KeyEvent& key) override;
-    void onEntryChanged() override {}
+    void onEntryChanged() override;
     void onEntryFocusLost() override {}
 
     // The stage's listener: resizes lay the layer out again.
