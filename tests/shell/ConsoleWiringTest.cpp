@@ -41,6 +41,7 @@ protected:
     }
     void TearDown() override {
         kestrel::DeveloperData::Instance().write("developer", Value(nullptr));
+        kestrel::DeveloperData::Instance().write("skip-errors", Value(nullptr));
         launcher.reset();
         kestrel::shelltest::ResetProcessWide();
     }
@@ -107,6 +108,8 @@ TEST_F(ConsoleWiringTest, AReloadGivesTheConsoleAMachineOverTheNewContext) {
 }
 
 TEST_F(ConsoleWiringTest, AFailedStartScriptOpensTheConsoleWithItsError) {
+    // No crash report, whose sending would outlive the test.
+    kestrel::DeveloperData::Instance().write("skip-errors", Value(true));
     start(true, "error('no start')");
     ASSERT_TRUE(console()->isShowed());
     EXPECT_NE(console()->shownMarkup().find("Startup script failed"), std::string::npos);

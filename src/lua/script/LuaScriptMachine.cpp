@@ -17,19 +17,29 @@ LuaScriptMachine::~LuaScriptMachine() {
 
 void LuaScriptMachine::requireGlobal(LuaState& thread, const char* module, const char* global) {
     const int top = thread.getTop();
-    // Through the scripts' pcall, so that a module that does not load is no binding error.
-    thread.getGlobal("pcall");
-    thread.getGlobal("require");
-    thread.pushString(module);
-    thread.call(2, 2);
-    if (thread.toBoolean(-2)) {
-        thread.setGlobal(global);
-    } else if (!warned_) {
-        warned_ = true;
-        Log.warning("console", "The global $(global) is not set: $(reason)",
-                    Record{{"global", global}, {"reason", thread.toString(-1).value_or("")}});
+    std::string failure;
+    try {
+        // Through the scripts' pcall, so that a module that does not load is no binding error.
+        thread.getGlobal("pcall");
+        thread.getGlobal("require");
+        thread.pushString(module);
+        thread.call(2, 2);
+        if (thread.toBoolean(-2)) {
+            thread.setGlobal(global);
+        } else {
+            failure = thread.toString(-1).value_or("");
+            if (failure.empty())
+                failure = "the module raised no message";
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
     thread.setTop(top);
+    if (!failure.empty() && !warned_) {
+        warned_ = true;
+        Log.warning("console", "The global $(global) is not set: $(reason)",
+                    Record{{"global", global}, {"reason", failure}});
+    }
 }
 
 bool LuaScriptMachine::eval(const std::string& code, IScriptListener& listener) {

@@ -17,6 +17,10 @@
 // Reload keys (developer builds with the developer flag "developer" set): F5, or R with Ctrl,
 // Command or Control held.
 //
+// Developer builds: each start gives the page bridge (where there is one) a new script machine
+// over the start's Lua context for the page's developer commands, and a failed start script
+// opens the developer console.
+//
 // In the applications the game takes the invocation events (AppInvokeObserver, created with
 // the context): a notification's type calls the Lua global OnNotificationOpened, a level file
 // calls the Lua global OpenEditor, from the end of the start script until the next reset.
