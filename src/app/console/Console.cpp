@@ -211,7 +211,8 @@ void Console::showInput(const std::string& text) {
 }
 
 bool Console::onEntryKey(const platform::KeyEvent& key) {
-    if (!stage_)
+    // The overlays report presses; a release, should one come, is no second press.
+    if (!stage_ || !key.down)
         return false;
     switch (key.keyCode) {
         case EnterKey:
