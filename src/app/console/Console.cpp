@@ -163,6 +163,7 @@ void Console::layout() {
     input_.d = 1;
     input_.tx = 0;
     input_.ty = 0;
+    o.changed();
     if (platform::ITextEntryOverlay* entry = stage_->textEntryOverlay(); entry && entry->shown())
         entry->place(input_);
 }
@@ -183,8 +184,10 @@ std::string Console::shownMarkup() const {
 }
 
 void Console::rebuild() {
-    if (overlay_)
+    if (overlay_) {
         overlay_->text.setHtmlText(shownMarkup());
+        overlay_->changed();
+    }
 }
 
 void Console::onLineAdded() {
@@ -204,8 +207,10 @@ void Console::showInput(const std::string& text) {
     if (!entry)
         return;
     input_.field.setText(text);
-    if (overlay_)
+    if (overlay_) {
         overlay_->input = text;
+        overlay_->changed();
+    }
     entry->show(input_, *this);
     entry->focus();
 }
@@ -244,8 +249,10 @@ bool Console::onEntryKey(const platform::KeyEvent& key) {
 
 void Console::onEntryChanged() {
     platform::ITextEntryOverlay* entry = stage_ ? stage_->textEntryOverlay() : nullptr;
-    if (entry && overlay_)
+    if (entry && overlay_) {
         overlay_->input = entry->text();
+        overlay_->changed();
+    }
 }
 
 void Console::processCommand(const std::string& command) {

@@ -4,15 +4,15 @@
 //
 // Its log is installed as a log handler when it is made and stays so while it lives, so every
 // line of the run reaches it, shown or not. The layer (ConsoleOverlay) goes on the stage's
-// native layer, which keeps it (a stage without one refuses it, and the console then says so
-// in a warning while its input still works); the input field is the stage's text-entry overlay.
+// native layer, which keeps it; a stage with no native widgets (the SDL window) draws the
+// layer's own painting over its finished frame instead. A stage that takes neither refuses
+// it, and the console then says so in a warning while its input still works. The input field
+// is the stage's text-entry overlay.
 // While shown, Enter takes the typed text as a command, Up and Down walk the history of the
 // newest 30 distinct commands, Escape empties the field. A result shows joined with ",", an
 // error in red; a command that goes on asynchronously says "script going async...".
 //
-// For stages without a native layer (the SDL window) the layer paints itself through the text
-// engine (ConsoleOverlay::paint), but no such stage draws that picture over its frame yet, so
-// there the log lines are not seen; the soft keyboard's touch and close handling are not built.
+// The soft keyboard's touch and close handling are not built.
 //
 // Developer builds only.
 
@@ -34,8 +34,9 @@ namespace kestrel {
 
 // What the console puts on the stage: its box in stage points (w × h scaled by scale), the
 // background's opacity over black, the input field's height and border colour, and the log
-// field below it with the shown markup.
-struct ConsoleOverlay : platform::INativeStageObject {
+// field below it with the shown markup. The console marks each change it makes (changed), so
+// that a stage drawing the painting repaints only then.
+struct ConsoleOverlay : platform::IPaintedStageObject {
     double scale = 1;
     double width = 0;
     double height = 0;
@@ -50,8 +51,13 @@ struct ConsoleOverlay : platform::INativeStageObject {
 
     // The layer's pixels in premultiplied BGRA, (width × scale) by (height × scale) rounded:
     // the background, the input field's border and text, and the log text below it. This is
-    // what a stage without a native layer would draw over its finished frame.
-    std::vector<uint8_t> paint(int32_t& pixelWidth, int32_t& pixelHeight);
+    // what a stage without native widgets draws over its finished frame.
+    std::vector<uint8_t> paint(int32_t& pixelWidth, int32_t& pixelHeight) override;
+    uint64_t revision() const override { return revision_; }
+    void changed() { ++revision_; }
+
+private:
+    uint64_t revision_ = 0;
 };
 
 class Console : public IScriptListener,

@@ -9,12 +9,11 @@
 
 #include <SDL.h>
 
-#include <GLES3/gl3.h>
-
 #include <vector>
 
 #include "platform/TextEntryModel.h"
 #include "platform/TextEntryOverlay.h"
+#include "platform/sdl/SdlOverlayQuad.h"
 
 namespace kestrel::platform {
 
@@ -27,7 +26,6 @@ public:
     };
 
     explicit SdlTextEntry(SDL_Window* window) : window_(window) {}
-    ~SdlTextEntry() override;
     SdlTextEntry(const SdlTextEntry&) = delete;
     SdlTextEntry& operator=(const SdlTextEntry&) = delete;
 
@@ -48,16 +46,13 @@ private:
     void blur();
     void changed();
     void paint(std::vector<uint8_t>& bgra, int32_t width, int32_t height, double sx, double sy);
-    bool prepareGl();
 
     SDL_Window* window_;
     ITextEntryListener* listener_ = nullptr;
     TextEntryField field_;
     TextEntryModel model_;
     bool focused_ = false;
-    // GL objects of the context they were made in.
-    SDL_GLContext glContext_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    SdlOverlayQuad quad_;
 };
 
 }  // namespace kestrel::platform

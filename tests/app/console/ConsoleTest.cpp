@@ -77,6 +77,36 @@ TEST_F(ConsoleTest, TheShownTextIsTheLinesNewestFirst) {
     EXPECT_EQ(console.shownMarkup(), "second<br>first");
 }
 
+// A stage that draws the layer's painting repaints it only when the revision moves: every
+// change of what the layer shows moves it, a hidden console's lines and a repeated look do not.
+TEST_F(ConsoleTest, TheLayersRevisionMovesWithEachChangeItShows) {
+    console.show(stage);
+    const ConsoleOverlay& overlay = *console.overlay();
+    uint64_t seen = overlay.revision();
+    const auto moved = [&] {
+        const bool changed = overlay.revision() != seen;
+        seen = overlay.revision();
+        return changed;
+    };
+    EXPECT_FALSE(moved());
+    console.log().addLine("a line");
+    EXPECT_TRUE(moved());
+    stage.textEntry().type("1 +");
+    EXPECT_EQ(overlay.input, "1 +");
+    EXPECT_TRUE(moved());
+    key(Console::EscapeKey);
+    EXPECT_EQ(overlay.input, "");
+    EXPECT_TRUE(moved());
+    stage.resize(400, 300, 400, 300);
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(moved());
+    console.hide();
+    console.log().addLine("while hidden");
+    EXPECT_FALSE(moved());
+    console.show(stage);
+    EXPECT_TRUE(moved());
+}
+
 TEST_F(ConsoleTest, WithoutAMachineACommandSaysSo) {
     console.show(stage);
     type("1 + 1");
