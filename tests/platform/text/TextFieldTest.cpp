@@ -61,7 +61,7 @@ TEST(TextFieldTest, BreakOpportunities) {
     EXPECT_EQ(marks, "...^..^...^^^^.");
 }
 
-TEST(TextFieldTest, FontNamesMapOntoTheTwoFaces) {
+TEST(TextFieldTest, FontNamesMapOntoTheEmbeddedFaces) {
     struct Case {
         const char* font;
         bool bold;
@@ -70,7 +70,10 @@ TEST(TextFieldTest, FontNamesMapOntoTheTwoFaces) {
     for (const Case& c :
          {Case{"boldSansEmbedded", false, FontFace::SansBold},
           Case{"Helvetica Bold", false, FontFace::SansBold}, Case{"Arial", false, FontFace::Sans},
-          Case{"Arial", true, FontFace::SansBold}, Case{"", false, FontFace::Sans}}) {
+          Case{"Arial", true, FontFace::SansBold}, Case{"", false, FontFace::Sans},
+          Case{"consolas", false, FontFace::Mono}, Case{"Consolas", true, FontFace::MonoBold},
+          Case{"monospace", false, FontFace::Mono},
+          Case{"DejaVu Sans Mono Bold", false, FontFace::MonoBold}}) {
         TextFormat f;
         f.font = c.font;
         f.bold = c.bold;
