@@ -52,6 +52,10 @@ void SdlTextEntry::focus() {
         return;
     focused_ = true;
     model_.selectAll();
+    // The key that gave the focus (a console's toggle) has its text queued behind it already;
+    // it is not typed into the field.
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_TEXTEDITING);
     SDL_Rect rect;
     rect.x = SaturatingFloor(field_.tx);
     rect.y = SaturatingFloor(field_.ty);
@@ -130,7 +134,18 @@ SdlTextEntry::Route SdlTextEntry::route(const SDL_Event& event) {
 
 void SdlTextEntry::paint(std::vector<uint8_t>& px, int32_t width, int32_t height, double sx,
                          double sy) {
-    std::fill(px.begin(), px.end(), uint8_t{255});
+    // The box contrasts with the text: white under dark text, black under light text (a
+    // console's white lines), so what is typed is always seen.
+    const uint32_t ink = field_.field.defaultTextFormat().color.value_or(0);
+    const bool dark =
+        ((ink >> 16) & 255) * 299 + ((ink >> 8) & 255) * 587 + (ink & 255) * 114 > 128 * 1000;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const uint8_t level = dark ? 0 : 255;
+        px[i] = px[i + 1] = px[i + 2] = level;
+        px[i + 3] = 255;
+    }
+    const uint8_t sb = dark ? 120 : 255, sg = dark ? 79 : 204, sr = dark ? 38 : 153;
+    const auto inkChannel = [ink](int shift) { return static_cast<uint8_t>((ink >> shift) & 255); };
     const std::string& text = model_.text();
     const size_t caret = model_.caret();
     const std::string& composing = model_.composition();
@@ -157,11 +172,11 @@ void SdlTextEntry::paint(std::vector<uint8_t>& px, int32_t width, int32_t height
         const Spot from = at(shownOffset(std::min(model_.caret(), model_.anchor())));
         const Spot to = at(shownOffset(std::max(model_.caret(), model_.anchor())));
         if (from.top == to.top) {
-            Fill(px, width, height, from.x, from.top, to.x, from.top + from.height, 255, 204, 153);
+            Fill(px, width, height, from.x, from.top, to.x, from.top + from.height, sb, sg, sr);
         } else {
-            Fill(px, width, height, from.x, from.top, width, from.top + from.height, 255, 204, 153);
-            Fill(px, width, height, 0, from.top + from.height, width, to.top, 255, 204, 153);
-            Fill(px, width, height, 0, to.top, to.x, to.top + to.height, 255, 204, 153);
+            Fill(px, width, height, from.x, from.top, width, from.top + from.height, sb, sg, sr);
+            Fill(px, width, height, 0, from.top + from.height, width, to.top, sb, sg, sr);
+            Fill(px, width, height, 0, to.top, to.x, to.top + to.height, sb, sg, sr);
         }
     }
     TextField drawn = field_.field;
@@ -171,7 +186,7 @@ void SdlTextEntry::paint(std::vector<uint8_t>& px, int32_t width, int32_t height
     if (focused_) {
         const Spot spot = at(caret + composing.size());
         Fill(px, width, height, spot.x, spot.top, spot.x + std::max(1.0, std::round(sx)),
-             spot.top + spot.height, 0, 0, 0);
+             spot.top + spot.height, inkChannel(0), inkChannel(8), inkChannel(16));
     }
 }
 

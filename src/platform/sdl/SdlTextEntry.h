@@ -1,11 +1,13 @@
 #pragma once
 // The desktop's text-entry overlay: a field the project draws above the GPU picture with its
-// own text engine, just before the buffers are swapped, on a white box with a caret and the
-// selection highlighted. It edits through TextEntryModel (caret, selection, clipboard keys),
-// takes SDL's text input and composition events while it has the focus, and loses the focus
-// with the window. The stage asks it first about each event (route): presses on the field and
-// keys while it has the focus reach the stage's listeners aimed at the field. Only the field's
-// scale and position are followed; a rotated text gets an upright field.
+// own text engine, just before the buffers are swapped, on a box with a caret and the
+// selection highlighted (a white box under dark text, a black one under light text). Text
+// already queued when it takes the focus is dropped: it came from the key that gave the focus. It
+// edits through TextEntryModel (caret, selection, clipboard keys), takes SDL's text input and
+// composition events while it has the focus, and loses the focus with the window. The stage asks it
+// first about each event (route): presses on the field and keys while it has the focus reach the
+// stage's listeners aimed at the field. Only the field's scale and position are followed; a rotated
+// text gets an upright field.
 
 #include <SDL.h>
 

@@ -149,6 +149,42 @@ TEST_F(SdlStageLayers, TheLayerPlacedLastIsOnTop) {
     EXPECT_EQ(pixel(Width / 2, 0), "192,0,0");
 }
 
+// The text-entry field is drawn above the layers on a box that contrasts with its text, so a
+// console's white input shows on black and a dark text on white.
+TEST_F(SdlStageLayers, TheTextEntryBoxContrastsWithItsText) {
+    struct Case {
+        uint32_t ink;
+        const char* box;
+    };
+    for (const Case& c : {Case{0xffffff, "0,0,0"}, Case{0x000000, "255,255,255"}}) {
+        struct : ITextEntryListener {
+            bool onEntryKey(const KeyEvent&) override { return false; }
+            void onEntryChanged() override {}
+            void onEntryFocusLost() override {}
+        } listener;
+        TextEntryField field;
+        TextFormat format;
+        format.size = 20;
+        format.color = c.ink;
+        field.field.setDefaultTextFormat(format);
+        field.field.setWidth(Width);
+        field.field.setHeight(26);
+        field.field.setText("WWWW");
+        frame(0.5f, 0.5f, 0.5f);
+        stage_->textEntry().show(field, listener);
+        stage_->textEntry().draw();
+        EXPECT_EQ(pixel(Width - 1, 20), c.box) << c.ink;
+        // Some pixel of the text is in the text's colour.
+        bool inked = false;
+        for (int x = 0; x < Width / 2 && !inked; ++x)
+            for (int y = 0; y < 26 && !inked; ++y)
+                inked = pixel(x, y) == (c.ink ? "255,255,255" : "0,0,0");
+        EXPECT_TRUE(inked) << c.ink;
+        EXPECT_EQ(pixel(0, Height - 1), "128,128,128");
+        stage_->textEntry().hide();
+    }
+}
+
 TEST(SdlStage, AnObjectThatDoesNotPaintItselfIsRefused) {
     SteadyClock clock;
     SdlStage stage(nullptr, clock);
