@@ -81,6 +81,27 @@ TEST(TextFieldTest, FontNamesMapOntoTheEmbeddedFaces) {
     }
 }
 
+// The mono face is the embedded DejaVu Sans Mono: every glyph, bold or not, advances the same
+// 0.602 of the size (1233 of 2048 font units, tests/tools/mono_advance.py), where the sans
+// face's differ.
+TEST(TextFieldTest, TheMonoFaceGivesEveryCharacterTheSameAdvance) {
+    const auto width = [](const char* font, bool bold, const char* text) {
+        TextFormat f;
+        f.font = font;
+        f.bold = bold;
+        f.size = 20;
+        TextField field;
+        field.setDefaultTextFormat(f);
+        field.setText(text);
+        return field.layout().lines.at(0).width;
+    };
+    for (bool bold : {false, true}) {
+        EXPECT_NEAR(width("consolas", bold, "iiii"), 4 * 20 * 1233.0 / 2048, 1e-9) << bold;
+        EXPECT_NEAR(width("consolas", bold, "MMMM"), 4 * 20 * 1233.0 / 2048, 1e-9) << bold;
+    }
+    EXPECT_LT(width("Arial", false, "iiii"), width("Arial", false, "MMMM"));
+}
+
 TEST(TextFieldTest, AlignmentMarginsAndIndentMoveTheLines) {
     TextField field;
     field.setWidth(204);
