@@ -159,5 +159,18 @@ line=$(echo "$out" | awk '{ copies = $4 != $6 || $8 != $10
     printf "%-22s %s %s\n", "amplitude_user_props", copies ? "COPIED" : "no copies ok", $0
     exit copies }') || amplitude_status=1
 echo "$line"
+# The developer console's log handler: a line with two placeholders (a number and a text)
+# formatted into the ring of a hidden console, at most 4,000 instructions each. The console
+# sees every line of a developer run.
+console_count=${program%/*}/gemvale_console_count
+console_status=0
+base=$(instructions_of "$console_count" 0)
+full=$(instructions_of "$console_count" 1000)
+out=$("$console_count" 1000)
+line=$(awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { each = (f - b) / 1000
+    printf "%-22s each %10.0f instructions (limit 4000) %s  | %s\n",
+           "console_line", each, each <= 4000 ? "ok" : "OVER", substr(o, 1, 24)
+    exit each > 4000 }') || console_status=1
+echo "$line"
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
-    [ "$coupon_status" -eq 0 ]
+    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ]

@@ -3,6 +3,7 @@
 // moments of start-up and reload it is told of.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/ISceneContainer.h"
 #include "platform/Stage.h"
@@ -11,6 +12,7 @@
 namespace kestrel {
 
 class KestrelApplication;
+class IScriptMachine;
 
 // The per-run context as the framework drives it.
 class IApplicationContext {
@@ -24,6 +26,9 @@ public:
     virtual void reset() = 0;
     virtual void reload() = 0;
     virtual RenderDevice& render_device() = 0;
+    // A new evaluator of developer commands over the context's scripts; none where the
+    // context has none.
+    virtual std::shared_ptr<IScriptMachine> createScriptMachine() { return nullptr; }
 };
 
 class IKestrelApplicationListener {

@@ -2,6 +2,7 @@
 
 #include "app/Device.h"
 #include "app/Session.h"
+#include "app/console/Console.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
 #include "error/Error.h"
@@ -71,6 +72,37 @@ void KestrelApplication::RemoveLog() {
 KestrelApplication::KestrelApplication(KestrelConfig config, HostDescription host)
     : config_(config), host_(std::move(host)) {}
 
+KestrelApplication::~KestrelApplication() = default;
+
+#if defined(GEMVALE_DEVELOPER)
+Console* KestrelApplication::console() const {
+    return console_.get();
+}
+
+void KestrelApplication::showConsole() {
+    if (console_ && host_.stage && !console_->isShowed())
+        console_->show(*host_.stage);
+}
+
+void KestrelApplication::toggleConsole() {
+    if (!console_ || !host_.stage)
+        return;
+    if (console_->isShowed()) {
+        console_->hide();
+        return;
+    }
+    if (!console_->scriptMachine() && context_)
+        console_->setScriptMachine(context_->createScriptMachine());
+    console_->show(*host_.stage);
+}
+#else
+Console* KestrelApplication::console() const {
+    return nullptr;
+}
+void KestrelApplication::showConsole() {}
+void KestrelApplication::toggleConsole() {}
+#endif
+
 void KestrelApplication::initialize() {
     if (initialized_)
         throw Error("already initialized");
@@ -99,6 +131,10 @@ void KestrelApplication::onFrameTick() {
 
 void KestrelApplication::startUp() {
     started_ = true;
+#if defined(GEMVALE_DEVELOPER)
+    if (config_.allowConsole && !console_)
+        console_ = std::make_unique<Console>([this] { showConsole(); });
+#endif
     Session::Instance().startTracking(SessionResetSeconds);
     Log.info("app", "PreInit");
     listener_->onPreInit(*this);
@@ -144,6 +180,13 @@ void KestrelApplication::onKey(const platform::KeyEvent& event) {
         GlobalKeyState::Instance().keyDown(event.keyCode);
     else
         GlobalKeyState::Instance().keyUp(event.keyCode);
+#if defined(GEMVALE_DEVELOPER)
+    if (console_ && event.keyCode == platform::keys::Backquote) {
+        if (event.down)
+            toggleConsole();
+        return;
+    }
+#endif
     std::vector<KeyListener> current = keyListeners_;
     for (const KeyListener& listener : current)
         listener(event);
@@ -152,9 +195,17 @@ void KestrelApplication::onKey(const platform::KeyEvent& event) {
 void KestrelApplication::reset() {
     if (!context_)
         throw Error("reset before initialize");
+#if defined(GEMVALE_DEVELOPER)
+    if (console_)
+        console_->setScriptMachine(nullptr);
+#endif
     context_->reset();
     context_->reload();
     listener_->reset();
+#if defined(GEMVALE_DEVELOPER)
+    if (console_)
+        console_->setScriptMachine(context_->createScriptMachine());
+#endif
 }
 
 void KestrelApplication::onFrame() {

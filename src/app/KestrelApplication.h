@@ -22,6 +22,7 @@
 // comes first, then the green threads and the asynchronous queue.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@
 
 namespace kestrel {
 
+class Console;
+
 struct KestrelConfig {
     bool developer = true;
+    // The developer console exists (developer builds only): the developer flag "developer".
+    bool allowConsole = false;
     int32_t antiAlias = 0;
     bool depthAndStencil = true;
     int32_t colorCode = 0;
@@ -57,6 +62,7 @@ public:
     using KeyListener = std::function<void(const platform::KeyEvent&)>;
 
     explicit KestrelApplication(KestrelConfig config = {}, HostDescription host = {});
+    ~KestrelApplication() override;
 
     // Installs the log handlers on Log: a TraceLog when developer, then a
     // RotationInMemLog(1048576, 3) for the web build or a RotationFileLog(1048576, 3) otherwise,
@@ -86,7 +92,16 @@ public:
     void addKeyListener(KeyListener listener) { keyListeners_.push_back(std::move(listener)); }
 
     // The reload of the running game: the context's reset and reload, then the listener's reset.
+    // The console's script machine is dropped first and made again over the new context.
     void reset();
+
+    // The developer console (developer builds with allowConsole): made at the start-up
+    // sequence with showConsole as its error callback, so the first error line opens it. The
+    // key 192 toggles it (and reaches no key listener); shown by the key, it gets a script
+    // machine of the context when it has none. Null where there is no console.
+    Console* console() const;
+    void showConsole();
+    void toggleConsole();
 
     PromisePtr on_context_acquired(RenderDevice& device) override;
     void on_context_lost(RenderDevice&) override {}
@@ -111,6 +126,9 @@ private:
     IApplicationContext* context_ = nullptr;
     ISceneContainer* scene_ = nullptr;
     std::vector<KeyListener> keyListeners_;
+#if defined(GEMVALE_DEVELOPER)
+    std::unique_ptr<Console> console_;
+#endif
     int framesToSkip_ = FramesToSkip;
     bool initialized_ = false;
     bool started_ = false;

@@ -24,6 +24,17 @@ public:
     virtual ~INativeStageObject() = default;
 };
 
+// A native object that paints itself, for stages with no native widgets to show it: such a
+// stage draws the picture over each finished frame at the drawable's top left, in drawable
+// pixels, and asks for it again only when its revision or the drawable's size has changed.
+class IPaintedStageObject : public INativeStageObject {
+public:
+    // Changes whenever the next paint would give other pixels.
+    virtual uint64_t revision() const = 0;
+    // Premultiplied BGRA, pixelWidth × pixelHeight.
+    virtual std::vector<uint8_t> paint(int32_t& pixelWidth, int32_t& pixelHeight) = 0;
+};
+
 enum class StageInputKind : uint8_t {
     PointerMove,
     PointerDown,

@@ -14,6 +14,7 @@
 #include "lua/modules/LuaLog.h"
 #include "lua/modules/LuaText.h"
 #include "lua/modules/LuaUtils.h"
+#include "lua/script/LuaScriptMachine.h"
 #include "shell/adaptive/LuaAdaptiveLayout.h"
 #include "shell/adaptive/LuaAdaptiveRX.h"
 #include "shell/adaptive/LuaAdaptiveUI.h"
@@ -151,6 +152,14 @@ void ApplicationContext::reset() {
 
 std::shared_ptr<ILuaCModule> ApplicationContext::module(const std::string& name) const {
     return preload_ ? preload_->find(name) : nullptr;
+}
+
+std::shared_ptr<IScriptMachine> ApplicationContext::createScriptMachine() {
+#if defined(GEMVALE_DEVELOPER)
+    if (lua_)
+        return std::make_shared<LuaScriptMachine>(lua_);
+#endif
+    return nullptr;
 }
 
 void ApplicationContext::reload() {

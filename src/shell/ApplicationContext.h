@@ -76,6 +76,8 @@ public:
     bool initialized() const { return initialized_; }
 
     RenderDevice& render_device() override { return renderDevice_; }
+    // A LuaScriptMachine over the main Lua context (developer builds; none otherwise).
+    std::shared_ptr<IScriptMachine> createScriptMachine() override;
     ISceneContainer* sceneContainer() const { return scene_; }
     // The container createSceneContainer made; null before.
     SceneContainer* container() const { return container_.get(); }

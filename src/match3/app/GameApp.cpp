@@ -8,6 +8,7 @@
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
+#include "lua/script/LuaScriptMachine.h"
 #include "match3/app/modules/LuaGameUtils.h"
 #include "match3/app/utils/HotfixFetcher.h"
 #include "match3/debug/CrashHandler.h"
@@ -144,6 +145,11 @@ void GameApp::restart() {
     for (const kestrel::Locale& locale : kestrel::Locale::Locales())
         kestrel::TextManager::Instance().addLocalization(locale.id(), locale);
     kestrel::LuaContext& lua = *context_->mainLua();
+#if defined(GEMVALE_DEVELOPER)
+    // The page's developer commands run in the scripts of this start.
+    if (JSApi* page = JSApi::Instance())
+        page->setScriptMachine(std::make_shared<kestrel::LuaScriptMachine>(context_->mainLua()));
+#endif
     std::weak_ptr<bool> alive = alive_;
     kestrel::LuaRunScript::FromFile(
         lua, *context_->virtualFileSystem(), kestrel::Path::FromString(StartScript),
@@ -176,6 +182,9 @@ void GameApp::onStartupSuccess() {
 }
 
 void GameApp::onStartupFailure(const std::string& reason, const Value& message) {
+    // The console, where there is one, shows why.
+    if (application_)
+        application_->showConsole();
     Log.error(
         "lua-startup", "Startup script failed ($(reason)):\n$(message)",
         Record{{"reason", reason},

@@ -22,6 +22,10 @@
 // command first and reloads only when it succeeds (else the error "Restart failed: reload
 // script failed with $(err)").
 //
+// Developer builds: each start gives the page bridge (where there is one) a new script machine
+// over the start's Lua context for the page's developer commands, and a failed start script
+// opens the developer console.
+//
 // In the applications the game takes the invocation events (AppInvokeObserver, created with
 // the context): a notification's type calls the Lua global OnNotificationOpened, a level file
 // calls the Lua global OpenEditor, from the end of the start script until the next reset.

@@ -24,6 +24,8 @@ kestrel::KestrelConfig MakeConfig() {
     kestrel::KestrelConfig config;
     std::optional<kestrel::Value> developer = kestrel::DeveloperData::Instance().read("developer");
     config.developer = developer && developer->isBool() && developer->asBool();
+    // No alternative runtime exists here, so the flag alone allows the console.
+    config.allowConsole = config.developer;
     config.colorCode = 0xff3a7f;
     return config;
 }

@@ -28,7 +28,10 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
     stage_ = std::make_unique<SdlStage>(window_->handle(), clock_);
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
     render_ = std::make_unique<SdlRenderHost>(window_->handle());
-    render_->setBeforeSwap([this] { stage_->textEntry().draw(); });
+    render_->setBeforeSwap([this] {
+        stage_->drawLayers();
+        stage_->textEntry().draw();
+    });
     previousRender_ = IRenderHost::install(render_.get());
     // The output's pump runs on this host's timers, so it starts once they are installed.
     try {

@@ -4,9 +4,10 @@
 // events (the stage hears each of them), fires the timers now due, delivers a requested render
 // context (once the window exists; there is no renderer yet, so the driver reads "SDL window,
 // no renderer"), runs the stage's frame and then the frame handler, then waits for the rest of
-// a frame at the stage's rate. While it lives it is the installed platform and render host,
-// and its SdlAudioOutput the installed sound output; without an audio device the sounds stay
-// on the silent output and audioProblem() says why.
+// a frame at the stage's rate. Each picture gets the stage's painted layers and then the
+// text-entry field drawn over it just before the swap. While it lives it is the installed platform
+// and render host, and its SdlAudioOutput the installed sound output; without an audio device the
+// sounds stay on the silent output and audioProblem() says why.
 
 #include <functional>
 #include <memory>

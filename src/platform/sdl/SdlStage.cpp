@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/sdl/SdlKeys.h"
 
@@ -50,12 +51,60 @@ int32_t SdlStage::timer() const {
     return static_cast<int32_t>(static_cast<uint32_t>(clock_.nowMs() - start_));
 }
 
-void SdlStage::addNative(INativeStageObject&) {
-    throw std::runtime_error("the desktop stage has no native layer to place an object on");
+void SdlStage::addNative(INativeStageObject& object) {
+    auto* painted = dynamic_cast<IPaintedStageObject*>(&object);
+    if (!painted)
+        throw std::runtime_error(
+            "the desktop stage has no native widgets: only an object that paints itself can be "
+            "placed on it");
+    // Placed again, it goes on top.
+    removeNative(object);
+    Layer layer;
+    layer.object = painted;
+    layer.quad = std::make_unique<SdlOverlayQuad>();
+    layers_.push_back(std::move(layer));
 }
 
-void SdlStage::removeNative(INativeStageObject&) {
-    throw std::runtime_error("the desktop stage has no native layer to take an object from");
+void SdlStage::removeNative(INativeStageObject& object) {
+    std::erase_if(layers_, [&](const Layer& layer) { return layer.object == &object; });
+}
+
+void SdlStage::drawLayers() {
+    if (layers_.empty())
+        return;
+    const int32_t pw = drawableWidth(), ph = drawableHeight();
+    if (pw <= 0 || ph <= 0)
+        return;
+    for (Layer& layer : layers_) {
+        const uint64_t revision = layer.object->revision();
+        if (layer.painted && layer.revision == revision && layer.drawableWidth == pw &&
+            layer.drawableHeight == ph) {
+            layer.quad->draw(nullptr, 0, 0, 0, 0, pw, ph);
+            continue;
+        }
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> px = layer.object->paint(width, height);
+        ++layer.paints;
+        layer.painted = true;
+        layer.revision = revision;
+        layer.drawableWidth = pw;
+        layer.drawableHeight = ph;
+        if (width <= 0 || height <= 0 ||
+            px.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+            layer.quad->forget();
+            continue;
+        }
+        for (size_t i = 0; i < px.size(); i += 4)
+            std::swap(px[i], px[i + 2]);
+        layer.quad->draw(px.data(), width, height, 0, 0, pw, ph);
+    }
+}
+
+int64_t SdlStage::paintCount(const IPaintedStageObject& object) const {
+    for (const Layer& layer : layers_)
+        if (layer.object == &object)
+            return layer.paints;
+    return 0;
 }
 
 int64_t SdlStage::frameMs() const {

@@ -5,16 +5,21 @@
 // hands it every SDL event (handle) and ticks its frames at its rate. The pointer has a
 // cursor; touch points are there when SDL sees a touch device, and arrive per touch point
 // only once asked for (the pointer events SDL makes from touches are then left out). The
-// desktop has no native layer: the loaders of this build show nothing, and an object placed
-// on it is refused. Its text-entry overlay is drawn by the project (SdlTextEntry) and sees
-// each event first.
+// desktop has no native widgets: the loaders of this build show nothing, and of the objects
+// placed on its native layer only those that paint themselves (IPaintedStageObject) are taken;
+// drawLayers puts their pictures over the finished frame, the one placed last on top, and
+// repaints one only when its revision or the drawable's size changed. Its text-entry overlay
+// is drawn by the project (SdlTextEntry), above the layers, and sees each event first.
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/Stage.h"
+#include "platform/sdl/SdlOverlayQuad.h"
 #include "platform/sdl/SdlTextEntry.h"
 
 namespace kestrel::platform {
@@ -39,6 +44,12 @@ public:
     ITextEntryOverlay* textEntryOverlay() override { return &textEntry_; }
     SdlTextEntry& textEntry() { return textEntry_; }
 
+    // Draws the painted layers into the window's framebuffer, leaving the GL state as it was.
+    void drawLayers();
+    // How often a layer has been painted since it was placed: its picture is kept between
+    // frames.
+    int64_t paintCount(const IPaintedStageObject& object) const;
+
     // Delivers what the event means to the stage's listeners.
     void handle(const SDL_Event& event);
     void frame() { deliverFrame(); }
@@ -56,6 +67,16 @@ private:
     int64_t start_;
     double frameRate_ = DefaultFrameRate;
     bool perTouchPoint_ = false;
+    struct Layer {
+        IPaintedStageObject* object = nullptr;
+        // What the texture shows: painted at that revision for that drawable size.
+        bool painted = false;
+        uint64_t revision = 0;
+        int32_t drawableWidth = 0, drawableHeight = 0;
+        int64_t paints = 0;
+        std::unique_ptr<SdlOverlayQuad> quad;
+    };
+    std::vector<Layer> layers_;
     SdlTextEntry textEntry_;
 };
 

@@ -15,33 +15,6 @@ namespace {
 
 constexpr int32_t LargestSide = 4096;
 
-const char* const VertexShader =
-    "#version 300 es\n"
-    "layout(location = 0) in vec2 position;\n"
-    "layout(location = 1) in vec2 uv;\n"
-    "out vec2 v;\n"
-    "void main() { v = uv; gl_Position = vec4(position, 0.0, 1.0); }\n";
-const char* const FragmentShader =
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "in vec2 v;\n"
-    "uniform sampler2D image;\n"
-    "out vec4 color;\n"
-    "void main() { color = texture(image, v); }\n";
-
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 TextEntryClipboard SdlClipboard() {
     return {[]() { return ReadSdlClipboard(); },
             [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }};
@@ -66,15 +39,6 @@ void Fill(std::vector<uint8_t>& px, int32_t width, int32_t height, double x1, do
 
 }  // namespace
 
-SdlTextEntry::~SdlTextEntry() {
-    if (glContext_ && SDL_GL_GetCurrentContext() == glContext_) {
-        glDeleteProgram(program_);
-        glDeleteBuffers(1, &vbo_);
-        glDeleteVertexArrays(1, &vao_);
-        glDeleteTextures(1, &texture_);
-    }
-}
-
 void SdlTextEntry::show(const TextEntryField& field, ITextEntryListener& listener) {
     field_ = field;
     model_.setMultiline(field.field.multiline());
@@ -88,6 +52,10 @@ void SdlTextEntry::focus() {
         return;
     focused_ = true;
     model_.selectAll();
+    // The key that gave the focus (a console's toggle) has its text queued behind it already;
+    // it is not typed into the field.
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_TEXTEDITING);
     SDL_Rect rect;
     rect.x = SaturatingFloor(field_.tx);
     rect.y = SaturatingFloor(field_.ty);
@@ -166,7 +134,18 @@ SdlTextEntry::Route SdlTextEntry::route(const SDL_Event& event) {
 
 void SdlTextEntry::paint(std::vector<uint8_t>& px, int32_t width, int32_t height, double sx,
                          double sy) {
-    std::fill(px.begin(), px.end(), uint8_t{255});
+    // The box contrasts with the text: white under dark text, black under light text (a
+    // console's white lines), so what is typed is always seen.
+    const uint32_t ink = field_.field.defaultTextFormat().color.value_or(0);
+    const bool dark =
+        ((ink >> 16) & 255) * 299 + ((ink >> 8) & 255) * 587 + (ink & 255) * 114 > 128 * 1000;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const uint8_t level = dark ? 0 : 255;
+        px[i] = px[i + 1] = px[i + 2] = level;
+        px[i + 3] = 255;
+    }
+    const uint8_t sb = dark ? 120 : 255, sg = dark ? 79 : 204, sr = dark ? 38 : 153;
+    const auto inkChannel = [ink](int shift) { return static_cast<uint8_t>((ink >> shift) & 255); };
     const std::string& text = model_.text();
     const size_t caret = model_.caret();
     const std::string& composing = model_.composition();
@@ -193,11 +172,11 @@ void SdlTextEntry::paint(std::vector<uint8_t>& px, int32_t width, int32_t height
         const Spot from = at(shownOffset(std::min(model_.caret(), model_.anchor())));
         const Spot to = at(shownOffset(std::max(model_.caret(), model_.anchor())));
         if (from.top == to.top) {
-            Fill(px, width, height, from.x, from.top, to.x, from.top + from.height, 255, 204, 153);
+            Fill(px, width, height, from.x, from.top, to.x, from.top + from.height, sb, sg, sr);
         } else {
-            Fill(px, width, height, from.x, from.top, width, from.top + from.height, 255, 204, 153);
-            Fill(px, width, height, 0, from.top + from.height, width, to.top, 255, 204, 153);
-            Fill(px, width, height, 0, to.top, to.x, to.top + to.height, 255, 204, 153);
+            Fill(px, width, height, from.x, from.top, width, from.top + from.height, sb, sg, sr);
+            Fill(px, width, height, 0, from.top + from.height, width, to.top, sb, sg, sr);
+            Fill(px, width, height, 0, to.top, to.x, to.top + to.height, sb, sg, sr);
         }
     }
     TextField drawn = field_.field;
@@ -207,51 +186,8 @@ void SdlTextEntry::paint(std::vector<uint8_t>& px, int32_t width, int32_t height
     if (focused_) {
         const Spot spot = at(caret + composing.size());
         Fill(px, width, height, spot.x, spot.top, spot.x + std::max(1.0, std::round(sx)),
-             spot.top + spot.height, 0, 0, 0);
+             spot.top + spot.height, inkChannel(0), inkChannel(8), inkChannel(16));
     }
-}
-
-bool SdlTextEntry::prepareGl() {
-    SDL_GLContext current = SDL_GL_GetCurrentContext();
-    if (!current)
-        return false;
-    if (current == glContext_)
-        return program_ != 0;
-    glContext_ = current;
-    program_ = vao_ = vbo_ = texture_ = 0;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentShader);
-    if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program_);
-            program_ = 0;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    if (!program_)
-        return false;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return true;
 }
 
 void SdlTextEntry::draw() {
@@ -274,82 +210,7 @@ void SdlTextEntry::draw() {
     for (size_t i = 0; i < px.size(); i += 4)
         std::swap(px[i], px[i + 2]);
 
-    GLint program, vao, arrayBuffer, activeTexture, texture, sampler, framebuffer, unpackBuffer;
-    GLint viewport[4], unpackAlignment, unpackRowLength, srcRgb, dstRgb, srcAlpha, dstAlpha,
-        equationRgb, equationAlpha;
-    GLboolean mask[4];
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpackRowLength);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &srcRgb);
-    glGetIntegerv(GL_BLEND_DST_RGB, &dstRgb);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &srcAlpha);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha);
-    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equationRgb);
-    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equationAlpha);
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    const GLenum switches[] = {GL_BLEND, GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST,
-                               GL_CULL_FACE};
-    GLboolean enabled[5];
-    for (size_t i = 0; i < 5; ++i)
-        enabled[i] = glIsEnabled(switches[i]);
-
-    if (prepareGl()) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, pw, ph);
-        for (GLenum s : switches)
-            glDisable(s);
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glBindSampler(0, 0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bw, bh, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        const auto nx = [&](double x) { return static_cast<float>(x / pw * 2 - 1); };
-        const auto ny = [&](double y) { return static_cast<float>(1 - y / ph * 2); };
-        const float l = nx(x0), r = nx(x0 + bw), t = ny(y0), b = ny(y0 + bh);
-        const float quad[] = {l, t, 0, 0, r, t, 1, 0, l, b, 0, 1, r, b, 1, 1};
-        glUseProgram(program_);
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-
-    glUseProgram(static_cast<GLuint>(program));
-    glBindVertexArray(static_cast<GLuint>(vao));
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    glBindSampler(0, static_cast<GLuint>(sampler));
-    glActiveTexture(static_cast<GLenum>(activeTexture));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpackBuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, unpackRowLength);
-    glBlendFuncSeparate(static_cast<GLenum>(srcRgb), static_cast<GLenum>(dstRgb),
-                        static_cast<GLenum>(srcAlpha), static_cast<GLenum>(dstAlpha));
-    glBlendEquationSeparate(static_cast<GLenum>(equationRgb), static_cast<GLenum>(equationAlpha));
-    glColorMask(mask[0], mask[1], mask[2], mask[3]);
-    for (size_t i = 0; i < 5; ++i) {
-        if (enabled[i])
-            glEnable(switches[i]);
-        else
-            glDisable(switches[i]);
-    }
+    quad_.draw(px.data(), bw, bh, x0, y0, pw, ph);
 }
 
 }  // namespace kestrel::platform

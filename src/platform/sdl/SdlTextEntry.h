@@ -1,20 +1,21 @@
 #pragma once
 // The desktop's text-entry overlay: a field the project draws above the GPU picture with its
-// own text engine, just before the buffers are swapped, on a white box with a caret and the
-// selection highlighted. It edits through TextEntryModel (caret, selection, clipboard keys),
-// takes SDL's text input and composition events while it has the focus, and loses the focus
-// with the window. The stage asks it first about each event (route): presses on the field and
-// keys while it has the focus reach the stage's listeners aimed at the field. Only the field's
-// scale and position are followed; a rotated text gets an upright field.
+// own text engine, just before the buffers are swapped, on a box with a caret and the
+// selection highlighted (a white box under dark text, a black one under light text). Text
+// already queued when it takes the focus is dropped: it came from the key that gave the focus. It
+// edits through TextEntryModel (caret, selection, clipboard keys), takes SDL's text input and
+// composition events while it has the focus, and loses the focus with the window. The stage asks it
+// first about each event (route): presses on the field and keys while it has the focus reach the
+// stage's listeners aimed at the field. Only the field's scale and position are followed; a rotated
+// text gets an upright field.
 
 #include <SDL.h>
-
-#include <GLES3/gl3.h>
 
 #include <vector>
 
 #include "platform/TextEntryModel.h"
 #include "platform/TextEntryOverlay.h"
+#include "platform/sdl/SdlOverlayQuad.h"
 
 namespace kestrel::platform {
 
@@ -27,7 +28,6 @@ public:
     };
 
     explicit SdlTextEntry(SDL_Window* window) : window_(window) {}
-    ~SdlTextEntry() override;
     SdlTextEntry(const SdlTextEntry&) = delete;
     SdlTextEntry& operator=(const SdlTextEntry&) = delete;
 
@@ -48,16 +48,13 @@ private:
     void blur();
     void changed();
     void paint(std::vector<uint8_t>& bgra, int32_t width, int32_t height, double sx, double sy);
-    bool prepareGl();
 
     SDL_Window* window_;
     ITextEntryListener* listener_ = nullptr;
     TextEntryField field_;
     TextEntryModel model_;
     bool focused_ = false;
-    // GL objects of the context they were made in.
-    SDL_GLContext glContext_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    SdlOverlayQuad quad_;
 };
 
 }  // namespace kestrel::platform

@@ -13,6 +13,10 @@ extern const unsigned char gemvale_font_sans[];
 extern const unsigned long gemvale_font_sans_size;
 extern const unsigned char gemvale_font_sans_bold[];
 extern const unsigned long gemvale_font_sans_bold_size;
+extern const unsigned char gemvale_font_mono[];
+extern const unsigned long gemvale_font_mono_size;
+extern const unsigned char gemvale_font_mono_bold[];
+extern const unsigned long gemvale_font_mono_bold_size;
 
 namespace kestrel::platform {
 
@@ -27,7 +31,7 @@ struct FontEngine::Impl {
         double pixelSize = -1;
     };
     FT_Library library = nullptr;
-    Face faces[2];
+    Face faces[4];
     hb_buffer_t* buffer = nullptr;
 
     void open(Face& face, const unsigned char* bytes, unsigned long size) {
@@ -59,6 +63,8 @@ FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {
         throw TextUnavailableError("the font library does not start");
     impl_->open(impl_->faces[0], gemvale_font_sans, gemvale_font_sans_size);
     impl_->open(impl_->faces[1], gemvale_font_sans_bold, gemvale_font_sans_bold_size);
+    impl_->open(impl_->faces[2], gemvale_font_mono, gemvale_font_mono_size);
+    impl_->open(impl_->faces[3], gemvale_font_mono_bold, gemvale_font_mono_bold_size);
     impl_->buffer = hb_buffer_create();
 }
 

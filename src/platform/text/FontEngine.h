@@ -1,6 +1,6 @@
 #pragma once
-// The two embedded faces, DejaVu Sans and DejaVu Sans Bold, compiled into the binary:
-// HarfBuzz shapes runs of them (positions in the face's own units, so a layout does not
+// The embedded faces, DejaVu Sans, DejaVu Sans Mono and the bold of each, compiled into the
+// binary: HarfBuzz shapes runs of them (positions in the face's own units, so a layout does not
 // depend on the size it is drawn at) and FreeType draws their glyphs anti-aliased, unhinted,
 // at a subpixel pen position, obliquely for italic. One process-wide instance, made on first
 // use; everything runs on the one thread. The web build compiles the same versions of both
@@ -19,7 +19,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class FontFace : uint8_t { Sans = 0, SansBold = 1 };
+enum class FontFace : uint8_t { Sans = 0, SansBold = 1, Mono = 2, MonoBold = 3 };
 
 struct ShapedGlyph {
     uint32_t glyph = 0;

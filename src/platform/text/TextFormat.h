@@ -3,9 +3,10 @@
 // field's default format fills what a run leaves open, and the engine's base values fill what
 // both leave open (DejaVu Sans, 12 units, black, left aligned, everything else off or 0).
 //
-// Font names map onto the two embedded faces: "boldSansEmbedded" and any name containing
-// "bold" (in any case) is DejaVu Sans Bold, every other name DejaVu Sans; the bold setting
-// picks the bold face as well. Italic is DejaVu drawn obliquely.
+// Font names map onto the embedded faces: a name containing "consolas" or "mono" (in any case:
+// "monospace", "DejaVu Sans Mono") is DejaVu Sans Mono, every other name DejaVu Sans; the bold
+// of either is taken for "boldSansEmbedded", any name containing "bold" and the bold setting.
+// Italic is DejaVu drawn obliquely.
 
 #include <cstdint>
 #include <optional>

@@ -98,12 +98,15 @@ TextFormat TextLayout::Resolve(const TextFormat& format) {
 }
 
 FontFace TextLayout::FaceOf(const TextFormat& resolved) {
-    if (resolved.bold.value_or(false))
-        return FontFace::SansBold;
     std::string name = resolved.font.value_or("");
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name.find("bold") != std::string::npos ? FontFace::SansBold : FontFace::Sans;
+    const bool bold = resolved.bold.value_or(false) || name.find("bold") != std::string::npos;
+    const bool mono =
+        name.find("consolas") != std::string::npos || name.find("mono") != std::string::npos;
+    if (mono)
+        return bold ? FontFace::MonoBold : FontFace::Mono;
+    return bold ? FontFace::SansBold : FontFace::Sans;
 }
 
 TextLayout TextLayout::Build(const StyledText& text, double fieldWidth, bool wordWrap) {

@@ -96,5 +96,25 @@ TEST(SdlTextEntry, AnEnterTheClientLeavesBreaksAMultiLineField) {
     EXPECT_EQ(entry.text(), "a\nb");
 }
 
+// The key that opens a console and focuses its field has its character queued behind it; the
+// field does not take that character, only what is typed after the focus.
+TEST(SdlTextEntry, TextQueuedBeforeTheFocusIsNotTyped) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SdlTextEntry entry(nullptr);
+    Listener listener;
+    entry.show(Field("", false), listener);
+    SDL_Event queued = TextInput("`");
+    ASSERT_EQ(SDL_PushEvent(&queued), 1) << SDL_GetError();
+    entry.focus();
+    SDL_Event typed = TextInput("1");
+    ASSERT_EQ(SDL_PushEvent(&typed), 1) << SDL_GetError();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        entry.route(event);
+    EXPECT_EQ(entry.text(), "1");
+    entry.hide();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 }  // namespace
 }  // namespace kestrel::platform

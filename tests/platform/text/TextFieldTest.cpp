@@ -61,7 +61,7 @@ TEST(TextFieldTest, BreakOpportunities) {
     EXPECT_EQ(marks, "...^..^...^^^^.");
 }
 
-TEST(TextFieldTest, FontNamesMapOntoTheTwoFaces) {
+TEST(TextFieldTest, FontNamesMapOntoTheEmbeddedFaces) {
     struct Case {
         const char* font;
         bool bold;
@@ -70,12 +70,36 @@ TEST(TextFieldTest, FontNamesMapOntoTheTwoFaces) {
     for (const Case& c :
          {Case{"boldSansEmbedded", false, FontFace::SansBold},
           Case{"Helvetica Bold", false, FontFace::SansBold}, Case{"Arial", false, FontFace::Sans},
-          Case{"Arial", true, FontFace::SansBold}, Case{"", false, FontFace::Sans}}) {
+          Case{"Arial", true, FontFace::SansBold}, Case{"", false, FontFace::Sans},
+          Case{"consolas", false, FontFace::Mono}, Case{"Consolas", true, FontFace::MonoBold},
+          Case{"monospace", false, FontFace::Mono},
+          Case{"DejaVu Sans Mono Bold", false, FontFace::MonoBold}}) {
         TextFormat f;
         f.font = c.font;
         f.bold = c.bold;
         EXPECT_EQ(TextLayout::FaceOf(TextLayout::Resolve(f)), c.face) << c.font;
     }
+}
+
+// The mono face is the embedded DejaVu Sans Mono: every glyph, bold or not, advances the same
+// 0.602 of the size (1233 of 2048 font units, tests/tools/mono_advance.py), where the sans
+// face's differ.
+TEST(TextFieldTest, TheMonoFaceGivesEveryCharacterTheSameAdvance) {
+    const auto width = [](const char* font, bool bold, const char* text) {
+        TextFormat f;
+        f.font = font;
+        f.bold = bold;
+        f.size = 20;
+        TextField field;
+        field.setDefaultTextFormat(f);
+        field.setText(text);
+        return field.layout().lines.at(0).width;
+    };
+    for (bool bold : {false, true}) {
+        EXPECT_NEAR(width("consolas", bold, "iiii"), 4 * 20 * 1233.0 / 2048, 1e-9) << bold;
+        EXPECT_NEAR(width("consolas", bold, "MMMM"), 4 * 20 * 1233.0 / 2048, 1e-9) << bold;
+    }
+    EXPECT_LT(width("Arial", false, "iiii"), width("Arial", false, "MMMM"));
 }
 
 TEST(TextFieldTest, AlignmentMarginsAndIndentMoveTheLines) {
