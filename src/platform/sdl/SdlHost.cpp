@@ -82,12 +82,21 @@ void SdlHost::pumpEvents() {
                 quit_ = true;
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
+            case SDL_KEYUP: {
+                const std::optional<KeyEvent> key = SdlKeys::Event(event.key);
+#if defined(GEMVALE_DEVELOPER)
+                // The developer console's toggle key reaches the application even while the
+                // console's input field takes the typing, so that a second press closes it.
+                if (typing && !(key && key->keyCode == keys::Backquote))
+                    break;
+#else
                 if (typing)
                     break;
-                if (std::optional<KeyEvent> key = SdlKeys::Event(event.key); key && keyHandler_)
+#endif
+                if (key && keyHandler_)
                     guarded([&] { keyHandler_(*key); });
                 break;
+            }
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_MOVED:
