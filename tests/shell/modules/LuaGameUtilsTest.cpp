@@ -220,6 +220,9 @@ TEST(LuaGameUtilsLocale, TheStartLocaleComesFromThePageOrTheSystemLanguage) {
 }
 
 TEST_F(LuaGameUtilsTest, TheScriptsStartLocaleReadsTheProcessLanguageAndThePageParameter) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page's system language is the browser's, not the process locale";
+#endif
     const char* before = std::getenv("LC_ALL");
     const std::string saved = before ? before : "";
     HostSession::Instance().locale = std::nullopt;

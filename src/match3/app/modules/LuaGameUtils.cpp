@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include "ane/IAndroidSupport.h"
 #include "app/BuildID.h"
@@ -439,8 +440,17 @@ int LuaGameUtils::load(LuaState& lua) {
                  id = "en-US";
              }
              kestrel::TextManager::Instance().select(id);
-             if (JSHost* page = JSHost::Instance())
-                 page->setLocale(id);
+             // The locale is selected whether or not the page hears of it: a page without
+             // the call (or no page at all, under node) only costs the page its own texts.
+             if (JSHost* page = JSHost::Instance()) {
+                 try {
+                     page->setLocale(id);
+                 } catch (const std::exception& e) {
+                     kestrel::Log.warning("texts",
+                                          "The page was not told the locale $(locale): $(err)",
+                                          Record{{"locale", id}, {"err", std::string(e.what())}});
+                 }
+             }
              return 0;
          })},
         {"GetLocale", Fn([](LuaState& l) {
