@@ -1,10 +1,10 @@
 // Whole games through a match field against the same games headless: a level (the demo, the
-// bonuses fixture) with seeds 1 to 20, played by the headless player with the recording listener, and played frame by
-// frame (1.25 / 60 s, the widget's frame time at the game speed) through a field on the board
-// store's pictures and the recording GPU context, its effects module answering one shared
-// empty animation for every effect, best moves submitted as a bot does. The level and the
-// engine configuration are read once for both. Both sets of games are counted in one run:
-// run under callgrind with --toggle-collect='*CountedGames*' and
+// bonuses fixture) with seeds 1 to 20, played by the headless player with the recording listener,
+// and played frame by frame (1.25 / 60 s, the widget's frame time at the game speed) through a
+// field on the board store's pictures and the recording GPU context, its effects module answering
+// one shared empty animation for every effect, best moves submitted as a bot does. The level and
+// the engine configuration are read once for both. Both sets of games are counted in one run: run
+// under callgrind with --toggle-collect='*CountedGames*' and
 // --dump-before='*CountedFieldGames*', the first dump holds the headless games, the last the
 // field's (benchmarks/field/measure.sh). The counter "games" is the games of each set.
 
