@@ -1,10 +1,10 @@
-// Whole games through a match field against the same games headless: the demo level with seeds
-// 1 to 20, played by the headless player with the recording listener, and played frame by
-// frame (1.25 / 60 s, the widget's frame time at the game speed) through a field on the board
-// store's pictures and the recording GPU context, its effects module answering one shared
-// empty animation for every effect, best moves submitted as a bot does. The level and the
-// engine configuration are read once for both. Both sets of games are counted in one run:
-// run under callgrind with --toggle-collect='*CountedGames*' and
+// Whole games through a match field against the same games headless: a level (the demo, the
+// bonuses fixture) with seeds 1 to 20, played by the headless player with the recording listener,
+// and played frame by frame (1.25 / 60 s, the widget's frame time at the game speed) through a
+// field on the board store's pictures and the recording GPU context, its effects module answering
+// one shared empty animation for every effect, best moves submitted as a bot does. The level and
+// the engine configuration are read once for both. Both sets of games are counted in one run: run
+// under callgrind with --toggle-collect='*CountedGames*' and
 // --dump-before='*CountedFieldGames*', the first dump holds the headless games, the last the
 // field's (benchmarks/field/measure.sh). The counter "games" is the games of each set.
 
@@ -32,6 +32,7 @@ using match3::testsupport::FieldHarness;
 constexpr int Games = 20;
 constexpr double Frame = 1.25 / 60;
 constexpr const char* Demo = GEMVALE_TEST_DATA "/../../data/levels/demo.match3";
+constexpr const char* Bonuses = GEMVALE_TEST_DATA "/levels/play-bonuses.match3";
 
 // Every effect the field runs answers the one shared empty animation.
 constexpr const char* EmptyEffects = R"lua(
@@ -54,9 +55,9 @@ struct Rig {
     FieldHarness harness;
     int fieldGames = 0;
 
-    Rig() {
-        level.level = match3::PlayFiles::ReadLevel(Demo);
-        player.setLevel(match3::PlayFiles::ReadLevel(Demo));
+    explicit Rig(const char* levelFile) {
+        level.level = match3::PlayFiles::ReadLevel(levelFile);
+        player.setLevel(match3::PlayFiles::ReadLevel(levelFile));
         harness.effectsSource = EmptyEffects;
         harness.start();
         const match3::PlayOptions options;
@@ -104,15 +105,20 @@ __attribute__((noinline)) void CountedGames(Rig& rig) {
     CountedFieldGames(rig);
 }
 
-void BM_FieldGamesAgainstListener(benchmark::State& state) {
+void BM_FieldGamesAgainstListener(benchmark::State& state, const char* levelFile) {
     for (auto _ : state) {
-        Rig rig;
+        Rig rig(levelFile);
         CountedGames(rig);
         if (rig.fieldGames != Games)
             state.SkipWithError("a game through the field did not end");
     }
     state.counters["games"] = Games;
 }
-BENCHMARK(BM_FieldGamesAgainstListener)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldGamesAgainstListener, demo, Demo)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldGamesAgainstListener, bonuses, Bonuses)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,9 +19,9 @@
 # the view placement, and the drawing: limit 1,500, no heap allocation); and 20 demo games
 # played frame by frame through a field (effects answering one shared empty animation, views on
 # the recording GPU context) against the same games headless with the recording listener, both
-# in one callgrind run (limit 4 times); and the field's streaming of a loaded square of 9 x 9,
-# 18 x 18 and 36 x 36 cells, per frame at rest and per full reload (each fourfold step within
-# 4.4 times); per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
+# in one callgrind run (limit 4 times), and the same for 20 games of the bonuses fixture; and
+# the field's streaming of a loaded square of 9 x 9, 18 x 18 and 36 x 36 cells, per frame at
+# rest and per full reload (each fourfold step within 4.4 times); per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
 # loaded 9 × 9 board (limit 3,000); and the board actions of effect recipes (a particle
 # builder call, its run, the other actions' allocations). Exits 1 when a figure is over its
 # limit.
@@ -138,21 +138,23 @@ awk -v step="$(collected '*CountedBirdStep*' "$steps")" -v sa="$(allocations_of 
 
 # One run collects both sets of games: the dump before the field's games holds the headless
 # games' count, the final dump the field's (the counters restart at each dump).
-games_against_listener() {
+games_against_listener() {  # level of the benchmark ("demo", "bonuses"), label
     local dir listener field
     dir=$(mktemp -d)
     valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
         --toggle-collect='*CountedGames(*Rig&)' --dump-before='*CountedFieldGames(*Rig&)' \
-        "$program" --benchmark_filter='^BM_FieldGamesAgainstListener/iterations:1$' >/dev/null 2>&1
+        "$program" --benchmark_filter="^BM_FieldGamesAgainstListener/$1/iterations:1\$" \
+        >/dev/null 2>&1
     listener=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.1")
     field=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
     rm -rf "$dir"
-    awk -v l="$listener" -v f="$field" 'BEGIN {
+    awk -v label="$2" -v l="$listener" -v f="$field" 'BEGIN {
         printf "%-34s %8.2f times the headless games (limit 4): %.0f instructions against %.0f\n", \
-            "20 demo games through the field", f / l, f, l
+            label, f / l, f, l
         exit l == 0 || f > 4 * l }'
 }
-games_against_listener || status=1
+games_against_listener demo "20 demo games through the field" || status=1
+games_against_listener bonuses "20 bonus games through the field" || status=1
 
 # The streaming of loaded squares of 9 x 9, 18 x 18 and 36 x 36 cells: instructions per frame
 # at rest and per full reload of the square; each fourfold step of the cells within 4.4 times.

@@ -1,5 +1,8 @@
 #include "shell/fx/LuaFXTypes.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "fx/combinators/FXBarrier.h"
 #include "fx/combinators/FXOne.h"
 #include "fx/combinators/FXSkip.h"
@@ -13,12 +16,17 @@ namespace kestrel {
 
 namespace {
 
+// The three kinds are final classes, so their exact types name them; comparing type ids costs
+// a fraction of three dynamic casts on every node a script builds.
 const char* NodeType(FX* node) {
-    if (dynamic_cast<FXTimescale*>(node))
+    static_assert(std::is_final_v<FXTimescale> && std::is_final_v<FXBarrier> &&
+                  std::is_final_v<FXSkip>);
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(FXTimescale))
         return luafx::FXTimescaleType;
-    if (dynamic_cast<FXBarrier*>(node))
+    if (type == typeid(FXBarrier))
         return luafx::FXBarrierType;
-    if (dynamic_cast<FXSkip*>(node))
+    if (type == typeid(FXSkip))
         return luafx::FXSkipType;
     return luafx::FXType;
 }
