@@ -12,6 +12,7 @@
 
 #include "platform/posix/PosixServices.h"
 #include "platform/sdl/SdlStage.h"
+#include "utils/FreeList.h"  // GEMVALE_ASAN
 
 namespace kestrel::platform {
 namespace {
@@ -46,6 +47,11 @@ struct Layer : IPaintedStageObject {
 class SdlStageLayers : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(GEMVALE_ASAN)
+        // SDL unloads the GL driver it loaded when it quits, and the leak checker can then
+        // neither name nor suppress what the driver kept for the life of the process.
+        GTEST_SKIP() << "the GL driver SDL loads and unloads is not leak-checked";
+#endif
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
