@@ -11,10 +11,13 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ane/IAndroidSupport.h"
@@ -31,6 +34,7 @@
 #include "match3/service/HostTarget.h"
 #include "match3/service/app/OpenURL.h"
 #include "platform/Desktop.h"
+#include "platform/Http.h"
 #include "render/GpuWorkarounds.h"
 #include "serialize/JsonParser.h"
 #include "shell/ShellTestSupport.h"
@@ -308,9 +312,9 @@ TEST_F(LuaGameUtilsTest, CheckUpdatesAndFeedbackGiveUpAfterTheirTimeouts) {
 #else
     // A server that takes connections and never answers: neither the version data nor the
     // feedback arrives.
-    SilentServer server;
+    auto server = std::make_unique<SilentServer>();
     kestrel::VersionChecker::Instance().initialize(
-        Value(kestrel::Record{{"type", "version-id"}, {"url", server.base() + "/build.id"}}),
+        Value(kestrel::Record{{"type", "version-id"}, {"url", server->base() + "/build.id"}}),
         false);
     int64_t passed = runAsync("ok, reason = utils.CheckUpdates(5)", 200, 100);
     EXPECT_EQ(eval("return ok"), Value(false));
@@ -319,7 +323,7 @@ TEST_F(LuaGameUtilsTest, CheckUpdatesAndFeedbackGiveUpAfterTheirTimeouts) {
     EXPECT_GE(passed, 5000);
     EXPECT_LE(passed, 5200);
 
-    DebugServer::Instance().configure(server.base() + "/api/debug");
+    DebugServer::Instance().configure(server->base() + "/api/debug");
     passed =
         runAsync("ok, reason = utils.SendFeedback('the board froze', 'me@example.test')", 400, 100);
     DebugServer::Instance().configure("");
@@ -327,6 +331,19 @@ TEST_F(LuaGameUtilsTest, CheckUpdatesAndFeedbackGiveUpAfterTheirTimeouts) {
     EXPECT_EQ(eval("return reason"), Value("timeout"));
     EXPECT_GE(passed, 25000);
     EXPECT_LE(passed, 25200);
+
+    // The loads still waiting on the server fail once it goes (its unanswered connections are
+    // reset), so none is left in flight when the test ends.
+    server.reset();
+    const auto start = std::chrono::steady_clock::now();
+    while (kestrel::platform::Http::current().active() > 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        host.tick(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(kestrel::platform::Http::current().active(), 0u);
+    for (int i = 0; i < 5; ++i)
+        host.tick(0);
 #endif
 }
 
