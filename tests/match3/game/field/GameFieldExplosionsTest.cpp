@@ -34,6 +34,7 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -118,30 +119,8 @@ std::string RecordingEffects() {
                          "AltBombExplodeCell",
                          "AltBombExplode",
                          "AltOmniExplode"};
-    std::string source = R"lua(
-local fx = require("core.fx")
-calls = {}
-local function recorded(name)
-    return function(...)
-        local parts = {}
-        for i = 1, select("#", ...) do
-            local v = select(i, ...)
-            if type(v) == "number" then
-                parts[#parts + 1] = string.format("%g", v)
-            elseif type(v) == "string" or type(v) == "boolean" then
-                parts[#parts + 1] = tostring(v)
-            end
-        end
-        calls[#calls + 1] = name .. "(" .. table.concat(parts, ",") .. ")"
-        return fx.wait(0.1)
-    end
-end
-local effects = {}
-for _, name in ipairs({)lua";
-    for (const char* id : ids)
-        source += std::string("\"") + id + "\",";
-    source += "}) do effects[name] = recorded(name) end\nreturn effects\n";
-    return source;
+    return testsupport::RecordingEffectsModule(
+        std::vector<std::string>(std::begin(ids), std::end(ids)), {true, true, 0.1});
 }
 
 FieldHarness::OwnContent Content() {

@@ -49,6 +49,7 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -107,28 +108,11 @@ public:
 FieldHarness::OwnContent Content() {
     kestrel::testing::ResourceBundleWriter writer;
     writer.symbol("GameField.MissingObject", writer.compound({}));
-    std::string effects = R"lua(
-        local fx = require("core.fx")
-        calls = {}
-        local function recorded(name)
-            return function(...)
-                local parts = {}
-                for i = 1, select("#", ...) do
-                    local v = select(i, ...)
-                    if type(v) == "number" then parts[#parts + 1] = string.format("%g", v) end
-                end
-                calls[#calls + 1] = name .. "(" .. table.concat(parts, ",") .. ")"
-                return fx.wait(10)
-            end
-        end
-        local effects = {}
-        for _, name in ipairs({"Dying", "FishScoreHide", "FrogScoreHide", "BirdPickupDestroy",
-                "ClamCollected", "CoinDestroyPickup", "HoneyBeeDestroy", "ChocolateScoreDestroy",
-                "HotlavaScoreDestroy", "LeafScoreDestroy"}) do
-            effects[name] = recorded(name)
-        end
-        return effects
-    )lua";
+    const std::string effects = testsupport::RecordingEffectsModule(
+        {"Dying", "FishScoreHide", "FrogScoreHide", "BirdPickupDestroy", "ClamCollected",
+         "CoinDestroyPickup", "HoneyBeeDestroy", "ChocolateScoreDestroy", "HotlavaScoreDestroy",
+         "LeafScoreDestroy"},
+        {false, false, 10});
     return {writer.content(), effects, ""};
 }
 

@@ -42,6 +42,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/TurnEffectsGolden.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
@@ -89,30 +90,7 @@ std::string RecordingEffects() {
                 for (const char* suffix : {"_reverse_primary", "_reverse_secondary",
                                            "_forward_primary", "_forward_secondary"})
                     ids.push_back(prefix + std::string(primary) + "_" + secondary + suffix);
-    std::string source = R"lua(
-local fx = require("core.fx")
-calls = {}
-local function recorded(name)
-    return function(...)
-        local parts = {}
-        for i = 1, select("#", ...) do
-            local v = select(i, ...)
-            if type(v) == "number" then
-                parts[#parts + 1] = string.format("%g", v)
-            elseif type(v) == "string" then
-                parts[#parts + 1] = v
-            end
-        end
-        calls[#calls + 1] = name .. "(" .. table.concat(parts, ",") .. ")"
-        return fx.wait(0.1)
-    end
-end
-local effects = {}
-for _, name in ipairs({)lua";
-    for (const std::string& id : ids)
-        source += "\"" + id + "\",";
-    source += "}) do effects[name] = recorded(name) end\nreturn effects\n";
-    return source;
+    return testsupport::RecordingEffectsModule(ids);
 }
 
 FieldHarness::OwnContent Content() {
@@ -615,7 +593,8 @@ TEST_F(GameFieldTurnEffectsTest, ALandingOutsideTheLoadedAreaDropsTheChipAndItsA
 // A decayed chip goes back to the engine's pool, where the next chip made may take its
 // address: with the mapping left behind, that chip would take over the dead chip's object
 // (and show its colour). The object itself stays for its dying effect.
-TEST_F(GameFieldTurnEffectsTest, ADecayedChipLeavesTheMappingSoThatAChipInItsPlaceGetsItsOwnObject) {
+TEST_F(GameFieldTurnEffectsTest,
+       ADecayedChipLeavesTheMappingSoThatAChipInItsPlaceGetsItsOwnObject) {
     Chip& chip = chipAt(1, 1);
     ChipObject* dead = objectAt(1, 1);
     ASSERT_NE(dead, nullptr);
