@@ -25,22 +25,17 @@ std::string Where(const char* function) {
 }
 
 OKConnectionJS& Page(LuaState& lua, const char* function) {
-    auto* page = dynamic_cast<OKConnectionJS*>(HostSession::Instance().connections.ok.get());
-    if (!page)
-        lua.error(Where(function) + ": the game does not run on the OK page");
-    return *page;
+    return netmodule::RequirePage<OKConnectionJS>(lua, HostSession::Instance().connections.ok.get(),
+                                                  Where(function), "OK");
 }
 
 OKManager* Available() {
-    OKManager* manager = OKManager::Instance();
-    return manager && manager->isAvailable() ? manager : nullptr;
+    return netmodule::AvailableManager<OKManager>();
 }
 
 OKManager& Manager(LuaState& lua, const char* function) {
-    OKManager* manager = Available();
-    if (!manager)
-        lua.error(Where(function) + ": " + OKManagerTraits::NoConnection);
-    return *manager;
+    return netmodule::RequireManager<OKManager>(lua, Where(function),
+                                                OKManagerTraits::NoConnection);
 }
 
 }  // namespace

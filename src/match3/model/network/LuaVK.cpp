@@ -32,22 +32,17 @@ std::string Where(const char* function) {
 }
 
 VKConnectionJS& Page(LuaState& lua, const char* function) {
-    auto* page = dynamic_cast<VKConnectionJS*>(HostSession::Instance().connections.vk.get());
-    if (!page)
-        lua.error(Where(function) + ": the game does not run on the VK page");
-    return *page;
+    return netmodule::RequirePage<VKConnectionJS>(lua, HostSession::Instance().connections.vk.get(),
+                                                  Where(function), "VK");
 }
 
 VKManager* Available() {
-    VKManager* manager = VKManager::Instance();
-    return manager && manager->isAvailable() ? manager : nullptr;
+    return netmodule::AvailableManager<VKManager>();
 }
 
 VKManager& Manager(LuaState& lua, const char* function) {
-    VKManager* manager = Available();
-    if (!manager)
-        lua.error(Where(function) + ": " + VKManagerTraits::NoConnection);
-    return *manager;
+    return netmodule::RequireManager<VKManager>(lua, Where(function),
+                                                VKManagerTraits::NoConnection);
 }
 
 // The page's answer to a promotion call as an integer: a number or the text of one.

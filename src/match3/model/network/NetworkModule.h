@@ -27,6 +27,34 @@ inline kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
     return kestrel::LuaFunction::Make(std::move(body));
 }
 
+// The network's manager while it has a connection here; null otherwise.
+template <class Manager>
+Manager* AvailableManager() {
+    Manager* manager = Manager::Instance();
+    return manager && manager->isAvailable() ? manager : nullptr;
+}
+
+// The same, or the Lua error "<where>: <noConnection>".
+template <class Manager>
+Manager& RequireManager(kestrel::LuaState& lua, const std::string& where,
+                        const char* noConnection) {
+    Manager* manager = AvailableManager<Manager>();
+    if (!manager)
+        lua.error(where + ": " + noConnection);
+    return *manager;
+}
+
+// The host's connection as the network's page connection, or the Lua error "<where>: the game
+// does not run on the <network> page".
+template <class Page, class Connection>
+Page& RequirePage(kestrel::LuaState& lua, Connection* connection, const std::string& where,
+                  const char* network) {
+    auto* page = dynamic_cast<Page*>(connection);
+    if (!page)
+        lua.error(where + ": the game does not run on the " + network + " page");
+    return *page;
+}
+
 // A number argument as an integer: the fraction dropped, wrapped at 32 bits (NaN is 0).
 int32_t ToInt32(double number);
 // The argument as text (a number gives its text); nil or missing gives the empty text, another
