@@ -5,6 +5,7 @@
 //
 // Stand-in: the alternate chips' own objects and views (charges, idle effects) come with the
 // chip views; until then their explosions run on the plain chip objects.
+// Issue 59 builds the rest.
 
 namespace match3 {
 

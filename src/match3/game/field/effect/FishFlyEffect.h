@@ -5,6 +5,7 @@
 // Stand-in: the flight is the named effect "FishFly" run on the fish's own transforms with
 // its start and the first target point; the fish picture and the choice among the points are
 // not made yet.
+// Issue 70 builds the rest.
 
 #include <utility>
 #include <vector>

@@ -7,6 +7,7 @@
 // Stand-in: each phase runs a named effect on the nuke's own transforms ("NukeWindup",
 // "NukeExplosion", "NukeEnd", with the type as text); the particles, rings and shader of the
 // nuke resources (sort layer 600) are not drawn yet.
+// Issue 70 builds the rest.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 // Stand-in: its phases run named effects on its own transforms ("<Kind>EffectStart",
 // "<Kind>EffectLink" with the linked chip's object, "<Kind>EffectFinish"); the loop and end
 // particles and the links of the effect resources are not drawn yet.
+// Issue 70 builds the rest.
 
 #include <string>
 

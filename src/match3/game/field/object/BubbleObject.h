@@ -4,6 +4,7 @@
 //
 // Stand-in: the flight is the named effect "BubbleFly" run on the bubble's own transforms
 // with its start and its target; the bubble's picture and its hit effect are not drawn yet.
+// Issue 70 builds the rest.
 
 #include "match3/game/field/object/FieldObject.h"
 

@@ -7,6 +7,7 @@
 // its first update) with no picture drawn; the widget, the configuration's templates and
 // their callbacks, the curves and the particles are not built yet; the pickup layer builds
 // the rest.
+// Issue 63 builds the rest.
 
 #include <cstddef>
 #include <vector>

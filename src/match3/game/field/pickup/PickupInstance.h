@@ -8,6 +8,7 @@
 // layer; 0 makes an instant pickup, which arrives on its first update), then hands the score
 // to its target and is dead. The curve, the scales, the particles, the template callback and
 // its effect functions are not built yet; the pickup layer builds the rest.
+// Issue 63 builds the rest.
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 //
 // Stand-in: the flight does not read it yet (the pickups land at once or after a set time),
 // so animating it changes nothing on screen; the pickup layer builds the rest.
+// Issue 63 builds the rest.
 
 #include "fx/props/PropTransform2D.h"
 
