@@ -1,8 +1,10 @@
 // Whole games through a match field against the same games headless: a level (the demo, the
 // bonuses fixture) with seeds 1 to 20, played by the headless player with the recording listener,
 // and played frame by frame (1.25 / 60 s, the widget's frame time at the game speed) through a
-// field on the board store's pictures and the recording GPU context, its effects module answering
-// one shared empty animation for every effect, best moves submitted as a bot does. The level and
+// field on the speed figures' board store (tests/tools/field_bench_store.py: the board store with
+// played motion tunables and one-shot particle effects) and the recording GPU context, its
+// effects module answering one shared empty animation for every scripted effect, its callbacks
+// doing nothing, best moves submitted as a bot does. The level and
 // the engine configuration are read once for both. Both sets of games are counted in one run: run
 // under callgrind with --toggle-collect='*CountedGames*' and
 // --dump-before='*CountedFieldGames*', the first dump holds the headless games, the last the
@@ -33,6 +35,7 @@ constexpr int Games = 20;
 constexpr double Frame = 1.25 / 60;
 constexpr const char* Demo = GEMVALE_TEST_DATA "/../../data/levels/demo.match3";
 constexpr const char* Bonuses = GEMVALE_TEST_DATA "/levels/play-bonuses.match3";
+constexpr const char* BenchStore = GEMVALE_TEST_DATA "/field-bench-store";
 
 // Every effect the field runs answers the one shared empty animation.
 constexpr const char* EmptyEffects = R"lua(
@@ -47,18 +50,32 @@ constexpr const char* EmptyEffects = R"lua(
     return effects
 )lua";
 
+// The field's callbacks do nothing (the harness's recording table formats and keeps every call,
+// the test's cost, not the field's).
+constexpr const char* EmptyCallbacks = R"lua(
+    local t = {}
+    for _, key in ipairs({ "finish", "global_effect", "submit_timings", "get_tutorial_hint",
+                           "record_swap_tutorial", "play_sound", "on_nonblocking_move",
+                           "quest_raise", "quest_start_turn", "quest_commit_turn",
+                           "quest_undo_turn" }) do
+        t[key] = function() end
+    end
+    return t
+)lua";
+
 struct Rig {
     std::unique_ptr<match3::EngineConstants> constants =
         match3::PlayFiles::ReadConstants(FieldHarness::ConstantsFile);
     match3::LevelInstance level;
     match3::HeadlessPlayer player{*constants};
-    FieldHarness harness;
+    FieldHarness harness{BenchStore, FieldHarness::Gpu::Headless};
     int fieldGames = 0;
 
     explicit Rig(const char* levelFile) {
         level.level = match3::PlayFiles::ReadLevel(levelFile);
         player.setLevel(match3::PlayFiles::ReadLevel(levelFile));
         harness.effectsSource = EmptyEffects;
+        harness.callbackSource = EmptyCallbacks;
         harness.start();
         const match3::PlayOptions options;
         harness.environment.allowFinish = options.allowFinish;

@@ -17,9 +17,11 @@
 # per sleepy bird what 100 awake, breathing birds riding on 50 nests add to the nests' frame: in
 # the birds' own step (preupdate and update: limit 300) and in the whole frame (the field pass with
 # the view placement, and the drawing: limit 1,500, no heap allocation); and 20 demo games
-# played frame by frame through a field (effects answering one shared empty animation, views on
-# the recording GPU context) against the same games headless with the recording listener, both
-# in one callgrind run (limit 4 times), and the same for 20 games of the bonuses fixture; and
+# played frame by frame through a field over the speed figures' board store (played motion
+# tunables, one-shot particle effects; scripted effects answering one shared empty animation,
+# callbacks doing nothing, views on the recording GPU context) against the same games headless
+# with the recording listener, both in one callgrind run (limit 4 times), and the same for 20
+# games of the bonuses fixture; and
 # the field's streaming of a loaded square of 9 x 9, 18 x 18 and 36 x 36 cells, per frame at
 # rest and per full reload (each fourfold step within 4.4 times); per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
 # loaded 9 × 9 board (limit 3,000); and the board actions of effect recipes (a particle
