@@ -90,17 +90,15 @@ __attribute__((noinline)) void CountedChipViewFrame(FieldHarness& harness,
     harness.view().content().render(render);
 }
 
-__attribute__((noinline)) void WarmUpChipViewFrame(FieldHarness& harness,
-                                                   kestrel::Render2D& render) {
-    harness.field().update(1.0 / 60);
-    harness.view().content().render(render);
-}
-
 void BM_ChipViewFrame(benchmark::State& state) {
     Board board(static_cast<int32_t>(state.range(0)));
     FieldHarness& harness = board.harness;
     for (int i = 0; i < WarmUpFrames; ++i)
-        board.frame([&](kestrel::Render2D& render) { WarmUpChipViewFrame(harness, render); });
+        // The counted function's work, not through it (the two would be folded into one).
+        board.frame([&](kestrel::Render2D& render) {
+            harness.field().update(1.0 / 60);
+            harness.view().content().render(render);
+        });
     int draws = 0;
     long long allocations = 0;
     for (auto _ : state) {
@@ -114,16 +112,15 @@ void BM_ChipViewFrame(benchmark::State& state) {
     state.counters["draws"] = draws;
     state.counters["allocations"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_ChipViewFrame)->Arg(9)->Arg(18)->Arg(36)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChipViewFrame)
+    ->Arg(9)
+    ->Arg(18)
+    ->Arg(36)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 __attribute__((noinline)) void CountedChipTreeFrame(kestrel::DisplayObject& root,
                                                     kestrel::Render2D& render) {
-    render.prerender(&root);
-    render.render(&root);
-}
-
-__attribute__((noinline)) void WarmUpChipTreeFrame(kestrel::DisplayObject& root,
-                                                   kestrel::Render2D& render) {
     render.prerender(&root);
     render.render(&root);
 }
@@ -139,16 +136,19 @@ void BM_ChipTreeFrame(benchmark::State& state) {
     std::vector<kestrel::DisplayObjectRef> pictures;
     for (int32_t r = 0; r < n; ++r) {
         for (int32_t c = 0; c < n; ++c) {
-            kestrel::DisplayObjectRef picture = symbols.create(
-                std::string("GameField.ChipRegular_") +
-                ColourNames[(r * n + c) % match3::Color::COLORS_EXACT_COUNT]);
+            kestrel::DisplayObjectRef picture =
+                symbols.create(std::string("GameField.ChipRegular_") +
+                               ColourNames[(r * n + c) % match3::Color::COLORS_EXACT_COUNT]);
             picture->transform().setPosition(c * CellSize, r * CellSize);
             root->appendChild(picture.get());
             pictures.push_back(picture);
         }
     }
     for (int i = 0; i < WarmUpFrames; ++i)
-        board.frame([&](kestrel::Render2D& render) { WarmUpChipTreeFrame(*root, render); });
+        board.frame([&](kestrel::Render2D& render) {
+            render.prerender(root.get());
+            render.render(root.get());
+        });
     int draws = 0;
     long long allocations = 0;
     for (auto _ : state) {
@@ -162,7 +162,12 @@ void BM_ChipTreeFrame(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(allocations);
     root->dispose();
 }
-BENCHMARK(BM_ChipTreeFrame)->Arg(9)->Arg(18)->Arg(36)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChipTreeFrame)
+    ->Arg(9)
+    ->Arg(18)
+    ->Arg(36)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 void MakeAndDispose(match3::GameField& field) {
     match3::ChipObject* chip = match3::ChipFactory::createChipFromLook(
