@@ -144,7 +144,7 @@ void GameField::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEv
     // The engine chip keeps its colour: the new object is built from its look in the new one.
     ChipLook look = ChipLook::Of(*chip);
     look.color = color->visualColor;
-    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &cellLookup_));
+    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &cellLookup_, this));
 }
 
 void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
@@ -161,7 +161,7 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
         return;
     }
     ChipObject* created =
-        made ? made : ChipFactory::createChipFromEngineChip(*newChip, &cellLookup_);
+        made ? made : ChipFactory::createChipFromEngineChip(this, *newChip, &cellLookup_);
     addObject(*created);
     if (const EngineCell* cell = newChip->currentCell)
         created->updateTile(cell->row, cell->column);

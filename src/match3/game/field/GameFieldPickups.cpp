@@ -224,7 +224,7 @@ struct GameField::PickupBuilder {
             CellObject* cell = chip.targetCell ? f.getCellMapping(*chip.targetCell) : nullptr;
             if (!cell)
                 return false;
-            ChipView* view = SimpleChipObject::CreateChipView(ChipLook::Of(chip));
+            ChipView* view = SimpleChipObject::CreateChipView(&f, chip);
             return send("Generic", cell->x(), cell->y(),
                         kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, view), tint);
         }
