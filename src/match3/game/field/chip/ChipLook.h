@@ -61,7 +61,7 @@ struct ChipLook {
     int32_t state = 0;
     bool open = false;
     // The engine chip's description, named when the views have no kind for it.
-    std::string description;
+    std::string description{};
 };
 
 }  // namespace match3
