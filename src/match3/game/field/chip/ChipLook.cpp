@@ -41,7 +41,6 @@ const T* As(const Chip& chip) {
 
 ChipLook ChipLook::Of(const Chip& chip) {
     ChipLook look;
-    look.description = chip.getDescription();
     if (const EngineColor* color = chip.getColor())
         look.color = color->visualColor;
     if (const auto* mundane = As<MundaneChip>(chip))
@@ -116,6 +115,9 @@ ChipLook ChipLook::Of(const Chip& chip) {
     } else {
         look.kind = Kind::Other;
     }
+    // Named only in the error of a chip no view shows; not every kind has one.
+    if (look.kind == Kind::Food || look.kind == Kind::Bird || look.kind == Kind::Other)
+        look.description = chip.getDescription();
     return look;
 }
 

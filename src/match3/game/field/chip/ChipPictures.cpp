@@ -29,7 +29,8 @@ kestrel::DisplayObject* ChipPictureAt(const GameField& field, const kestrel::Dis
             return picture;
     }
     if (FirstTime(view, "index", index))
-        kestrel::Log.warning("GameField", "$(view) has no picture for $(value); drawn as the missing object",
+        kestrel::Log.warning("GameField",
+                             "$(view) has no picture for $(value); drawn as the missing object",
                              kestrel::Record{{"view", view}, {"value", std::to_string(index)}});
     return field.resources.missingObject.get();
 }

@@ -60,8 +60,8 @@ ChipViewCoin* ChipViewCoin::Make(CoinResources* resources) {
 void ChipViewCoin::beginFlyOut(int32_t row, int32_t col, double globalPhase) {
     hasShadow = false;
     spinning = true;
-    torque = TorqueMin + std::sin(PhaseTravelSpeed * globalPhase + (col - row)) *
-                             (TorqueMax - TorqueMin);
+    torque = TorqueMin +
+             std::sin(PhaseTravelSpeed * globalPhase + (col - row)) * (TorqueMax - TorqueMin);
 }
 
 void ChipViewCoin::update(double dt) {
