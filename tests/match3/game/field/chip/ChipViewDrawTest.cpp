@@ -27,6 +27,7 @@
 #include "match3/level/Color.h"
 #include "match3/level/Direction.h"
 #include "render/RenderDevice.h"
+#include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
 
 namespace match3 {
@@ -232,6 +233,25 @@ TEST_F(ChipDrawTest, EachStandardKindDrawsItsPictureOfItsColour) {
         EXPECT_EQ(symbols(*view), c.drawn);
         view->dispose();
     }
+}
+
+// Values from level files that no picture fits warn once each, naming the view and the value.
+TEST_F(ChipDrawTest, AValueWithoutAPictureWarnsOnce) {
+    testing_support::LogCapture capture;
+    ChipViewWafer* wafer = ChipViewWafer::Make(77);
+    ChipViewGrassBall* ball = ChipViewGrassBall::Make(78, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(symbols(*wafer), (Lines{"ChipWafer_5_1"}));
+        EXPECT_EQ(symbols(*ball), (Lines{"GameField.MissingObject"}));
+    }
+    Lines warnings;
+    for (const auto& line : capture.at("warning"))
+        warnings.push_back(line.text);
+    EXPECT_EQ(warnings,
+              (Lines{"ChipViewWafer has no picture for level 77; drawn at level 4",
+                     "ChipViewGrassBall type has no picture for 78; drawn as the missing object"}));
+    ball->dispose();
+    wafer->dispose();
 }
 
 TEST_F(ChipDrawTest, APaintedLineKeepsItsDirectionAndAClonePaintsTheFishFlagItHasNow) {
