@@ -96,6 +96,7 @@ def contribute(area):
 
 # The areas' additions, one line each.
 contribute("field_store_views")
+contribute("field_store_chips")
 
 STARTUP = """\
 print("startup: loading the script pack")

@@ -134,7 +134,7 @@ ChipObject* GameField::createChipEntity(EngineCell* cell, Chip* chip) {
         return nullptr;
     if (ChipObject* existing = getObjectMapping(*chip))
         return existing;
-    ChipObject* object = ChipFactory::createChipFromEngineChip(*chip, &cellLookup_);
+    ChipObject* object = ChipFactory::createChipFromEngineChip(this, *chip, &cellLookup_);
     addObject(*object);
     if (cell) {
         object->placeAtCellPosition(cell->row, cell->column);

@@ -31,6 +31,7 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/chipObjects/FoodChipObject.h"
 #include "match3/level/Color.h"
 
 namespace match3 {
@@ -74,9 +75,10 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
         } else if (cause == EventContext::HOTLAVA_GROW) {
             choice = {"ChipEatenByHotlava", false, false};
         } else if (dynamic_cast<const FoodChip*>(chip)) {
-            // A scored food leaves as eaten. The food object kind, with its own `eaten` flag
-            // for a food a character ate, is still to come: food chips show as plain chips.
-            choice.id = object->added_to_score ? "FoodDestroyEaten" : "FoodDestroy";
+            // A food a character ate, or one that scored, leaves as eaten.
+            const auto* food = dynamic_cast<const FoodChipObject*>(object);
+            choice.id = object->added_to_score || (food && food->eaten) ? "FoodDestroyEaten"
+                                                                        : "FoodDestroy";
         } else if (dynamic_cast<const EngineChipClam*>(chip)) {
             choice.id = "ClamDestroy";
         } else if (dynamic_cast<const EngineChipBird*>(chip)) {
@@ -144,7 +146,7 @@ void GameField::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEv
     // The engine chip keeps its colour: the new object is built from its look in the new one.
     ChipLook look = ChipLook::Of(*chip);
     look.color = color->visualColor;
-    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &cellLookup_));
+    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &cellLookup_, this));
 }
 
 void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
@@ -161,7 +163,7 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
         return;
     }
     ChipObject* created =
-        made ? made : ChipFactory::createChipFromEngineChip(*newChip, &cellLookup_);
+        made ? made : ChipFactory::createChipFromEngineChip(this, *newChip, &cellLookup_);
     addObject(*created);
     if (const EngineCell* cell = newChip->currentCell)
         created->updateTile(cell->row, cell->column);

@@ -313,7 +313,7 @@ void GameField::superchipBurst(EngineCell* cell, const char* effect) {
         return;
     }
     // The chip keeps its object; a second one plays the burst where it stands.
-    ChipObject* burst = ChipFactory::createChipFromEngineChip(*chip, &cellLookup_);
+    ChipObject* burst = ChipFactory::createChipFromEngineChip(this, *chip, &cellLookup_);
     addObject(*burst);
     burst->inheritFrom(*object);
     burst->bringToFront();

@@ -74,10 +74,10 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
-#include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewMundane.h"
+#include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/fossil/FossilView.h"
@@ -224,7 +224,7 @@ struct GameField::PickupBuilder {
             CellObject* cell = chip.targetCell ? f.getCellMapping(*chip.targetCell) : nullptr;
             if (!cell)
                 return false;
-            ChipView* view = SimpleChipObject::CreateChipView(ChipLook::Of(chip));
+            ChipView* view = SimpleChipObject::CreateChipView(&f, chip);
             return send("Generic", cell->x(), cell->y(),
                         kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, view), tint);
         }
@@ -267,8 +267,15 @@ struct GameField::PickupBuilder {
         if (Is<CoinChip>(&chip)) {
             if (o->deadFX())
                 o->setDeadFX(o->runFXWithContainer("CoinDestroyPickup"));
-            // The coin view's fly-out spin is not built yet: the clone flies as it stands.
-            return sendAt("Coin", *o, viewOf(*o));
+            // The clone spins as it flies, alike for coins on one diagonal.
+            kestrel::DisplayObjectRef picture = viewOf(*o);
+            auto* wrapper = dynamic_cast<FieldObjectViewWrapper*>(picture.get());
+            if (auto* coin = wrapper ? dynamic_cast<ChipViewCoin*>(wrapper->view()) : nullptr) {
+                const EngineCell* cell = chip.targetCell ? chip.targetCell : chip.currentCell;
+                coin->beginFlyOut(cell ? cell->row : 0, cell ? cell->column : 0,
+                                  f.lastTimestamp / GameField::TicksPerSecond);
+            }
+            return sendAt("Coin", *o, std::move(picture));
         }
         if (const auto* mundane = dynamic_cast<const MundaneChip*>(&chip)) {
             if (mundane->fishy && ChipViewMundane::UsesBubbles(&f)) {

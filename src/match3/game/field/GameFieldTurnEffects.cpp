@@ -306,7 +306,7 @@ void GameField::spawnBonus(BonusElement* bonus) {
     Chip* spawned = bonus->spawnChip;
     EngineCell* spawnCell = bonus->spawnCell;
     if (spawned && spawnCell) {
-        ChipObject* object = ChipFactory::createChipFromEngineChip(*spawned, &cellLookup_);
+        ChipObject* object = ChipFactory::createChipFromEngineChip(this, *spawned, &cellLookup_);
         addObject(*object);
         // An object the chip had before would stay on the board unmapped: it goes.
         FieldObject* before = mapping_.find(spawned);

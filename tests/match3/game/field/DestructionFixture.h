@@ -230,7 +230,7 @@ protected:
     // A chip off the board with an object of its own on the field; disposed after the test.
     Chip& shownChip(Chip* chip) {
         loose.push_back(chip);
-        ChipObject* object = ChipFactory::createChipFromEngineChip(*chip);
+        ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
         field().adoptChipObject(*object, *chip);
         return *chip;

@@ -160,7 +160,7 @@ protected:
     // A chip off the board shown at cell (2, 2); disposed after the test.
     Chip* shown(Chip* chip) {
         loose.push_back(chip);
-        ChipObject* object = ChipFactory::createChipFromEngineChip(*chip);
+        ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
         field().adoptChipObject(*object, *chip);
         object->placeAtCellPosition(2, 2);

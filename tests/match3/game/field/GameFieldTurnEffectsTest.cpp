@@ -145,7 +145,7 @@ protected:
     // A chip off the board with an object of its own on the field; disposed after the test.
     Chip& shownChip(Chip* chip) {
         loose.push_back(chip);
-        ChipObject* object = ChipFactory::createChipFromEngineChip(*chip);
+        ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
         field().adoptChipObject(*object, *chip);
         return *chip;
@@ -624,7 +624,7 @@ TEST_F(GameFieldTurnEffectsTest, AnAppearingChipLoadsTheCoversItCarriesAndWearsT
 
 TEST_F(GameFieldTurnEffectsTest, AdoptingAnObjectForAMappedChipIsRefusedAndChangesNothing) {
     ChipObject* before = objectAt(1, 1);
-    ChipObject* other = ChipFactory::createChipFromEngineChip(chipAt(1, 1));
+    ChipObject* other = ChipFactory::createChipFromEngineChip(&field(), chipAt(1, 1));
     field().addObject(*other);
     try {
         field().adoptChipObject(*other, chipAt(1, 1));

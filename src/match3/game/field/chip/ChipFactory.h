@@ -1,9 +1,13 @@
 #pragma once
-// Makes the chip object of an engine chip, of the kind that fits it, with its view built from
-// the chip's current look: for now every chip gets a SimpleChipObject (food chips, birds and
-// the alternate omni chip get kinds of their own with issues 60 and 61). The engine chip is
-// only read. The object is not yet added to the field nor mapped (the field does both when it
-// shows a loaded cell's chip); the lookup, when given, serves its tile updates.
+// Makes the chip object of an engine chip, of the class that fits it: food chips get a
+// FoodChipObject, every other chip a SimpleChipObject with the view of its kind. The engine
+// chip is only read. The object is not yet added to the field nor mapped (the field does both
+// when it shows a loaded cell's chip); the lookup, when given, serves its tile updates.
+//
+// Birds and alternate omni chips get chip objects of their own with the bird's sleeping,
+// waking and lurking and the omni's charge; until those come, a simple chip object shows
+// their views (ChipViewBird of the chip's state, ChipViewAltOmni of the idle effect).
+// Issue 61 builds the rest.
 
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -11,14 +15,19 @@
 namespace match3 {
 
 class Chip;
+class GameField;
 
 class ChipFactory {
 public:
-    static ChipObject* createChipFromEngineChip(const Chip& chip,
+    // The field gives the alternate chips' idle effects and the coin's pictures; it may be
+    // null (those views then draw nothing). Always returns an object, or raises "unknown
+    // engine chip " + the description for a chip class no view shows.
+    static ChipObject* createChipFromEngineChip(GameField* field, const Chip& chip,
                                                 const ChipObject::CellLookup* lookup = nullptr);
-    // The same from a look, for a chip the engine does not hold.
+    // The same from a look, for a chip the engine does not hold (or holds in another colour).
     static ChipObject* createChipFromLook(const ChipLook& look,
-                                          const ChipObject::CellLookup* lookup = nullptr);
+                                          const ChipObject::CellLookup* lookup = nullptr,
+                                          GameField* field = nullptr);
 };
 
 }  // namespace match3

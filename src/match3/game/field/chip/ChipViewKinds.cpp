@@ -5,6 +5,7 @@
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/ChipPictures.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/level/Color.h"
 #include "utils/FreeList.h"
@@ -81,9 +82,9 @@ void ChipViewTint::doOwnRender(GameField* field, kestrel::Render2D& render) {
     if (field == nullptr)
         return;
     const MundaneChipResources& set = getResources(*field);
-    const auto at = static_cast<size_t>(color_->get_index());
     RenderInBubble(*this, field, render,
-                   (opened_ ? set.tintBombChipsOpen : set.tintBombChips)[at].get());
+                   ChipColorPicture(*field, opened_ ? set.tintBombChipsOpen : set.tintBombChips,
+                                    color_, "ChipViewTint"));
 }
 
 ObjectView* ChipViewTint::clone() const {
@@ -106,8 +107,7 @@ template <class Kind>
 void LevelledChipView<Kind>::doOwnRender(GameField* field, kestrel::Render2D& render) {
     if (field == nullptr)
         return;
-    const auto& pictures = field->resources.*Kind::Pictures;
-    render.render(pictures[static_cast<size_t>(ChipPictureIndex(level, Kind::PictureCount))].get());
+    render.render(ChipLevelPicture(*field, field->resources.*Kind::Pictures, level, Kind::Name));
 }
 
 template <class Kind>

@@ -13,7 +13,7 @@
 //   cookie chip      the cookie picture of its level (0 to 2)
 //
 // Levels come from level files: a level past the last picture draws the last one, a level
-// below 0 the first.
+// below 0 the first, each warning once (ChipPictures).
 
 #include <cstdint>
 #include <string>
@@ -86,6 +86,7 @@ class ChipViewEgg final : public LevelledChipView<ChipViewEgg> {
 public:
     static constexpr int32_t PictureCount = 5;
     static constexpr auto Pictures = &FieldResourceCatalogue::chip_eggs;
+    static constexpr const char* Name = "ChipViewEgg";
 
 private:
     friend class kestrel::FreeList<ChipViewEgg>;
@@ -97,6 +98,7 @@ class ChipViewCookie final : public LevelledChipView<ChipViewCookie> {
 public:
     static constexpr int32_t PictureCount = 3;
     static constexpr auto Pictures = &FieldResourceCatalogue::chip_cookies;
+    static constexpr const char* Name = "ChipViewCookie";
 
 private:
     friend class kestrel::FreeList<ChipViewCookie>;

@@ -29,26 +29,31 @@ void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern,
 }  // namespace
 
 void AltBonusEffect::preAltMineExplosion(Chip& chip) {
-    ChipObject* object = field_.getObjectMapping(chip);
-    if (object)
+    if (ChipObject* object = field_.getObjectMapping(chip)) {
         object->deactivate();
-    if (CellObject* cell = CellOf(field_, chip))
-        cell->runFX("AltMineExplodeCell");
-    if (object)
+        if (CellObject* cell = CellOf(field_, chip))
+            cell->runFX("AltMineExplodeCell");
         object->setDeadFX(object->runFX("AltMineExplode"));
+    }
 }
 
 void AltBonusEffect::preAltLineExplosion(Chip& chip) {
     const auto* line = dynamic_cast<const AltLineChip*>(&chip);
     const int32_t type = line ? line->type() : AltLineChip::TYPE_NORMAL;
     const bool horizontal = !line || line->direction() == &Direction::Horizontal;
-    const char* stem = type == AltLineChip::TYPE_LARGE   ? "AltLineBombExplode"
-                       : type == AltLineChip::TYPE_CROSS ? "AltLineLineExplode"
-                                                         : "AltLineExplode";
-    if (CellObject* cell = CellOf(field_, chip))
-        cell->runFXWithFlag(std::string(stem) + "Cell", horizontal);
-    if (ChipObject* object = field_.getObjectMapping(chip))
+    if (ChipObject* object = field_.getObjectMapping(chip)) {
+        // Its activation effect goes on under the explosion.
+        CellObject* cell = CellOf(field_, chip);
+        const char* stem = "AltLineExplode";
+        if (type == AltLineChip::TYPE_LARGE || type == AltLineChip::TYPE_CROSS) {
+            stem = type == AltLineChip::TYPE_LARGE ? "AltLineBombExplode" : "AltLineLineExplode";
+            if (cell)
+                cell->runFX(std::string(stem) + "Cell");
+        } else if (cell) {
+            cell->runFXWithFlag("AltLineExplodeCell", horizontal);
+        }
         object->setDeadFX(object->runFXWithFlag(stem, horizontal));
+    }
     const GameConstants& c = field_.constants;
     Blast(field_,
           type == AltLineChip::TYPE_LARGE   ? c.BlastLineBomb
@@ -61,14 +66,13 @@ void AltBonusEffect::preAltLineExplosion(Chip& chip) {
 void AltBonusEffect::preAltBombExplosion(Chip& chip) {
     const auto* bomb = dynamic_cast<const AltBombChip*>(&chip);
     const bool super = bomb && bomb->type() == AltBombChip::TYPE_SUPER;
-    const char* stem = super ? "AltBombBombExplode" : "AltBombExplode";
-    ChipObject* object = field_.getObjectMapping(chip);
-    if (object)
+    if (ChipObject* object = field_.getObjectMapping(chip)) {
+        const char* stem = super ? "AltBombBombExplode" : "AltBombExplode";
         object->deactivate();
-    if (CellObject* cell = CellOf(field_, chip))
-        cell->runFX(std::string(stem) + "Cell");
-    if (object)
+        if (CellObject* cell = CellOf(field_, chip))
+            cell->runFX(std::string(stem) + "Cell");
         object->setDeadFX(object->runFX(stem));
+    }
     Blast(field_, super ? field_.constants.BlastBombBomb : field_.constants.BlastBomb, chip);
 }
 

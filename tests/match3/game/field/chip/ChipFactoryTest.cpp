@@ -20,7 +20,8 @@
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
-#include "match3/game/field/chip/ChipViewPlain.h"
+#include "match3/game/field/chip/ChipViewSpecial.h"
+#include "match3/game/field/chip/ChipViewStandard.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
 #include "match3/game/field/object/PropTransform2DObject.h"
 #include "match3/level/Direction.h"
@@ -37,7 +38,11 @@ int32_t TakenFromOwnPools(uint64_t mark) {
     int32_t taken = 0;
     auto count = [&](const void*) { ++taken; };
     kestrel::FreeList<SimpleChipObject>::Shared().takenSince(mark, count);
-    kestrel::FreeList<ChipViewPlain>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewNormal>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewBomb>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewLine>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewMine>::Immortal().takenSince(mark, count);
+    kestrel::FreeList<ChipViewDiamond>::Immortal().takenSince(mark, count);
     kestrel::FreeList<ChipViewOmni>::Immortal().takenSince(mark, count);
     kestrel::FreeList<ChipViewTint>::Immortal().takenSince(mark, count);
     kestrel::FreeList<ChipViewEgg>::Immortal().takenSince(mark, count);
@@ -82,7 +87,7 @@ TEST(ChipFactoryTest, TheLookOfAnEngineChipIsReadWithoutChangingIt) {
          0},
         {"egg", [&] { return EngineChipEgg::Make(field, 3, 0, 0); }, Kind::Egg, -1, false, 3},
         {"cookie", [&] { return CookieChip::Make(field, 2); }, Kind::Cookie, -1, false, 2},
-        {"diamond", [&] { return DiamondChip::Make(field); }, Kind::Other, -1, false, 0},
+        {"diamond", [&] { return DiamondChip::Make(field); }, Kind::Diamond, -1, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +99,7 @@ TEST(ChipFactoryTest, TheLookOfAnEngineChipIsReadWithoutChangingIt) {
         EXPECT_EQ(look.fishy, c.fishy);
         EXPECT_EQ(look.level, c.level);
         const uint64_t mark = kestrel::FreeListSlots::takeCount();
-        ChipObject* object = ChipFactory::createChipFromEngineChip(*chip);
+        ChipObject* object = ChipFactory::createChipFromEngineChip(nullptr, *chip);
         // Every take since the mark is the object, its view or its two transforms: nothing
         // comes from the engine's pools.
         EXPECT_EQ(kestrel::FreeListSlots::takeCount() - mark, 4u);

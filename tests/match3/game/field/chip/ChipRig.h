@@ -31,7 +31,17 @@ local function noting(name)
         return fx.wait(1)
     end
 end
+-- Notes "name=number" for effects called with a number after the transform.
+local function numbered(name)
+    return function(_, number)
+        local note = name .. "=" .. string.format("%g", number)
+        launched = launched == "" and note or launched .. "," .. note
+        return fx.wait(1)
+    end
+end
 return {
+    FoodLevelDestroy = numbered("FoodLevelDestroy"),
+    FoodLevelDestroyEaten = numbered("FoodLevelDestroyEaten"),
     ChipFall = noting("ChipFall"),
     GumChipInstant = noting("GumChipInstant"),
     UngumChipInstant = noting("UngumChipInstant"),

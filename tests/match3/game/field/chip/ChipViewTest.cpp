@@ -11,7 +11,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/BubbleGolden.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
-#include "match3/game/field/chip/ChipViewPlain.h"
+#include "match3/game/field/chip/ChipViewStandard.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -26,8 +26,8 @@ namespace {
 
 using kestrel::testing::SequenceRandom;
 
-ChipViewPlain* Plain(bool fishy = false) {
-    return ChipViewPlain::Make(ChipLook{ChipLook::Kind::Normal, &Color::Red, fishy, 0});
+ChipViewNormal* Plain(bool fishy = false) {
+    return ChipViewNormal::Make(Color::Red, fishy);
 }
 
 TEST(ChipViewTest, TheLayerIsTheFirstStateThatHolds) {
@@ -44,7 +44,7 @@ TEST(ChipViewTest, TheLayerIsTheFirstStateThatHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.elevated << c.bounded << c.portaling << c.moving);
-        ChipViewPlain* view = Plain();
+        ChipViewNormal* view = Plain();
         for (int i = 0; i < c.moving; ++i)
             view->addMoving();
         view->setPortaling(c.portaling);
@@ -155,7 +155,7 @@ TEST(ChipViewTest, TheBubbleFollowsTheGoldenCurves) {
 TEST(ChipViewTest, TheBubbleDoesNotJumpWhenItsClockWraps) {
     SequenceRandom random({0.5,  0.1,  0.9,  0.2,  0.8,  0.3,  0.7,  0.4,  0.6,  0.5,  0.05, 0.95,
                            0.99, 0.01, 0.98, 0.02, 0.97, 0.03, 0.96, 0.04, 0.95, 0.05, 0.94});
-    ChipViewPlain* view = Plain(true);
+    ChipViewNormal* view = Plain(true);
     view->update(18.999);
     ChipViewMundane::BubbleMatrices before;
     view->bubbleMatrices(before);
@@ -205,7 +205,7 @@ TEST_F(ChipPicturesTest, AFishChipUsesTheFishPicturesOrTheBubble) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fishy << c.bubbles);
         board.field.setBubblesOverride(c.bubbles);
-        ChipViewPlain* view = Plain(c.fishy);
+        ChipViewNormal* view = Plain(c.fishy);
         EXPECT_EQ(view->isBubbly(field.get()), c.bubbly);
         EXPECT_EQ(&view->getResources(*field),
                   c.fishPictures ? &resources.fishChip : &resources.regularChip);
@@ -215,7 +215,7 @@ TEST_F(ChipPicturesTest, AFishChipUsesTheFishPicturesOrTheBubble) {
         view->dispose();
     }
     board.field.setBubblesOverride(true);
-    ChipViewPlain* view = Plain(true);
+    ChipViewNormal* view = Plain(true);
     EXPECT_FALSE(view->isBubbly(nullptr)) << "off a field";
     field->engine = nullptr;
     EXPECT_FALSE(view->isBubbly(field.get())) << "on a field without an engine";
@@ -261,40 +261,6 @@ TEST(ChipViewTest, LevelsPastThePicturesDrawTheLastPicture) {
     EXPECT_EQ(copy->level, 3);
     copy->dispose();
     egg->dispose();
-}
-
-// The factory's view kinds by look; the engine chip is only read for its look.
-TEST(ChipViewTest, EachLookGetsItsViewKind) {
-    struct Case {
-        ChipLook look;
-        const char* kind;
-    };
-    const Case cases[] = {
-        {{ChipLook::Kind::Normal, &Color::Red, false, 0}, "plain"},
-        {{ChipLook::Kind::Bomb, &Color::Red, true, 0}, "plain"},
-        {{ChipLook::Kind::Omni, nullptr, true, 0}, "omni"},
-        {{ChipLook::Kind::Tint, &Color::Red, false, 0}, "tint"},
-        {{ChipLook::Kind::Tint, nullptr, false, 0}, "plain"},
-        {{ChipLook::Kind::Egg, nullptr, false, 3}, "egg"},
-        {{ChipLook::Kind::Cookie, nullptr, false, 2}, "cookie"},
-        {{ChipLook::Kind::Other, nullptr, false, 0}, "plain"},
-    };
-    for (const Case& c : cases) {
-        ChipView* view = SimpleChipObject::CreateChipView(c.look);
-        std::string kind = "?";
-        if (dynamic_cast<ChipViewPlain*>(view))
-            kind = "plain";
-        else if (dynamic_cast<ChipViewOmni*>(view))
-            kind = "omni";
-        else if (dynamic_cast<ChipViewTint*>(view))
-            kind = "tint";
-        else if (auto* egg = dynamic_cast<ChipViewEgg*>(view))
-            kind = egg->level == c.look.level ? "egg" : "egg at another level";
-        else if (auto* cookie = dynamic_cast<ChipViewCookie*>(view))
-            kind = cookie->level == c.look.level ? "cookie" : "cookie at another level";
-        EXPECT_EQ(kind, c.kind);
-        view->dispose();
-    }
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(ChipViewsGpuTest, EachKindDrawsItsPicture) {
     chip(0, 3, {Kind::Omni, nullptr, true, 0});
     chip(0, 4, {Kind::Tint, &Color::Green, false, 0});
     chip(0, 5, {Kind::Tint, &Color::Green, false, 0}).notifyTag("open", "set");
-    chip(0, 6, {Kind::Other, nullptr, false, 0});
+    // A chip without a colour draws the fallback picture.
+    chip(0, 6, {Kind::Normal, nullptr, false, 0});
     const int32_t eggs[] = {0, 1, 2, 3, 4, 7};
     for (int32_t i = 0; i < 6; ++i)
         chip(1, i, {Kind::Egg, nullptr, false, eggs[i]});
