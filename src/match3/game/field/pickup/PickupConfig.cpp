@@ -28,6 +28,8 @@ bool IsModuleNotFound(const std::string& what, const std::string& module) {
 void PickupConfig::initialize(kestrel::ApplicationContext& context, GameFieldResources& resources,
                               const GameConstants& constants, const std::string& module) {
     module_ = module;
+    kestrel::Log.debug(LogSender, "Initialized PickupConfig from $(module)",
+                       kestrel::Record{{"module", module_}});
     const std::shared_ptr<kestrel::LuaContext>& main = context.mainLua();
     kestrel::Value data;
     try {
@@ -40,6 +42,9 @@ void PickupConfig::initialize(kestrel::ApplicationContext& context, GameFieldRes
                              kestrel::Record{{"module", module_}});
         return;
     }
+    // An empty Lua table converts to an empty list.
+    if (data.isArray() && data.asArray()->empty())
+        data = kestrel::Value(kestrel::Record());
     if (!data.isRecord())
         throw kestrel::Error("invalid node - expected table");
     parseData(constants, *data.asRecord());
@@ -47,8 +52,6 @@ void PickupConfig::initialize(kestrel::ApplicationContext& context, GameFieldRes
         pickupTemplate->initialize(context, resources);
     lua_ = main.get();
     loaded_ = true;
-    kestrel::Log.debug(LogSender, "Initialized PickupConfig from $(module)",
-                       kestrel::Record{{"module", module_}});
 }
 
 void PickupConfig::parseData(const IConfigContext& context, const kestrel::Record& data) {

@@ -34,7 +34,7 @@ public:
 
     // Requires the module on the main Lua state, parses the tunables and the templates and
     // initialises every template. Logs "Initialized PickupConfig from $(module)" (debug,
-    // sender "field-resources") once it is read.
+    // sender "field-resources") as it begins.
     void initialize(kestrel::ApplicationContext& context, GameFieldResources& resources,
                     const GameConstants& constants, const std::string& module);
     // The tunables and the "pickups" list of an already converted module table; FlySpeed

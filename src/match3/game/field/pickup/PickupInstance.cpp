@@ -203,6 +203,12 @@ PickupInstance* PickupInstance::Make(const Request& request, const PickupConfig&
         layer.appendChild(pickup->particle_.get());
         layer.appendChild(pickup->container_.get());
     }
+    // Placed in the layer now: the start in its space is where the flight stands, so the
+    // first update sees no move and the heading stays 0 until the flight moves.
+    pickup->computeGeometry();
+    pickup->curX_ = pickup->startX_;
+    pickup->curY_ = pickup->startY_;
+    pickup->curScale_ = pickup->startScale_;
     // 16, 17.
     pickup->picture_->setAlpha(0);
     pickup->particle_->setAlpha(0);
@@ -242,7 +248,7 @@ kestrel::FXWrap* PickupInstance::startAnimation(kestrel::FX* given, const std::s
 void PickupInstance::computeGeometry() {
     kestrel::DisplayObject* parent = container_ ? container_->parent() : nullptr;
     kestrel::DisplayObject* view = field_ && field_->view ? field_->view.get() : nullptr;
-    kestrel::DisplayObject* content = field_ ? &field_->content() : nullptr;
+    kestrel::DisplayObject* content = view ? &field_->content() : nullptr;
     kestrel::Point2D& p = Scratch();
     // 1.
     p.setXY(originX_, originY_);
@@ -251,9 +257,14 @@ void PickupInstance::computeGeometry() {
             view->localToTarget(parent, p);
         else
             view->localToGlobal(p);
+    } else if (parent) {
+        // Without a field view the start is a point of the display root.
+        parent->globalToLocal(p);
     }
     startX_ = p.x;
     startY_ = p.y;
+    if (!content && parent)
+        content = parent->root();
     startScale_ = RelativeScale(content, parent);
     // 2. A target without a display object is reached where the flight starts.
     if (pickupTarget_) {
@@ -444,8 +455,7 @@ void PickupInstance::createParticle(const std::string& name, int32_t attachMode,
 }
 
 void PickupInstance::replaceEffect(kestrel::DisplayObjectRef effect) {
-    if (picture_)
-        picture_->removeFromParent();
+    Leave(picture_);
     picture_ = std::move(effect);
     if (picture_ && container_)
         container_->appendChild(picture_.get());

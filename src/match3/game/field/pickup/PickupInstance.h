@@ -76,7 +76,8 @@ public:
     static double RelativeScale(kestrel::DisplayObject* a, kestrel::DisplayObject* b);
 
     // A flight of the request into the target under the template, inside the controller's
-    // layer. The caller sets the carried score.
+    // layer; the start is a point of the field's content, or of the display root for a
+    // request without a started field. The caller sets the carried score.
     static PickupInstance* Make(const Request& request, const PickupConfig& config,
                                 const PickupTemplate& pickupTemplate, IPickupScoreTarget& target,
                                 PickupController& controller);
