@@ -58,11 +58,11 @@
 #include "match3/game/field/plate/TripleBlockerView.h"
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
-#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
