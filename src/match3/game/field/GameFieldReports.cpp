@@ -7,21 +7,21 @@
 
 #include "data/Value.h"
 #include "log/Logger.h"
-#include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/trigger/SingularityTrigger.h"
+#include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/goal/GoalEvent.h"
-#include "match3/engine/observer/SwapEvent.h"
-#include "match3/engine/trigger/SingularityTrigger.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
-#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
 
@@ -51,7 +51,8 @@ struct GameField::Reports : ReportDefaults {
     GameField& f;
     explicit Reports(GameField& field) : f(field) {}
 
-    void onError(std::string_view what, std::string_view description, const EngineObject* related) {
+    void onError(std::string_view what, std::string_view description,
+                 const EngineObject* related) {
         f.reportError(what, description, related);
     }
 
@@ -142,9 +143,7 @@ struct GameField::Reports : ReportDefaults {
                              const Combo* combo, bool) {
         f.chipsCombineBegin(fromChip, toChip, combo);
     }
-    void onChipsCombineEnd() {
-        f.eventContext.end();
-    }
+    void onChipsCombineEnd() { f.eventContext.end(); }
     void onChipsCombineFuseTarget(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                   EngineCell* toCell, bool needSwap) {
         f.chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
@@ -161,15 +160,9 @@ struct GameField::Reports : ReportDefaults {
         else
             f.chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
     }
-    void onChipFalls(Chip* chip, CellEdge* edge) {
-        f.chipFalls(chip, edge);
-    }
-    void onChipGenerated(Chip* chip, CellEdge* edge) {
-        f.chipGeneratedOnEdge(chip, edge);
-    }
-    void onChipFallEnds(Chip* chip) {
-        f.chipFallEnds(chip);
-    }
+    void onChipFalls(Chip* chip, CellEdge* edge) { f.chipFalls(chip, edge); }
+    void onChipGenerated(Chip* chip, CellEdge* edge) { f.chipGeneratedOnEdge(chip, edge); }
+    void onChipFallEnds(Chip* chip) { f.chipFallEnds(chip); }
     // The decayed chip goes back to the engine's pool, and a chip made next may have its
     // address: its mapping must go now, or that chip would take this one's object.
     void onChipDecays(Chip* chip) {
@@ -183,12 +176,8 @@ struct GameField::Reports : ReportDefaults {
     void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
         f.chipMoved(chip, targetCell);
     }
-    void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) {
-        f.subchipFalls(subchip, edge);
-    }
-    void onSpawnBonus(BonusElement* bonus) {
-        f.spawnBonus(bonus);
-    }
+    void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) { f.subchipFalls(subchip, edge); }
+    void onSpawnBonus(BonusElement* bonus) { f.spawnBonus(bonus); }
 
     // Destruction, recolouring and morphs (GameFieldDestruction.cpp).
     void onChipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
@@ -200,57 +189,29 @@ struct GameField::Reports : ReportDefaults {
     void onChipBombChangesColor(BombChip* bombChip, const EngineColor* color) {
         f.chipRecolored(bombChip, color, false);
     }
-    void onChipMorphs(Chip* oldChip, Chip* newChip) {
-        f.chipMorphs(oldChip, newChip);
-    }
-    void onChipInstantlyDecaysForBonus(Chip* chip) {
-        f.chipInstantlyDecaysForBonus(chip);
-    }
+    void onChipMorphs(Chip* oldChip, Chip* newChip) { f.chipMorphs(oldChip, newChip); }
+    void onChipInstantlyDecaysForBonus(Chip* chip) { f.chipInstantlyDecaysForBonus(chip); }
     void onChipSupercharged(Chip* chip, int32_t, const ActivationEvent* reason) {
         f.chipSupercharged(chip, reason);
     }
-    void onChipSuperchargeHitBegin(Chip* chip) {
-        f.chipSuperchargeHitBegin(chip);
-    }
+    void onChipSuperchargeHitBegin(Chip* chip) { f.chipSuperchargeHitBegin(chip); }
 
     // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
     // (GameFieldGrowth.cpp).
-    void onCoverBoundLevelDestroyed(CoverBound* cover) {
-        f.coverBoundLevelDestroyed(cover);
-    }
-    void onButterflyLevelDestroyed(CoverButterfly* cover) {
-        f.butterflyLevelDestroyed(cover);
-    }
-    void onCoverDestroyed(Cover* cover, int32_t) {
-        f.coverDestroyed(cover);
-    }
-    void onCoverDecays(Cover* cover) {
-        f.coverDecays(cover);
-    }
-    void onPlateLevelDestroyed(Plate* plate) {
-        f.plateLevelDestroyed(plate);
-    }
-    void onPlateDestroyed(Plate* plate) {
-        f.plateDestroyed(plate);
-    }
-    void onPlateRemoved(Plate* plate) {
-        f.plateRemoved(plate);
-    }
-    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) {
-        f.tileLevelDestroyed(cell, tile);
-    }
-    void onTileDestroyed(Tile* tile) {
-        f.tileDestroyed(tile);
-    }
-    void onRoadTileRepaired(RoadTile* road) {
-        f.roadTileRepaired(road);
-    }
+    void onCoverBoundLevelDestroyed(CoverBound* cover) { f.coverBoundLevelDestroyed(cover); }
+    void onButterflyLevelDestroyed(CoverButterfly* cover) { f.butterflyLevelDestroyed(cover); }
+    void onCoverDestroyed(Cover* cover, int32_t) { f.coverDestroyed(cover); }
+    void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
+    void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
+    void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
+    void onPlateRemoved(Plate* plate) { f.plateRemoved(plate); }
+    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
+    void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
+    void onRoadTileRepaired(RoadTile* road) { f.roadTileRepaired(road); }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
         f.roadTileRepairStarted(road, gold);
     }
-    void onReshuffleBegin(int32_t number) {
-        f.reshuffleBegin(number);
-    }
+    void onReshuffleBegin(int32_t number) { f.reshuffleBegin(number); }
     void onReshuffleActions(const std::vector<ReshuffleAction*>& actions) {
         f.reshuffleActions(actions);
     }
@@ -260,28 +221,14 @@ struct GameField::Reports : ReportDefaults {
     void onEnergycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
         f.energycubeSpreads(cell, subchip, isReciever);
     }
-    void onChocolateGrowBegin(EngineCell* cell, Cover* cover) {
-        f.chocolateGrowBegin(cell, cover);
-    }
-    void onChocolateGrowEnd(EngineCell*) {
-        f.growEnd(true);
-    }
-    void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) {
-        f.hotlavaGrowBegin(cell, cover);
-    }
-    void onHotlavaGrowEnd(EngineCell*) {
-        f.growEnd(true);
-    }
-    void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
-        f.grassGrowBegin(cell, tile);
-    }
-    void onGrassGrowEnd(EngineCell*) {
-        f.growEnd(false);
-    }
+    void onChocolateGrowBegin(EngineCell* cell, Cover* cover) { f.chocolateGrowBegin(cell, cover); }
+    void onChocolateGrowEnd(EngineCell*) { f.growEnd(true); }
+    void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) { f.hotlavaGrowBegin(cell, cover); }
+    void onHotlavaGrowEnd(EngineCell*) { f.growEnd(true); }
+    void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) { f.grassGrowBegin(cell, tile); }
+    void onGrassGrowEnd(EngineCell*) { f.growEnd(false); }
 
-    void onMatchGroupActivateBegin(MatchGroup*) {
-        f.eventContext.begin(EventContext::MATCH);
-    }
+    void onMatchGroupActivateBegin(MatchGroup*) { f.eventContext.begin(EventContext::MATCH); }
     // The match's own effect runs while its cause is still open.
     void onMatchGroupActivateEnd() {
         f.runFX("Match");
@@ -307,8 +254,9 @@ struct GameField::Reports : ReportDefaults {
     void onDrillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
         auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr;
         if (!drill || !goal) {
-            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, goal ? goal->source() : nullptr,
-                         nullptr, goal ? goal->type : nullptr, consumed);
+            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_,
+                         goal ? goal->source() : nullptr, nullptr, goal ? goal->type : nullptr,
+                         consumed);
             return;
         }
         f.showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
@@ -328,42 +276,28 @@ struct GameField::Reports : ReportDefaults {
     void onSuperchipOmniExplodes(EngineCell* cell) {
         f.superchipBurst(cell, "SuperchipOmniExplode");
     }
-    void onSuperchipBombExplodes(EngineCell* cell) {
-        f.superchipBombExplodes(cell);
-    }
+    void onSuperchipBombExplodes(EngineCell* cell) { f.superchipBombExplodes(cell); }
     void onSuperchipOmniSpawnsExplosion(EngineCell* cell, BombTrigger*) {
         f.superchipOmniSpawnsExplosion(cell);
     }
     void onSuperchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity) {
         if (!cell || !singularity)
             return;
-        f.spawnSingularity(
-            f.getCellMapping(*cell), *singularity, true,
-            singularity->activationColor ? singularity->activationColor->visualColor : nullptr);
+        f.spawnSingularity(f.getCellMapping(*cell), *singularity, true,
+                           singularity->activationColor ? singularity->activationColor->visualColor
+                                                        : nullptr);
     }
-    void onSuperchipLineExplodes(BonusElement*) {
-        f.play_sound("line_use");
-    }
-    void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) {
-        f.spawnArrow(arrow);
-    }
-    void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) {
-        f.spawnArrow(arrow);
-    }
+    void onSuperchipLineExplodes(BonusElement*) { f.play_sound("line_use"); }
+    void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) { f.spawnArrow(arrow); }
+    void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) { f.spawnArrow(arrow); }
     void onArrowPropagateBegin(ArrowTrigger*, EngineCell* cell) {
         f.eventContext.begin(EventContext::ARROW);
         if (CellObject* object = cell ? f.getCellMapping(*cell) : nullptr)
             object->runFX("ArrowHitsCell");
     }
-    void onArrowPropagateEnd() {
-        f.eventContext.end();
-    }
-    void onArrowDisarmed(ArrowTrigger* arrow) {
-        f.disarmArrow(arrow);
-    }
-    void onArrowDecays(ArrowTrigger* arrow) {
-        f.despawnArrow(arrow);
-    }
+    void onArrowPropagateEnd() { f.eventContext.end(); }
+    void onArrowDisarmed(ArrowTrigger* arrow) { f.disarmArrow(arrow); }
+    void onArrowDecays(ArrowTrigger* arrow) { f.despawnArrow(arrow); }
     void onChipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity) {
         if (!singularity)
             return;
@@ -381,21 +315,13 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.begin(EventContext::SINGULARITY);
         f.singularityActs(singularity, action, chip);
     }
-    void onSingularityActsOnChipEnd() {
-        f.eventContext.end();
-    }
-    void onSingularityDecays(SingularityTrigger* singularity) {
-        f.singularityDecays(singularity);
-    }
+    void onSingularityActsOnChipEnd() { f.eventContext.end(); }
+    void onSingularityDecays(SingularityTrigger* singularity) { f.singularityDecays(singularity); }
     void onChipActivated(Chip* chip, const ActivationEvent* reason) {
         f.chipActivated(chip, reason);
     }
-    void onChipProcs(Chip* chip) {
-        f.chipProcs(chip);
-    }
-    void onBubbleIncreasesLiquid(Chip* chip) {
-        f.bubbleIncreasesLiquid(chip);
-    }
+    void onChipProcs(Chip* chip) { f.chipProcs(chip); }
+    void onBubbleIncreasesLiquid(Chip* chip) { f.bubbleIncreasesLiquid(chip); }
 };
 
 template <class Handler>
@@ -407,8 +333,7 @@ void GameField::report(const char* name, Handler&& handler) {
         --engineCalls_;
         const std::string description = std::string(name) + " failed: " + e.what();
         if (std::string_view(name) == "onError")
-            kestrel::Log.error(LogSender, "$(description)",
-                               kestrel::Record{{"description", description}});
+            kestrel::Log.error(LogSender, "$(description)", kestrel::Record{{"description", description}});
         else
             reportError("report_failed", description, nullptr);
         return;
@@ -501,7 +426,8 @@ void GameField::gameOverOutOfMoves() {
     const auto answer = [self, dialog](int32_t count, bool bought) {
         const std::shared_ptr<GameField*> field = self.lock();
         if (!field || *field == nullptr) {
-            kestrel::Log.warning(LogSender, "A buy-moves dialog answered after its field was gone");
+            kestrel::Log.warning(LogSender,
+                                 "A buy-moves dialog answered after its field was gone");
             return;
         }
         (*field)->buyMovesResult(dialog, count, bought);
