@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "log/Logger.h"
 #include "match3/engine/math/Sequence.h"
 
 namespace match3 {
@@ -169,6 +170,34 @@ double PadlockObject::SequenceLength(const Sequence& unlock, size_t n) {
     for (double time : StepTimes(unlock, n))
         sum += time;
     return sum;
+}
+
+std::optional<PadlockObject::TileAction> PadlockObject::ParseTileAction(const std::string& action) {
+    const size_t colon = action.find(':');
+    bool valid = colon != std::string::npos && colon > 0 && colon + 1 < action.size();
+    int64_t index = 0;
+    if (valid) {
+        size_t i = colon + 1;
+        const bool negative = action[i] == '-';
+        if (negative)
+            ++i;
+        valid = i < action.size();
+        for (; valid && i < action.size(); ++i) {
+            const char digit = action[i];
+            valid = digit >= '0' && digit <= '9' && index <= std::numeric_limits<int32_t>::max();
+            index = index * 10 + (digit - '0');
+        }
+        if (negative)
+            index = -index;
+        valid = valid && index >= std::numeric_limits<int32_t>::min() &&
+                index <= std::numeric_limits<int32_t>::max();
+    }
+    if (!valid) {
+        kestrel::Log.warning("padlock", "Ignored the padlock tile action '$(action)'",
+                             kestrel::Record{{"action", action}});
+        return std::nullopt;
+    }
+    return TileAction{action.compare(0, colon, "add") == 0, static_cast<int32_t>(index)};
 }
 
 }  // namespace match3

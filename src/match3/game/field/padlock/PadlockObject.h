@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace match3 {
@@ -55,6 +57,16 @@ public:
     static std::vector<double> StepTimes(const Sequence& unlock, size_t n);
     // Their sum: how long an appearing or wave-removed cloud takes.
     static double SequenceLength(const Sequence& unlock, size_t n);
+
+    // The action of a "#tile" tag from the padlock's effects: "add:<spiral index>" adds a
+    // tile request, any other verb withdraws one. An action that is not a verb, a colon and
+    // an integer comes from a script mid-frame: it is ignored with a warning naming it
+    // (sender "padlock"), never raised.
+    struct TileAction {
+        bool add = false;
+        int32_t spiralIndex = 0;
+    };
+    static std::optional<TileAction> ParseTileAction(const std::string& action);
 };
 
 }  // namespace match3

@@ -9,6 +9,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/padlock/PadlockGolden.h"
 #include "match3/game/field/padlock/PadlockObject.h"
+#include "support/LogCapture.h"
 
 namespace match3 {
 namespace {
@@ -57,6 +58,42 @@ TEST(PadlockObjectTest, SequencesStepByTheUnlockSamplesFromTheFarthestOrTheNeare
               (std::vector<size_t>{0, 3, 1, 2}));
     EXPECT_EQ(PadlockObject::SequenceOrder(strip, icon, 114, false),
               (std::vector<size_t>{1, 2, 0, 3}));
+}
+
+TEST(PadlockObjectTest, ATileActionThatIsNoVerbColonAndIntegerIsIgnoredWithAWarning) {
+    struct Case {
+        const char* action;
+        bool valid;
+        bool add;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"add:12", true, true, 12},
+        {"remove:0", true, false, 0},
+        {"hide:7", true, false, 7},
+        {"add:-3", true, true, -3},
+        {"add", false, false, 0},
+        {"add:", false, false, 0},
+        {":4", false, false, 0},
+        {"add:4x", false, false, 0},
+        {"add:99999999999", false, false, 0},
+        {"", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        testing_support::LogCapture log;
+        const auto parsed = PadlockObject::ParseTileAction(c.action);
+        ASSERT_EQ(parsed.has_value(), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(parsed->add, c.add);
+            EXPECT_EQ(parsed->spiralIndex, c.index);
+            EXPECT_TRUE(log.at("warning").empty());
+        } else {
+            ASSERT_EQ(log.at("warning").size(), 1u);
+            EXPECT_EQ(log.at("warning")[0].text,
+                      std::string("Ignored the padlock tile action '") + c.action + "'");
+        }
+    }
 }
 
 }  // namespace
