@@ -54,17 +54,24 @@ PickupInstance* PickupController::pickup(const PickupInstance::Request& request,
 void PickupController::updateGame(double dt) {
     const double step = dt * UpdateRate;
     fxList_.update(step);
-    // A target told of an arrival may start new flights: those move from the next update.
+    // The flights of the pass, held by handles: an arrival's target may start new flights
+    // (they move from the next update) or reset a field, whose flights go at once.
+    passPickups_.clear();
+    for (PickupInstance* pickup : pickups_)
+        passPickups_.push_back(PickupHandle(pickup));
     deadPickups_.clear();
-    const size_t count = pickups_.size();
-    for (size_t i = 0; i < count && i < pickups_.size(); ++i) {
-        PickupInstance* pickup = pickups_[i];
+    for (const PickupHandle& handle : passPickups_) {
+        PickupInstance* pickup = handle.get();
+        if (!pickup)
+            continue;
         pickup->update(step);
-        if (pickup->isDead())
-            deadPickups_.push_back(pickup);
+        if (handle.get() == pickup && pickup->isDead())
+            deadPickups_.push_back(handle);
     }
-    for (size_t i = 0; i < deadPickups_.size(); ++i)
-        deadPickups_[i]->dispose();
+    passPickups_.clear();
+    for (const PickupHandle& handle : deadPickups_)
+        if (PickupInstance* pickup = handle.get())
+            pickup->dispose();
     deadPickups_.clear();
 }
 
@@ -133,13 +140,12 @@ void PickupController::onFieldReset(const GameField& field) {
 }
 
 void PickupController::disposeAll(const GameField* field) {
-    deadPickups_.clear();
+    std::vector<PickupInstance*> going;
     for (PickupInstance* pickup : pickups_)
         if (!field || pickup->field() == field)
-            deadPickups_.push_back(pickup);
-    for (size_t i = 0; i < deadPickups_.size(); ++i)
-        deadPickups_[i]->dispose();
-    deadPickups_.clear();
+            going.push_back(pickup);
+    for (PickupInstance* pickup : going)
+        pickup->dispose();
 }
 
 void PickupController::dispose() {

@@ -15,6 +15,7 @@
 
 #include "adaptive/ui/Widget.h"
 #include "fx/list/FXList.h"
+#include "match3/game/field/action/PickupHandle.h"
 #include "match3/game/field/pickup/PickupInstance.h"
 
 namespace match3 {
@@ -77,7 +78,9 @@ private:
     kestrel::FXList fxList_;
     kestrel::DisplayObjectRef pickupLayer_;
     std::vector<PickupInstance*> pickups_;
-    std::vector<PickupInstance*> deadPickups_;
+    // Scratch lists of one pass, kept to allocate nothing once warm.
+    std::vector<PickupHandle> passPickups_;
+    std::vector<PickupHandle> deadPickups_;
     double layerWidth_ = 0;
     double layerHeight_ = 0;
 };

@@ -467,6 +467,47 @@ TEST_F(PickupLayerTest, TheLayerRunsFlightsAtItsRateAndResetsOrDisposesThemUnsco
     EXPECT_EQ(target.arrivals.size(), 2u);
 }
 
+// A target that reloads its field on an arrival: the field's other flights go at once, in the
+// middle of the pass, and none is disposed twice.
+class ResettingTarget final : public IPickupScoreTarget {
+public:
+    void addScoreFromPickup(PickupInstance*, int32_t score) override {
+        scores.push_back(score);
+        layer->onFieldReset(*field);
+    }
+    PickupController* layer = nullptr;
+    GameField* field = nullptr;
+    std::vector<int32_t> scores;
+};
+
+TEST_F(PickupLayerTest, AFieldResetByAnArrivalEndsItsOtherFlightsInThePass) {
+    loadRegular(Module("",
+                       "{{id = 'Generic', callback = 'Answer', result = {instant = true}}, "
+                       "{id = 'Late', callback = 'Answer', result = {fly_delay = 5}}}"));
+    layer->initialize(false);
+    ResettingTarget resetting;
+    resetting.layer = layer.get();
+    resetting.field = &harness.field();
+    PickupInstance::Request request;
+    request.field = &harness.field();
+    request.score = 4;
+    request.id = "Late";
+    layer->pickup(request, target);
+    request.id = "Generic";
+    layer->pickup(request, resetting);
+    layer->pickup(request, resetting);
+    request.field = nullptr;
+    request.id = "Late";
+    PickupInstance* other = layer->pickup(request, target);
+    ASSERT_EQ(layer->pickupCount(), 4u);
+    layer->updateGame(0.04);
+    layer->updateGame(0.04);
+    EXPECT_EQ(resetting.scores, std::vector<int32_t>{4}) << "the first arrival resets the rest";
+    ASSERT_EQ(layer->pickupCount(), 1u);
+    EXPECT_EQ(layer->pickups()[0], other);
+    EXPECT_TRUE(target.arrivals.empty());
+}
+
 TEST_F(PickupLayerTest, TheEffectActionsMakeParticlesAndPicturesOnTheFlight) {
     loadRegular(Module("", "{{id = 'Generic', callback = 'Answer'}}"));
     layer->initialize(false);
