@@ -83,6 +83,9 @@ GameField::GameField(GameFieldResources& resources, bool primary)
 
 GameField::~GameField() {
     *self_ = nullptr;
+    // No flight outlives the board it started from.
+    if (pickupController)
+        pickupController->onFieldReset(*this);
     interaction.dispose();
     shoutouts.clearAll();
     if (view) {
