@@ -29,6 +29,7 @@
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
+#include "utils/FreeList.h"  // GEMVALE_ASAN
 
 namespace match3 {
 namespace {
@@ -507,6 +508,22 @@ TEST_F(PickupLayerTest, AFieldResetByAnArrivalEndsItsOtherFlightsInThePass) {
     EXPECT_EQ(layer->pickups()[0], other);
     EXPECT_TRUE(target.arrivals.empty());
 }
+
+#if !defined(GEMVALE_ASAN)
+TEST_F(PickupLayerTest, ASecondDisposeOfAFlightIsADoubleFree) {
+    loadRegular(Module("", "{{id = 'Generic'}}"));
+    layer->initialize(false);
+    PickupInstance* flight = fly("Generic");
+    flight->dispose();
+    EXPECT_EQ(layer->pickupCount(), 0u);
+    try {
+        flight->dispose();
+        ADD_FAILURE() << "no error";
+    } catch (const kestrel::Error& e) {
+        EXPECT_STREQ(e.what(), "double free");
+    }
+}
+#endif
 
 TEST_F(PickupLayerTest, TheEffectActionsMakeParticlesAndPicturesOnTheFlight) {
     loadRegular(Module("", "{{id = 'Generic', callback = 'Answer'}}"));
