@@ -24,6 +24,7 @@
 #include "match3/game/field/cell/GeneratorObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
+#include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
@@ -82,6 +83,9 @@ GameField::GameField(GameFieldResources& resources, bool primary)
 
 GameField::~GameField() {
     *self_ = nullptr;
+    // No flight outlives the board it started from.
+    if (pickupController)
+        pickupController->onFieldReset(*this);
     interaction.dispose();
     shoutouts.clearAll();
     if (view) {
@@ -140,6 +144,9 @@ void GameField::removeAllObjects() {
 void GameField::reset() {
     if (refusedInsideEngine("reset"))
         return;
+    // The flights of the board that goes deliver nothing.
+    if (pickupController)
+        pickupController->onFieldReset(*this);
     buyingMoves_ = false;
     backgroundLastTimestamp_ = kestrel::platform::Platform::clock().nowMs();
     tornDown_ = false;

@@ -62,6 +62,7 @@
 #include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
@@ -211,8 +212,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       SortLayer::CoverBoomberryPlate);
          }},
         {typeid(CoverDrillCore),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("DrillObject", nullptr, SortLayer::CoverDrill);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return DrillObject::Make(static_cast<CoverDrillCore&>(cover));
          }},
         // A bit keeps the drill core, the drill's main piece, loaded.
         {typeid(CoverDrillBit), [](GameField&, EngineCell&, Cover&) { return Placeholder(); }},

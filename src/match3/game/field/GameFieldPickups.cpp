@@ -379,7 +379,9 @@ struct GameField::PickupBuilder {
             return send("Sausage", x, y);
         }
         if (const auto* drill = dynamic_cast<const CoverDrillCore*>(&cover)) {
-            // The drill object is not built yet: the start is the cover's cell.
+            // The drill's object where it is shown, else the cover's cell.
+            if (o)
+                return sendAt("Drill", *o);
             if (!drill->cell)
                 return false;
             return send("Drill", drill->cell->column * cellSize, drill->cell->row * cellSize);

@@ -16,6 +16,9 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/engine/observer/SwapEvent.h"
+#include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/goal/GoalEvent.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
@@ -245,6 +248,27 @@ struct GameField::Reports : ReportDefaults {
     void onScoreChanged(const EngineObject* source, const EngineObject* extra,
                         const GoalEventType* reason, int32_t count) {
         f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, source, extra, reason, count);
+    }
+
+    // Drills (tile/drill/DrillObject): their scores fly into the drill itself.
+    void onDrillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
+        auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr;
+        if (!drill || !goal) {
+            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_,
+                         goal ? goal->source() : nullptr, nullptr, goal ? goal->type : nullptr,
+                         consumed);
+            return;
+        }
+        f.showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
+    }
+    void onDrillActivates(CoverDrillCore* core) {
+        if (auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr)
+            drill->activate();
+        f.raise("drill_collected").submit();
+    }
+    void onDrillRegistrationChanged(CoverDrillCore* core, bool registered) {
+        if (auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr)
+            drill->updateRegistration(registered);
     }
 
     // Explosions, arrows, singularities, super-chip effects, activation and liquid bubbles

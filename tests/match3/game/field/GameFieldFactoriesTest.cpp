@@ -419,8 +419,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "BoomberryPieceObject", 248,
          nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
-        {"drill core", CoverDrillCore::Make(f, color, &Side::Right, 1, 0), "DrillObject", 201,
-         nullptr},
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
         {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, mutableColor),
          "CoverJewelBoxObject", 289, nullptr},

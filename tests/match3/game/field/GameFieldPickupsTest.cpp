@@ -2,7 +2,7 @@
 // ASCII board whose upper left 3 x 3 cells are loaded: pickup ids, start positions (a cell
 // (row, column) stands at (column * 114, row * 114)), pictures, tints, flags and the hiding
 // effects of the scored pieces' objects; the reduced pickups; the score reports; and the
-// pickup layer's stand-in flights.
+// pickup layer's flights.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,11 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
+#include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "lua/LuaScriptRegistry.h"
+#include "shell/ApplicationContext.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/level/Color.h"
@@ -644,8 +648,9 @@ TEST_F(GameFieldPickupsTest, ReducedPickupsMakeMostScoresInstantAndUnreported) {
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
-// The pickup layer's stand-in: a flight that waits and flies set times of pickup time, which
-// runs at 1.25 times the frame time, then hands its score over once.
+// The pickup layer: the field's request becomes a flight carrying the count, which the
+// target takes once on arrival; an instant pickup has no flight; a reset field's flights go
+// unscored.
 class RecordingTarget : public IPickupScoreTarget {
 public:
     void addScoreFromPickup(PickupInstance* pickup, int32_t score) override {
@@ -655,31 +660,48 @@ public:
 };
 
 TEST_F(GameFieldPickupsTest, TheLayersFlightsDeliverTheirScoreOnceOnArrival) {
-    PickupController layer;
+    const std::string module =
+        "return {ScoreMinOverflow = 1, ScoreMinCut = 1, ScorePow = 1, ScoreSpeedConst = 1, "
+        "ScoreSpeedMult = 1, AlphaPow = 1, GlowStartTime = 0, GlowTime = 1, GlowMax = 1, "
+        "ShineStartTime = 0, ShineTime = 1, PickupFX = 'Move', ParticleFX = 'Move', PickupName = "
+        "'Star', ParticleName = 'Trail', FlySpeed = 1e9, FlyExtraTime = 0.5, FlyPowIn = 1, "
+        "FlyPowOut = 1, FlyOffset = 0, FlyDelay = 0, PreferLarger = 0, pickups = {{id = "
+        "'Generic'}}}";
+    harness.context().scriptRegistry()->put("game.config.pickups", "@game.config.pickups",
+                                            {module.begin(), module.end()});
+    PickupConfig& config = harness.resources().pickupsRegular;
+    config.initialize(harness.context(), harness.resources(), harness.resources().gameConstants,
+                      "game.config.pickups");
+    kestrel::DisplayRef<PickupController> layer =
+        kestrel::DisplayObject::Make<PickupController>(harness.resources());
+    layer->initialize(false);
+    field().setPickupController(layer.get());
     RecordingTarget target;
     controller.answer = [&](const PickupInstance::Request& r) {
-        return layer.createPickup(r, target);
+        PickupInstance* flight = layer->pickup(r, target);
+        if (!flight)
+            target.addScoreFromPickup(nullptr, r.score);
+        return flight;
     };
-    layer.setFlightTimes(0.25, 0.5);
     field().onScoreChanged(Source(&chipAt(1, 1)), nullptr, &GoalEventType::ChipDestroy, 3);
     controller.taken();
-    ASSERT_EQ(layer.pickupCount(), 1u);
-    PickupInstance* flight = layer.pickups()[0];
+    ASSERT_EQ(layer->pickupCount(), 1u);
+    PickupInstance* flight = layer->pickups()[0];
     EXPECT_EQ(field().recent_pickup, flight);
     EXPECT_EQ(flight->id(), "Generic");
     EXPECT_EQ(flight->carriedScore(), 3);
     EXPECT_EQ(flight->pickupTransform().pickupInstance(), flight);
     EXPECT_NE(flight->pickupTransform().ownerView(), nullptr);
-    // 0.2 s of frames are 0.25 s of pickup time: the wait is over.
-    layer.update(0.2);
+    // One update at the start, then 0.5 s of flight: 0.4 s of frames at 1.25.
+    layer->updateGame(0.2);
     EXPECT_EQ(flight->state(), PickupInstance::StateLive);
-    layer.update(0.2);
+    layer->updateGame(0.2);
     EXPECT_TRUE(target.arrivals.empty());
-    layer.update(0.2);
+    layer->updateGame(0.2);
     ASSERT_EQ(target.arrivals.size(), 1u);
     EXPECT_EQ(target.arrivals[0], std::make_pair(flight, 3));
-    layer.update(0.2);
-    EXPECT_EQ(layer.pickupCount(), 0u) << "disposed once dead";
+    layer->updateGame(0.2);
+    EXPECT_EQ(layer->pickupCount(), 0u) << "disposed once dead";
     EXPECT_EQ(target.arrivals.size(), 1u);
 
     // An instant pickup lands at once, with no flight; it clears the recent pickup.
@@ -687,13 +709,15 @@ TEST_F(GameFieldPickupsTest, TheLayersFlightsDeliverTheirScoreOnceOnArrival) {
     EXPECT_EQ(field().recent_pickup, nullptr);
     EXPECT_EQ(target.arrivals.back(), std::make_pair(static_cast<PickupInstance*>(nullptr), 2));
 
-    // A field's flights disposed early deliver nothing.
+    // A reset field's flights deliver nothing.
     field().onScoreChanged(Source(&chipAt(1, 2)), nullptr, &GoalEventType::ChipDestroy, 3);
-    ASSERT_EQ(layer.pickupCount(), 1u);
-    layer.disposeFieldPickups(field());
-    EXPECT_EQ(layer.pickupCount(), 0u);
-    layer.update(1);
+    ASSERT_EQ(layer->pickupCount(), 1u);
+    field().reset();
+    EXPECT_EQ(layer->pickupCount(), 0u);
+    layer->updateGame(1);
     EXPECT_EQ(target.arrivals.size(), 2u);
+    field().setPickupController(nullptr);
+    layer->dispose();
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // Makes a particle effect on a flying score pickup: the named effect at the pickup's current
 // transform, directly in front of the pickup (OrderFront) or behind it (OrderBack), left where
 // it was made (AttachAlign) or moving with the pickup (AttachFollow).
-//
-// Not built yet: the pickup's particles (the pickup flies no picture of its own so far); a run
-// on a live pickup is refused with a logged error naming the effect, and makes nothing.
+// An attach mode the pickup does not know is logged with the effect's name and makes nothing.
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,5 @@
 #pragma once
 // Replaces the picture of a flying score pickup by a new instance of the named effect symbol.
-//
-// Not built yet: the pickup's own picture (the pickup flies none so far); a run on a live
-// pickup is refused with a logged error naming the effect, and changes nothing.
 
 #include <string>
 

@@ -11,9 +11,8 @@
 // owner of another kind, logged once per builder and owner class.
 //
 // A flying score pickup's transform has a type of its own over the same animatable transform,
-// with the builders "particle" (name, attach word, order word) and "replace_effect" (name).
-// Their actions are built only in part (see FxPickupParticle); the pickup layer does not hand
-// its transform to recipes yet.
+// with the builders "particle" (name, attach word, order word) and "replace_effect" (name);
+// the pickup layer hands it to the template callbacks and the pickup effect functions.
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 namespace match3 {
 
 kestrel::DisplayObject* PickupTransform2D::ownerView() const {
-    return pickup_ ? pickup_->visual() : nullptr;
+    return pickup_ ? pickup_->picture() : nullptr;
 }
 
 }  // namespace match3

@@ -1,11 +1,8 @@
 #pragma once
 // The animatable transform of a flying score pickup's picture (x, y, angle in degrees,
 // scales, alpha), bound to its pickup while the pickup is out of its pool, with a visible
-// flag. The pickup's effect functions receive it.
-//
-// Stand-in: the flight does not read it yet (the pickups land at once or after a set time),
-// so animating it changes nothing on screen; the pickup layer builds the rest.
-// Issue 63 builds the rest.
+// flag. The pickup's effect functions receive it; the flight reads it every update, its
+// offsets fading out as the pickup nears its target.
 
 #include "fx/props/PropTransform2D.h"
 
@@ -21,7 +18,7 @@ class PickupTransform2D final : public kestrel::PropTransform2D {
 public:
     // The pickup whose transform this is; null while the pickup is pooled.
     PickupInstance* pickupInstance() const { return pickup_; }
-    // The picture the pickup flies (its owner's view); null without one.
+    // The picture the pickup flies; null without one (pooled, or arrived).
     kestrel::DisplayObject* ownerView() const;
 
     bool visible() const { return visible_; }

@@ -25,7 +25,11 @@
 #include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
+#include "match3/game/field/pickup/PickupConfig.h"
+#include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/pickup/PickupTemplate.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/ITileObjectBase.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/level/Color.h"
@@ -640,13 +644,28 @@ public:
     void addScoreFromPickup(PickupInstance*, int32_t) override {}
 };
 
-// The pickup transform's builders read their words when called; their actions are refused
-// (logged, naming the effect) while the pickups' particles and pictures are not built.
-TEST_F(FieldActionsTest, PickupBuildersReadTheirWordsAndTheirActionsAreRefusedByName) {
+// The pickup transform's builders read their words when called; their actions act on the
+// live flight and on nothing once it went back to its pool.
+TEST_F(FieldActionsTest, PickupBuildersReadTheirWordsAndTheirActionsActOnTheLiveFlight) {
     NoTarget target;
     PickupInstance::Request request;
     request.field = &field();
-    PickupInstance* pickup = PickupInstance::Make(request, target, nullptr, 1, 1);
+    kestrel::DisplayRef<PickupController> layer =
+        kestrel::DisplayObject::Make<PickupController>(harness.resources());
+    PickupConfig config;
+    config.parseData(harness.resources().gameConstants,
+                     kestrel::Record{{"ScoreMinOverflow", 1}, {"ScoreMinCut", 1}, {"ScorePow", 1},
+                                     {"ScoreSpeedConst", 1}, {"ScoreSpeedMult", 1},
+                                     {"AlphaPow", 1}, {"GlowStartTime", 1}, {"GlowTime", 1},
+                                     {"GlowMax", 1}, {"ShineStartTime", 1}, {"ShineTime", 1},
+                                     {"PickupFX", "Move"}, {"ParticleFX", "Move"},
+                                     {"PickupName", "Star"}, {"ParticleName", "Trail"},
+                                     {"FlySpeed", 100}, {"FlyExtraTime", 1}, {"FlyPowIn", 1},
+                                     {"FlyPowOut", 1}, {"FlyOffset", 0}, {"FlyDelay", 0},
+                                     {"PreferLarger", 0}});
+    std::unique_ptr<PickupTemplate> generic =
+        PickupTemplate::Parse(harness.resources().gameConstants, kestrel::Record{{"id", "Generic"}});
+    PickupInstance* pickup = PickupInstance::Make(request, config, *generic, target, *layer);
     LuaFieldActions::PushPickupTransform(lua(), &pickup->pickupTransform());
     lua().setGlobal("pickup");
     struct Case {
@@ -688,18 +707,13 @@ TEST_F(FieldActionsTest, PickupBuildersReadTheirWordsAndTheirActionsAreRefusedBy
     testing_support::LogCapture log;
     kestrel::FXRunContext ctx;
     node<kestrel::FX>("return pickup:particle('Spark', 'follow')")->advance(ctx, 0.1);
-    node<kestrel::FX>("return pickup:replace_effect('Glow')")->advance(ctx, 0.1);
-    const auto errors = log.at("error");
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].text,
-              "Pickup particle Spark is refused: the pickups' particles are not built yet");
-    EXPECT_EQ(errors[1].text,
-              "Pickup picture Glow is refused: the pickups' pictures are not built yet");
+    EXPECT_TRUE(log.at("error").empty());
+    EXPECT_EQ(pickup->effects().size(), 1u) << "the bundle's missing object follows the flight";
     // Once the flight went back to its pool, its actions and its transform act on nothing.
     kestrel::FX* late = node<kestrel::FX>("return pickup:particle('Spark')");
     pickup->dispose();
     late->advance(ctx, 0.1);
-    EXPECT_EQ(log.at("error").size(), 2u);
+    EXPECT_TRUE(log.at("error").empty());
     EXPECT_EQ(errorOf("return pickup:particle('Spark')"), "PickupTransform2D is disposed");
 }
 

@@ -197,8 +197,8 @@ TEST_F(GameFieldResourcesTest, InitializeRunsItsStepsInOrder) {
     EXPECT_NE(resources.speechBubbleStyle->format, context.display()->getDefaultTextFormat());
     EXPECT_EQ(resources.aquariumLevelText->format, context.display()->getDefaultTextFormat());
     EXPECT_EQ(resources.drillCountText->format, context.display()->getDefaultTextFormat());
-    EXPECT_EQ(resources.pickupsTutorial.fallback(), &resources.pickupsRegular);
-    EXPECT_EQ(resources.pickupsRegular.fallback(), nullptr);
+    EXPECT_EQ(resources.pickupsTutorial.parent(), &resources.pickupsRegular);
+    EXPECT_EQ(resources.pickupsRegular.parent(), nullptr);
 }
 
 TEST_F(GameFieldResourcesTest, GroupsAreInitialisedOnceWheneverTheyAreRequested) {
