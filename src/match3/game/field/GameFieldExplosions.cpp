@@ -510,7 +510,12 @@ void GameField::bubbleIncreasesLiquid(Chip* chip) {
     if (targets.empty())
         return;
     object->fliesSomewhere = true;
-    FishFlyEffect* fish = FishFlyEffect::Make(*this, *object, targets);
+    // The points lie on the liquids' top surface: each faces upwards.
+    std::vector<FishFlyEffect::Target> points;
+    points.reserve(targets.size());
+    for (const auto& [x, y] : targets)
+        points.push_back({x, y, -1, 0});
+    FishFlyEffect* fish = FishFlyEffect::Make(*this, *object, points);
     addObject(*fish);
     fish->bringToBackground();
     object->setDeadFX(object->runFX("HideObject"));

@@ -6,6 +6,7 @@
 // field once both effects have ended. It draws in field pixels whatever its own transforms.
 // Pooled.
 
+#include "display/atlas/DisplayTemplate.h"
 #include "display/particles/ParticleEffectObject.h"
 #include "display/tree/DisplayObject.h"
 #include "match3/game/field/object/SimpleFieldObject.h"

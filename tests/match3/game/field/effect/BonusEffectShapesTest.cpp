@@ -77,8 +77,9 @@ TEST(MissileTimingTest, SpeedHalfOutsideItsRangeIsClampedWithAWarning) {
         EXPECT_EQ(Missile::SpeedHalf(c.configured), c.used) << c.configured;
         const auto warnings = log.at("warning");
         ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.configured;
-        if (c.warned)
+        if (c.warned) {
             EXPECT_NE(warnings[0].text.find("'MissileFlySpeedHalf'"), std::string::npos);
+        }
     }
     // Clamped, the profile stays within [0, 1] and never turns back.
     double previous = 0;

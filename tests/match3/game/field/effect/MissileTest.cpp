@@ -200,7 +200,8 @@ TEST_F(MissileTest, FliesTheCurveByTheSpeedProfileAndLandsOnItsTarget) {
         m.update(dt);
     const double T = 1 - 0.1 - 0.05;
     double tau = m.time();
-    for (int i = 0; i < 40 && tau < T; ++i) {
+    int steps = 0;
+    for (; steps < 40 && tau < T; ++steps) {
         double x = 0;
         double y = 0;
         solved.pointAt(Missile::SpeedProfile(tau - dt, T, 0.25), x, y);
@@ -209,6 +210,7 @@ TEST_F(MissileTest, FliesTheCurveByTheSpeedProfileAndLandsOnItsTarget) {
         m.update(dt);
         tau += dt;
     }
+    EXPECT_GE(steps, 16);
     m.update(dt);
     EXPECT_EQ(X(m), 456);
     EXPECT_EQ(Y(m), 0);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
 #include "match3/game/field/view/ObjectView.h"
 
