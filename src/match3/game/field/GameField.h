@@ -85,11 +85,11 @@ namespace match3 {
 class AbstractBot;
 class ActivationEvent;
 class ArrowTrigger;
-class MissileTrigger;
 class BlastPattern;
 class Color;
 class GoalEventType;
 class LineArrow;
+class MissileTrigger;
 class PickupController;
 class BonusElement;
 class NukeEffect;

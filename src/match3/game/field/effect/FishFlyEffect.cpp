@@ -144,8 +144,7 @@ FishFlyEffect* FishFlyEffect::Make(GameField& field, FieldObject& source,
     fish->baseY_ = source.y();
     fish->xSpline_ = Curve(0, 406 * a, 210 * a, 0);
     fish->ySpline_ = Curve(0, -189 * 1.4, (-90 - 80 * b) * 1.4, 0);
-    fish->angleSpline_ =
-        Curve(-Pi / 4, 13 * Pi / 18, kestrel::MathExt::DegToRad(-25 + 25 * c), 0);
+    fish->angleSpline_ = Curve(-Pi / 4, 13 * Pi / 18, kestrel::MathExt::DegToRad(-25 + 25 * c), 0);
     fish->scaleSpline_ = Curve(0, 3.1623030506201815, 0.35, -2.8370264834059675);
     fish->flyUpTime_ = 0.45 + Uniform() * (0.8 - 0.45);
     fish->splashed_ = false;
@@ -157,15 +156,14 @@ FishFlyEffect* FishFlyEffect::Make(GameField& field, FieldObject& source,
     fish->scale_ = 1;
     fish->x_ = fish->baseX_;
     fish->y_ = fish->baseY_;
-    fish->path_ = ChoosePath(fish->flyUpEndX(), fish->flyUpEndY(), fish->flyUpEndHeading(),
-                             targets);
+    fish->path_ =
+        ChoosePath(fish->flyUpEndX(), fish->flyUpEndY(), fish->flyUpEndHeading(), targets);
     const Target& chosen = targets[fish->path_.target];
     fish->splashRow_ = chosen.sideRow;
     fish->splashColumn_ = chosen.sideColumn;
     fish->mirror_ = fish->path_.mirror;
     const Path& p = fish->path_;
-    fish->segment_ =
-        kestrel::BezierSegment::Make(p.x0, p.y0, p.x1, p.y1, p.x2, p.y2, p.x3, p.y3);
+    fish->segment_ = kestrel::BezierSegment::Make(p.x0, p.y0, p.x1, p.y1, p.x2, p.y2, p.x3, p.y3);
     fish->length_ = fish->segment_->get_length();
     // A dive of no length (or none that can be measured) has nowhere to go.
     if (!(fish->length_ > 0))

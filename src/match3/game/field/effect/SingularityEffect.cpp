@@ -52,8 +52,8 @@ double OmniLink::PathLength(double sx, double sy, double tx, double ty, double t
     return length;
 }
 
-OmniLink::Range OmniLink::VisibleRange(const OmniConfig& config, double time, double sx,
-                                       double sy, double tx, double ty) {
+OmniLink::Range OmniLink::VisibleRange(const OmniConfig& config, double time, double sx, double sy,
+                                       double tx, double ty) {
     const int32_t n = config.Segments;
     const double whole = PathLength(sx, sy, tx, ty, 1, n);
     if (time < config.Appear)

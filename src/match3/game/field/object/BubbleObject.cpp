@@ -56,8 +56,8 @@ void BubbleObject::ControlPoint(double ox, double oy, double tx, double ty, doub
     y = (oy + ty) / 2 + CurveConst * cellSize + std::pow(CurveMul * distance, CurveExp);
 }
 
-void BubbleObject::PathPoint(double ox, double oy, double tx, double ty, double cellSize,
-                             double t, double& x, double& y) {
+void BubbleObject::PathPoint(double ox, double oy, double tx, double ty, double cellSize, double t,
+                             double& x, double& y) {
     double cx = 0;
     double cy = 0;
     ControlPoint(ox, oy, tx, ty, cellSize, cx, cy);

@@ -19,35 +19,52 @@ struct Cells final : IConfigContext {
 };
 
 kestrel::Record Ring() {
-    return {{"Texture", "Ring1"},     {"RingWidth", 1.0},    {"TextureWidth", 0.5},
-            {"TextureLength", 2.0},   {"SplitPoints", 4},    {"GrowLinear", 3.0},
-            {"GrowQuad", 0.5},        {"DissapearDelay", 0.4}, {"DissapearTime", 0.3},
+    return {{"Texture", "Ring1"},   {"RingWidth", 1.0},      {"TextureWidth", 0.5},
+            {"TextureLength", 2.0}, {"SplitPoints", 4},      {"GrowLinear", 3.0},
+            {"GrowQuad", 0.5},      {"DissapearDelay", 0.4}, {"DissapearTime", 0.3},
             {"Delay", 0.1}};
 }
 
 kestrel::Record Nuke() {
-    kestrel::Record nuke{{"Autoscroll1", 0.5},      {"Autoscroll2", 2.0},
-                         {"AutoscrollChangeStart", 1.0}, {"AutoscrollChangeEnd", 3.0},
-                         {"Exp", 2.0},              {"Mul", 0.25},
-                         {"ScrollMin", 0.0},        {"ScrollMax", 1.0},
-                         {"SegmentLength", 3420},   {"PaletteTexture", "Palette"},
-                         {"WindupParticle", "NukeWindup"}, {"ExplosionParticle", ""},
-                         {"EndParticle", "NukeEnd"}, {"UseColor", 3}};
+    kestrel::Record nuke{{"Autoscroll1", 0.5},
+                         {"Autoscroll2", 2.0},
+                         {"AutoscrollChangeStart", 1.0},
+                         {"AutoscrollChangeEnd", 3.0},
+                         {"Exp", 2.0},
+                         {"Mul", 0.25},
+                         {"ScrollMin", 0.0},
+                         {"ScrollMax", 1.0},
+                         {"SegmentLength", 3420},
+                         {"PaletteTexture", "Palette"},
+                         {"WindupParticle", "NukeWindup"},
+                         {"ExplosionParticle", ""},
+                         {"EndParticle", "NukeEnd"},
+                         {"UseColor", 3}};
     nuke.set("rings", kestrel::ValueArray{Ring(), Ring()});
     return nuke;
 }
 
 kestrel::Record Omni() {
-    return {{"Time", 0.8},          {"Width", 0.25},        {"TextureLength", 1.5},
-            {"MaskAutoscroll", 1.0}, {"StayScroll", 0.5},   {"ExtensionExp", 2.0},
-            {"ExtensionMul", 0.5},  {"Appear", 0.2},        {"Disappear", 0.3},
-            {"DisappearScroll", 0.0}, {"Segments", 24},     {"LoopEffectDelay", 0.1},
-            {"AppearAlpha", 1.0},   {"DisappearAlpha", 1.0}, {"TargetEffectAppear", 0.5},
+    return {{"Time", 0.8},
+            {"Width", 0.25},
+            {"TextureLength", 1.5},
+            {"MaskAutoscroll", 1.0},
+            {"StayScroll", 0.5},
+            {"ExtensionExp", 2.0},
+            {"ExtensionMul", 0.5},
+            {"Appear", 0.2},
+            {"Disappear", 0.3},
+            {"DisappearScroll", 0.0},
+            {"Segments", 24},
+            {"LoopEffectDelay", 0.1},
+            {"AppearAlpha", 1.0},
+            {"DisappearAlpha", 1.0},
+            {"TargetEffectAppear", 0.5},
             {"TargetEffectDisappear", 0.8}};
 }
 
 kestrel::Record Tint() {
-    return {{"FlyTime", 0.4},    {"HitTime", 0.35}, {"GradientTime", 0.2},
+    return {{"FlyTime", 0.4},         {"HitTime", 0.35},    {"GradientTime", 0.2},
             {"LoopEffectDelay", 0.3}, {"CurveConst", -1.0}, {"CurveMul", 57.0},
             {"CurveExp", 1.0}};
 }
@@ -116,8 +133,7 @@ TEST(BonusEffectConfigTest, BrokenNukeModulesFailNamingTheKey) {
          "invalid node - expected number"},
         {"Exp 0", [](kestrel::Record& n) { n.set("Exp", 0.0); }, "'Exp' must be above 0"},
         {"Exp below 0", [](kestrel::Record& n) { n.set("Exp", -1.0); }, "'Exp' must be above 0"},
-        {"change ends first",
-         [](kestrel::Record& n) { n.set("AutoscrollChangeEnd", 0.5); },
+        {"change ends first", [](kestrel::Record& n) { n.set("AutoscrollChangeEnd", 0.5); },
          "'AutoscrollChangeEnd' must not lie before 'AutoscrollChangeStart'"},
         {"ring without texture",
          [](kestrel::Record& n) {

@@ -66,12 +66,10 @@ TEST(MissileTimingTest, SpeedHalfOutsideItsRangeIsClampedWithAWarning) {
         double configured, used;
         bool warned;
     };
-    const Case cases[] = {{0.3, 0.3, false},
-                          {0.125, 0.125, false},
-                          {0.5, 0.5, false},
-                          {0.05, 0.125, true},
-                          {0.9, 0.5, true},
-                          {std::numeric_limits<double>::quiet_NaN(), 0.125, true}};
+    const Case cases[] = {
+        {0.3, 0.3, false}, {0.125, 0.125, false},
+        {0.5, 0.5, false}, {0.05, 0.125, true},
+        {0.9, 0.5, true},  {std::numeric_limits<double>::quiet_NaN(), 0.125, true}};
     for (const Case& c : cases) {
         testing_support::LogCapture log;
         EXPECT_EQ(Missile::SpeedHalf(c.configured), c.used) << c.configured;
@@ -127,7 +125,7 @@ TEST(MissileBezierTest, DeCasteljauCutsKeepCollapseAndCompose) {
 TEST(MissileBezierTest, MovingTheEndDragsOnlyTheSecondControlPointOfTheCubic) {
     MissileBezier c = GoldenCubic();
     c.updateEnd(golden::Cubic[6] + 10, golden::Cubic[7]);
-    const double want[8] = {golden::Cubic[0],      golden::Cubic[1],     golden::Cubic[2],
+    const double want[8] = {golden::Cubic[0],      golden::Cubic[1],      golden::Cubic[2],
                             golden::Cubic[3],      golden::Cubic[4] + 10, golden::Cubic[5],
                             golden::Cubic[6] + 10, golden::Cubic[7]};
     ExpectCubic(c, want);
@@ -334,8 +332,8 @@ TEST(OmniBeamTest, NoBeamWithoutADirectionOrPastItsTime) {
     struct Case {
         double time, tx, ty;
     };
-    for (const Case& c : {Case{0.5, 30, 40}, Case{0.5, 30.0005, 40}, Case{1, 330, 440},
-                          Case{1.3, 330, 440}})
+    for (const Case& c :
+         {Case{0.5, 30, 40}, Case{0.5, 30.0005, 40}, Case{1, 330, 440}, Case{1.3, 330, 440}})
         EXPECT_EQ(OmniLink::BeamVertices(config, c.time, 30, 40, c.tx, c.ty, vertices), 0)
             << c.time << " " << c.tx;
     // "Appear" 0 skips the growing, "Disappear" 0 the retracting: the beam spans [0, 1].
@@ -388,8 +386,8 @@ TEST(FishPathTest, ClassesOrderTheCandidatesByHowFarAlongTheLaunchTheyLie) {
         double score;
         int32_t cls;
     };
-    for (const Case& c : {Case{-0.01, 0}, Case{0, 1}, Case{0.2499, 1}, Case{0.25, 3},
-                          Case{0.75, 3}, Case{0.7501, 2}})
+    for (const Case& c : {Case{-0.01, 0}, Case{0, 1}, Case{0.2499, 1}, Case{0.25, 3}, Case{0.75, 3},
+                          Case{0.7501, 2}})
         EXPECT_EQ(FishFlyEffect::ClassOf(c.score), c.cls) << c.score;
 }
 

@@ -53,10 +53,10 @@ TEST_F(FishFlyEffectTest, TheFlyUpEndsWithinItsBounds) {
         double dx, dy, heading;
     };
     // a, c in [-1, 1) from 2u - 1; b = u; the fly-up time from 0.45 + 0.35 u.
-    const Case cases[] = {{0.0, 0.0, 0.0, 0.0, -210, -126, -50},
-                          {0.5, 0.5, 0.5, 0.5, 0, -182, -25},
-                          {0.999, 0.999, 0.999, 0.999, 210 * 0.998, -(90 + 80 * 0.999) * 1.4,
-                           -25 + 25 * 0.998}};
+    const Case cases[] = {
+        {0.0, 0.0, 0.0, 0.0, -210, -126, -50},
+        {0.5, 0.5, 0.5, 0.5, 0, -182, -25},
+        {0.999, 0.999, 0.999, 0.999, 210 * 0.998, -(90 + 80 * 0.999) * 1.4, -25 + 25 * 0.998}};
     for (const Case& c : cases) {
         SequenceRandom random({c.a, c.b, c.c, c.time, 0.5});
         FishFlyEffect* fish = FishFlyEffect::Make(field(), *source, {{400, 900, -1, 0}});

@@ -46,9 +46,9 @@ FieldHarness::OwnContent Content() {
     for (const char* name : {"Missile", "MissileHit", "MissilePreHit", "MissileLaunch",
                              "AltMine_start", "AltMine_fly"})
         writer.symbol(std::string("GameField.Effects.") + name, writer.particleEffect({}));
-    const std::vector<std::string> ids{"MissileStart",      "AltMissileStart", "MissileEnd",
-                                       "MissileAltEnd",     "MineMissileHit",  "MissileHitGeneric",
-                                       "MissileHitAltBomb", "MissileHitAltLineH"};
+    const std::vector<std::string> ids{
+        "MissileStart",   "AltMissileStart",   "MissileEnd",        "MissileAltEnd",
+        "MineMissileHit", "MissileHitGeneric", "MissileHitAltBomb", "MissileHitAltLineH"};
     return {writer.content(), testsupport::RecordingEffectsModule(ids, {true, false, 0.1}), ""};
 }
 
@@ -149,8 +149,7 @@ TEST_F(MissileTest, WaitsRisesAndHoversByItsDelay) {
     m.update(0.1);
     // Halfway through the rise, the eased progress is 0.5 as well.
     const double e = Missile::RiseEase(0.5, 2);
-    EXPECT_NEAR(X(m), (1 - e) * (1 - e) * 228 + 2 * e * (1 - e) * m.orbitMidX() + e * e * 228,
-                Eps);
+    EXPECT_NEAR(X(m), (1 - e) * (1 - e) * 228 + 2 * e * (1 - e) * m.orbitMidX() + e * e * 228, Eps);
     m.update(0.1);
     EXPECT_EQ(m.phase(), Missile::PhaseOrbit);
     EXPECT_NEAR(X(m), m.launchX(), Eps);

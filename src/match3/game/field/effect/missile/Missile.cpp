@@ -237,8 +237,8 @@ void Missile::update(double dt) {
     if (phase_ == PhaseOrbit && time_ >= c.MissileReadyTime && launched_) {
         time_ -= c.MissileReadyTime;
         phase_ = PhaseFlyDelay;
-        flyBezier_->solveFor(*owner, containerTransform()->x.base(),
-                             containerTransform()->y.base(), targetX_, targetY_);
+        flyBezier_->solveFor(*owner, containerTransform()->x.base(), containerTransform()->y.base(),
+                             targetX_, targetY_);
     }
     if (phase_ == PhaseFlyDelay && time_ >= c.MissileFlyStartDelay) {
         time_ -= c.MissileFlyStartDelay;

@@ -249,8 +249,8 @@ void MissileView::updateFlight(GameField& field, double dt) {
             prevVY_ = wy;
             hasPrevV_ = true;
         }
-        followRotation_ += kestrel::MathExt::DeltaAngle(followRotation_, target) *
-                           (1 - std::pow(0.5, dt));
+        followRotation_ +=
+            kestrel::MathExt::DeltaAngle(followRotation_, target) * (1 - std::pow(0.5, dt));
         prevX_ = offsetX_;
         prevY_ = offsetY_;
         hasPrev_ = true;
@@ -271,8 +271,7 @@ void MissileView::updateFlight(GameField& field, double dt) {
         Place(*effect_, ex, ey, trailScale, angle);
         Place(*bonus_, bx, by, bonusScale, angle);
     } else if (effect_) {
-        Place(*effect_, offsetX_, offsetY_,
-              type_ == MissileTrigger::TYPE_ALT_NORMAL ? g : 1, 0);
+        Place(*effect_, offsetX_, offsetY_, type_ == MissileTrigger::TYPE_ALT_NORMAL ? g : 1, 0);
     }
     if (root_)
         for (kestrel::DisplayObject* child = root_->firstChild(); child;
