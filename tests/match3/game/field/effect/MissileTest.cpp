@@ -24,6 +24,7 @@
 #include "match3/game/field/effect/missile/Missile.h"
 #include "match3/game/field/effect/missile/MissileBezier.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/ResourceBundleWriter.h"
 #include "support/SequenceRandom.h"
@@ -44,7 +45,7 @@ FieldHarness::OwnContent Content() {
     // Particle effects without systems, dead from the start: the effect objects made from
     // them leave at their first update.
     for (const char* name : {"Missile", "MissileHit", "MissilePreHit", "MissileLaunch",
-                             "AltMine_start", "AltMine_fly"})
+                             "AltMine_start", "AltMine_fly", "AltLineH_idle"})
         writer.symbol(std::string("GameField.Effects.") + name, writer.particleEffect({}));
     const std::vector<std::string> ids{
         "MissileStart",   "AltMissileStart",   "MissileEnd",        "MissileAltEnd",
@@ -294,6 +295,36 @@ TEST_F(MissileTest, LetsGoOfItsTriggerAtTheHitAndLeavesThroughThePresenter) {
     for (int i = 0; i < 40 && field().objectCount() > before; ++i)
         field().update(0.05);
     EXPECT_EQ(field().objectCount(), before);
+}
+
+TEST_F(MissileTest, AReversedSalvoSwirlsTheOtherWayWithItsBonusInFront) {
+    struct Case {
+        bool reverse;
+        const Side* direction;
+        const Side* orientation;
+        bool bonusInFront;
+    };
+    const Case cases[] = {{false, nullptr, &Side::Right, false},
+                          {true, &Side::Right, &Side::Left, true},
+                          {false, &Side::Top, &Side::Top, false},
+                          {true, &Side::Bottom, &Side::Top, true}};
+    for (const Case& c : cases) {
+        SequenceRandom random({0.5});
+        MissileTrigger& t = trigger(MissileTrigger::TYPE_ALT_LINE_H, 1);
+        t.withComboInfo(c.direction, c.reverse);
+        Missile& m = missile(t, 0.0001);
+        const MissileView& view = m.view();
+        ASSERT_NE(view.bonus(), nullptr);
+        EXPECT_EQ(view.rotateDirection(), c.orientation) << c.reverse;
+        EXPECT_EQ(view.bonusInFront(), c.bonusInFront) << c.reverse;
+        EXPECT_EQ(view.phaseOffsetByHalf(), c.reverse);
+        // Entering the first swing puts the bonus in front, or behind when reversed.
+        for (int i = 0; i < 5; ++i)
+            m.update(0.05);
+        EXPECT_EQ(view.state(), MissileView::StateSwing1);
+        EXPECT_EQ(view.bonusInFront(), !c.reverse) << c.reverse;
+        field().removeObject(m);
+    }
 }
 
 TEST_F(MissileTest, ATriggerRecycledByTheEngineIsNoLongerRead) {
