@@ -16,7 +16,11 @@
 - omni beam: P(t) = S + (T - S)(3t^2 - 2t^3), normal N = (dy, -dx)/|d|, widening
   1 + (1 - t)^ExtExp ExtMul, visible ranges and scroll by the link's phase, alpha tables;
 - tint arc: control (M.x, M.y + CurveConst + (CurveMul D)^CurveExp);
-- bubble: control at the midpoint lifted by 3 cells.
+- bubble: control at the midpoint lifted by 3 cells;
+- fish dive: from the fly-up's end P along D = (+-cos A, sin A), per target E = P - T,
+  k = -2 E.D, s = |E|^2; N = -D when |k| <= 0.001 or s/k < 0, else Q = P + (s/k) D,
+  N = (T - Q)/|T - Q|, d1 = d2 = min(|T - Q|/2, 400) (N, d1, d2 carried over within a pass);
+  control points P + d1 D and T - d2 N; class by (T - P).D / |T - P|^2.
 
 Run: python3 tests/tools/bonus_effects_golden.py > tests/match3/game/field/effect/BonusEffectsGolden.h"""
 
@@ -173,6 +177,32 @@ def tint_arc(const, mul, exp, O, T, f):
             g * g * O[1] + 2 * g * f * C[1] + f * f * T[1])
 
 
+def fish_candidates(P, heading, targets):
+    out = []
+    for mirror in (False, True):
+        D = (-math.cos(heading) if mirror else math.cos(heading), math.sin(heading))
+        N = (0.0, 1.0)
+        d1 = d2 = 400.0
+        for i, T in enumerate(targets):
+            E = (P[0] - T[0], P[1] - T[1])
+            k = -2 * (E[0] * D[0] + E[1] * D[1])
+            s = E[0] ** 2 + E[1] ** 2
+            if abs(k) <= 0.001 or s / k < 0:
+                N = (-D[0], -D[1])
+            else:
+                L = s / k
+                Q = (P[0] + L * D[0], P[1] + L * D[1])
+                q = math.hypot(T[0] - Q[0], T[1] - Q[1])
+                N = ((T[0] - Q[0]) / q, (T[1] - Q[1]) / q)
+                d1 = d2 = min(q / 2, 400.0)
+            dx, dy = T[0] - P[0], T[1] - P[1]
+            sigma = (dx * D[0] + dy * D[1]) / (dx * dx + dy * dy)
+            cls = 0 if sigma < 0 else 1 if sigma < 0.25 else 2 if sigma > 0.75 else 3
+            out.append((i, mirror, cls, (P[0], P[1], P[0] + d1 * D[0], P[1] + d1 * D[1],
+                                         T[0] - d2 * N[0], T[1] - d2 * N[1], T[0], T[1])))
+    return out
+
+
 def r(v):
     return repr(float(v))
 
@@ -305,6 +335,23 @@ def main():
                  ((300.0, -100.0), 0.8)):
         x, y = tint_arc(-114.0, 1 / 114, 2.0, (0.0, 0.0), T, f)
         w("    {%s, %s, %s, %s, %s}," % (r(T[0]), r(T[1]), r(f), r(x), r(y)))
+    w("};")
+    w("")
+    P = (350.0, 400.0)
+    heading = -30 * math.pi / 180
+    targets = [(100.0, 700.0), (700.0, 650.0), (360.0, 402.0)]
+    w("// Fish dives from (350, 400), heading -30 degrees, to (100, 700), (700, 650), (360, 402):")
+    w("// every candidate, the plain pass first: target, mirrored, class, Bezier points.")
+    w("struct Dive {")
+    w("    int32_t target;")
+    w("    bool mirror;")
+    w("    int32_t score;")
+    w("    double points[8];")
+    w("};")
+    w("const Dive Dives[] = {")
+    for i, mirror, cls, pts in fish_candidates(P, heading, targets):
+        w("    {%d, %s, %d, {%s}}," % (i, "true" if mirror else "false", cls,
+                                       ", ".join(r(v) for v in pts)))
     w("};")
     w("")
     w("}  // namespace match3::bonus_effects_golden")

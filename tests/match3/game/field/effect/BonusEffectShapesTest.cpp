@@ -433,5 +433,34 @@ TEST(FishPathTest, ABetterClassWinsAndTiesAfterTheSecondAreDrawn) {
     EXPECT_THROW(FishFlyEffect::ChoosePath(0, 0, 0, {}), std::exception);
 }
 
+TEST(FishPathTest, TheChosenDiveIsTheGoldenCandidateTheDrawsPick) {
+    const std::vector<FishFlyEffect::Target> targets{
+        {100, 700, -1, 0}, {700, 650, -1, 0}, {360, 402, -1, 0}};
+    struct Case {
+        double second;  // the draw for the mirrored tie, whose tie count is 2
+        size_t target;
+        bool mirror;
+    };
+    // The plain pass's second candidate of class 1 always replaces its first.
+    for (const Case& c : {Case{0.3, 0, true}, Case{0.7, 2, false}}) {
+        SequenceRandom random({0.9, c.second});
+        const FishFlyEffect::Path path =
+            FishFlyEffect::ChoosePath(350, 400, -30 * std::numbers::pi / 180, targets);
+        EXPECT_EQ(random.draws(), 2u);
+        EXPECT_EQ(path.target, c.target) << c.second;
+        EXPECT_EQ(path.mirror, c.mirror) << c.second;
+        const golden::Dive* want = nullptr;
+        for (const golden::Dive& dive : golden::Dives)
+            if (dive.target == static_cast<int32_t>(c.target) && dive.mirror == c.mirror)
+                want = &dive;
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(path.score, want->score);
+        const double got[8] = {path.x0, path.y0, path.x1, path.y1,
+                               path.x2, path.y2, path.x3, path.y3};
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(got[k], want->points[k], 1e-9) << "point " << k;
+    }
+}
+
 }  // namespace
 }  // namespace match3
