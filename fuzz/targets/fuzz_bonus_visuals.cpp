@@ -3,6 +3,7 @@
 // optional. A record it takes draws bounded, finite shapes: every ring piece has an even
 // number of segments from 2 to 256 and every beam writes its 2 (segments + 1) vertices; a
 // record it refuses fails cleanly with the framework's error.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,9 @@ void checkNuke(const match3::NukeConfig& nuke) {
         for (const double edge : {nuke.AutoscrollChangeStart, nuke.AutoscrollChangeEnd}) {
             const double before = match3::NukeEffect::PalettePhase(nuke, 0, edge - 1e-7);
             const double after = match3::NukeEffect::PalettePhase(nuke, 0, edge + 1e-7);
-            check(std::abs(after - before) < 1e-3);
+            // Over 2e-7 s the phase moves by at most that time at the faster speed.
+            const double speed = std::max(std::abs(nuke.Autoscroll1), std::abs(nuke.Autoscroll2));
+            check(std::abs(after - before) <= 3e-7 * speed + 1e-6 * (1 + std::abs(before)));
         }
     }
 }
