@@ -79,6 +79,13 @@ TEST(MissileTimingTest, SpeedHalfOutsideItsRangeIsClampedWithAWarning) {
             EXPECT_NE(warnings[0].text.find("'MissileFlySpeedHalf'"), std::string::npos);
         }
     }
+    // The same value again is not reported again.
+    {
+        testing_support::LogCapture log;
+        EXPECT_EQ(Missile::SpeedHalf(0.7), 0.5);
+        EXPECT_EQ(Missile::SpeedHalf(0.7), 0.5);
+        EXPECT_EQ(log.at("warning").size(), 1u);
+    }
     // Clamped, the profile stays within [0, 1] and never turns back.
     double previous = 0;
     for (int i = 0; i <= 100; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "error/Error.h"
@@ -64,6 +65,11 @@ double Missile::SpeedHalf(double configured) {
     if (configured >= MinSpeedHalf && configured <= MaxSpeedHalf)
         return configured;
     const double clamped = configured > MaxSpeedHalf ? MaxSpeedHalf : MinSpeedHalf;
+    // Every flying missile asks each frame: a value is reported once, until another comes.
+    static double reported = std::numeric_limits<double>::quiet_NaN();
+    if (configured == reported || (std::isnan(configured) && std::isnan(reported)))
+        return clamped;
+    reported = configured;
     kestrel::Log.warning(LogSender,
                          "Tunable 'MissileFlySpeedHalf' $(value) lies outside 0.125 to 0.5: "
                          "the missiles fly with $(clamped)",

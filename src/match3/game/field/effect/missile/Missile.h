@@ -52,7 +52,7 @@ public:
     // (2 - 8H) u^3 + (8H - 1) u^2 between (u = tau / T), starting at zero speed.
     static double SpeedProfile(double tau, double T, double half);
     // "MissileFlySpeedHalf" clamped into [1/8, 1/2]; a value outside (or not a number) logs a
-    // warning naming the key.
+    // warning naming the key, once until another such value comes.
     static double SpeedHalf(double configured);
     // The share of the remaining curve one update cuts off to move from progress f0 to f1:
     // (f1 - f0) / (1 - f0), or 1 (onto the curve's end) once nothing remains.
