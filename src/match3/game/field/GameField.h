@@ -89,6 +89,7 @@ class BlastPattern;
 class Color;
 class GoalEventType;
 class LineArrow;
+class MissileTrigger;
 class PickupController;
 class BonusElement;
 class NukeEffect;
@@ -618,6 +619,15 @@ public:
     void despawnArrow(const ArrowTrigger* arrow);
     // The trigger's arrow flow effect, while it has one, runs "ArrowDisarm".
     void disarmArrow(const ArrowTrigger* arrow);
+
+    // Missiles (GameFieldExplosions.cpp). A created missile rises from its launching chip's
+    // object (the source cell's object when the chip has none; none without either), runs
+    // "MissileStart" or "AltMissileStart" and shows the launch effect on the chip in its
+    // colour; each launch (again at every re-aim) binds its target; at the hit it keeps the
+    // cell, runs its hit effects and loses its engine reference and mapping.
+    void missileCreated(MissileTrigger* trigger);
+    void missileLaunched(MissileTrigger* trigger);
+    void missileHitBegins(MissileTrigger* trigger, EngineCell* cell);
     // Shows a score as a pickup sent to the controller (the request by the source's kind), then
     // changeScore; with reduced pickups a source that does not show then is an instant pickup
     // without changeScore. A count that gets no request goes as an instant pickup, so that it

@@ -25,9 +25,12 @@
 #include "match3/engine/field/chip/OmniChip.h"
 #include "match3/engine/field/chip/TintChip.h"
 #include "match3/engine/field/chip/alt/AltOmniChip.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
+#include "match3/engine/trigger/MissileTrigger.h"
 #include "match3/engine/trigger/SingularityActionInstance.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/GameConstants.h"
@@ -41,6 +44,7 @@
 #include "match3/game/field/effect/FishFlyEffect.h"
 #include "match3/game/field/effect/NukeEffect.h"
 #include "match3/game/field/effect/SingularityEffect.h"
+#include "match3/game/field/effect/missile/Missile.h"
 #include "match3/game/field/object/BubbleObject.h"
 #include "match3/game/field/object/SingularityObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -506,10 +510,64 @@ void GameField::bubbleIncreasesLiquid(Chip* chip) {
     if (targets.empty())
         return;
     object->fliesSomewhere = true;
-    FishFlyEffect* fish = FishFlyEffect::Make(*this, *object, targets);
+    // The points lie on the liquids' top surface: each faces upwards.
+    std::vector<FishFlyEffect::Target> points;
+    points.reserve(targets.size());
+    for (const auto& [x, y] : targets)
+        points.push_back({x, y, -1, 0});
+    FishFlyEffect* fish = FishFlyEffect::Make(*this, *object, points);
     addObject(*fish);
     fish->bringToBackground();
     object->setDeadFX(object->runFX("HideObject"));
+}
+
+// Missiles.
+
+void GameField::missileCreated(MissileTrigger* trigger) {
+    if (!trigger)
+        return;
+    ChipObject* chip = trigger->source ? getObjectMapping(*trigger->source) : nullptr;
+    FieldObject* launcher = chip;
+    if (!launcher && trigger->sourceCell)
+        launcher = getCellMapping(*trigger->sourceCell);
+    if (!launcher)
+        return;
+    Missile* missile = Missile::Make(*this, *trigger, *launcher, trigger->delayTime / 10000.0);
+    addObject(*missile);
+    // A missile the trigger had before (never hit) leaves now.
+    if (FieldObject* before = removeTriggerMapping(trigger))
+        removeObject(*before);
+    setTriggerMapping(trigger, *missile);
+    missile->runFX(trigger->type == MissileTrigger::TYPE_NORMAL ? "MissileStart"
+                                                                : "AltMissileStart");
+    if (chip && resources.missileLaunch) {
+        EffectObject* launch = createEffect(resources.missileLaunch);
+        launch->attachToObject(*chip);
+        Paint(*launch, trigger->color);
+    }
+}
+
+void GameField::missileLaunched(MissileTrigger* trigger) {
+    if (auto* missile = dynamic_cast<Missile*>(getTriggerMapping(trigger)))
+        missile->launch();
+}
+
+void GameField::missileHitBegins(MissileTrigger* trigger, EngineCell* cell) {
+    auto* missile = dynamic_cast<Missile*>(getTriggerMapping(trigger));
+    if (!missile)
+        return;
+    removeTriggerMapping(trigger);
+    missile->onHitBegin(cell);
+    missile->runFX("MineMissileHit");
+    const Cover* top = cell ? cell->covers.top : nullptr;
+    const auto* bound = dynamic_cast<const CoverBound*>(top);
+    if (dynamic_cast<const CoverSnakePiece*>(top))
+        missile->runFX("MissileSnakeHit");
+    else if (bound && bound->type == CoverBound::TYPE_GUM)
+        missile->runFX("MissileGumHit");
+    else
+        missile->runFX("MissileHitGeneric");
+    missile->onEngineDropsRef();
 }
 
 }  // namespace match3

@@ -322,6 +322,15 @@ struct GameField::Reports : ReportDefaults {
     }
     void onChipProcs(Chip* chip) { f.chipProcs(chip); }
     void onBubbleIncreasesLiquid(Chip* chip) { f.bubbleIncreasesLiquid(chip); }
+
+    // Missiles (GameFieldExplosions.cpp).
+    void onMissileCreated(MissileTrigger* trigger, int32_t, int32_t) {
+        f.missileCreated(trigger);
+    }
+    void onMissileLaunched(MissileTrigger* trigger) { f.missileLaunched(trigger); }
+    void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
+        f.missileHitBegins(trigger, target);
+    }
 };
 
 template <class Handler>

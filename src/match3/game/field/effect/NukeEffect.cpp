@@ -1,8 +1,12 @@
 #include "match3/game/field/effect/NukeEffect.h"
 
+#include <algorithm>
+#include <numbers>
+
 #include "data/Value.h"
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/game/field/effect/NukeResources.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -18,6 +22,60 @@ kestrel::FreeList<NukeEffect>& Pool() {
 }
 
 }  // namespace
+
+double NukeEffect::PalettePhase(const NukeConfig& config, double start, double t) {
+    const double a1 = config.Autoscroll1;
+    const double a2 = config.Autoscroll2;
+    const double s = config.AutoscrollChangeStart;
+    const double e = config.AutoscrollChangeEnd;
+    if (t <= s)
+        return start + t * a1;
+    if (t <= e) {
+        const double f = (t - s) / (e - s);
+        const double d = t - s;
+        return start + s * a1 + (2 - f) * 0.5 * d * a1 + f * 0.5 * d * a2;
+    }
+    return start + s * a1 + (a1 + a2) * 0.5 * (e - s) + (t - e) * a2;
+}
+
+NukeRing::Shape NukeRing::ShapeAt(const NukeRingConfig& ring, int32_t segmentLength, double t) {
+    Shape shape{};
+    shape.outer = ring.GrowLinear * t + ring.GrowQuad * t * t;
+    shape.inner = std::max(0.0, shape.outer - ring.RingWidth);
+    shape.middle = (shape.inner + shape.outer) / 2;
+    shape.innerV = std::min(1.0, shape.outer / ring.RingWidth);
+    shape.pieces = ring.SplitPoints;
+    const double angle = 2 * std::numbers::pi / ring.SplitPoints;
+    shape.segments = SegmentsPerPiece(ring.SplitPoints, angle, shape.middle, segmentLength);
+    return shape;
+}
+
+int32_t NukeRing::SegmentsPerPiece(int32_t pieces, double pieceAngle, double middle,
+                                   int32_t segmentLength) {
+    const double quotient = pieceAngle * middle / segmentLength;
+    double whole = std::isfinite(quotient) ? std::trunc(quotient) : 0;
+    whole = std::clamp(whole, 0.0, static_cast<double>(MaxSegments));
+    int32_t n = std::max(2, static_cast<int32_t>(whole));
+    if (n * pieces < 16)
+        n = 31 / pieces;
+    if (n % 2 != 0)
+        ++n;
+    return std::min(n, MaxSegments);
+}
+
+double NukeRing::TextureStep(const NukeRingConfig& ring, const Shape& shape) {
+    const double angle = 2 * std::numbers::pi / shape.pieces;
+    return angle * shape.middle / shape.segments / ring.RingWidth / ring.TextureLength *
+           ring.TextureWidth;
+}
+
+void NukeRing::PieceAngles(const Shape& shape, double rotation, int32_t k, double& start,
+                           double& end) {
+    const double angle = 2 * std::numbers::pi / shape.pieces;
+    start = rotation + k * angle;
+    // The last piece closes the ring exactly.
+    end = k + 1 == shape.pieces ? rotation + 2 * std::numbers::pi : rotation + (k + 1) * angle;
+}
 
 NukeEffect* NukeEffect::Make(FieldObject& source, const Color& color, const std::string& type) {
     NukeEffect* nuke = Pool().Take();

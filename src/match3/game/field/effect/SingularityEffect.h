@@ -6,9 +6,11 @@
 //
 // Stand-in: its phases run named effects on its own transforms ("<Kind>EffectStart",
 // "<Kind>EffectLink" with the linked chip's object, "<Kind>EffectFinish"); the loop and end
-// particles and the links of the effect resources are not drawn yet.
+// particles and the links of the effect resources are not drawn yet. The shapes the links
+// will draw by are built (OmniLink's beam, TintLink's arc).
 // Issue 70 builds the rest.
 
+#include <cstdint>
 #include <string>
 
 #include "match3/game/field/object/FieldObject.h"
@@ -20,7 +22,53 @@ class FreeList;
 
 namespace match3 {
 
+class OmniConfig;
 class SingularityTrigger;
+class TintConfig;
+
+// The beam of one omni link from its start S (the effect's origin plus the link's offset) to
+// its target T: a straight path travelled with eased speed, P(t) = S + (T - S)(3t^2 - 2t^3),
+// widest at its start, growing during "Appear", staying, and retracting into the target
+// during the last "Disappear" of the link's normalised time.
+class OmniLink {
+public:
+    // Paths shorter than this have no direction to draw across: no beam is drawn.
+    static constexpr double MinPathLength = 0.001;
+
+    struct Vertex {
+        double x, y, u, v, alpha;
+    };
+
+    // The part of the path shown at normalised time `time` and the scroll (pixels) the mask
+    // starts with, for a path of length `length` (the sum of its `Segments` chords).
+    struct Range {
+        double t0, t1, scroll;
+    };
+
+    // The alpha of vertex pair i of n segments: the normal beam (type 1) fades in over its
+    // first pairs, the alternate beam (type 2) at both ends, its start taking precedence.
+    static double VertexAlpha(int32_t type, int32_t i, int32_t n);
+    // The chord sum of the path's parameter range [0, t] in n steps.
+    static double PathLength(double sx, double sy, double tx, double ty, double t, int32_t n);
+    static Range VisibleRange(const OmniConfig& config, double time, double sx, double sy,
+                              double tx, double ty);
+    // Writes the 2 ("Segments" + 1) vertices of the beam at normalised time `time` to `out`
+    // (edge 1 with v 0, edge 2 with v 1, pair by pair); nothing from time 1 on or while the
+    // path is too short. Answers the number of vertices written.
+    static int32_t BeamVertices(const OmniConfig& config, double time, double sx, double sy,
+                                double tx, double ty, Vertex* out);
+};
+
+// The drop of one tint link: a quadratic arc from its fixed start O to the target T, bent
+// vertically by "CurveConst" + ("CurveMul" D)^"CurveExp" at the midpoint (D = |O - T|).
+class TintLink {
+public:
+    // The bend in pixels; a distance term that is not finite counts as 0.
+    static double Bend(const TintConfig& config, double distance);
+    // The drop's position at flight progress f.
+    static void ArcPoint(const TintConfig& config, double ox, double oy, double tx, double ty,
+                         double f, double& x, double& y);
+};
 
 class SingularityEffect : public FieldObject {
 public:
