@@ -6,6 +6,7 @@
 #include "error/Error.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipPictures.h"
+#include "match3/game/field/chip/ChipViewPool.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/level/Color.h"
 #include "utils/FreeList.h"
@@ -14,19 +15,8 @@ namespace match3 {
 
 namespace {
 
-// Never destroyed: a flying pickup may give its cloned view back during exit.
-template <class T>
-kestrel::FreeList<T>& Pool() {
-    return kestrel::FreeList<T>::Immortal();
-}
-
-template <class T>
-void GiveBack(T* view) {
-    if (!kestrel::FreeList<T>::isLive(view))
-        throw kestrel::Error("double free");
-    view->destroy();
-    Pool<T>().Give(view);
-}
+using chipview::GiveBack;
+using chipview::Pool;
 
 // A coloured picture inside the bubble.
 void RenderInBubble(const ChipViewMundane& view, GameField* field, kestrel::Render2D& render,

@@ -4,30 +4,15 @@
 #include "error/Error.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipPictures.h"
+#include "match3/game/field/chip/ChipViewPool.h"
 #include "match3/level/Color.h"
 #include "match3/level/Direction.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
 
-namespace {
-
-// Never destroyed: a flying pickup may give its cloned view back during exit. Idle views hold
-// no heap storage.
-template <class T>
-kestrel::FreeList<T>& Pool() {
-    return kestrel::FreeList<T>::Immortal();
-}
-
-template <class T>
-void GiveBack(T* view) {
-    if (!kestrel::FreeList<T>::isLive(view))
-        throw kestrel::Error("double free");
-    view->destroy();
-    Pool<T>().Give(view);
-}
-
-}  // namespace
+using chipview::GiveBack;
+using chipview::Pool;
 
 void ChipViewColored::initializeColored(const Color* color, bool fish) {
     initializeMundane(fish);
