@@ -13,37 +13,56 @@ int32_t MatchResultCalculator::TargetScore(Match3Engine& engine) {
     return engine.taskList().getTotalTarget();
 }
 
-void MatchResultCalculator::calculateOnFinishedGame(GameResultPVPData& result, GameField& player,
-                                                    GameField& opponent) const {
-    const Match3Engine& mine = player.requireEngine();
-    const Match3Engine& theirs = opponent.requireEngine();
-    result.mine_score = mine.score();
-    result.their_score = theirs.score();
+MatchResultCalculator::Side MatchResultCalculator::Read(GameField& field) {
+    Match3Engine& engine = field.requireEngine();
+    Side side;
+    side.score = engine.score();
+    side.turn = engine.turn();
+    side.movesLeft = engine.movesLeft;
+    side.ended = field.isEnded();
+    side.goalReached = engine.isGoalReached();
+    side.targetScore = TargetScore(engine);
+    return side;
+}
+
+void MatchResultCalculator::Versus(GameResultPVPData& result, const Side& player,
+                                   const Side& opponent) {
+    result.mine_score = player.score;
+    result.their_score = opponent.score;
     // Compared as real numbers: turn 5 gives the threshold 3.5.
-    result.short_game = static_cast<double>(mine.movesLeft) > mine.turn() * 7.0 / 10.0;
-    if (opponent.isEnded()) {
+    result.short_game = static_cast<double>(player.movesLeft) > player.turn * 7.0 / 10.0;
+    if (opponent.ended) {
         if (result.mine_score > result.their_score)
             result.winner = GameResultPVPData::WinnerPlayer;
         else if (result.their_score > result.mine_score)
             result.winner = GameResultPVPData::WinnerOpponent;
         else
             result.winner = GameResultPVPData::WinnerDraw;
-        result.completed = player.isEnded();
+        result.completed = player.ended;
     } else {
+        // The player left before the opponent ended.
         result.winner = GameResultPVPData::WinnerOpponent;
         result.completed = false;
     }
 }
 
+void MatchResultCalculator::Single(GameResultPVEData& result, const Side& player) {
+    result.score = player.score;
+    result.turn = player.turn;
+    result.turnsLeft = player.movesLeft;
+    result.target_score = player.targetScore;
+    result.level_finished = player.goalReached;
+    result.completed = player.ended || player.goalReached;
+}
+
+void MatchResultCalculator::calculateOnFinishedGame(GameResultPVPData& result, GameField& player,
+                                                    GameField& opponent) const {
+    Versus(result, Read(player), Read(opponent));
+}
+
 void MatchResultCalculator::calculateOnFinishedPVEGame(GameResultPVEData& result,
                                                        GameField& player) const {
-    Match3Engine& engine = player.requireEngine();
-    result.score = engine.score();
-    result.turn = engine.turn();
-    result.turnsLeft = engine.movesLeft;
-    result.target_score = TargetScore(engine);
-    result.level_finished = engine.isGoalReached();
-    result.completed = player.isEnded() || result.level_finished;
+    Single(result, Read(player));
 }
 
 }  // namespace match3

@@ -19,6 +19,19 @@ public:
     void calculateOnFinishedPVEGame(GameResultPVEData& result, GameField& player) const;
     // The sum of the targets of the engine's active goal tasks.
     static int32_t TargetScore(Match3Engine& engine);
+
+    // What a field shows the calculator.
+    struct Side {
+        int32_t score = 0;
+        int32_t turn = 0;
+        int32_t movesLeft = 0;
+        bool ended = false;
+        bool goalReached = false;
+        int32_t targetScore = 0;
+    };
+    static Side Read(GameField& field);
+    static void Versus(GameResultPVPData& result, const Side& player, const Side& opponent);
+    static void Single(GameResultPVEData& result, const Side& player);
 };
 
 }  // namespace match3
