@@ -18,7 +18,9 @@ LuaGameResultHandler::LuaGameResultHandler(kestrel::LuaState& lua, int index) {
     main.pop(1);
 }
 
-LuaGameResultHandler::~LuaGameResultHandler() { dispose(); }
+LuaGameResultHandler::~LuaGameResultHandler() {
+    dispose();
+}
 
 void LuaGameResultHandler::dispose() {
     if (auto function = std::move(function_))
@@ -47,19 +49,23 @@ void LuaGameResultHandler::call(const char* event, Push push, bool release) {
 }
 
 void LuaGameResultHandler::onReadyToFinish() {
-    call("ready_to_finish", [](kestrel::LuaState& lua) { lua.pushNil(); }, false);
+    call(
+        "ready_to_finish", [](kestrel::LuaState& lua) { lua.pushNil(); }, false);
 }
 
 void LuaGameResultHandler::onMatchFinishedPVE(const GameResultPVEData& result) {
-    call("finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
+    call(
+        "finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
 }
 
 void LuaGameResultHandler::onMatchFinishedPVP(const GameResultPVPData& result) {
-    call("finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
+    call(
+        "finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
 }
 
 void LuaGameResultHandler::onMatchYielded() {
-    call("yielded", [](kestrel::LuaState& lua) { lua.pushNil(); }, true);
+    call(
+        "yielded", [](kestrel::LuaState& lua) { lua.pushNil(); }, true);
 }
 
 namespace {

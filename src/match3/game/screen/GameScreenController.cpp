@@ -21,7 +21,9 @@ void InteractiveMatch3Controller::apply(IGameFieldWidget& mine, IGameFieldWidget
 GameScreenController::GameScreenController(kestrel::LuaState* lua, ReplaySubmit* submit)
     : lua_(lua), submit_(submit) {}
 
-GameScreenController::~GameScreenController() { dispose(); }
+GameScreenController::~GameScreenController() {
+    dispose();
+}
 
 int64_t GameScreenController::now() const {
     if (seconds_)
@@ -62,8 +64,7 @@ void GameScreenController::attachPickupController(std::unique_ptr<PickupControll
 
 void GameScreenController::playMatch(Match3Level level, const Match3EnginePreset& preset,
                                      bool isTutorial, const std::string& undoKind, Side mine,
-                                     Side theirs,
-                                     std::unique_ptr<GameMatchResultHandler> handler) {
+                                     Side theirs, std::unique_ptr<GameMatchResultHandler> handler) {
     if (!primaryField_ || !gameInfo_)
         throw std::logic_error("playMatch needs the primary field and the game info attached");
     if (!mine.controller)
@@ -94,8 +95,7 @@ void GameScreenController::playMatch(Match3Level level, const Match3EnginePreset
     updateInfinite();
     if (secondaryField_)
         secondaryField_->playLevel(*m3level_.level, m3level_.seed, isTutorial, preset,
-                                   theirs.environment,
-                                   theirs.config.value_or(Match3PlayConfig{}));
+                                   theirs.environment, theirs.config.value_or(Match3PlayConfig{}));
     mine.controller->apply(*primaryField_, secondaryField_);
     if (theirs.controller && secondaryField_)
         theirs.controller->apply(*secondaryField_, primaryField_);
@@ -195,7 +195,9 @@ void GameScreenController::onReloaded(GameField& field) {
     evaluateAhead();
 }
 
-void GameScreenController::onScoreChanged(GameField&, int32_t) { checkReadyToFinish(); }
+void GameScreenController::onScoreChanged(GameField&, int32_t) {
+    checkReadyToFinish();
+}
 
 void GameScreenController::onMovesChanged(GameField& field, int32_t movesLeft) {
     if (!isPrimary(field))
@@ -211,9 +213,13 @@ void GameScreenController::onTurnBegins(GameField& field, int32_t turn) {
         isBeforeFirstTurn_ = false;
 }
 
-void GameScreenController::onTurnEnds(GameField&, int32_t) { evaluateAhead(); }
+void GameScreenController::onTurnEnds(GameField&, int32_t) {
+    evaluateAhead();
+}
 
-void GameScreenController::onTurnProcessingEnds(GameField&) { evaluateAhead(); }
+void GameScreenController::onTurnProcessingEnds(GameField&) {
+    evaluateAhead();
+}
 
 void GameScreenController::onShowTutorialDialog(GameField& field, std::string_view symbol,
                                                 std::string_view text) {
@@ -227,8 +233,8 @@ void GameScreenController::onShowSkipTutorial(GameField& field, bool active) {
 }
 
 void GameScreenController::onShowHint(GameField& field, const std::string& hintId,
-                                      kestrel::DisplayObject* first,
-                                      kestrel::DisplayObject* second, bool skippable) {
+                                      kestrel::DisplayObject* first, kestrel::DisplayObject* second,
+                                      bool skippable) {
     if (isPrimary(field) && screenCallback_)
         screenCallback_->showHint(hintId, first, second, skippable);
 }
@@ -306,11 +312,11 @@ void GameScreenController::evaluateAhead() {
 PickupInstance* GameScreenController::pickup(const PickupInstance::Request& request) {
     if (!gameInfo_)
         return nullptr;
-    IScoreBar& bar = request.field && isPrimary(*request.field) ? gameInfo_->mineBar()
-                                                                 : gameInfo_->theirBar();
-    PickupInstance* instance =
-        pickupController_ && !request.id.empty() ? pickupController_->createPickup(request, bar)
-                                                 : nullptr;
+    IScoreBar& bar =
+        request.field && isPrimary(*request.field) ? gameInfo_->mineBar() : gameInfo_->theirBar();
+    PickupInstance* instance = pickupController_ && !request.id.empty()
+                                   ? pickupController_->createPickup(request, bar)
+                                   : nullptr;
     if (!instance) {
         bar.startShine(ShineStartTime);
         bar.startHighlight(GlowStartTime);

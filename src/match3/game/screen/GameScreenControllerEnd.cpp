@@ -144,7 +144,9 @@ bool GameScreenController::isSafeToLeave() const {
            (theirs->isEnded() && their < my);
 }
 
-std::string GameScreenController::encodeMyReplay() const { return makeReplay()->toBase64(); }
+std::string GameScreenController::encodeMyReplay() const {
+    return makeReplay()->toBase64();
+}
 
 void GameScreenController::makeSelfContainedReplay(GameReplay& replay) const {
     replay.reset();
@@ -158,7 +160,9 @@ void GameScreenController::makeSelfContainedReplay(GameReplay& replay) const {
 #if defined(GEMVALE_DEVELOPER)
 namespace {
 
-void SetScore(Match3Engine& engine, int32_t score) { engine.addToScore(score - engine.score()); }
+void SetScore(Match3Engine& engine, int32_t score) {
+    engine.addToScore(score - engine.score());
+}
 
 }  // namespace
 #endif

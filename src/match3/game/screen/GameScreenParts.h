@@ -91,7 +91,7 @@ public:
     virtual ~IGameFieldWidget() = default;
     virtual GameField& presenter() = 0;
     // A new engine of the level plays on the presenter, which reloads (and reports it).
-    virtual void playLevel(const Level& level, int32_t seed, bool tutorial,
+    virtual void playLevel(Level& level, int32_t seed, bool tutorial,
                            const Match3EnginePreset& preset, const Match3Environment& environment,
                            const Match3PlayConfig& config) = 0;
     // Game time runs only while playing.

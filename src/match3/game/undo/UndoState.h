@@ -10,14 +10,14 @@ enum class UndoState { NotAvailable, Buyable, Ready, Start };
 
 constexpr std::string_view UndoStateId(UndoState state) {
     switch (state) {
-    case UndoState::NotAvailable:
-        return "not_available";
-    case UndoState::Buyable:
-        return "buyable";
-    case UndoState::Ready:
-        return "ready";
-    case UndoState::Start:
-        return "start";
+        case UndoState::NotAvailable:
+            return "not_available";
+        case UndoState::Buyable:
+            return "buyable";
+        case UndoState::Ready:
+            return "ready";
+        case UndoState::Start:
+            return "start";
     }
     return "not_available";
 }
