@@ -155,19 +155,21 @@ void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArra
 
 void EngineLoader::loadWithEnvironment(std::unique_ptr<Match3Engine>& engine,
                                        kestrel::ByteArray& data,
-                                       const Match3Environment& environment) {
+                                       const Match3Environment& environment, const Level* level,
+                                       int32_t levelSeed) {
     levelOwner_ = nullptr;
-    restore(engine, data, &environment);
+    restore(engine, data, &environment, level, levelSeed);
 }
 
 void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
-                           const Match3Environment* environment) {
+                           const Match3Environment* environment, const Level* level,
+                           int32_t levelSeed) {
     const Match3Engine& old = *engine;
     auto fresh = std::make_unique<Match3Engine>();
     fresh->setConstants(&old.constants());
     fresh->setListener(&quiet_);
-    fresh->level_ = old.level();
-    fresh->levelSeed = old.levelSeed;
+    fresh->level_ = level ? level : old.level();
+    fresh->levelSeed = level ? levelSeed : old.levelSeed;
     engine_ = fresh.get();
     data.setPosition(0);
     try {
