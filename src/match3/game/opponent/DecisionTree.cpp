@@ -6,21 +6,21 @@ namespace match3 {
 
 const char* BotDifficultyId(BotDifficulty difficulty) {
     switch (difficulty) {
-    case BotDifficulty::Easy:
-        return "easy";
-    case BotDifficulty::Normal:
-        return "normal";
-    case BotDifficulty::Hard:
-        return "hard";
-    case BotDifficulty::VeryEasy:
-        return "very_easy";
+        case BotDifficulty::Easy:
+            return "easy";
+        case BotDifficulty::Normal:
+            return "normal";
+        case BotDifficulty::Hard:
+            return "hard";
+        case BotDifficulty::VeryEasy:
+            return "very_easy";
     }
     return "normal";
 }
 
 std::optional<BotDifficulty> ParseBotDifficulty(const std::string& id) {
-    for (BotDifficulty d : {BotDifficulty::Easy, BotDifficulty::Normal, BotDifficulty::Hard,
-                            BotDifficulty::VeryEasy})
+    for (BotDifficulty d :
+         {BotDifficulty::Easy, BotDifficulty::Normal, BotDifficulty::Hard, BotDifficulty::VeryEasy})
         if (id == BotDifficultyId(d))
             return d;
     return std::nullopt;
@@ -38,7 +38,9 @@ uint32_t DecisionTree::u16(size_t at) const {
     return (uint32_t{data_[at]} << 8) | data_[at + 1];
 }
 
-size_t DecisionTree::root() const { return u16(0); }
+size_t DecisionTree::root() const {
+    return u16(0);
+}
 
 TreeNode DecisionTree::node(size_t offset) const {
     // Offset 0 holds the root's offset: no node lies there.
@@ -152,7 +154,8 @@ Decision Decide(const TreeNode& node, const DecisionInput& input) {
     const int32_t n = static_cast<int32_t>(d.subtrees.size());
     const bool hard = input.difficulty == BotDifficulty::Hard;
     if (input.turn == 0) {
-        if (input.difficulty == BotDifficulty::Easy || input.difficulty == BotDifficulty::VeryEasy) {
+        if (input.difficulty == BotDifficulty::Easy ||
+            input.difficulty == BotDifficulty::VeryEasy) {
             d.choice = n == 1 ? 0 : 1;
             d.reason = n == 1 ? "First move: only one subtree" : "First move: easy subtree";
         } else {
@@ -170,8 +173,9 @@ Decision Decide(const TreeNode& node, const DecisionInput& input) {
             last ? SortLastWin(d.subtrees, s) : SortPreLastWin(d.subtrees, s);
         else
             SortLastLose(d.subtrees, s);
-        d.reason = std::string(hard ? "Last move, trying to win vs " : "Last move, trying to lose vs ") +
-                   std::to_string(s) + "\n  ";
+        d.reason =
+            std::string(hard ? "Last move, trying to win vs " : "Last move, trying to lose vs ") +
+            std::to_string(s) + "\n  ";
         const int32_t k = Losing(d.subtrees, s);
         if (hard && d.subtrees[0].max >= s) {
             d.choice = 0;

@@ -48,8 +48,8 @@ public:
 };
 
 DecisionTreeBot::DecisionTreeBot(kestrel::IVirtualFileSystem* vfs, GameField* ownField,
-                                 GameField* theirField, std::string name,
-                                 BotDifficulty difficulty, bool close, double avgMoveTime)
+                                 GameField* theirField, std::string name, BotDifficulty difficulty,
+                                 bool close, double avgMoveTime)
     : BaseBot(ownField, theirField, avgMoveTime),
       vfs_(vfs),
       name_(std::move(name)),
@@ -132,15 +132,17 @@ int32_t DecisionTreeBot::predictedScore() {
     const kestrel::ByteArray* checkpoint = player.record.getLastCheckpoint(true);
     GameReplay played;
     player.record.fillReplay(played);
-    const auto* sequence = played.commands.empty() ? nullptr
-                                                   : dynamic_cast<const ReplayCommandMoveSequence*>(
-                                                         played.commands.back().get());
+    const auto* sequence =
+        played.commands.empty()
+            ? nullptr
+            : dynamic_cast<const ReplayCommandMoveSequence*>(played.commands.back().get());
     if (!checkpoint || !sequence || sequence->moves().empty() || !engine.level())
         return engine.score();
     try {
         if (!predictEngine_) {
             predictEngine_ = std::make_unique<Match3Engine>();
             predictEngine_->setConstants(&engine.constants());
+            predictEngine_->setListener(&quiet_);
         }
         kestrel::ByteArray data = *checkpoint;
         EngineLoader loader;
@@ -200,15 +202,15 @@ bool DecisionTreeBot::move() {
             input.predicted = [this] { return predictedScore(); };
             input.nextInt = [this](int32_t k) { return rng_.nextInt(k); };
             if (input.turn == 0)
-                kestrel::Log.info(Sender, "** DTree $(name) at $(diff)",
-                                  kestrel::Record{{"name", name_},
-                                                  {"diff", BotDifficultyId(difficulty_)}});
+                kestrel::Log.info(
+                    Sender, "** DTree $(name) at $(diff)",
+                    kestrel::Record{{"name", name_}, {"diff", BotDifficultyId(difficulty_)}});
             Decision decision = Decide(node, input);
             if (decision.score)
                 heldScore_ = *decision.score;
-            kestrel::Log.info(Sender, "Reason: $(reason)\nChoice: $(subtrees)",
-                              kestrel::Record{{"reason", decision.reason},
-                                              {"subtrees", decision.choiceText()}});
+            kestrel::Log.info(
+                Sender, "Reason: $(reason)\nChoice: $(subtrees)",
+                kestrel::Record{{"reason", decision.reason}, {"subtrees", decision.choiceText()}});
             record_ = decision.subtrees[static_cast<size_t>(decision.choice)];
             moveIndex_ = 0;
             lastDecision_ = std::move(decision);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "match3/engine/observer/NullListener.h"
 #include "match3/game/opponent/DecisionTree.h"
 #include "match3/game/opponent/SimpleBot.h"
 #include "random/JavaLCG.h"
@@ -70,6 +71,8 @@ private:
     int32_t moveIndex_ = 0;
     int32_t heldScore_ = 0;
     kestrel::JavaLCG rng_{1, 1};
+    // Hears nothing of the prediction.
+    NullListener quiet_;
     std::unique_ptr<Match3Engine> predictEngine_;
     std::unique_ptr<SimpleBot> simpleBot_;
     std::shared_ptr<Reader> reader_;
