@@ -363,3 +363,42 @@ TEST(ReplaySubmit, TheDropRules) {
 
 }  // namespace
 }  // namespace match3::testsupport
+
+namespace match3::testsupport {
+namespace {
+
+TEST(GameScreenController, NoMovesLeftMeansNoUndo) {
+    kestrel::LuaContext lua("test");
+    lua.openLibs();
+    lua.loadString(UndoScripts);
+    lua.call(0, 0);
+    MatchRig rig(false, &lua);
+    rig.play(rig.level());
+    GameField& field = rig.mine->presenter();
+    ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
+    ASSERT_TRUE(rig.bestMove(field));
+    ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 3");
+    field.engine->movesLeft = 0;
+    rig.controller.onMovesChanged(field, 0);
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo not_available 3");
+    EXPECT_EQ(rig.info->only("moves ").back(), "moves 0");
+}
+
+TEST(GameScreenController, AReloadRepublishesTheLeadEvenWhenUnchanged) {
+    MatchRig rig(true);
+    rig.play(rig.level());
+    GameField& mine = rig.mine->presenter();
+    ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+    ASSERT_TRUE(rig.bestMove(mine));
+    ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+    EXPECT_EQ(rig.info->only("ahead").back(), "ahead 1");
+    rig.info->lines.clear();
+    rig.controller.onTurnProcessingEnds(mine);
+    EXPECT_TRUE(rig.info->only("ahead").empty());
+    rig.controller.onReloaded(rig.theirs->presenter());
+    EXPECT_EQ(rig.info->only("ahead"), std::vector<std::string>{"ahead 1"});
+}
+
+}  // namespace
+}  // namespace match3::testsupport
