@@ -92,7 +92,7 @@ void GameScreenController::playMatch(Match3Level level, const Match3EnginePreset
     lastAhead_ = 0;
     primaryField_->playLevel(*m3level_.level, m3level_.seed, isTutorial, preset, mine.environment,
                              mine.config.value_or(Match3PlayConfig{}));
-    updateInfinite();
+    applyInfinite();
     if (secondaryField_)
         secondaryField_->playLevel(*m3level_.level, m3level_.seed, isTutorial, preset,
                                    theirs.environment, theirs.config.value_or(Match3PlayConfig{}));
@@ -129,13 +129,21 @@ void GameScreenController::updateGame(double dt) {
         pickupController_->update(dt);
 }
 
-void GameScreenController::updateInfinite() {
+void GameScreenController::applyInfinite() {
 #if defined(GEMVALE_DEVELOPER)
     GameField* field = primary();
     if (!field || !field->engine)
         return;
     const auto flag = kestrel::DeveloperData::Instance().read("infinite-moves");
     field->engine->debugInfiniteMoves = flag && flag->isBool() && flag->asBool();
+#endif
+}
+
+void GameScreenController::updateInfinite() {
+#if defined(GEMVALE_DEVELOPER)
+    applyInfinite();
+#else
+    kestrel::Log.warning("game", "updateInfinite is a developer operation; this build has none");
 #endif
 }
 

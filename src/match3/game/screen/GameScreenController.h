@@ -156,6 +156,8 @@ private:
     GameField* primary() const;
     GameField* secondary() const;
     void evaluateAhead();
+    // The developer flag "infinite-moves" on the primary engine (nothing in release builds).
+    void applyInfinite();
     void refreshUndo();
     void checkReadyToFinish();
     void finishGame();

@@ -20,6 +20,7 @@
 #include "match3/game/screen/ReplaySubmit.h"
 #include "match3/replay/GameReplay.h"
 #include "random/JavaLCG.h"
+#include "support/LogCapture.h"
 
 namespace match3::testsupport {
 
@@ -399,6 +400,48 @@ TEST(GameScreenController, AReloadRepublishesTheLeadEvenWhenUnchanged) {
     rig.controller.onReloaded(rig.theirs->presenter());
     EXPECT_EQ(rig.info->only("ahead"), std::vector<std::string>{"ahead 1"});
 }
+
+}  // namespace
+}  // namespace match3::testsupport
+
+namespace match3::testsupport {
+namespace {
+
+#if !defined(GEMVALE_DEVELOPER)
+// A release build has none of the developer operations: each says so and changes nothing.
+TEST(GameScreenController, DeveloperOperationsLogAndDoNothingInRelease) {
+    MatchRig rig(true);
+    rig.play(rig.level());
+    GameField& mine = rig.mine->presenter();
+    ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+    ASSERT_TRUE(rig.bestMove(mine));
+    ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+    const int32_t turn = mine.engine->turn();
+    const int32_t score = mine.engine->score();
+    struct Case {
+        const char* text;
+        void (*call)(GameScreenController&);
+    } const cases[] = {
+        {"debugUndo is a developer operation; this build has none",
+         [](GameScreenController& c) { c.debugUndo(); }},
+        {"debugComplete is a developer operation; this build has none",
+         [](GameScreenController& c) { c.debugComplete("win", 1200); }},
+        {"updateInfinite is a developer operation; this build has none",
+         [](GameScreenController& c) { c.updateInfinite(); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        c.call(rig.controller);
+        ASSERT_EQ(log.at("warning").size(), 1u);
+        EXPECT_EQ(log.at("warning")[0].text, c.text);
+    }
+    rig.controller.updateGame(1.0 / 30);
+    EXPECT_EQ(mine.engine->turn(), turn);
+    EXPECT_EQ(mine.engine->score(), score);
+    EXPECT_FALSE(mine.engine->debugInfiniteMoves);
+    EXPECT_FALSE(mine.isEnded());
+}
+#endif
 
 }  // namespace
 }  // namespace match3::testsupport
