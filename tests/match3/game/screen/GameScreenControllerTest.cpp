@@ -18,6 +18,7 @@
 #include "match3/engine/prelevel/PrelevelBoost.h"
 #include "match3/game/screen/MatchRig.h"
 #include "match3/game/screen/ReplaySubmit.h"
+#include "match3/game/undo/UndoProviders.h"
 #include "match3/replay/GameReplay.h"
 #include "random/JavaLCG.h"
 #include "support/LogCapture.h"
@@ -442,6 +443,53 @@ TEST(GameScreenController, DeveloperOperationsLogAndDoNothingInRelease) {
     EXPECT_FALSE(mine.isEnded());
 }
 #endif
+
+}  // namespace
+}  // namespace match3::testsupport
+
+namespace match3::testsupport {
+namespace {
+
+// A global that raises or is missing never hands out a free undo: "buyable", 0 and no source,
+// with the error logged under the call's label, and the stack as it was.
+TEST(PlayerUndoProvider, FailingOrMissingGlobalsReportBuyableAndNothing) {
+    struct Case {
+        const char* name;
+        const char* source;
+        size_t errors;
+    } const cases[] = {
+        {"raising",
+         "function HasUndo() error('x') end function GetUndoCount() error('x') end "
+         "function SpendUndo() error('x') end",
+         3},
+        {"missing", "", 3},
+        {"wrong types",
+         "function HasUndo() return 'yes' end function GetUndoCount() return 'many' end "
+         "function SpendUndo() return {} end",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kestrel::LuaContext lua("test");
+        lua.openLibs();
+        lua.loadString(c.source);
+        lua.call(0, 0);
+        testing_support::LogCapture log;
+        PlayerUndoProvider provider(&lua, [] {});
+        const int top = lua.getTop();
+        EXPECT_EQ(provider.getCount(), 0);
+        EXPECT_EQ(provider.spendUndo(), "");
+        // A text is a true value: the scripts' answer decides, not its type.
+        EXPECT_EQ(provider.getState(),
+                  std::string(c.name) == "wrong types" ? UndoState::Ready : UndoState::Buyable);
+        EXPECT_EQ(lua.getTop(), top);
+        const auto errors = log.at("error");
+        EXPECT_EQ(errors.size(), c.errors);
+        if (c.errors) {
+            EXPECT_EQ(errors[0].text.rfind("Lua error in get undo count:\n", 0), 0u);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace match3::testsupport
