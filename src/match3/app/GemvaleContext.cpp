@@ -6,6 +6,7 @@
 #include "log/Logger.h"
 #include "match3/app/modules/LuaGameUtils.h"
 #include "match3/debug/host/LuaGameDebugModule.h"
+#include "match3/game/result/LuaGameResultModule.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/model/LuaGameModelModule.h"
@@ -48,7 +49,8 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {"core.game.level",
          [](kestrel::ApplicationContext&) { return std::make_shared<kestrel::LuaLevelModule>(); }},
         {"core.game.match3", nullptr},
-        {"core.game.gameresult", nullptr},
+        {LuaGameResultModule::Name,
+         [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
         {"core.game.time", nullptr},
         {"core.game.model",
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameModelModule>(); }},

@@ -153,13 +153,23 @@ void EngineLoader::load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArra
         level = std::move(readLevel_);
 }
 
-void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data) {
+void EngineLoader::loadWithEnvironment(std::unique_ptr<Match3Engine>& engine,
+                                       kestrel::ByteArray& data,
+                                       const Match3Environment& environment, const Level* level,
+                                       int32_t levelSeed) {
+    levelOwner_ = nullptr;
+    restore(engine, data, &environment, level, levelSeed);
+}
+
+void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
+                           const Match3Environment* environment, const Level* level,
+                           int32_t levelSeed) {
     const Match3Engine& old = *engine;
     auto fresh = std::make_unique<Match3Engine>();
     fresh->setConstants(&old.constants());
     fresh->setListener(&quiet_);
-    fresh->level_ = old.level();
-    fresh->levelSeed = old.levelSeed;
+    fresh->level_ = level ? level : old.level();
+    fresh->levelSeed = level ? levelSeed : old.levelSeed;
     engine_ = fresh.get();
     data.setPosition(0);
     try {
@@ -176,6 +186,8 @@ void EngineLoader::restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteA
     // The running engine may have no listener; the fresh one then has none either. The
     // pointer and its kind are taken as they are: the listener may be gone by now, its owner
     // about to set another before the next report.
+    if (environment)
+        fresh->env_ = *environment;
     fresh->listener_ = old.listener_;
     fresh->reporting_ = old.reporting_;
     engine.swap(fresh);

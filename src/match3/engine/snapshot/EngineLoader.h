@@ -38,6 +38,7 @@ class GoalTask;
 class Level;
 class Match3Engine;
 class Side;
+class Match3Environment;
 
 class EngineLoader {
 public:
@@ -57,6 +58,14 @@ public:
     // no level. A shallow snapshot leaves `level` as it is.
     void load(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
               std::unique_ptr<Level>& level);
+
+    // load, and the environment is copied into the fresh engine before it takes `engine`'s
+    // place (a play restored under the rules of the match that resumes it). A `level`, when
+    // given, is the fresh engine's in place of `engine`'s (an engine that predicts another
+    // field's play has none of its own); it must outlive the engine.
+    void loadWithEnvironment(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
+                             const Match3Environment& environment, const Level* level = nullptr,
+                             int32_t levelSeed = 0);
 
     Match3Engine& get_engine() const { return *engine_; }
     // Each raises EngineExternalError naming the element for an id outside its table.
@@ -94,7 +103,9 @@ private:
         std::vector<int32_t> in;
     };
 
-    void restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data);
+    void restore(std::unique_ptr<Match3Engine>& engine, kestrel::ByteArray& data,
+                 const Match3Environment* environment = nullptr, const Level* level = nullptr,
+                 int32_t levelSeed = 0);
     void readEngine(Match3Engine& engine, kestrel::IRead& read);
     void readField(Field& field, kestrel::IRead& read);
     void readEdge(kestrel::IRead& read);

@@ -544,3 +544,44 @@ TEST(EngineSnapshot, DecorIsWrittenOnlyWhenSomeDecorWasNumbered) {
         engine->dispose();
     }
 }
+
+namespace match3 {
+namespace {
+
+// A snapshot restored under another match's rules carries that environment, also into an
+// engine that has no level of its own and is given one.
+TEST(EngineSnapshot, LoadWithEnvironmentCopiesTheEnvironmentBeforeTheSwap) {
+    LevelInstance instance;
+    instance.level = PlayFiles::ReadLevel(Levels + "play-entry-from-outside.match3");
+    Match3Environment env;
+    NullListener quiet;
+    std::unique_ptr<Match3Engine> engine = startedEngine(instance, env, quiet);
+    EngineSaver saver;
+    kestrel::ByteArray bytes;
+    saver.save(*engine, false, bytes);
+    Match3Environment rules;
+    rules.scoreGoal = 777;
+    rules.allowFinish = true;
+    for (const bool ownLevel : {true, false}) {
+        SCOPED_TRACE(ownLevel);
+        auto loaded = std::make_unique<Match3Engine>();
+        loaded->setConstants(&gameConstants());
+        loaded->setListener(&quiet);
+        if (ownLevel)
+            loaded->beginPlay(*instance.level, 1);
+        EngineLoader loader;
+        if (ownLevel)
+            loader.loadWithEnvironment(loaded, bytes, rules);
+        else
+            loader.loadWithEnvironment(loaded, bytes, rules, instance.level.get(), 1);
+        EXPECT_EQ(loaded->env().scoreGoal, 777);
+        EXPECT_TRUE(loaded->env().allowFinish);
+        EXPECT_EQ(loaded->level(), instance.level.get());
+        EXPECT_EQ(loaded->score(), engine->score());
+        loaded->dispose();
+    }
+    engine->dispose();
+}
+
+}  // namespace
+}  // namespace match3

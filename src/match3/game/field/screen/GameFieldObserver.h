@@ -2,7 +2,6 @@
 // What the match screen hears from a field: turns, the end of the processing, the end of the
 // game, moves left, tutorial dialogs and the buy-moves dialog. Every call has a default that
 // does nothing, so a screen overrides only what it shows.
-// Issue 68 builds the rest.
 
 #include <cstdint>
 #include <functional>
@@ -56,6 +55,14 @@ public:
         return 0;
     }
     virtual void onPrelevelBoostersFinish(GameField&) {}
+    // Whether the skip-tutorial button shows.
+    virtual void onShowSkipTutorial(GameField&, bool /*active*/) {}
+    // A hint shows over the two chip views (empty id: the hint goes).
+    virtual void onShowHint(GameField&, const std::string& /*hintId*/,
+                            kestrel::DisplayObject* /*first*/, kestrel::DisplayObject* /*second*/,
+                            bool /*skippable*/) {}
+    // A booster move was applied.
+    virtual void spendBooster(const std::string& /*booster*/) {}
 };
 
 }  // namespace match3

@@ -1,0 +1,37 @@
+// The decision tree's reader on arbitrary bytes: a walk from the root through every record's
+// next node reads only inside the file, and every damage is a DamagedTree naming a byte in
+// (or just past) the file. Each step of a walk lies before the record that led to it, so a
+// walk ends; the bound below only keeps a fuzzing run short.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "match3/game/opponent/DecisionTree.h"
+
+using namespace match3;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    DecisionTree tree(std::vector<uint8_t>(data, data + size));
+    try {
+        std::vector<size_t> pending{tree.root()};
+        for (int steps = 0; !pending.empty() && steps < 4096; ++steps) {
+            const size_t at = pending.back();
+            pending.pop_back();
+            const TreeNode node = tree.node(at);
+            for (const Subtree& record : node.subtrees) {
+                for (int32_t i = 0; i < record.moves; ++i)
+                    tree.move(record, i);
+                if (record.next >= record.backOffset)
+                    std::abort();
+                // Self loops end the walk of this branch.
+                if (record.next != at)
+                    pending.push_back(record.next);
+            }
+        }
+    } catch (const DamagedTree& e) {
+        if (e.offset > size + 0x10000)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "match3/game/result/LuaGameResultHandler.h"
+
+#include "lua/LuaContext.h"
+#include "lua/LuaReference.h"
+#include "lua/LuaState.h"
+
+namespace match3 {
+
+LuaGameResultHandler::LuaGameResultHandler(kestrel::LuaState& lua, int index) {
+    if (lua.isNil(index))
+        return;
+    // Bound to the main thread: the calling coroutine may be gone when the result comes.
+    kestrel::LuaState& main = lua.getMainThread();
+    lua.pushValue(index);
+    if (&main != &lua)
+        lua.xmove(main, 1);
+    function_ = main.toReference(-1);
+    main.pop(1);
+}
+
+LuaGameResultHandler::~LuaGameResultHandler() {
+    dispose();
+}
+
+void LuaGameResultHandler::dispose() {
+    if (auto function = std::move(function_))
+        function->dispose();
+}
+
+template <class Push>
+void LuaGameResultHandler::call(const char* event, Push push, bool release) {
+    if (!function_)
+        return;
+    // Released before the call, so a function that ends the match again reaches nothing.
+    std::shared_ptr<kestrel::LuaReference> function = function_;
+    if (release)
+        function_.reset();
+    if (function->isValid()) {
+        kestrel::LuaState& lua = function->getLua();
+        const int top = lua.getTop();
+        function->push(lua);
+        lua.pushString(event);
+        push(lua);
+        lua.pcall(2, 0, Context);
+        lua.setTop(top);
+    }
+    if (release)
+        function->dispose();
+}
+
+void LuaGameResultHandler::onReadyToFinish() {
+    call(
+        "ready_to_finish", [](kestrel::LuaState& lua) { lua.pushNil(); }, false);
+}
+
+void LuaGameResultHandler::onMatchFinishedPVE(const GameResultPVEData& result) {
+    call(
+        "finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
+}
+
+void LuaGameResultHandler::onMatchFinishedPVP(const GameResultPVPData& result) {
+    call(
+        "finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
+}
+
+void LuaGameResultHandler::onMatchYielded() {
+    call(
+        "yielded", [](kestrel::LuaState& lua) { lua.pushNil(); }, true);
+}
+
+namespace {
+
+void SetNumber(kestrel::LuaState& lua, const char* name, double value) {
+    lua.pushNumber(value);
+    lua.setField(-2, name);
+}
+
+void SetBoolean(kestrel::LuaState& lua, const char* name, bool value) {
+    lua.pushBoolean(value);
+    lua.setField(-2, name);
+}
+
+}  // namespace
+
+void LuaGameResultHandler::PushRecord(kestrel::LuaState& lua, const GameResultPVEData& result) {
+    lua.createTable(0, 7);
+    SetNumber(lua, "timePlayed", result.timePlayed);
+    SetBoolean(lua, "completed", result.completed);
+    SetNumber(lua, "score", result.score);
+    SetNumber(lua, "target_score", result.target_score);
+    SetNumber(lua, "turn", result.turn);
+    SetNumber(lua, "turnsLeft", result.turnsLeft);
+    SetBoolean(lua, "level_finished", result.level_finished);
+}
+
+void LuaGameResultHandler::PushRecord(kestrel::LuaState& lua, const GameResultPVPData& result) {
+    lua.createTable(0, 6);
+    SetNumber(lua, "timePlayed", result.timePlayed);
+    SetBoolean(lua, "completed", result.completed);
+    SetNumber(lua, "mine_score", result.mine_score);
+    SetNumber(lua, "their_score", result.their_score);
+    lua.pushString(result.winner.c_str());
+    lua.setField(-2, "winner");
+    SetBoolean(lua, "short_game", result.short_game);
+}
+
+}  // namespace match3

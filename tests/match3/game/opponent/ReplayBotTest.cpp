@@ -1,0 +1,179 @@
+// The replay bot and the playback bot on the demo level: the opponent replays the player's
+// recorded game of the same level and seed, and leaves the recording for the simple bot at
+// its end, on a refused command and on a missing or unsafe file.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lua/LuaTestSupport.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/game/opponent/ReplayBots.h"
+#include "match3/game/screen/MatchRig.h"
+#include "match3/replay/GameReplay.h"
+#include "support/LogCapture.h"
+#include "support/SequenceRandom.h"
+
+namespace match3::testsupport {
+namespace {
+
+struct Recorded {
+    std::shared_ptr<GameReplay> replay;
+    int32_t score = 0;
+    int32_t turns = 0;
+};
+
+// The player's whole game on the demo level with best moves, as its replay.
+Recorded RecordGame() {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& field = rig.mine->presenter();
+    for (int i = 0; i < 200 && !field.isEnded(); ++i) {
+        EXPECT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
+        if (!field.isEnded()) {
+            EXPECT_TRUE(rig.bestMove(field));
+        }
+    }
+    EXPECT_TRUE(field.isEnded());
+    Recorded out;
+    out.replay =
+        std::shared_ptr<GameReplay>(GameReplay::FromBase64(rig.controller.encodeMyReplay()));
+    out.score = field.engine->score();
+    out.turns = field.engine->turn();
+    return out;
+}
+
+const Recorded& Game() {
+    static const Recorded game = RecordGame();
+    return game;
+}
+
+class ReplayBotTest : public testing::Test {
+protected:
+    ReplayBotTest() : random_(std::vector<double>(6000, 0.5)) {
+        rig.play(rig.level());
+        settle();
+    }
+    GameField& mine() { return rig.mine->presenter(); }
+    GameField& theirs() { return rig.theirs->presenter(); }
+    void settle() {
+        ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+    }
+
+    kestrel::testing::SequenceRandom random_;
+    MatchRig rig{true};
+};
+
+TEST_F(ReplayBotTest, TheOpponentReplaysTheRecordedGame) {
+    ASSERT_GT(Game().turns, 3);
+    ReplayBot bot(nullptr, &theirs(), &mine(), -1.0);
+    bot.setReplay(Game().replay);
+    theirs().setBot(&bot);
+    ASSERT_TRUE(rig.stepUntil([&] { return theirs().isEnded(); }));
+    theirs().setBot(nullptr);
+    EXPECT_FALSE(bot.reverted());
+    EXPECT_EQ(theirs().engine->score(), Game().score);
+    EXPECT_EQ(theirs().engine->turn(), Game().turns);
+}
+
+TEST_F(ReplayBotTest, AtTheRecordingsEndTheSimpleBotMovesInTheSameCall) {
+    auto replay = std::make_shared<GameReplay>();
+    for (size_t i = 0; i < 2; ++i)
+        replay->commands.push_back(Game().replay->commands[i]->clone());
+    ReplayBot bot(nullptr, &theirs(), &mine(), -1.0);
+    bot.setReplay(replay);
+    for (int32_t turn = 1; turn <= 3; ++turn) {
+        ASSERT_TRUE(bot.move());
+        EXPECT_EQ(theirs().engine->turn(), turn);
+        EXPECT_EQ(bot.reverted(), turn == 3);
+        settle();
+    }
+}
+
+TEST_F(ReplayBotTest, ARefusedCommandReverts) {
+    testing_support::LogCapture log;
+    // The second recorded turn played first does not fit the board.
+    auto replay = std::make_shared<GameReplay>();
+    replay->commands.push_back(Game().replay->commands[1]->clone());
+    replay->commands.push_back(Game().replay->commands[1]->clone());
+    ReplayBot bot(nullptr, &theirs(), &mine(), -1.0);
+    bot.setReplay(replay);
+    ASSERT_TRUE(bot.move());
+    settle();
+    ASSERT_TRUE(bot.move());
+    EXPECT_TRUE(bot.reverted());
+    bool warned = false;
+    for (const auto& line : log.at("warning"))
+        warned |=
+            line.sender == "replay-bot" && line.text == "Swap sequence command couldn't complete";
+    EXPECT_TRUE(warned);
+    // The simple bot makes the next move.
+    settle();
+    const int32_t turn = theirs().engine->turn();
+    ASSERT_TRUE(bot.move());
+    EXPECT_EQ(theirs().engine->turn(), turn + 1);
+}
+
+TEST_F(ReplayBotTest, MissingDamagedAndUnsafeNamesRevert) {
+    struct Case {
+        const char* name;
+        const char* warning;
+    } const cases[] = {
+        {"nowhere", "Replay file not found: nowhere"}, {"", "Replay file not found: "},
+        {"a/b", "Replay file not found: a/b"},         {"a\\b", "Replay file not found: a\\b"},
+        {"..", "Replay file not found: .."},           {"x..y", "Replay file not found: x..y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LogCapture log;
+        ReplayBot bot(rig.harness.context().virtualFileSystem().get(), &theirs(), &mine(), -1.0);
+        bot.requestReplayLoad(c.name);
+        // The content answers from the queue.
+        for (int i = 0; i < 10 && !bot.reverted(); ++i) {
+            rig.harness.host().tick(16);
+            kestrel::luatest::Drain();
+        }
+        EXPECT_TRUE(bot.reverted());
+        const auto warnings = log.at("warning");
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_EQ(warnings[0].text, c.warning);
+    }
+}
+
+TEST_F(ReplayBotTest, PlaybackModes) {
+    struct Case {
+        int32_t mode;
+        bool forced;
+    } const cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        rig.play(rig.level());
+        settle();
+        auto replay = std::make_shared<GameReplay>();
+        for (size_t i = 0; i < 3; ++i)
+            replay->commands.push_back(Game().replay->commands[i]->clone());
+        PlaybackBot bot(&theirs(), nullptr, replay, c.mode);
+        theirs().setBot(&bot);
+        int frames = 0;
+        ASSERT_TRUE(rig.stepUntil(
+            [&] {
+                ++frames;
+                return bot.finished();
+            },
+            2000));
+        EXPECT_EQ(bot.applied, 3);
+        EXPECT_EQ(theirs().engine->turn(), 3);
+        // Mode 1 waits half a second between commands.
+        if (c.mode == 1) {
+            EXPECT_GE(frames, 30);
+        }
+        rig.stepUntil([&] { return theirs().isEnded(); }, 2000);
+        EXPECT_EQ(theirs().isEnded(), c.forced);
+        theirs().setBot(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace match3::testsupport
