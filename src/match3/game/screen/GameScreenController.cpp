@@ -58,7 +58,7 @@ void GameScreenController::attachSecondaryField(IGameFieldWidget& widget) {
     field.setPickup(this);
 }
 
-void GameScreenController::attachPickupController(std::unique_ptr<PickupController> pickups) {
+void GameScreenController::attachPickupController(kestrel::DisplayRef<PickupController> pickups) {
     pickupController_ = std::move(pickups);
 }
 
@@ -90,6 +90,8 @@ void GameScreenController::playMatch(Match3Level level, const Match3EnginePreset
     isBeforeFirstTurn_ = true;
     shouldShowReadyToFinish_ = true;
     lastAhead_ = 0;
+    if (pickupController_)
+        pickupController_->initialize(isTutorial);
     primaryField_->playLevel(*m3level_.level, m3level_.seed, isTutorial, preset, mine.environment,
                              mine.config.value_or(Match3PlayConfig{}));
     applyInfinite();
@@ -126,7 +128,7 @@ void GameScreenController::updateGame(double dt) {
     if (secondaryField_)
         secondaryField_->updateGame(dt);
     if (pickupController_)
-        pickupController_->update(dt);
+        pickupController_->updateGame(dt);
 }
 
 void GameScreenController::applyInfinite() {
@@ -166,7 +168,8 @@ void GameScreenController::dispose() {
         info->dispose();
     if (auto boosters = std::move(boosters_))
         boosters->dispose();
-    pickupController_.reset();
+    if (auto pickups = std::move(pickupController_); pickups && !pickups->disposed())
+        pickups->dispose();
     // Told nothing: the match was neither finished nor replaced.
     if (auto handler = std::move(resultHandler_))
         handler->dispose();
@@ -188,7 +191,7 @@ void GameScreenController::dispose() {
 
 void GameScreenController::onReloaded(GameField& field) {
     if (pickupController_)
-        pickupController_->disposeFieldPickups(field);
+        pickupController_->onFieldReset(field);
     Match3Engine& engine = field.requireEngine();
     if (gameInfo_) {
         if (isPrimary(field)) {
@@ -323,7 +326,7 @@ PickupInstance* GameScreenController::pickup(const PickupInstance::Request& requ
     IScoreBar& bar =
         request.field && isPrimary(*request.field) ? gameInfo_->mineBar() : gameInfo_->theirBar();
     PickupInstance* instance = pickupController_ && !request.id.empty()
-                                   ? pickupController_->createPickup(request, bar)
+                                   ? pickupController_->pickup(request, bar)
                                    : nullptr;
     if (!instance) {
         bar.startShine(ShineStartTime);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "display/tree/DisplayObject.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/IPickupController.h"
@@ -67,7 +68,8 @@ public:
         boosters_ = std::move(boosters);
     }
     void attachBackground(kestrel::DisplayObject* background) { background_ = background; }
-    void attachPickupController(std::unique_ptr<PickupController> pickups);
+    // The pickup layer, initialised for the match's tutorial flag when a match is played.
+    void attachPickupController(kestrel::DisplayRef<PickupController> pickups);
     void setScreenCallback(std::unique_ptr<IGameScreenCallback> callback) {
         screenCallback_ = std::move(callback);
     }
@@ -171,7 +173,7 @@ private:
     IGameFieldWidget* primaryField_ = nullptr;
     IGameFieldWidget* secondaryField_ = nullptr;
     std::unique_ptr<IGameInfo> gameInfo_;
-    std::unique_ptr<PickupController> pickupController_;
+    kestrel::DisplayRef<PickupController> pickupController_;
     std::unique_ptr<IBoostersPanel> boosters_;
     std::unique_ptr<IGameScreenCallback> screenCallback_;
     kestrel::DisplayObject* background_ = nullptr;

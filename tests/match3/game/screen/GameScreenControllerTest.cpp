@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,13 +311,18 @@ TEST(GameScreenController, PickupsLandOnTheirSidesBar) {
     request.field = &rig.mine->presenter();
     request.id = "score";
     request.score = 60;
-    EXPECT_NE(rig.controller.pickup(request), nullptr);
-    for (int i = 0; i < 3; ++i)
+    PickupInstance* flight = rig.controller.pickup(request);
+    ASSERT_NE(flight, nullptr);
+    // The bar shines when the flight arrives, and the score lands with it.
+    const double arrival = flight->totalTime() + flight->flyDelay();
+    ASSERT_GT(arrival, 0);
+    for (double t = 0; t < arrival + 0.5; t += 1.0 / 30)
         rig.controller.updateGame(1.0 / 30);
     EXPECT_EQ(rig.info->only("their"),
               (std::vector<std::string>{"their shine 0.000000", "their added 40"}));
-    EXPECT_EQ(rig.info->only("mine"),
-              (std::vector<std::string>{"mine shine 0.000000", "mine landed 60"}));
+    char shine[64];
+    std::snprintf(shine, sizeof shine, "mine shine %f", arrival);
+    EXPECT_EQ(rig.info->only("mine"), (std::vector<std::string>{shine, "mine landed 60"}));
 }
 
 TEST(GameScreenController, TheOpponentsPrelevelBoostsNeedNoScreen) {

@@ -173,7 +173,8 @@ public:
         auto made = std::make_unique<FakeGameInfo>();
         info = made.get();
         controller.attachGameInfo(std::move(made));
-        controller.attachPickupController(std::make_unique<PickupController>());
+        controller.attachPickupController(
+            kestrel::DisplayObject::Make<PickupController>(harness.resources()));
         controller.setScreenCallback(std::make_unique<FakeScreenCallback>(screen));
         controller.attachPrimaryField(*mine);
         if (theirs)
