@@ -26,7 +26,8 @@ TiledObject* TiledObject::Make(int32_t tiledType, TiledView& view, TileRendererN
     object->tileStatus_ = true;
     object->node_ = &node;
     view.setIsolatedTile(false);
-    node.attach(*object, true);
+    node.acquire(*object, true);
+    view.info = node.info();
     return object;
 }
 
@@ -78,11 +79,10 @@ void TiledObject::destroy() {
     if (node_ == nullptr)
         return;
     // Forgotten before it is released, so a failing release never leaves it to be released
-    // twice.
+    // twice. The factory's reference stays: the node remains filed, without requests.
     TileRendererNode* node = node_;
     node_ = nullptr;
-    node->detach(*this, tileStatus_);
-    node->owner()->releaseTile(node->row(), node->column(), node);
+    node->release(*this, tileStatus_);
 }
 
 void TiledObject::dispose() {

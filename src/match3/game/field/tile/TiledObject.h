@@ -1,9 +1,10 @@
 #pragma once
 // The cell-layer object of an autotiled cover or tile: it holds the reference on its cell's
-// node of the renderer that the factory acquired for it, registers itself there and, while
-// its tile status is on, a tile request; with the status off the request is withdrawn and its
-// view draws the cell's tile alone. The node's reference is given back when the object is
-// destroyed. Pooled apart from plain cell-layer objects.
+// node that the factory acquired for it, attaches itself there (one more reference) and, while
+// its tile status is on, holds a tile request; with the status off the request is withdrawn
+// and its view draws the cell's tile alone. On destruction it releases its attachment; the
+// node stays filed, without requests, for the renderer's life. Pooled apart from plain
+// cell-layer objects.
 
 #include <cstdint>
 #include <string>
