@@ -48,7 +48,14 @@ TileRenderer::TileRenderer(GameField* field, int32_t sortLayer, const TilesetRes
         configs_.emplace_back();
     initializeObjectView();
     setSortLayer(sortLayer);
-    rngSeed_ = kestrel::MathExt::IRandom(0, 2147483646);
+}
+
+int32_t TileRenderer::rngSeed() {
+    if (!seeded_) {
+        rngSeed_ = kestrel::MathExt::IRandom(0, 2147483646);
+        seeded_ = true;
+    }
+    return rngSeed_;
 }
 
 TileRenderer::~TileRenderer() {
@@ -122,7 +129,7 @@ const TileSpotRNG& TileRenderer::spotRandom(int32_t row, int32_t column, int32_t
     auto [it, added] = rngs_.try_emplace(key);
     TileSpotRNG& rv = it->second;
     if (added) {
-        kestrel::JavaLCG rng(rngSeed_, static_cast<int32_t>(key));
+        kestrel::JavaLCG rng(rngSeed(), static_cast<int32_t>(key));
         rv.row = row;
         rv.column = column;
         rv.debris = rng.nextInt(2147483647);

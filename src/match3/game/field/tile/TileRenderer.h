@@ -94,7 +94,10 @@ public:
 
     const TilesetResources& tileset() const { return *tileset_; }
     const TilesetConfig& config(int32_t level) const;
-    int32_t rngSeed() const { return rngSeed_; }
+    // Drawn once from the platform's random source, uniformly from 0 to below 2147483647, when
+    // the first decoration needs it (so a field without this ground takes nothing from the
+    // view-side random sequence).
+    int32_t rngSeed();
     // Bumped whenever what the grid draws may have changed (a node made or forgotten, a cell's
     // tile switched on or off, a view's level changed); the grid is rebuilt at the next draw.
     uint32_t revision() const { return revision_; }
@@ -139,6 +142,7 @@ private:
     const TilesetResources* tileset_;
     std::vector<TilesetConfig> configs_;
     int32_t rngSeed_ = 0;
+    bool seeded_ = false;
     uint32_t revision_ = 0;
     bool valid_ = false;
     // Looked up only; walks that draw go through the sorted lists below.

@@ -53,7 +53,6 @@ protected:
     }
 
     std::unique_ptr<TileRenderer> renderer(const std::string& config, bool random) {
-        kestrel::testing::SequenceRandom source({tile_golden::Uniform});
         const std::vector<TilesetConfig> configs = Configs(config);
         const TilesetResources& tileset = random ? randomized : plain;
         if (configs.size() == 1)
@@ -83,6 +82,8 @@ protected:
     TilesetResources randomized{"Golden", true};
     kestrel::Render2D render{context.render_device()};
     std::vector<std::unique_ptr<Piece>> pieces;
+    // Every renderer's seed comes from this uniform draw.
+    kestrel::testing::SequenceRandom source{{tile_golden::Uniform}};
 };
 
 TEST_F(TileRendererDrawTest, TheDrawListsMatchTheIndependentScriptLineForLine) {
