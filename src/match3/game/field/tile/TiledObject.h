@@ -15,6 +15,7 @@
 
 namespace match3 {
 
+class EmbedView;
 class TileRendererNode;
 class TiledView;
 
@@ -56,14 +57,23 @@ public:
     void destroy() override;
     void dispose() override;
     std::string className() const override { return "match3::TiledObject"; }
+    // The chip sunk into the tile at level 0 when the tileset has an embed picture; null
+    // otherwise. Made again at every tile update.
+    EmbedView* embedView() const { return embed_; }
+
+protected:
+    void doUpdateTile(int32_t row, int32_t column) override;
 
 private:
     friend class kestrel::FreeList<TiledObject>;
     TiledObject() = default;
     ~TiledObject() override = default;
 
+    void dropEmbed();
+
     int32_t tiledType_ = 0;
     TileRendererNode* node_ = nullptr;
+    EmbedView* embed_ = nullptr;
     bool tileStatus_ = true;
 };
 
