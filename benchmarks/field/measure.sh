@@ -23,7 +23,12 @@
 # the field's streaming of a loaded square of 9 x 9, 18 x 18 and 36 x 36 cells, per frame at
 # rest and per full reload (each fourfold step within 4.4 times); per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
 # loaded 9 × 9 board (limit 3,000); and the board actions of effect recipes (a particle
-# builder call, its run, the other actions' allocations). Exits 1 when a figure is over its
+# builder call, its run, the other actions' allocations); and the chip views' frame (the field
+# pass, the view container's prerender and sort, and the drawing on the recording context) of
+# 9 x 9, 18 x 18 and 36 x 36 boards of plain chips, per frame: each fourfold step within 4.4
+# times, at most 2.0 times a display tree drawing the same pictures as SpriteInstances, one draw
+# call a frame (one atlas), no heap allocation in the counted frames nor in 1,000 rounds of
+# making and disposing of a chip object after warm-up. Exits 1 when a figure is over its
 # limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
@@ -202,4 +207,29 @@ awk -v b="$builder" -v f="$floor" -v r="$run" -v p="$picture" -v a="$action_allo
         "particle action", per_run, p / n
     printf "%-34s %8s allocations (limit 0)\n", "10000 rounds of other actions", a
     exit per_builder > 3000 || per_run > 6000 || a + 0 != 0 }' || status=1
+
+# The chip views' frame of n x n plain chips against a display tree of the same pictures.
+chip_frame() {  # counted function, benchmark, size: instructions per frame
+    awk -v c="$(collected "*$1*" "$2/$3/iterations:$iterations")" -v n=$iterations \
+        'BEGIN { printf "%.0f", c / n }'
+}
+declare -A chips tree
+for n in 9 18 36; do
+    chips[$n]=$(chip_frame CountedChipViewFrame BM_ChipViewFrame $n)
+    tree[$n]=$(chip_frame CountedChipTreeFrame BM_ChipTreeFrame $n)
+    row=$("$program" --benchmark_filter="^BM_ChipViewFrame/$n/iterations:$iterations\$" 2>/dev/null)
+    draws=$(echo "$row" | grep -o 'draws=[^ ]*' | cut -d= -f2)
+    allocations=$(echo "$row" | grep -o 'allocations=[^ ]*' | cut -d= -f2)
+    awk -v n="$n" -v c="${chips[$n]}" -v t="${tree[$n]}" -v d="$draws" -v a="$allocations" 'BEGIN {
+        printf "%-34s %10.0f instructions, %.2f times the tree (limit 2.0), %s draws (limit 1), %s allocations (limit 0)\n", \
+            "chip views frame, " n " x " n, c, c / t, d, a
+        exit t == 0 || c > 2.0 * t || d + 0 != 1 || a + 0 != 0 }' || status=1
+done
+awk -v a="${chips[9]}" -v b="${chips[18]}" -v c="${chips[36]}" 'BEGIN {
+    printf "chip views fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
+    exit b / a > 4.4 || c / b > 4.4 }' || status=1
+make_dispose=$(allocations_of "BM_ChipMakeDispose/iterations:1")
+awk -v a="$make_dispose" 'BEGIN {
+    printf "%-34s %8s allocations (limit 0)\n", "1000 chip Make/dispose rounds", a
+    exit a + 0 != 0 }' || status=1
 exit $status

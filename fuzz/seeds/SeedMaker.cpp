@@ -497,6 +497,23 @@ void playSeeds() {
     }
 }
 
+// The chip views' boards of every chip kind (tests/tools/level_fixtures.py), with and without
+// fish bubbles, in their text form and written back in the binary one.
+void fieldViewSeeds(const fs::path& levels) {
+    for (const char* name : {"views-chips", "views-chips-bubbles"}) {
+        std::ifstream in(levels / (std::string(name) + ".match3"), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (text.empty())
+            throw std::runtime_error(std::string("no level fixture ") + name);
+        put("field_views", std::string(name) + ".match3", text);
+        Level level;
+        LevelGenericParser().parseData(level, ByteArray::fromString(text));
+        ByteArray packed;
+        LevelWriter().saveBinary(level, packed);
+        put("field_views", std::string(name) + "-binary.match3", packed.view());
+    }
+}
+
 // The header of an engine_play input (see fuzz_engine_play.cpp): the seed, the preset, the
 // environment and the moves, each a kind byte and a cell byte.
 struct PlayHeader {
@@ -947,6 +964,7 @@ int main(int argc, char** argv) {
         levelScriptSeeds(argv[2]);
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
+        fieldViewSeeds(argv[2]);
         enginePlaySeeds(argv[2]);
         snapshotSeeds();
         engineFaultSeeds();

@@ -126,6 +126,8 @@ void FieldHarness::load() {
         lua.setTop(top);
         put("fx.effects", "@fx/effects.lua", effectsSource);
     }
+    if (!recordedPictures.empty())
+        pictures_.install(*context_.display(), recordedPictures);
 }
 
 void FieldHarness::loadLevel(const std::string& levelPath, const std::string& constantsPath) {

@@ -44,6 +44,7 @@
 #include "random/JavaLCG.h"
 #include "render/Bitmap.h"
 #include "shell/ApplicationContext.h"
+#include "support/RecordingPictures.h"
 #include "utils/ByteArray.h"
 
 namespace kestrel::platform {
@@ -182,6 +183,11 @@ public:
     // The source of the module "fx.effects", read by start in place of the content's when not
     // empty (a store's pictures with effects of the test's own).
     std::string effectsSource;
+    // Before start (or load): the sprite pictures whose full symbol names begin with one of
+    // the prefixes ("GameField.ChipBomb_") note every draw in pictures() (the recording picture
+    // double); none by default.
+    std::vector<std::string> recordedPictures;
+    kestrel::testing::RecordingPictures& pictures() { return pictures_; }
     // The calls the recording table noted since the last call, and forgets them.
     std::vector<std::string> takeCalls();
     // The lines a recording effects module put in the global list FieldEffectCalls since the
@@ -276,6 +282,7 @@ private:
     std::unique_ptr<IMatch3EngineListener> tee_;
     kestrel::JavaLCG finderRng_;
     Observer observer_;
+    kestrel::testing::RecordingPictures pictures_;
     std::unique_ptr<GameField> field_;
 };
 

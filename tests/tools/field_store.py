@@ -24,14 +24,28 @@ It holds:
   symbol order, so a golden image shows which piece is drawn where; only the fish bubble's
   pieces have shapes (chip_pictures), so that the chip inside shows.
 
+What the views of each area add is listed in its own module tests/tools/field_store_<area>.py,
+whose contribute(extras) function the store calls (one contribute line below per area) with
+the store's Extras: extras.pictures(names) gives every new short name a picture drawn from the
+name (drawn_picture: a colour from the name's hash, an asymmetric mark so that turns and
+mirrors show, the numbers in the name as rows of dots) in the same atlas, or a small particle
+effect for an "Effects." name; extras.recorded(name, seconds, sends) adds a recording effect
+that sends tags to its first argument's object at set times; extras.lua(source) adds lines to
+the effects module; extras.module(name, source) adds a module to the script pack. Names the
+store already holds keep their numbered tiles, so the images of earlier tests stay as they
+are.
+
 Beside the store it writes tests/data/field-frames.txt: the draw lists (layer, matrix, alpha of
 each view) at 0, 0.25 and 0.5 s of a field whose objects run the moving effects of
 "fx.effects" (see field_frame).
 
 Run: python3 tests/tools/field_store.py [output folder]   (default: tests/data/field-store)"""
 
+import hashlib
+import importlib
 import math
 import os
+import re
 import struct
 import sys
 
@@ -40,6 +54,48 @@ from app_store import (Bundle, atlas_table, particle_record, png, script_pack, u
                        write_store)
 import field_resources_golden as rules  # noqa: E402
 import tunables_fixture  # noqa: E402
+
+
+class Extras:
+    """What the areas add to the store, in the order they add it; a name added twice counts
+    once."""
+
+    def __init__(self):
+        self.names, self.effects, self.sources, self.modules = [], [], [], []
+
+    def pictures(self, names):
+        """Short names of sprites (or particle effects, for "Effects." names)."""
+        for name in names:
+            if name not in self.names:
+                self.names.append(name)
+
+    def recorded(self, name, seconds=0.1, sends=()):
+        """A recording effect "default.<name>" of `seconds` that tells the object of its first
+        argument each (time, tag, action) of `sends` at that time (its view transform's method
+        message)."""
+        if all(entry[0] != name for entry in self.effects):
+            self.effects.append((name, seconds, tuple(sends)))
+
+    def lua(self, source):
+        """Lines of the effects module, run after the recording effects (`effects` and `fx` in
+        scope)."""
+        self.sources.append(source)
+
+    def module(self, name, source):
+        """A module of the script pack, by its dotted name."""
+        if all(entry[0] != name for entry in self.modules):
+            self.modules.append((name, source))
+
+
+EXTRAS = Extras()
+
+
+def contribute(area):
+    importlib.import_module(area).contribute(EXTRAS)
+
+
+# The areas' additions, one line each.
+contribute("field_store_views")
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -137,7 +193,7 @@ def recording_effects():
              "-- Recording effects: each notes where it was defined and its arguments in the",
              "-- global list FieldEffectCalls and answers a short animation.",
              "FieldEffectCalls = FieldEffectCalls or {}",
-             "local function recorded(where)",
+             "local function recorded(where, seconds)",
              "    return function(...)",
              "        local parts = {}",
              "        for i = 1, select(\"#\", ...) do",
@@ -151,7 +207,7 @@ def recording_effects():
              "            end",
              "        end",
              "        FieldEffectCalls[#FieldEffectCalls + 1] = where .. \"(\" .. table.concat(parts, \",\") .. \")\"",
-             "        return fx.CreateTimescaleFX(0.1)",
+             "        return fx.CreateTimescaleFX(seconds or 0.1)",
              "    end",
              "end"]
     for name in ids:
@@ -159,6 +215,39 @@ def recording_effects():
     for theme, names in sorted(themed.items()):
         for name in names:
             lines.append('effects.%s.%s = recorded("%s.%s")' % (theme, name, theme, name))
+    return "\n".join(lines) + "\n" + sending_effects(EXTRAS.effects) + "".join(EXTRAS.sources)
+
+
+def lua_number(value):
+    return repr(float(value))
+
+
+def sending_effects(entries):
+    """The areas' recording effects: each notes its call as the others do, then waits and tells
+    its first argument's object the tags at their times."""
+    if not entries:
+        return ""
+    lines = ["",
+             "-- Recording effects that send tags back: {time, tag, action} in time order.",
+             "local function sending(where, seconds, sends)",
+             "    local note = recorded(where)",
+             "    return function(first, ...)",
+             "        note(first, ...)",
+             "        local node, at = fx.wait(0), 0",
+             "        for _, send in ipairs(sends) do",
+             "            node = node .. fx.wait(send[1] - at) .. first:message(send[2], send[3])",
+             "            at = send[1]",
+             "        end",
+             "        return node .. fx.wait(seconds - at)",
+             "    end",
+             "end"]
+    for name, seconds, sends in entries:
+        if not sends:
+            lines.append('effects.%s = recorded("default.%s", %s)' % (name, name, lua_number(seconds)))
+            continue
+        listed = ", ".join('{%s, "%s", "%s"}' % (lua_number(t), tag, action) for t, tag, action in sends)
+        lines.append('effects.%s = sending("default.%s", %s, {%s})'
+                     % (name, name, lua_number(seconds), listed))
     return "\n".join(lines) + "\n"
 
 
@@ -228,14 +317,52 @@ def coin(b):
     rules.counted(lambda n: b.find("ChipCoin_anim_%d" % n) is not None, 1)
 
 
-def board_symbols():
-    """(short name, kind) of every board symbol, in lookup order, the fallback first."""
+def screen_symbols():
+    """A collector holding the symbols a screen's load asks for, the fallback first."""
     b = Collector(probed_names())
     b.get("MissingObject")
     rules.records(b)
     rules.catalogue(b)
     coin(b)
+    return b
+
+
+def board_symbols():
+    """(short name, kind) of every board symbol, in lookup order, the fallback first, then the
+    areas' new names in the order they were added."""
+    b = screen_symbols()
+    for name in EXTRAS.names:
+        b.get(name)
     return list(b.names.items())
+
+
+def drawn_picture(name):
+    """The pixel function of a picture drawn from its name: a tile of the colour the name's
+    SHA-1 picks, framed darker, with a white triangle in the top-left corner and a white bar
+    along the top from it (no turn or mirror of the tile keeps both where they are), and the
+    numbers of the name as rows of white dots from the bottom up, the last number lowest (so
+    "ChipWafer_3_1" shows three dots above one)."""
+    digest = hashlib.sha1(name.encode("utf-8")).digest()
+    base = hsv(digest[0] * 360 // 256)
+    numbers = [int(n) for n in re.findall(r"\d+", name)][-3:]
+
+    def pixel(px, py):
+        if px == 0 or py == 0 or px == PIECE_W - 1 or py == PIECE_H - 1:
+            return tuple(c // 2 for c in base) + (255,)
+        if px + py <= 5 or (py <= 2 and px < PIECE_W * 2 // 3):
+            return (255, 255, 255, 255)
+        for row, count in enumerate(reversed(numbers)):
+            y = PIECE_H - 3 - 2 * row
+            if py == y and px >= 3 and (px - 3) % 2 == 0 and (px - 3) // 2 < min(count, 7):
+                return (255, 255, 255, 255)
+        return base + (255,)
+    return pixel
+
+
+def extra_pictures(symbols, known):
+    """The drawn pictures of the areas' new sprites, by symbol index."""
+    return {i: drawn_picture(name) for i, (name, kind) in enumerate(symbols)
+            if kind == "sprite" and name not in known}
 
 
 # A 3 x 5 digit font, rows top down.
@@ -318,6 +445,13 @@ class FieldBundle(Bundle):
         return self.add(b"GTEX", [ustr(reference), b"\x00", ustr("rgba")])
 
 
+def shaped_pictures(symbols):
+    """Every piece with a pixel function of its own: the bubble's, and the areas' new ones."""
+    shapes = extra_pictures(symbols, set(screen_symbols().names))
+    shapes.update(chip_pictures(symbols))
+    return shapes
+
+
 def board_bundle(symbols):
     """The bundle file and the atlas table and image."""
     b = FieldBundle()
@@ -353,7 +487,7 @@ def board_bundle(symbols):
         "bundle/field.res": b.file(),
         "bundle/field.atlas": atlas_table(width, height, pieces),
         "bundle/field.png": png(width, height,
-                                picture_pixel(spark_at + 1, chip_pictures(symbols))),
+                                picture_pixel(spark_at + 1, shaped_pictures(symbols))),
     }
 
 
@@ -374,7 +508,9 @@ def files():
         "scripts/game.luap": script_pack(["game.controller.app"],
                                          [("game/controller/app.lua", CONTROLLER),
                                           ("fx/effects.lua", EFFECTS),
-                                          ("game/config/gamerender.lua", TUNABLES)]),
+                                          ("game/config/gamerender.lua", TUNABLES)] +
+                                         [(name.replace(".", "/") + ".lua", source)
+                                          for name, source in EXTRAS.modules]),
     }
     out.update(board_bundle(board_symbols()))
     out.update(liquid_images())

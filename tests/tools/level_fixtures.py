@@ -967,3 +967,58 @@ def build_errors():
 
 if __name__ == "__main__":
     build_errors()
+
+
+# ---------------------------------------------------------------- views-chips
+
+# The chip views' board: every chip kind of every_chip_kind() (every colour, level, type and
+# state, the mundane kinds regular and fishy, both alternate lines and the other alternate
+# bonuses) in rows of VIEWS_CHIPS_WIDTH cells from (0, 0), in that order, all six colours in
+# play, no generators, the zone "Start" over the whole board. views-chips-bubbles.match3 is the same board on a level that draws fish
+# chips as bubbles ("bubbles_override").
+VIEWS_CHIPS_WIDTH = 14
+
+
+def views_chips_cells():
+    """The chips in order; a container's data is a sequence the engine plays ("1")."""
+    def playable(pairs):
+        return [container(v.pairs[1][1], "1") if k == "data" else (k, v) for k, v in pairs]
+    return [cell(i // VIEWS_CHIPS_WIDTH, i % VIEWS_CHIPS_WIDTH, chip=playable(ch))
+            for i, ch in enumerate(every_chip_kind())]
+
+
+def build_views_chips(bubbles):
+    info = [
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5, 6]]))])),
+        ("limit", 25),
+        ("prelevel_delay", 0),
+        ("mode", "tasks"),
+        ("hintgravitymode", None),
+        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
+    ]
+    if bubbles:
+        info.append(("bubbles_override", True))
+    field = Obj([
+        ("cells", cells_sorted(views_chips_cells())),
+        ("borders", Lst([])),
+        ("portals", Lst([])),
+        ("corners", Lst([])),
+        ("generators", Lst([])),
+        ("fossils", Obj([])),
+    ])
+    return emit([
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", Obj(info)),
+        ("tags", Lst([])),
+        ("field", field),
+        ("script", Obj([("main", None), ("chunks", Lst([]))])),
+        # The active frame at the start is the whole board.
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", VIEWS_CHIPS_WIDTH - 1),
+                        ("c1", VIEWS_CHIPS_WIDTH - 1)]])),
+    ])
+
+
+if __name__ == "__main__":
+    write("views-chips.match3", build_views_chips(False))
+    write("views-chips-bubbles.match3", build_views_chips(True))
