@@ -498,9 +498,12 @@ void playSeeds() {
 }
 
 // The chip views' boards of every chip kind (tests/tools/level_fixtures.py), with and without
-// fish bubbles, in their text form and written back in the binary one.
+// fish bubbles, and the ground's boards (tiles, plates, belts with equal and out-of-range
+// directions, cover levels of 2^31 - 1, fossils at the rim), in their text form and written back
+// in the binary one.
 void fieldViewSeeds(const fs::path& levels) {
-    for (const char* name : {"views-chips", "views-chips-bubbles"}) {
+    for (const char* name :
+         {"views-chips", "views-chips-bubbles", "views-ground", "views-ground-bad"}) {
         std::ifstream in(levels / (std::string(name) + ".match3"), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         if (text.empty())

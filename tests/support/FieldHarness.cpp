@@ -24,6 +24,8 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/BorderTileRenderer.h"
+#include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
@@ -374,7 +376,9 @@ FieldHarness::Frame FieldHarness::frame() {
     field_->viewContainer.prepare();
     Frame out;
     for (const ObjectView* view : field_->viewContainer.drawList()) {
-        if (view == nullptr)
+        // The ground renderers belong to the field, not to its objects.
+        if (view == nullptr || dynamic_cast<const TileRenderer*>(view) != nullptr ||
+            dynamic_cast<const BorderTileRenderer*>(view) != nullptr)
             continue;
         DrawnView drawn;
         drawn.view = view;

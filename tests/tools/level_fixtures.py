@@ -1022,3 +1022,123 @@ def build_views_chips(bubbles):
 if __name__ == "__main__":
     write("views-chips.match3", build_views_chips(False))
     write("views-chips-bubbles.match3", build_views_chips(True))
+
+
+# ---------------------------------------------------------------- views-ground
+
+# The board's ground: a 10 x 10 board with golden ground at levels 0 and 1, grass, jam, chocolate
+# and hot lava, leaves at levels 0 and 1, gardens of the four groups side by
+# side, ice of two layers over road, golden, grass, jam and a fossil, gum patches, a closed
+# belt loop and a belt line ending in a portal, plates of the three kinds in straight runs,
+# bends, T-joints and crossings, and fossils of the three types in the four rotations, one
+# reaching past the active frame (the zone "Start" leaves out row 9). views-ground-bad.match3
+# adds a belt whose two directions are equal (level reading refuses those out of range).
+VIEWS_GROUND_SIZE = 10
+
+
+def views_ground_cells(bad):
+    tiles = {}
+    covers = {}
+
+    def tile(r, c, t):
+        tiles.setdefault((r, c), []).append(t)
+
+    def cover(r, c, t):
+        covers.setdefault((r, c), []).append(t)
+
+    for c in range(3):
+        tile(0, c, [("id", "golden"), ("level", min(c, 1))])
+    for c in range(3, 5):
+        tile(0, c, [("id", "grass")])
+    for c in range(5, 7):
+        tile(0, c, [("id", "jam")])
+    cover(1, 0, blocker("chocolate", 0))
+    cover(1, 1, blocker("chocolate", 0))
+    cover(1, 2, blocker("hotlava", 0))
+    cover(1, 3, blocker("hotlava", 0))
+    cover(1, 4, blocker("leaf", 0))
+    cover(1, 5, blocker("leaf", 1))
+    for group in range(4):
+        for c in (2 * group, 2 * group + 1):
+            cover(2, c, [("id", "garden"), ("color", group), ("flower", c % 2 == 1)])
+    # Ice of two layers over each highlight content, one layer next to it.
+    for c, under in enumerate([[("id", "road"), ("mask", 5)], [("id", "golden"), ("level", 0)],
+                               [("id", "grass")], [("id", "jam")], None]):
+        for r in (3, 4):
+            if under is not None:
+                tile(r, 2 * c, under)
+            tile(r, 2 * c, [("id", "ice"), ("level", 1 if r == 3 else 0)])
+    for r, c in [(5, 0), (5, 1), (6, 0), (6, 1), (5, 3)]:
+        tile(r, c, [("id", "gum")])
+    # A closed loop of four pieces (right, down, left, up) and a line into a portal.
+    for (r, c), (f, t) in {(5, 5): (2, 0), (5, 6): (2, 1), (6, 6): (3, 2), (6, 5): (0, 3)}.items():
+        tile(r, c, [("id", "belt"), ("from", f), ("to", t)])
+    for c in range(5, 9):
+        tile(7, c, [("id", "belt"), ("from", 2), ("to", 0)])
+    if bad:
+        tile(8, 0, [("id", "belt"), ("from", 1), ("to", 1)])
+    out = []
+    for r in range(VIEWS_GROUND_SIZE):
+        for c in range(VIEWS_GROUND_SIZE):
+            out.append(cell(r, c, tiles=tiles.get((r, c)), covers=covers.get((r, c)),
+                            chip=chip("normal", color=(r + c) % 6) if (r + c) % 3 else None))
+    return out
+
+
+def views_ground_borders():
+    plates = {"blocker": [], "triple_blocker": [], "solid": []}
+    # Straight runs.
+    for c in range(3):
+        plates["blocker"].append((8, c, False))
+    for r in range(3):
+        plates["solid"].append((r, 8, True))
+    # A bend, a T-joint and a crossing of triple blockers.
+    plates["triple_blocker"] += [(6, 2, True), (6, 2, False), (7, 3, True), (7, 3, False),
+                                 (8, 3, True), (5, 8, True), (6, 8, True), (5, 8, False),
+                                 (5, 9, False)]
+    out = []
+    for kind, runs in plates.items():
+        level = 2 if kind == "triple_blocker" else 0
+        for r, c, vertical in runs:
+            out.append(border(r, c, vertical, 0 if vertical else 2,
+                              plate=[("id", kind), ("level", level)]))
+    return out
+
+
+def build_views_ground(bad):
+    info = [
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5, 6]]))])),
+        ("limit", 25),
+        ("prelevel_delay", 0),
+        ("mode", "tasks"),
+        ("hintgravitymode", None),
+        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
+    ]
+    field = Obj([
+        ("cells", cells_sorted(views_ground_cells(bad))),
+        ("borders", sorted_list(views_ground_borders())),
+        ("portals", Lst([
+            [("type", "belt"), ("sourceRow", 7), ("sourceColumn", 8), ("targetRow", 5),
+             ("targetColumn", 0), ("sourceSide", "right"), ("targetSide", "left")],
+        ])),
+        ("corners", Lst([])),
+        ("generators", Lst([])),
+        ("fossils", fossils_obj([("2x1", "base", 0, 9), ("4x2", "left", 9, 0),
+                                 ("6x3", "right", 6, 9), ("2x1", "r180", 5, 9)])),
+    ])
+    return emit([
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", Obj(info)),
+        ("tags", Lst([])),
+        ("field", field),
+        ("script", Obj([("main", None), ("chunks", Lst([]))])),
+        # Row 9 lies outside the active frame at the start.
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", VIEWS_GROUND_SIZE - 2),
+                        ("c1", VIEWS_GROUND_SIZE - 1)]])),
+    ])
+
+
+if __name__ == "__main__":
+    write("views-ground.match3", build_views_ground(False))
+    write("views-ground-bad.match3", build_views_ground(True))

@@ -31,6 +31,7 @@
 #include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "platform/Platform.h"
 
 namespace match3 {
@@ -56,26 +57,36 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       camera(*this),
       interaction(*this),
       fxList(resources.lua.get()),
-      lavaTiles(SortLayer::CoverChocolate, resources.lavaTiles),
-      hotlavaTiles(SortLayer::CoverChocolate, resources.hotlavaTiles),
-      leafTiles(SortLayer::CoverLeaf, resources.leafTiles),
-      gardenTiles{TileRenderer(SortLayer::CoverGardenGround, resources.gardenTiles),
-                  TileRenderer(SortLayer::CoverGardenGround, resources.gardenTiles),
-                  TileRenderer(SortLayer::CoverGardenGround, resources.gardenTiles),
-                  TileRenderer(SortLayer::CoverGardenGround, resources.gardenTiles)},
-      butterflyRedTiles(SortLayer::ButterflyTiles, resources.butterflyRedTiles),
-      butterflyVioletTiles(SortLayer::ButterflyTiles, resources.butterflyVioletTiles),
-      goldenTiles(SortLayer::TileGolden, resources.goldenTiles),
-      grassTiles(SortLayer::TileGrass, resources.grassTiles),
-      jamTiles(SortLayer::TileJam, resources.jamTiles),
-      iceTiles(SortLayer::TileSmallIce, resources.iceTiles),
-      energycubeTiles(SortLayer::Subchip, resources.energycubeTiles),
+      lavaTiles(this, SortLayer::CoverChocolate, resources.lavaTiles,
+                {TilesetConfig::Make(false, 16, 16)}),
+      hotlavaTiles(this, SortLayer::CoverChocolate, resources.hotlavaTiles,
+                   {TilesetConfig::Make(false, 16, 16)}),
+      leafTiles(this, SortLayer::CoverLeaf, resources.leafTiles,
+                {TilesetConfig::Make(true, 16, 0), LeafUpperConfig()}),
+      gardenTiles{GardenRenderer(*this), GardenRenderer(*this), GardenRenderer(*this),
+                  GardenRenderer(*this)},
+      butterflyRedTiles(this, SortLayer::ButterflyTiles, resources.butterflyRedTiles,
+                        {TilesetConfig::Make(false, 16, 16)}),
+      butterflyVioletTiles(this, SortLayer::ButterflyTiles, resources.butterflyVioletTiles,
+                           {TilesetConfig::Make(false, 16, 16)}),
+      goldenTiles(this, SortLayer::TileGolden, resources.goldenTiles, {GoldenConfig()}),
+      grassTiles(this, SortLayer::TileGrass, resources.grassTiles,
+                 {TilesetConfig::Make(true, 10, 0)}),
+      jamTiles(this, SortLayer::TileJam, resources.jamTiles, {TilesetConfig::Make(true, 4, 0)}),
+      iceTiles(this, SortLayer::TileSmallIce, resources.iceTiles,
+               {TilesetConfig::Make(false, 16, 16)}),
+      iceHighlightTiles{HighlightRenderer(*this), HighlightRenderer(*this),
+                        HighlightRenderer(*this), HighlightRenderer(*this),
+                        HighlightRenderer(*this)},
+      energycubeTiles(this, SortLayer::Subchip, resources.energycubeTiles,
+                      {TilesetConfig::Make(false, 16, 16)}),
       primary_(primary),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
+    addGroundViews();
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)
@@ -96,6 +107,7 @@ GameField::~GameField() {
     }
     content_->setViewContainer(nullptr);
     removeAllObjects();
+    removeGroundViews();
     fxList.interruptAll();
     quests.dispose();
     if (AbstractBot* bot = std::exchange(bot_, nullptr))

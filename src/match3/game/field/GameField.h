@@ -585,7 +585,12 @@ public:
     TileRenderer grassTiles;
     TileRenderer jamTiles;
     TileRenderer iceTiles;
+    // The tinted highlights of last-layer ice, one per highlight feature, in the order of
+    // IceObject's feature bits (fossil, road, grass, jam, pink grass).
+    std::array<TileRenderer, 5> iceHighlightTiles;
     TileRenderer energycubeTiles;
+    // The highlight network of one ice feature bit; null for anything else.
+    TileRenderer* iceHighlightRenderer(int32_t feature);
     // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
     // for none). Set by the mapping of engine pieces to objects; without it nothing is nudged.
     std::function<double(EngineCell& cell)> objectNudger;
@@ -817,6 +822,11 @@ private:
     void compact();
     // Removes every object, as one walk; objects added by a removal are reached too.
     void removeAllObjects();
+    // The ground's renderers (GameFieldGround.cpp): each takes a draw-order token, in the
+    // order that decides renderers sharing a sort layer, and joins the view container; they
+    // leave it with the presenter.
+    void addGroundViews();
+    void removeGroundViews();
     void updateObjects(double step);
     void runDelayedTriggers(double dt);
     void nudge(double dt);

@@ -45,6 +45,7 @@
 #include "match3/game/field/plate/TripleBlockerView.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
@@ -316,7 +317,8 @@ void GameField::tileLevelDestroyed(EngineCell* cell, Tile* tile) {
     if (!object)
         return;
     if (dynamic_cast<TileEngineIce*>(tile))
-        NotShownYet("IceObject", "an ice tile's level loss");
+        if (auto* ice = dynamic_cast<IceObject*>(object))
+            ice->decreaseLevel();
     if (dynamic_cast<TileEngineGold*>(tile))
         if (auto* tiled = dynamic_cast<TiledObject*>(object))
             tiled->decreaseLevel();

@@ -60,6 +60,8 @@
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/GumObject.h"
+#include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
@@ -269,8 +271,9 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
              return Tiled(field.grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass, 0, cell);
          }},
         {typeid(TileEngineIce),
-         [](GameField& field, EngineCell&, Tile&) {
-             return StandIn("IceObject", nullptr, SortLayer::TileBigIce, 0, &field.iceTiles);
+         [](GameField& field, EngineCell& cell, Tile& tile) -> CellLayerObject* {
+             return IceObject::Make(static_cast<TileEngineIce&>(tile), field.iceTiles, cell.row,
+                                    cell.column);
          }},
         {typeid(RoadTile),
          [](GameField&, EngineCell&, Tile& tile) {
@@ -286,9 +289,8 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
          }},
         // A gum tile gums the chip of its cell.
         {typeid(TileEngineGum),
-         [](GameField&, EngineCell&, Tile&) {
-             return StandIn("GumObject", &Catalogue::gumTile, SortLayer::TileGum,
-                            CellLayerObject::FLAG_GUMS);
+         [](GameField&, EngineCell&, Tile& tile) -> CellLayerObject* {
+             return GumObject::Make(static_cast<TileEngineGum&>(tile));
          }},
     };
     return table;

@@ -393,10 +393,6 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
          },
          "onButterflyLevelDestroyed failed: a butterfly's level loss is not shown yet: it needs "
          "the ButterflyObject, still a stand-in"},
-        {"ice level",
-         [&] { field().onTileLevelDestroyed(&cell(1, 1), &shownTile(TileEngineIce::Make(f, 1))); },
-         "onTileLevelDestroyed failed: an ice tile's level loss is not shown yet: it needs the "
-         "IceObject, still a stand-in"},
         {"no cover", [&] { field().onCoverDestroyed(nullptr, 0); },
          "onCoverDestroyed failed: a cover destruction reported without its cover"},
         {"no plate", [&] { field().onPlateRemoved(nullptr); },

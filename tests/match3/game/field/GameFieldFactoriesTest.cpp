@@ -59,6 +59,8 @@
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/GumObject.h"
+#include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -176,10 +178,12 @@ protected:
             all.push_back(&garden);
         return all;
     }
+    // The cells of the renderers that ask for their tile; a node once used by a tiled object
+    // stays filed without requests.
     size_t nodes() {
         size_t count = 0;
         for (TileRenderer* renderer : renderers())
-            count += renderer->nodeCount();
+            count += renderer->tiledCount();
         return count;
     }
     // The call raises the message, takes nothing from any pool and holds no node.
@@ -263,6 +267,9 @@ TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLe
     for (const Case& c : cases) {
         SCOPED_TRACE("blocker type " + std::to_string(c.type));
         Owned<CoverBound> cover(CoverBound::Make(board.field, c.type, 2, true));
+        // A node once used stays filed, with the reference of its first factory.
+        const TileRendererNode* used = c.renderer ? c.renderer->getTile(1, 2) : nullptr;
+        const int32_t refsBefore = used ? used->refCount() : 0;
         OwnedObject made(Probe::cover(*field, cell(), *cover));
         auto* object = static_cast<CellLayerObject*>(made.get());
         ASSERT_NE(object, nullptr);
@@ -293,7 +300,8 @@ TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLe
                 TileRendererNode* node = c.renderer->getTile(1, 2);
                 ASSERT_NE(node, nullptr);
                 EXPECT_EQ(tiled->node(), node);
-                EXPECT_EQ(node->refCount(), 1);
+                EXPECT_EQ(node->refCount(), refsBefore + 2)
+                    << "the factory's reference and the object's";
                 EXPECT_EQ(node->tileRequests(), 1);
                 EXPECT_EQ(node->getMaxLevel(), 2);
                 EXPECT_EQ(nodes(), 1u);
@@ -362,9 +370,10 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
     Owned<CoverGarden> second(CoverGarden::Make(board.field, 1, true));
     OwnedObject a(Probe::cover(*field, *board.cell(1, 1), *first));
     OwnedObject b(Probe::cover(*field, *board.cell(1, 2), *second));
-    EXPECT_EQ(field->gardenTiles[0].nodeCount(), 1u);
-    EXPECT_EQ(field->gardenTiles[1].nodeCount(), 1u);
-    EXPECT_EQ(field->gardenTiles[0].getTile(1, 2), nullptr) << "the neighbour is another network";
+    EXPECT_EQ(field->gardenTiles[0].tiledCount(), 1u);
+    EXPECT_EQ(field->gardenTiles[1].tiledCount(), 1u);
+    const TileRendererNode* other = field->gardenTiles[0].getTile(1, 2);
+    EXPECT_TRUE(other == nullptr || !other->hasTile()) << "the neighbour is another network";
     a.reset();
     b.reset();
     // A group the level model does not know.
@@ -468,7 +477,7 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
 
 TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
     Field& f = board.field;
-    enum class Kind { Tiled, Road, StandIn };
+    enum class Kind { Tiled, Road, StandIn, Ice, Gum };
     struct Case {
         const char* name;
         Tile* tile;
@@ -485,13 +494,12 @@ TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
          &field->goldenTiles, 120, 3, 0},
         {"grass", TileEngineGrass::Make(f), Kind::Tiled, TiledObject::TYPE_GRASS, "",
          &field->grassTiles, 122, 0, 0},
-        {"ice", TileEngineIce::Make(f, 1), Kind::StandIn, 0, "IceObject", &field->iceTiles, 130, 0,
-         0},
+        {"ice", TileEngineIce::Make(f, 1), Kind::Ice, 4, "", &field->iceTiles, 130, 1, 0},
         {"road", RoadTile::Make(f, RoadTile::MaskLeft), Kind::Road, 0, "", nullptr, 90, 0, 0},
         {"jam", TileEngineJam::Make(f), Kind::Tiled, TiledObject::TYPE_JAM, "", &field->jamTiles,
          60, 0, 0},
         {"belt", BeltTile::Make(f, 0, 2), Kind::StandIn, 0, "BeltObject", nullptr, 140, 0, 0},
-        {"gum", TileEngineGum::Make(f), Kind::StandIn, 0, "GumObject", nullptr, 135, 0,
+        {"gum", TileEngineGum::Make(f), Kind::Gum, 0, "", nullptr, 135, 0,
          CellLayerObject::FLAG_GUMS},
     };
     for (const Case& c : cases) {
@@ -513,6 +521,24 @@ TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
                 EXPECT_EQ(tiled->getLevel(), c.level);
                 EXPECT_EQ(tiled->node(), c.renderer->getTile(1, 2));
                 EXPECT_EQ(tiled->node()->tileRequests(), 1);
+                break;
+            }
+            case Kind::Ice: {
+                auto* ice = dynamic_cast<IceObject*>(object);
+                ASSERT_NE(ice, nullptr);
+                EXPECT_EQ(ice->getLevel(), c.level);
+                EXPECT_EQ(&ice->iceView()->renderer(), c.renderer);
+                EXPECT_EQ(ice->iceView()->tiledType(), c.tiledType);
+                EXPECT_EQ(ice->node(), c.renderer->getTile(1, 2));
+                EXPECT_TRUE(ice->node()->hasTile());
+                break;
+            }
+            case Kind::Gum: {
+                auto* gum = dynamic_cast<GumObject*>(object);
+                ASSERT_NE(gum, nullptr);
+                EXPECT_NE(dynamic_cast<TileViewGum*>(gum->view()), nullptr);
+                ASSERT_NE(gum->connectors(), nullptr);
+                EXPECT_EQ(gum->connectors()->sortLayer(), 137);
                 break;
             }
             case Kind::Road:
@@ -555,12 +581,14 @@ TEST_F(GameFieldFactoriesTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
     TileRendererNode* node = field->energycubeTiles.getTile(1, 2);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(object->node(), node);
-    EXPECT_EQ(node->refCount(), 1);
+    EXPECT_EQ(node->refCount(), 2) << "the factory's reference and the object's";
     EXPECT_EQ(node->tileRequests(), 1);
     object->setTileStatus(false);
     EXPECT_EQ(node->tileRequests(), 0);
     made.reset();
-    EXPECT_EQ(field->energycubeTiles.nodeCount(), 0u);
+    EXPECT_EQ(field->energycubeTiles.getTile(1, 2), node) << "filed for the renderer's life";
+    EXPECT_EQ(node->refCount(), 1);
+    EXPECT_FALSE(node->hasTile());
 
     StrangeSubchip strange;
     expectRefused([&] { Probe::subchip(*field, cell(), strange); }, "unknown engine subchip");
@@ -637,7 +665,7 @@ TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAl
     TileRendererNode* node = field->lavaTiles.getTile(1, 2);
     ASSERT_EQ(a->node(), node);
     ASSERT_EQ(b->node(), node);
-    EXPECT_EQ(node->refCount(), 2);
+    EXPECT_EQ(node->refCount(), 4) << "each piece's factory reference and its own";
     EXPECT_EQ(node->tileRequests(), 2);
     EXPECT_EQ(node->getMaxLevel(), 3);
     b->setTileStatus(false);
@@ -651,9 +679,10 @@ TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAl
     EXPECT_FALSE(a->getTileStatus());
     EXPECT_EQ(node->tileRequests(), 0);
     second.reset();
-    EXPECT_EQ(node->refCount(), 1);
+    EXPECT_EQ(node->refCount(), 3);
     first.reset();
-    EXPECT_EQ(field->lavaTiles.nodeCount(), 0u);
+    EXPECT_EQ(node->refCount(), 2) << "the node stays filed without requests";
+    EXPECT_EQ(field->lavaTiles.getTile(1, 2), node);
 }
 
 // A cell the renderer cannot file (beyond the spiral index's range) fails the tiled piece after
@@ -688,7 +717,7 @@ TEST_F(GameFieldFactoriesTest, AMadeObjectJoinsTheFieldWithItsView) {
     EXPECT_EQ(object->view()->token(), object->orderToken());
     field->removeObject(*object);
     EXPECT_EQ(field->objectCount(), 0u);
-    EXPECT_EQ(field->lavaTiles.nodeCount(), 0u) << "removing disposes the object and its node";
+    EXPECT_EQ(field->lavaTiles.tiledCount(), 0u) << "removing disposes the object and its request";
 }
 
 // A factory that raises inside an engine report (here the turn's opening, whose screen

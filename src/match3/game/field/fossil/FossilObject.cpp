@@ -19,6 +19,7 @@ FossilObject* FossilObject::Make(FossilView& view) {
     FossilObject* object = Pool().Take();
     object->initializeFieldObject();
     object->view_ = &view;
+    object->loadedCells_ = 0;
     return object;
 }
 
@@ -29,6 +30,12 @@ ObjectView* FossilObject::primaryView() const {
 void FossilObject::onOrderTokenChanged(OrderToken* token) {
     if (view_ != nullptr)
         view_->setToken(token);
+}
+
+void FossilObject::placeAtCellPosition(int32_t row, int32_t column) {
+    FieldObject::placeAtCellPosition(row, column);
+    if (view_ != nullptr)
+        view_->onPlacedInCellPosition(row, column);
 }
 
 void FossilObject::onAddedToField(GameField& field) {

@@ -1,6 +1,8 @@
 #pragma once
-// The field object of a buried fossil: it owns its fossil view, its primary view. Pooled.
+// The field object of a buried fossil: it owns its fossil view, its primary view, and counts
+// the fossil's cells that are loaded. Pooled.
 
+#include <cstdint>
 #include <string>
 
 #include "match3/game/field/object/FieldObject.h"
@@ -22,6 +24,14 @@ public:
     FossilView* view() const { return view_; }
     ObjectView* primaryView() const override;
 
+    // One more loaded cell of the fossil.
+    void onCellLoaded() { ++loadedCells_; }
+    // One loaded cell less; true when none is left.
+    bool onCellUnloaded() { return --loadedCells_ <= 0; }
+    int32_t loadedCells() const { return loadedCells_; }
+
+    // The general placement, then the view's.
+    void placeAtCellPosition(int32_t row, int32_t column) override;
     void onAddedToField(GameField& field) override;
     void onRemovedFromField() override;
     void prerender() override;
@@ -39,6 +49,7 @@ private:
     ~FossilObject() override = default;
 
     FossilView* view_ = nullptr;
+    int32_t loadedCells_ = 0;
 };
 
 }  // namespace match3

@@ -1,8 +1,9 @@
 #pragma once
-// The views of buried fossils, at the layer Fossil. FossilViewDefault draws the catalogue's
-// picture of the fossil's type (by the type's index; the fallback past the catalogue's
-// pictures) and keeps the fossil's rotation. Pooled.
-// Not drawn yet: the turn of a rotated fossil, which comes with the fossil views' own work.
+// The views of buried fossils, at the layer Fossil (above roads, below the tile layers).
+// FossilViewDefault draws the picture of the fossil's type (by the type's index; the fallback
+// past the catalogue's pictures) turned by the fossil's rotation about the anchor cell's
+// centre, cut at the engine field's active frame unless the field view clips anyway. The
+// fossil's type, rotation and cell bounds are copied when the view is made. Pooled.
 
 #include <cstdint>
 
@@ -22,10 +23,12 @@ class FossilType;
 class FossilView : public ObjectView {
 public:
     const Fossil* fossil() const { return fossil_; }
+    // Nothing here; kinds may react to the object's placement.
+    virtual void onPlacedInCellPosition(int32_t row, int32_t column);
 
 protected:
     FossilView() = default;
-    void initializeFossilView(const Fossil& fossil);
+    void initializeFossilView(const Fossil& fossil, int32_t layer);
 
 private:
     const Fossil* fossil_ = nullptr;
@@ -38,6 +41,10 @@ public:
 
     const FossilType& type() const { return *type_; }
     const FossilRotation* rotation() const { return rotation_; }
+    int32_t minRow() const { return minRow_; }
+    int32_t maxRow() const { return maxRow_; }
+    int32_t minColumn() const { return minColumn_; }
+    int32_t maxColumn() const { return maxColumn_; }
 
     void doOwnRender(GameField* field, kestrel::Render2D& render) override;
     ObjectView* clone() const override;
@@ -49,7 +56,13 @@ private:
     ~FossilViewDefault() override = default;
 
     const FossilType* type_ = nullptr;
+    void renderPicture(GameField& field, kestrel::Render2D& render);
+
     const FossilRotation* rotation_ = nullptr;
+    int32_t minRow_ = 0;
+    int32_t maxRow_ = 0;
+    int32_t minColumn_ = 0;
+    int32_t maxColumn_ = 0;
 };
 
 }  // namespace match3

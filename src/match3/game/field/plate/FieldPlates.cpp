@@ -1,6 +1,16 @@
 #include "match3/game/field/plate/FieldPlates.h"
 
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/SortLayer.h"
+
 namespace match3 {
+
+FieldPlates::FieldPlates(GameField& field)
+    : plateTiles(&field, SortLayer::Plate, field.resources.plateBlockerTiles),
+      triplePlateTiles(&field, SortLayer::TriplePlate, field.resources.tripleBlockerTiles),
+      plateSolidTiles(&field, SortLayer::SolidPlate, field.resources.plateSolidTiles),
+      field_(field) {}
 
 PlateObject* FieldPlates::unmap(const Plate& plate) {
     auto found = objects_.find(&plate);

@@ -10,7 +10,6 @@
 
 #include "match3/game/field/plate/BordersCache.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
-#include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
 
@@ -21,8 +20,9 @@ class PlateObject;
 
 class FieldPlates {
 public:
-    // The field must outlive this record; the field's engine is read on every load.
-    explicit FieldPlates(GameField& field) : field_(field) {}
+    // The field must outlive this record; the field's engine is read on every load. The
+    // networks draw the field's plate tilesets.
+    explicit FieldPlates(GameField& field);
     FieldPlates(const FieldPlates&) = delete;
     FieldPlates& operator=(const FieldPlates&) = delete;
 
@@ -34,9 +34,9 @@ public:
     // The object shown for the engine plate; null when there is none.
     PlateObject* objectOf(const Plate& plate) const;
 
-    BorderTileRenderer plateTiles{SortLayer::Plate};
-    BorderTileRenderer triplePlateTiles{SortLayer::TriplePlate};
-    BorderTileRenderer plateSolidTiles{SortLayer::SolidPlate};
+    BorderTileRenderer plateTiles;
+    BorderTileRenderer triplePlateTiles;
+    BorderTileRenderer plateSolidTiles;
     BordersCache borders;
 
 private:

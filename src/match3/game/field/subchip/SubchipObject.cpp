@@ -24,7 +24,7 @@ SubchipObject* SubchipObject::Make(Subchip& subchip, SubchipView& view, TileRend
     object->view_ = &view;
     object->node_ = &node;
     object->tileStatus_ = true;
-    node.attach(*object, true);
+    node.acquire(*object, true);
     return object;
 }
 
@@ -83,8 +83,7 @@ void SubchipObject::destroy() {
     if (node_ != nullptr) {
         TileRendererNode* node = node_;
         node_ = nullptr;
-        node->detach(*this, tileStatus_);
-        node->owner()->releaseTile(node->row(), node->column(), node);
+        node->release(*this, tileStatus_);
     }
     subchip_ = nullptr;
 }

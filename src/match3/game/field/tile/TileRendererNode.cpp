@@ -24,13 +24,15 @@ kestrel::KestrelError BadTiling(const char* what, int32_t row, int32_t column) {
 
 }  // namespace
 
-TileRendererNode* TileRendererNode::Make(TileRenderer& owner, int32_t row, int32_t column) {
+TileRendererNode* TileRendererNode::Make(TileRenderer& owner, int32_t row, int32_t column,
+                                         const TileNodeInfo& info) {
     TileRendererNode* node = Pool().Take();
     node->owner_ = &owner;
     node->row_ = row;
     node->column_ = column;
     node->refs_ = 0;
     node->requests_ = 0;
+    node->info_ = info;
     node->objects_.clear();
     return node;
 }
@@ -43,20 +45,24 @@ void TileRendererNode::dispose() {
     Pool().Give(this);
 }
 
-void TileRendererNode::attach(ITiledObject& object, bool withRequest) {
+void TileRendererNode::acquire(ITiledObject& object, bool withRequest) {
+    TileRenderer& owner = *owner_;
+    owner.acquireTile(row_, column_);
     if (std::find(objects_.begin(), objects_.end(), &object) == objects_.end())
         objects_.push_back(&object);
     if (withRequest)
         addTileRequest();
 }
 
-void TileRendererNode::detach(ITiledObject& object, bool withRequest) {
+void TileRendererNode::release(ITiledObject& object, bool withRequest) {
     auto found = std::find(objects_.begin(), objects_.end(), &object);
     if (found == objects_.end())
         throw BadTiling("No such tiled object in the tile node", row_, column_);
     if (withRequest)
         removeTileRequest();
     objects_.erase(found);
+    // Last, as the release may give the node back to its pool.
+    owner_->releaseTile(row_, column_, this);
 }
 
 void TileRendererNode::addTileRequest() {

@@ -1,9 +1,18 @@
 #include "match3/game/field/tile/TiledObject.h"
 
+#include <exception>
+
 #include "error/Error.h"
+#include "log/Logger.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/resources/TilesetResources.h"
+#include "match3/game/field/tile/EmbedView.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/view/SortLayer.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -25,8 +34,10 @@ TiledObject* TiledObject::Make(int32_t tiledType, TiledView& view, TileRendererN
     object->tiledType_ = tiledType;
     object->tileStatus_ = true;
     object->node_ = &node;
+    object->embed_ = nullptr;
     view.setIsolatedTile(false);
-    node.attach(*object, true);
+    node.acquire(*object, true);
+    view.info = node.info();
     return object;
 }
 
@@ -73,16 +84,54 @@ void TiledObject::hideWaveSpawn() {
     setTileStatus(false);
 }
 
+void TiledObject::dropEmbed() {
+    EmbedView* embed = embed_;
+    if (embed == nullptr)
+        return;
+    embed_ = nullptr;
+    if (GameField* owner = field())
+        owner->viewContainer.removeView(*embed);
+    embed->dispose();
+}
+
+void TiledObject::doUpdateTile(int32_t row, int32_t column) {
+    dropEmbed();
+    GameField* owner = field();
+    TiledView* own = tiledView();
+    if (owner == nullptr || own == nullptr || getLevel() != 0)
+        return;
+    const kestrel::DisplayObjectRef& picture = own->renderer().tileset().embed;
+    const EngineCell* cell = owner->getVisibleCell(row, column);
+    if (!picture || cell == nullptr || cell->currentChip == nullptr)
+        return;
+    const ChipObject* chip = owner->getObjectMapping(*cell->currentChip);
+    if (chip == nullptr || chip->primaryView() == nullptr)
+        return;
+    ObjectView* copy = nullptr;
+    try {
+        copy = chip->primaryView()->clone();
+    } catch (const std::exception& e) {
+        kestrel::Log.warning("match3", std::string("no embedded chip: ") + e.what());
+        return;
+    }
+    copy->matrix().scale(0.8, 0.8);
+    EmbedView* embed = EmbedView::Make(*copy, picture, own->sortLayer() + 1);
+    embed->setSortLayer(SortLayer::AfterParent);
+    own->addChild(*embed);
+    owner->viewContainer.addView(*embed);
+    embed_ = embed;
+}
+
 void TiledObject::destroy() {
+    dropEmbed();
     CellLayerObject::destroy();
     if (node_ == nullptr)
         return;
     // Forgotten before it is released, so a failing release never leaves it to be released
-    // twice.
+    // twice. The factory's reference stays: the node remains filed, without requests.
     TileRendererNode* node = node_;
     node_ = nullptr;
-    node->detach(*this, tileStatus_);
-    node->owner()->releaseTile(node->row(), node->column(), node);
+    node->release(*this, tileStatus_);
 }
 
 void TiledObject::dispose() {

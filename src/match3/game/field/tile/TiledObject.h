@@ -1,9 +1,10 @@
 #pragma once
 // The cell-layer object of an autotiled cover or tile: it holds the reference on its cell's
-// node of the renderer that the factory acquired for it, registers itself there and, while
-// its tile status is on, a tile request; with the status off the request is withdrawn and its
-// view draws the cell's tile alone. The node's reference is given back when the object is
-// destroyed. Pooled apart from plain cell-layer objects.
+// node that the factory acquired for it, attaches itself there (one more reference) and, while
+// its tile status is on, holds a tile request; with the status off the request is withdrawn
+// and its view draws the cell's tile alone. On destruction it releases its attachment; the
+// node stays filed, without requests, for the renderer's life. Pooled apart from plain
+// cell-layer objects.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace match3 {
 
+class EmbedView;
 class TileRendererNode;
 class TiledView;
 
@@ -55,14 +57,23 @@ public:
     void destroy() override;
     void dispose() override;
     std::string className() const override { return "match3::TiledObject"; }
+    // The chip sunk into the tile at level 0 when the tileset has an embed picture; null
+    // otherwise. Made again at every tile update.
+    EmbedView* embedView() const { return embed_; }
+
+protected:
+    void doUpdateTile(int32_t row, int32_t column) override;
 
 private:
     friend class kestrel::FreeList<TiledObject>;
     TiledObject() = default;
     ~TiledObject() override = default;
 
+    void dropEmbed();
+
     int32_t tiledType_ = 0;
     TileRendererNode* node_ = nullptr;
+    EmbedView* embed_ = nullptr;
     bool tileStatus_ = true;
 };
 

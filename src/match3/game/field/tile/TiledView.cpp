@@ -26,12 +26,23 @@ kestrel::DisplayObject* FirstPicture(const CoverObjectResources& set) {
 TiledView* TiledView::Make(TileRenderer& renderer, int32_t tiledType, int32_t layer,
                            int32_t level) {
     TiledView* view = Pool().Take();
-    view->initializeTileView(layer);
-    view->renderer_ = &renderer;
-    view->tiledType_ = tiledType;
-    view->level_ = level;
-    view->isolatedTile_ = false;
+    view->initializeTiledView(renderer, tiledType, layer, level);
     return view;
+}
+
+void TiledView::initializeTiledView(TileRenderer& renderer, int32_t tiledType, int32_t layer,
+                                    int32_t level) {
+    initializeTileView(layer);
+    renderer_ = &renderer;
+    tiledType_ = tiledType;
+    level_ = level;
+    isolatedTile_ = false;
+    info = TileNodeInfo();
+}
+
+void TiledView::cloneData(TiledView& copy) const {
+    copy.info = info;
+    copy.isolatedTile_ = true;
 }
 
 void TiledView::update_level(int32_t level) {
@@ -42,6 +53,8 @@ void TiledView::update_level(int32_t level) {
 }
 
 void TiledView::doOwnRender(GameField* field, kestrel::Render2D& render) {
+    if (isolatedTile_)
+        renderer_->renderIsolatedTile(render, info, level_);
     if (field == nullptr)
         return;
     const GameFieldResources& resources = field->resources;
@@ -66,7 +79,7 @@ void TiledView::doOwnRender(GameField* field, kestrel::Render2D& render) {
 
 ObjectView* TiledView::clone() const {
     TiledView* copy = Make(*renderer_, tiledType_, sortLayer(), level_);
-    copy->isolatedTile_ = true;
+    cloneData(*copy);
     return copy;
 }
 

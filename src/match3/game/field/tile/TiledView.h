@@ -1,15 +1,15 @@
 #pragma once
 // The view of an autotiled cover or tile cell. The cell's tile itself belongs to the tile
-// renderer's network; the view keeps the level the object wants drawn and whether the tile is
-// isolated (switched out of the network, to be drawn alone), and draws on top what the network
-// does not: the volcano sprite of the two volcano types and the garden sprite (with a flower
-// when its level is above 0). Pooled.
-//
-// Not drawn yet: the isolated tile alone, which comes with the tileset drawing.
+// renderer's grid; the view keeps the level the object wants drawn and whether the tile is
+// isolated (switched out of the grid), draws the isolated tile alone while it is, and draws
+// on top what the grid does not: the volcano sprite of the two volcano types and the garden
+// sprite (with a flower when its level is above 0). Clones always draw the isolated tile.
+// Pooled.
 
 #include <cstdint>
 
 #include "match3/game/field/chip/CellLayerView.h"
+#include "match3/game/field/tile/TileNodeInfo.h"
 
 namespace kestrel {
 template <class T>
@@ -20,7 +20,7 @@ namespace match3 {
 
 class TileRenderer;
 
-class TiledView final : public CellLayerView {
+class TiledView : public CellLayerView {
 public:
     static TiledView* Make(TileRenderer& renderer, int32_t tiledType, int32_t layer, int32_t level);
 
@@ -36,11 +36,20 @@ public:
     ObjectView* clone() const override;
     void dispose() override;
 
-private:
+    // The cell's fixed values, set by the object once it is attached to the node.
+    TileNodeInfo info;
+
+protected:
     friend class kestrel::FreeList<TiledView>;
     TiledView() = default;
     ~TiledView() override = default;
 
+    void initializeTiledView(TileRenderer& renderer, int32_t tiledType, int32_t layer,
+                             int32_t level);
+    // What a clone takes over: the same cell, drawn isolated.
+    void cloneData(TiledView& copy) const;
+
+private:
     TileRenderer* renderer_ = nullptr;
     int32_t tiledType_ = 0;
     int32_t level_ = 0;

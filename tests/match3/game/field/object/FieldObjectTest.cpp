@@ -13,6 +13,8 @@
 #include "fx/combinators/FXWrap.h"
 #include "fx/combinators/FXZero.h"
 #include "match3/game/field/object/ObjectRig.h"
+#include "match3/game/field/tile/BorderTileRenderer.h"
+#include "match3/game/field/tile/TileRenderer.h"
 #include "math/Transform2D.h"
 #include "support/LogCapture.h"
 
@@ -308,8 +310,10 @@ TEST_F(FieldObjectTest, OrderMovesResortEveryViewOfAMultiViewObject) {
     const auto order = [&] {
         field->viewContainer.prepare();
         std::vector<const ObjectView*> drawn;
+        // The objects' views only, not the field's ground renderers.
         for (const ObjectView* v : field->viewContainer.drawList())
-            if (v)
+            if (v && dynamic_cast<const TileRenderer*>(v) == nullptr &&
+                dynamic_cast<const BorderTileRenderer*>(v) == nullptr)
                 drawn.push_back(v);
         return drawn;
     };

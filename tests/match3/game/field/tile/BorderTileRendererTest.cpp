@@ -7,6 +7,7 @@
 
 #include "error/Error.h"
 #include "error/KestrelError.h"
+#include "match3/game/field/resources/TilesetResources.h"
 #include "match3/game/field/tile/BorderTileNode.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
@@ -14,8 +15,14 @@
 namespace match3 {
 namespace {
 
+// No pictures: the bookkeeping does not draw.
+const TilesetResources& NoPlates() {
+    static const TilesetResources plates("PlateBlocker");
+    return plates;
+}
+
 TEST(BorderTileRendererTest, ACornerNodeIsSharedByReferenceAndForgottenWithTheLastRelease) {
-    BorderTileRenderer tiles(SortLayer::Plate);
+    BorderTileRenderer tiles(nullptr, SortLayer::Plate, NoPlates());
     BorderTileNode& node = tiles.acquireNode(-2, 5);
     EXPECT_EQ(&tiles.acquireNode(-2, 5), &node);
     EXPECT_EQ(node.refCount(), 2);
@@ -33,7 +40,7 @@ TEST(BorderTileRendererTest, ACornerNodeIsSharedByReferenceAndForgottenWithTheLa
 }
 
 TEST(BorderTileRendererTest, TheMaskHasTheBitOfEverySideWithARequest) {
-    BorderTileRenderer tiles(SortLayer::Plate);
+    BorderTileRenderer tiles(nullptr, SortLayer::Plate, NoPlates());
     BorderTileNode& node = tiles.acquireNode(0, 0);
     struct Step {
         bool add;
@@ -66,8 +73,8 @@ std::string KestrelText(const std::function<void()>& call) {
 }
 
 TEST(BorderTileRendererTest, ReleasingANodeNotHeldAtItsCornerIsBadTiling) {
-    BorderTileRenderer tiles(SortLayer::Plate);
-    BorderTileRenderer other(SortLayer::SolidPlate);
+    BorderTileRenderer tiles(nullptr, SortLayer::Plate, NoPlates());
+    BorderTileRenderer other(nullptr, SortLayer::SolidPlate, NoPlates());
     BorderTileNode& a = tiles.acquireNode(0, 0);
     BorderTileNode& b = tiles.acquireNode(0, 1);
     BorderTileNode& foreign = other.acquireNode(3, 4);
@@ -98,7 +105,7 @@ TEST(BorderTileRendererTest, ReleasingANodeNotHeldAtItsCornerIsBadTiling) {
 }
 
 TEST(BorderTileRendererTest, OnlyTheFourStraightSidesAreTileSides) {
-    BorderTileRenderer tiles(SortLayer::Plate);
+    BorderTileRenderer tiles(nullptr, SortLayer::Plate, NoPlates());
     BorderTileNode& node = tiles.acquireNode(1, 1);
     for (const Side* side : Side::DiagonalCW) {
         for (int op = 0; op < 3; ++op) {

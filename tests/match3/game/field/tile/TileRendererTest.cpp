@@ -34,7 +34,7 @@ std::string BadTiling(const std::function<void()>& call) {
 class TileRendererTest : public ::testing::Test {
 protected:
     TilesetResources lava{"Lava"};
-    TileRenderer tiles{SortLayer::CoverChocolate, lava};
+    TileRenderer tiles{nullptr, SortLayer::CoverChocolate, lava, {}};
 };
 
 TEST_F(TileRendererTest, ACellNodeIsSharedByReferenceAndForgottenWithTheLastRelease) {
@@ -73,26 +73,42 @@ TEST_F(TileRendererTest, TheNodeDrawsTheHighestLevelOfItsObjectsWithTheirTileOn)
     TileRendererNode& node = tiles.acquireTile(0, 0);
     Piece low(1, true);
     Piece high(4, false);
-    node.attach(low, true);
-    node.attach(high, false);
-    node.attach(low, false);
-    EXPECT_EQ(node.objects().size(), 2u) << "an object is registered once";
-    EXPECT_EQ(node.tileRequests(), 1);
+    node.acquire(low, true);
+    node.acquire(high, false);
+    EXPECT_EQ(node.refCount(), 3) << "each attachment takes a reference of its own";
+    EXPECT_EQ(node.objects().size(), 2u);
+    EXPECT_TRUE(node.hasTile());
     EXPECT_EQ(node.getMaxLevel(), 1) << "the higher object's tile is off";
     high.status = true;
     EXPECT_EQ(node.getMaxLevel(), 4);
     const uint32_t revision = tiles.revision();
-    node.detach(low, true);
-    EXPECT_EQ(node.tileRequests(), 0);
+    node.release(low, true);
+    EXPECT_FALSE(node.hasTile());
     EXPECT_NE(tiles.revision(), revision) << "the cell's tile went off";
     EXPECT_EQ(BadTiling([&] { node.removeTileRequest(); }),
               "bad_tiling: No tile request to remove on the tile node at 0x0");
-    EXPECT_EQ(BadTiling([&] { node.detach(low, false); }),
+    EXPECT_EQ(BadTiling([&] { node.release(low, false); }),
               "bad_tiling: No such tiled object in the tile node at 0x0");
-    EXPECT_EQ(node.objects().size(), 1u);
-    node.detach(high, false);
+    node.release(high, false);
     EXPECT_EQ(node.getMaxLevel(), 0);
+    EXPECT_EQ(tiles.getTile(0, 0), &node) << "the first holder's reference keeps it filed";
     tiles.releaseTile(0, 0, &node);
+    EXPECT_EQ(tiles.getTile(0, 0), nullptr);
+}
+
+TEST_F(TileRendererTest, ARequestWhoseObjectsAreAllOffCountsAsLevelZero) {
+    // Padlocked cells ask for their tile without any object.
+    TileRendererNode& bare = tiles.acquireTile(0, 0);
+    bare.addTileRequest();
+    TileRendererNode& off = tiles.acquireTile(0, 2);
+    Piece hidden(3, false);
+    off.acquire(hidden, true);
+    EXPECT_EQ(bare.getMaxLevel(), 0);
+    EXPECT_EQ(off.getMaxLevel(), 0);
+    off.release(hidden, true);
+    bare.removeTileRequest();
+    tiles.releaseTile(0, 0, &bare);
+    tiles.releaseTile(0, 2, &off);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The ground fixture levels played through the field: the ground kinds are made and drawn, and
+// the bad one (a belt whose two directions are equal) plays and draws without failing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/tile/Tile.h"
+#include "match3/engine/field/tile/TileEngineGum.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/tile/GumObject.h"
+#include "support/FieldHarness.h"
+
+namespace match3 {
+namespace {
+
+TEST(GroundLevelTest, TheGroundLevelsLoadAndDraw) {
+    for (const char* level : {"views-ground", "views-ground-bad"}) {
+        SCOPED_TRACE(level);
+        testsupport::FieldHarness harness;
+        harness.start();
+        harness.loadGame(std::string(GEMVALE_TEST_DATA "/levels/") + level + ".match3");
+        for (int frame = 0; frame < 3; ++frame)
+            harness.step(1.0 / 60);
+        harness.draw(0, 0);
+        GameField& field = harness.field();
+        EXPECT_GT(field.goldenTiles.tiledCount(), 0u);
+        EXPECT_GT(field.iceTiles.tiledCount(), 0u);
+        EXPECT_GT(field.plates.plateTiles.nodeCount(), 0u);
+        EXPECT_GT(field.plates.triplePlateTiles.nodeCount(), 0u);
+        EXPECT_GT(field.plates.plateSolidTiles.nodeCount(), 0u);
+    }
+}
+
+// Gum at (5, 0), (5, 1), (6, 0), (6, 1) and (5, 3): each pair of neighbours is joined once,
+// by the upper or the left cell; a destroyed gum tile joins nothing.
+TEST(GroundLevelTest, GumJoinsItsLowerAndRightNeighboursOnly) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    harness.loadGame(GEMVALE_TEST_DATA "/levels/views-ground.match3");
+    harness.step(1.0 / 60);
+    GameField& field = harness.field();
+    const auto gum = [&](int32_t row, int32_t column) -> GumObject* {
+        EngineCell* cell = field.getVisibleCell(row, column);
+        Tile* tile = cell != nullptr ? cell->tiles.find(Tile::LayerGum) : nullptr;
+        return tile != nullptr ? dynamic_cast<GumObject*>(field.getObjectMapping(*tile)) : nullptr;
+    };
+    struct Case {
+        int32_t row, column;
+        bool down, right;
+    };
+    const Case cases[] = {
+        {5, 0, true, true},   {5, 1, true, false},  {6, 0, false, true},
+        {6, 1, false, false}, {5, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        GumObject* object = gum(c.row, c.column);
+        ASSERT_NE(object, nullptr) << c.row << "x" << c.column;
+        object->updateTile(c.row, c.column);
+        EXPECT_EQ(object->connectors()->has_down(), c.down) << c.row << "x" << c.column;
+        EXPECT_EQ(object->connectors()->has_right(), c.right) << c.row << "x" << c.column;
+    }
+    auto* below =
+        static_cast<TileEngineGum*>(field.getVisibleCell(6, 0)->tiles.find(Tile::LayerGum));
+    below->destroyed = true;
+    gum(5, 0)->updateTile(5, 0);
+    EXPECT_FALSE(gum(5, 0)->connectors()->has_down()) << "no connector to a destroyed gum";
+    below->destroyed = false;
+}
+
+}  // namespace
+}  // namespace match3
