@@ -472,7 +472,8 @@ def board_bundle(symbols):
             # its mostly clear picture does not pick up the frames of the tiles around it.
             inset = 1 if name in BUBBLE_PIECES else 0
             pieces.append((name, x + inset, y + inset, x + PIECE_W - inset, y + PIECE_H - inset))
-    spark_at = len(symbols)
+    # The spark follows the last sprite, so effects added at the end take no tile.
+    spark_at = 1 + max(i for i, (name, kind) in enumerate(symbols) if kind == "sprite")
     x, y = (spark_at % COLUMNS) * PIECE_W, (spark_at // COLUMNS) * PIECE_H
     pieces.append(("spark", x, y, x + PIECE_W, y + PIECE_H))
     system = b.particle_system(particle_record(), atlas, "spark")
