@@ -62,6 +62,7 @@ class Extras:
 
     def __init__(self):
         self.names, self.effects, self.sources, self.modules = [], [], [], []
+        self.textures = []
 
     def pictures(self, names):
         """Short names of sprites (or particle effects, for "Effects." names)."""
@@ -81,6 +82,11 @@ class Extras:
         scope)."""
         self.sources.append(source)
 
+    def texture(self, name, file_name, width, height, pixels):
+        """A texture symbol of the "GameField" group over the image "bundle/<file_name>"."""
+        if all(entry[0] != name for entry in self.textures):
+            self.textures.append((name, file_name, width, height, pixels))
+
     def module(self, name, source):
         """A module of the script pack, by its dotted name."""
         if all(entry[0] != name for entry in self.modules):
@@ -97,6 +103,7 @@ def contribute(area):
 # The areas' additions, one line each.
 contribute("field_store_views")
 contribute("field_store_chips")
+contribute("field_store_bonusfx")
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -465,7 +472,8 @@ def board_bundle(symbols):
             # its mostly clear picture does not pick up the frames of the tiles around it.
             inset = 1 if name in BUBBLE_PIECES else 0
             pieces.append((name, x + inset, y + inset, x + PIECE_W - inset, y + PIECE_H - inset))
-    spark_at = len(symbols)
+    # The spark follows the last sprite, so effects added at the end take no tile.
+    spark_at = 1 + max(i for i, (name, kind) in enumerate(symbols) if kind == "sprite")
     x, y = (spark_at % COLUMNS) * PIECE_W, (spark_at // COLUMNS) * PIECE_H
     pieces.append(("spark", x, y, x + PIECE_W, y + PIECE_H))
     system = b.particle_system(particle_record(), atlas, "spark")
@@ -478,7 +486,7 @@ def board_bundle(symbols):
     for name, size, color in TEXT_FORMATS:
         b.symbol(name, b.text_format(FONT, size, color))
     textures = []
-    for name, reference in LIQUID_TEXTURES:
+    for name, reference in LIQUID_TEXTURES + [entry[:2] for entry in EXTRAS.textures]:
         textures.append(b.texture(reference))
         b.symbol(name, textures[-1])
     b.symbol("GameField", b.group([atlas] + textures))
@@ -515,6 +523,8 @@ def files():
     }
     out.update(board_bundle(board_symbols()))
     out.update(liquid_images())
+    for name, file_name, width, height, pixels in EXTRAS.textures:
+        out["bundle/" + file_name] = png(width, height, pixels)
     return out
 
 

@@ -4,6 +4,11 @@
 
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/field/effect/NukePaletteProgram.h"
+#include "match3/game/field/effect/VisualConfig.h"
+#include "match3/game/field/resources/ResourceBuilder.h"
+#include "render/RenderProgram.h"
 #include "utils/ObjectUtil.h"
 
 namespace match3 {
@@ -55,11 +60,50 @@ int32_t NukeConfig::segmentLength() const {
     return static_cast<int32_t>(whole);
 }
 
-void NukeResources::initialize(const std::string& module, const GameConstants&,
-                               kestrel::RenderDevice&, kestrel::TextureManager&, kestrel::LuaState&,
-                               ResourceBuilder&) {
+void NukeRingConfig::prepareResources(const kestrel::TextureManager& textures,
+                                      const std::string& module) {
+    textureObject = visual_config::Texture(textures, Texture, module);
+}
+
+void NukeConfig::prepareResources(const kestrel::TextureManager& textures,
+                                  const std::string& module) {
+    for (NukeRingConfig& ring : rings)
+        ring.prepareResources(textures, module);
+}
+
+NukeResources::NukeResources() = default;
+NukeResources::~NukeResources() = default;
+
+void NukeResources::initialize(const std::string& module, const GameConstants& constants,
+                               kestrel::RenderDevice& device, kestrel::TextureManager& textures,
+                               kestrel::LuaState& lua, ResourceBuilder& builder) {
     kestrel::Log.debug("field-resources", "Initialized NukeResources from $(module)",
                        kestrel::Record{{"module", module}});
+    loaded_ = false;
+    NukeConfig parsed;
+    if (!visual_config::Load(lua, module, constants, parsed))
+        return;
+    parsed.prepareResources(textures, module);
+    auto palette = visual_config::Texture(textures, parsed.PaletteTexture, module);
+    auto program = std::make_unique<kestrel::RenderProgram>(device, NukePaletteProgram::VS,
+                                                            NukePaletteProgram::FS);
+    auto effect = [&](const std::string& name) {
+        return name.empty() ? kestrel::DisplayTemplatePtr() : builder.getEffect(name);
+    };
+    windupEffect = effect(parsed.WindupParticle);
+    explosionEffect = effect(parsed.ExplosionParticle);
+    endEffect = effect(parsed.EndParticle);
+    config = std::move(parsed);
+    paletteTexture = std::move(palette);
+    if (gradientProgram)
+        gradientProgram->dispose();
+    gradientProgram = std::move(program);
+    loaded_ = true;
+}
+
+void NukeResources::dispose() {
+    if (gradientProgram)
+        gradientProgram->dispose();
 }
 
 }  // namespace match3

@@ -1,23 +1,22 @@
 #pragma once
-// The settings of one nuke effect kind: its configuration module, its textures, its shader
-// program and its effect templates.
-//
-// The configuration records are read and checked here (NukeConfig::parseData). First cut of
-// the rest: initialize records that it ran with the debug line "Initialized NukeResources
-// from $(module)" (sender "field-resources"); the module, the ring and palette textures, the
-// palette program and the particle templates are not loaded yet.
-// Issue 70 builds the rest.
+// The settings of one nuke effect kind: its configuration module, its ring and palette
+// textures, its palette program and its particle templates. initialize logs the debug line
+// "Initialized NukeResources from $(module)" (sender "field-resources") before it loads.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "display/atlas/DisplayTemplate.h"
 #include "match3/utils/Config.h"
 
 namespace kestrel {
 class LuaState;
+class RenderProgram;
 class RenderDevice;
 class TextureManager;
+class TextureResource;
 }  // namespace kestrel
 
 namespace match3 {
@@ -45,6 +44,10 @@ public:
     // into pieces: "RingWidth" and "TextureLength" must be above 0 and "SplitPoints" lie in
     // 1 to 64, else the parse fails naming the key.
     void parseData(const IConfigContext& context, const kestrel::Record& data) override;
+    // Takes "Texture" from the registry ("missing_texture" naming it and the module).
+    void prepareResources(const kestrel::TextureManager& textures, const std::string& module);
+
+    std::shared_ptr<kestrel::TextureResource> textureObject;
 };
 
 class NukeConfig : public Config {
@@ -74,15 +77,37 @@ public:
     // Pixels of arc one ring segment covers: the scaled value with its fraction cut (0 when
     // it is not finite or out of range).
     int32_t segmentLength() const;
+    void prepareResources(const kestrel::TextureManager& textures, const std::string& module);
 };
 
 class NukeResources {
 public:
+    NukeResources();
+    ~NukeResources();
+    NukeResources(const NukeResources&) = delete;
+    NukeResources& operator=(const NukeResources&) = delete;
+
+    // Parses the module (rings included), takes the ring and palette textures, builds the
+    // palette program and looks the non-empty particle templates up. A missing module leaves
+    // the kind unloaded (warned); any other fault raises naming the module.
     void initialize(const std::string& module, const GameConstants& constants,
                     kestrel::RenderDevice& device, kestrel::TextureManager& textures,
                     kestrel::LuaState& lua, ResourceBuilder& builder);
+    // Releases the program while the render device still exists.
+    void dispose();
+
+    bool loaded() const { return loaded_; }
 
     NukeConfig config;
+    // Each null when its name is empty.
+    kestrel::DisplayTemplatePtr windupEffect;
+    kestrel::DisplayTemplatePtr explosionEffect;
+    kestrel::DisplayTemplatePtr endEffect;
+    std::shared_ptr<kestrel::TextureResource> paletteTexture;
+    std::unique_ptr<kestrel::RenderProgram> gradientProgram;
+
+private:
+    bool loaded_ = false;
 };
 
 }  // namespace match3

@@ -1,23 +1,23 @@
 #pragma once
 // The settings of the omni effect of one kind (1 normal, 2 alternate): the configuration
 // modules "game.config.omni_visual" and "game.config.omni_visual2" ("game.config.altomni_..."
-// for the alternate kind), its textures by exact name, its shader program and its effect
-// templates.
-//
-// The link configuration record is read and checked here (OmniConfig). First cut of the rest:
-// initialize records that it ran with the debug line "Initialized OmniEffectResources of kind
-// $(kind)" (sender "field-resources"); the modules, mask textures and templates are not
-// loaded yet.
-// Issue 70 builds the rest.
+// for the alternate kind), its two mask textures by exact name and its effect templates.
+// initialize logs the debug line "Initialized OmniEffectResources of kind $(kind)" (sender
+// "field-resources") before it loads. The beams draw through the renderer's textured program,
+// so the set makes no program of its own.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "match3/game/field/effect/SingularityEffectResources.h"
 #include "match3/utils/Config.h"
 
 namespace kestrel {
 class LuaState;
 class RenderDevice;
 class TextureManager;
+class TextureResource;
 }  // namespace kestrel
 
 namespace match3 {
@@ -56,24 +56,35 @@ public:
     void parseData(const IConfigContext& context, const kestrel::Record& data) override;
 };
 
-class OmniEffectResources {
+class OmniEffectResources : public SingularityEffectResources {
 public:
     static constexpr int32_t Normal = 1;
     static constexpr int32_t Alternate = 2;
 
-    explicit OmniEffectResources(int32_t kind) : config1(kind), config2(kind), kind_(kind) {}
+    explicit OmniEffectResources(int32_t kind);
 
+    // Parses both modules, takes the mask textures and looks the templates up. A missing
+    // module leaves the set unloaded (warned); any other fault raises naming the module.
     void initialize(const GameConstants& constants, kestrel::RenderDevice& device,
                     kestrel::TextureManager& textures, kestrel::LuaState& lua,
                     ResourceBuilder& builder);
 
     int32_t kind() const { return kind_; }
+    // Whether both modules were found and the set is complete.
+    bool loaded() const { return loaded_; }
+    // "game.config.omni_visual" and "...omni_visual2", with "alt" before "omni" for kind 2.
+    std::string moduleName(int32_t which) const;
 
     OmniConfig config1;
     OmniConfig config2;
+    std::shared_ptr<kestrel::TextureResource> omniMaskTexture1;
+    std::shared_ptr<kestrel::TextureResource> omniMaskTexture2;
+    // The burst on each linked chip.
+    kestrel::DisplayTemplatePtr omni_link_hit;
 
 private:
     int32_t kind_;
+    bool loaded_ = false;
 };
 
 }  // namespace match3

@@ -1,11 +1,9 @@
 #pragma once
 // The settings of the tint effect: "game.config.tint_visual" and its per-colour effects.
-//
-// The configuration record is read and checked here (TintConfig). First cut of the rest:
-// initialize records that it ran with the debug line "Initialized TintEffectResources"
-// (sender "field-resources"); the module and the per-colour templates are not loaded yet.
-// Issue 70 builds the rest.
+// initialize logs the debug line "Initialized TintEffectResources" (sender "field-resources")
+// before it loads.
 
+#include "match3/game/field/effect/SingularityEffectResources.h"
 #include "match3/utils/Config.h"
 
 namespace kestrel {
@@ -36,15 +34,29 @@ public:
     void parseData(const IConfigContext& context, const kestrel::Record& data) override;
 };
 
-class TintEffectResources {
+class TintEffectResources : public SingularityEffectResources {
 public:
+    static constexpr const char* Module = "game.config.tint_visual";
+
+    TintEffectResources();
+
+    // Parses the module and looks the templates up. A missing module leaves the set unloaded
+    // (warned); any other fault raises naming the module.
     void initialize(const GameConstants& constants, kestrel::RenderDevice& device,
                     kestrel::ImageManager& images, kestrel::TextureManager& textures,
                     kestrel::LuaState& lua, ResourceBuilder& builder);
     // Called each time a match screen controller is made; nothing is reloaded.
     void reinitialize(kestrel::ImageManager&) {}
 
+    bool loaded() const { return loaded_; }
+
     TintConfig tintConfig;
+    // By colour index: the drops ("TintDrop_" + name) and the bursts ("TintHit_" + name).
+    Templates tintLink;
+    Templates tintHits;
+
+private:
+    bool loaded_ = false;
 };
 
 }  // namespace match3

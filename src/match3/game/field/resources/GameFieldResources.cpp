@@ -226,6 +226,8 @@ void GameFieldResources::dispose() {
     }
     if (liquidProgram)
         liquidProgram->dispose();
+    for (NukeResources* nuke : {&nukeEffect, &meganukeEffect, &supernukeEffect})
+        nuke->dispose();
 }
 
 void GameFieldResources::setLookupListener(std::function<void(const std::string&)> listener) {
