@@ -203,10 +203,9 @@ TEST_F(PadlockFieldTest, AnUnlockStepsFromTheFarthestCellsByTheSamplesThenPlaysT
     while (time < destroyAt + 0.05) {
         object->update(frame);
         time += frame;
-        if (object->stepped() != stepped) {
-            stepped = object->stepped();
+        // Several cells can step in one update.
+        for (; stepped < object->stepped(); ++stepped)
             steppedAt.push_back(time);
-        }
         for (const std::string& call : calls())
             seen.push_back(call);
     }
