@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "lua/LuaScriptRegistry.h"
 #include "lua/LuaState.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
+#include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
@@ -22,9 +24,13 @@
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskWrapper.h"
 #include "match3/game/field/padlock/PadlockView.h"
+#include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/pickup/ScoreBarTarget.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "math/MathExt.h"
+#include "shell/ApplicationContext.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
@@ -267,6 +273,63 @@ TEST_F(PadlockFieldTest, AWaveSpawnRenewsAnIconOrBuildsTheCloudUpOrAnswersNaN) {
     EXPECT_DOUBLE_EQ(padlocks().onPadlockRemovedByWave(shown, 0.1), length);
     EXPECT_EQ(padlocks().getPadlockObject(shown), nullptr);
     EXPECT_TRUE(std::isnan(padlocks().onPadlockRemovedByWave(shown, 0.1)));
+}
+
+// The flight takes a second: the icon counts, then completes 0.3 s later, on the overlay's
+// time.
+TEST_F(PadlockFieldTest, AFlightIntoTheIconCountsOnArrivalAndCompletesAfter) {
+    const std::string module =
+        "return {ScoreMinOverflow = 1, ScoreMinCut = 1, ScorePow = 1, ScoreSpeedConst = 1, "
+        "ScoreSpeedMult = 1, AlphaPow = 1, GlowStartTime = 0, GlowTime = 1, GlowMax = 1, "
+        "ShineStartTime = 0, ShineTime = 1, PickupFX = 'Move', ParticleFX = 'Move', "
+        "PickupName = 'Star', ParticleName = 'Trail', FlySpeed = 1e9, FlyExtraTime = 1, "
+        "FlyPowIn = 1, FlyPowOut = 1, FlyOffset = 0, FlyDelay = 0, PreferLarger = 0, pickups "
+        "= {{id = 'Generic'}}}";
+    harness.context().scriptRegistry()->put("game.config.pickups", "@game.config.pickups",
+                                            {module.begin(), module.end()});
+    harness.resources().pickupsRegular.initialize(harness.context(), harness.resources(),
+                                                  harness.resources().gameConstants,
+                                                  "game.config.pickups");
+    auto layer = kestrel::DisplayObject::Make<PickupController>(harness.resources());
+    layer->initialize(false);
+    field().setPickupController(layer.get());
+
+    auto* padlock = new EnginePadlock("done");
+    padlock->addCell(0, 0);
+    padlock->addTask(TaskTypeRegistry::Get("stone"), 2);
+    board.field.padlockManager().add(padlock);
+    board.field.padlockManager().updateActives();
+    load({{0, 0}});
+    PadlockObject* object = padlocks().getPadlockObject(padlock);
+    ASSERT_NE(object, nullptr);
+    PadlockTaskWrapper* icon = object->taskWrapper();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->text(), "0/2");
+    // The engine has counted the match that sends the pickup: the task is done.
+    padlock->unregisterTasks();
+    padlock->tasks.front()->dispose();
+    padlock->tasks.front() = PadlockTask::Make(padlock, TaskTypeRegistry::Get("stone"), 2, 2);
+    board.field.padlockManager().updateActives();
+    PickupInstance::Request request;
+    request.field = &field();
+    request.id = "Generic";
+    request.score = 2;
+    PickupInstance* flight = object->pickup(request);
+    ASSERT_NE(flight, nullptr);
+    const double arrival = flight->totalTime() + flight->flyDelay();
+    EXPECT_NEAR(arrival, 1, 1e-6);
+    // Overlay time runs 1.25 times the field's.
+    object->update(0.7 / PadlockTaskWrapper::UpdateRate);
+    EXPECT_EQ(icon->text(), "0/2");
+    object->update(0.31 / PadlockTaskWrapper::UpdateRate);
+    EXPECT_EQ(icon->text(), "2/2");
+    EXPECT_FALSE(icon->completedShown());
+    object->update(0.3 / PadlockTaskWrapper::UpdateRate);
+    EXPECT_TRUE(icon->completedShown());
+
+    field().setPickupController(nullptr);
+    if (!layer->disposed())
+        layer->dispose();
 }
 
 TEST(PadlockTaskWrapperTest, CountsChangeAfterTheirDelaysAndTheCompletionWaitsForTheLast) {
