@@ -187,6 +187,7 @@ void GameField::reset() {
     hinter.reset();
 
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
+    padlocks.reset();
     forgetMappings();
     removeAllObjects();
     camera.reset();
@@ -484,6 +485,7 @@ void GameField::update(double dt, bool playing) {
     nudge(dt);
     interaction.update(dt);
     speech.update(step);
+    padlocks.update(step);
     fxList.update(step);
     updateObjects(step);
     shoutouts.prerender();

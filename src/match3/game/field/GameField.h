@@ -62,6 +62,7 @@
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -652,6 +653,8 @@ public:
         pickupController = controller;
     }
     PickupController* pickupController = nullptr;
+    // The padlocks' objects, in step with the engine's padlocks and the loaded cells.
+    PadlockRenderer padlocks{*this};
     // The instance the last pickup request answered (null after an instant pickup).
     PickupInstance* recent_pickup = nullptr;
 

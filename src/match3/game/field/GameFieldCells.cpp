@@ -389,6 +389,7 @@ void GameField::loadCell(int32_t row, int32_t column) {
         throw;
     }
     cellLoads_.load(row, column);
+    padlocks.onCellLoaded(row, column);
     updateCellTile(row - 1, column);
     updateCellTile(row + 1, column);
     updateCellTile(row, column - 1);
@@ -486,6 +487,7 @@ void GameField::unloadCell(int32_t row, int32_t column) {
     for (const Side* side : CellSides)
         unloadBorder(row, column, *side);
     cellLoads_.unload(row, column);
+    padlocks.onCellUnloaded(row, column);
     if (!engine)
         return;
     // A position that was not shown holds no load requests nor counts.

@@ -18,6 +18,8 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/goal/GoalEvent.h"
+#include "match3/engine/field/padlock/PadlockTask.h"
+#include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
@@ -260,6 +262,25 @@ struct GameField::Reports : ReportDefaults {
             return;
         }
         f.showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
+    }
+    // Padlocks (padlock/PadlockRenderer): a task's score flies into the padlock's icon.
+    void onPadlockScore(PadlockTask* task, GoalEvent* goal, int32_t count) {
+        PadlockObject* object =
+            task ? f.padlocks.getPadlockObject(task->getPadlock()) : nullptr;
+        if (!object || !goal)
+            return;
+        f.showPickup(*object, goal->source(), goal->extraObject(), goal->type, count);
+    }
+    void onPadlockTaskIncrease(PadlockTask* task, int32_t score) {
+        f.padlocks.onPadlockTaskIncrease(task, score);
+    }
+    void onPadlockUnlocks(EnginePadlock* padlock) { f.padlocks.onPadlockUnlocks(padlock); }
+    void onPadlockRemoved(EnginePadlock* padlock) { f.padlocks.onPadlockRemoved(padlock); }
+    void onPadlockActive(EnginePadlock* padlock, bool value) {
+        f.padlocks.onPadlockActive(padlock, value);
+    }
+    void onPadlockCovered(EnginePadlock* padlock, bool value) {
+        f.padlocks.onPadlockCovered(padlock, value);
     }
     void onDrillActivates(CoverDrillCore* core) {
         if (auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr)

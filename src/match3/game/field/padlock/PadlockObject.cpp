@@ -5,14 +5,48 @@
 #include <cstdlib>
 #include <limits>
 
+#include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/math/Sequence.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/padlock/PadlockTaskWrapper.h"
+#include "match3/game/field/padlock/PadlockView.h"
+#include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/resources/TilesetResources.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/level/Coord.h"
+#include "math/MathExt.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 
 namespace {
 
 constexpr double TicksPerSecond = 10000;
+
+kestrel::FreeList<PadlockObject>& Pool() {
+    return kestrel::FreeList<PadlockObject>::Shared();
+}
+
+// A cell whose cloud is already hidden (mid-sequence, or a script's second "remove") has no
+// request left to withdraw.
+void Withdraw(TileRendererNode& node) {
+    if (node.tileRequests() > 0)
+        node.removeTileRequest();
+}
+
+// The field's cloud tileset; the field resources have no set of their own for it yet.
+const TilesetResources& CloudTiles() {
+    static const TilesetResources tiles("Cloud");
+    return tiles;
+}
 
 // The padlock's cells over its bounding frame, with the square tables.
 class Grid {
@@ -198,6 +232,287 @@ std::optional<PadlockObject::TileAction> PadlockObject::ParseTileAction(const st
         return std::nullopt;
     }
     return TileAction{action.compare(0, colon, "add") == 0, static_cast<int32_t>(index)};
+}
+
+PadlockObject::~PadlockObject() = default;
+
+PadlockObject* PadlockObject::Make(GameField& /*field*/, EnginePadlock& padlock) {
+    PadlockObject* object = Pool().Take();
+    object->initializeFieldObject();
+    object->padlock_ = &padlock;
+    object->view_ = std::make_unique<PadlockView>(CloudTiles());
+    object->view_->active = !padlock.isCovered();
+    object->view_->activationTime = 1;
+    object->taskWrapper_.reset();
+    object->leaving_.clear();
+    object->cells_.clear();
+    object->centerX_ = object->centerY_ = 0;
+    object->iconArea_ = 0;
+    object->state_ = STATE_STAY;
+    object->cellOrder_.clear();
+    object->stepTimes_.clear();
+    object->orderNext_ = 0;
+    object->orderTime_ = 0;
+    object->activeCommitted_ = false;
+    object->taskCommitted_ = false;
+    return object;
+}
+
+std::vector<PadlockObject::Cell> PadlockObject::padlockCells() const {
+    std::vector<Cell> cells;
+    if (padlock_)
+        for (const Coord* coord : padlock_->cells)
+            cells.push_back({coord->row, coord->column});
+    return cells;
+}
+
+void PadlockObject::onAddedToField(GameField& field) {
+    FieldObject::onAddedToField(field);
+    setIconLocation();
+    evaluateIcon(true);
+    evaluateActive(true);
+    activeCommitted_ = true;
+    taskCommitted_ = true;
+}
+
+void PadlockObject::onRemovedFromField() {
+    dropIcon();
+    for (auto& wrapper : leaving_)
+        wrapper->dispose();
+    leaving_.clear();
+    FieldObject::onRemovedFromField();
+}
+
+void PadlockObject::setIconLocation() {
+    const IconLocation icon = PlaceIcon(padlockCells());
+    const double cellSize = field() ? field()->constants.CellSize : 0;
+    centerX_ = icon.column * cellSize;
+    centerY_ = icon.row * cellSize;
+    iconArea_ = icon.iconArea;
+}
+
+void PadlockObject::addCell(int32_t row, int32_t column) {
+    const int32_t index = kestrel::MathExt::NormalToSpiral(row, column);
+    if (cells_.count(index))
+        return;
+    TileRendererNode& node = view_->acquireTile(row, column);
+    node.addTileRequest();
+    cells_[index] = &node;
+    view_->invalidate();
+}
+
+void PadlockObject::removeCell(int32_t row, int32_t column) {
+    const int32_t index = kestrel::MathExt::NormalToSpiral(row, column);
+    const auto it = cells_.find(index);
+    if (it == cells_.end())
+        return;
+    TileRendererNode* node = it->second;
+    cells_.erase(it);
+    Withdraw(*node);
+    view_->releaseTile(row, column, node);
+    view_->invalidate();
+}
+
+bool PadlockObject::shouldShowIcon(bool adding) const {
+    // No cells, no icon: there is no stretch to stand in.
+    if (!padlock_ || padlock_->isCovered() || state_ != STATE_STAY || iconArea_ <= 0)
+        return false;
+    GameField* f = field();
+    if (f && f->camera.shouldClip())
+        return adding && !taskCommitted_ ? true : taskWrapper_ != nullptr;
+    return padlock_->isInFrame();
+}
+
+void PadlockObject::evaluateIcon(bool adding) {
+    const bool show = shouldShowIcon(adding);
+    if (show && !taskWrapper_ && padlock_ && !padlock_->tasks.empty()) {
+        const PadlockTask* task = padlock_->tasks.front();
+        taskWrapper_ = std::make_unique<PadlockTaskWrapper>(task->getCurrent(), task->getTarget());
+        if (field())
+            field()->content().appendChild(taskWrapper_->root());
+        taskWrapper_->setPosition(centerX_, centerY_, IconScale(iconArea_));
+    } else if (!show && taskWrapper_) {
+        dropIcon();
+    }
+}
+
+void PadlockObject::evaluateActive(bool adding) {
+    bool active;
+    if (state_ == STATE_APPEAR)
+        active = true;
+    else if (!padlock_ || padlock_->isCovered())
+        active = false;
+    else if (field() && field()->camera.shouldClip())
+        active = adding && !activeCommitted_ ? true : view_->active;
+    else
+        active = padlock_->isInFrame();
+    view_->active = active;
+}
+
+void PadlockObject::dropIcon() {
+    if (!taskWrapper_)
+        return;
+    taskWrapper_->onPadlockRemoved();
+    // One still showing its completion stays until it has.
+    if (!taskWrapper_->disposed())
+        leaving_.push_back(std::move(taskWrapper_));
+    taskWrapper_.reset();
+}
+
+void PadlockObject::updateTask() {
+    dropIcon();
+}
+
+void PadlockObject::onTaskIncrease(PadlockTask* task, int32_t /*score*/) {
+    if (taskWrapper_ && task)
+        taskWrapper_->onTargetChanged(task->getTarget());
+}
+
+void PadlockObject::notifyTag(const std::string& tag, const std::string& action) {
+    if (tag != "#tile") {
+        FieldObject::notifyTag(tag, action);
+        return;
+    }
+    const std::optional<TileAction> parsed = ParseTileAction(action);
+    if (!parsed)
+        return;
+    const auto it = cells_.find(parsed->spiralIndex);
+    if (it == cells_.end())
+        return;
+    if (parsed->add)
+        it->second->addTileRequest();
+    else
+        Withdraw(*it->second);
+    view_->invalidate();
+}
+
+PickupInstance* PadlockObject::pickup(const PickupInstance::Request& request) {
+    if (!taskWrapper_ || !padlock_ || padlock_->tasks.empty())
+        return nullptr;
+    PickupInstance* flight = nullptr;
+    if (GameField* f = field(); f && f->pickupController)
+        flight = f->pickupController->pickup(request, *this);
+    const PadlockTask* task = padlock_->tasks.front();
+    taskWrapper_->onProgress(task->getCurrent(),
+                             flight ? flight->totalTime() + flight->flyDelay() : 0);
+    if (task->isCompleted())
+        taskWrapper_->onCompleted();
+    return flight;
+}
+
+kestrel::DisplayObject* PadlockObject::getPickupTarget() {
+    return taskWrapper_ ? taskWrapper_->root() : nullptr;
+}
+
+void PadlockObject::startSequence(int32_t state, double firstDelay) {
+    state_ = state;
+    const std::vector<Cell> cells = padlockCells();
+    const double cellSize = field() ? field()->constants.CellSize : 0;
+    const IconLocation icon{cellSize > 0 ? centerY_ / cellSize : 0,
+                            cellSize > 0 ? centerX_ / cellSize : 0, iconArea_};
+    cellOrder_ = SequenceOrder(cells, icon, cellSize, state == STATE_DISAPPEAR);
+    stepTimes_.clear();
+    if (field())
+        stepTimes_ = StepTimes(field()->requireEngine().constants().PadlockUnlockSeq, cells.size());
+    stepTimes_.resize(cells.size(), 0);
+    orderNext_ = 0;
+    orderTime_ = std::isfinite(firstDelay) && firstDelay > 0 ? firstDelay : 0;
+    dropIcon();
+}
+
+double PadlockObject::showSpawn(double delay) {
+    startSequence(STATE_APPEAR, delay);
+    // The cloud is hidden and comes back cell by cell.
+    for (auto& entry : cells_)
+        Withdraw(*entry.second);
+    view_->invalidate();
+    double sum = 0;
+    for (double t : stepTimes_)
+        sum += t;
+    return sum;
+}
+
+void PadlockObject::showUnlock() {
+    if (field())
+        runFX("PadlockUnlock");
+    const double start =
+        field() ? field()->requireEngine().constants().PadlockUnlockStartDelay / TicksPerSecond : 0;
+    startSequence(STATE_DISAPPEAR, start);
+}
+
+double PadlockObject::showRemovedByWave(double delay) {
+    if (field())
+        runFX("PadlockUnlock");
+    startSequence(STATE_DISAPPEAR, delay);
+    double sum = 0;
+    for (double t : stepTimes_)
+        sum += t;
+    return sum;
+}
+
+void PadlockObject::step(size_t position) {
+    const std::vector<Cell> cells = padlockCells();
+    if (position >= cellOrder_.size() || cellOrder_[position] >= cells.size() || !field())
+        return;
+    const Cell& cell = cells[cellOrder_[position]];
+    const int32_t index = kestrel::MathExt::NormalToSpiral(cell.row, cell.column);
+    // The effect sends "#tile" back when the cell's cloud is to appear or vanish.
+    runFXWithNumber(state_ == STATE_APPEAR ? "PadlockTileAdd" : "PadlockTileRemove", index);
+}
+
+void PadlockObject::update(double dt) {
+    const double t = std::isfinite(dt) && dt > 0 ? dt : 0;
+    if (state_ == STATE_APPEAR || state_ == STATE_DISAPPEAR) {
+        orderTime_ -= t;
+        while (orderTime_ <= 0 && (state_ == STATE_APPEAR || state_ == STATE_DISAPPEAR)) {
+            if (orderNext_ >= cellOrder_.size()) {
+                if (state_ == STATE_APPEAR) {
+                    state_ = STATE_STAY;
+                } else {
+                    state_ = STATE_DESTROYED;
+                    if (field())
+                        setDeadFX(runFX("PadlockDestroy"));
+                }
+                break;
+            }
+            const size_t i = orderNext_++;
+            step(i);
+            orderTime_ += i < stepTimes_.size() ? stepTimes_[i] : 0;
+        }
+    }
+    evaluateIcon(false);
+    evaluateActive(false);
+    view_->update(t);
+    const double overlayStep = t * PadlockTaskWrapper::UpdateRate;
+    if (taskWrapper_)
+        taskWrapper_->update(overlayStep);
+    for (size_t i = 0; i < leaving_.size();) {
+        leaving_[i]->update(overlayStep);
+        if (leaving_[i]->disposed())
+            leaving_.erase(leaving_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    FieldObject::update(dt);
+}
+
+void PadlockObject::dispose() {
+    if (!kestrel::FreeList<PadlockObject>::isLive(this))
+        throw kestrel::Error("double free");
+    // The view gives its nodes back to their pool when it goes.
+    cells_.clear();
+    if (taskWrapper_)
+        taskWrapper_->dispose();
+    taskWrapper_.reset();
+    for (auto& wrapper : leaving_)
+        wrapper->dispose();
+    leaving_.clear();
+    cellOrder_.clear();
+    stepTimes_.clear();
+    destroy();
+    view_.reset();
+    padlock_ = nullptr;
+    Pool().Give(this);
 }
 
 }  // namespace match3

@@ -4,25 +4,43 @@
 // cell from the farthest cells towards the icon when the padlock unlocks, and builds up from
 // the icon outward when a wave brings the padlock.
 //
-// Built so far: where the icon goes (the side K of the largest square of padlock cells and
-// the best of the K x K, K+1 x K and K x K+1 candidates around each such square) and the
-// order and timing of the cell sequences.
-// Not built yet: the object itself on the field (its cloud view over the tile renderer, the
-// task icon, the pickups into it, the active look, the sequences' effects) and the padlock
-// renderer that keeps the objects in step with the engine; engine padlocks still show nothing
-// on the board.
+// Pickups for the padlock's first task fly into the icon; the icon is told the new count
+// with the flight's time, so it counts on arrival. The cloud dims while the padlock does not
+// count. Pooled; each object gets a new view.
+//
+// Not built yet: the single-cloud pieces that the sequences' steps leave behind (the steps
+// run their padlock effects only), and the drawing of the cloud, which comes with the tile
+// network's drawing.
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "match3/game/field/object/FieldObject.h"
+#include "match3/game/field/pickup/IPickupScoreTarget.h"
+#include "match3/game/field/screen/IPickupController.h"
+
+namespace kestrel {
+template <class T>
+class FreeList;
+}
+
 namespace match3 {
 
+class EnginePadlock;
+class PadlockTask;
+class PadlockTaskWrapper;
+class PadlockView;
 class Sequence;
+class TileRendererNode;
 
-class PadlockObject {
+class PadlockObject final : public FieldObject,
+                            public IPickupController,
+                            public IPickupScoreTarget {
 public:
     static constexpr int32_t STATE_APPEAR = 0;
     static constexpr int32_t STATE_STAY = 1;
@@ -67,6 +85,84 @@ public:
         int32_t spiralIndex = 0;
     };
     static std::optional<TileAction> ParseTileAction(const std::string& action);
+
+    // A padlock object with a new view, active unless the padlock is covered; STATE_STAY.
+    static PadlockObject* Make(GameField& field, EnginePadlock& padlock);
+
+    // Places the icon and evaluates the icon and the active look, then freezes them for a
+    // clipping camera.
+    void onAddedToField(GameField& field) override;
+    // The icon is told its padlock is gone and dropped.
+    void onRemovedFromField() override;
+    // One tile request on the cell's node, kept under the cell's spiral index.
+    void addCell(int32_t row, int32_t column);
+    void removeCell(int32_t row, int32_t column);
+    bool isEmpty() const { return cells_.empty(); }
+    // The sequences; spawn and wave removal answer their length in seconds.
+    double showSpawn(double delay);
+    void showUnlock();
+    double showRemovedByWave(double delay);
+    // Drops the icon; the next update makes it again with the task's current values.
+    void updateTask();
+    void onTaskIncrease(PadlockTask* task, int32_t score);
+    void onActive(bool) {}
+    void onCovered(bool) {}
+    // "#tile": "add:<spiral index>" adds a tile request to a loaded cell's node, another verb
+    // withdraws one; a malformed action is ignored with a warning.
+    void notifyTag(const std::string& tag, const std::string& action) override;
+    // Without an icon nothing happens and none is answered; else the layer's flight (or none)
+    // and the icon counts when it arrives.
+    PickupInstance* pickup(const PickupInstance::Request& request) override;
+    // The icon was told when the flight began.
+    void addScoreFromPickup(PickupInstance*, int32_t) override {}
+    kestrel::DisplayObject* getPickupTarget() override;
+    void update(double dt) override;
+    void dispose() override;
+
+    EnginePadlock* padlock() const { return padlock_; }
+    PadlockView* view() const { return view_.get(); }
+    PadlockTaskWrapper* taskWrapper() const { return taskWrapper_.get(); }
+    int32_t state() const { return state_; }
+    // Field coordinates.
+    double centerX() const { return centerX_; }
+    double centerY() const { return centerY_; }
+    int32_t iconArea() const { return iconArea_; }
+    size_t cellCount() const { return cells_.size(); }
+    // The cells stepped so far in the running sequence.
+    size_t stepped() const { return orderNext_; }
+
+    std::string className() const override { return "match3::PadlockObject"; }
+
+private:
+    friend class kestrel::FreeList<PadlockObject>;
+    PadlockObject() = default;
+    ~PadlockObject() override;
+
+    std::vector<Cell> padlockCells() const;
+    void setIconLocation();
+    bool shouldShowIcon(bool adding) const;
+    void evaluateIcon(bool adding);
+    void evaluateActive(bool adding);
+    void dropIcon();
+    void startSequence(int32_t state, double firstDelay);
+    void step(size_t position);
+
+    EnginePadlock* padlock_ = nullptr;
+    std::unique_ptr<PadlockView> view_;
+    std::unique_ptr<PadlockTaskWrapper> taskWrapper_;
+    // Dropped icons still showing a completion.
+    std::vector<std::unique_ptr<PadlockTaskWrapper>> leaving_;
+    std::map<int32_t, TileRendererNode*> cells_;
+    double centerX_ = 0;
+    double centerY_ = 0;
+    int32_t iconArea_ = 0;
+    int32_t state_ = STATE_STAY;
+    std::vector<size_t> cellOrder_;
+    std::vector<double> stepTimes_;
+    size_t orderNext_ = 0;
+    double orderTime_ = 0;
+    bool activeCommitted_ = false;
+    bool taskCommitted_ = false;
 };
 
 }  // namespace match3

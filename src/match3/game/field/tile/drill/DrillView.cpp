@@ -100,4 +100,8 @@ void DrillView::dispose() {
     Pool().Give(this);
 }
 
+std::string DrillView::labelText() const {
+    return std::to_string(count_);
+}
+
 }  // namespace match3

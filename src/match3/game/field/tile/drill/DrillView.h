@@ -3,10 +3,11 @@
 // cross-faded by the spin's phase), the core of the drill's colour, and the count still
 // needed while the drill is registered. Pooled.
 //
-// Not built yet: the count label's text (the drill count text style); the view keeps the
-// count and whether it shows, and draws no label.
+// Not built yet: the drawing of the count label (the drill count text style); the view keeps
+// the label's text and whether it shows.
 
 #include <cstdint>
+#include <string>
 
 #include "match3/game/field/chip/CellLayerView.h"
 
@@ -27,6 +28,8 @@ public:
     // The label's text.
     void updateCount(int32_t count) { count_ = count; }
     int32_t count() const { return count_; }
+    // The count still needed, as the label shows it (drawn only while registered).
+    std::string labelText() const;
     const Color* color() const { return color_; }
     const Side* side() const { return side_; }
     // The spin in bit pictures (turns × 14).

@@ -1,0 +1,28 @@
+#include "match3/game/field/padlock/PadlockView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match3/game/field/view/SortLayer.h"
+
+namespace match3 {
+
+PadlockView::PadlockView(const TilesetResources& cloudTiles)
+    : TileRenderer(SortLayer::CoverPadlock, cloudTiles) {}
+
+void PadlockView::update(double dt) {
+    if (!std::isfinite(dt))
+        return;
+    const double step = dt / ActivationTime;
+    const double before = activationTime;
+    activationTime = std::clamp(activationTime + (active ? step : -step), 0.0, 1.0);
+    if (activationTime != before)
+        invalidate();
+}
+
+double PadlockView::brightness() const {
+    const double a = activationTime;
+    return a + InactiveBrightness * (1 - a);
+}
+
+}  // namespace match3
