@@ -395,5 +395,19 @@ TEST_F(WaveSpawnerTest, APadlockReplacementIsRefusedByName) {
               std::string::npos);
 }
 
+TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
+    CoverBound& honey =
+        keepCover(CoverBound::Make(engineField(), CoverBound::TYPE_HONEY, 1, false));
+    cell(2, 2).putCover(engineField(), &honey);
+    looseCovers.pop_back();  // the board owns it now
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedCover(&cell(2, 2), nullptr, &honey, false);
+    field().onWaveGenerationEnd();
+    ASSERT_NE(field().getObjectMapping(honey), nullptr);
+    EXPECT_EQ(field().coverLoadRequests(honey), 1);
+    field().unloadCell(2, 2);
+    EXPECT_EQ(field().getObjectMapping(honey), nullptr);
+}
+
 }  // namespace
 }  // namespace match3
