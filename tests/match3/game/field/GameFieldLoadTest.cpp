@@ -421,9 +421,9 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
         harness.step(Frame);
         // The script's start waits 1 s at once; the opponent's script goes on to its wave,
         // whose sweep holds the engine.
-        EXPECT_EQ(field().engineDelay(),
-                  interactive ? 1
-                              : field().waveSpawner.latestStart() + field().constants.WaveSpawnTime);
+        EXPECT_EQ(
+            field().engineDelay(),
+            interactive ? 1 : field().waveSpawner.latestStart() + field().constants.WaveSpawnTime);
         int frames = 1;
         while (frames < 5000 && !ready()) {
             harness.step(Frame);
