@@ -554,7 +554,7 @@ public:
     EventContext eventContext;
     Hinter hinter;
     GamePlayRecord record{*this};
-    WaveSpawner waveSpawner;
+    WaveSpawner waveSpawner{*this};
     OrderTokenIssuer ordering;
     // The shown part of the board; the camera sets it.
     CameraWindow window;

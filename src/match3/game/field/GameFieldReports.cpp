@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/Value.h"
+#include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
@@ -23,6 +24,7 @@
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
@@ -348,6 +350,53 @@ struct GameField::Reports : ReportDefaults {
     void onMissileCreated(MissileTrigger* trigger, int32_t, int32_t) {
         f.missileCreated(trigger);
     }
+    // Waves and special generation: the wave spawner sweeps the replacements across the
+    // board; the cells whose look depends on a replaced cover, tile, plate or fossil are
+    // queued first.
+    void onWaveGenerationBegin(const Wave* wave) { f.waveSpawner.begin(wave); }
+    void onWaveGenerationEnd() { f.waveSpawner.end(); }
+    void onSpecialGeneratorGenerationBegin(SpecialGeneratorState* state) {
+        f.waveSpawner.beginSpecialGen(state);
+    }
+    void onSpecialGeneratorGenerationEnd() { f.waveSpawner.end(); }
+    void onWaveReplacedChip(EngineCell* cell, Chip* oldChip, Chip* newChip, bool withEffect) {
+        f.waveSpawner.onWaveReplacedChip(RequireCell(cell), oldChip, newChip, withEffect);
+    }
+    void onWaveReplacedSubchip(EngineCell* cell, Subchip* oldSubchip, Subchip* newSubchip,
+                               bool withEffect) {
+        f.waveSpawner.onWaveReplacedSubchip(RequireCell(cell), oldSubchip, newSubchip,
+                                            withEffect);
+    }
+    void onWaveReplacedCover(EngineCell* cell, Cover* oldCover, Cover* newCover,
+                             bool withEffect) {
+        f.updateCell(RequireCell(cell));
+        f.waveSpawner.onWaveReplacedCover(*cell, oldCover, newCover, withEffect);
+    }
+    void onWaveReplacedTile(EngineCell* cell, Tile* oldTile, Tile* newTile, bool withEffect) {
+        f.updateCell(RequireCell(cell));
+        f.waveSpawner.onWaveReplacedTile(*cell, oldTile, newTile, withEffect);
+    }
+    void onWaveReplacedPlate(EngineBorder* border, Plate* oldPlate, Plate* newPlate,
+                             bool withEffect) {
+        if (!border)
+            throw kestrel::Error("a wave's plate replacement reported without its border");
+        f.updateBorder(*border);
+        f.waveSpawner.onWaveReplacedPlate(*border, oldPlate, newPlate, withEffect);
+    }
+    void onWaveReplacedFossil(Fossil* oldFossil, Fossil* newFossil, bool withEffect) {
+        f.updateFossilArea(oldFossil);
+        f.updateFossilArea(newFossil);
+        f.waveSpawner.onWaveReplacedFossil(oldFossil, newFossil, withEffect);
+    }
+    void onWaveReplacedPadlock(EnginePadlock* oldPadlock, EnginePadlock* newPadlock) {
+        f.waveSpawner.onWaveReplacedPadlock(oldPadlock, newPadlock);
+    }
+    static EngineCell& RequireCell(EngineCell* cell) {
+        if (!cell)
+            throw kestrel::Error("a wave's replacement reported without its cell");
+        return *cell;
+    }
+
     void onMissileLaunched(MissileTrigger* trigger) { f.missileLaunched(trigger); }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
         f.missileHitBegins(trigger, target);

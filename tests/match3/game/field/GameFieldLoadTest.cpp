@@ -419,10 +419,13 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
         harness.loadGame(instance, *constants);
         field().setInteractive(interactive);
         harness.step(Frame);
-        // The script's start waits 1 s at once.
-        EXPECT_EQ(field().engineDelay(), interactive ? 1 : -Frame);
+        // The script's start waits 1 s at once; the opponent's script goes on to its wave,
+        // whose sweep holds the engine.
+        EXPECT_EQ(
+            field().engineDelay(),
+            interactive ? 1 : field().waveSpawner.latestStart() + field().constants.WaveSpawnTime);
         int frames = 1;
-        while (frames < 1000 && !ready()) {
+        while (frames < 5000 && !ready()) {
             harness.step(Frame);
             ++frames;
         }
@@ -430,11 +433,12 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
         // The script's Camera.Move to its frame unlocks the camera on both fields.
         EXPECT_TRUE(field().camera.unlocked());
     }
-    // The opponent's script goes on in the same step. Each of the opening's two waits, 1 s and
-    // 0.5 s, holds the player's engine for the rest of the frame it is made in, then for its
-    // time at twice the frame rate while processing: 30 and 15 frames of 1/60 s.
-    EXPECT_EQ(framesToReady[1], 3);
-    EXPECT_EQ(framesToReady[0], 3 + (1 + 30) + (1 + 15));
+    // The opponent's script goes on in the same step; both fields wait for the sweeps of the
+    // waves. Each of the opening's two waits, 1 s and 0.5 s, holds the player's engine for the
+    // rest of the frame it is made in, then for its time at twice the frame rate while
+    // processing: 30 and 15 frames of 1/60 s more.
+    EXPECT_LT(framesToReady[1], 5000);
+    EXPECT_EQ(framesToReady[0] - framesToReady[1], (1 + 30) + (1 + 15));
 }
 
 // A lent engine mid-turn on a small board with a plate: its cells' anchors and the plate's

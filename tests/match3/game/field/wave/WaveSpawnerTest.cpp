@@ -1,0 +1,413 @@
+// The wave spawner's sweep: the start of every effect of a mixed batch against the golden
+// script, the sounds at the distinct kind offsets, the engine's hold, the effect tables of
+// covers and tiles, the anchors' ranks and the frozen blocker lifted off a spawning chip.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WaveSpawnGolden.h"
+#include "lua/LuaState.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineBorder.h"
+#include "match3/engine/field/EngineBorderSet.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/LineChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/cover/CoverBank.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/plate/PlateSolid.h"
+#include "match3/engine/field/subchip/SubchipEnergycube.h"
+#include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/engine/field/tile/TileEngineGrass.h"
+#include "match3/engine/field/tile/TileEngineIce.h"
+#include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/support/AsciiBoard.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/wave/WaveSpawner.h"
+#include "match3/level/Direction.h"
+#include "match3/level/Side.h"
+#include "support/FieldHarness.h"
+#include "support/LogCapture.h"
+#include "support/ResourceBundleWriter.h"
+
+namespace match3 {
+namespace {
+
+using testing::AsciiBoard;
+using testsupport::FieldHarness;
+
+// The ids the sweep uses: each notes "<id>@<time>" in the global `starts` when it starts (the
+// global `now` is the end of the current step) and lasts 0.1 s.
+std::string SweepEffects() {
+    const char* ids[] = {"WaveDestroyChip",       "WaveHideDestroyChip", "WaveSpawnRegular",
+                         "WaveSpawnDiamond",      "WaveSpawnBonus",      "WaveHideSpawnGenericChip",
+                         "WaveSpawnGenericChip",  "WaveSpawnEnergycube", "WaveDestroyChocolate",
+                         "WaveSpawnHoney",        "WaveSpawnFrozen",     "WaveSpawnGrassTile",
+                         "WaveSpawnGenericPlate", "WaveDestroyPlate"};
+    std::string source = R"lua(
+local fx = require("core.fx")
+starts = {}
+now = 0
+local effects = {}
+for _, name in ipairs({)lua";
+    for (const char* id : ids)
+        source += "\"" + std::string(id) + "\",";
+    source += R"lua(}) do
+    effects[name] = function()
+        return fx.seq(fx.lua(function() starts[#starts + 1] = name .. "@" .. now end), fx.wait(0.1))
+    end
+end
+return effects
+)lua";
+    return source;
+}
+
+FieldHarness::OwnContent Content() {
+    kestrel::testing::ResourceBundleWriter writer;
+    writer.symbol("GameField.MissingObject", writer.compound({}));
+    return {writer.content(), SweepEffects(), ""};
+}
+
+class WaveSpawnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.start();
+        field().engine = &board->engine;
+        field().reset();
+        field().setInteractive(true);
+        for (int32_t r = 0; r < 4; ++r)
+            for (int32_t c = 0; c < 4; ++c)
+                field().loadCell(r, c);
+        field().update(0);
+        harness.takeCalls();
+    }
+    void TearDown() override {
+        field().reset();
+        for (Chip* chip : loose)
+            chip->dispose();
+        for (Cover* cover : looseCovers)
+            cover->dispose();
+        for (Tile* tile : looseTiles)
+            tile->dispose();
+        for (Subchip* subchip : looseSubchips)
+            subchip->dispose();
+        field().engine = nullptr;
+    }
+
+    GameField& field() { return harness.field(); }
+    EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
+    Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
+    ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
+    // A piece off the board, disposed after the test.
+    Chip& hiddenChip(Chip* chip) {
+        loose.push_back(chip);
+        return *chip;
+    }
+    // A cover off the board with an object of its own at the cell.
+    template <class Kind>
+    Kind& shownCover(Kind* cover, int32_t row, int32_t column) {
+        looseCovers.push_back(cover);
+        field().createCoverEntity(cell(row, column), cover);
+        return *cover;
+    }
+    // The report boundary's warnings about failed reports.
+    static std::vector<std::string> failures(const testing_support::LogCapture& capture) {
+        std::vector<std::string> lines;
+        for (const auto& line : capture.at("warning"))
+            if (line.text.find(" failed: ") != std::string::npos)
+                lines.push_back(line.text);
+        return lines;
+    }
+
+    FieldHarness harness{Content()};
+    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(
+        a b c d
+        b c d a
+        c d a b
+        d a b c
+    )");
+    std::vector<Chip*> loose;
+    std::vector<Cover*> looseCovers;
+    std::vector<Tile*> looseTiles;
+    std::vector<Subchip*> looseSubchips;
+
+    struct Started {
+        std::string id;
+        double at;
+    };
+    // Steps the animation list by Step seconds up to `until`, noting each start with the end of
+    // its step and each "wave_spawn" sound likewise.
+    std::vector<Started> play(double until, std::vector<double>* sounds = nullptr) {
+        kestrel::LuaState& lua = *harness.resources().lua;
+        std::vector<Started> started;
+        for (int32_t i = 1; i * Step <= until; ++i) {
+            lua.pushNumber(i * Step);
+            lua.setGlobal("now");
+            field().fxList.update(Step);
+            for (const std::string& call : harness.takeCalls())
+                if (sounds && call.find("play_sound(wave_spawn") == 0)
+                    sounds->push_back(i * Step);
+        }
+        const int top = lua.getTop();
+        lua.getGlobal("starts");
+        for (const std::string& entry : FieldHarness::StringsOf(lua)) {
+            const size_t at = entry.find('@');
+            started.push_back({entry.substr(0, at), std::stod(entry.substr(at + 1))});
+        }
+        lua.setTop(top);
+        return started;
+    }
+    // A start noted at the end of the step in which it happened.
+    static bool within(double noted, double expected) {
+        return noted + 1e-9 >= expected && noted - expected < Step + 1e-9;
+    }
+
+    Field& engineField() { return board->field; }
+    template <class Kind>
+    Kind& keepCover(Kind* cover) {
+        looseCovers.push_back(cover);
+        return *cover;
+    }
+    template <class Kind>
+    Kind& keepTile(Kind* tile) {
+        looseTiles.push_back(tile);
+        return *tile;
+    }
+
+    static constexpr double Step = 1.0 / 32;
+};
+
+TEST_F(WaveSpawnerTest, AMixedBatchSweepsDiagonalByDiagonalAtTheGoldenTimes) {
+    GameField& f = field();
+    // Honey hides cell (1, 1); a chocolate with its object goes from (3, 0).
+    cell(1, 1).putCover(engineField(),
+                        CoverBound::Make(engineField(), CoverBound::TYPE_HONEY, 1, false));
+    CoverBound& chocolate =
+        shownCover(CoverBound::Make(engineField(), CoverBound::TYPE_CHOCOLATE, 1, false), 3, 0);
+    CoverBound& honey =
+        keepCover(CoverBound::Make(engineField(), CoverBound::TYPE_HONEY, 1, false));
+    EngineBorder* border = engineField().borderSet.getOrCreateBorder(0, 1, Side::Right);
+    PlateSolid* plate = PlateSolid::Make();
+    border->putPlate(engineField(), plate);
+    SubchipEnergycube* cube = SubchipEnergycube::Make();
+    looseSubchips.push_back(cube);
+
+    f.onWaveGenerationBegin(nullptr);
+    f.onWaveReplacedChip(&cell(0, 0), &chipAt(0, 0), &hiddenChip(NormalChip::Make(engineField())),
+                         false);
+    f.onWaveReplacedChip(&cell(0, 2), &chipAt(0, 2),
+                         &hiddenChip(FrogChip::Make(engineField(), 0, 0)), false);
+    f.onWaveReplacedChip(&cell(1, 1), &chipAt(1, 1), &hiddenChip(NormalChip::Make(engineField())),
+                         false);
+    f.onWaveReplacedPlate(border, nullptr, plate, false);
+    f.onWaveReplacedChip(&cell(2, 0), &chipAt(2, 0),
+                         &hiddenChip(LineChip::Make(engineField(), Direction::Horizontal)), false);
+    f.onWaveReplacedSubchip(&cell(1, 2), nullptr, cube, false);
+    f.onWaveReplacedCover(&cell(3, 0), &chocolate, nullptr, false);
+    f.onWaveReplacedCover(&cell(2, 2), nullptr, &honey, false);
+    f.onWaveReplacedTile(&cell(3, 3), nullptr, &keepTile(TileEngineGold::Make(engineField(), 1)),
+                         false);
+    f.onWaveGenerationEnd();
+
+    EXPECT_DOUBLE_EQ(f.engineDelay(), wave_spawn_golden::Hold);
+    std::vector<double> sounds;
+    const std::vector<Started> started = play(wave_spawn_golden::Hold, &sounds);
+    ASSERT_EQ(started.size(), std::size(wave_spawn_golden::Starts));
+    for (size_t i = 0; i < started.size(); ++i) {
+        const auto& expected = wave_spawn_golden::Starts[i];
+        EXPECT_EQ(started[i].id, expected.id) << i;
+        EXPECT_TRUE(within(started[i].at, expected.seconds))
+            << expected.id << " at " << expected.row << ", " << expected.column << ": "
+            << started[i].at << " for " << expected.seconds;
+    }
+    ASSERT_EQ(sounds.size(), std::size(wave_spawn_golden::Sounds));
+    for (size_t i = 0; i < sounds.size(); ++i)
+        EXPECT_TRUE(within(sounds[i], wave_spawn_golden::Sounds[i])) << i;
+}
+
+TEST_F(WaveSpawnerTest, ABatchWithNothingToShowStillHoldsTheEngineForTheSpawnTime) {
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveGenerationEnd();
+    EXPECT_DOUBLE_EQ(field().engineDelay(), field().constants.WaveSpawnTime);
+    EXPECT_EQ(field().waveSpawner.touchedCount(), 0u);
+    EXPECT_DOUBLE_EQ(field().waveSpawner.latestStart(), 0);
+}
+
+TEST_F(WaveSpawnerTest, ASpecialGenerationAfterAWaveSoundsOnlyItsOwnOffsets) {
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedChip(&cell(0, 0), &chipAt(0, 0), nullptr, false);
+    field().onWaveGenerationEnd();
+    field().onSpecialGeneratorGenerationBegin(nullptr);
+    field().onWaveReplacedChip(&cell(1, 0), nullptr, &hiddenChip(NormalChip::Make(engineField())),
+                               false);
+    field().onSpecialGeneratorGenerationEnd();
+    EXPECT_EQ(field().waveSpawner.delayList(), std::vector<double>{WaveSpawner::chipSpawnDelay});
+    EXPECT_DOUBLE_EQ(field().waveSpawner.minDelay(), WaveSpawner::chipSpawnDelay);
+    std::vector<double> sounds;
+    play(1, &sounds);
+    // The wave's destruction at 0, then the generation's spawn at 0.2.
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_TRUE(within(sounds[0], 0));
+    EXPECT_TRUE(within(sounds[1], 0.2));
+}
+
+TEST_F(WaveSpawnerTest, ReplacementsOutsideTheActiveFrameAreNotShown) {
+    EngineCell& c = cell(0, 0);
+    Chip& old = chipAt(0, 0);
+    c.active = false;
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedChip(&c, &old, &hiddenChip(NormalChip::Make(engineField())), false);
+    EXPECT_EQ(field().waveSpawner.touchedCount(), 0u);
+    field().onWaveGenerationEnd();
+    c.active = true;
+    EXPECT_NE(objectOf(old), nullptr);
+}
+
+TEST_F(WaveSpawnerTest, ACellRanksBetweenItsDiagonalsAndABorderBetweenItsCells) {
+    struct Case {
+        int32_t row, column;
+        bool border;
+        int32_t rank;
+    };
+    const Case cases[] = {{0, 0, false, 0}, {0, 2, false, 4},  {1, 1, false, 4},
+                          {0, 1, true, 3},  {2, 3, false, 10}, {2, 3, true, 11}};
+    for (const Case& k : cases) {
+        WaveSpawner::Anchor anchor;
+        EngineBorder* b = nullptr;
+        if (k.border) {
+            b = engineField().borderSet.getOrCreateBorder(k.row, k.column, Side::Right);
+            anchor.border = b;
+        } else {
+            anchor.cell = &cell(k.row, k.column);
+        }
+        EXPECT_EQ(WaveSpawner::resolveDiag(anchor), k.rank) << k.row << ", " << k.column;
+    }
+    try {
+        WaveSpawner::resolveDiag(WaveSpawner::Anchor{});
+        FAIL() << "an empty anchor was ranked";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "invalid anchor");
+    }
+}
+
+TEST_F(WaveSpawnerTest, CoversAndTilesTakeTheEffectsOfTheirKinds) {
+    Field& ef = engineField();
+    struct CoverCase {
+        Cover* cover;
+        bool withEffect;
+        const char* destroy;
+        const char* spawn;
+    };
+    const CoverCase covers[] = {
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_BOUND, 1, false)), false,
+         "WaveDestroyCover", "WaveSpawnBounds"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_HONEY, 1, false)), false,
+         "WaveDestroyCover", "WaveSpawnHoney"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_HONEY, 1, false)), true,
+         "WaveDestroyHoneyWithEffect", "WaveSpawnHoney"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_CHOCOLATE, 1, false)), false,
+         "WaveDestroyChocolate", "WaveSpawnChocolate"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_STATUE, 1, false)), false,
+         "WaveDestroyCover", "WaveSpawnStone"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_HOTLAVA, 1, false)), false,
+         "WaveDestroyHotlava", "WaveSpawnHotlava"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_HOTVOLCANO, 1, false)), false,
+         "WaveDestroyCover", "WaveSpawnVolcanoHotlava"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_AQUARIUM, 1, false)), false,
+         "WaveDestroyAquarium", "WaveSpawnAquarium"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_LEAF, 1, false)), true, "WaveDestroyLeaf",
+         "WaveSpawnLeaf"},
+        {&keepCover(CoverBound::Make(ef, CoverBound::TYPE_GUM, 1, false)), false,
+         "WaveDestroyCover", "WaveSpawnGenericCover"},
+        {&keepCover(CoverGarden::Make(ef, 0, true)), false, "WaveDestroyCover",
+         "WaveSpawnGardenWithFlower"},
+        {&keepCover(CoverGarden::Make(ef, 0, false)), false, "WaveDestroyCover",
+         "WaveSpawnGardenEmpty"},
+    };
+    for (const CoverCase& k : covers) {
+        EXPECT_STREQ(WaveSpawner::getDestroyFXForCover(*k.cover, k.withEffect), k.destroy)
+            << k.spawn;
+        EXPECT_STREQ(WaveSpawner::getSpawnFXForCover(*k.cover), k.spawn);
+    }
+
+    struct TileCase {
+        Tile* tile;
+        bool hidden;
+        const char* destroy;
+        const char* spawn;
+    };
+    const TileCase tiles[] = {
+        {&keepTile(TileEngineJam::Make(ef)), true, "WaveDestroyJamTile", "WaveSpawnJamTile"},
+        {&keepTile(TileEngineGold::Make(ef, 1)), false, "WaveDestroyGrassTile",
+         "WaveSpawnGrassTile"},
+        {&keepTile(TileEngineGrass::Make(ef)), false, "WaveDestroyTile", "WaveSpawnGrassTile"},
+        {&keepTile(TileEngineGrass::Make(ef)), true, "WaveHideDestroyTile", "WaveSpawnGrassTile"},
+        {&keepTile(TileEngineIce::Make(ef, 0)), false, "WaveDestroyTile",
+         "WaveSpawnIceTile_level0"},
+        {&keepTile(TileEngineIce::Make(ef, 2)), true, "WaveHideDestroyTile", "WaveSpawnIceTile"},
+    };
+    for (const TileCase& k : tiles) {
+        EXPECT_STREQ(WaveSpawner::getDestroyFXForTile(*k.tile, k.hidden, false), k.destroy)
+            << k.spawn;
+        EXPECT_STREQ(WaveSpawner::getSpawnFXForTile(*k.tile, k.hidden), k.spawn) << k.destroy;
+    }
+}
+
+TEST_F(WaveSpawnerTest, AFrozenBlockerLeavesItsSpawningChipAndRidesOnItAgainAfterTheSpawn) {
+    CoverBound& frozen =
+        shownCover(CoverBound::Make(engineField(), CoverBound::TYPE_FROZEN, 1, false), 1, 1);
+    CellLayerObject* frozenObject = field().getObjectMapping(frozen);
+    ASSERT_NE(frozenObject, nullptr);
+    cell(1, 1).putCover(engineField(), &frozen);
+    looseCovers.pop_back();  // the board owns it now
+
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedChip(&cell(1, 1), &chipAt(1, 1),
+                               &hiddenChip(NormalChip::Make(engineField())), false);
+    field().onWaveGenerationEnd();
+    EXPECT_TRUE(frozenObject->flags() & CellLayerObject::FLAG_DETACHED);
+    // The spawn starts at 0.2 s at the latest and lasts 0.1 s.
+    play(0.05);
+    EXPECT_TRUE(frozenObject->flags() & CellLayerObject::FLAG_DETACHED);
+    play(0.5);
+    EXPECT_FALSE(frozenObject->flags() & CellLayerObject::FLAG_DETACHED);
+}
+
+TEST_F(WaveSpawnerTest, APadlockReplacementIsRefusedByName) {
+    testing_support::LogCapture capture;
+    field().onWaveReplacedPadlock(nullptr, nullptr);
+    EXPECT_TRUE(failures(capture).empty());
+    EnginePadlock padlock("p1");
+    field().onWaveReplacedPadlock(&padlock, nullptr);
+    const std::vector<std::string> lines = failures(capture);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("onWaveReplacedPadlock failed: a wave's padlock replacement is not "
+                            "shown yet: the padlock renderer is still a stand-in"),
+              std::string::npos);
+}
+
+TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
+    CoverBound& honey =
+        keepCover(CoverBound::Make(engineField(), CoverBound::TYPE_HONEY, 1, false));
+    cell(2, 2).putCover(engineField(), &honey);
+    looseCovers.pop_back();  // the board owns it now
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedCover(&cell(2, 2), nullptr, &honey, false);
+    field().onWaveGenerationEnd();
+    ASSERT_NE(field().getObjectMapping(honey), nullptr);
+    EXPECT_EQ(field().coverLoadRequests(honey), 1);
+    field().unloadCell(2, 2);
+    EXPECT_EQ(field().getObjectMapping(honey), nullptr);
+}
+
+}  // namespace
+}  // namespace match3
