@@ -236,11 +236,11 @@ std::optional<PadlockObject::TileAction> PadlockObject::ParseTileAction(const st
 
 PadlockObject::~PadlockObject() = default;
 
-PadlockObject* PadlockObject::Make(GameField& /*field*/, EnginePadlock& padlock) {
+PadlockObject* PadlockObject::Make(GameField& field, EnginePadlock& padlock) {
     PadlockObject* object = Pool().Take();
     object->initializeFieldObject();
     object->padlock_ = &padlock;
-    object->view_ = std::make_unique<PadlockView>(CloudTiles());
+    object->view_ = std::make_unique<PadlockView>(&field, CloudTiles());
     object->view_->active = !padlock.isCovered();
     object->view_->activationTime = 1;
     object->taskWrapper_.reset();

@@ -7,8 +7,9 @@
 
 namespace match3 {
 
-PadlockView::PadlockView(const TilesetResources& cloudTiles)
-    : TileRenderer(SortLayer::CoverPadlock, cloudTiles) {}
+PadlockView::PadlockView(GameField* field, const TilesetResources& cloudTiles)
+    : TileRenderer(field, SortLayer::CoverPadlock, cloudTiles,
+                   {TilesetConfig::Make(InternalPieces, InternalDensity, DebrisDensity)}) {}
 
 void PadlockView::update(double dt) {
     if (!std::isfinite(dt))

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t InternalDensity = 4;
     static constexpr int32_t DebrisDensity = 0;
 
-    explicit PadlockView(const TilesetResources& cloudTiles);
+    PadlockView(GameField* field, const TilesetResources& cloudTiles);
 
     void update(double dt);
     // The red and green multiplier of the cloud; blue stays 1.
