@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "display/atlas/SpriteTemplate.h"
-#include "display/render/ColorStack.h"
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "error/KestrelError.h"
@@ -99,14 +98,7 @@ void BorderTileRenderer::drawAt(int32_t mask, double x, double y) {
 }
 
 void BorderTileRenderer::flush(kestrel::Render2D& render) {
-    const kestrel::ColorStack& colors = kestrel::ColorStack::Instance();
-    const double alpha = colors.empty() ? 1.0 : colors.top().alpha;
-    for (TileDraw& draw : draws_) {
-        draw.alpha = alpha;
-        render.pushMatrix(draw.matrix);
-        draw.sprite->render(render);
-        render.popMatrix();
-    }
+    FlushTileDraws(draws_, render);
 }
 
 void BorderTileRenderer::render(GameField*, kestrel::Render2D& render) {

@@ -258,15 +258,19 @@ void TileRenderer::drawFlower(int32_t row, int32_t column, double px, double py,
     drawWith(Pick(flowers, rv.debris), m);
 }
 
-void TileRenderer::flush(kestrel::Render2D& render) {
+void FlushTileDraws(std::vector<TileDraw>& draws, kestrel::Render2D& render) {
     const kestrel::ColorStack& colors = kestrel::ColorStack::Instance();
     const double alpha = colors.empty() ? 1.0 : colors.top().alpha;
-    for (TileDraw& draw : draws_) {
+    for (TileDraw& draw : draws) {
         draw.alpha = alpha;
         render.pushMatrix(draw.matrix);
         draw.sprite->render(render);
         render.popMatrix();
     }
+}
+
+void TileRenderer::flush(kestrel::Render2D& render) {
+    FlushTileDraws(draws_, render);
 }
 
 void TileRenderer::render(GameField*, kestrel::Render2D& render) {

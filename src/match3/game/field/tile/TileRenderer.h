@@ -68,6 +68,9 @@ struct TileDraw {
     double alpha = 1;
 };
 
+// Draws the pictures in order, each noting the alpha of the colour stack's top.
+void FlushTileDraws(std::vector<TileDraw>& draws, kestrel::Render2D& render);
+
 class TileRenderer : public ObjectView {
 public:
     // The field gives CellSize (the default one without a field). The tileset must outlive the
