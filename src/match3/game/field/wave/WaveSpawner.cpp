@@ -212,7 +212,18 @@ void WaveSpawner::end() {
                              "neighbours: the sausage objects are still stand-ins",
                              kestrel::Record{{"count", static_cast<double>(newSausages_)}});
     newSausages_ = 0;
-    newPadlocks_ = 0;
+
+    // The new padlocks appear one after another from the latest start; one that is not shown
+    // takes no step.
+    double next = latest;
+    for (EnginePadlock* padlock : newPadlocks_) {
+        const double t = field_.padlocks.onPadlockSpawns(padlock, next);
+        if (std::isnan(t))
+            continue;
+        latest = std::max(latest, next + t);
+        next += field_.constants.PadlockSpawnDelay;
+    }
+    newPadlocks_.clear();
 
     for (Touched& touched : order_) {
         touched.record->dispose();
@@ -403,11 +414,10 @@ void WaveSpawner::onWaveReplacedFossil(Fossil* oldFossil, Fossil* newFossil, boo
 }
 
 void WaveSpawner::onWaveReplacedPadlock(EnginePadlock* oldPadlock, EnginePadlock* newPadlock) {
-    if (!oldPadlock && !newPadlock)
-        return;
-    throw kestrel::Error(
-        "a wave's padlock replacement is not shown yet: the padlock renderer is still a "
-        "stand-in");
+    if (oldPadlock)
+        field_.padlocks.onPadlockRemovedByWave(oldPadlock, 0);
+    if (newPadlock)
+        newPadlocks_.push_back(newPadlock);
 }
 
 // ---- effect ids ---------------------------------------------------------------------------

@@ -154,7 +154,8 @@ private:
     std::unordered_map<const void*, size_t> index_;
     std::vector<TouchedCell*> pool_;
     size_t newSausages_ = 0;
-    size_t newPadlocks_ = 0;
+    // The batch's new padlocks, shown one after another at its end.
+    std::vector<EnginePadlock*> newPadlocks_;
     double latestStart_ = 0;
 };
 

@@ -382,17 +382,16 @@ TEST_F(WaveSpawnerTest, AFrozenBlockerLeavesItsSpawningChipAndRidesOnItAgainAfte
     EXPECT_FALSE(frozenObject->flags() & CellLayerObject::FLAG_DETACHED);
 }
 
-TEST_F(WaveSpawnerTest, APadlockReplacementIsRefusedByName) {
+TEST_F(WaveSpawnerTest, PadlocksWithoutObjectsTakeNoStepOfTheSweep) {
     testing_support::LogCapture capture;
-    field().onWaveReplacedPadlock(nullptr, nullptr);
+    EnginePadlock removed("p1");
+    EnginePadlock added("p2");
+    field().onWaveGenerationBegin(nullptr);
+    // Neither padlock has a loaded cell: the removal and the spawn are not shown.
+    field().onWaveReplacedPadlock(&removed, &added);
+    field().onWaveGenerationEnd();
     EXPECT_TRUE(failures(capture).empty());
-    EnginePadlock padlock("p1");
-    field().onWaveReplacedPadlock(&padlock, nullptr);
-    const std::vector<std::string> lines = failures(capture);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("onWaveReplacedPadlock failed: a wave's padlock replacement is not "
-                            "shown yet: the padlock renderer is still a stand-in"),
-              std::string::npos);
+    EXPECT_EQ(field().waveSpawner.latestStart(), 0);
 }
 
 TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
