@@ -1,8 +1,9 @@
 #pragma once
 // Where the field sends what the player collects on the board (score, goal pieces) to fly to
-// the screen's counters: the match screen's score bars, a padlock's task icon or a drill. This
-// one lands at once: the count arrives in the same call and no flight is made.
-// Issue 63 builds the rest.
+// the screen's counters: the match screen's score bars, a padlock's task icon or a drill. The
+// match screen's controller answers with flights of its pickup layer; this default, for a field
+// without a match screen, lands at once: the count arrives in the same call and no flight is
+// made.
 
 #include <cstdint>
 #include <string>
