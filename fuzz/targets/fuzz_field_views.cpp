@@ -34,8 +34,10 @@ match3::testsupport::FieldHarness& Harness() {
     return *harness;
 }
 
-// The level the harness's game refers to, kept until the next game has replaced it.
-std::unique_ptr<match3::LevelInstance> gPlaying;
+// The level the harness's game refers to, kept until the next game has replaced it. Never
+// destroyed at exit, as the harness is not: its chip data would go back to pools that static
+// destruction has already taken down.
+match3::LevelInstance* gPlaying = nullptr;
 
 }  // namespace
 
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             harness.renderView();
         }
     });
-    gPlaying = std::move(instance);
+    delete gPlaying;
+    gPlaying = instance.release();
     return 0;
 }
