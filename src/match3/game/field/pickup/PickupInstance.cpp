@@ -11,6 +11,7 @@
 #include "fx/combinators/FXWait.h"
 #include "fx/combinators/FXWrap.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/action/PickupHandle.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
 #include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -319,8 +320,13 @@ void PickupInstance::update(double dt) {
             curY_ = startY_ * v * v + 2 * midY_ * e * v + endY_ * e * e;
             curScale_ = startScale_ + (endScale_ - startScale_) * e;
             k_ = v;
-            if (time_ >= totalTime_)
+            if (time_ >= totalTime_) {
+                // The target may reset its field, which disposes this flight with the others.
+                const PickupHandle self(this);
                 arrive();
+                if (self.get() != this)
+                    return;
+            }
             break;
         }
         case StateDying:

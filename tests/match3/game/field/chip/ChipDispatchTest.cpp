@@ -366,13 +366,16 @@ TEST_F(FoodChipObjectTest, AReattachStepTakesNoTime) {
     EXPECT_EQ(sequence->advance(ctx, 0.25), nullptr) << "both ended in the one frame";
     EXPECT_EQ(next->got, 0.25) << "the next step got the whole frame";
     EXPECT_EQ(cover.flags() & CellLayerObject::FLAG_DETACHED, 0);
-    kestrel::FX* copy = FXReattachCover::Make(cover)->clone();
+    kestrel::FX* original = FXReattachCover::Make(cover);
+    original->incRef();
+    kestrel::FX* copy = original->clone();
     copy->incRef();
     cover.set_temporarily_detached(true);
     ctx.timeLeft = 0;
     copy->finish(ctx);
     EXPECT_EQ(cover.flags() & CellLayerObject::FLAG_DETACHED, 0) << "a clone reattaches too";
     copy->decRef();
+    original->decRef();
     sequence->decRef();
     next->decRef();
 }

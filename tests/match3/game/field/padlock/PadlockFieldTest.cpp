@@ -122,10 +122,12 @@ TEST_F(PadlockFieldTest, ObjectsComeWithTheFirstLoadedCellAndGoAtOnceWithTheLast
     padlocks().onCellUnloaded(0, 1);
     EXPECT_EQ(padlocks().getPadlockObject(over), nullptr) << "its last loaded cell went";
     EXPECT_EQ(object->cellCount(), 1u);
+    const size_t withIt = field().objectCount();
     padlocks().onCellUnloaded(0, 2);
     EXPECT_EQ(padlocks().objectCount(), 0u);
     field().update(0);
-    EXPECT_FALSE(field().hasObject(*object)) << "released without any animation";
+    ASSERT_GE(withIt, 1u);
+    EXPECT_EQ(field().objectCount(), 0u) << "released without any animation";
     EXPECT_TRUE(calls().empty());
 }
 

@@ -17,6 +17,7 @@
 #include "render/RenderProgram.h"
 #include "render/VertexDescriptor.h"
 #include "render/scene/Matrix3D.h"
+#include "utils/FreeList.h"  // GEMVALE_ASAN
 
 namespace match3 {
 namespace {
@@ -39,6 +40,11 @@ uint8_t Channel(int32_t column, int32_t row, int32_t channel) {
 class NukePaletteProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(GEMVALE_ASAN)
+        // A process that made and dropped its own EGL context ends with the software driver's
+        // threads still about, and the leak checker then fails at exit instead of surveying it.
+        GTEST_SKIP() << "an EGL context of its own is not leak-checked";
+#endif
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         previous_ = kestrel::platform::IRenderHost::install(&host);
         device.initialize(Size, Size, 0, true);
@@ -50,7 +56,9 @@ protected:
         kestrel::Promise::ProcessAll();
         ASSERT_TRUE(device.check_context());
     }
-    void TearDown() override { kestrel::platform::IRenderHost::install(previous_); }
+    void TearDown() override {
+        kestrel::platform::IRenderHost::install(previous_);
+    }
 
     int32_t texture(int32_t width, int32_t height, std::vector<uint8_t> pixels) {
         const int32_t id =
