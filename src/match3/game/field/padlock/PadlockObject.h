@@ -9,8 +9,8 @@
 // count. Pooled; each object gets a new view.
 //
 // Not built yet: the single-cloud pieces that the sequences' steps leave behind (the steps
-// run their padlock effects only), and the drawing of the cloud, which comes with the tile
-// network's drawing.
+// run their padlock effects only).
+// Issue 63 builds the rest.
 
 #include <cstddef>
 #include <cstdint>

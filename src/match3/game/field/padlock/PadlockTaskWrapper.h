@@ -6,6 +6,7 @@
 // A stand-in of the match screen's task icons: the overlay, the icon's pictures and its
 // grow-in are not built yet; the root is a bare display object placed like the icon and the
 // shown text is kept as a string.
+// Issue 67 builds the rest.
 
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 //
 // Not built yet: the Lua constructor and the layer's place in the scripts' layout, which
 // come with the match screen controller.
+// Issue 69 builds the rest.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 //
 // A stand-in of the match screen's score bar: its pictures, shine and highlight are not built
 // yet; the pickup target is a bare display object and the shown text is kept as a string.
+// Issue 67 builds the rest.
 
 #include <cstdint>
 #include <string>

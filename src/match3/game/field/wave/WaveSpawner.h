@@ -10,8 +10,9 @@
 //
 // Not shown yet, as their objects are still stand-ins: the cats and shadow of a cats basket and
 // the birds of a nest (the basket and the nest themselves sweep), the spawn and despawn effects
-// of the multi-cell kinds (they sweep with the generic cover effects), the joining of new
-// sausages to their neighbours and the padlock replacements (both refused with a message).
+// of the multi-cell kinds (they sweep with the generic cover effects) and the joining of new
+// sausages to their neighbours (a warning names how many were left unjoined).
+// Issue 60 builds the rest.
 
 #include <cstddef>
 #include <cstdint>
