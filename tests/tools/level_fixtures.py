@@ -1026,13 +1026,14 @@ if __name__ == "__main__":
 
 # ---------------------------------------------------------------- views-ground
 
-# The board's ground: a 10 x 10 board with golden ground at levels 0 and 1, grass, jam, chocolate
-# and hot lava, leaves at levels 0 and 1, gardens of the four groups side by
-# side, ice of two layers over road, golden, grass, jam and a fossil, gum patches, a closed
-# belt loop and a belt line ending in a portal, plates of the three kinds in straight runs,
-# bends, T-joints and crossings, and fossils of the three types in the four rotations, one
-# reaching past the active frame (the zone "Start" leaves out row 9). views-ground-bad.match3
-# adds a belt whose two directions are equal (level reading refuses those out of range).
+# The board's ground: a 10 x 10 board with golden ground at levels 0 and 1, grass, jam,
+# chocolate and hot lava, leaves at levels 0 and 1, gardens of the four groups side by side, ice
+# of two layers over road, golden, grass, jam and a fossil, gum patches, a closed belt loop and
+# a belt line ending in a portal that leads to a second line, plates of the three kinds in
+# straight runs, bends, T-joints and crossings, and fossils of the three types in the four
+# rotations, one reaching past the active frame (the zone "Start" leaves out row 9).
+# views-ground-bad.match3 adds a belt whose two directions are equal (level reading refuses
+# those out of range).
 VIEWS_GROUND_SIZE = 10
 
 
@@ -1070,11 +1071,13 @@ def views_ground_cells(bad):
             tile(r, 2 * c, [("id", "ice"), ("level", 1 if r == 3 else 0)])
     for r, c in [(5, 0), (5, 1), (6, 0), (6, 1), (5, 3)]:
         tile(r, c, [("id", "gum")])
-    # A closed loop of four pieces (right, down, left, up) and a line into a portal.
-    for (r, c), (f, t) in {(5, 5): (2, 0), (5, 6): (2, 1), (6, 6): (3, 2), (6, 5): (0, 3)}.items():
+    # A closed loop of four pieces (right, down, left, up) and a line into a portal whose other
+    # end starts a second line below it.
+    for (r, c), (f, t) in {(5, 5): (1, 0), (5, 6): (2, 1), (6, 6): (3, 2), (6, 5): (0, 3)}.items():
         tile(r, c, [("id", "belt"), ("from", f), ("to", t)])
-    for c in range(5, 9):
-        tile(7, c, [("id", "belt"), ("from", 2), ("to", 0)])
+    for r in (7, 8):
+        for c in range(5, 9):
+            tile(r, c, [("id", "belt"), ("from", 2), ("to", 0)])
     if bad:
         tile(8, 0, [("id", "belt"), ("from", 1), ("to", 1)])
     out = []
@@ -1118,8 +1121,8 @@ def build_views_ground(bad):
         ("cells", cells_sorted(views_ground_cells(bad))),
         ("borders", sorted_list(views_ground_borders())),
         ("portals", Lst([
-            [("type", "belt"), ("sourceRow", 7), ("sourceColumn", 8), ("targetRow", 5),
-             ("targetColumn", 0), ("sourceSide", "right"), ("targetSide", "left")],
+            [("type", "belt"), ("sourceRow", 7), ("sourceColumn", 8), ("targetRow", 8),
+             ("targetColumn", 5), ("sourceSide", "right"), ("targetSide", "left")],
         ])),
         ("corners", Lst([])),
         ("generators", Lst([])),

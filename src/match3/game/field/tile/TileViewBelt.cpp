@@ -67,6 +67,29 @@ bool Continues(GameField& field, int32_t row, int32_t column, const Side& side) 
     return dynamic_cast<const BeltTile*>(cell->tiles.find(Tile::LayerBelt)) != nullptr;
 }
 
+// Whether a portal pair carries the belt on through the piece's own side: the belt mover
+// sends chips out through a portal whose source end is the exit side, and they arrive through
+// a target end. Neither end's neighbour need be a cell (a portal often sits at the rim).
+bool ContinuesThroughPortal(GameField& field, int32_t row, int32_t column, const Side& side,
+                            bool exit) {
+    Match3Engine* engine = field.engine.get();
+    if (engine == nullptr)
+        return false;
+    const PortalNode* portal = engine->field().portals().findPortal(row, column, side);
+    if (portal == nullptr)
+        return false;
+    if (exit) {
+        for (const PortalNodeLink* link = portal->sourceLink; link; link = link->nextSourceLink)
+            if (link->target != nullptr)
+                return true;
+    } else {
+        for (const PortalNodeLink* link = portal->targetLink; link; link = link->nextTargetLink)
+            if (link->source != nullptr)
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TileViewBelt::ValidPiece(int32_t dirFrom, int32_t dirTo) {
@@ -149,11 +172,14 @@ void TileViewBeltArrows::updateTile(GameField& field, int32_t row, int32_t colum
         return;
     const Side& entry = SideOf(dirFrom_);
     const Side& exit = SideOf(dirTo_);
-    startA_ =
-        Continues(field, row + entry.offsetRow, column + entry.offsetColumn, Side::Opposite(entry))
-            ? 1
-            : 0;
-    endA_ = Continues(field, row + exit.offsetRow, column + exit.offsetColumn, Side::Opposite(exit))
+    startA_ = ContinuesThroughPortal(field, row, column, entry, false) ||
+                      Continues(field, row + entry.offsetRow, column + entry.offsetColumn,
+                                Side::Opposite(entry))
+                  ? 1
+                  : 0;
+    endA_ = ContinuesThroughPortal(field, row, column, exit, true) ||
+                    Continues(field, row + exit.offsetRow, column + exit.offsetColumn,
+                              Side::Opposite(exit))
                 ? 1
                 : 0;
 }

@@ -61,7 +61,10 @@ public:
 
     int32_t dir_from() const { return dirFrom_; }
     int32_t dir_to() const { return dirTo_; }
-    // The continuation flags and the corner flag, worked out at each tile update.
+    // The continuation flags and the corner flag, worked out at each tile update: the belt
+    // goes on across a side where the visible neighbour holds a belt piece or a portal source
+    // end facing back, or where a portal pair joins the piece's own side to another end (out
+    // through a source end at the exit, in through a target end at the entry).
     int32_t start_a() const { return startA_; }
     int32_t end_a() const { return endA_; }
     bool corner() const { return corner_; }

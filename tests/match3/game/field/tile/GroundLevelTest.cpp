@@ -1,14 +1,17 @@
 // The ground fixture levels played through the field: the ground kinds are made and drawn, and
-// the bad one (a belt whose two directions are equal) plays and draws without failing.
+// the bad one (a belt whose two directions are equal) plays and draws without failing; gum
+// joins its neighbours; belt arrows fade only where the belt does not go on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/tile/GumObject.h"
+#include "match3/game/field/tile/TileViewBelt.h"
 #include "support/FieldHarness.h"
 
 namespace match3 {
@@ -66,6 +69,35 @@ TEST(GroundLevelTest, GumJoinsItsLowerAndRightNeighboursOnly) {
     gum(5, 0)->updateTile(5, 0);
     EXPECT_FALSE(gum(5, 0)->connectors()->has_down()) << "no connector to a destroyed gum";
     below->destroyed = false;
+}
+
+// The loop (5, 5) to (6, 5) fades nowhere; the line along row 7 fades in at (7, 5) and runs on
+// through the portal pair from the right of (7, 8) into the left of (8, 5), neither of which has
+// a belt beside it; the line along row 8 fades out at (8, 8).
+TEST(GroundLevelTest, BeltArrowsFadeOnlyWhereNeitherABeltNorAPortalPairGoesOn) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    harness.loadGame(GEMVALE_TEST_DATA "/levels/views-ground.match3");
+    harness.step(1.0 / 60);
+    GameField& field = harness.field();
+    struct Case {
+        int32_t row, column, startA, endA;
+    };
+    const Case cases[] = {
+        {5, 5, 1, 1}, {5, 6, 1, 1}, {6, 6, 1, 1}, {6, 5, 1, 1}, {7, 5, 0, 1},
+        {7, 6, 1, 1}, {7, 8, 1, 1}, {8, 5, 1, 1}, {8, 7, 1, 1}, {8, 8, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EngineCell* cell = field.getVisibleCell(c.row, c.column);
+        ASSERT_NE(cell, nullptr) << c.row << "x" << c.column;
+        const auto* belt = dynamic_cast<const BeltTile*>(cell->tiles.find(Tile::LayerBelt));
+        ASSERT_NE(belt, nullptr) << c.row << "x" << c.column;
+        TileViewBeltArrows* arrows = TileViewBeltArrows::Make(belt->dir_from, belt->dir_to);
+        arrows->updateTile(field, c.row, c.column);
+        EXPECT_EQ(arrows->start_a(), c.startA) << c.row << "x" << c.column;
+        EXPECT_EQ(arrows->end_a(), c.endA) << c.row << "x" << c.column;
+        arrows->dispose();
+    }
 }
 
 }  // namespace

@@ -134,6 +134,34 @@ TEST_F(TileRendererDrawTest, AHighLevelFillsTheEightMaskGroupsAndNoMore) {
     EXPECT_EQ(masks[std::make_pair(0, 1)], 0x444444CCu) << "shared with a level-1 cell";
 }
 
+// A cell at the rim of the spiral index's range keeps its corners inside the range; those past
+// it are left out and the grid still draws.
+TEST_F(TileRendererDrawTest, CornersPastTheSpiralIndexAreLeftOut) {
+    constexpr int32_t L = 23169;
+    using Masks = std::map<std::pair<int32_t, int32_t>, uint32_t>;
+    struct Case {
+        int32_t row, column;
+        Masks masks;
+    };
+    const Case cases[] = {
+        {L, L, {{{L, L}, 8}}},
+        {L, -L, {{{L, -L}, 8}, {{L, 1 - L}, 4}}},
+        {-L, L, {{{-L, L}, 8}, {{1 - L, L}, 2}}},
+        {-L, -L, {{{-L, -L}, 8}, {{-L, 1 - L}, 4}, {{1 - L, -L}, 2}, {{1 - L, 1 - L}, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "x" + std::to_string(c.column));
+        std::unique_ptr<TileRenderer> tiles = renderer("garden", false);
+        fill(*tiles, {{c.row, c.column, 0}});
+        tiles->render(nullptr, render);
+        Masks masks;
+        for (const TileSpot& spot : tiles->spots())
+            masks[{spot.row, spot.column}] = spot.mask;
+        EXPECT_EQ(masks, c.masks);
+        EXPECT_FALSE(tiles->lastDraws().empty());
+    }
+}
+
 TEST_F(TileRendererDrawTest, RandomValuesAreMadeOncePerCornerAndLevel) {
     std::unique_ptr<TileRenderer> tiles = renderer("leaf", false);
     fill(*tiles, {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}});
