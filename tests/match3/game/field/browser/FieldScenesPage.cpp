@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
-        "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*";
+        "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*";
     return RUN_ALL_TESTS();
 }
