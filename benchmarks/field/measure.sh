@@ -30,8 +30,12 @@
 # 9 x 9, 18 x 18 and 36 x 36 boards of plain chips, per frame: each fourfold step within 4.4
 # times, at most 2.0 times a display tree drawing the same pictures as SpriteInstances, one draw
 # call a frame (one atlas), no heap allocation in the counted frames nor in 1,000 rounds of
-# making and disposing of a chip object after warm-up. Exits 1 when a figure is over its
-# limit.
+# making and disposing of a chip object after warm-up; and the ground's tile renderer over a
+# 10 x 10, 20 x 20 and 40 x 40 area of one tileset: the rebuild after one invalidation per node
+# (what a drawing after it costs beyond one without it; limit 2,000) and the redraw without one
+# per corner (limit 2,500), each fourfold step within
+# 4.4 times, one corner random value per corner and level, one draw call (one atlas) and no heap
+# allocation in the redraws. Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -234,4 +238,42 @@ make_dispose=$(allocations_of "BM_ChipMakeDispose/iterations:1")
 awk -v a="$make_dispose" 'BEGIN {
     printf "%-34s %8s allocations (limit 0)\n", "1000 chip Make/dispose rounds", a
     exit a + 0 != 0 }' || status=1
+
+# The ground's tile renderer: instructions per node of a rebuild (a drawing after one
+# invalidation less a drawing without one) and per corner of a redraw.
+tile_cost() {  # counted function, benchmark, size: instructions per run
+    awk -v c="$(collected "*$1*" "$2/$3/iterations:$iterations")" -v n=$iterations \
+        'BEGIN { printf "%.0f", c / n }'
+}
+counter_of() {  # counter, benchmark output in JSON
+    echo "$2" | sed -n "s/.*\"$1\": \([0-9.e+]*\).*/\1/p" | head -1
+}
+declare -A rebuild redraw
+for n in 10 20 40; do
+    rebuild_row=$("$program" --benchmark_format=json \
+        --benchmark_filter="^BM_TileRebuild/$n/iterations:$iterations\$" 2>/dev/null)
+    redraw_row=$("$program" --benchmark_format=json \
+        --benchmark_filter="^BM_TileRedraw/$n/iterations:$iterations\$" 2>/dev/null)
+    nodes=$(counter_of nodes "$rebuild_row")
+    corners=$(counter_of corners "$redraw_row")
+    randoms=$(counter_of randoms "$redraw_row")
+    draws=$(counter_of draws "$redraw_row")
+    allocations=$(counter_of allocations "$redraw_row")
+    redraw[$n]=$(tile_cost CountedTileRedraw BM_TileRedraw $n)
+    whole=$(tile_cost CountedTileRebuild BM_TileRebuild $n)
+    rebuild[$n]=$((whole - ${redraw[$n]}))
+    awk -v n="$n" -v b="${rebuild[$n]}" -v w="$whole" -v d="${redraw[$n]}" -v nodes="$nodes" \
+        -v k="$corners" -v r="$randoms" -v calls="$draws" -v a="$allocations" 'BEGIN {
+        printf "%-34s %8.1f instructions per node (limit 2000; %.1f with the drawing), %d nodes\n", \
+            "tile rebuild, " n " x " n, b / nodes, w / nodes, nodes
+        printf "%-34s %8.1f instructions per corner (limit 2500), %d corners, %d random values, %d draws (limit 1), %d allocations (limit 0)\n", \
+            "tile redraw, " n " x " n, d / k, k, r, calls, a
+        exit nodes + 0 == 0 || k + 0 == 0 || b / nodes > 2000 || d / k > 2500 || r + 0 != k + 0 ||
+            calls + 0 != 1 || a + 0 != 0 }' || status=1
+done
+awk -v a="${rebuild[10]}" -v b="${rebuild[20]}" -v c="${rebuild[40]}" \
+    -v x="${redraw[10]}" -v y="${redraw[20]}" -v z="${redraw[40]}" 'BEGIN {
+    printf "tile rebuild fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
+    printf "tile redraw fourfold steps: %.2f and %.2f times (limit 4.4)\n", y / x, z / y
+    exit b / a > 4.4 || c / b > 4.4 || y / x > 4.4 || z / y > 4.4 }' || status=1
 exit $status
