@@ -30,7 +30,9 @@
 # 9 x 9, 18 x 18 and 36 x 36 boards of plain chips, per frame: each fourfold step within 4.4
 # times, at most 2.0 times a display tree drawing the same pictures as SpriteInstances, one draw
 # call a frame (one atlas), no heap allocation in the counted frames nor in 1,000 rounds of
-# making and disposing of a chip object after warm-up. Exits 1 when a figure is over its
+# making and disposing of a chip object after warm-up; and the padlock clouds' icon placement
+# over full square padlocks of 10 x 10, 20 x 20 and 40 x 40 cells (each fourfold step within
+# 4.4 times) and the draw calls of one cloud (limit 1). Exits 1 when a figure is over its
 # limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
@@ -234,4 +236,21 @@ make_dispose=$(allocations_of "BM_ChipMakeDispose/iterations:1")
 awk -v a="$make_dispose" 'BEGIN {
     printf "%-34s %8s allocations (limit 0)\n", "1000 chip Make/dispose rounds", a
     exit a + 0 != 0 }' || status=1
+
+# The padlock clouds: icon placement per padlock of n x n cells, each fourfold step within 4.4
+# times; one cloud's frame is one draw call.
+declare -A icon
+for n in 10 20 40; do
+    icon[$n]=$(collected '*CountedIconPlacement*' "BM_PadlockIconPlacement/$n/iterations:$iterations" |
+        awk -v n=$((iterations * calls)) '{ printf "%.0f", $1 / n }')
+    printf "%-34s %10s instructions per placement\n" "padlock icon placement, $n x $n" "${icon[$n]}"
+done
+awk -v a="${icon[10]}" -v b="${icon[20]}" -v c="${icon[40]}" 'BEGIN {
+    printf "padlock icon fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
+    exit a + 0 == 0 || b / a > 4.4 || c / b > 4.4 }' || status=1
+cloud_draws=$("$program" --benchmark_filter='^BM_PadlockCloudDraws/iterations:3$' 2>/dev/null |
+    grep -o 'draws=[^ ]*' | cut -d= -f2)
+awk -v d="$cloud_draws" 'BEGIN {
+    printf "%-34s %8s draw calls (limit 1)\n", "one padlock cloud", d
+    exit d + 0 != 1 }' || status=1
 exit $status
