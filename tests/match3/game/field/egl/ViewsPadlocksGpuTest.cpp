@@ -100,29 +100,36 @@ TEST_F(ViewsPadlocksGpuTest, AnUnlockBreaksTheSquareUpFromTheCornersTowardsTheCe
     const EngineConstants& k = harness.engine().constants();
     const std::vector<double> steps = PadlockObject::StepTimes(k.PadlockUnlockSeq, 9);
     harness.field().padlocks.onPadlockUnlocks(padlock(1));
-    // Frames: 0.05 s after the first step's cloud has gone (its piece mid-fall), after the
-    // fourth step's, and once every cell has gone and the destroy effect has run out.
+    // Step i comes at start + s(0) + ... + s(i - 1): the corners first, at equal distances.
     const double start = k.PadlockUnlockStartDelay / 10000.0;
-    double fourth = start;
-    for (size_t i = 0; i < 3; ++i)
-        fourth += steps[i];
-    double all = start;
-    for (double s : steps)
-        all += s;
+    std::vector<double> stepAt;
+    double at = start;
+    for (double s : steps) {
+        stepAt.push_back(at);
+        at += s;
+    }
+    const auto steppedBy = [&stepAt](double t) {
+        size_t n = 0;
+        for (double when : stepAt)
+            n += when <= t ? 1 : 0;
+        return n;
+    };
+    // Frames 0.15 s after the first step (its cloud gone 0.1 s after it, its piece falling)
+    // and after the fourth, and once every cell has gone and the destroy effect has run out.
     struct Shot {
         double at;
-        size_t stepped;
         const char* name;
     };
     double now = 0;
-    for (const Shot& shot : {Shot{start + 0.15, 1, "views-padlocks/unlock-first"},
-                             Shot{fourth + 0.15, 4, "views-padlocks/unlock-fourth"},
-                             Shot{all + 0.8, 9, "views-padlocks/unlock-done"}}) {
+    for (const Shot& shot : {Shot{stepAt[0] + 0.15, "views-padlocks/unlock-first"},
+                             Shot{stepAt[3] + 0.15, "views-padlocks/unlock-fourth"},
+                             Shot{at + 0.8, "views-padlocks/unlock-done"}}) {
         SCOPED_TRACE(shot.name);
         run(shot.at - now);
         now = shot.at;
-        if (shot.stepped < 9) {
-            EXPECT_EQ(square->stepped(), shot.stepped);
+        if (shot.at < at) {
+            EXPECT_GE(square->stepped(), steppedBy(shot.at - Frame));
+            EXPECT_LE(square->stepped(), steppedBy(shot.at + Frame));
         }
         EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), shot.name));
     }
