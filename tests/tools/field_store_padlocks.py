@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """What the padlock clouds add to the board's content store (called by field_store.py): the
-cloud's internal pieces, the padlock's recording effects, and the effects of a sequence step
+padlock's recording effects, and the effects of a sequence step
 that a frame can show: "PadlockTileRemove" and "PadlockTileAdd" note their call and tell the
 padlock "#tile" "remove:<index>" or "add:<index>" 0.1 s later; "PadlockPieceDestroy" shows the
 single piece (its view alpha starts at 0) at full alpha and fades and drops it 40 px in 0.4 s,
 "PadlockPieceAppear" fades it in over 0.4 s.
+
+No pictures: a new one would change the atlas under the earlier golden images (the cloud
+draws the store's tiles of its tileset, without internal pieces).
 
 Not run on its own: python3 tests/tools/field_store.py writes the store."""
 
@@ -37,7 +40,6 @@ effects.PadlockPieceAppear = pieceStep("default.PadlockPieceAppear", 0, 1, 0)
 
 
 def contribute(extras):
-    extras.pictures(["Cloud_Debris_0", "Cloud_Debris_1"])
     for name, seconds in PADLOCK_EFFECTS:
         extras.recorded(name, seconds)
     extras.lua(STEP_EFFECTS)
