@@ -2,10 +2,17 @@
 // square padlock of n x n cells (10, 20, 40), the counted function CountedIconPlacement, one
 // placement per call. The cloud's drawing: one 6 x 6 padlock's cloud over the board store
 // (its cloud tileset and internal pieces in the one atlas), drawn on the recording GPU context;
-// the counter "draws" is the draw calls of one cloud's frame.
-// Run under callgrind with --toggle-collect='*CountedIconPlacement*'.
+// the counter "draws" is the draw calls of one cloud's frame. Flights: 200 pickups of the
+// board store's "Generic" template (its trail and flight effects not in the store: empty
+// animations, no particles) flying towards a score-bar target far away, so that none arrives;
+// the counted function CountedFlightsUpdate is one PickupController::updateGame, ten per
+// iteration after warm-up; the counter "allocations" is the heap allocations of the counted
+// updates. Run under callgrind with --toggle-collect='*CountedIconPlacement*' or
+// '*CountedFlightsUpdate*'.
 
 #include <benchmark/benchmark.h>
+
+#include "count/CountingAllocator.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +24,10 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/padlock/PadlockView.h"
+#include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/pickup/ScoreBarTarget.h"
+#include "match3/game/field/view/GameFieldView.h"
 #include "platform/headless/RecordingGpuContext.h"
 #include "render/RenderDevice.h"
 #include "support/FieldHarness.h"
@@ -93,5 +104,52 @@ void BM_PadlockCloudDraws(benchmark::State& state) {
     field.reset();
 }
 BENCHMARK(BM_PadlockCloudDraws)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+constexpr int Flights = 200;
+constexpr int UpdatesPerIteration = 10;
+
+__attribute__((noinline)) void CountedFlightsUpdate(match3::PickupController& layer, double dt) {
+    layer.updateGame(dt);
+}
+
+void BM_PickupFlights(benchmark::State& state) {
+    FieldHarness harness;
+    harness.setStageSize(720, 720);
+    harness.start();
+    match3::GameField& field = harness.field();
+    auto layer = kestrel::DisplayObject::Make<match3::PickupController>(harness.resources());
+    layer->initialize(false);
+    harness.view().appendChild(layer.get());
+    match3::ScoreBarTarget bar(1000000);
+    harness.view().appendChild(bar.getPickupTarget());
+    // Far enough that no flight arrives during the run.
+    bar.setPosition(1.0e6, 0);
+    for (int i = 0; i < Flights; ++i) {
+        match3::PickupInstance::Request request;
+        request.field = &field;
+        request.id = "Generic";
+        request.score = 1;
+        request.x = (i % 20) * CellSize;
+        request.y = (i / 20) * CellSize;
+        layer->pickup(request, bar);
+    }
+    const double dt = 1.0 / 60;
+    for (int i = 0; i < 20; ++i)
+        layer->updateGame(dt);
+    long long allocations = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < UpdatesPerIteration; ++i) {
+            const long long start = gemvale_bench::AllocationCount();
+            CountedFlightsUpdate(*layer, dt);
+            allocations += gemvale_bench::AllocationCount() - start;
+        }
+    }
+    state.counters["flights"] = static_cast<double>(layer->pickupCount());
+    state.counters["allocations"] = static_cast<double>(allocations);
+    layer->removeFromParent();
+    layer->dispose();
+    bar.dispose();
+}
+BENCHMARK(BM_PickupFlights)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

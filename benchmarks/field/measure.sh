@@ -32,8 +32,10 @@
 # call a frame (one atlas), no heap allocation in the counted frames nor in 1,000 rounds of
 # making and disposing of a chip object after warm-up; and the padlock clouds' icon placement
 # over full square padlocks of 10 x 10, 20 x 20 and 40 x 40 cells (each fourfold step within
-# 4.4 times) and the draw calls of one cloud (limit 1). Exits 1 when a figure is over its
-# limit.
+# 4.4 times) and the draw calls of one cloud (limit 1); and per flight of 200 pickups in
+# flight (trail effects without particles) what the pickup layer's updateGame costs (limit
+# 3,000), with no heap allocation in the counted updates after warm-up. Exits 1 when a figure
+# is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -253,4 +255,15 @@ cloud_draws=$("$program" --benchmark_filter='^BM_PadlockCloudDraws/iterations:3$
 awk -v d="$cloud_draws" 'BEGIN {
     printf "%-34s %8s draw calls (limit 1)\n", "one padlock cloud", d
     exit d + 0 != 1 }' || status=1
+# 200 flights: instructions per flight per updateGame (ten updates an iteration), and the heap
+# allocations of the counted updates.
+flights_row=$("$program" --benchmark_filter='^BM_PickupFlights/iterations:20$' 2>/dev/null)
+flights=$(echo "$flights_row" | grep -o 'flights=[^ ]*' | cut -d= -f2)
+flight_allocations=$(echo "$flights_row" | grep -o 'allocations=[^ ]*' | cut -d= -f2)
+awk -v c="$(collected '*CountedFlightsUpdate*' 'BM_PickupFlights/iterations:20')" \
+    -v n=$((iterations * 10)) -v f="$flights" -v a="$flight_allocations" 'BEGIN {
+    per = f + 0 == 0 ? 0 : c / (n * f)
+    printf "%-34s %8.1f instructions per flight per update (limit 3000), %s flights, %s allocations (limit 0)\n", \
+        "200 pickup flights", per, f, a
+    exit f + 0 != 200 || per > 3000 || a + 0 != 0 }' || status=1
 exit $status
