@@ -25,6 +25,7 @@
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/view/ViewContainer.h"
 #include "match3/level/Coord.h"
 #include "math/MathExt.h"
 #include "utils/FreeList.h"
@@ -544,6 +545,8 @@ void PadlockObject::dispose() {
     cellOrder_.clear();
     stepTimes_.clear();
     destroy();
+    if (view_ && view_->container())
+        view_->container()->removeView(*view_);
     view_.reset();
     padlock_ = nullptr;
     Pool().Give(this);

@@ -136,8 +136,8 @@ TEST_F(ViewsPadlocksGpuTest, AnUnlockBreaksTheSquareUpFromTheCornersTowardsTheCe
 }
 
 // The board's one move matches three reds: their pickups fly into the square's icon, which
-// counts to 3/3 as they arrive and completes; the engine unlocks the padlock, whose cloud breaks
-// up cell by cell and plays "PadlockDestroy". Played twice from the same seed and random
+// counts to 3/3 as the first arrives and completes; the engine unlocks the padlock, whose cloud
+// breaks up cell by cell and plays "PadlockDestroy". Played twice from the same seed and random
 // sequence: the same frames, the same effects in the same order, at the same frames.
 class PadlockGameGpuTest : public ::testing::Test {
 protected:
@@ -211,11 +211,15 @@ protected:
                     flying || flight->time() >= 0.5 * (flight->totalTime() + flight->flyDelay());
         }
         EXPECT_TRUE(flying);
+        run.counts.push_back(icon->text());
         shot(run);
         // The icon counts on arrival, then the cloud breaks up.
         for (int i = 0; i < 300 && icon->text() != "3/3"; ++i)
             frame(run);
         run.counts.push_back(icon->text());
+        // It counted as the first flight arrived: the engine had counted the whole match when
+        // the flights began, and each flight carries the task's count of that moment.
+        run.counts.push_back(std::to_string(layer->pickupCount()) + " flying");
         for (int i = 0; i < 300 && cloud->stepped() < 4; ++i)
             frame(run);
         shot(run);
@@ -236,7 +240,7 @@ protected:
 TEST_F(PadlockGameGpuTest, AMatchScoresIntoThePadlockWhichUnlocksTheSameWayTwice) {
     const Run first = play();
     ASSERT_EQ(first.shots.size(), 3u);
-    EXPECT_EQ(first.counts, (std::vector<std::string>{"0/3", "3/3"}));
+    EXPECT_EQ(first.counts, (std::vector<std::string>{"0/3", "0/3", "3/3", "2 flying"}));
     const auto played = [&first](const std::string& name) {
         for (const std::string& line : first.effects)
             if (line.find(name) != std::string::npos)
