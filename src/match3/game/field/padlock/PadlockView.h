@@ -22,7 +22,7 @@ public:
 
     PadlockView(GameField* field, const TilesetResources& cloudTiles);
 
-    void update(double dt);
+    void update(double dt) override;
     // The grid inside the concatenated matrix and alpha, under the brightness.
     void render(GameField* field, kestrel::Render2D& render) override;
     // The red and green multiplier of the cloud; blue stays 1.
