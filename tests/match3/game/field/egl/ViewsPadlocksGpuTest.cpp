@@ -5,7 +5,8 @@
 // brightness with its task icon; the covered pair and the square reaching out of the active
 // frame are dimmed and show none. Then the 3 x 3 square unlocks: frames at set times while its
 // cloud breaks up from the corners towards the centre, each step leaving a single piece that
-// fades and drops (the store's step effects, tests/tools/field_store_padlocks.py). Compared
+// fades and drops (the store's step effects, tests/tools/field_store_padlocks.py); and a red
+// chip's pickup half way into a score-bar target. Compared
 // with tests/data/views-padlocks/*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them
 // before committing).
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "display/atlas/DisplayCollection.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
@@ -30,6 +32,8 @@
 #include "match3/game/field/padlock/PadlockView.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/pickup/ScoreBarTarget.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "render/Bitmap.h"
 #include "support/FieldHarness.h"
@@ -133,6 +137,42 @@ TEST_F(ViewsPadlocksGpuTest, AnUnlockBreaksTheSquareUpFromTheCornersTowardsTheCe
         }
         EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), shot.name));
     }
+}
+
+// A pickup of a red chip's picture on its way from cell (5, 5) to a score-bar target at the
+// view's top right: the frame when the flight is half way through its time.
+TEST_F(ViewsPadlocksGpuTest, APickupMidFlightIntoAScoreBarTarget) {
+    auto layer = kestrel::DisplayObject::Make<PickupController>(harness.resources());
+    layer->initialize(false);
+    harness.view().appendChild(layer.get());
+    ScoreBarTarget bar(100);
+    harness.view().appendChild(bar.getPickupTarget());
+    bar.setPosition(600, 40);
+    PickupInstance::Request request;
+    request.field = &harness.field();
+    request.id = "Generic";
+    request.score = 7;
+    request.x = 5 * harness.field().constants.CellSize;
+    request.y = 5 * harness.field().constants.CellSize;
+    request.visual = harness.resources().display->create("GameField.ChipRegular_Red");
+    PickupInstance* flight = layer->pickup(request, bar);
+    ASSERT_NE(flight, nullptr);
+    const double half = 0.5 * (flight->totalTime() + flight->flyDelay());
+    for (int i = 0; i < 600 && flight->time() < half; ++i) {
+        harness.step(Frame);
+        layer->updateGame(Frame);
+    }
+    EXPECT_EQ(layer->pickupCount(), 1u);
+    EXPECT_EQ(bar.text(), "0/100") << "the score comes on arrival";
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-padlocks/score-flight"));
+    for (int i = 0; i < 600 && layer->pickupCount() > 0; ++i) {
+        harness.step(Frame);
+        layer->updateGame(Frame);
+    }
+    EXPECT_EQ(bar.text(), "7/100");
+    layer->removeFromParent();
+    layer->dispose();
+    bar.dispose();
 }
 
 // The board's one move matches three reds: their pickups fly into the square's icon, which
