@@ -1153,8 +1153,8 @@ if __name__ == "__main__":
 # single cell, a 1 x 4 strip, a 2 x 3 block and an L of a 2 x 2 block with an arm of three
 # cells; a pair covered by a later single padlock over its right cell (dimmed, no icon); a
 # 2 x 2 square reaching into row 9, which the zone "Start" leaves out of the active frame
-# (dimmed, no icon). Drills on the four sides, the one pointing down with its bit in row 9
-# (not registered). Each padlock has one colour task.
+# (dimmed, no icon). Drills on the four sides, the one pointing left under a padlock of its
+# two cells (not registered). Each padlock has one colour task.
 VIEWS_PADLOCKS_SIZE = 10
 
 VIEWS_PADLOCKS = [
@@ -1169,6 +1169,7 @@ VIEWS_PADLOCKS = [
     ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d6", [(8, 3), (8, 4)], [("purple", 2)]),
     ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d7", [(8, 4)], [("green", 1)]),
     ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d8", [(8, 8), (8, 9), (9, 8), (9, 9)], [("blue", 3)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d9", [(3, 7), (3, 8)], [("purple", 1)]),
 ]
 
 # (core row, core column, side, colour index, count): the bit lies beside the core on its side.

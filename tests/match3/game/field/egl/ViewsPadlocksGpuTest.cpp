@@ -20,7 +20,9 @@
 #include "display/atlas/DisplayCollection.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/game/field/FieldGoldenImage.h"
@@ -34,6 +36,7 @@
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/pickup/ScoreBarTarget.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "render/Bitmap.h"
 #include "support/FieldHarness.h"
@@ -81,19 +84,38 @@ protected:
 };
 
 TEST_F(ViewsPadlocksGpuTest, CloudsAtRestOpenOnesLitWithIconsTheOthersDimmed) {
-    ASSERT_EQ(harness.field().padlocks.objectCount(), 8u);
+    ASSERT_EQ(harness.field().padlocks.objectCount(), 9u);
     struct Case {
         int digit;
         bool lit;
     };
     for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, true}, Case{4, true}, Case{5, true},
-                          Case{6, false}, Case{7, true}, Case{8, false}}) {
+                          Case{6, false}, Case{7, true}, Case{8, false}, Case{9, true}}) {
         SCOPED_TRACE(c.digit);
         PadlockObject* cloud = object(c.digit);
         ASSERT_NE(cloud, nullptr);
         EXPECT_EQ(cloud->taskWrapper() != nullptr, c.lit);
         EXPECT_DOUBLE_EQ(cloud->view()->brightness(),
                          c.lit ? 1.0 : PadlockView::InactiveBrightness);
+    }
+    // The drills count but for the one under a padlock.
+    struct Drill {
+        int32_t row;
+        int32_t column;
+        bool registered;
+    };
+    for (const Drill& d :
+         {Drill{3, 5, true}, Drill{3, 8, false}, Drill{6, 7, true}, Drill{8, 6, true}}) {
+        SCOPED_TRACE(::testing::Message() << d.row << ", " << d.column);
+        EngineCell* cell = harness.engine().field().getAnyCell(d.row, d.column);
+        ASSERT_NE(cell, nullptr);
+        CoverDrillCore* core = nullptr;
+        for (Cover* cover = cell->covers.top; cover && !core; cover = cover->next)
+            core = dynamic_cast<CoverDrillCore*>(cover);
+        ASSERT_NE(core, nullptr);
+        auto* drill = dynamic_cast<DrillObject*>(harness.field().getObjectMapping(*core));
+        ASSERT_NE(drill, nullptr);
+        EXPECT_EQ(drill->registered(), d.registered);
     }
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-padlocks/rest"));
 }
