@@ -4,7 +4,8 @@ padlock's recording effects, and the effects of a sequence step
 that a frame can show: "PadlockTileRemove" and "PadlockTileAdd" note their call and tell the
 padlock "#tile" "remove:<index>" or "add:<index>" 0.1 s later; "PadlockPieceDestroy" shows the
 single piece (its view alpha starts at 0) at full alpha and fades and drops it 40 px in 0.4 s,
-"PadlockPieceAppear" fades it in over 0.4 s.
+"PadlockPieceAppear" fades it in over 0.4 s (the store's `linear` easing, added to the
+view's values).
 
 No pictures: a new one would change the atlas under the earlier golden images (the cloud
 draws the store's tiles of its tileset, without internal pieces).
@@ -29,8 +30,8 @@ local function pieceStep(where, from, to, drop)
     return function(view, ...)
         note(view, ...)
         local node = fx.CreateTimescaleFX(0.4)
-        node:addInterp(fx.interp_prop(view:alpha(), 0, fx.easing_add(from, fx.easing_mul(to - from, fx.easing_bezier({0, 0, 1 / 3, 1 / 3, 2 / 3, 2 / 3, 1, 1})))))
-        node:addInterp(fx.interp_prop(view:y(), 0, fx.easing_mul(drop, fx.easing_bezier({0, 0, 1 / 3, 1 / 3, 2 / 3, 2 / 3, 1, 1}))))
+        node:addInterp(fx.interp_prop(view:alpha(), ADD, linear(from, to)))
+        node:addInterp(fx.interp_prop(view:y(), ADD, linear(0, drop)))
         return node
     end
 end
