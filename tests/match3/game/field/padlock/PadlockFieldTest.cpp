@@ -279,6 +279,33 @@ TEST_F(PadlockFieldTest, EachStepLeavesASinglePieceAtItsCellThatGoesWithItsEffec
     EXPECT_EQ(field().objectCount(), before);
 }
 
+// The padlock's effects move and fade the whole cloud: its view is drawn in the field's view
+// container inside the object's transforms, with the container's and the view's alphas
+// multiplied.
+TEST_F(PadlockFieldTest, TheCloudIsDrawnInsideThePadlocksTransforms) {
+    const size_t views = field().viewContainer.viewCount();
+    EnginePadlock* pair = padlockOver("pair", {{0, 0}, {0, 1}});
+    load({{0, 0}, {0, 1}});
+    PadlockObject* object = padlocks().getPadlockObject(pair);
+    ASSERT_NE(object, nullptr);
+    PadlockView* view = object->view();
+    ASSERT_EQ(view->container(), &field().viewContainer);
+    EXPECT_EQ(object->primaryView(), view);
+    object->containerTransform()->x.setBase(30);
+    object->containerTransform()->y.setBase(-12);
+    object->containerTransform()->alpha.setBase(0.5);
+    object->viewTransform()->alpha.setBase(0.5);
+    field().update(0);
+    field().viewContainer.prepare();
+    EXPECT_DOUBLE_EQ(view->concatenatedMatrix().tx, 30);
+    EXPECT_DOUBLE_EQ(view->concatenatedMatrix().ty, -12);
+    EXPECT_DOUBLE_EQ(view->concatenatedAlpha(), 0.25);
+    padlocks().onCellUnloaded(0, 0);
+    padlocks().onCellUnloaded(0, 1);
+    field().update(0);
+    EXPECT_EQ(field().viewContainer.viewCount(), views) << "gone with its object";
+}
+
 TEST_F(PadlockFieldTest, TileActionsChangeLoadedCellsOnlyAndNeverRaise) {
     EnginePadlock* pair = padlockOver("pair", {{2, 2}, {2, 3}});
     load({{2, 2}});
