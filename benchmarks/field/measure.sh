@@ -35,7 +35,12 @@
 # (what a drawing after it costs beyond one without it; limit 2,000) and the redraw without one
 # per corner (limit 2,500), each fourfold step within
 # 4.4 times, one corner random value per corner and level, one draw call (one atlas) and no heap
-# allocation in the redraws. Exits 1 when a figure is over its limit.
+# allocation in the redraws; and the padlock clouds' icon placement
+# over full square padlocks of 10 x 10, 20 x 20 and 40 x 40 cells (each fourfold step within
+# 4.4 times) and the draw calls of one cloud (limit 1); and per flight of 200 pickups in
+# flight (trail effects without particles) what the pickup layer's updateGame costs (limit
+# 3,000), with no heap allocation in the counted updates after warm-up. Exits 1 when a figure
+# is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -276,4 +281,31 @@ awk -v a="${rebuild[10]}" -v b="${rebuild[20]}" -v c="${rebuild[40]}" \
     printf "tile rebuild fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
     printf "tile redraw fourfold steps: %.2f and %.2f times (limit 4.4)\n", y / x, z / y
     exit b / a > 4.4 || c / b > 4.4 || y / x > 4.4 || z / y > 4.4 }' || status=1
+# The padlock clouds: icon placement per padlock of n x n cells, each fourfold step within 4.4
+# times; one cloud's frame is one draw call.
+declare -A icon
+for n in 10 20 40; do
+    icon[$n]=$(collected '*CountedIconPlacement*' "BM_PadlockIconPlacement/$n/iterations:$iterations" |
+        awk -v n=$((iterations * calls)) '{ printf "%.0f", $1 / n }')
+    printf "%-34s %10s instructions per placement\n" "padlock icon placement, $n x $n" "${icon[$n]}"
+done
+awk -v a="${icon[10]}" -v b="${icon[20]}" -v c="${icon[40]}" 'BEGIN {
+    printf "padlock icon fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
+    exit a + 0 == 0 || b / a > 4.4 || c / b > 4.4 }' || status=1
+cloud_draws=$("$program" --benchmark_filter='^BM_PadlockCloudDraws/iterations:3$' 2>/dev/null |
+    grep -o 'draws=[^ ]*' | cut -d= -f2)
+awk -v d="$cloud_draws" 'BEGIN {
+    printf "%-34s %8s draw calls (limit 1)\n", "one padlock cloud", d
+    exit d + 0 != 1 }' || status=1
+# 200 flights: instructions per flight per updateGame (ten updates an iteration), and the heap
+# allocations of the counted updates.
+flights_row=$("$program" --benchmark_filter='^BM_PickupFlights/iterations:20$' 2>/dev/null)
+flights=$(echo "$flights_row" | grep -o 'flights=[^ ]*' | cut -d= -f2)
+flight_allocations=$(echo "$flights_row" | grep -o 'allocations=[^ ]*' | cut -d= -f2)
+awk -v c="$(collected '*CountedFlightsUpdate*' 'BM_PickupFlights/iterations:20')" \
+    -v n=$((iterations * 10)) -v f="$flights" -v a="$flight_allocations" 'BEGIN {
+    per = f + 0 == 0 ? 0 : c / (n * f)
+    printf "%-34s %8.1f instructions per flight per update (limit 3000), %s flights, %s allocations (limit 0)\n", \
+        "200 pickup flights", per, f, a
+    exit f + 0 != 200 || per > 3000 || a + 0 != 0 }' || status=1
 exit $status

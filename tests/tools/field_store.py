@@ -104,6 +104,7 @@ def contribute(area):
 contribute("field_store_views")
 contribute("field_store_chips")
 contribute("field_store_bonusfx")
+contribute("field_store_padlocks")
 
 STARTUP = """\
 print("startup: loading the script pack")

@@ -1145,3 +1145,99 @@ def build_views_ground(bad):
 if __name__ == "__main__":
     write("views-ground.match3", build_views_ground(False))
     write("views-ground-bad.match3", build_views_ground(True))
+
+
+# ---------------------------------------------------------------- views-padlocks
+
+# The padlock clouds' board: a 10 x 10 board of plain chips of five colours in a pattern
+# without two equal neighbours, but for three red chips in row 5 (columns 0, 1 and 3), so that
+# the one move of the board, swapping (5, 2) with (5, 3), matches three reds into the 3 x 3
+# square's task of three reds; with padlocks of the shapes whose icon places differ: a 3 x 3 square, a
+# single cell, a 1 x 4 strip, a 2 x 3 block and an L of a 2 x 2 block with an arm of three
+# cells; a pair covered by a later single padlock over its right cell (dimmed, no icon); a
+# 2 x 2 square reaching into row 9, which the zone "Start" leaves out of the active frame
+# (dimmed, no icon). Drills on the four sides, the one pointing left under a padlock of its
+# two cells (not registered). Each padlock has one colour task.
+VIEWS_PADLOCKS_SIZE = 10
+
+VIEWS_PADLOCKS = [
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d1", [(r, c) for r in range(3) for c in range(3)],
+     [("red", 3)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d2", [(0, 4)], [("blue", 2)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d3", [(4, c) for c in range(4)], [("green", 5)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d4", [(r, c) for r in range(2) for c in range(6, 9)],
+     [("orange", 4)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d5",
+     [(6, 0), (6, 1), (7, 0), (7, 1), (6, 2), (6, 3), (6, 4)], [("yellow", 6)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d6", [(8, 3), (8, 4)], [("purple", 2)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d7", [(8, 4)], [("green", 1)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d8", [(8, 8), (8, 9), (9, 8), (9, 9)], [("blue", 3)]),
+    ("1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d9", [(3, 7), (3, 8)], [("purple", 1)]),
+]
+
+# (core row, core column, side, colour index, count): the bit lies beside the core on its side.
+VIEWS_PADLOCKS_DRILLS = [(3, 5, "right", 1, 3), (3, 8, "left", 2, 2), (6, 7, "top", 3, 4),
+                         (8, 6, "bottom", 4, 1)]
+
+
+def views_padlocks_cells():
+    drills = {}
+    bits = set()
+    offsets = {"right": (0, 1), "left": (0, -1), "top": (-1, 0), "bottom": (1, 0)}
+    for r, c, side, colour, count in VIEWS_PADLOCKS_DRILLS:
+        drills[(r, c)] = [[("id", "drill"), ("color", colour), ("side", side),
+                           ("data", Obj([("id", "drill"), ("count", count), ("priority", 0)]))]]
+        bits.add((r + offsets[side][0], c + offsets[side][1]))
+    out = []
+    for r in range(VIEWS_PADLOCKS_SIZE):
+        for c in range(VIEWS_PADLOCKS_SIZE):
+            if (r, c) in drills:
+                out.append(cell(r, c, covers=drills[(r, c)]))
+            elif (r, c) in bits:
+                out.append(cell(r, c))
+            else:
+                out.append(cell(r, c, chip=chip("normal", color=views_padlocks_colour(r, c))))
+    return out
+
+
+def views_padlocks_colour(r, c):
+    """Purple, blue, green, orange and yellow along (r + 2c) mod 5, so that neighbours in a row
+    differ by two steps and in a column by one; red (5) at the move's three cells."""
+    if (r, c) in [(5, 0), (5, 1), (5, 3)]:
+        return 5
+    return [1, 2, 3, 4, 6][(r + 2 * c) % 5]
+
+
+def build_views_padlocks():
+    info = [
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4, 5, 6]]))])),
+        ("limit", 25),
+        ("prelevel_delay", 0),
+        ("mode", "tasks"),
+        ("hintgravitymode", None),
+        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
+    ]
+    field = Obj([
+        ("cells", cells_sorted(views_padlocks_cells())),
+        ("borders", Lst([])),
+        ("portals", Lst([])),
+        ("corners", Lst([])),
+        ("generators", Lst([])),
+        ("fossils", Obj([])),
+        ("padlocks", Obj([("padlocks", Lst([padlock(g, cs, ts) for g, cs, ts in VIEWS_PADLOCKS]))])),
+    ])
+    return emit([
+        ("format", "G3VX"),
+        ("version", 65536),
+        ("info", Obj(info)),
+        ("tags", Lst([])),
+        ("field", field),
+        ("script", Obj([("main", None), ("chunks", Lst([]))])),
+        # Row 9 lies outside the active frame at the start.
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", VIEWS_PADLOCKS_SIZE - 2),
+                        ("c1", VIEWS_PADLOCKS_SIZE - 1)]])),
+    ])
+
+
+if __name__ == "__main__":
+    write("views-padlocks.match3", build_views_padlocks())

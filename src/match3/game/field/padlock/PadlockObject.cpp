@@ -14,13 +14,18 @@
 #include "match3/engine/math/Sequence.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/object/PropTransform2DObject.h"
 #include "match3/game/field/padlock/PadlockTaskWrapper.h"
 #include "match3/game/field/padlock/PadlockView.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/resources/TilesetResources.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/view/ViewContainer.h"
 #include "match3/level/Coord.h"
 #include "math/MathExt.h"
 #include "utils/FreeList.h"
@@ -40,12 +45,6 @@ kestrel::FreeList<PadlockObject>& Pool() {
 void Withdraw(TileRendererNode& node) {
     if (node.tileRequests() > 0)
         node.removeTileRequest();
-}
-
-// The field's cloud tileset; the field resources have no set of their own for it yet.
-const TilesetResources& CloudTiles() {
-    static const TilesetResources tiles("Cloud");
-    return tiles;
 }
 
 // The padlock's cells over its bounding frame, with the square tables.
@@ -240,7 +239,7 @@ PadlockObject* PadlockObject::Make(GameField& field, EnginePadlock& padlock) {
     PadlockObject* object = Pool().Take();
     object->initializeFieldObject();
     object->padlock_ = &padlock;
-    object->view_ = std::make_unique<PadlockView>(&field, CloudTiles());
+    object->view_ = std::make_unique<PadlockView>(&field, field.resources.cloudTiles);
     object->view_->active = !padlock.isCovered();
     object->view_->activationTime = 1;
     object->taskWrapper_.reset();
@@ -268,6 +267,7 @@ std::vector<PadlockObject::Cell> PadlockObject::padlockCells() const {
 
 void PadlockObject::onAddedToField(GameField& field) {
     FieldObject::onAddedToField(field);
+    field.viewContainer.addView(*view_);
     setIconLocation();
     evaluateIcon(true);
     evaluateActive(true);
@@ -280,7 +280,30 @@ void PadlockObject::onRemovedFromField() {
     for (auto& wrapper : leaving_)
         wrapper->dispose();
     leaving_.clear();
+    if (GameField* owner = field())
+        owner->viewContainer.removeView(*view_);
     FieldObject::onRemovedFromField();
+}
+
+ObjectView* PadlockObject::primaryView() const {
+    return view_.get();
+}
+
+void PadlockObject::onOrderTokenChanged(OrderToken* token) {
+    if (view_)
+        view_->setToken(token);
+}
+
+void PadlockObject::invalidateViewSorts() {
+    if (view_)
+        view_->invalidateSort();
+}
+
+void PadlockObject::prerender() {
+    if (!view_ || !containerTransform())
+        return;
+    getConcatenatedMatrix(view_->matrix());
+    view_->setAlpha(concatenatedAlpha());
 }
 
 void PadlockObject::setIconLocation() {
@@ -456,8 +479,20 @@ void PadlockObject::step(size_t position) {
         return;
     const Cell& cell = cells[cellOrder_[position]];
     const int32_t index = kestrel::MathExt::NormalToSpiral(cell.row, cell.column);
+    const bool appearing = state_ == STATE_APPEAR;
+    GameField& f = *field();
+    // The single piece that flies off (or settles) while the cell's cloud changes; it goes
+    // when its effect ends. No picture at all (not even the fallback): no piece.
+    if (f.resources.cloudSingleTile) {
+        EffectObject* piece = f.createEffect(f.resources.cloudSingleTile, SortLayer::CoverPadlock);
+        const double cellSize = f.constants.CellSize;
+        piece->placeAt(cell.column * cellSize, cell.row * cellSize);
+        piece->viewTransform()->alpha.setBase(0);
+        piece->setDeadFX(piece->runFX(appearing ? "PadlockPieceAppear" : "PadlockPieceDestroy"));
+        piece->onEngineDropsRef();
+    }
     // The effect sends "#tile" back when the cell's cloud is to appear or vanish.
-    runFXWithNumber(state_ == STATE_APPEAR ? "PadlockTileAdd" : "PadlockTileRemove", index);
+    runFXWithNumber(appearing ? "PadlockTileAdd" : "PadlockTileRemove", index);
 }
 
 void PadlockObject::update(double dt) {
@@ -510,6 +545,8 @@ void PadlockObject::dispose() {
     cellOrder_.clear();
     stepTimes_.clear();
     destroy();
+    if (view_ && view_->container())
+        view_->container()->removeView(*view_);
     view_.reset();
     padlock_ = nullptr;
     Pool().Give(this);

@@ -8,9 +8,8 @@
 // with the flight's time, so it counts on arrival. The cloud dims while the padlock does not
 // count. Pooled; each object gets a new view.
 //
-// Not built yet: the single-cloud pieces that the sequences' steps leave behind (the steps
-// run their padlock effects only).
-// Issue 63 builds the rest.
+// Each step of a sequence leaves a single cloud piece at its cell, an effect object that
+// plays the piece's appearing or breaking and goes when that ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +115,10 @@ public:
     // The icon was told when the flight began.
     void addScoreFromPickup(PickupInstance*, int32_t) override {}
     kestrel::DisplayObject* getPickupTarget() override;
+    ObjectView* primaryView() const override;
+    // The view's matrix is the container transform followed by the view transform, its alpha
+    // the product of theirs, so the padlock's animations move and fade the whole cloud.
+    void prerender() override;
     void update(double dt) override;
     void dispose() override;
 
@@ -138,6 +141,8 @@ private:
     PadlockObject() = default;
     ~PadlockObject() override;
 
+    void onOrderTokenChanged(OrderToken* token) override;
+    void invalidateViewSorts() override;
     std::vector<Cell> padlockCells() const;
     void setIconLocation();
     bool shouldShowIcon(bool adding) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/render/Render2D.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
@@ -19,6 +20,15 @@ void PadlockView::update(double dt) {
     activationTime = std::clamp(activationTime + (active ? step : -step), 0.0, 1.0);
     if (activationTime != before)
         invalidate();
+}
+
+void PadlockView::render(GameField* field, kestrel::Render2D& render) {
+    const double b = brightness();
+    render.pushMatrix(concatenatedMatrix());
+    render.pushColor(b, b, 1, concatenatedAlpha(), 1);
+    TileRenderer::render(field, render);
+    render.popColor();
+    render.popMatrix();
 }
 
 double PadlockView::brightness() const {

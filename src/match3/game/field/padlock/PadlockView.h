@@ -2,10 +2,8 @@
 // The cloud of a padlock: the tile network of the field's cloud tileset over the padlock's
 // cells, dimmed while the padlock does not count (covered, or outside the active frame).
 // `activationTime` eases between the two looks over ActivationTime seconds; the cloud is
-// drawn under the colour multiplier (b, b, 1), b = a + InactiveBrightness × (1 − a).
-//
-// Not built yet: the drawing itself, which comes with the tile network's drawing; the view
-// keeps the network and its look.
+// drawn under the colour multiplier (b, b, 1), b = a + InactiveBrightness × (1 − a), inside
+// the view's matrix and alpha, which its padlock object writes from its transforms.
 
 #include <cstdint>
 
@@ -24,7 +22,9 @@ public:
 
     PadlockView(GameField* field, const TilesetResources& cloudTiles);
 
-    void update(double dt);
+    void update(double dt) override;
+    // The grid inside the concatenated matrix and alpha, under the brightness.
+    void render(GameField* field, kestrel::Render2D& render) override;
     // The red and green multiplier of the cloud; blue stays 1.
     double brightness() const;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@
 #include "match3/game/field/pickup/ScoreBarTarget.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/view/ObjectView.h"
+#include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/view/ViewContainer.h"
 #include "math/MathExt.h"
 #include "shell/ApplicationContext.h"
 #include "support/FieldHarness.h"
@@ -47,7 +51,8 @@ FieldHarness::OwnContent Content() {
     writer.symbol("GameField.MissingObject", writer.compound({}));
     return {writer.content(),
             testsupport::RecordingEffectsModule(
-                {"PadlockUnlock", "PadlockDestroy", "PadlockTileAdd", "PadlockTileRemove"},
+                {"PadlockUnlock", "PadlockDestroy", "PadlockTileAdd", "PadlockTileRemove",
+                 "PadlockPieceAppear", "PadlockPieceDestroy"},
                 {true, false, 10}),
             ""};
 }
@@ -200,9 +205,12 @@ TEST_F(PadlockFieldTest, AnUnlockStepsFromTheFarthestCellsByTheSamplesThenPlaysT
     std::vector<double> at = {start, start + samples[0], start + samples[0] + samples[1],
                               start + samples[0] + samples[1] + samples[2]};
     const double destroyAt = at[3] + samples[3];
-    const Calls expected = {
-        "PadlockTileRemove(" + spiral(0) + ")", "PadlockTileRemove(" + spiral(3) + ")",
-        "PadlockTileRemove(" + spiral(1) + ")", "PadlockTileRemove(" + spiral(2) + ")"};
+    // Each step leaves its single piece breaking, then tells the cloud.
+    Calls expected;
+    for (int32_t column : {0, 3, 1, 2}) {
+        expected.push_back("PadlockPieceDestroy()");
+        expected.push_back("PadlockTileRemove(" + spiral(column) + ")");
+    }
     Calls seen;
     double time = 0;
     const double frame = 0.01;
@@ -224,6 +232,78 @@ TEST_F(PadlockFieldTest, AnUnlockStepsFromTheFarthestCellsByTheSamplesThenPlaysT
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(steppedAt[i], at[i], frame + 1e-9) << i;
     EXPECT_EQ(object->state(), PadlockObject::STATE_DESTROYED);
+}
+
+// A pair builds up as a wave brings it: each step leaves an invisible single piece at its cell, on
+// the cloud's layer, that goes when its appearing effect ends (the recording effects last 10 s).
+TEST_F(PadlockFieldTest, EachStepLeavesASinglePieceAtItsCellThatGoesWithItsEffect) {
+    const Cells cells = {{1, 2}, {1, 3}};
+    EnginePadlock* pair = padlockOver("pair", cells);
+    load(cells);
+    PadlockObject* object = padlocks().getPadlockObject(pair);
+    ASSERT_NE(object, nullptr);
+    const size_t before = field().objectCount();
+    const double length = object->showSpawn(0);
+    EXPECT_DOUBLE_EQ(length,
+                     PadlockObject::SequenceLength(board.engine.constants().PadlockUnlockSeq, 2));
+    const auto pieces = [this] {
+        field().viewContainer.prepare();
+        std::vector<const ObjectView*> out;
+        for (const ObjectView* view : field().viewContainer.drawList())
+            if (view && view->sortLayer() == SortLayer::CoverPadlock &&
+                !dynamic_cast<const PadlockView*>(view))
+                out.push_back(view);
+        return out;
+    };
+    field().update(length + 0.01);
+    EXPECT_EQ(object->state(), PadlockObject::STATE_STAY);
+    EXPECT_EQ(object->stepped(), 2u);
+    EXPECT_EQ(field().objectCount(), before + 2);
+    const double size = field().constants.CellSize;
+    std::vector<std::pair<double, double>> at;
+    for (const ObjectView* piece : pieces()) {
+        at.emplace_back(piece->concatenatedMatrix().tx, piece->concatenatedMatrix().ty);
+        EXPECT_DOUBLE_EQ(piece->concatenatedAlpha(), 0) << "its effect shows it";
+    }
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{2 * size, size}, {3 * size, size}}));
+    // The icon stands between the two cells: the left one, first in the list, comes first.
+    const auto spiral = [](int32_t column) {
+        return std::to_string(kestrel::MathExt::NormalToSpiral(1, column));
+    };
+    EXPECT_EQ(calls(), (Calls{"PadlockPieceAppear()", "PadlockTileAdd(" + spiral(2) + ")",
+                              "PadlockPieceAppear()", "PadlockTileAdd(" + spiral(3) + ")"}));
+    field().update(10.5);
+    field().update(0);
+    EXPECT_TRUE(pieces().empty()) << "gone with their effects";
+    EXPECT_EQ(field().objectCount(), before);
+}
+
+// The padlock's effects move and fade the whole cloud: its view is drawn in the field's view
+// container inside the object's transforms, with the container's and the view's alphas
+// multiplied.
+TEST_F(PadlockFieldTest, TheCloudIsDrawnInsideThePadlocksTransforms) {
+    const size_t views = field().viewContainer.viewCount();
+    EnginePadlock* pair = padlockOver("pair", {{0, 0}, {0, 1}});
+    load({{0, 0}, {0, 1}});
+    PadlockObject* object = padlocks().getPadlockObject(pair);
+    ASSERT_NE(object, nullptr);
+    PadlockView* view = object->view();
+    ASSERT_EQ(view->container(), &field().viewContainer);
+    EXPECT_EQ(object->primaryView(), view);
+    object->containerTransform()->x.setBase(30);
+    object->containerTransform()->y.setBase(-12);
+    object->containerTransform()->alpha.setBase(0.5);
+    object->viewTransform()->alpha.setBase(0.5);
+    field().update(0);
+    field().viewContainer.prepare();
+    EXPECT_DOUBLE_EQ(view->concatenatedMatrix().tx, 30);
+    EXPECT_DOUBLE_EQ(view->concatenatedMatrix().ty, -12);
+    EXPECT_DOUBLE_EQ(view->concatenatedAlpha(), 0.25);
+    padlocks().onCellUnloaded(0, 0);
+    padlocks().onCellUnloaded(0, 1);
+    field().update(0);
+    EXPECT_EQ(field().viewContainer.viewCount(), views) << "gone with its object";
 }
 
 TEST_F(PadlockFieldTest, TileActionsChangeLoadedCellsOnlyAndNeverRaise) {
