@@ -53,6 +53,10 @@ protected:
         c.BounceMin = LandingSpeed;
         c.BounceAccel = 3000;
         c.SquashTime = 0.05;
+        // A short stretch, so that a hop rises a few pixels.
+        c.ChipSizeForStretch = 20;
+        c.StretchFactor = 0.002;
+        c.StretchExp = 0.5;
         ASSERT_EQ(c.CellSize, 114);
     }
 

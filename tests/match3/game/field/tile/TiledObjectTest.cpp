@@ -162,7 +162,7 @@ TEST_F(TiledObjectTest, AnEffectMessageShowsAnotherLevel) {
         object.notifyTag(s.tag, s.action);
         EXPECT_EQ(object.getLevel(), s.shown);
         EXPECT_EQ(object.level(), 3);
-        EXPECT_EQ(object.node()->getMaxLevel(), s.shown);
+        EXPECT_EQ(object.node()->getMaxLevel(), std::max(s.shown, 0)) << "the grid's level";
     }
 }
 
@@ -216,62 +216,69 @@ TEST_F(TiledObjectTest, AJamTileEmbedsTheChipOfItsCellAtLevelZero) {
     EXPECT_EQ(object.embedView(), nullptr) << "none above level 0";
 }
 
+struct BubbleCase {
+    const char* name;
+    int32_t row, column;  // the neighbour; (1, 1) for none
+    double left, right, top, bottom;
+};
+
+// A fresh field per case: a renderer keeps the nodes of its cells filed for its life.
+class HotLavaBubbleTest : public TiledObjectTest,
+                          public ::testing::WithParamInterface<BubbleCase> {};
+
 // The idle particle's offsets over many seeded draws stay within a quarter cell sideways and
 // 0.85 cell up and down; a neighbour of the same renderer lets them reach one cell towards it
 // and no further towards the others.
-TEST_F(TiledObjectTest, HotLavaBubblesStayNearTheirCellUnlessANeighbourHasLava) {
+TEST_P(HotLavaBubbleTest, BubblesStayNearTheirCellUnlessANeighbourHasLava) {
+    const BubbleCase& c = GetParam();
     GameConstants& constants = harness.resources().gameConstants;
     constants.HotlavaParticleChance = 1;
     constants.HotlavaParticleDelay = 1.5;
     const double size = constants.CellSize;
-    struct Case {
-        const char* name;
-        int32_t row, column;  // the neighbour; (1, 1) for none
-        double left, right, top, bottom;
-    };
-    const Case cases[] = {
-        {"alone", 1, 1, -0.25, 0.25, -0.85, 0.85}, {"below", 2, 1, -0.25, 0.25, -0.85, 1},
-        {"above", 0, 1, -0.25, 0.25, -1, 0.85},    {"left", 1, 0, -1, 0.25, -0.85, 0.85},
-        {"right", 1, 2, -0.25, 1, -0.85, 0.85},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        kestrel::testing::SequenceRandom random(kestrel::testing::SequenceRandom::Golden(4001));
-        TiledObject& object = hotlava(1, 1);
-        if (c.row != 1 || c.column != 1)
-            hotlava(c.row, c.column);
-        double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        for (int32_t n = 0; n < 400; ++n) {
-            ASSERT_EQ(object.nudge(), 1.5);
-            EffectObject* particle = object.activeParticle();
-            ASSERT_NE(particle, nullptr);
-            EXPECT_EQ(object.nudge(), 0) << "one particle at a time";
-            const double x = particle->viewTransform()->x.base() / size;
-            const double y = particle->viewTransform()->y.base() / size;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-            field().removeObject(*particle);
-            ASSERT_EQ(object.activeParticle(), nullptr) << "forgotten when it is disposed";
-        }
-        // A narrow bound is reached by the clamp; a widened one lets offsets past the narrow
-        // bound without reaching a whole cell (the shaped radius stays below 0.97).
-        const auto side = [](double extreme, double bound, double narrow) {
-            if (bound == narrow) {
-                EXPECT_DOUBLE_EQ(extreme, bound);
-            } else {
-                EXPECT_GT(std::abs(extreme), std::abs(narrow));
-                EXPECT_LE(std::abs(extreme), std::abs(bound));
-            }
-        };
-        side(minX, c.left, -0.25);
-        side(maxX, c.right, 0.25);
-        side(minY, c.top, -0.85);
-        side(maxY, c.bottom, 0.85);
-        field().reset();
+    kestrel::testing::SequenceRandom random(kestrel::testing::SequenceRandom::Golden(4001));
+    TiledObject& object = hotlava(1, 1);
+    if (c.row != 1 || c.column != 1)
+        hotlava(c.row, c.column);
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int32_t n = 0; n < 400; ++n) {
+        ASSERT_EQ(object.nudge(), 1.5);
+        EffectObject* particle = object.activeParticle();
+        ASSERT_NE(particle, nullptr);
+        EXPECT_EQ(object.nudge(), 0) << "one particle at a time";
+        const double x = particle->viewTransform()->x.base() / size;
+        const double y = particle->viewTransform()->y.base() / size;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        field().removeObject(*particle);
+        ASSERT_EQ(object.activeParticle(), nullptr) << "forgotten when it is disposed";
     }
+    // A narrow bound is reached by the clamp; a widened one lets offsets past the narrow bound
+    // without reaching a whole cell (the shaped radius stays below 0.97).
+    const auto side = [](double extreme, double bound, double narrow) {
+        if (bound == narrow) {
+            EXPECT_DOUBLE_EQ(extreme, bound);
+        } else {
+            EXPECT_GT(std::abs(extreme), std::abs(narrow));
+            EXPECT_LE(std::abs(extreme), std::abs(bound));
+        }
+    };
+    side(minX, c.left, -0.25);
+    side(maxX, c.right, 0.25);
+    side(minY, c.top, -0.85);
+    side(maxY, c.bottom, 0.85);
 }
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, HotLavaBubbleTest,
+                         ::testing::Values(BubbleCase{"alone", 1, 1, -0.25, 0.25, -0.85, 0.85},
+                                           BubbleCase{"below", 2, 1, -0.25, 0.25, -0.85, 1},
+                                           BubbleCase{"above", 0, 1, -0.25, 0.25, -1, 0.85},
+                                           BubbleCase{"left", 1, 0, -1, 0.25, -0.85, 0.85},
+                                           BubbleCase{"right", 1, 2, -0.25, 1, -0.85, 0.85}),
+                         [](const ::testing::TestParamInfo<BubbleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Only hot lava at level 0 bubbles, by the tunable chance; a missing particle template is refused
 // with nothing started.
@@ -333,7 +340,7 @@ TEST_F(TiledObjectTest, RoadViewsJoinTheSidesEitherRoadWalksAcross) {
         {"the neighbour walks left toward it", 0, L, 1, 2, VR, VL},
         {"both walk", R, L, 1, 2, VR, VL},
         {"neither walks", T | B, T | B, 1, 2, 0, 0},
-        {"no road to the right", R | L | T | B, -1, 1, 2, 0, 0},
+        {"no bit toward a roadless cell, which takes the walk in", R | L | T | B, -1, 1, 2, 0, VL},
         {"below walks up", 0, T, 2, 1, VB, VT},
         {"up toward the road above", T, 0, 0, 1, VT, VB},
         {"left walks toward the road on the left", L, R, 1, 0, VL, VR},
