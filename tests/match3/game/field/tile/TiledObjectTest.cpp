@@ -407,3 +407,74 @@ TEST_F(TiledObjectTest, ARoadViewTakesItsVariantOnceAtCreation) {
 
 }  // namespace
 }  // namespace match3
+
+namespace match3 {
+namespace {
+
+// Each tileset renderer of the field: its tileset, its sort layer and its settings by level
+// (the last entry holds for every higher level).
+TEST_F(TiledObjectTest, EveryTilesetRendererHasItsSettings) {
+    struct Settings {
+        bool internalPieces;
+        int32_t internalDensity, debrisDensity;
+        double compaction = 1, offset = 0, cutoff = 0, rotation = 0;
+    };
+    const Settings plain{false, 16, 16};
+    struct Case {
+        const TileRenderer* renderer;
+        const char* tileset;
+        int32_t layer;
+        std::vector<Settings> levels;
+    };
+    GameField& f = field();
+    std::vector<Case> cases = {
+        {&f.goldenTiles, "Golden", 120, {{true, 10, 0, 1.5, 0.1}}},
+        {&f.grassTiles, "Grass", 122, {{true, 10, 0}}},
+        {&f.jamTiles, "Energy", 60, {{true, 4, 0}}},
+        {&f.lavaTiles, "Lava", 237, {plain}},
+        {&f.hotlavaTiles, "Hotlava", 237, {plain}},
+        {&f.iceTiles, "Ice", 125, {plain}},
+        {&f.energycubeTiles, "Energycube", 50, {plain}},
+        {&f.butterflyRedTiles, "ButterflyRed", 299, {plain}},
+        {&f.butterflyVioletTiles, "ButterflyViolet", 299, {plain}},
+        {&f.leafTiles, "Leaf", 428, {{true, 16, 0}, {true, 10, 12, 1, 0, 0.3, 0.5235987755982988}}},
+    };
+    for (const TileRenderer& garden : f.gardenTiles)
+        cases.push_back({&garden, "Garden", 295, {plain}});
+    for (const TileRenderer& highlight : f.iceHighlightTiles)
+        cases.push_back({&highlight, "IceHighlight", 128, {{false, 10, 10}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tileset);
+        EXPECT_EQ(c.renderer->tileset().name(), c.tileset);
+        EXPECT_EQ(c.renderer->sortLayer(), c.layer);
+        for (int32_t level = 0; level < 4; ++level) {
+            const Settings& s = c.levels[std::min<size_t>(level, c.levels.size() - 1)];
+            const TilesetConfig& got = c.renderer->config(level);
+            EXPECT_EQ(got.internalPieces, s.internalPieces) << level;
+            EXPECT_EQ(got.internalDensity, s.internalDensity) << level;
+            EXPECT_EQ(got.debrisDensity, s.debrisDensity) << level;
+            EXPECT_EQ(got.flowerCompaction, s.compaction) << level;
+            EXPECT_EQ(got.offsetFromEdge, s.offset) << level;
+            EXPECT_EQ(got.edgeCutoff, s.cutoff) << level;
+            EXPECT_EQ(got.debrisRotation, s.rotation) << level;
+        }
+    }
+}
+
+TEST(TilesetConfigTest, TheConstructorDefaultsAndTheSettersChain) {
+    TilesetConfig config(true);
+    EXPECT_EQ(config.internalDensity, 10);
+    EXPECT_EQ(config.debrisDensity, 12);
+    TilesetConfig& same = config.withOffsetFromEdge(0.25)
+                              .withEdgeCutoff(0.5)
+                              .withDebrisRotation(2)
+                              .withFlowerCompaction(3);
+    EXPECT_EQ(&same, &config);
+    EXPECT_EQ(config.offsetFromEdge, 0.25);
+    EXPECT_EQ(config.edgeCutoff, 0.5);
+    EXPECT_EQ(config.debrisRotation, 2);
+    EXPECT_EQ(config.flowerCompaction, 3);
+}
+
+}  // namespace
+}  // namespace match3
