@@ -25,7 +25,6 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -34,6 +33,7 @@
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
