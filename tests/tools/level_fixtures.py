@@ -1178,4 +1178,3 @@ def build_views_ground(bad):
 if __name__ == "__main__":
     write("views-ground.match3", build_views_ground(False))
     write("views-ground-bad.match3", build_views_ground(True))
-
