@@ -969,6 +969,42 @@ if __name__ == "__main__":
     build_errors()
 
 
+# ---------------------------------------------------------------- views-cubes
+
+# Roads and energy cubes on a 6 x 6 board: a road network in the upper left (corners, a straight
+# run, a T-joint and a one-way join where only one of two roads walks toward the other), a road
+# that walks toward a roadless cell and a road that joins nothing (it draws nothing); a 2 x 2
+# patch of energy cubes on the bottom rows and a lone cube at (5, 3); chips only in the two
+# right columns, which are full, so nothing falls at the start (one swap there matches).
+VIEWS_CUBES_SIZE = 6
+
+
+def views_cubes_cells():
+    L, T, R, B = 1, 2, 4, 8
+    roads = {(0, 0): R | B, (0, 1): L | R, (0, 2): L | B, (1, 0): T | B, (1, 2): T | R,
+             (1, 3): L, (2, 0): T, (2, 2): 0, (3, 2): R}
+    cubes = {(4, 0), (4, 1), (5, 0), (5, 1), (5, 3)}
+    colors = {4: [1, 1, 2, 3, 1, 2], 5: [2, 3, 1, 2, 3, 1]}
+    out = []
+    for r in range(VIEWS_CUBES_SIZE):
+        for c in range(VIEWS_CUBES_SIZE):
+            tiles = [[("id", "road"), ("mask", roads[(r, c)])]] if (r, c) in roads else None
+            out.append(cell(r, c, tiles=tiles,
+                            subchip="energycube" if (r, c) in cubes else None,
+                            chip=chip("normal", color=colors[c][r]) if c in colors else None))
+    return out
+
+
+def build_views_cubes():
+    return board_level(views_cubes_cells(), [1, 2, 3], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", VIEWS_CUBES_SIZE - 1),
+                        ("c1", VIEWS_CUBES_SIZE - 1)]]))])
+
+
+if __name__ == "__main__":
+    write("views-cubes.match3", build_views_cubes())
+
+
 # ---------------------------------------------------------------- views-chips
 
 # The chip views' board: every chip kind of every_chip_kind() (every colour, level, type and

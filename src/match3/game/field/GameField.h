@@ -733,8 +733,6 @@ private:
     CellLayerObject* getNearbyVolcano(const EngineCell& cell, int32_t volcanoType) const;
     // The cover in the chocolate layer of the cell when it is a volcano of the type.
     static Cover* isVolcanoCell(const EngineCell* cell, int32_t volcanoType);
-    // Subchip objects have no motion yet: their falls are logged once, not shown.
-    bool subchipMotionWarned_ = false;
 
 public:
     // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):

@@ -33,6 +33,7 @@
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
@@ -289,13 +290,17 @@ void GameField::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
         portalEffect(edge->target->row(), edge->target->column(), edge->inSide, "PortalTarget",
                      seconds);
     }
-    // The subchip object's motion (a ChipMovement told fallOnSubedge with the fall's six
-    // values, as for chips) comes with the subchip object's own work.
-    if (!subchipMotionWarned_) {
-        subchipMotionWarned_ = true;
-        kestrel::Log.warning(LogSender,
-                             "A subchip fall is not shown: subchip objects do not move yet");
-    }
+    auto* moving = dynamic_cast<SubchipObject*>(object);
+    if (!moving)
+        throw kestrel::Error("a subchip fall reported for an object that is no subchip object");
+    // The sum in doubles: engine speeds are 32-bit and would wrap.
+    const double begin = subchip->velocityBegin;
+    const double end = subchip->velocityEnd;
+    moving->movement.fallOnSubedge(
+        requireEngine().field(), *edge, getTimestampDelta(subchip->fallBeginTimestamp),
+        getTimestampDelta(subchip->changeCellTimestamp),
+        getTimestampDelta(subchip->fallEndTimestamp), convertVelocity(begin),
+        convertVelocity(begin + end), convertVelocity(end));
 }
 
 // Bonus spawns.

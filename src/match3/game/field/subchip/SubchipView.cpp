@@ -7,6 +7,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "math/AABB.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -24,18 +25,27 @@ SubchipView* SubchipView::Make(std::string kind) {
     view->initializeObjectView();
     view->setSortLayer(SortLayer::Subchip);
     view->kind_ = std::move(kind);
+    view->renderIsolateTile = false;
     return view;
 }
 
 void SubchipView::doOwnRender(GameField* field, kestrel::Render2D& render) {
-    if (field == nullptr)
+    if (field == nullptr || !renderIsolateTile || kind_ != TYPE_ENERGYCUBE)
         return;
-    kestrel::DisplayObject* shown =
-        kind_ == "energycube" ? field->resources.energycubeSubchip.get() : nullptr;
+    kestrel::DisplayObject* shown = field->resources.energycubeSubchip.get();
     if (shown == nullptr)
         shown = field->resources.missingObject.get();
     if (shown != nullptr)
         render.render(shown);
+}
+
+void SubchipView::getAABB(const kestrel::Matrix2D& matrix, kestrel::AABB& box) const {
+    // The square of a chip view, for the cuts at portals while the cube falls.
+    constexpr double Half = 114;
+    for (const double x : {-Half, Half}) {
+        for (const double y : {-Half, Half})
+            box.extendTransformed(matrix, x, y);
+    }
 }
 
 void SubchipView::dispose() {

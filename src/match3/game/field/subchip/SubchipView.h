@@ -1,6 +1,7 @@
 #pragma once
-// The view of a subchip: the picture of its kind ("energycube": the catalogue's energy cube)
-// at the layer Subchip. Pooled.
+// The view of a subchip at the layer Subchip. It draws the picture of its kind ("energycube":
+// the catalogue's energy cube) only while its object asks it to, that is while the cube's tile
+// is not drawn by the tileset. Pooled.
 
 #include <string>
 
@@ -17,7 +18,13 @@ class SubchipView final : public ObjectView {
 public:
     static SubchipView* Make(std::string kind);
 
+    static constexpr const char* TYPE_ENERGYCUBE = "energycube";
+
     const std::string& kind() const { return kind_; }
+    void getAABB(const kestrel::Matrix2D& matrix, kestrel::AABB& box) const override;
+
+    // The view draws the standalone picture.
+    bool renderIsolateTile = false;
 
     void doOwnRender(GameField* field, kestrel::Render2D& render) override;
     ObjectView* clone() const override { return Make(kind_); }

@@ -1,7 +1,8 @@
 #pragma once
 // How a tile renderer decorates one level of its tileset: internal pieces inside solid areas,
 // the density tests of internal pieces, flowers and cell debris (0 to 16 of 16 values pass),
-// and the placement of flowers near their corners.
+// and the placement of flowers near their corners. The setters chain:
+// TilesetConfig(true, 10, 0).withOffsetFromEdge(0.1).
 
 #include <cstdint>
 
@@ -20,12 +21,32 @@ struct TilesetConfig {
     // Radians of flower turn at a random value of 1.
     double debrisRotation = 0;
 
+    TilesetConfig() = default;
+    explicit TilesetConfig(bool internalPieces, int32_t internalDensity = 10,
+                           int32_t debrisDensity = 12)
+        : internalPieces(internalPieces),
+          internalDensity(internalDensity),
+          debrisDensity(debrisDensity) {}
+
     static TilesetConfig Make(bool internalPieces, int32_t internalDensity, int32_t debrisDensity) {
-        TilesetConfig config;
-        config.internalPieces = internalPieces;
-        config.internalDensity = internalDensity;
-        config.debrisDensity = debrisDensity;
-        return config;
+        return TilesetConfig(internalPieces, internalDensity, debrisDensity);
+    }
+
+    TilesetConfig& withFlowerCompaction(double compaction) {
+        flowerCompaction = compaction;
+        return *this;
+    }
+    TilesetConfig& withOffsetFromEdge(double offset) {
+        offsetFromEdge = offset;
+        return *this;
+    }
+    TilesetConfig& withEdgeCutoff(double cutoff) {
+        edgeCutoff = cutoff;
+        return *this;
+    }
+    TilesetConfig& withDebrisRotation(double rotation) {
+        debrisRotation = rotation;
+        return *this;
     }
 };
 

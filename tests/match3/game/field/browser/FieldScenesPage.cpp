@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     verdict->say(
         "FieldExplosionGpuTest left out: SwiftShader draws the explosion placeholder's thin "
         "dashes and tiny label a few pixels the other way from llvmpipe");
+    verdict->say(
+        "ViewsCubesGpuTest left out: its level and images have not been embedded in the page");
     // Neither the chip views' fixture levels nor their images are embedded in the page yet.
     verdict->say(
         "ViewsChipsGpuTest left out: its levels and images have not been embedded in the page");
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         "been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
+        "ViewsCubesGpuTest.*:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
         "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*:ViewsPadlocksGpuTest.*:"
