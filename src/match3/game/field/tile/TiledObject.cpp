@@ -185,6 +185,10 @@ double TiledObject::nudge() {
     if (owner == nullptr || activeParticle_ != nullptr || tiledType_ != TYPE_HOTLAVA ||
         level_ != 0 || embed_ != nullptr)
         return 0;
+    // Without the idle template no particle starts: the nudge answers 0 rather than raising
+    // mid-frame, outside any engine report.
+    if (owner->resources.hotlava_idle == nullptr)
+        return 0;
     kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
     const GameConstants& constants = owner->constants;
     if (!(random.uniform() < constants.HotlavaParticleChance))

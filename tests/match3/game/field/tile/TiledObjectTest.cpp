@@ -311,12 +311,7 @@ TEST_F(TiledObjectTest, TheIdleParticleNeedsHotLavaAtLevelZeroAndItsTemplate) {
     TiledObject& object = hotlava(1, 1);
     harness.resources().hotlava_idle = nullptr;
     const size_t objects = field().objectCount();
-    try {
-        object.nudge();
-        ADD_FAILURE() << "a nudge without its template ran";
-    } catch (const kestrel::KestrelError& e) {
-        EXPECT_EQ(e.code(), "empty_effect");
-    }
+    EXPECT_EQ(object.nudge(), 0);
     EXPECT_EQ(object.activeParticle(), nullptr);
     EXPECT_EQ(field().objectCount(), objects);
 }
