@@ -280,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, HotLavaBubbleTest,
                              return std::string(info.param.name);
                          });
 
-// Only hot lava at level 0 bubbles, by the tunable chance; a missing particle template is refused
-// with nothing started.
+// Only hot lava at level 0 bubbles, by the tunable chance; without the particle template nothing
+// starts and the nudge answers 0.
 TEST_F(TiledObjectTest, TheIdleParticleNeedsHotLavaAtLevelZeroAndItsTemplate) {
     GameConstants& constants = harness.resources().gameConstants;
     constants.HotlavaParticleDelay = 2;
