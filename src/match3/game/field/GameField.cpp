@@ -189,6 +189,9 @@ void GameField::reset() {
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
     forgetMappings();
+    decorSet.reset();
+    // The arrow goes with every other object.
+    hintArrow = nullptr;
     removeAllObjects();
     camera.reset();
 
