@@ -638,8 +638,8 @@ public:
     // "MissileStart" or "AltMissileStart" and shows the launch effect on the chip in its
     // colour; a launching mine turns into a plain chip (its object shows a plain chip of its
     // colour, elevated, while an object made from a look shows the mine leaving with
-    // "MineBecomesRegular"); each launch (again at every re-aim) binds its target; at the hit it keeps the
-    // cell, runs its hit effects and loses its engine reference and mapping.
+    // "MineBecomesRegular"); each launch (again at every re-aim) binds its target; at the hit it
+    // keeps the cell, runs its hit effects and loses its engine reference and mapping.
     void missileCreated(MissileTrigger* trigger);
     void missileLaunched(MissileTrigger* trigger);
     void missileHitBegins(MissileTrigger* trigger, EngineCell* cell);

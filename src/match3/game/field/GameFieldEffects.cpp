@@ -68,10 +68,10 @@ namespace match3 {
 
 void GameField::taskScoreEnds(GoalTask& task) {
     if (taskObserver_) {
-        const double delay =
-            recent_pickup ? (recent_pickup->totalTime() + recent_pickup->flyDelay()) /
-                                PickupController::UpdateRate
-                          : ProgressDelayWithoutPickup;
+        const double delay = recent_pickup
+                                 ? (recent_pickup->totalTime() + recent_pickup->flyDelay()) /
+                                       PickupController::UpdateRate
+                                 : ProgressDelayWithoutPickup;
         taskObserver_->onTaskProgress(task, delay);
     }
     recent_pickup = nullptr;
@@ -147,7 +147,8 @@ void GameField::showHintArrow(const EngineZone* zone, double angle) {
     if (!zone)
         return;
     if (!resources.hintArrow)
-        throw kestrel::KestrelError("empty_effect", "The hint arrow's template HintArrow is missing");
+        throw kestrel::KestrelError("empty_effect",
+                                    "The hint arrow's template HintArrow is missing");
     kestrel::DisplayObjectRef arrow = resources.hintArrow->createInstance();
     arrow->transform().setRotation(angle / 180 * std::numbers::pi);
     SpriteFieldObject* object = SpriteFieldObject::Make(arrow.get(), SortLayer::Overlay);
