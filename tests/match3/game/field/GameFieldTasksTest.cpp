@@ -18,6 +18,8 @@
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/FieldRegion.h"
+#include "match3/engine/field/chip/CharacterChip.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/MineChip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -37,6 +39,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewStandard.h"
+#include "match3/game/field/chip/chipObjects/FoodChipObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
 #include "match3/game/field/pickup/PickupConfig.h"
@@ -73,11 +76,16 @@ FieldHarness::OwnContent Content() {
         writer.symbol(std::string("GameField.Effects.") + name, writer.particleEffect({}));
     writer.symbol("Pickup.Star", writer.compound({}));
     writer.symbol("Pickup.Trail", writer.particleEffect({}));
-    const std::vector<std::string> ids{
-        "MissileStart",    "AltMissileStart", "MineMissileHit",     "MissileHitGeneric",
-        "MissileSnakeHit", "MissileGumHit",   "MineBecomesRegular", "RegularAppearFromMine",
-        "FossilCollected", "FossilScored",    "HintArrowAppear",    "HintArrowDisappear",
-        "MissileEnd",      "PickupMove",      "ParticleMove"};
+    const std::vector<std::string> ids{"MissileStart",         "AltMissileStart",
+                                       "MineMissileHit",       "MissileHitGeneric",
+                                       "MissileSnakeHit",      "MissileGumHit",
+                                       "MineBecomesRegular",   "RegularAppearFromMine",
+                                       "FossilCollected",      "FossilScored",
+                                       "HintArrowAppear",      "HintArrowDisappear",
+                                       "MissileEnd",           "PickupMove",
+                                       "ParticleMove",         "CharacterEats",
+                                       "CharacterConsumeFood", "CharacterConsumeFoodlvl0",
+                                       "FoodLevelDestroy",     "FoodLevelDestroyEaten"};
     std::string effects = testsupport::RecordingEffectsModule(ids, {true, false, 0.1});
     // The pickup callback answers the template's own result table.
     const std::string last = "return effects\n";
@@ -87,12 +95,17 @@ FieldHarness::OwnContent Content() {
     return {writer.content(), effects, ""};
 }
 
-// The slot-0 chip at (2, 2) is a mine; every other chip is a plain chip.
+// The chip at (2, 2) is a mine of its slot's colour, the one at (4, 0) a character and those
+// at (4, 1) and (4, 2) food of levels 0 and 1; every other chip is a plain chip.
 AsciiBoard::ChipFactory MineInTheMiddle() {
     return [](Field& field, EngineCell& cell, int32_t slot) -> Chip* {
         const EngineColor* color = slot >= 0 ? field.colorSet().atIndex(slot) : nullptr;
         if (cell.row == 2 && cell.column == 2)
             return MineChip::Make(field)->withColor(color);
+        if (cell.row == 4 && cell.column == 0)
+            return CharacterChip::Make(field);
+        if (cell.row == 4 && (cell.column == 1 || cell.column == 2))
+            return FoodChip::Make(field, cell.column - 1);
         return NormalChip::Make(field)->withColor(color);
     };
 }
@@ -238,6 +251,50 @@ TEST_F(GameFieldTasksTest, AMissileHitShowsTheEffectOfTheTargetsTopCover) {
         EXPECT_EQ(field().getTriggerMapping(&t), nullptr);
         updateFor(2);
     }
+}
+
+TEST_F(GameFieldTasksTest, AMissileTriggerWithoutItsObjectShowsNothing) {
+    MissileTrigger& t = trigger();
+    t.target = board->cell(0, 0);
+    const size_t before = field().objectCount();
+    testing_support::LogCapture log;
+    field().onMissileLaunched(&t);
+    field().onMissileHitBegin(&t, t.target);
+    EXPECT_EQ(takeEffects(), Lines{});
+    EXPECT_EQ(field().objectCount(), before);
+    EXPECT_TRUE(log.at("error").empty());
+}
+
+TEST_F(GameFieldTasksTest, ACharacterEatsFoodOfEachLevelAndAHitForgetsIt) {
+    auto& character = static_cast<CharacterChip&>(*board->cell(4, 0)->currentChip);
+    struct Case {
+        int32_t column;
+        const char* consume;
+    };
+    for (const Case& c :
+         {Case{1, "CharacterConsumeFoodlvl0(0.25)"}, Case{2, "CharacterConsumeFood(0.25)"}}) {
+        SCOPED_TRACE(c.column);
+        auto& food = static_cast<FoodChip&>(*board->cell(4, c.column)->currentChip);
+        auto* object = dynamic_cast<FoodChipObject*>(field().getObjectMapping(food));
+        ASSERT_NE(object, nullptr);
+        field().lastTimestamp = 10000;
+        field().onCharacterEats(&character, &food, 12500);
+        EXPECT_TRUE(object->eaten);
+        EXPECT_EQ(takeEffects(), (Lines{"CharacterEats(0.25)", c.consume}));
+        field().onChipFoodLevelDestroy(&food);
+        EXPECT_EQ(takeEffects(),
+                  (Lines{"FoodLevelDestroyEaten(" + std::to_string(food.level) + ")"}));
+        field().onApplyChipHitBegin(&food, nullptr);
+        EXPECT_FALSE(object->eaten);
+        field().onApplyChipHitEnd(&food, nullptr);
+    }
+    // Without the character's object the food is still marked eaten and its particle shows,
+    // with nothing to run on it.
+    auto& food = static_cast<FoodChip&>(*board->cell(4, 1)->currentChip);
+    field().unloadCell(4, 0);
+    field().onCharacterEats(&character, &food, 10000);
+    EXPECT_TRUE(dynamic_cast<FoodChipObject*>(field().getObjectMapping(food))->eaten);
+    EXPECT_EQ(takeEffects(), Lines{});
 }
 
 TEST_F(GameFieldTasksTest, ALaunchingMineShowsAPlainElevatedChipWhileItsLookLeaves) {
