@@ -24,6 +24,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverSnakePiece.h"
+#include "match3/engine/field/decor/Decor.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/goal/task/GoalTask.h"
@@ -295,6 +296,30 @@ TEST_F(GameFieldTasksTest, ACharacterEatsFoodOfEachLevelAndAHitForgetsIt) {
     field().onCharacterEats(&character, &food, 10000);
     EXPECT_TRUE(dynamic_cast<FoodChipObject*>(field().getObjectMapping(food))->eaten);
     EXPECT_EQ(takeEffects(), Lines{});
+}
+
+TEST_F(GameFieldTasksTest, DecorIsKeptOnceAndItsTrapPointersWarnOnce) {
+    Decor* first = Decor::Make(DecorType::TrapPointer, 1, 1);
+    Decor* second = Decor::Make(DecorType::TrapPointer, 3, 2);
+    first->addRef();
+    second->addRef();
+    testing_support::LogCapture log;
+    field().onDecorAdded(first);
+    field().onDecorAdded(first);
+    field().onDecorAdded(second);
+    EXPECT_EQ(field().decorSet.size(), 2u);
+    field().onDecorRemoved(first);
+    EXPECT_FALSE(field().decorSet.contains(*first));
+    EXPECT_TRUE(field().decorSet.contains(*second));
+    const auto warnings = log.at("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text,
+              "The board has decor: its trap pointers are not shown yet, as the field has no "
+              "decor objects");
+    field().reset();
+    EXPECT_EQ(field().decorSet.size(), 0u);
+    first->removeRef();
+    second->removeRef();
 }
 
 TEST_F(GameFieldTasksTest, ALaunchingMineShowsAPlainElevatedChipWhileItsLookLeaves) {

@@ -11,6 +11,13 @@ void DecorObjectSet::add(const Decor& decor, bool) {
         decors_.push_back(&decor);
 }
 
+void DecorObjectSet::reload(const std::vector<Decor*>& decors) {
+    reset();
+    for (const Decor* decor : decors)
+        if (decor)
+            add(*decor, false);
+}
+
 void DecorObjectSet::remove(const Decor& decor) {
     const auto found = std::find(decors_.begin(), decors_.end(), &decor);
     if (found != decors_.end())

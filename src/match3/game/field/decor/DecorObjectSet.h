@@ -21,6 +21,8 @@ public:
     // A decor not held changes nothing.
     void remove(const Decor& decor);
     void reset() { decors_.clear(); }
+    // The engine's decor list, shown without animation (a reload of the board).
+    void reload(const std::vector<Decor*>& decors);
     void updateTraps();
 
     size_t size() const { return decors_.size(); }
