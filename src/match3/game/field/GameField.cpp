@@ -15,6 +15,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/script/UIAction.h"
@@ -189,6 +190,9 @@ void GameField::reset() {
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
     forgetMappings();
+    decorSet.reset();
+    // The arrow goes with every other object.
+    hintArrow = nullptr;
     removeAllObjects();
     camera.reset();
 
@@ -247,6 +251,7 @@ void GameField::reloadFromEngine() {
     reset();
     hinter.reset();
     camera.resetToActiveField();
+    decorSet.reload(engine->field().decor().list());
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
         state_ = StateProcessing;

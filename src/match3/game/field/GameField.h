@@ -54,6 +54,7 @@
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
@@ -149,6 +150,12 @@ class Plate;
 class Subchip;
 class SubchipView;
 class Tile;
+class EngineZone;
+class FoodChip;
+class GoalTask;
+class SpeechInfo;
+class SpeechType;
+class SpriteFieldObject;
 
 // A function run once its delay (seconds of the field's frame time) has gone by.
 struct DelayedTrigger {
@@ -629,11 +636,43 @@ public:
     // Missiles (GameFieldExplosions.cpp). A created missile rises from its launching chip's
     // object (the source cell's object when the chip has none; none without either), runs
     // "MissileStart" or "AltMissileStart" and shows the launch effect on the chip in its
-    // colour; each launch (again at every re-aim) binds its target; at the hit it keeps the
-    // cell, runs its hit effects and loses its engine reference and mapping.
+    // colour; a launching mine turns into a plain chip (its object shows a plain chip of its
+    // colour, elevated, while an object made from a look shows the mine leaving with
+    // "MineBecomesRegular"); each launch (again at every re-aim) binds its target; at the hit it
+    // keeps the cell, runs its hit effects and loses its engine reference and mapping.
     void missileCreated(MissileTrigger* trigger);
     void missileLaunched(MissileTrigger* trigger);
     void missileHitBegins(MissileTrigger* trigger, EngineCell* cell);
+    void mineBecomesRegular(ChipObject& mine, const Chip& chip);
+
+    // Tasks, fossils, food, hits, decor and the level script's guidance (GameFieldEffects.cpp).
+    // A piece without an object (its cell not loaded) skips the steps that need the object.
+    //
+    // The task observer hears the task's progress after the flight of the pickup the score
+    // made ((total time + fly delay) / 1.25, the pickup layer's clock being 1.25 times the
+    // frame's), or after 0.1 s without one.
+    void taskScoreEnds(GoalTask& task);
+    static constexpr double ProgressDelayWithoutPickup = 0.1;
+    // The fossil's object ends with "FossilCollected" and "fossil_collected" is raised with
+    // the score of its type.
+    void fossilCollected(Fossil& fossil);
+    // The fossil's cells are revalidated and its object leaves the mapping.
+    void fossilExtractionEnds(Fossil& fossil);
+    // Eating without the character's object skips its effect; without the food's object the
+    // eaten mark and the consume particle are skipped.
+    void characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime);
+    // Only on the interactive field: the speech bubbles, the overlay's highlight at
+    // HighlightPriority and the hint arrow; each speech and highlight yields the engine.
+    void levelSpeech(const SpeechType* type, SpeechInfo* info);
+    void levelHighlight(bool active, const FieldRegion* region);
+    static constexpr int32_t HighlightPriority = 1000;
+    // The shown arrow fades with "HintArrowDisappear"; a zone shows a new one at its centre,
+    // turned by the angle in degrees. Refused without the "HintArrow" template ("empty_effect").
+    void showHintArrow(const EngineZone* zone, double angle);
+    // The hint arrow on the board, or null; forgotten by the reset.
+    SpriteFieldObject* hintArrow = nullptr;
+    // The decor of the board.
+    DecorObjectSet decorSet{*this};
     // Shows a score as a pickup sent to the controller (the request by the source's kind), then
     // changeScore; with reduced pickups a source that does not show then is an instant pickup
     // without changeScore. A count that gets no request goes as an instant pickup, so that it

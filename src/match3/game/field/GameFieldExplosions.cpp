@@ -39,7 +39,9 @@
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewMundane.h"
+#include "match3/game/field/chip/ChipViewStandard.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/FishFlyEffect.h"
 #include "match3/game/field/effect/NukeEffect.h"
@@ -545,6 +547,27 @@ void GameField::missileCreated(MissileTrigger* trigger) {
         launch->attachToObject(*chip);
         Paint(*launch, trigger->color);
     }
+    if (chip && dynamic_cast<const MineChip*>(trigger->source) &&
+        dynamic_cast<ChipViewMine*>(chip->view()))
+        mineBecomesRegular(*chip, *trigger->source);
+}
+
+// The mine's object stays with the mine chip and shows a plain chip of its colour; an object
+// made from a look (no engine chip is taken for it) takes over the mine's view and leaves
+// with it.
+void GameField::mineBecomesRegular(ChipObject& mine, const Chip& chip) {
+    ChipLook look = ChipLook::Of(chip);
+    look.kind = ChipLook::Kind::Normal;
+    ChipObject* leaving = ChipFactory::createChipFromLook(look, &cellLookup_, this);
+    addObject(*leaving);
+    leaving->onEngineDropsRef();
+    leaving->setDeadFX(leaving->runFX("MineBecomesRegular"));
+    if (!mine.deadFX())
+        mine.runFX("RegularAppearFromMine");
+    leaving->inheritFrom(mine);
+    leaving->swapViewWith(mine);
+    mine.bringToFront();
+    mine.view()->setElevated(true);
 }
 
 void GameField::missileLaunched(MissileTrigger* trigger) {

@@ -667,7 +667,7 @@ void GameField::characterBumps(CharacterChip& character, EngineCell& cell) {
 }
 
 bool GameField::onTouched() {
-    return !speech.isBlocking();
+    return speech.onTouched();
 }
 
 }  // namespace match3

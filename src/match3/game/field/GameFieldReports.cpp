@@ -26,6 +26,9 @@
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
 
@@ -133,7 +136,6 @@ struct GameField::Reports : ReportDefaults {
     GAME_FIELD_CAUSE(onChipFallsIntoExplosionBegin, onChipFallsIntoExplosionEnd,
                      FALL_INTO_EXPLOSION)
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
-    GAME_FIELD_CAUSE(onBeginFossilExtraction, onEndFossilExtraction, FOSSIL_EXTRACT)
     GAME_FIELD_CAUSE(onGumCoverGrowBegin, onGumCoverGrowEnd, GUM_GROW)
     GAME_FIELD_CAUSE(onGumTileGrowBegin, onGumTileGrowEnd, GUM_GROW)
 #undef GAME_FIELD_CAUSE
@@ -396,6 +398,85 @@ struct GameField::Reports : ReportDefaults {
             throw kestrel::Error("a wave's replacement reported without its cell");
         return *cell;
     }
+
+    // Tasks, fossils, food, hits, decor and the level script's guidance
+    // (GameFieldEffects.cpp).
+    void onTaskScoreBegin(GoalTask*, const EngineObject*, const GoalEventType*) {
+        f.recent_pickup = nullptr;
+    }
+    void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
+        if (task)
+            f.taskScoreEnds(*task);
+        else
+            f.recent_pickup = nullptr;
+    }
+    void onTaskTargetChanged(GoalTask* task) {
+        if (task && f.taskObserver_)
+            f.taskObserver_->onTaskTargetChanged(*task);
+    }
+    void onTaskCompletableChanged(GoalTask* task) {
+        if (task && f.taskObserver_)
+            f.taskObserver_->onTaskCompletableChanged(*task);
+    }
+    void onTaskAdded(GoalTask* task) {
+        if (task && f.taskObserver_)
+            f.taskObserver_->onTaskAdded(*task);
+    }
+    void onTaskRemoved(GoalTask* task) {
+        if (task && f.taskObserver_)
+            f.taskObserver_->onTaskRemoved(*task);
+    }
+    void onBeginFossilExtraction(Fossil*) { f.eventContext.begin(EventContext::FOSSIL_EXTRACT); }
+    void onFossilCollected(Fossil* fossil) {
+        if (fossil)
+            f.fossilCollected(*fossil);
+    }
+    void onEndFossilExtraction(Fossil* fossil) {
+        if (fossil)
+            f.fossilExtractionEnds(*fossil);
+        else
+            f.eventContext.end();
+    }
+    void onCharacterEats(CharacterChip* character, FoodChip* food, int32_t consumeTime) {
+        if (character && food)
+            f.characterEats(*character, *food, consumeTime);
+    }
+    void onApplyChipHitBegin(Chip* chip, HitQueue*) {
+        if (ChipObject* object = chip ? f.getObjectMapping(*chip) : nullptr)
+            object->onApplyHitBegin();
+    }
+    void onApplyChipHitEnd(Chip* chip, HitQueue*) {
+        if (ChipObject* object = chip ? f.getObjectMapping(*chip) : nullptr)
+            object->onApplyHitEnd();
+    }
+    void onChipFoodLevelDestroy(FoodChip* food) {
+        auto* object = food ? dynamic_cast<FoodChipObject*>(f.getObjectMapping(
+                                  static_cast<const Chip&>(*food)))
+                            : nullptr;
+        if (object)
+            object->animateLevelDestroyed(*food);
+    }
+    void onExplosionHitsCell(EngineCell* cell, const ExplosionPattern*) {
+        if (CellObject* object = cell ? f.getCellMapping(*cell) : nullptr)
+            object->runFX("ExplosionHitsCell");
+    }
+    void onDecorAdded(Decor* decor) {
+        if (decor)
+            f.decorSet.add(*decor);
+        f.decorSet.updateTraps();
+    }
+    void onDecorRemoved(Decor* decor) {
+        if (decor)
+            f.decorSet.remove(*decor);
+        f.decorSet.updateTraps();
+    }
+    void onSpeech(const SpeechType* type, SpeechInfo* info) { f.levelSpeech(type, info); }
+    void onSpeechClear() {
+        if (f.interactive_)
+            f.speech.clearAll();
+    }
+    void onHighlight(bool active, FieldRegion* region) { f.levelHighlight(active, region); }
+    void onShowHintArrow(EngineZone* zone, double angle) { f.showHintArrow(zone, angle); }
 
     void onMissileLaunched(MissileTrigger* trigger) { f.missileLaunched(trigger); }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {

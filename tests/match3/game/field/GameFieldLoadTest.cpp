@@ -419,12 +419,16 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
         harness.loadGame(instance, *constants);
         field().setInteractive(interactive);
         harness.step(Frame);
+        // On the player's field the engine's clearing of the highlight, before the script
+        // starts, holds the engine for the rest of the first frame.
+        if (interactive)
+            harness.step(Frame);
         // The script's start waits 1 s at once; the opponent's script goes on to its wave,
         // whose sweep holds the engine.
         EXPECT_EQ(
             field().engineDelay(),
             interactive ? 1 : field().waveSpawner.latestStart() + field().constants.WaveSpawnTime);
-        int frames = 1;
+        int frames = interactive ? 2 : 1;
         while (frames < 5000 && !ready()) {
             harness.step(Frame);
             ++frames;
@@ -436,9 +440,9 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
     // The opponent's script goes on in the same step; both fields wait for the sweeps of the
     // waves. Each of the opening's two waits, 1 s and 0.5 s, holds the player's engine for the
     // rest of the frame it is made in, then for its time at twice the frame rate while
-    // processing: 30 and 15 frames of 1/60 s more.
+    // processing: 30 and 15 frames of 1/60 s more, after the frame of the highlight's hold.
     EXPECT_LT(framesToReady[1], 5000);
-    EXPECT_EQ(framesToReady[0] - framesToReady[1], (1 + 30) + (1 + 15));
+    EXPECT_EQ(framesToReady[0] - framesToReady[1], 1 + (1 + 30) + (1 + 15));
 }
 
 // A lent engine mid-turn on a small board with a plate: its cells' anchors and the plate's
