@@ -1,8 +1,8 @@
 // The omni, tint and nuke effects on a presenter with the board store's configurations: their
 // phases and loop delays, the links' timings, start points and targets, the rings' lives, and
-// when each effect leaves the field. The store's particle names are plain pictures, which
-// yield no particles, so the effects' own rules show; where a phase must be seen, the test
-// puts a counting template in its place.
+// when each effect leaves the field. The store's particles emit until they are stopped, so
+// most tests put particle effects without systems (ended on their first update) in the
+// templates' places, and count them where a phase must be seen.
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,19 @@ using testsupport::FieldHarness;
 
 constexpr double Eps = 1e-9;
 
-// Makes particle effects without systems (dead from their first update) and counts them.
+// Makes particle effects without systems (dead from their first update), or plain display
+// objects, and counts them.
 class CountingTemplate final : public kestrel::DisplayTemplate {
 public:
+    explicit CountingTemplate(bool particles = true) : particles(particles) {}
     kestrel::DisplayObjectRef createInstance() const override {
         ++made;
+        if (!particles)
+            return kestrel::DisplayObject::Make();
         return kestrel::DisplayObject::Make<kestrel::ParticleEffectObject>();
     }
     void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
+    const bool particles;
     mutable int made = 0;
 };
 
@@ -55,6 +60,25 @@ protected:
         ASSERT_TRUE(resources().nukeEffect.loaded());
         source = made(0, 30);
         target = made(248, 0);
+        if (quietParticles)
+            quiet();
+    }
+    // Every template of the three kinds makes particles that end on their first update.
+    void quiet() {
+        const auto dead = std::make_shared<CountingTemplate>();
+        for (NukeResources* nuke :
+             {&resources().nukeEffect, &resources().meganukeEffect, &resources().supernukeEffect})
+            nuke->windupEffect = nuke->explosionEffect = nuke->endEffect = dead;
+        for (OmniEffectResources* omni : {&resources().omniEffect, &resources().altOmniEffect}) {
+            omni->effect_start.fill(dead);
+            omni->effect_loop.fill(dead);
+            omni->effect_end.fill(dead);
+            omni->omni_link_hit = dead;
+        }
+        TintEffectResources& tint = resources().tintEffect;
+        for (auto* list : {&tint.effect_start, &tint.effect_loop, &tint.effect_end, &tint.tintLink,
+                           &tint.tintHits})
+            list->fill(dead);
     }
     void TearDown() override {
         for (EffectObject* object : objects)
@@ -92,6 +116,7 @@ protected:
         return seconds;
     }
 
+    bool quietParticles = true;
     FieldHarness harness;
     std::vector<EffectObject*> objects;
     std::vector<SingularityTrigger*> singularities;
@@ -215,6 +240,7 @@ TEST_F(BonusEffectsTest, TheLoopStartsAfterItsDelayUnlessTheEffectWasFinished) {
 // An effect whose end plays nothing, or whose singularity decays before its end action,
 // would stay on the board for ever; it leaves.
 TEST_F(BonusEffectsTest, AnEffectEndsWhenItsOwnerEndsEvenWithoutAnEndOrAFinish) {
+    resources().tintEffect.effect_end.fill(std::make_shared<CountingTemplate>(false));
     for (const bool finished : {false, true}) {
         SCOPED_TRACE(finished ? "finished first" : "never finished");
         const size_t before = field().objectCount();
@@ -417,7 +443,12 @@ TEST_F(BonusEffectsTest, ATintTargetDisposedBeforeTheHitGetsNoHitAndTheDropFlies
 
 // Drawing, through the headless GPU: every kind draws without a fault and leaves the
 // renderer as it found it.
-TEST_F(BonusEffectsTest, AFrameWithEveryKindDraws) {
+class BonusEffectsDrawTest : public BonusEffectsTest {
+protected:
+    BonusEffectsDrawTest() { quietParticles = false; }
+};
+
+TEST_F(BonusEffectsDrawTest, AFrameWithEveryKindDraws) {
     SequenceRandom random({0.75, 0, 0.5, 0.75, 0.5});
     OmniEffect& omni = spawn<OmniEffect>(SingularityTrigger::TYPE_OMNI, nullptr);
     OmniEffect& alt = spawn<OmniEffect>(SingularityTrigger::TYPE_ALT_OMNI, nullptr);
