@@ -30,7 +30,10 @@
 # 9 x 9, 18 x 18 and 36 x 36 boards of plain chips, per frame: each fourfold step within 4.4
 # times, at most 2.0 times a display tree drawing the same pictures as SpriteInstances, one draw
 # call a frame (one atlas), no heap allocation in the counted frames nor in 1,000 rounds of
-# making and disposing of a chip object after warm-up. Exits 1 when a figure is over its
+# making and disposing of a chip object after warm-up; and the bonus effects' frame of one nuke
+# (three spark phases, four rings) and an omni effect with 20 links of 24 segments (the field
+# pass and the drawing on the recording context: limit 600,000 instructions, at most 2,500
+# vertices, no heap allocation in the counted frames). Exits 1 when a figure is over its
 # limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
@@ -234,4 +237,14 @@ make_dispose=$(allocations_of "BM_ChipMakeDispose/iterations:1")
 awk -v a="$make_dispose" 'BEGIN {
     printf "%-34s %8s allocations (limit 0)\n", "1000 chip Make/dispose rounds", a
     exit a + 0 != 0 }' || status=1
+# The bonus effects' frame: one nuke and 20 omni links.
+bonus="BM_BonusEffectsFrame/iterations:$iterations"
+bonus_row=$("$program" --benchmark_filter="^$bonus\$" 2>/dev/null)
+awk -v c="$(collected '*CountedBonusEffectsFrame*' "$bonus")" -v n=$iterations \
+    -v v="$(echo "$bonus_row" | grep -o 'vertices=[^ ]*' | cut -d= -f2)" \
+    -v a="$(echo "$bonus_row" | grep -o 'allocations=[^ ]*' | cut -d= -f2)" 'BEGIN {
+    if (v ~ /k$/) v = substr(v, 1, length(v) - 1) * 1000
+    printf "%-34s %10.0f instructions (limit 600000), %s vertices (limit 2500), %s allocations (limit 0)\n", \
+        "nuke and 20 omni links frame", c / n, v, a
+    exit c / n > 600000 || v + 0 > 2500 || a + 0 != 0 }' || status=1
 exit $status

@@ -307,9 +307,15 @@ void OmniLink::render(kestrel::Render2D& render, const OmniEffectResources& reso
         render.addTriangle(at, at + 1, at + 2);
         render.addTriangle(at + 1, at + 2, at + 3);
     }
+    // The alpha takes a handful of values along a beam: the colour is packed once for each.
+    double alpha = -1;
     for (int32_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
-        render.addVertexWithColor(v.x, v.y, v.u, v.v, 1, 1, 1, v.alpha);
+        if (v.alpha != alpha) {
+            alpha = v.alpha;
+            render.updateCurrentColor(1, 1, 1, alpha, 1);
+        }
+        render.addVertex(v.x, v.y, v.u, v.v);
     }
 }
 
