@@ -441,6 +441,48 @@ TEST_F(BonusEffectsTest, ATintTargetDisposedBeforeTheHitGetsNoHitAndTheDropFlies
     field().removeObject(effect);
 }
 
+// The effects come from pools: a reused one starts with nothing of its last life.
+TEST_F(BonusEffectsTest, PooledEffectsStartAfreshAndRefuseASecondDispose) {
+    TintEffect& tint = spawn<TintEffect>(SingularityTrigger::TYPE_TINT, &Color::Red);
+    tint.startLink(*target);
+    tint.finishEffect();
+    tint.onOwnerEnded();
+    field().removeObject(tint);
+    TintEffect& again = spawn<TintEffect>(SingularityTrigger::TYPE_TINT, &Color::Blue);
+    EXPECT_EQ(&again, &tint);
+    EXPECT_TRUE(again.links().empty());
+    EXPECT_FALSE(again.finished());
+    EXPECT_FALSE(again.ownerEnded());
+    EXPECT_EQ(again.getColor(), &Color::Blue);
+
+    NukeEffect* nuke = NukeEffect::Make(*source, Color::Colorless, NukeEffect::Nuke);
+    field().addObject(*nuke);
+    nuke->startWindup();
+    nuke->startExplosion();
+    nuke->update(0.2);
+    field().removeObject(*nuke);
+    NukeEffect* second = NukeEffect::Make(*source, Color::Colorless, NukeEffect::Supernuke);
+    EXPECT_EQ(second, nuke);
+    EXPECT_TRUE(second->rings().empty());
+    EXPECT_EQ(second->allowDecay(), 0);
+    EXPECT_EQ(second->time(), 0);
+    EXPECT_EQ(second->windupEffect(), nullptr);
+    EXPECT_EQ(second->resources(), nullptr) << "until it is added";
+#if !defined(GEMVALE_ASAN)
+    second->dispose();
+    EXPECT_THROW(second->dispose(), std::exception);
+    OmniEffect& omni = spawn<OmniEffect>(SingularityTrigger::TYPE_OMNI, nullptr);
+    omni.startLink(*target);
+    OmniLink* link = omni.links()[0];
+    field().removeObject(omni);
+    EXPECT_THROW(omni.dispose(), std::exception);
+    EXPECT_THROW(link->dispose(), std::exception) << "the effect disposed its links";
+#else
+    second->dispose();
+#endif
+    field().removeObject(again);
+}
+
 // Drawing, through the headless GPU: every kind draws without a fault and leaves the
 // renderer as it found it.
 class BonusEffectsDrawTest : public BonusEffectsTest {
