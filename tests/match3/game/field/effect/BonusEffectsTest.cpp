@@ -12,6 +12,7 @@
 
 #include "display/atlas/DisplayTemplate.h"
 #include "display/particles/ParticleEffectObject.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -481,6 +482,45 @@ TEST_F(BonusEffectsTest, PooledEffectsStartAfreshAndRefuseASecondDispose) {
     second->dispose();
 #endif
     field().removeObject(again);
+}
+
+// A level of bonuses played by the bot through the presenter: its omni, tint and nuke effects
+// and singularity holders come and go, and none is left once the game has settled.
+TEST_F(BonusEffectsTest, APlayedLevelOfBonusesLeavesNoEffectBehind) {
+    const uint64_t mark = kestrel::FreeListSlots::takeCount();
+    const auto live = [mark](auto* sample) {
+        using T = std::remove_pointer_t<decltype(sample)>;
+        size_t count = 0;
+        kestrel::FreeList<T>::Shared().takenSince(mark, [&count](T*) { ++count; });
+        return count;
+    };
+    const auto effects = [&] {
+        return live(static_cast<OmniEffect*>(nullptr)) + live(static_cast<TintEffect*>(nullptr)) +
+               live(static_cast<NukeEffect*>(nullptr));
+    };
+    size_t most = 0;
+    for (int32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        harness.loadGame(GEMVALE_TEST_DATA "/levels/play-bonuses.match3", seed);
+        GameField& game = harness.field();
+        game.setInteractive(true);
+        for (int turn = 0; turn < 12; ++turn) {
+            const bool settled = harness.stepUntil(
+                [&] {
+                    most = std::max(most, effects());
+                    return game.state() == GameField::StateReadyForMove || game.isEnded();
+                },
+                1.0 / 30, 20000);
+            if (!settled || game.isEnded() || !harness.submitBestMove())
+                break;
+        }
+        harness.run(5, 1.0 / 30);
+        EXPECT_EQ(effects(), 0u);
+        EXPECT_EQ(live(static_cast<SingularityObject*>(nullptr)), 0u);
+        EXPECT_EQ(live(static_cast<OmniLink*>(nullptr)) + live(static_cast<TintLink*>(nullptr)),
+                  0u);
+    }
+    EXPECT_GT(most, 0u) << "the games fired no omni, tint or nuke";
 }
 
 // Drawing, through the headless GPU: every kind draws without a fault and leaves the
