@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "display/atlas/DisplayTemplate.h"
 #include "display/particles/ParticleEffectObject.h"
