@@ -16,6 +16,8 @@
 
 #include "display/atlas/DisplayTemplate.h"
 #include "display/particles/ParticleEffectObject.h"
+#include "display/render/Render2D.h"
+#include "display/scene/SceneContainer.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/field/GameField.h"
@@ -27,7 +29,10 @@
 #include "match3/game/field/effect/TintEffectResources.h"
 #include "match3/game/field/object/SingularityObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/level/Color.h"
+#include "platform/headless/RecordingGpuContext.h"
+#include "render/RenderDevice.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
 #include "utils/FreeList.h"  // GEMVALE_ASAN
@@ -525,6 +530,49 @@ TEST_F(BonusEffectsTest, APlayedLevelOfBonusesLeavesNoEffectBehind) {
                   0u);
     }
     EXPECT_GT(most, 0u) << "the games fired no omni, tint or nuke";
+}
+
+// The nuke draws through its palette program with its constants, then gives the renderer its
+// own program back and unbinds the palette.
+TEST_F(BonusEffectsTest, ANukeDrawsThroughItsPaletteProgramAndRestoresTheRenderer) {
+    SequenceRandom random({0.25});
+    NukeEffect* nuke = NukeEffect::Make(*source, Color::Red, NukeEffect::Meganuke);
+    field().addObject(*nuke);
+    nuke->startWindup();
+    nuke->startExplosion();
+    field().update(0.2);
+    kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
+    kestrel::RenderDevice& device = harness.context().render_device();
+    kestrel::Render2D& render = harness.scene().renderer();
+    const int32_t main = render.main_program.program_id();
+    gpu.take();
+    device.begin();
+    ASSERT_TRUE(render.begin());
+    render.setOrtho2D(-400, -400, 400, 400);
+    field().content().render(render);
+    EXPECT_EQ(device.set_program(main), main) << "the renderer's program is current again";
+    render.end();
+    device.present();
+    const std::vector<std::string> lines = gpu.take();
+    const auto at = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    // Phase 0.25 + 0.2 * 0.5; Mul 0.25, 1 / (2 Exp) with Exp 2; the meganuke's column 3,
+    // whatever colour it was given; its centre and 1 / 114.
+    const auto phase = at("fc0 0.35 0.25 0.25 0");
+    const auto column = at("fc1 0 0 0.4375 0");
+    const auto centre = at("vc7 0 30 0.00877192982 0");
+    ASSERT_LT(phase, static_cast<long>(lines.size()));
+    ASSERT_LT(column, static_cast<long>(lines.size()));
+    ASSERT_LT(centre, static_cast<long>(lines.size()));
+    const auto program = std::find_if(lines.begin() + centre, lines.end(), [](const auto& line) {
+        return line.starts_with("program ");
+    });
+    ASSERT_NE(program, lines.end());
+    const auto draw = std::find_if(program, lines.end(),
+                                   [](const auto& line) { return line.starts_with("draw "); });
+    EXPECT_NE(draw, lines.end()) << "the rings are drawn through the palette program";
+    nuke->startEnd();
 }
 
 // Drawing, through the headless GPU: every kind draws without a fault and leaves the
