@@ -604,5 +604,42 @@ TEST_F(BonusEffectsDrawTest, AFrameWithEveryKindDraws) {
     field().removeObject(tint);
 }
 
+// With the store's burst, whose sparks live a second after it stops emitting.
+TEST_F(BonusEffectsDrawTest, AnOmniLinkLivesPastTimeOneWhileItsBurstDiesOut) {
+    struct Case {
+        const char* name;
+        double appear;
+        bool pastOne;  // the link is still alive a little after time 1
+    };
+    for (const Case& c :
+         {Case{"burst at 0.5", 0.5, true}, Case{"burst after the end", 1.5, false}}) {
+        SCOPED_TRACE(c.name);
+        resources().omniEffect.config1.TargetEffectAppear = c.appear;
+        SequenceRandom random({0.75, 0, 0.5, 0.75, 0.5});
+        OmniEffect& effect = spawn<OmniEffect>(SingularityTrigger::TYPE_OMNI, nullptr);
+        effect.startLink(*target);
+        OmniLink& link = *effect.links()[0];
+        for (int i = 0; i < 21; ++i)
+            effect.update(0.05);
+        ASSERT_GT(link.time(), 1);
+        EXPECT_EQ(link.alive(), c.pastOne);
+        if (c.pastOne) {
+            EXPECT_NE(link.burst(), nullptr);
+            EXPECT_LT(link.burstAlpha(), 1) << "fading from 0.75";
+            for (int i = 0; i < 60 && link.alive(); ++i)
+                effect.update(0.05);
+            EXPECT_FALSE(link.alive()) << "once the burst's sparks have died";
+            EXPECT_EQ(link.burst(), nullptr);
+        } else {
+            EXPECT_EQ(link.burst(), nullptr);
+            for (int i = 0; i < 10; ++i)
+                effect.update(0.05);
+            EXPECT_NE(link.burst(), nullptr) << "an ended link still makes its burst";
+            EXPECT_FALSE(link.alive());
+        }
+        field().removeObject(effect);
+    }
+}
+
 }  // namespace
 }  // namespace match3
