@@ -39,8 +39,11 @@
 # over full square padlocks of 10 x 10, 20 x 20 and 40 x 40 cells (each fourfold step within
 # 4.4 times) and the draw calls of one cloud (limit 1); and per flight of 200 pickups in
 # flight (trail effects without particles) what the pickup layer's updateGame costs (limit
-# 3,000), with no heap allocation in the counted updates after warm-up. Exits 1 when a figure
-# is over its limit.
+# 3,000), with no heap allocation in the counted updates after warm-up; and the bonus effects' frame of one nuke
+# (three spark phases, four rings) and an omni effect with 20 links of 24 segments (the field
+# pass and the drawing on the recording context: limit 600,000 instructions, at most 2,500
+# vertices, no heap allocation in the counted frames). Exits 1 when a figure is over its
+# limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -308,4 +311,14 @@ awk -v c="$(collected '*CountedFlightsUpdate*' 'BM_PickupFlights/iterations:20')
     printf "%-34s %8.1f instructions per flight per update (limit 3000), %s flights, %s allocations (limit 0)\n", \
         "200 pickup flights", per, f, a
     exit f + 0 != 200 || per > 3000 || a + 0 != 0 }' || status=1
+# The bonus effects' frame: one nuke and 20 omni links.
+bonus="BM_BonusEffectsFrame/iterations:$iterations"
+bonus_row=$("$program" --benchmark_filter="^$bonus\$" 2>/dev/null)
+awk -v c="$(collected '*CountedBonusEffectsFrame*' "$bonus")" -v n=$iterations \
+    -v v="$(echo "$bonus_row" | grep -o 'vertices=[^ ]*' | cut -d= -f2)" \
+    -v a="$(echo "$bonus_row" | grep -o 'allocations=[^ ]*' | cut -d= -f2)" 'BEGIN {
+    if (v ~ /k$/) v = substr(v, 1, length(v) - 1) * 1000
+    printf "%-34s %10.0f instructions (limit 600000), %s vertices (limit 2500), %s allocations (limit 0)\n", \
+        "nuke and 20 omni links frame", c / n, v, a
+    exit c / n > 600000 || v + 0 > 2500 || a + 0 != 0 }' || status=1
 exit $status

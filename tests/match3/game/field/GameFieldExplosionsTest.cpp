@@ -559,8 +559,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     trigger(chip, ChipEvent::OmniOmniExplosion);
     trigger(chip, ChipEvent::OmniOmniSelfDestroy);
     EXPECT_EQ(takeEffects(),
-              (Lines{"OmniOmniWindup()", "NukeWindup(nuke)", "OmniOmniWindupEnd()",
-                     "NukeExplosion(nuke)", "NukeEnd(nuke)", "OmniOmniSelfDestroy()"}));
+              (Lines{"OmniOmniWindup()", "OmniOmniWindupEnd()", "OmniOmniSelfDestroy()"}));
     EXPECT_EQ(field().nukeOf(chip), nullptr);
     EXPECT_EQ(field().objectCount(), objects + 1);
     field().update(0.2);
@@ -600,8 +599,7 @@ TEST_F(GameFieldExplosionsTest, AResetEndsTheNukesSoThatANewChipFindsNone) {
 TEST_F(GameFieldExplosionsTest, ASuperColourOmniSpawnsASupernukeThatRunsAllItsPhasesAtOnce) {
     const size_t objects = field().objectCount();
     field().onSuperchipOmniSpawnsExplosion(&cell(2, 2), nullptr);
-    EXPECT_EQ(takeEffects(),
-              (Lines{"NukeWindup(supernuke)", "NukeExplosion(supernuke)", "NukeEnd(supernuke)"}));
+    EXPECT_TRUE(takeEffects().empty()) << "the nuke draws by its own particles and rings";
     EXPECT_EQ(field().objectCount(), objects + 1);
     field().update(0.2);
     EXPECT_EQ(field().objectCount(), objects);
@@ -622,7 +620,7 @@ TEST_F(GameFieldExplosionsTest, ASingularityHoldsItsEffectFromSpawnToDecay) {
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(dynamic_cast<OmniEffect*>(holder->effect()), nullptr);
     EXPECT_EQ(field().objectCount(), objects + 2) << "the holder and its effect";
-    EXPECT_EQ(takeEffects(), (Lines{"OmniEffectStart()"}));
+    EXPECT_TRUE(takeEffects().empty()) << "the effect plays particles, no named effect";
 
     const auto act = [&](Chip* chip, int32_t type) {
         SingularityActionInstance* action =
@@ -638,8 +636,7 @@ TEST_F(GameFieldExplosionsTest, ASingularityHoldsItsEffectFromSpawnToDecay) {
     act(&omni, SingularityActionInstance::ACTION_PRE_END);
     act(&omni, SingularityActionInstance::ACTION_END);
     EXPECT_EQ(takeEffects(),
-              (Lines{"OmniEffectLink()", "OmniEffectLink()", "TintShotTo()", "OmniPreDestroy()",
-                     "OmniDie()", "OmniDestroy()", "OmniEffectFinish()"}));
+              (Lines{"TintShotTo()", "OmniPreDestroy()", "OmniDie()", "OmniDestroy()"}));
     EXPECT_NE(objectOf(omni)->deadFX(), nullptr);
     EXPECT_EQ(harness.takeCalls(), (Lines{"quest_raise(omni_acts,{type=omni},1)"}));
     EXPECT_EQ(takeBlasts(), (Lines{"Omni@1,1"}));

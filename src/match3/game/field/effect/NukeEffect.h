@@ -1,30 +1,33 @@
 #pragma once
 // The nuke of an omni-omni, tint-omni or super-colour omni explosion: its windup, its explosion
-// (with the rings it spawns) and its end, each started once by the presenter. It takes its
-// source's place when made and stays on the field until all three were started and what they
-// play has ended. Pooled.
-//
-// Stand-in: each phase runs a named effect on the nuke's own transforms ("NukeWindup",
-// "NukeExplosion", "NukeEnd", with the type as text); the particles, rings and shader of the
-// nuke resources (sort layer 600) are not drawn yet. The palette phase and the ring shape
-// they will draw by are built (PalettePhase, NukeRing).
-// Issue 70 builds the rest.
+// (with the rings it spawns) and its end particles, each started once by the presenter, all
+// drawn through the palette program, which tints every pixel by its distance from the nuke's
+// centre with a scrolling palette. It stays where its source was when made, and on the field
+// until all three were started and what they play has ended. Pooled.
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "match3/game/field/object/FieldObject.h"
+#include <vector>
+
+#include "display/particles/ParticleEffectObject.h"
+#include "display/tree/DisplayObject.h"
+#include "match3/game/field/object/SimpleFieldObject.h"
 
 namespace kestrel {
 template <class T>
 class FreeList;
-}
+class DisplayTemplate;
+class Render2D;
+}  // namespace kestrel
 
 namespace match3 {
 
 class NukeConfig;
+class NukeResources;
 class NukeRingConfig;
+class NukeEffect;
 
 // The shape of one expanding ring at its time t (seconds since its delay ran out), in pixels
 // about the nuke's origin. The ring is drawn in "SplitPoints" pieces of `segments` segments
@@ -63,15 +66,37 @@ public:
     static double TextureStep(const NukeRingConfig& ring, const Shape& shape);
     static void PieceAngles(const Shape& shape, double rotation, int32_t k, double& start,
                             double& end);
+
+    // Turned by a random angle; waits its "Delay" before it grows.
+    NukeRing(const NukeRingConfig& config, int32_t segmentLength);
+    void update(double dt);
+    // Waiting, or younger than "DissapearDelay" + "DissapearTime".
+    bool alive() const;
+    // Nothing while waiting or once ended.
+    void render(kestrel::Render2D& render) const;
+
+    const NukeRingConfig& config() const { return *config_; }
+    double rotationOffset() const { return rotationOffset_; }
+    double delayTime() const { return delayTime_; }
+    double time() const { return time_; }
+
+private:
+    const NukeRingConfig* config_;
+    int32_t segmentLength_;
+    double rotationOffset_;
+    double delayTime_;
+    double time_ = 0;
 };
 
-class NukeEffect final : public FieldObject {
+class NukeEffect final : public SimpleFieldObject {
 public:
     static constexpr const char* Nuke = "nuke";
     static constexpr const char* Meganuke = "meganuke";
     static constexpr const char* Supernuke = "supernuke";
     static constexpr int32_t Layer = 600;
 
+    // At the source's current position; a type other than the three raises
+    // "unknown nuke type '<type>'".
     static NukeEffect* Make(FieldObject& source, const Color& color, const std::string& type);
 
     // The palette phase at effect time t from the start phase: the integral of a scroll
@@ -85,9 +110,32 @@ public:
     void startExplosion();
     void startEnd();
 
+    // Picks the resources of its type and a random start phase in ["ScrollMin", "ScrollMax").
+    void onAddedToField(GameField& field) override;
+    // The palette phase, the particles, then the rings; the base update does not run.
+    void update(double dt) override;
+    void prerender() override;
+    void render(ObjectViewProxy& proxy, GameField* field, kestrel::Render2D& render) override;
+    void destroy() override;
+
     bool alive() const override;
     const Color* getColor() const override { return color_; }
     const std::string& type() const { return type_; }
+    double x() override { return originX_; }
+    double y() override { return originY_; }
+    double originX() const { return originX_; }
+    double originY() const { return originY_; }
+    double time() const { return time_; }
+    double colorPhaseStart() const { return colorPhaseStart_; }
+    double colorPhase() const { return colorPhase_; }
+    int32_t allowDecay() const { return allowDecay_; }
+    bool ringsAlive() const { return ringsAlive_; }
+    const std::vector<NukeRing>& rings() const { return rings_; }
+    // None until added to a field whose resources hold the type's set.
+    const NukeResources* resources() const { return resources_; }
+    kestrel::ParticleEffectObject* windupEffect() const { return windup_.get(); }
+    kestrel::ParticleEffectObject* explosionEffect() const { return explosion_.get(); }
+    kestrel::ParticleEffectObject* endEffect() const { return end_.get(); }
     // A second dispose raises "double free".
     void dispose() override;
     std::string className() const override { return "match3::NukeEffect"; }
@@ -97,11 +145,24 @@ private:
     NukeEffect() = default;
     ~NukeEffect() override = default;
 
-    void phase(int bit, const char* id);
+    using Particles = kestrel::DisplayRef<kestrel::ParticleEffectObject>;
+
+    // False when the phase had started before (warned).
+    bool phase(int bit, const char* name, const kestrel::DisplayTemplate* made,
+               Particles& instance);
+    void release();
 
     const Color* color_ = nullptr;
     std::string type_;
     int started_ = 0;
+    int32_t allowDecay_ = 0;
+    double originX_ = 0, originY_ = 0;
+    double time_ = 0;
+    double colorPhaseStart_ = 0, colorPhase_ = 0;
+    const NukeResources* resources_ = nullptr;
+    Particles windup_, explosion_, end_;
+    std::vector<NukeRing> rings_;
+    bool ringsAlive_ = false;
 };
 
 template <class Sink>

@@ -57,12 +57,13 @@ int main(int argc, char** argv) {
     verdict->say(
         "ViewsPadlocksGpuTest and PadlockGameGpuTest left out: their level and images have not "
         "been embedded in the page");
+    verdict->say("BonusEffectsGpuTest left out: its images have not been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ViewsCubesGpuTest.*:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
         "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*:ViewsPadlocksGpuTest.*:"
-        "PadlockGameGpuTest.*";
+        "PadlockGameGpuTest.*:BonusEffectsGpuTest.*";
     return RUN_ALL_TESTS();
 }
