@@ -54,6 +54,7 @@
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
+#include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
@@ -582,6 +583,8 @@ public:
     std::array<TileRenderer, 4> gardenTiles;
     TileRenderer butterflyRedTiles;
     TileRenderer butterflyVioletTiles;
+    // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
+    AquariumManager aquariumManager{*this};
     TileRenderer goldenTiles;
     TileRenderer grassTiles;
     TileRenderer jamTiles;
