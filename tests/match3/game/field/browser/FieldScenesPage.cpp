@@ -50,10 +50,12 @@ int main(int argc, char** argv) {
     // Neither the chip views' fixture levels nor their images are embedded in the page yet.
     verdict->say(
         "ViewsChipsGpuTest left out: its levels and images have not been embedded in the page");
+    verdict->say(
+        "BoosterHighlightGpuTest left out: its images have not been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
-        "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*";
+        "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:BoosterHighlightGpuTest.*";
     return RUN_ALL_TESTS();
 }
