@@ -42,9 +42,11 @@ public:
         harness.start();
         harness.loadGame(Level, 1);
         field().setInteractive(true);
-        ASSERT_TRUE(harness.stepUntil(
-            [this] { return field().state() == GameField::StateReadyForMove; }, FrameMs / 1000.0,
-            500));
+        ASSERT_TRUE(
+            harness.stepUntil([this] { return field().state() == GameField::StateReadyForMove; },
+                              FrameMs / 1000.0, 500));
+        // Touches on the player's field keep a selected booster.
+        harness.view().setName(GameFieldInteraction::PrimaryFieldName);
         harness.scene().scene().appendChild(&harness.view());
         frames(FrameMs);
     }
