@@ -145,12 +145,6 @@ void ButterflyObject::updateTile(int32_t row, int32_t column) {
     blocker->overlay = overlay;
 }
 
-void ButterflyObject::placeAtCellPosition(int32_t row, int32_t column) {
-    if (tileView_ != nullptr)
-        tileView_->onPlacedInCellPosition(row, column);
-    CellLayerObject::placeAtCellPosition(row, column);
-}
-
 void ButterflyObject::onAddedToField(GameField& owner) {
     CellLayerObject::onAddedToField(owner);
     if (connectorView_ != nullptr)

@@ -55,7 +55,6 @@ public:
     void hideWaveSpawn() override;
     void notifyTag(const std::string& tag, const std::string& action) override;
     void updateTile(int32_t row, int32_t column) override;
-    void placeAtCellPosition(int32_t row, int32_t column) override;
     void onAddedToField(GameField& field) override;
     void onRemovedFromField() override;
     void update(double dt) override;

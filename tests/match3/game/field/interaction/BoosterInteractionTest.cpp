@@ -261,6 +261,16 @@ TEST(BoosterInteractionTest, TheHandsSelectionMovesTogglesAndOutlivesCancelsAndR
     EXPECT_EQ(hand.highlightedCell(), nullptr);
     EXPECT_EQ(hand.highlight().effect(), nullptr);
     EXPECT_EQ(r.rig.calls(), Lines{});
+
+    // Deselecting the booster clears the selection; selected again, the mode starts empty.
+    r.rig.tap(3, 3);
+    ASSERT_NE(hand.highlight().effect(), nullptr);
+    r.rig.interaction().clickBooster("");
+    EXPECT_EQ(hand.highlightedCell(), nullptr);
+    EXPECT_EQ(hand.highlight().effect(), nullptr);
+    r.rig.interaction().clickBooster("hand");
+    EXPECT_EQ(r.rig.interaction().activeInteraction(), &hand);
+    EXPECT_EQ(hand.highlightedCell(), nullptr);
 }
 
 TEST(BoosterInteractionTest, ARefusedSwipeOfTheRealHandLeavesTheHandSelected) {
