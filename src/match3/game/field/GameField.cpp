@@ -268,6 +268,7 @@ void GameField::reloadFromEngine() {
         overlay_->resetHighlight(1000, engine->hint().highlightActive, &engine->hint().highlight);
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
+    aquariumManager.reloadFromEngine();
     observer_->onReloaded(*this);
 }
 

@@ -54,16 +54,17 @@
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
+#include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
-#include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -233,9 +234,9 @@ public:
     // nukes and the overlay; the state (nothing, interaction not ready), the causes and the
     // hinter; the maps of cells and pieces (forgetMappings), then every object (in the order
     // they were added); the camera (inactive, nothing loaded); the delayed triggers and the
-    // engine hold. Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt phase, the
-    // nudge and idle timers, the interactive flag, the bot, the tutorial flag and the play
-    // options. Refused inside an engine call.
+    // engine hold. Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt
+    // phase, the nudge and idle timers, the interactive flag, the bot, the tutorial flag and the
+    // play options. Refused inside an engine call.
     void reset();
 
     // The engine of the next game becomes the field's, this field its observer (before its
@@ -589,6 +590,8 @@ public:
     std::array<TileRenderer, 4> gardenTiles;
     TileRenderer butterflyRedTiles;
     TileRenderer butterflyVioletTiles;
+    // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
+    AquariumManager aquariumManager{*this};
     TileRenderer goldenTiles;
     TileRenderer grassTiles;
     TileRenderer jamTiles;
@@ -784,7 +787,9 @@ public:
     // The nuke an omni-omni or tint-omni windup of the chip started and its self-destroy has
     // not ended yet; null for none.
     NukeEffect* nukeOf(const Chip& chip) const;
-    size_t nukeCount() const { return nukes_.size(); }
+    size_t nukeCount() const {
+        return nukes_.size();
+    }
     // Where a bubble of the liquid may fly: the points of the first liquid layer's renderer;
     // none while the field draws no liquids.
     std::vector<std::pair<double, double>> liquidTargets() const;

@@ -3,7 +3,7 @@
 // kind and its quest event is raised. A destroyed cover's object stays mapped until the cover
 // decays; a destroyed tile's object leaves the map at once.
 //
-// Covers whose own objects are still stand-ins (aquariums, butterflies, receivers, cats
+// Covers whose own objects are still stand-ins (aquariums, cats
 // baskets, banks, the main pieces of nests, jewel boxes, blooplets, bookshelves and cages)
 // and ice tiles, whose ice object is one as well, refuse the effects those objects would play,
 // naming them.
@@ -38,7 +38,9 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
@@ -168,8 +170,8 @@ void GameField::coverBoundLevelDestroyed(CoverBound* cover) {
 void GameField::butterflyLevelDestroyed(CoverButterfly* cover) {
     if (!cover)
         throw kestrel::Error("a butterfly level loss reported without its cover");
-    if (getObjectMapping(*cover))
-        NotShownYet("ButterflyObject", "a butterfly's level loss");
+    if (auto* object = dynamic_cast<ButterflyObject*>(getObjectMapping(*cover)))
+        object->levelDestroy(*cover);
 }
 
 void GameField::coverDestroyed(Cover* cover) {
@@ -211,10 +213,16 @@ void GameField::coverDestroyed(Cover* cover) {
         }
     }
     const bool main = cover->isMainPiece();
-    if (dynamic_cast<CoverButterfly*>(cover))
-        NotShownYet("ButterflyObject", "a butterfly's destruction");
-    if (dynamic_cast<CoverReciever*>(cover))
-        NotShownYet("RecieverObject", "a receiver's destruction");
+    if (auto* butterfly = dynamic_cast<CoverButterfly*>(cover)) {
+        if (auto* shown = dynamic_cast<ButterflyObject*>(object))
+            shown->destroyButterfly(*butterfly);
+        return;
+    }
+    if (auto* receiver = dynamic_cast<CoverReciever*>(cover)) {
+        if (auto* shown = dynamic_cast<RecieverObject*>(object))
+            shown->destroyReciever(*receiver);
+        return;
+    }
     if (dynamic_cast<CoverCatsBusket*>(cover))
         NotShownYet("CatsBusketObject", "a cats basket's destruction");
     if (dynamic_cast<CoverBank*>(cover))

@@ -49,7 +49,10 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
+#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/cover/MultipieceLoaderObject.h"
+#include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -58,6 +61,7 @@
 #include "match3/game/field/plate/TripleBlockerView.h"
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
+#include "match3/game/field/tile/BeltObject.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/GumObject.h"
@@ -89,11 +93,10 @@ CellLayerObject* StandIn(const char* label, StandInView::Symbol symbol, int32_t 
     return Plain(*StandInView::Make(label, symbol, layer, renderer), flags);
 }
 
-// The stand-in of a multi-cell cover's placeholder piece: it draws nothing, as the main piece
-// draws the whole cover.
-CellLayerObject* Placeholder() {
-    return Plain(
-        *StandInView::Make("MultipieceLoaderObject", nullptr, SortLayer::Hide, nullptr, false), 0);
+// A multi-cell cover's placeholder piece: it draws nothing, as the main piece draws the whole
+// cover, and keeps the main piece loaded while it is shown.
+CellLayerObject* Placeholder(Cover& piece) {
+    return MultipieceLoaderObject::Make(piece);
 }
 
 // The object of a tiled piece around its view: the node of the view's renderer at the cell,
@@ -119,9 +122,9 @@ CellLayerObject* Tiled(TileRenderer& renderer, int32_t tiledType, int32_t layer,
 
 // The main piece gets the stand-in of the object that draws the whole cover; every other piece
 // a placeholder.
-CellLayerObject* MainOrPlaceholder(const Cover& cover, const char* label,
-                                   StandInView::Symbol symbol, int32_t layer) {
-    return cover.isMainPiece() ? StandIn(label, symbol, layer) : Placeholder();
+CellLayerObject* MainOrPlaceholder(Cover& cover, const char* label, StandInView::Symbol symbol,
+                                   int32_t layer) {
+    return cover.isMainPiece() ? StandIn(label, symbol, layer) : Placeholder(cover);
 }
 
 using CoverEntry = CellLayerObject* (*)(GameField& field, EngineCell& cell, Cover& cover);
@@ -139,14 +142,12 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                           cell);
          }},
         {typeid(CoverButterfly),
-         [](GameField& field, EngineCell&, Cover& cover) {
-             const bool red = static_cast<CoverButterfly&>(cover).butterflyType ==
-                              CoverButterfly::TYPE_REDBUTTERFLY;
-             return StandIn("ButterflyObject",
-                            red ? &Catalogue::coverRedButterflyOverlay
-                                : &Catalogue::coverVioletButterflyOverlay,
-                            SortLayer::CoverButterfly, 0,
-                            red ? &field.butterflyRedTiles : &field.butterflyVioletTiles);
+         [](GameField& field, EngineCell& cell, Cover& cover) -> CellLayerObject* {
+             const auto& butterfly = static_cast<CoverButterfly&>(cover);
+             return ButterflyObject::Make(ButterflyObject::IsRed(butterfly)
+                                              ? field.butterflyRedTiles
+                                              : field.butterflyVioletTiles,
+                                          butterfly, 0, cell);
          }},
         {typeid(CoverSnakePiece),
          [](GameField&, EngineCell&, Cover&) {
@@ -182,12 +183,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                             SortLayer::CoverCatBusket);
          }},
         {typeid(CoverReciever),
-         [](GameField&, EngineCell&, Cover& cover) {
-             const bool jam = static_cast<CoverReciever&>(cover).type == CoverReciever::TYPE_JAM;
-             return StandIn(
-                 "RecieverObject",
-                 jam ? &Catalogue::coverRecieverJam : &Catalogue::coverRecieverEnergyCube,
-                 SortLayer::CoverReciever);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return RecieverObject::Make(static_cast<CoverReciever&>(cover), 0);
          }},
         {typeid(CoverPadlock),
          [](GameField&, EngineCell&, Cover&) -> CellLayerObject* { return nullptr; }},
@@ -218,7 +215,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return DrillObject::Make(static_cast<CoverDrillCore&>(cover));
          }},
         // A bit keeps the drill core, the drill's main piece, loaded.
-        {typeid(CoverDrillBit), [](GameField&, EngineCell&, Cover&) { return Placeholder(); }},
+        {typeid(CoverDrillBit),
+         [](GameField&, EngineCell&, Cover& cover) { return Placeholder(cover); }},
         {typeid(CoverJewelBoxPiece),
          [](GameField&, EngineCell&, Cover& cover) {
              if (static_cast<CoverJewelBoxPiece&>(cover).type == CoverJewelBoxPiece::LARGE)
@@ -284,8 +282,8 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
              return Tiled(field.jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0, cell);
          }},
         {typeid(BeltTile),
-         [](GameField&, EngineCell&, Tile&) {
-             return StandIn("BeltObject", nullptr, SortLayer::TileBelt);
+         [](GameField&, EngineCell&, Tile& tile) -> CellLayerObject* {
+             return BeltObject::Make(static_cast<BeltTile&>(tile));
          }},
         // A gum tile gums the chip of its cell.
         {typeid(TileEngineGum),

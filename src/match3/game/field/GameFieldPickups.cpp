@@ -79,6 +79,7 @@
 #include "match3/game/field/chip/ChipViewMundane.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
+#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -413,11 +414,14 @@ struct GameField::PickupBuilder {
             return sendAt("Jewel", *o);
         if (Is<CoverNestPiece>(&cover))
             return sendAt("Bird", *o);
-        if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(&cover))
-            return sendAt(butterfly->butterflyType == CoverButterfly::TYPE_REDBUTTERFLY
-                              ? "RedButterfly"
-                              : "VioletButterfly",
-                          *o);
+        if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(&cover)) {
+            const bool sent =
+                sendAt(ButterflyObject::IsRed(*butterfly) ? "RedButterfly" : "VioletButterfly", *o);
+            // Its score effect is its death: the destruction that follows plays nothing.
+            if (auto* shown = dynamic_cast<ButterflyObject*>(o))
+                shown->destyroyWithPickUps(*butterfly);
+            return sent;
+        }
         if (const auto* receiver = dynamic_cast<const CoverReciever*>(&cover))
             return sendAt(receiver->type == CoverReciever::TYPE_ENERGYCUBE ? "EnergyCubeReciever"
                                                                            : "JamReciever",

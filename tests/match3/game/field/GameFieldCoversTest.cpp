@@ -379,20 +379,13 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
          [&] { field().onCoverDestroyed(&bound(CoverBound::TYPE_AQUARIUM, 0), 0); },
          "onCoverDestroyed failed: an aquarium's destruction is not shown yet: it needs the "
          "AquariumObject, still a stand-in"},
-        {"receiver destroyed",
+        {"receiver of an unknown type destroyed",
          [&] {
-             field().onCoverDestroyed(&shownCover(CoverReciever::Make(f, CoverReciever::TYPE_JAM)),
-                                      0);
+             auto& receiver = shownCover(CoverReciever::Make(f, CoverReciever::TYPE_JAM));
+             receiver.type = 4;
+             field().onCoverDestroyed(&receiver, 0);
          },
-         "onCoverDestroyed failed: a receiver's destruction is not shown yet: it needs the "
-         "RecieverObject, still a stand-in"},
-        {"butterfly level",
-         [&] {
-             field().onButterflyLevelDestroyed(
-                 &shownCover(CoverButterfly::Make(f, CoverButterfly::TYPE_REDBUTTERFLY, 1)));
-         },
-         "onButterflyLevelDestroyed failed: a butterfly's level loss is not shown yet: it needs "
-         "the ButterflyObject, still a stand-in"},
+         "onCoverDestroyed failed: unknown CoverReciever type destroyed"},
         {"no cover", [&] { field().onCoverDestroyed(nullptr, 0); },
          "onCoverDestroyed failed: a cover destruction reported without its cover"},
         {"no plate", [&] { field().onPlateRemoved(nullptr); },

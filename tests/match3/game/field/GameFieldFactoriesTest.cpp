@@ -48,7 +48,10 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
+#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/cover/MultipieceLoaderObject.h"
+#include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -57,10 +60,12 @@
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
-#include "match3/game/field/tile/TileRendererNode.h"
-#include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/BeltObject.h"
 #include "match3/game/field/tile/GumObject.h"
 #include "match3/game/field/tile/IceObject.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/tile/TileViewBelt.h"
+#include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -398,12 +403,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     };
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
-        {"red butterfly", CoverButterfly::Make(f, 0, 1), "ButterflyObject", 310,
-         &field->butterflyRedTiles},
-        {"violet butterfly", CoverButterfly::Make(f, 1, 1), "ButterflyObject", 310,
-         &field->butterflyVioletTiles},
-        {"butterfly of another type", CoverButterfly::Make(f, 1, 1), "ButterflyObject", 310,
-         &field->butterflyVioletTiles},
         {"snake piece", CoverSnakePiece::Make(f, 1, false, false, Direction::Horizontal),
          "SnakePieceObject", 260, nullptr},
         {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "DucksPieceObject", 259, nullptr},
@@ -419,8 +418,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
          nullptr},
         {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 0, nullptr},
         {"cats basket", CoverCatsBusket::Make(f), "CatsBusketObject", 222, nullptr},
-        {"energy receiver", CoverReciever::Make(f, 0), "RecieverObject", 210, nullptr},
-        {"jam receiver", CoverReciever::Make(f, 1), "RecieverObject", 210, nullptr},
         {"dog", CoverDog::Make(f), "DogObject", 241, nullptr},
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
         {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
@@ -455,7 +452,12 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         OwnedObject made(Probe::cover(*field, cell(), *cover));
         auto* object = dynamic_cast<CellLayerObject*>(made.get());
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->className(), "match3::CellLayerObject");
+        const bool loader = std::string(c.label) == Loader;
+        EXPECT_EQ(object->className(),
+                  loader ? "match3::MultipieceLoaderObject" : "match3::CellLayerObject");
+        if (loader) {
+            EXPECT_EQ(static_cast<MultipieceLoaderObject*>(object)->cover, cover.get());
+        }
         EXPECT_EQ(object->flags(), 0);
         auto* view = dynamic_cast<StandInView*>(object->view());
         ASSERT_NE(view, nullptr);
@@ -475,9 +477,71 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
 }
 
+// Red for type 0, violet for any other type, as the engine reads it; the node of the cell on
+// the colour's renderer holds the object's tile request.
+TEST_F(GameFieldFactoriesTest, AButterflyShowsItsColoursPictureAreaCellAndLinks) {
+    Field& f = board.field;
+    struct Case {
+        const char* name;
+        int32_t type;
+        int32_t kind;
+        int32_t tiledType;
+        TileRenderer* renderer;
+    };
+    const Case cases[] = {
+        {"red", 0, CoverViewBlocker::TYPE_REDBUTTERFLY, TiledObject::TYPE_BUTTERFLY_RED,
+         &field->butterflyRedTiles},
+        {"violet", 1, CoverViewBlocker::TYPE_VIOLETBUTTERFLY, TiledObject::TYPE_BUTTERFLY_VIOLET,
+         &field->butterflyVioletTiles},
+        {"another type", 7, CoverViewBlocker::TYPE_VIOLETBUTTERFLY,
+         TiledObject::TYPE_BUTTERFLY_VIOLET, &field->butterflyVioletTiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned<CoverButterfly> cover(CoverButterfly::Make(f, 0, 2));
+        cover->butterflyType = c.type;
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<ButterflyObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->blockerView(), nullptr);
+        EXPECT_EQ(object->primaryView(), object->blockerView());
+        EXPECT_EQ(object->blockerView()->kind(), c.kind);
+        EXPECT_EQ(object->blockerView()->level(), 2);
+        EXPECT_TRUE(object->blockerView()->bee());
+        EXPECT_EQ(object->blockerView()->sortLayer(), 310);
+        ASSERT_NE(object->tileView(), nullptr);
+        EXPECT_EQ(object->tileView()->tiledType(), c.tiledType);
+        EXPECT_EQ(&object->tileView()->renderer(), c.renderer);
+        EXPECT_EQ(object->tileView()->sortLayer(), 299);
+        EXPECT_NE(object->connectorView(), nullptr);
+        EXPECT_EQ(object->getLevel(), 0);
+        EXPECT_TRUE(object->getTileStatus());
+        EXPECT_EQ(object->node(), c.renderer->getTile(1, 2));
+        EXPECT_EQ(object->node()->tileRequests(), 1);
+    }
+}
+
+TEST_F(GameFieldFactoriesTest, AReceiverShowsItsTypeAndRefusesAnUnknownOne) {
+    Field& f = board.field;
+    for (int32_t type : {CoverReciever::TYPE_ENERGYCUBE, CoverReciever::TYPE_JAM}) {
+        SCOPED_TRACE(type);
+        Owned<CoverReciever> cover(CoverReciever::Make(f, type));
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<RecieverObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->type(), type);
+        EXPECT_EQ(object->view()->sortLayer(), 210);
+    }
+    Owned<CoverReciever> odd(CoverReciever::Make(f, 0));
+    odd->type = 5;
+    const uint64_t takes = kestrel::FreeListSlots::takeCount();
+    expectRefused([&] { Probe::cover(*field, cell(), *odd); }, "unknown CoverReciever type");
+    EXPECT_EQ(kestrel::FreeListSlots::takeCount(), takes) << "nothing made";
+}
+
 TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
     Field& f = board.field;
-    enum class Kind { Tiled, Road, StandIn, Ice, Gum };
+    enum class Kind { Tiled, Road, Belt, Ice, Gum };
     struct Case {
         const char* name;
         Tile* tile;
@@ -498,7 +562,7 @@ TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
         {"road", RoadTile::Make(f, RoadTile::MaskLeft), Kind::Road, 0, "", nullptr, 90, 0, 0},
         {"jam", TileEngineJam::Make(f), Kind::Tiled, TiledObject::TYPE_JAM, "", &field->jamTiles,
          60, 0, 0},
-        {"belt", BeltTile::Make(f, 0, 2), Kind::StandIn, 0, "BeltObject", nullptr, 140, 0, 0},
+        {"belt", BeltTile::Make(f, 0, 2), Kind::Belt, 0, "", nullptr, 140, 0, 0},
         {"gum", TileEngineGum::Make(f), Kind::Gum, 0, "", nullptr, 135, 0,
          CellLayerObject::FLAG_GUMS},
     };
@@ -545,11 +609,16 @@ TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
                 EXPECT_EQ(object->className(), "match3::CellLayerObject");
                 EXPECT_NE(dynamic_cast<TileViewRoad*>(object->view()), nullptr);
                 break;
-            case Kind::StandIn: {
-                auto* view = dynamic_cast<StandInView*>(object->view());
-                ASSERT_NE(view, nullptr);
-                EXPECT_EQ(view->label(), c.label);
-                EXPECT_EQ(view->renderer(), c.renderer);
+            case Kind::Belt: {
+                auto* belt = dynamic_cast<BeltObject*>(object);
+                ASSERT_NE(belt, nullptr);
+                ASSERT_NE(belt->beltView(), nullptr);
+                EXPECT_EQ(belt->beltView()->dir_from(), 0);
+                EXPECT_EQ(belt->beltView()->dir_to(), 2);
+                ASSERT_NE(belt->arrowsView(), nullptr);
+                EXPECT_EQ(belt->arrowsView()->dir_from(), 0);
+                EXPECT_EQ(belt->arrowsView()->dir_to(), 2);
+                EXPECT_EQ(belt->arrowsView()->sortLayer(), 142);
                 EXPECT_EQ(nodes(), 0u);
                 break;
             }

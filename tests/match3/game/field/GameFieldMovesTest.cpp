@@ -632,13 +632,12 @@ TEST_F(GameFieldMovesTest, ASelectedBoosterHighlightsThePlayableCellsAndSwitches
     EXPECT_TRUE(field().hinter.allowHints());
     EXPECT_EQ(screen.lines, (Lines{"selected hammer", "selected "}));
     // The scripts' selection reaches the router only on the player's field.
-    testing_support::LogCapture capture;
     field().setInteractive(false);
     field().clickBooster("hammer");
-    EXPECT_TRUE(capture.at("warning").empty());
+    EXPECT_EQ(field().interaction.activeBooster(), "");
     field().setInteractive(true);
     field().clickBooster("hammer");
-    EXPECT_EQ(capture.at("warning").size(), 1u);
+    EXPECT_EQ(field().interaction.activeBooster(), "hammer");
 }
 
 TEST_F(GameFieldMovesTest, SkippingTheTutorialStopsItsHints) {

@@ -7,7 +7,6 @@
 
 #include "display/events/UIEvent.h"
 #include "error/KestrelError.h"
-#include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
@@ -15,6 +14,9 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/interaction/FieldInteractionMode.h"
+#include "match3/game/field/interaction/HandInteraction.h"
+#include "match3/game/field/interaction/PointBoosterInteraction.h"
+#include "match3/game/field/interaction/ShuffleInteraction.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "math/Point2D.h"
 
@@ -29,8 +31,6 @@
 namespace match3 {
 
 namespace {
-
-constexpr const char* LogSender = "match3";
 
 constexpr std::array<std::string_view, 7> Boosters = {"shuffle", "hammer", "mallet", "frog_line",
                                                       "wand",    "cross",  "hand"};
@@ -70,6 +70,34 @@ bool GameFieldInteraction::FieldForwarder::tryDebugDestroy(EngineCell& cell, boo
 
 bool GameFieldInteraction::FieldForwarder::submitMove(EngineMove& move) {
     return field_.submitMove(move);
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterHammer(int32_t row, int32_t column) {
+    return field_.tryBoosterHammer(row, column);
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterCross(int32_t row, int32_t column) {
+    return field_.tryBoosterCross(row, column);
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterMallet(int32_t row, int32_t column) {
+    return field_.tryBoosterMallet(row, column);
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterFrogLine(int32_t row, int32_t column) {
+    return field_.tryBoosterFrogLine(row, column);
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterWand(int32_t row, int32_t column) {
+    return field_.tryBoosterWand(row, column);
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterShuffle() {
+    return field_.tryBoosterShuffle();
+}
+
+bool GameFieldInteraction::FieldForwarder::tryBoosterHand(EngineCell& source, EngineCell& target) {
+    return field_.tryBoosterHand(source, target);
 }
 
 void GameFieldInteraction::FieldForwarder::onBoosterSelected(const std::string& booster) {
@@ -212,12 +240,26 @@ FieldInteractionMode* GameFieldInteraction::boosterMode(const std::string& boost
     auto found = boosterInteractions_.find(booster);
     if (found != boosterInteractions_.end())
         return found->second.get();
-    // The booster modes are not built yet: the selection stands, and no mode takes touches.
-    kestrel::Log.warning(LogSender,
-                         "GameFieldInteraction: the interaction mode of the booster '$(booster)' "
-                         "is not built yet; touches are ignored while it is selected",
-                         kestrel::Record{{"booster", booster}});
-    return nullptr;
+    std::unique_ptr<FieldInteractionMode> mode;
+    if (booster == HammerInteraction::Id)
+        mode = std::make_unique<HammerInteraction>(*this);
+    else if (booster == CrossInteraction::Id)
+        mode = std::make_unique<CrossInteraction>(*this);
+    else if (booster == MalletInteraction::Id)
+        mode = std::make_unique<MalletInteraction>(*this);
+    else if (booster == WandInteraction::Id)
+        mode = std::make_unique<WandInteraction>(*this);
+    else if (booster == FrogLineInteraction::Id)
+        mode = std::make_unique<FrogLineInteraction>(*this);
+    else if (booster == HandInteraction::Id)
+        mode = std::make_unique<HandInteraction>(*this);
+    else if (booster == ShuffleInteraction::Id)
+        mode = std::make_unique<ShuffleInteraction>(*this);
+    else
+        throw kestrel::KestrelError("unknown_booster", "Unknown booster: " + booster);
+    FieldInteractionMode* made = mode.get();
+    boosterInteractions_.emplace(booster, std::move(mode));
+    return made;
 }
 
 void GameFieldInteraction::changeActiveBooster(const std::string& booster) {
@@ -268,13 +310,8 @@ void GameFieldInteraction::onTouchBegin(kestrel::UIEvent& event) {
         root_->addListener(kestrel::UIEvent::TouchEnd, rootTouchEnd_);
         root_->addListener(kestrel::UIEvent::TouchCancel, rootTouchCancel_);
     }
-    if (!activeInteraction_) {
-        kestrel::Log.warning(LogSender,
-                             "GameFieldInteraction: the touch is ignored: the interaction mode of "
-                             "the booster '$(booster)' is not built yet",
-                             kestrel::Record{{"booster", activeBooster_}});
+    if (!activeInteraction_)
         return;
-    }
     kestrel::Point2D p(event.localX(), event.localY());
     view_->viewToWorld(p);
     if (activeInteraction_->onTouchBegin(p.x, p.y))

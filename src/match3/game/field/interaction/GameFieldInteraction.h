@@ -9,9 +9,8 @@
 // active. The end and the cancel of the tracked touch are heard at the view's root, so they
 // arrive wherever the finger is released; a view that is not under a stage (its own root)
 // takes no root listeners.
-//
-// Missing: the booster modes. A booster is selected and reported as usual, but no mode takes
-// its touches yet (they are ignored with a warning naming the booster).
+// A booster's mode is made the first time the booster is selected and kept for the field's
+// life.
 
 #include <cstdint>
 #include <map>
@@ -131,7 +130,7 @@ private:
     void changeActiveBooster(const std::string& booster);
     void addBoosterResetListener();
     void removeBoosterResetListener();
-    // The booster's mode, made on first selection; null while the mode is not built.
+    // The booster's mode, made on first selection.
     FieldInteractionMode* boosterMode(const std::string& booster);
 
     void onTouchBegin(kestrel::UIEvent& event);
@@ -154,6 +153,13 @@ private:
         bool tryDebugDestroy(EngineCell& cell, bool cascade) override;
 #endif
         bool submitMove(EngineMove& move) override;
+        bool tryBoosterHammer(int32_t row, int32_t column) override;
+        bool tryBoosterCross(int32_t row, int32_t column) override;
+        bool tryBoosterMallet(int32_t row, int32_t column) override;
+        bool tryBoosterFrogLine(int32_t row, int32_t column) override;
+        bool tryBoosterWand(int32_t row, int32_t column) override;
+        bool tryBoosterShuffle() override;
+        bool tryBoosterHand(EngineCell& source, EngineCell& target) override;
         void onBoosterSelected(const std::string& booster) override;
 
     private:

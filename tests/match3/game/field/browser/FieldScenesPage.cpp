@@ -58,12 +58,13 @@ int main(int argc, char** argv) {
         "ViewsPadlocksGpuTest and PadlockGameGpuTest left out: their level and images have not "
         "been embedded in the page");
     verdict->say("BonusEffectsGpuTest left out: its images have not been embedded in the page");
+    verdict->say("BoosterHighlightGpuTest left out: its images have not been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ViewsCubesGpuTest.*:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
         "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*:ViewsPadlocksGpuTest.*:"
-        "PadlockGameGpuTest.*:BonusEffectsGpuTest.*";
+        "PadlockGameGpuTest.*:BonusEffectsGpuTest.*:BoosterHighlightGpuTest.*";
     return RUN_ALL_TESTS();
 }

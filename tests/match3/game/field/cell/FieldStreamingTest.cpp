@@ -158,8 +158,9 @@ TEST_F(FieldStreamingTest, AHolesBordersCountSoThePlateOnItsNeighboursEdgeShows)
     EXPECT_EQ(field->objectCount(), 0u);
 }
 
-// The placeholder of a piece that is not the main one holds a load request on the main piece
-// while it is on the field; the test plays the placeholders' part.
+// The placeholders of the pieces that are not the main one hold a load request on the main
+// piece while they are on the field: the main piece is shown from outside the loaded cells
+// until the last of them goes.
 TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellGoes) {
     use(R"(
         . . .
@@ -171,26 +172,24 @@ TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellG
     Cover* lower = cover(1, 0, bush(1));
     Cover* corner = cover(1, 1, bush(3));
     loadRect(1, 0, 1, 1);
-    field->addCoverLoadRequest(cell(0, 0), *main);
-    field->addCoverLoadRequest(cell(0, 0), *main);
     CellLayerObject* shown = field->getObjectMapping(*main);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->x(), 0);
     EXPECT_EQ(shown->y(), 0) << "placed at the main piece's cell";
-    EXPECT_EQ(field->coverLoadRequests(*main), 2);
+    EXPECT_EQ(field->coverLoadRequests(*main), 2) << "one for each placeholder shown";
     EXPECT_EQ(field->getVisibleCell(0, 0), nullptr) << "the main piece's cell is not loaded";
     EXPECT_EQ(field->getObjectMapping(*right), nullptr);
     EXPECT_NE(field->getObjectMapping(*lower), nullptr);
     EXPECT_EQ(field->coverLoadRequests(*corner), 1);
 
     field->unloadCell(1, 0);
-    field->removeCoverLoadRequest(*main);
+    sweep();
     EXPECT_EQ(field->getObjectMapping(*lower), nullptr);
     EXPECT_EQ(field->getObjectMapping(*main), shown);
+    EXPECT_EQ(field->coverLoadRequests(*main), 1);
     field->unloadCell(1, 1);
-    field->removeCoverLoadRequest(*main);
+    sweep();
     EXPECT_EQ(field->getObjectMapping(*main), nullptr);
-    EXPECT_FALSE(shown->alive());
     sweep();
     EXPECT_EQ(field->objectCount(), 0u);
     // Without an object, a request taken away changes nothing.

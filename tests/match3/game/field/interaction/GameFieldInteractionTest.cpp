@@ -152,7 +152,8 @@ TEST(GameFieldInteractionTest, ABoosterSelectedDuringATouchCancelsItForTheSwapMo
     rig.field().interaction.clickBooster("hammer");
     EXPECT_EQ(rig.boosterReports(), Lines{"onBoosterSelected hammer"});
     EXPECT_EQ(rig.interaction().activeBooster(), "hammer");
-    EXPECT_EQ(rig.interaction().activeInteraction(), nullptr) << "the booster's mode comes later";
+    EXPECT_NE(rig.interaction().activeInteraction(), &rig.swap());
+    ASSERT_NE(rig.interaction().activeInteraction(), nullptr);
     EXPECT_EQ(rig.interaction().activeTouch(), -1);
     EXPECT_EQ(rig.interaction().root(), nullptr);
     EXPECT_EQ(rig.interaction().boosterResetRoot(), rig.stage.get());

@@ -48,6 +48,27 @@ public:
     bool submitMove(EngineMove& move) override {
         return note("submitMove " + std::string(move.getTypeID()));
     }
+    bool tryBoosterHammer(int32_t row, int32_t column) override {
+        return note("tryBoosterHammer " + At(row, column));
+    }
+    bool tryBoosterCross(int32_t row, int32_t column) override {
+        return note("tryBoosterCross " + At(row, column));
+    }
+    bool tryBoosterMallet(int32_t row, int32_t column) override {
+        return note("tryBoosterMallet " + At(row, column));
+    }
+    bool tryBoosterFrogLine(int32_t row, int32_t column) override {
+        return note("tryBoosterFrogLine " + At(row, column));
+    }
+    bool tryBoosterWand(int32_t row, int32_t column) override {
+        return note("tryBoosterWand " + At(row, column));
+    }
+    bool tryBoosterShuffle() override {
+        return note("tryBoosterShuffle");
+    }
+    bool tryBoosterHand(EngineCell& source, EngineCell& target) override {
+        return note("tryBoosterHand " + At(source) + " " + At(target));
+    }
     void onBoosterSelected(const std::string& booster) override {
         calls.push_back("onBoosterSelected " + booster);
     }
@@ -56,8 +77,11 @@ public:
     bool answer = false;
 
 private:
+    static std::string At(int32_t row, int32_t column) {
+        return std::to_string(row) + "," + std::to_string(column);
+    }
     static std::string At(const EngineCell& cell) {
-        return std::to_string(cell.row) + "," + std::to_string(cell.column);
+        return At(cell.row, cell.column);
     }
     bool note(std::string call) {
         calls.push_back(std::move(call));
