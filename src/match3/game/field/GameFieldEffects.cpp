@@ -75,6 +75,7 @@ void GameField::taskScoreEnds(GoalTask& task) {
         taskObserver_->onTaskProgress(task, delay);
     }
     recent_pickup = nullptr;
+    aquariumManager.onTaskChanged();
 }
 
 void GameField::fossilCollected(Fossil& fossil) {

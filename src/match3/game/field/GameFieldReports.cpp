@@ -405,10 +405,12 @@ struct GameField::Reports : ReportDefaults {
         f.recent_pickup = nullptr;
     }
     void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        if (task)
+        if (task) {
             f.taskScoreEnds(*task);
-        else
+        } else {
             f.recent_pickup = nullptr;
+            f.aquariumManager.onTaskChanged();
+        }
     }
     void onTaskTargetChanged(GoalTask* task) {
         if (task && f.taskObserver_)
@@ -421,10 +423,12 @@ struct GameField::Reports : ReportDefaults {
     void onTaskAdded(GoalTask* task) {
         if (task && f.taskObserver_)
             f.taskObserver_->onTaskAdded(*task);
+        f.aquariumManager.onTaskChanged();
     }
     void onTaskRemoved(GoalTask* task) {
         if (task && f.taskObserver_)
             f.taskObserver_->onTaskRemoved(*task);
+        f.aquariumManager.onTaskChanged();
     }
     void onBeginFossilExtraction(Fossil*) { f.eventContext.begin(EventContext::FOSSIL_EXTRACT); }
     void onFossilCollected(Fossil* fossil) {
