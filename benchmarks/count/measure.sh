@@ -172,5 +172,37 @@ line=$(awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { each = (f - b) / 1000
            "console_line", each, each <= 4000 ? "ok" : "OVER", substr(o, 1, 24)
     exit each > 4000 }') || console_status=1
 echo "$line"
+# The opponent on the demo level, collected inside the bot's calls only: a simple-bot move
+# costs at most 1.1 times its finder's search alone (start and finish of the finder inside
+# SimpleBot::move), and a decision-tree prediction of the player's running turn at most 1.3
+# times the snapshot load plus that turn's simulation inside it.
+bench=${program%/*}/gemvale_benchmarks
+opponent_status=0
+inclusive() {
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" |
+        awk -v f="$2" 'index($0, f) { gsub(",", "", $1); s += $1 } END { printf "%.0f", s }'
+}
+opponent_row() {
+    local name=$1 filter=$2 whole=$3 limit=$4
+    shift 4
+    local out total parts=0 part
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="$whole" \
+        "$bench" --benchmark_filter="^$filter\$" >/dev/null 2>&1
+    total=$(inclusive "$out" "$whole")
+    for part in "$@"; do
+        parts=$((parts + $(inclusive "$out" "$part")))
+    done
+    rm -f "$out"
+    awk -v n="$name" -v t="$total" -v p="$parts" -v l="$limit" 'BEGIN { r = p > 0 ? t / p : 0
+        printf "%-22s whole %10.0f  parts %10.0f instructions  %.3fx (at most %.1fx) %s\n",
+               n, t, p, r, l, p > 0 && r <= l ? "ok" : "OVER"
+        exit !(p > 0 && r <= l) }'
+}
+opponent_row simple_bot_move OpponentSimpleBotMoves 'match3::SimpleBot::move()' 1.1 \
+    'match3::BestMoveFinder::start(' 'match3::BestMoveFinder::finish()' || opponent_status=1
+opponent_row dtree_prediction OpponentTreePredictions 'match3::DecisionTreeBot::predictedScore()' \
+    1.3 'match3::EngineLoader::loadWithEnvironment(' 'match3::Match3Engine::simulate(' ||
+    opponent_status=1
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
-    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ]
+    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ]
