@@ -190,10 +190,15 @@ TEST(WholeMatch, TheSameMatchesGiveTheSameResultsReplaysAndTranscripts) {
     EXPECT_FALSE(a.invalidMove);
     EXPECT_FALSE(a.reverted);
     EXPECT_EQ(a.treeTurns, swaps);
-    ASSERT_GE(a.decisions.size(), 3u);
+    // The heading and one decision at each of the line's five nodes (dtree_fixtures.py).
+    ASSERT_EQ(a.decisions.size(), 6u);
     EXPECT_EQ(a.decisions[0], "** DTree demo at normal");
     EXPECT_EQ(a.decisions[1].rfind("Reason: First move: hard subtree\nChoice:  ->(", 0), 0u)
         << a.decisions[1];
+    // Two moves and one move before the end.
+    for (size_t at : {4u, 5u})
+        EXPECT_EQ(a.decisions[at].rfind("Reason: Last move, trying to lose vs ", 0), 0u)
+            << a.decisions[at];
 }
 
 }  // namespace

@@ -442,8 +442,7 @@ namespace {
 #if defined(GEMVALE_DEVELOPER)
 // debugComplete forces the fields to end: a given score is the player's alone; without one
 // the result word sets the scores (versus: one above the higher score for the winner, both
-// for a draw), or, single-player, the goal's score for "win", 0 for "lose" and no moves
-// left for "draw".
+// for a draw; single-player "lose": 0), and the result follows.
 TEST(GameScreenController, DebugCompleteForcesTheEnd) {
     struct Case {
         bool versus;
@@ -455,7 +454,7 @@ TEST(GameScreenController, DebugCompleteForcesTheEnd) {
     } const cases[] = {
         {true, "win", 1200, 1200, -2},        {true, "win", std::nan(""), -1, -2},
         {true, "lose", std::nan(""), -2, -1}, {true, "draw", std::nan(""), -1, -1},
-        {false, "lose", std::nan(""), 0, -2}, {false, "draw", std::nan(""), -2, -2},
+        {false, "lose", std::nan(""), 0, -2}, {false, "win", 1200, 1200, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.versus ? "versus " : "single ") + c.result);
@@ -473,16 +472,25 @@ TEST(GameScreenController, DebugCompleteForcesTheEnd) {
             return code == -1 ? above : (code == -2 ? unchanged : code);
         };
         EXPECT_EQ(mine.engine->score(), expect(c.mine, before));
+        if (c.versus)
+            EXPECT_EQ(rig.theirs->presenter().engine->score(), expect(c.theirs, theirBefore));
         ASSERT_TRUE(rig.stepUntil([&] { return mine.isEnded(); }, 20000));
-        if (c.versus) {
-            GameField& theirs = rig.theirs->presenter();
-            EXPECT_EQ(theirs.engine->score(), expect(c.theirs, theirBefore));
-            EXPECT_TRUE(rig.stepUntil([&] { return theirs.isEnded(); }, 20000));
-        } else if (std::string(c.result) == "draw") {
-            EXPECT_EQ(mine.engine->movesLeft, 0);
-        }
+        if (c.versus)
+            EXPECT_TRUE(rig.stepUntil([&] { return rig.theirs->presenter().isEnded(); }, 20000));
         EXPECT_TRUE(rig.stepUntil([&] { return !rig.results.empty(); }, 20000));
+        ASSERT_EQ(rig.results.size(), 1u);
     }
+}
+
+// A single-player "draw" takes the moves away and forces nothing.
+TEST(GameScreenController, DebugCompleteDrawAloneTakesTheMovesAway) {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& mine = rig.mine->presenter();
+    ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(mine); }));
+    rig.controller.debugComplete("draw");
+    EXPECT_EQ(mine.engine->movesLeft, 0);
+    EXPECT_FALSE(mine.engine->cheated);
 }
 
 // The developer's undo takes a move back on both fields whatever the budget, and gives the
@@ -511,12 +519,13 @@ TEST(GameScreenController, DeveloperUndoTakesBothFieldsBackAndRenewsTheTutorials
     rig.controller.debugUndo();
     EXPECT_EQ(mine.engine->turn(), turn - 1);
     EXPECT_EQ(theirs.engine->turn(), 0);
-    ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
-    rig.controller.updateGame(1.0 / 30);
+    // The provider hears of it after the refresh, so the renewed undo shows at the next move.
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo not_available 0");
+    move(mine);
     EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 1");
     // The renewed undo is spent as the tutorial's.
     rig.controller.undo();
-    EXPECT_EQ(mine.engine->turn(), turn - 2);
+    EXPECT_EQ(mine.engine->turn(), turn - 1);
     EXPECT_EQ(Calls(lua), "tutorial tutorial");
 }
 #endif
