@@ -58,11 +58,11 @@ public:
         environment_ = environment;
         Match3Engine& engine = *field_.engine;
         engine.setConstants(&constants_);
+        // The transcript begins with the level's start.
+        hear();
         engine.initializeFromLevel(instance_, preset, &environment_);
         field_.loadFromEngine();
         plays.push_back(config.allowNonBlockingMoves);
-        if (hearing)
-            hear();
     }
     void setPlaying(bool playing) override { playing_ = playing; }
     void updateGame(double dt) override {
@@ -76,7 +76,7 @@ public:
     // The non-blocking flag of each play.
     std::vector<bool> plays;
     // When set, the engine's reports are written to `transcript` from the next play on, also
-    // across the engine an undo puts in place (marked "# engine").
+    // across the engines a later play or an undo puts in place (each marked "# engine").
     bool hearing = false;
     RecordingListener transcript;
 
