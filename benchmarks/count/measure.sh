@@ -199,8 +199,8 @@ search=$(($(inclusive "$out" 'match3::BestMoveFinder::start') +
     $(inclusive "$out" 'match3::BestMoveFinder::finish')))
 submit=$(inclusive "$out" 'match3::MoveProcessor::submitMove')
 awk -v w="$whole" -v s="$search" -v m="$submit" 'BEGIN { r = w / (s + m)
-    printf "%-22s each %9.0f  search %9.0f  submission %9.0f  %.3fx of both (at most 1.1) %s, %.2fx of the search\n",
-           "simple_bot_move", w / 8, s / 8, m / 8, r, r <= 1.1 ? "ok" : "OVER", w / s
+    printf "%-22s each %9.0f  search %9.0f  submission %9.0f  %.3fx of both (at most 1.1) %s," \
+        " %.2fx of the search\n", "simple_bot_move", w / 8, s / 8, m / 8, r, r <= 1.1 ? "ok" : "OVER", w / s
     exit r > 1.1 }' || opponent_status=1
 profile "$out" OpponentTreePredictions 'match3::DecisionTreeBot::predictedScore'
 whole=$(inclusive "$out" 'match3::DecisionTreeBot::predictedScore')
