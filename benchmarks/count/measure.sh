@@ -2,6 +2,7 @@
 # Instructions per game and per turn under callgrind, and heap allocations per move:
 #   benchmarks/count/measure.sh [PROGRAM]   (default: build/gemvale_play_count)
 # Each row plays its seeds in one process and subtracts the same process playing none.
+# The opponent's rows (at the end) compare a bot's call with its parts in one profile.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=${1:-build/gemvale_play_count}
@@ -172,5 +173,43 @@ line=$(awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { each = (f - b) / 1000
            "console_line", each, each <= 4000 ? "ok" : "OVER", substr(o, 1, 24)
     exit each > 4000 }') || console_status=1
 echo "$line"
+# The opponent on the demo level, collected inside the bot's calls only (8 calls each), from
+# the inclusive costs of one callgrind run. A simple-bot move against its finder's search
+# (start and finish); the move also submits the move, which starts the engine's turn inside
+# the call, so the bound of 1.1 is checked against the search plus that submission, and the
+# ratio to the search alone is shown beside it. A decision-tree prediction of the player's
+# running turn against the snapshot load plus that turn's simulation inside it: at most 1.3.
+bench=${program%/*}/gemvale_benchmarks
+opponent_status=0
+# The inclusive cost of a function (its name up to the opening parenthesis) in a profile.
+inclusive() {
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+        awk -v f=":$2(" '!found && index($0, f) && index($0, "[/") && !index($0, "[clone") {
+            gsub(",", "", $1); found = $1 } END { print found + 0 }'
+}
+profile() {
+    local out=$1 filter=$2 whole=$3
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="$whole()" \
+        "$bench" --benchmark_filter="^$filter/" >/dev/null 2>&1
+}
+out=$(mktemp)
+profile "$out" OpponentSimpleBotMoves 'match3::SimpleBot::move'
+whole=$(inclusive "$out" 'match3::SimpleBot::move')
+search=$(($(inclusive "$out" 'match3::BestMoveFinder::start') +
+    $(inclusive "$out" 'match3::BestMoveFinder::finish')))
+submit=$(inclusive "$out" 'match3::MoveProcessor::submitMove')
+awk -v w="$whole" -v s="$search" -v m="$submit" 'BEGIN { r = w / (s + m)
+    printf "%-22s each %9.0f  search %9.0f  submission %9.0f  %.3fx of both (at most 1.1) %s," \
+        " %.2fx of the search\n", "simple_bot_move", w / 8, s / 8, m / 8, r, r <= 1.1 ? "ok" : "OVER", w / s
+    exit r > 1.1 }' || opponent_status=1
+profile "$out" OpponentTreePredictions 'match3::DecisionTreeBot::predictedScore'
+whole=$(inclusive "$out" 'match3::DecisionTreeBot::predictedScore')
+load=$(inclusive "$out" 'match3::EngineLoader::loadWithEnvironment')
+turn=$(inclusive "$out" 'match3::Match3Engine::simulate')
+rm -f "$out"
+awk -v w="$whole" -v l="$load" -v t="$turn" 'BEGIN { r = w / (l + t)
+    printf "%-22s each %9.0f  load %9.0f  turn %9.0f  %.3fx (at most 1.3) %s\n",
+           "dtree_prediction", w / 8, l / 8, t / 8, r, r <= 1.3 ? "ok" : "OVER"
+    exit r > 1.3 }' || opponent_status=1
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
-    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ]
+    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ]

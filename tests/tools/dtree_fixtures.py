@@ -10,10 +10,20 @@ with the reason's line break written as "\\n". damaged.txt lists damaged trees a
 at which the walk must stop: tree|offset.
 
 The expected choices and texts are worked out here from the rules, not by the code.
+
+demo.bin is a tree whose moves are real moves on the demo level: every record of a node holds
+the same stretch of the level's line of play (demo-line.txt, one "row1 col1 row2 col2" swap a
+line, written by the whole-match test under GEMVALE_UPDATE_HASHES=1), with different score
+ranges, so whichever record a decision takes the bot stays on the line. Nodes sit at the first
+turn, turn 3, past the middle and at two and one moves before the line's end. The line is
+read from the tree's tests/data/dtree/ and written again beside the trees.
+
+Run: python3 tests/tools/dtree_fixtures.py tests/data/dtree/
 """
 
 import os
 import struct
+import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "data", "dtree")
 
@@ -154,6 +164,36 @@ CASES = [
 ]
 
 
+LINE = os.path.join(OUT, "demo-line.txt")
+LINE_NAME = "demo-line.txt"
+LINE_RANGES = [(150, 255), (60, 200), (0, 90)]
+LINE_THRESHOLDS = [0, 300, 1500, 3000, 4000]
+
+
+def line_tree(swaps):
+    n = len(swaps)
+    cuts = sorted({c for c in (0, 3, n // 2 + 1, n - 2, n - 1) if 0 <= c < n})
+    stretches = [swaps[a:b] for a, b in zip(cuts, cuts[1:] + [n])]
+    w = Writer()
+    # Where the line ends; the game has ended by then.
+    child = w.node(0, [(0, 0, [swaps[-1]], None)])
+    for i in reversed(range(len(stretches))):
+        stretch = stretches[i]
+        child = w.node(LINE_THRESHOLDS[i], [(mn, mx, stretch, child) for mn, mx in LINE_RANGES])
+    return w.finish(child)
+
+
+def read_line():
+    swaps = []
+    with open(LINE) as f:
+        for line in f:
+            if line.strip():
+                swaps.append(tuple(int(v) for v in line.split()))
+    if not swaps or any(len(s) != 4 for s in swaps):
+        raise SystemExit("%s holds no line of swaps" % LINE)
+    return swaps
+
+
 def damaged():
     good = tree(*TREES["three"])
     root = struct.unpack(">H", good[0:2])[0]
@@ -183,6 +223,9 @@ def damaged():
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     os.makedirs(OUT, exist_ok=True)
     for name, (threshold, ranges) in TREES.items():
         with open(os.path.join(OUT, name + ".bin"), "wb") as f:
@@ -205,6 +248,12 @@ def main():
         damaged_lines.append("damaged-%s|%d" % (name, offset))
     with open(os.path.join(OUT, "damaged.txt"), "w") as f:
         f.write("\n".join(damaged_lines) + "\n")
+    if os.path.exists(LINE):
+        swaps = read_line()
+        with open(os.path.join(OUT, LINE_NAME), "w") as f:
+            f.write("".join("%d %d %d %d\n" % s for s in swaps))
+        with open(os.path.join(OUT, "demo.bin"), "wb") as f:
+            f.write(line_tree(swaps))
 
 
 if __name__ == "__main__":

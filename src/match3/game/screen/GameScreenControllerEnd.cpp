@@ -110,6 +110,9 @@ void GameScreenController::finishGame() {
         return;
     // Dropped before the call: a result function that leaves again reaches nothing.
     std::unique_ptr<GameMatchResultHandler> handler = std::move(resultHandler_);
+    // The player's think times still queued go to the scripts with the match.
+    if (MoveTimings* timings = mine->interaction.timings())
+        timings->submit();
     const int32_t played = static_cast<int32_t>(now() - startTime_);
     if (GameField* theirs = secondary(); theirs && theirs->engine) {
         GameResultPVPData result;

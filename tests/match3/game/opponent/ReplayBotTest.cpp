@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/DeveloperData.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/opponent/ReplayBots.h"
@@ -174,6 +175,33 @@ TEST_F(ReplayBotTest, PlaybackModes) {
         theirs().setBot(nullptr);
     }
 }
+
+#if defined(GEMVALE_DEVELOPER)
+// "rep-walk-back": every command but the last is applied, undone and applied again, so n
+// commands give 2n - 1 applications and n - 1 forced undos, and the board ends where a plain
+// playback of them ends.
+TEST_F(ReplayBotTest, WalkingBackPlaysEveryCommandButTheLastTwice) {
+    for (size_t n : {1u, 3u}) {
+        SCOPED_TRACE(n);
+        rig.play(rig.level());
+        settle();
+        auto replay = std::make_shared<GameReplay>();
+        for (size_t i = 0; i < n; ++i)
+            replay->commands.push_back(Game().replay->commands[i]->clone());
+        kestrel::DeveloperData::Instance().write("rep-walk-back", true);
+        PlaybackBot bot(&theirs(), nullptr, replay, 0);
+        theirs().setBot(&bot);
+        const bool finished = rig.stepUntil([&] { return bot.finished(); }, 4000);
+        kestrel::DeveloperData::Instance().write("rep-walk-back", nullptr);
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(bot.applied, static_cast<int32_t>(2 * n - 1));
+        EXPECT_EQ(bot.undone, static_cast<int32_t>(n - 1));
+        EXPECT_EQ(theirs().engine->turn(), static_cast<int32_t>(n));
+        settle();
+        theirs().setBot(nullptr);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace match3::testsupport

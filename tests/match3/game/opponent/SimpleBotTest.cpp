@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/DeveloperData.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/opponent/SimpleBot.h"
 #include "match3/game/screen/MatchRig.h"
@@ -132,6 +133,22 @@ TEST_F(SimpleBotTest, TheFieldDrivesTheBotToTheEnd) {
     EXPECT_GT(theirs().engine->turn(), 0);
     theirs().setBot(nullptr);
 }
+
+#if defined(GEMVALE_DEVELOPER)
+// "nobot" stops a paced bot from its reset on: it never moves, accelerated or not.
+TEST_F(SimpleBotTest, NoBotKeepsTheBotStill) {
+    ASSERT_TRUE(rig.bestMove(mine()));
+    settle();
+    kestrel::DeveloperData::Instance().write("nobot", true);
+    SimpleBot bot(&theirs(), &mine(), 1.0);
+    kestrel::DeveloperData::Instance().write("nobot", nullptr);
+    EXPECT_EQ(callsUntilMove(bot, 0.5), -1);
+    EXPECT_EQ(callsUntilMove(bot, 0.5, true), -1);
+    // Unset, the next reset lets it move.
+    bot.reset();
+    EXPECT_EQ(callsUntilMove(bot, 0.5, true), 1);
+}
+#endif
 
 }  // namespace
 }  // namespace match3::testsupport

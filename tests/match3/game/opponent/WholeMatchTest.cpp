@@ -1,19 +1,34 @@
 // Whole matches on the demo level, run twice: a single-player match with one undo, then
-// versus matches against the simple bot and against a replay bot of the first match. Both
-// runs give the same results and the same submitted replays.
+// versus matches against the simple bot, against a replay bot of the first match and against
+// a decision tree whose moves are the demo level's line of play. Both runs give the same
+// results, the same submitted replays and the same engine transcripts.
+//
+// The line of play (the best moves from the level's start, tests/data/dtree/demo-line.txt)
+// is what the player makes in the versus matches; GEMVALE_UPDATE_HASHES=1 writes it anew, and
+// tests/tools/dtree_fixtures.py then writes the tree demo.bin from it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lua/LuaContext.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/game/opponent/DecisionTreeBot.h"
 #include "match3/game/opponent/ReplayBots.h"
 #include "match3/game/screen/MatchRig.h"
 #include "match3/game/screen/ReplaySubmit.h"
+#include "match3/play/TranscriptHash.h"
 #include "match3/replay/GameReplay.h"
+#include "match3/replay/ReplayCommandMoveSequence.h"
+#include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
 
 namespace match3::testsupport {
@@ -34,9 +49,53 @@ void PlayOut(MatchRig& rig, GameField& field, int undoAt = -1) {
     }
 }
 
+const std::string LineFile = std::string(GEMVALE_TEST_DATA) + "/dtree/demo-line.txt";
+const std::string DemoTree = std::string(GEMVALE_TEST_DATA) + "/dtree/demo.bin";
+
+// The swaps the field's record holds, one "row1 col1 row2 col2" a line.
+std::string SwapsOf(const GameField& field) {
+    GameReplay played;
+    field.record.fillReplay(played);
+    std::ostringstream out;
+    for (const auto& command : played.commands) {
+        const auto* sequence = dynamic_cast<const ReplayCommandMoveSequence*>(command.get());
+        if (!sequence)
+            continue;
+        for (const ReplayMove* move : sequence->moves()) {
+            const auto* swap = dynamic_cast<const InteractMoveSwap*>(move->move());
+            if (swap)
+                out << swap->fromRow << " " << swap->fromColumn << " " << swap->toRow << " "
+                    << swap->toColumn << "\n";
+            else
+                out << "not a swap\n";
+        }
+    }
+    return out.str();
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Updating() {
+    const char* flag = std::getenv("GEMVALE_UPDATE_HASHES");
+    return flag && std::string(flag) == "1";
+}
+
+std::string HashOf(const RigWidget& widget) {
+    return TranscriptHash::Hex(TranscriptHash::Of(widget.transcript.lines()));
+}
+
 struct Played {
     std::vector<std::string> lines;
     std::vector<std::string> replays;
+    // The decision tree's decisions, and whether one of its moves did not fit.
+    std::vector<std::string> decisions;
+    bool invalidMove = false;
+    bool reverted = false;
+    int32_t treeTurns = 0;
+    std::string line;
 };
 
 Played PlayAll() {
@@ -52,19 +111,33 @@ Played PlayAll() {
             "function SpendUndo() return 'stock' end");
         lua.call(0, 0);
         MatchRig rig(false, &lua, &submit);
+        rig.mine->hearing = true;
         rig.play(rig.level());
         PlayOut(rig, rig.mine->presenter(), 2);
         first =
             std::shared_ptr<GameReplay>(GameReplay::FromBase64(rig.controller.encodeMyReplay()));
         run.lines.insert(run.lines.end(), rig.results.begin(), rig.results.end());
+        run.lines.push_back("transcript " + HashOf(*rig.mine));
     }
-    for (int opponent = 0; opponent < 2; ++opponent) {
+    for (int opponent = 0; opponent < 3; ++opponent) {
+        testing_support::LogCapture log;
         MatchRig rig(true, nullptr, &submit);
+        rig.mine->hearing = true;
+        rig.theirs->hearing = true;
         rig.play(rig.level());
         GameField& theirs = rig.theirs->presenter();
         std::unique_ptr<BaseBot> bot;
+        DecisionTreeBot* tree = nullptr;
         if (opponent == 0) {
             bot = std::make_unique<SimpleBot>(&theirs, &rig.mine->presenter(), 0.5);
+        } else if (opponent == 2) {
+            auto made =
+                std::make_unique<DecisionTreeBot>(nullptr, &theirs, &rig.mine->presenter(), "demo",
+                                                  BotDifficulty::Normal, false, 0.5);
+            const std::string bytes = ReadText(DemoTree);
+            made->onData(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            tree = made.get();
+            bot = std::move(made);
         } else {
             auto replay =
                 std::make_unique<ReplayBot>(nullptr, &theirs, &rig.mine->presenter(), 0.5);
@@ -77,22 +150,55 @@ Played PlayAll() {
         theirs.setBot(nullptr);
         run.lines.insert(run.lines.end(), rig.results.begin(), rig.results.end());
         run.lines.push_back("their score " + std::to_string(theirs.engine->score()));
+        run.lines.push_back("transcripts " + HashOf(*rig.mine) + " " + HashOf(*rig.theirs));
+        if (opponent == 0)
+            run.line = SwapsOf(rig.mine->presenter());
+        if (tree) {
+            for (const auto& line : log.at("info"))
+                if (line.sender == DecisionTreeBot::Sender)
+                    run.decisions.push_back(line.text);
+            for (const auto& line : log.at("warning"))
+                run.invalidMove |= line.text == "Invalid move encoded!";
+            run.reverted = tree->reverted();
+            run.treeTurns = theirs.engine->turn();
+        }
     }
     for (const auto& kept : submit.submitted)
         run.replays.push_back(kept.replay->toBase64());
     return run;
 }
 
-TEST(WholeMatch, TheSameMatchesGiveTheSameResultsAndReplays) {
+TEST(WholeMatch, TheSameMatchesGiveTheSameResultsReplaysAndTranscripts) {
     const Played a = PlayAll();
     const Played b = PlayAll();
-    ASSERT_EQ(a.lines.size(), 5u);
+    ASSERT_EQ(a.lines.size(), 11u);
     EXPECT_EQ(a.lines[0].rfind("finished single", 0), 0u);
-    EXPECT_EQ(a.lines[1].rfind("finished versus", 0), 0u);
-    EXPECT_EQ(a.lines[3].rfind("finished versus", 0), 0u);
-    EXPECT_EQ(a.replays.size(), 3u);
+    for (size_t at : {2u, 5u, 8u})
+        EXPECT_EQ(a.lines[at].rfind("finished versus", 0), 0u) << at;
+    EXPECT_EQ(a.replays.size(), 4u);
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(a.replays, b.replays);
+    EXPECT_EQ(a.decisions, b.decisions);
+
+    if (Updating()) {
+        std::ofstream(LineFile, std::ios::binary) << a.line;
+        GTEST_SKIP() << "wrote " << LineFile << "; now run tests/tools/dtree_fixtures.py";
+    }
+    // The tree's moves are the line the player makes, so the bot plays the tree to the end.
+    ASSERT_EQ(a.line, ReadText(LineFile)) << "the demo level's line of play has changed";
+    const auto swaps = static_cast<int32_t>(std::count(a.line.begin(), a.line.end(), '\n'));
+    EXPECT_FALSE(a.invalidMove);
+    EXPECT_FALSE(a.reverted);
+    EXPECT_EQ(a.treeTurns, swaps);
+    // The heading and one decision at each of the line's five nodes (dtree_fixtures.py).
+    ASSERT_EQ(a.decisions.size(), 6u);
+    EXPECT_EQ(a.decisions[0], "** DTree demo at normal");
+    EXPECT_EQ(a.decisions[1].rfind("Reason: First move: hard subtree\nChoice:  ->(", 0), 0u)
+        << a.decisions[1];
+    // Two moves and one move before the end.
+    for (size_t at : {4u, 5u})
+        EXPECT_EQ(a.decisions[at].rfind("Reason: Last move, trying to lose vs ", 0), 0u)
+            << a.decisions[at];
 }
 
 }  // namespace

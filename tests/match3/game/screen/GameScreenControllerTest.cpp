@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -104,6 +105,30 @@ TEST(GameScreenController, ReplaysAreDroppedWithoutAReferenceOrAfterFinishNow) {
         EXPECT_EQ(rig.results.size(), 1u);
         EXPECT_TRUE(submit.submitted.empty());
     }
+}
+
+// The player's queued think times reach the scripts when the match finishes, once.
+TEST(GameScreenController, TheFinishSendsTheQueuedThinkTimes) {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& field = rig.mine->presenter();
+    ASSERT_NE(field.interaction.timings(), nullptr);
+    field.interaction.timings()->onReadyToMove();
+    field.interaction.timings()->onMoveSubmitted();
+    ASSERT_EQ(field.interaction.timings()->queued().size(), 1u);
+    const auto sent = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : rig.harness.takeCalls())
+            if (call.rfind("submit_timings(", 0) == 0)
+                out.push_back(call);
+        return out;
+    };
+    sent();
+    rig.controller.leave();
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_TRUE(field.interaction.timings()->queued().empty());
+    rig.controller.leave();
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST(GameScreenController, ASecondMatchYieldsTheFirstHandlerOnce) {
@@ -413,6 +438,97 @@ TEST(GameScreenController, AReloadRepublishesTheLeadEvenWhenUnchanged) {
 
 namespace match3::testsupport {
 namespace {
+
+#if defined(GEMVALE_DEVELOPER)
+// debugComplete forces the fields to end: a given score is the player's alone; without one
+// the result word sets the scores (versus: one above the higher score for the winner, both
+// for a draw; single-player "lose": 0), and the result follows.
+TEST(GameScreenController, DebugCompleteForcesTheEnd) {
+    struct Case {
+        bool versus;
+        const char* result;
+        double score;
+        // -1: above both scores before; -2: unchanged.
+        int32_t mine;
+        int32_t theirs;
+    } const cases[] = {
+        {true, "win", 1200, 1200, -2},        {true, "win", std::nan(""), -1, -2},
+        {true, "lose", std::nan(""), -2, -1}, {true, "draw", std::nan(""), -1, -1},
+        {false, "lose", std::nan(""), 0, -2}, {false, "win", 1200, 1200, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.versus ? "versus " : "single ") + c.result);
+        MatchRig rig(c.versus);
+        rig.play(rig.level());
+        GameField& mine = rig.mine->presenter();
+        ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+        ASSERT_TRUE(rig.bestMove(mine));
+        ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+        const int32_t before = mine.engine->score();
+        const int32_t theirBefore = c.versus ? rig.theirs->presenter().engine->score() : 0;
+        const int32_t above = std::max(before, theirBefore) + 1;
+        rig.controller.debugComplete(c.result, c.score);
+        const auto expect = [&](int32_t code, int32_t unchanged) {
+            return code == -1 ? above : (code == -2 ? unchanged : code);
+        };
+        EXPECT_EQ(mine.engine->score(), expect(c.mine, before));
+        if (c.versus)
+            EXPECT_EQ(rig.theirs->presenter().engine->score(), expect(c.theirs, theirBefore));
+        ASSERT_TRUE(rig.stepUntil([&] { return mine.isEnded(); }, 20000));
+        if (c.versus)
+            EXPECT_TRUE(rig.stepUntil([&] { return rig.theirs->presenter().isEnded(); }, 20000));
+        EXPECT_TRUE(rig.stepUntil([&] { return !rig.results.empty(); }, 20000));
+        ASSERT_EQ(rig.results.size(), 1u);
+    }
+}
+
+// A single-player "draw" takes the moves away and forces nothing.
+TEST(GameScreenController, DebugCompleteDrawAloneTakesTheMovesAway) {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& mine = rig.mine->presenter();
+    ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(mine); }));
+    rig.controller.debugComplete("draw");
+    EXPECT_EQ(mine.engine->movesLeft, 0);
+    EXPECT_FALSE(mine.engine->cheated);
+}
+
+// The developer's undo takes a move back on both fields whatever the budget, and gives the
+// tutorial its one undo again.
+TEST(GameScreenController, DeveloperUndoTakesBothFieldsBackAndRenewsTheTutorialsUndo) {
+    kestrel::LuaContext lua("test");
+    lua.openLibs();
+    lua.loadString(UndoScripts);
+    lua.call(0, 0);
+    MatchRig rig(true, &lua);
+    rig.play(rig.level(), "tutorial", true);
+    GameField& mine = rig.mine->presenter();
+    GameField& theirs = rig.theirs->presenter();
+    const auto move = [&](GameField& field) {
+        ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+        ASSERT_TRUE(rig.bestMove(field));
+        ASSERT_TRUE(rig.stepUntil([&] { return rig.bothIdle(); }));
+    };
+    move(mine);
+    rig.controller.undo();
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo not_available 0");
+    move(mine);
+    move(mine);
+    move(theirs);
+    const int32_t turn = mine.engine->turn();
+    rig.controller.debugUndo();
+    EXPECT_EQ(mine.engine->turn(), turn - 1);
+    EXPECT_EQ(theirs.engine->turn(), 0);
+    // The provider hears of it after the refresh, so the renewed undo shows at the next move.
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo not_available 0");
+    move(mine);
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 1");
+    // The renewed undo is spent as the tutorial's.
+    rig.controller.undo();
+    EXPECT_EQ(mine.engine->turn(), turn - 1);
+    EXPECT_EQ(Calls(lua), "tutorial tutorial");
+}
+#endif
 
 #if !defined(GEMVALE_DEVELOPER)
 // A release build has none of the developer operations: each says so and changes nothing.

@@ -11,6 +11,7 @@
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/observer/RecordingListener.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/screen/GameScreenController.h"
@@ -20,6 +21,24 @@
 #include "support/FieldHarness.h"
 
 namespace match3::testsupport {
+
+// Every report goes to the transcript first, then to the field.
+class HeardField final : public IMatch3EngineListener {
+public:
+    HeardField(RecordingListener& transcript, IMatch3EngineListener& field)
+        : transcript_(transcript), field_(field) {}
+#define MATCH_RIG_HEAR(slot, name, role, partner, params, args) \
+    void name params override {                                 \
+        transcript_.name args;                                  \
+        field_.name args;                                       \
+    }
+    MATCH3_LISTENER_SLOTS(MATCH_RIG_HEAR)
+#undef MATCH_RIG_HEAR
+
+private:
+    RecordingListener& transcript_;
+    IMatch3EngineListener& field_;
+};
 
 class RigWidget final : public IGameFieldWidget {
 public:
@@ -39,12 +58,15 @@ public:
         environment_ = environment;
         Match3Engine& engine = *field_.engine;
         engine.setConstants(&constants_);
+        // The transcript begins with the level's start.
+        hear();
         engine.initializeFromLevel(instance_, preset, &environment_);
         field_.loadFromEngine();
         plays.push_back(config.allowNonBlockingMoves);
     }
     void setPlaying(bool playing) override { playing_ = playing; }
     void updateGame(double dt) override {
+        hear();
         if (field_.state() != GameField::StateProcessing)
             field_.camera.update(dt);
         field_.update(dt, playing_);
@@ -53,10 +75,24 @@ public:
     bool playing() const { return playing_; }
     // The non-blocking flag of each play.
     std::vector<bool> plays;
+    // When set, the engine's reports are written to `transcript` from the next play on, also
+    // across the engines a later play or an undo puts in place (each marked "# engine").
+    bool hearing = false;
+    RecordingListener transcript;
 
 private:
+    void hear() {
+        if (!hearing || !field_.engine || &field_.engine->listener() == heard_.get())
+            return;
+        if (heard_)
+            transcript.mark("engine");
+        heard_ = std::make_unique<HeardField>(transcript, field_);
+        field_.engine->setListener(heard_.get());
+    }
+
     GameField& field_;
     const EngineConstants& constants_;
+    std::unique_ptr<HeardField> heard_;
     LevelInstance instance_;
     Match3Environment environment_;
     bool playing_ = false;

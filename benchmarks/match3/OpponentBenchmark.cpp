@@ -1,0 +1,73 @@
+// The opponent's own costs on the demo level, for callgrind (benchmarks/count/measure.sh
+// collects inside the bot's calls only): simple-bot moves, and decision-tree predictions of
+// the player's running turn.
+
+#include <benchmark/benchmark.h>
+
+#include "match3/engine/EngineRNG.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/game/opponent/DecisionTreeBot.h"
+#include "match3/game/opponent/SimpleBot.h"
+#include "match3/game/screen/MatchRig.h"
+#include "random/JavaLCG.h"
+
+namespace match3::testsupport {
+
+// The test rig's player moves through the field, as a person's would.
+bool MatchRig::bestMove(GameField& field) {
+    Match3Engine& board = *field.engine;
+    BestMoveFinder finder;
+    kestrel::JavaLCG rng;
+    rng.scrambleFrom(board.rng().rng());
+    finder.start(board.field(), rng, board.hint().suggestion);
+    finder.finish();
+    EngineMove* move = finder.getBestMove();
+    const bool submitted = move && field.submitMove(*move);
+    finder.start(board.field(), rng, board.hint().suggestion);
+    return submitted;
+}
+
+namespace {
+
+constexpr int Turns = 8;
+
+void OpponentSimpleBotMoves(benchmark::State& state) {
+    for (auto _ : state) {
+        MatchRig rig(true);
+        rig.play(rig.level());
+        GameField& theirs = rig.theirs->presenter();
+        SimpleBot bot(&theirs, &rig.mine->presenter(), 1.0);
+        for (int i = 0; i < Turns; ++i) {
+            rig.stepUntil([&] { return rig.bothIdle(); });
+            if (theirs.isEnded() || !bot.move())
+                break;
+        }
+        rig.stepUntil([&] { return rig.bothIdle(); });
+        benchmark::DoNotOptimize(theirs.engine->score());
+    }
+}
+BENCHMARK(OpponentSimpleBotMoves)->Iterations(1);
+
+void OpponentTreePredictions(benchmark::State& state) {
+    for (auto _ : state) {
+        MatchRig rig(true);
+        rig.play(rig.level());
+        GameField& mine = rig.mine->presenter();
+        DecisionTreeBot bot(nullptr, &rig.theirs->presenter(), &mine, "bench",
+                            BotDifficulty::Normal, false, 1.0);
+        int64_t sum = 0;
+        for (int i = 0; i < Turns; ++i) {
+            rig.stepUntil([&] { return rig.bothIdle(); });
+            if (mine.isEnded() || !rig.bestMove(mine))
+                break;
+            sum += bot.predictedScore();
+        }
+        rig.stepUntil([&] { return rig.bothIdle(); });
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(OpponentTreePredictions)->Iterations(1);
+
+}  // namespace
+}  // namespace match3::testsupport
