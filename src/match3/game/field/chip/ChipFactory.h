@@ -1,8 +1,9 @@
 #pragma once
 // Makes the chip object of an engine chip, of the class that fits it: food chips get a
 // FoodChipObject, birds a ChipObjectBird, alternate omni chips an AltOmniChipObject, every
-// other chip a SimpleChipObject with the view of its kind. The engine chip is only read. The object is not yet added to the field nor mapped (the field does both
-// when it shows a loaded cell's chip); the lookup, when given, serves its tile updates.
+// other chip a SimpleChipObject with the view of its kind. The engine chip is only read. The object
+// is not yet added to the field nor mapped (the field does both when it shows a loaded cell's
+// chip); the lookup, when given, serves its tile updates.
 
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
