@@ -18,6 +18,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/BirdBreathGolden.h"
 #include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
 #include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
@@ -314,6 +315,32 @@ TEST_F(BirdAndOmniChipObjectTest, ALurkPlannedWhileFallingAsleepIsDropped) {
         field().update(0.5);
     EXPECT_EQ(b.state(), Bird::STATE_SLEEPING);
     EXPECT_EQ(random.draws(), 2u);
+}
+
+// Once the engine disposed its bird, the object no longer reads it and follows the level
+// changes it is told of; a bird made from a look does so from the start.
+TEST_F(BirdAndOmniChipObjectTest, ABirdWithoutItsEngineBirdFollowsWhatItIsTold) {
+    SequenceRandom random({0.2});
+    Bird& b = bird(EngineChipBird::STATE_AWAKE);
+    chips.back()->dispose();
+    chips.pop_back();
+    EXPECT_EQ(b.chip(), nullptr);
+    b.onLevelRestored();
+    field().update(Bird::ToSleepSeconds);
+    EXPECT_EQ(b.state(), Bird::STATE_SLEEPING);
+
+    ChipLook look;
+    look.kind = ChipLook::Kind::Bird;
+    look.state = EngineChipBird::STATE_SLEEPY;
+    auto* shown = dynamic_cast<Bird*>(ChipFactory::createChipFromLook(look, nullptr, &field()));
+    ASSERT_NE(shown, nullptr);
+    field().addObject(*shown);
+    made.push_back(shown);
+    EXPECT_EQ(shown->state(), Bird::STATE_SLEEPING);
+    shown->onLevelDestroyed();
+    field().update(Bird::WakeUpSeconds);
+    EXPECT_EQ(shown->state(), Bird::STATE_AWAKE);
+    EXPECT_EQ(shown->birdView()->state, 0);
 }
 
 // The nudges of an alternate omni over 6 seconds: the first charges, one 1 s later waits, one
