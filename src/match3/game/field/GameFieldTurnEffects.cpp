@@ -30,6 +30,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -322,8 +323,9 @@ void GameField::spawnBonus(BonusElement* bonus) {
         }
         object->placeAtCellPosition(spawnCell->row, spawnCell->column);
         object->runFXWithString("BonusSpawn", KindId(*spawned));
-        // The alternate omni chip shows its charge at once (showCharge) once it has an object
-        // kind of its own; the factory makes every chip a plain chip object for now.
+        // A new alternate omni shows its charge at once.
+        if (auto* omni = dynamic_cast<AltOmniChipObject*>(object))
+            omni->showCharge(false);
     }
     if (spawned)
         fillChipQuestProperties(raise("make_bonus"), *spawned).submit();

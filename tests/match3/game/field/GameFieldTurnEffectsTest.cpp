@@ -47,6 +47,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Direction.h"
@@ -80,6 +81,7 @@ std::string RecordingEffects() {
                                     "ValveGenerates",
                                     "BonusSpawn",
                                     "ChipConsumeWithBonus",
+                                    "AltOmniCharge",
                                     "Match"};
     for (const char* fuse : {"Target", "Between"})
         for (const char* part : {"PrimarySwap", "PrimaryStay", "SecondarySwap", "SecondaryStay"})
@@ -703,6 +705,23 @@ TEST_F(GameFieldTurnEffectsTest, ASpawnedChipsEarlierObjectIsReleased) {
     EXPECT_FALSE(earlier->engineHoldsRef());
     EXPECT_FALSE(earlier->visualHoldsRef());
     hide(spawned);
+}
+
+// A new alternate omni shows its charge right after its spawn, and then waits out the pause.
+TEST_F(GameFieldTurnEffectsTest, ASpawnedAlternateOmniShowsItsChargeAtOnce) {
+    Chip* spawned = AltOmniChip::Make(board->field);
+    loose.push_back(spawned);
+    BonusElement* bonus = BonusElement::Make();
+    bonus->spawnChip = spawned;
+    bonus->spawnCell = &from();
+    field().onSpawnBonus(bonus);
+    bonus->dispose();
+    EXPECT_EQ(takeEffects(), (Lines{"BonusSpawn(altomni)", "AltOmniCharge()"}));
+    auto* omni = dynamic_cast<AltOmniChipObject*>(field().getObjectMapping(*spawned));
+    ASSERT_NE(omni, nullptr);
+    EXPECT_EQ(omni->nextChargeDelay, AltOmniChipObject::ChargeDelay);
+    EXPECT_TRUE(std::isnan(omni->nudge()));
+    hide(*spawned);
 }
 
 // Subchips.

@@ -1,13 +1,9 @@
 #pragma once
 // Makes the chip object of an engine chip, of the class that fits it: food chips get a
-// FoodChipObject, every other chip a SimpleChipObject with the view of its kind. The engine
-// chip is only read. The object is not yet added to the field nor mapped (the field does both
-// when it shows a loaded cell's chip); the lookup, when given, serves its tile updates.
-//
-// Birds and alternate omni chips get chip objects of their own with the bird's sleeping,
-// waking and lurking and the omni's charge; until those come, a simple chip object shows
-// their views (ChipViewBird of the chip's state, ChipViewAltOmni of the idle effect).
-// Issue 61 builds the rest.
+// FoodChipObject, birds a ChipObjectBird, alternate omni chips an AltOmniChipObject, every
+// other chip a SimpleChipObject with the view of its kind. The engine chip is only read. The object
+// is not yet added to the field nor mapped (the field does both when it shows a loaded cell's
+// chip); the lookup, when given, serves its tile updates.
 
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"

@@ -47,6 +47,8 @@
 #include "match3/game/field/chip/FXReattachCover.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
 #include "match3/game/field/chip/alt/ChipViewAlt.h"
+#include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
+#include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
 #include "match3/game/field/resources/CoinResources.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -210,9 +212,13 @@ TEST_F(ChipDispatchTest, EachEngineChipClassGetsItsViewKind) {
         ChipView* view = SimpleChipObject::CreateChipView(field.get(), *chip);
         EXPECT_EQ(describe(view), c.view);
         view->dispose();
-        // The factory gives every one of them a simple chip object with the same view.
+        // The factory gives every one of them a simple chip object with the same view, but the
+        // alternate omni its own object.
         ChipObject* object = ChipFactory::createChipFromEngineChip(field.get(), *chip);
-        EXPECT_NE(dynamic_cast<SimpleChipObject*>(object), nullptr);
+        if (dynamic_cast<AltOmniChip*>(chip))
+            EXPECT_NE(dynamic_cast<AltOmniChipObject*>(object), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<SimpleChipObject*>(object), nullptr);
         EXPECT_EQ(describe(object->view()), c.view);
         object->dispose();
         chip->dispose();
@@ -244,6 +250,8 @@ TEST_F(ChipDispatchTest, FoodAndBirdsMakeTheirOwnViews) {
         ChipObject* object = ChipFactory::createChipFromEngineChip(field.get(), *c.chip);
         EXPECT_EQ(dynamic_cast<FoodChipObject*>(object) != nullptr,
                   dynamic_cast<FoodChip*>(c.chip) != nullptr);
+        EXPECT_EQ(dynamic_cast<ChipObjectBird*>(object) != nullptr,
+                  dynamic_cast<EngineChipBird*>(c.chip) != nullptr);
         EXPECT_EQ(describe(object->view()), c.view);
         object->dispose();
         c.chip->dispose();
@@ -255,6 +263,8 @@ TEST_F(ChipDispatchTest, FoodAndBirdsMakeTheirOwnViews) {
 TEST_F(ChipDispatchTest, TheChipObjectPoolsRefuseADoubleDispose) {
     NormalChip* chip = NormalChip::Make(board.field);
     FoodChip* food = FoodChip::Make(board.field, 1);
+    EngineChipBird* bird = EngineChipBird::Make(board.field, EngineChipBird::STATE_SLEEPY);
+    AltOmniChip* altOmni = AltOmniChip::Make(board.field);
     struct Case {
         const char* name;
         std::function<ChipObject*()> make;
@@ -271,6 +281,18 @@ TEST_F(ChipDispatchTest, TheChipObjectPoolsRefuseADoubleDispose) {
          [] { return kestrel::FreeList<FoodChipObject>::Shared().idleCount(); },
          [](ChipObject* o) {
              kestrel::FreeList<FoodChipObject>::Shared().Give(static_cast<FoodChipObject*>(o));
+         }},
+        {"bird", [&]() -> ChipObject* { return ChipObjectBird::Make(*bird); },
+         [] { return kestrel::FreeList<ChipObjectBird>::Shared().idleCount(); },
+         [](ChipObject* o) {
+             kestrel::FreeList<ChipObjectBird>::Shared().Give(static_cast<ChipObjectBird*>(o));
+         }},
+        {"alternate omni",
+         [&]() -> ChipObject* { return AltOmniChipObject::Make(field.get(), *altOmni); },
+         [] { return kestrel::FreeList<AltOmniChipObject>::Shared().idleCount(); },
+         [](ChipObject* o) {
+             kestrel::FreeList<AltOmniChipObject>::Shared().Give(
+                 static_cast<AltOmniChipObject*>(o));
          }},
     };
     for (const Case& c : cases) {
@@ -300,6 +322,8 @@ TEST_F(ChipDispatchTest, TheChipObjectPoolsRefuseADoubleDispose) {
         again->dispose();
         EXPECT_EQ(c.idle(), idle);
     }
+    altOmni->dispose();
+    bird->dispose();
     food->dispose();
     chip->dispose();
 }
