@@ -26,9 +26,9 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
-#include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/BeltObject.h"
 #include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TileViewBelt.h"
 #include "match3/game/field/tile/TiledView.h"
@@ -88,7 +88,9 @@ TEST_F(ViewsGroundGpuTest, EveryGroundKindOnTheBoard) {
 }
 
 // The fossils lie under everything else: shown alone over the board's background, the one at
-// (9, 0) rotated left is cut at the active frame's last row, unless the camera clips anyway.
+// (9, 0) rotated left is cut at the active frame's last row, unless the camera clips anyway. The
+// two small ones at (0, 9) and (5, 9) have nothing over them, so the engine collects them as the
+// level starts and their objects leave with the extraction: two fossils stay.
 TEST_F(ViewsGroundGpuTest, TheFossilsAloneAreCutAtTheActiveFrameUnlessTheCameraClips) {
     for (bool clips : {false, true}) {
         SCOPED_TRACE(clips);
@@ -108,7 +110,7 @@ TEST_F(ViewsGroundGpuTest, TheFossilsAloneAreCutAtTheActiveFrameUnlessTheCameraC
             fossils += fossil ? 1 : 0;
             view->setVisible(fossil);
         }
-        EXPECT_EQ(fossils, 4u);
+        EXPECT_EQ(fossils, 2u);
         EXPECT_TRUE(testsupport::MatchesFieldGolden(
             harness.drawView(), clips ? "views-ground/fossils-clipped" : "views-ground/fossils"));
     }
@@ -145,8 +147,8 @@ TEST_F(ViewsGroundGpuTest, ADestroyedGumTileLeavesItsNeighboursUnjoined) {
 }
 
 TEST_F(ViewsGroundGpuTest, TheBeltArrowsAtThreePhases) {
-    // The board's belt pieces with their arrows, each in a plain object at its cell, the arrows
-    // worked out from the neighbours and the portal pair.
+    // Every belt piece of the board is shown by its belt object, the arrows worked out from the
+    // neighbours and the portal pair.
     GameField& field = harness.field();
     int pieces = 0;
     for (int32_t row = 0; row < BoardSize; ++row)
@@ -154,15 +156,9 @@ TEST_F(ViewsGroundGpuTest, TheBeltArrowsAtThreePhases) {
             const auto* belt = dynamic_cast<const BeltTile*>(tileAt(row, column, Tile::LayerBelt));
             if (belt == nullptr)
                 continue;
-            TileViewBeltArrows* arrows = TileViewBeltArrows::Make(belt->dir_from, belt->dir_to);
-            for (CellLayerView* view :
-                 {static_cast<CellLayerView*>(TileViewBelt::Make(belt->dir_from, belt->dir_to)),
-                  static_cast<CellLayerView*>(arrows)}) {
-                CellLayerObject* object = CellLayerObject::Make(*view, 0);
-                field.addObject(*object);
-                object->placeAtCellPosition(row, column);
-            }
-            arrows->updateTile(field, row, column);
+            const auto* object = dynamic_cast<const BeltObject*>(field.getObjectMapping(*belt));
+            ASSERT_NE(object, nullptr) << "the belt at " << row << ", " << column;
+            EXPECT_NE(object->arrowsView(), nullptr);
             ++pieces;
         }
     ASSERT_EQ(pieces, 12) << "the fixture's belts changed";
