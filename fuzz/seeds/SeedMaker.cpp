@@ -498,9 +498,10 @@ void playSeeds() {
 }
 
 // The chip views' boards of every chip kind (tests/tools/level_fixtures.py), with and without
-// fish bubbles, and the ground's boards (tiles, plates, belts with equal and out-of-range
-// directions, cover levels of 2^31 - 1, fossils at the rim), in their text form and written back
-// in the binary one.
+// fish bubbles, and the ground's boards (tiles, plates, a belt with equal directions, fossils at
+// the rim and past the active frame), in their text form and written back in the binary one.
+// Level reading bounds every cover level (6 at most) and refuses belt directions outside 0 to 3,
+// so larger values never reach the views from a level.
 void fieldViewSeeds(const fs::path& levels) {
     for (const char* name :
          {"views-chips", "views-chips-bubbles", "views-ground", "views-ground-bad"}) {
