@@ -174,11 +174,11 @@ line=$(awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { each = (f - b) / 1000
     exit each > 4000 }') || console_status=1
 echo "$line"
 # The opponent on the demo level, collected inside the bot's calls only (8 calls each), from
-# the inclusive costs of one callgrind run. A simple-bot move against its finder's search
-# (start and finish); the move also submits the move, which starts the engine's turn inside
-# the call, so the bound of 1.1 is checked against the search plus that submission, and the
-# ratio to the search alone is shown beside it. A decision-tree prediction of the player's
-# running turn against the snapshot load plus that turn's simulation inside it: at most 1.3.
+# the inclusive costs of one callgrind run. A simple-bot move (choosing the move and handing
+# it to a recording target; the benchmark submits it after the call, so the engine's turn is
+# not counted) against its finder's search alone (start and finish): at most 1.1. A
+# decision-tree prediction of the player's running turn against the snapshot load plus that
+# turn's simulation inside it: at most 1.3.
 bench=${program%/*}/gemvale_benchmarks
 opponent_status=0
 # The inclusive cost of a function (its name up to the opening parenthesis) in a profile.
@@ -198,10 +198,10 @@ whole=$(inclusive "$out" 'match3::SimpleBot::move')
 search=$(($(inclusive "$out" 'match3::BestMoveFinder::start') +
     $(inclusive "$out" 'match3::BestMoveFinder::finish')))
 submit=$(inclusive "$out" 'match3::MoveProcessor::submitMove')
-awk -v w="$whole" -v s="$search" -v m="$submit" 'BEGIN { r = w / (s + m)
-    printf "%-22s each %9.0f  search %9.0f  submission %9.0f  %.3fx of both (at most 1.1) %s," \
-        " %.2fx of the search\n", "simple_bot_move", w / 8, s / 8, m / 8, r, r <= 1.1 ? "ok" : "OVER", w / s
-    exit r > 1.1 }' || opponent_status=1
+awk -v w="$whole" -v s="$search" -v m="$submit" 'BEGIN { r = s > 0 ? w / s : 99
+    printf "%-22s each %9.0f  search %9.0f  %.3fx of the search (at most 1.1) %s," \
+        " submitted inside %.0f\n", "simple_bot_move", w / 8, s / 8, r, r <= 1.1 ? "ok" : "OVER", m
+    exit r > 1.1 || m > 0 }' || opponent_status=1
 profile "$out" OpponentTreePredictions 'match3::DecisionTreeBot::predictedScore'
 whole=$(inclusive "$out" 'match3::DecisionTreeBot::predictedScore')
 load=$(inclusive "$out" 'match3::EngineLoader::loadWithEnvironment')

@@ -1,12 +1,13 @@
 // The opponent's own costs on the demo level, for callgrind (benchmarks/count/measure.sh
-// collects inside the bot's calls only): simple-bot moves, and decision-tree predictions of
-// the player's running turn.
+// collects inside the bot's calls only): simple-bot moves (the choice, not the turn the move
+// starts), and decision-tree predictions of the player's running turn.
 
 #include <benchmark/benchmark.h>
 
 #include "match3/engine/EngineRNG.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/move/MoveProcessor.h"
 #include "match3/game/opponent/DecisionTreeBot.h"
 #include "match3/game/opponent/SimpleBot.h"
 #include "match3/game/screen/MatchRig.h"
@@ -32,16 +33,22 @@ namespace {
 
 constexpr int Turns = 8;
 
+// The bot's own work: each move is chosen and handed to a recording target, and submitted
+// from here after the call, so the engine's turn it starts lies outside the bot's calls.
 void OpponentSimpleBotMoves(benchmark::State& state) {
     for (auto _ : state) {
         MatchRig rig(true);
         rig.play(rig.level());
         GameField& theirs = rig.theirs->presenter();
         SimpleBot bot(&theirs, &rig.mine->presenter(), 1.0);
+        EngineMove* chosen = nullptr;
+        bot.setMoveTarget([&](EngineMove& move) { chosen = &move; });
         for (int i = 0; i < Turns; ++i) {
             rig.stepUntil([&] { return rig.bothIdle(); });
-            if (theirs.isEnded() || !bot.move())
+            chosen = nullptr;
+            if (theirs.isEnded() || !bot.move() || !chosen)
                 break;
+            theirs.engine->moveProcessor().submitMove(*chosen);
         }
         rig.stepUntil([&] { return rig.bothIdle(); });
         benchmark::DoNotOptimize(theirs.engine->score());

@@ -117,7 +117,10 @@ bool SimpleBot::move() {
     EngineMove* best = finder_->hasMove() ? finder_->getBestMove() : nullptr;
     if (!best)
         return false;
-    engine.moveProcessor().submitMove(*best);
+    if (target_)
+        target_(*best);
+    else
+        engine.moveProcessor().submitMove(*best);
     return true;
 }
 

@@ -6,13 +6,16 @@
 // thought 2.2 times its threshold or is three turns behind. SimpleBot plays the best move of
 // a move finder, searched whole within one frame.
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "match3/game/field/screen/AbstractBot.h"
 #include "random/JavaLCG.h"
 
 namespace match3 {
 
+class EngineMove;
 class IMoveFinder;
 
 class BaseBot : public AbstractBot {
@@ -50,11 +53,17 @@ public:
     SimpleBot(GameField* ownField, GameField* theirField, double avgMoveTime);
     ~SimpleBot() override;
 
+    // Where the chosen move goes. Unset, it is submitted to the own engine's move processor,
+    // which starts the turn; a measurement of the bot's own work hands it elsewhere.
+    using MoveTarget = std::function<void(EngineMove&)>;
+
     bool move() override;
     IMoveFinder& finder() const { return *finder_; }
+    void setMoveTarget(MoveTarget target) { target_ = std::move(target); }
 
 private:
     std::unique_ptr<IMoveFinder> finder_;
+    MoveTarget target_;
     kestrel::JavaLCG rng_;
 };
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/DeveloperData.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/game/opponent/SimpleBot.h"
 #include "match3/game/screen/MatchRig.h"
 #include "support/SequenceRandom.h"
@@ -132,6 +134,31 @@ TEST_F(SimpleBotTest, TheFieldDrivesTheBotToTheEnd) {
     ASSERT_TRUE(rig.stepUntil([&] { return theirs().isEnded(); }));
     EXPECT_GT(theirs().engine->turn(), 0);
     theirs().setBot(nullptr);
+}
+
+// With a move target, the chosen move goes there and the own engine does not start a turn
+// (the board unchanged, the next call chooses the same swap); without one, the move starts it.
+TEST_F(SimpleBotTest, AMoveTargetTakesTheMoveInsteadOfTheEngine) {
+    SimpleBot bot(&theirs(), &mine(), 1.0);
+    std::vector<std::string> handed;
+    bot.setMoveTarget([&](EngineMove& move) {
+        const auto* swap = dynamic_cast<const InteractMoveSwap*>(&move);
+        ASSERT_NE(swap, nullptr);
+        handed.push_back(std::to_string(swap->fromRow) + " " + std::to_string(swap->fromColumn) +
+                         " " + std::to_string(swap->toRow) + " " + std::to_string(swap->toColumn));
+    });
+    const int32_t turn = theirs().engine->turn();
+    ASSERT_TRUE(bot.move());
+    ASSERT_TRUE(bot.move());
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], handed[1]);
+    EXPECT_EQ(theirs().engine->turn(), turn);
+    EXPECT_FALSE(theirs().isTurnInProgress());
+
+    bot.setMoveTarget({});
+    ASSERT_TRUE(bot.move());
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(theirs().engine->turn(), turn + 1);
 }
 
 #if defined(GEMVALE_DEVELOPER)

@@ -1,15 +1,17 @@
-// Whole matches on the demo level, run twice: a single-player match with one undo, then
-// versus matches against the simple bot, against a replay bot of the first match and against
-// a decision tree whose moves are the demo level's line of play. Both runs give the same
-// results, the same submitted replays and the same engine transcripts.
+// Whole matches on the demo level, run twice: a single-player match played by touches on the
+// stage with one undo, then versus matches against the simple bot, against a replay bot of the
+// first match and against a decision tree whose moves are the demo level's line of play. Both runs
+// give the same results, the same submitted replays and the same engine transcripts.
 //
 // The line of play (the best moves from the level's start, tests/data/dtree/demo-line.txt)
-// is what the player makes in the versus matches; GEMVALE_UPDATE_HASHES=1 writes it anew, and
-// tests/tools/dtree_fixtures.py then writes the tree demo.bin from it.
+// is what the player swipes in the single-player match and makes in the versus matches;
+// GEMVALE_UPDATE_HASHES=1 writes it anew, and tests/tools/dtree_fixtures.py then writes the tree
+// demo.bin from it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
@@ -30,23 +33,93 @@
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
+#include "support/TouchScript.h"
 
 namespace match3::testsupport {
 namespace {
 
-void PlayOut(MatchRig& rig, GameField& field, int undoAt = -1) {
+void PlayOut(MatchRig& rig, GameField& field) {
     for (int moves = 0; moves < 200 && !field.isEnded(); ++moves) {
         ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
         if (field.isEnded())
             return;
         ASSERT_TRUE(rig.bestMove(field));
-        if (moves == undoAt) {
+    }
+}
+
+struct Swap {
+    int32_t fromRow, fromColumn, toRow, toColumn;
+};
+
+// One "row1 col1 row2 col2" a line.
+std::vector<Swap> SwapsIn(const std::string& text) {
+    std::vector<Swap> swaps;
+    std::istringstream in(text);
+    Swap s{};
+    while (in >> s.fromRow >> s.fromColumn >> s.toRow >> s.toColumn)
+        swaps.push_back(s);
+    return swaps;
+}
+
+// The stage point of the centre of a cell, where the view now shows it.
+kestrel::Point2D CellOnStage(GameField& field, FieldHarness& harness, int32_t row, int32_t column) {
+    const double cell = field.interaction.constants().CellSize;
+    kestrel::Point2D p(column * cell, row * cell);
+    harness.view().content().localToGlobal(p);
+    return p;
+}
+
+// A finger's swipe from the centre of one cell to the centre of the other in 100 ms, as a
+// touch script: it passes half a cell, where the swap is made, between its two moves.
+std::string SwipeScript(GameField& field, FieldHarness& harness, const Swap& s) {
+    const kestrel::Point2D a = CellOnStage(field, harness, s.fromRow, s.fromColumn);
+    const kestrel::Point2D b = CellOnStage(field, harness, s.toRow, s.toColumn);
+    std::string text;
+    const auto line = [&](int ms, const char* kind, double f) {
+        char buffer[80];
+        std::snprintf(buffer, sizeof buffer, "%d %s %.2f %.2f\n", ms, kind, a.x + (b.x - a.x) * f,
+                      a.y + (b.y - a.y) * f);
+        text += buffer;
+    };
+    line(0, "down", 0);
+    line(34, "move", 0.3);
+    line(67, "move", 0.7);
+    line(100, "up", 1);
+    return text;
+}
+
+// The swipes one by one through the scene's input, each once the field waits for a move,
+// field time going on with the frames; after the swipe numbered `undoAfter` has played out,
+// one undo, and the script carries on from the board before it. Each swipe makes one turn.
+void TouchOut(MatchRig& rig, const std::vector<Swap>& script, size_t undoAfter) {
+    GameField& field = rig.mine->presenter();
+    FieldHarness& harness = rig.harness;
+    constexpr double Frame = 1.0 / 30;
+    for (size_t at = 0; at < script.size() && !field.isEnded(); ++at) {
+        SCOPED_TRACE("swipe " + std::to_string(at));
+        ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
+        if (field.isEnded())
+            return;
+        const int32_t turn = field.engine->turn();
+        const auto& stage = harness.scene().scene();
+        TouchScript swipe = TouchScript::Parse(SwipeScript(field, harness, script[at]), "swipe",
+                                               stage.width(), stage.height());
+        double now = 0;
+        while (!swipe.done()) {
+            swipe.dispatchDue(static_cast<int64_t>(now * 1000), harness.scene().input());
+            rig.controller.updateGame(Frame);
+            now += Frame;
+        }
+        ASSERT_EQ(field.engine->turn(), turn + 1);
+        if (at == undoAfter) {
             ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
-            const int32_t turn = field.engine->turn();
             rig.controller.undo();
-            ASSERT_EQ(field.engine->turn(), turn - 1);
+            ASSERT_EQ(field.engine->turn(), turn);
         }
     }
+    // The script plays the match to its end.
+    ASSERT_TRUE(rig.stepUntil([&] { return field.isEnded(); }))
+        << "moves left " << field.engine->movesLeft;
 }
 
 const std::string LineFile = std::string(GEMVALE_TEST_DATA) + "/dtree/demo-line.txt";
@@ -96,6 +169,8 @@ struct Played {
     bool reverted = false;
     int32_t treeTurns = 0;
     std::string line;
+    // The swaps of the single-player match's record.
+    std::string touched;
 };
 
 Played PlayAll() {
@@ -113,7 +188,14 @@ Played PlayAll() {
         MatchRig rig(false, &lua, &submit);
         rig.mine->hearing = true;
         rig.play(rig.level());
-        PlayOut(rig, rig.mine->presenter(), 2);
+        rig.harness.scene().scene().appendChild(&rig.harness.view());
+        // The third swipe is taken back and made again.
+        std::vector<Swap> script = SwapsIn(ReadText(LineFile));
+        if (script.size() > 3)
+            script.insert(script.begin() + 3, script[2]);
+        TouchOut(rig, script, 2);
+        rig.harness.view().removeFromParent();
+        run.touched = SwapsOf(rig.mine->presenter());
         first =
             std::shared_ptr<GameReplay>(GameReplay::FromBase64(rig.controller.encodeMyReplay()));
         run.lines.insert(run.lines.end(), rig.results.begin(), rig.results.end());
@@ -186,6 +268,12 @@ TEST(WholeMatch, TheSameMatchesGiveTheSameResultsReplaysAndTranscripts) {
     }
     // The tree's moves are the line the player makes, so the bot plays the tree to the end.
     ASSERT_EQ(a.line, ReadText(LineFile)) << "the demo level's line of play has changed";
+    // Each swipe made its swap; the one taken back is out of the record and made again, so
+    // the single-player record is the line's beginning.
+    const size_t touchedSwaps = SwapsIn(a.touched).size();
+    EXPECT_GT(touchedSwaps, 3u);
+    EXPECT_EQ(a.touched, a.line.substr(0, a.touched.size()));
+    EXPECT_EQ(a.touched, b.touched);
     const auto swaps = static_cast<int32_t>(std::count(a.line.begin(), a.line.end(), '\n'));
     EXPECT_FALSE(a.invalidMove);
     EXPECT_FALSE(a.reverted);
