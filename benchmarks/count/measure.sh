@@ -181,11 +181,16 @@ echo "$line"
 # turn's simulation inside it: at most 1.3.
 bench=${program%/*}/gemvale_benchmarks
 opponent_status=0
-# The inclusive cost of a function (its name up to the opening parenthesis) in a profile.
+# The inclusive cost of a function (its name up to the opening parenthesis) in a profile:
+# the largest of its entries under its own source file. The entry qualified by the program's
+# name leaves out what was inlined into the function from headers (a vector's growth in the
+# finder's start, two thirds of it), so it is not the one taken.
 inclusive() {
     callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
-        awk -v f=":$2(" '!found && index($0, f) && index($0, "[/") && !index($0, "[clone") {
-            gsub(",", "", $1); found = $1 } END { print found + 0 }'
+        awk -v f=":$2(" '{ at = index($0, f) }
+            at > 4 && substr($0, at - 4, 4) == ".cpp" && !index($0, "[clone") {
+                v = $1; gsub(",", "", v); if (v + 0 > best) best = v + 0 }
+            END { print best + 0 }'
 }
 profile() {
     local out=$1 filter=$2 whole=$3
