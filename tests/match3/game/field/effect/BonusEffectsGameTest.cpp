@@ -99,8 +99,9 @@ protected:
             [&key](const std::string& line) { return line.find(key) != std::string::npos; }));
     }
 
-    FieldHarness harness{BenchStore, FieldHarness::Gpu::Headless};
+    // Hears the engine until the harness has gone.
     RecordingListener recorder;
+    FieldHarness harness{BenchStore, FieldHarness::Gpu::Headless};
     // The effects made, by kind: nukes, meganukes and super nukes; omni and tint effects;
     // missiles.
     int nukes[3] = {0, 0, 0};
