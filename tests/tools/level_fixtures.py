@@ -1277,3 +1277,60 @@ def build_views_padlocks():
 
 if __name__ == "__main__":
     write("views-padlocks.match3", build_views_padlocks())
+
+
+# ---------------------------------------------------------------- views-bonus-effects
+
+# The bonus effects' board: a 10 x 10 board of plain chips of five colours along (r + 2c) mod 5
+# (no two equal neighbours in a row or a column, so nothing matches at the start), a generator
+# over every column, and the pairs of six moves, played in this order
+# (VIEWS_BONUS_EFFECTS_SWAPS): two mines in the top row (missiles, which go for the three red
+# chips of the task), an omni chip over a purple chip, a green tint chip over an orange chip, an
+# orange tint chip over an omni chip in the top right corner, two omni chips in the top left
+# corner and a super chip that completes a line of five super chips in the bottom row (a super
+# omni) over a blue chip. The pairs stand one over the other or in the bottom row, so that
+# falling chips keep them together, and the big blasts (four and five cells about the omni
+# pairs and the super line) reach no pair played after them. The bonus chips take the colour of
+# the plain chip in their place.
+VIEWS_BONUS_EFFECTS_SIZE = 10
+
+VIEWS_BONUS_EFFECTS_SWAPS = [((0, 4), (0, 5)), ((4, 0), (5, 0)), ((5, 6), (6, 6)),
+                             ((0, 9), (1, 9)), ((0, 0), (1, 0)), ((8, 6), (9, 6))]
+VIEWS_BONUS_EFFECTS_REDS = [(3, 3), (6, 2), (4, 7)]
+VIEWS_BONUS_EFFECTS_SUPERS = [(9, 4), (9, 5), (9, 7), (9, 8), (8, 6)]
+VIEWS_BONUS_EFFECTS_KINDS = {(0, 4): "mine", (0, 5): "mine", (4, 0): "omni", (5, 6): "tint",
+                             (0, 9): "tint", (1, 9): "omni", (0, 0): "omni", (1, 0): "omni"}
+
+
+def views_bonus_effects_colour(r, c):
+    return [1, 2, 3, 4, 6][(r + 2 * c) % 5]
+
+
+def views_bonus_effects_cells():
+    out = []
+    for r in range(VIEWS_BONUS_EFFECTS_SIZE):
+        for c in range(VIEWS_BONUS_EFFECTS_SIZE):
+            kind = VIEWS_BONUS_EFFECTS_KINDS.get((r, c), "normal")
+            if (r, c) in VIEWS_BONUS_EFFECTS_REDS:
+                ch = chip("normal", color=5)
+            elif (r, c) in VIEWS_BONUS_EFFECTS_SUPERS:
+                ch = chip("normal", color=31)
+            elif kind == "omni":
+                ch = chip("omni")
+            else:
+                ch = chip(kind, color=views_bonus_effects_colour(r, c))
+            out.append(cell(r, c, chip=ch))
+    return out
+
+
+def build_views_bonus_effects():
+    generators = [[("row", 0), ("column", c), ("side", "top"), ("new_seq", True)]
+                  for c in range(VIEWS_BONUS_EFFECTS_SIZE)]
+    last = VIEWS_BONUS_EFFECTS_SIZE - 1
+    return board_level(views_bonus_effects_cells(), [1, 2, 3, 4, 6], generators=generators,
+                       extra_after=[("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0),
+                                                    ("r1", last), ("c1", last)]]))])
+
+
+if __name__ == "__main__":
+    write("views-bonus-effects.match3", build_views_bonus_effects())

@@ -118,24 +118,15 @@ double OmniLink::VertexAlpha(int32_t type, int32_t i, int32_t n) {
     return 1;
 }
 
-double OmniLink::PathLength(double sx, double sy, double tx, double ty, double t, int32_t n) {
-    const double dx = tx - sx;
-    const double dy = ty - sy;
-    double length = 0;
-    double previous = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-        const double e = Ease(t * i / n);
-        const double step = e - previous;
-        length += std::sqrt(dx * step * dx * step + dy * step * dy * step);
-        previous = e;
-    }
-    return length;
+double OmniLink::PathLength(double sx, double sy, double tx, double ty, double t) {
+    // The path is straight and its ease rises on [0, 1]: the chords add up to the distance
+    // times the eased parameter.
+    return std::hypot(tx - sx, ty - sy) * Ease(t);
 }
 
 OmniLink::Range OmniLink::VisibleRange(const OmniConfig& config, double time, double sx, double sy,
                                        double tx, double ty) {
-    const int32_t n = config.Segments;
-    const double whole = PathLength(sx, sy, tx, ty, 1, n);
+    const double whole = PathLength(sx, sy, tx, ty, 1);
     if (time < config.Appear)
         return {0, time / config.Appear, -whole * time * config.MaskAutoscroll};
     if (time > 1 - config.Disappear) {
@@ -143,7 +134,7 @@ OmniLink::Range OmniLink::VisibleRange(const OmniConfig& config, double time, do
         const double scroll =
             -whole * (time * config.MaskAutoscroll +
                       (1 - config.Appear - config.Disappear) * config.StayScroll) +
-            PathLength(sx, sy, tx, ty, t0, n);
+            PathLength(sx, sy, tx, ty, t0);
         return {t0, 1, scroll};
     }
     return {0, 1,
@@ -162,17 +153,17 @@ int32_t OmniLink::BeamVertices(const OmniConfig& config, double time, double sx,
     const double nx = dy / distance;
     const double ny = -dx / distance;
     double scroll = range.scroll;
-    double previousX = 0;
-    double previousY = 0;
+    double previousE = 0;
     for (int32_t i = 0; i <= n; ++i) {
         const double t = range.t0 + (range.t1 - range.t0) * i / n;
         const double e = Ease(t);
         const double px = sx + dx * e;
         const double py = sy + dy * e;
+        // Along the straight path the chord since the last pair is the distance times the
+        // eased step.
         if (i > 0)
-            scroll += std::hypot(px - previousX, py - previousY);
-        previousX = px;
-        previousY = py;
+            scroll += distance * (e - previousE);
+        previousE = e;
         const double widen =
             t <= 1 ? 1 + std::pow(1 - t, config.ExtensionExp) * config.ExtensionMul : 1;
         const double half = config.Width * widen;

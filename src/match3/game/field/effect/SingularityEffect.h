@@ -64,8 +64,8 @@ public:
     // The alpha of vertex pair i of n segments: the normal beam (type 1) fades in over its
     // first pairs, the alternate beam (type 2) at both ends, its start taking precedence.
     static double VertexAlpha(int32_t type, int32_t i, int32_t n);
-    // The chord sum of the path's parameter range [0, t] in n steps.
-    static double PathLength(double sx, double sy, double tx, double ty, double t, int32_t n);
+    // The length of the path's parameter range [0, t].
+    static double PathLength(double sx, double sy, double tx, double ty, double t);
     static Range VisibleRange(const OmniConfig& config, double time, double sx, double sy,
                               double tx, double ty);
     // Writes the 2 ("Segments" + 1) vertices of the beam at normalised time `time` to `out`
