@@ -1,7 +1,7 @@
 // The wave spawner's sweep: the start of every effect of a mixed batch against the golden
 // script (the sausages' joining times with it), the sounds at the distinct kind offsets, the
-// engine's hold, the effect tables of covers and tiles, the anchors' ranks and the frozen
-// blocker lifted off a spawning chip.
+// engine's hold, the effect tables of covers and tiles, the anchors' ranks, the frozen blocker
+// lifted off a spawning chip and the new padlocks shown one after another.
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,19 @@
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
@@ -462,6 +466,40 @@ TEST_F(WaveSpawnerTest, PadlocksWithoutObjectsTakeNoStepOfTheSweep) {
     field().onWaveGenerationEnd();
     EXPECT_TRUE(failures(capture).empty());
     EXPECT_EQ(field().waveSpawner.latestStart(), 0);
+}
+
+TEST_F(WaveSpawnerTest, NewPadlocksShowOneAfterAnotherAndOneNotShownTakesNoStep) {
+    // The first and the third padlock lie on loaded cells (their objects renew their icons in
+    // 0.3 s), the second off the board.
+    PadlockManager& manager = engineField().padlockManager();
+    auto padlockOver = [&](const char* guid, int32_t row, int32_t column) {
+        auto* padlock = new EnginePadlock(guid);
+        padlock->addCell(row, column);
+        padlock->addTask(TaskTypeRegistry::Get("stone"), 2);
+        manager.add(padlock);
+        return padlock;
+    };
+    EnginePadlock* first = padlockOver("first", 0, 0);
+    EnginePadlock* hidden = padlockOver("hidden", 9, 9);
+    EnginePadlock* third = padlockOver("third", 3, 3);
+    manager.updateActives();
+    field().padlocks.onCellLoaded(0, 0);
+    field().padlocks.onCellLoaded(3, 3);
+
+    field().onWaveGenerationBegin(nullptr);
+    // A chip destroyed at (1, 1) starts one step after the first diagonal's, at 0 + 6.5 s.
+    field().onWaveReplacedChip(&cell(0, 0), &chipAt(0, 0), nullptr, false);
+    field().onWaveReplacedChip(&cell(1, 1), &chipAt(1, 1), nullptr, false);
+    field().onWaveReplacedPadlock(nullptr, first);
+    field().onWaveReplacedPadlock(nullptr, hidden);
+    field().onWaveReplacedPadlock(nullptr, third);
+    field().onWaveGenerationEnd();
+    const GameConstants& c = field().constants;
+    // The third one starts one PadlockSpawnDelay after the first, not two.
+    const double latest = c.WaveIndexInterval + c.PadlockSpawnDelay + 0.3;
+    EXPECT_DOUBLE_EQ(field().waveSpawner.latestStart(), latest);
+    EXPECT_DOUBLE_EQ(field().engineDelay(), latest + c.WaveSpawnTime);
+    EXPECT_EQ(field().padlocks.getPadlockObject(hidden), nullptr);
 }
 
 TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
