@@ -28,6 +28,7 @@
 #include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverSausage.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
@@ -514,6 +515,34 @@ TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
     EXPECT_EQ(field().coverLoadRequests(honey), 1);
     field().unloadCell(2, 2);
     EXPECT_EQ(field().getObjectMapping(honey), nullptr);
+}
+
+TEST_F(WaveSpawnerTest, AWaveSpawnedTwoByTwoCoverStaysUntilItsLastCellUnloads) {
+    // A bookshelf over (1, 1) to (2, 2), its main piece top-left.
+    struct Piece {
+        int32_t row, column, piece;
+    };
+    const Piece pieces[] = {{1, 1, 0}, {2, 1, 1}, {1, 2, 2}, {2, 2, 3}};
+    std::vector<CoverBookshelfPiece*> shelf;
+    for (const Piece& p : pieces) {
+        shelf.push_back(CoverBookshelfPiece::Make(engineField(), p.piece, 2, false));
+        cell(p.row, p.column).putCover(engineField(), shelf.back());
+    }
+    field().onWaveGenerationBegin(nullptr);
+    for (size_t i = 0; i < std::size(pieces); ++i)
+        field().onWaveReplacedCover(&cell(pieces[i].row, pieces[i].column), nullptr, shelf[i],
+                                    false);
+    field().onWaveGenerationEnd();
+    CoverBookshelfPiece& main = *shelf.front();
+    ASSERT_NE(field().getObjectMapping(main), nullptr);
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(field().getObjectMapping(main), nullptr) << "gone before its last cell";
+        // A placeholder's request goes with its object, at the frame's removal.
+        field().unloadCell(pieces[i].row, pieces[i].column);
+        field().update(0);
+    }
+    EXPECT_EQ(field().getObjectMapping(main), nullptr);
 }
 
 }  // namespace
