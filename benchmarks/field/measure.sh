@@ -42,7 +42,9 @@
 # 3,000), with no heap allocation in the counted updates after warm-up; and the bonus effects' frame of one nuke
 # (three spark phases, four rings) and an omni effect with 20 links of 24 segments (the field
 # pass and the drawing on the recording context: limit 600,000 instructions, at most 2,500
-# vertices, no heap allocation in the counted frames). Exits 1 when a figure is over its
+# vertices, no heap allocation in the counted frames); and per replaced chip a level wave over
+# a whole loaded square of 9 x 9, 20 x 20 and 40 x 40 cells (the batch's replacements and its
+# end's sweep), the three within 1.3 times of each other. Exits 1 when a figure is over its
 # limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
@@ -321,4 +323,21 @@ awk -v c="$(collected '*CountedBonusEffectsFrame*' "$bonus")" -v n=$iterations \
     printf "%-34s %10.0f instructions (limit 600000), %s vertices (limit 2500), %s allocations (limit 0)\n", \
         "nuke and 20 omni links frame", c / n, v, a
     exit c / n > 600000 || v + 0 > 2500 || a + 0 != 0 }' || status=1
+# A level wave over the whole loaded square: instructions per replaced chip, the largest of the
+# three sizes within 1.3 times of the smallest.
+declare -A wave
+for n in 9 20 40; do
+    wave_row=$("$program" --benchmark_filter="^BM_WaveSweep/$n/iterations:$iterations\$" 2>/dev/null)
+    pieces=$(echo "$wave_row" | grep -o 'pieces=[^ ]*' | cut -d= -f2)
+    if [[ $pieces == *k ]]; then pieces=$(awk -v p="${pieces%k}" 'BEGIN { printf "%.0f", p * 1000 }'); fi
+    wave[$n]=$(awk -v c="$(collected '*CountedWaveBatch*' "BM_WaveSweep/$n/iterations:$iterations")" \
+        -v n=$iterations -v p="$pieces" 'BEGIN { printf "%.0f", p + 0 == 0 ? 0 : c / (n * p) }')
+    printf "%-34s %10s instructions per replaced chip, %s chips\n" "wave sweep, $n x $n" "${wave[$n]}" "$pieces"
+done
+awk -v a="${wave[9]}" -v b="${wave[20]}" -v c="${wave[40]}" 'BEGIN {
+    hi = a; lo = a
+    if (b > hi) hi = b; if (c > hi) hi = c
+    if (b < lo) lo = b; if (c < lo) lo = c
+    printf "wave sweep spread: %.2f times (limit 1.3)\n", lo == 0 ? 0 : hi / lo
+    exit lo == 0 || hi / lo > 1.3 }' || status=1
 exit $status

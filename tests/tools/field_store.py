@@ -105,6 +105,7 @@ contribute("field_store_views")
 contribute("field_store_chips")
 contribute("field_store_bonusfx")
 contribute("field_store_padlocks")
+contribute("field_store_wave")
 
 STARTUP = """\
 print("startup: loading the script pack")

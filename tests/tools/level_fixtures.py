@@ -1334,3 +1334,24 @@ def build_views_bonus_effects():
 
 if __name__ == "__main__":
     write("views-bonus-effects.match3", build_views_bonus_effects())
+# ---------------------------------------------------------------- views-wave
+
+# A level wave's sweep on a 6 x 6 board full of plain chips of four colours, no three alike in
+# a row or column and no generators, so that nothing moves while the wave plays; the zone
+# "Start" over the whole board.
+VIEWS_WAVE_SIZE = 6
+
+
+def views_wave_cells():
+    return [cell(r, c, chip=chip("normal", color=1 + (r + 2 * c) % 4))
+            for r in range(VIEWS_WAVE_SIZE) for c in range(VIEWS_WAVE_SIZE)]
+
+
+def build_views_wave():
+    return board_level(views_wave_cells(), [1, 2, 3, 4], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", VIEWS_WAVE_SIZE - 1),
+                        ("c1", VIEWS_WAVE_SIZE - 1)]]))])
+
+
+if __name__ == "__main__":
+    write("views-wave.match3", build_views_wave())

@@ -9,7 +9,6 @@
 #include "fx/combinators/FXSeq.h"
 #include "fx/combinators/FXWait.h"
 #include "fx/combinators/FXWrap.h"
-#include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
@@ -46,12 +45,11 @@
 #include "match3/game/field/chip/FXReattachCover.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/plate/PlateObject.h"
+#include "match3/level/Side.h"
 
 namespace match3 {
 
 namespace {
-
-constexpr const char* LogSender = "match3";
 
 // The old piece's object plays its destruction and goes when it ends (at once without one).
 kestrel::FXWrap* Dying(FieldObject& object, kestrel::FXWrap* fx) {
@@ -183,6 +181,12 @@ void WaveSpawner::end() {
     // A stable sort keeps the anchors of one diagonal in the order they were touched.
     std::stable_sort(order_.begin(), order_.end(),
                      [](const Touched& a, const Touched& b) { return a.rank < b.rank; });
+    // The map points into the list, which the sort has just reordered.
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Anchor& anchor = order_[i].anchor;
+        index_[anchor.cell ? static_cast<const void*>(anchor.cell)
+                           : static_cast<const void*>(anchor.border)] = i;
+    }
 
     // One sound per distinct offset, at that offset after the end of the batch: the steps of
     // the diagonals do not shift it.
@@ -206,12 +210,9 @@ void WaveSpawner::end() {
         latest = std::max(latest, order_[i].record->resolve(base));
     }
 
-    if (newSausages_ > 0)
-        kestrel::Log.warning(LogSender,
-                             "$(count) new sausages of a wave are not joined to their "
-                             "neighbours: the sausage objects are still stand-ins",
-                             kestrel::Record{{"count", static_cast<double>(newSausages_)}});
-    newSausages_ = 0;
+    // The records' bases are still readable here: the anchor map goes only below.
+    joinNewSausages();
+    newSausages_.clear();
 
     // The new padlocks appear one after another from the latest start; one that is not shown
     // takes no step.
@@ -353,7 +354,7 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
                bound && bound->type == CoverBound::TYPE_HONEY) {
         kindDelay = coverHoneySpawnDelay;
     } else if (dynamic_cast<CoverSausage*>(newCover)) {
-        ++newSausages_;
+        newSausages_.push_back(NewSausage{&cell, static_cast<CoverSausage*>(newCover)});
         id = "WaveSpawnCoverSausage";
     }
     addFXToCell(cell, object->runFX(id), kindDelay);
@@ -418,6 +419,58 @@ void WaveSpawner::onWaveReplacedPadlock(EnginePadlock* oldPadlock, EnginePadlock
         field_.padlocks.onPadlockRemovedByWave(oldPadlock, 0);
     if (newPadlock)
         newPadlocks_.push_back(newPadlock);
+}
+
+// ---- sausages ----------------------------------------------------------------------------
+
+double WaveSpawner::baseOf(int32_t row, int32_t column) const {
+    const EngineCell* cell = field_.requireEngine().field().getAnyCell(row, column);
+    if (!cell)
+        return 0;
+    auto found = index_.find(cell);
+    return found == index_.end() ? 0 : order_[found->second].record->delay;
+}
+
+CoverSausage* WaveSpawner::neighbourOf(const EngineCell& cell, const CoverSausage& sausage,
+                                       int32_t step) const {
+    const Side& side = *sausage.side;
+    CoverSausage* link = CoverSausage::FindSausageAt(
+        field_.requireEngine().field(), cell.row + step * side.offsetRow,
+        cell.column + step * side.offsetColumn, side, false);
+    return link && !link->removing ? link : nullptr;
+}
+
+bool WaveSpawner::isNewSausage(const CoverSausage* sausage) const {
+    return sausage && std::any_of(newSausages_.begin(), newSausages_.end(),
+                                  [sausage](const NewSausage& s) { return s.sausage == sausage; });
+}
+
+void WaveSpawner::joinNewSausages() {
+    for (const NewSausage& entry : newSausages_) {
+        const EngineCell& cell = *entry.cell;
+        const CoverSausage& sausage = *entry.sausage;
+        CellLayerObject* object = field_.getObjectMapping(sausage);
+        if (!object || !sausage.side)
+            continue;
+        const Side& side = *sausage.side;
+        // The numbers are seconds from now at which the joining shows.
+        const double own = baseOf(cell.row, cell.column) + coverSpawnDelay;
+        CoverSausage* front = neighbourOf(cell, sausage, 1);
+        if (isNewSausage(front)) {
+            const double theirs =
+                baseOf(cell.row + side.offsetRow, cell.column + side.offsetColumn) +
+                coverSpawnDelay;
+            const double total = std::max(theirs, own);
+            object->runFXWithNumberAndString("WaveSpawnCoverSausageConnectFront", total,
+                                             std::string(side.id));
+            if (CellLayerObject* frontObject = field_.getObjectMapping(*front))
+                frontObject->runFXWithNumber("WaveSpawnCoverSausageConnectBack", total);
+        } else {
+            object->runFXWithNumber("WaveSpawnCoverSausageRevertFront", own);
+        }
+        if (!isNewSausage(neighbourOf(cell, sausage, -1)))
+            object->runFXWithNumber("WaveSpawnCoverSausageRevertBack", own);
+    }
 }
 
 // ---- effect ids ---------------------------------------------------------------------------

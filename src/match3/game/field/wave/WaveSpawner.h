@@ -8,11 +8,13 @@
 // within its diagonal's step; one "wave_spawn" sounds per distinct offset and the engine is
 // held until the sweep has played.
 //
+// New sausages are joined to their neighbours once the sweep's times are known: two new links
+// in a row show joined at the later of their appearances, any other end reverts.
+//
 // Not shown yet, as their objects are still stand-ins: the cats and shadow of a cats basket and
-// the birds of a nest (the basket and the nest themselves sweep), the spawn and despawn effects
-// of the multi-cell kinds (they sweep with the generic cover effects) and the joining of new
-// sausages to their neighbours (a warning names how many were left unjoined).
-// Issue 60 builds the rest.
+// the birds of a nest (the basket and the nest themselves sweep at their offsets), and the own
+// spawn and despawn effects of the multi-cell kinds (they sweep with the generic cover
+// effects).
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,7 @@ namespace match3 {
 
 class Chip;
 class Cover;
+class CoverSausage;
 class EngineBorder;
 class EngineCell;
 class EnginePadlock;
@@ -146,6 +149,14 @@ private:
     const EngineCell* fossilAnchor(const Fossil& fossil) const;
     bool hiddenCell(EngineCell& cell) const;
     void startBatch();
+    // The base start of the cell's record in the batch under way; 0 for a cell without one.
+    double baseOf(int32_t row, int32_t column) const;
+    // The link one step from the sausage's cell (towards its side, or away from it) that
+    // points the same way and is not being eaten.
+    CoverSausage* neighbourOf(const EngineCell& cell, const CoverSausage& sausage,
+                              int32_t step) const;
+    bool isNewSausage(const CoverSausage* sausage) const;
+    void joinNewSausages();
 
     GameField& field_;
     double minDelay_ = 0;
@@ -154,7 +165,12 @@ private:
     std::vector<Touched> order_;
     std::unordered_map<const void*, size_t> index_;
     std::vector<TouchedCell*> pool_;
-    size_t newSausages_ = 0;
+    struct NewSausage {
+        const EngineCell* cell;
+        CoverSausage* sausage;
+    };
+    // The batch's new sausages in order of arrival.
+    std::vector<NewSausage> newSausages_;
     // The batch's new padlocks, shown one after another at its end.
     std::vector<EnginePadlock*> newPadlocks_;
     double latestStart_ = 0;

@@ -59,12 +59,15 @@ int main(int argc, char** argv) {
         "been embedded in the page");
     verdict->say("BonusEffectsGpuTest left out: its images have not been embedded in the page");
     verdict->say("BoosterHighlightGpuTest left out: its images have not been embedded in the page");
+    verdict->say(
+        "WaveSweepGpuTest left out: its level and images have not been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ViewsCubesGpuTest.*:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
         "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*:ViewsPadlocksGpuTest.*:"
-        "PadlockGameGpuTest.*:BonusEffectsGpuTest.*:BoosterHighlightGpuTest.*";
+        "PadlockGameGpuTest.*:BonusEffectsGpuTest.*:BoosterHighlightGpuTest.*:"
+        "WaveSweepGpuTest.*";
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lua/LuaState.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/interaction/HandInteraction.h"
 #include "match3/game/field/interaction/InteractionRig.h"
@@ -38,6 +39,16 @@ public:
     void spendBooster(const std::string& booster) override { spent.push_back(booster); }
     Lines spent;
 };
+
+// The board store's recording effects run so far.
+Lines EffectCalls(FieldHarness& harness) {
+    kestrel::LuaState& lua = *harness.resources().lua;
+    const int top = lua.getTop();
+    lua.getGlobal("FieldEffectCalls");
+    Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
+    lua.setTop(top);
+    return calls;
+}
 
 // The rig with the booster selected and the screen's spending heard.
 class BoosterRig {
@@ -282,6 +293,12 @@ TEST(BoosterInteractionTest, ARefusedSwipeOfTheRealHandLeavesTheHandSelected) {
     r.rig.up(id, AwayX, AwayY);
     EXPECT_EQ(r.observer.spent, Lines{});
     EXPECT_EQ(r.rig.interaction().activeBooster(), "hand");
+    // The chip shows that it may not go there, once.
+    Lines shown;
+    for (const std::string& call : EffectCalls(r.rig.harness))
+        if (call.rfind("default.ChipUnswappable(", 0) == 0)
+            shown.push_back(call);
+    EXPECT_EQ(shown.size(), 1u) << ::testing::PrintToString(EffectCalls(r.rig.harness));
     // Then a pair the engine takes.
     const int32_t next = r.rig.down(1 * Cell, 1 * Cell);
     r.rig.move(next, 1 * Cell, 1 * Cell + 40);

@@ -13,21 +13,42 @@ struct Start {
 inline constexpr Start Starts[] = {
     {"WaveDestroyChip", 0, 0, 0.0},
     {"WaveSpawnRegular", 0, 0, 0.2},
-    {"WaveSpawnGenericPlate", 0, 1, 6.6},
-    {"WaveDestroyChip", 2, 0, 13.0},
-    {"WaveHideDestroyChip", 1, 1, 13.3},
-    {"WaveHideSpawnGenericChip", 1, 1, 13.3},
-    {"WaveDestroyChip", 0, 2, 13.4},
-    {"WaveSpawnBonus", 2, 0, 13.6},
-    {"WaveSpawnRegular", 0, 2, 13.9},
-    {"WaveSpawnEnergycube", 1, 2, 19.7},
-    {"WaveDestroyChocolate", 3, 0, 20.3},
-    {"WaveSpawnHoney", 2, 2, 27.4},
-    {"WaveSpawnGrassTile", 3, 3, 32.5},
+    {"WaveSpawnGenericCover", 1, 0, 6.8},
+    {"WaveSpawnGenericPlate", 0, 1, 13.1},
+    {"WaveDestroyChip", 2, 0, 19.5},
+    {"WaveHideDestroyChip", 1, 1, 19.8},
+    {"WaveHideSpawnGenericChip", 1, 1, 19.8},
+    {"WaveDestroyChip", 0, 2, 19.9},
+    {"WaveSpawnBonus", 2, 0, 20.1},
+    {"WaveSpawnRegular", 0, 2, 20.4},
+    {"WaveSpawnEnergycube", 1, 2, 26.2},
+    {"WaveSpawnFossil", 2, 1, 26.8},
+    {"WaveDestroyChocolate", 3, 0, 26.8},
+    {"WaveSpawnCoverSausage", 1, 3, 33.3},
+    {"WaveSpawnHoney", 2, 2, 33.9},
+    {"BusketSpawnAppear", 3, 2, 39.3},
+    {"WaveSpawnCoverSausage", 2, 3, 39.8},
+    {"WaveSpawnGrassTile", 3, 3, 45.5},
 };
 
 inline constexpr double Sounds[] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.6, 0.8, 0.9, 1.4};
 
-inline constexpr double Hold = 39.25;
+inline constexpr double Hold = 52.25;
+
+// The sausages' joining effects in the order they are run, with their time and text.
+struct Join {
+    const char* id;
+    int row;
+    int column;
+    double seconds;
+    const char* text;
+};
+
+inline constexpr Join Joins[] = {
+    {"WaveSpawnCoverSausageConnectFront", 2, 3, 39.8, "top"},
+    {"WaveSpawnCoverSausageConnectBack", 1, 3, 39.8, ""},
+    {"WaveSpawnCoverSausageRevertBack", 2, 3, 39.8, ""},
+    {"WaveSpawnCoverSausageRevertFront", 1, 3, 33.3, ""},
+};
 
 }  // namespace match3::wave_spawn_golden

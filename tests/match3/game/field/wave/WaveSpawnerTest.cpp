@@ -1,10 +1,13 @@
 // The wave spawner's sweep: the start of every effect of a mixed batch against the golden
-// script, the sounds at the distinct kind offsets, the engine's hold, the effect tables of
-// covers and tiles, the anchors' ranks and the frozen blocker lifted off a spawning chip.
+// script (the sausages' joining times with it), the sounds at the distinct kind offsets, the
+// engine's hold, the effect tables of covers and tiles, the anchors' ranks, the frozen blocker
+// lifted off a spawning chip and the new padlocks shown one after another.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,20 +24,31 @@
 #include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverSausage.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
+#include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/plate/PlateSolid.h"
 #include "match3/engine/field/subchip/SubchipEnergycube.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
+#include "match3/level/fossil/FossilRotation.h"
+#include "match3/level/fossil/FossilType.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
@@ -48,16 +62,32 @@ using testsupport::FieldHarness;
 // The ids the sweep uses: each notes "<id>@<time>" in the global `starts` when it starts (the
 // global `now` is the end of the current step) and lasts 0.1 s.
 std::string SweepEffects() {
-    const char* ids[] = {"WaveDestroyChip",       "WaveHideDestroyChip", "WaveSpawnRegular",
-                         "WaveSpawnDiamond",      "WaveSpawnBonus",      "WaveHideSpawnGenericChip",
-                         "WaveSpawnGenericChip",  "WaveSpawnEnergycube", "WaveDestroyChocolate",
-                         "WaveSpawnHoney",        "WaveSpawnFrozen",     "WaveSpawnGrassTile",
-                         "WaveSpawnGenericPlate", "WaveDestroyPlate"};
+    const char* ids[] = {
+        "WaveDestroyChip",       "WaveHideDestroyChip",   "WaveSpawnRegular",
+        "WaveSpawnDiamond",      "WaveSpawnBonus",        "WaveHideSpawnGenericChip",
+        "WaveSpawnGenericChip",  "WaveSpawnEnergycube",   "WaveDestroyChocolate",
+        "WaveSpawnHoney",        "WaveSpawnFrozen",       "WaveSpawnGrassTile",
+        "WaveSpawnGenericPlate", "WaveDestroyPlate",      "WaveSpawnGenericCover",
+        "BusketSpawnAppear",     "WaveSpawnCoverSausage", "WaveSpawnFossil"};
+    // The sausages' joining effects note "<id>=<number>:<text>" in `joins` when they are run.
+    const char* joinIds[] = {"WaveSpawnCoverSausageConnectFront",
+                             "WaveSpawnCoverSausageConnectBack", "WaveSpawnCoverSausageRevertFront",
+                             "WaveSpawnCoverSausageRevertBack"};
     std::string source = R"lua(
 local fx = require("core.fx")
 starts = {}
+joins = {}
 now = 0
 local effects = {}
+for _, name in ipairs({)lua";
+    for (const char* id : joinIds)
+        source += "\"" + std::string(id) + "\",";
+    source += R"lua(}) do
+    effects[name] = function(_, number, text)
+        joins[#joins + 1] = name .. "=" .. number .. ":" .. (text or "")
+        return fx.wait(0.1)
+    end
+end
 for _, name in ipairs({)lua";
     for (const char* id : ids)
         source += "\"" + std::string(id) + "\",";
@@ -100,6 +130,8 @@ protected:
             tile->dispose();
         for (Subchip* subchip : looseSubchips)
             subchip->dispose();
+        for (Fossil* fossil : looseFossils)
+            fossil->dispose();
         field().engine = nullptr;
     }
 
@@ -139,6 +171,7 @@ protected:
     std::vector<Cover*> looseCovers;
     std::vector<Tile*> looseTiles;
     std::vector<Subchip*> looseSubchips;
+    std::vector<Fossil*> looseFossils;
 
     struct Started {
         std::string id;
@@ -165,6 +198,21 @@ protected:
         }
         lua.setTop(top);
         return started;
+    }
+    // The joining effects run so far, as "<id>=<number>:<text>".
+    std::vector<std::string> joins() {
+        kestrel::LuaState& lua = *harness.resources().lua;
+        const int top = lua.getTop();
+        lua.getGlobal("joins");
+        std::vector<std::string> out = FieldHarness::StringsOf(lua);
+        lua.setTop(top);
+        return out;
+    }
+    // A new sausage on the board at the cell, pointing to its side.
+    CoverSausage& putSausage(int32_t row, int32_t column, const Side& side) {
+        CoverSausage* sausage = CoverSausage::Make(engineField(), &side);
+        cell(row, column).putCover(engineField(), sausage);
+        return *sausage;
     }
     // A start noted at the end of the step in which it happened.
     static bool within(double noted, double expected) {
@@ -216,18 +264,45 @@ TEST_F(WaveSpawnerTest, AMixedBatchSweepsDiagonalByDiagonalAtTheGoldenTimes) {
     f.onWaveReplacedCover(&cell(2, 2), nullptr, &honey, false);
     f.onWaveReplacedTile(&cell(3, 3), nullptr, &keepTile(TileEngineGold::Make(engineField(), 1)),
                          false);
+    f.onWaveReplacedCover(&cell(3, 2), nullptr, &keepCover(CoverCatsBusket::Make(engineField())),
+                          false);
+    f.onWaveReplacedCover(&cell(1, 0), nullptr,
+                          &keepCover(CoverNestPiece::Make(engineField(), &Direction::Vertical,
+                                                          CoverNestPiece::PIECE_FIRST, 0)),
+                          false);
+    // Two links in a row pointing up: the lower one arrives first.
+    CoverSausage& lower = putSausage(2, 3, Side::Top);
+    CoverSausage& upper = putSausage(1, 3, Side::Top);
+    f.onWaveReplacedCover(&cell(2, 3), nullptr, &lower, false);
+    f.onWaveReplacedCover(&cell(1, 3), nullptr, &upper, false);
+    // Turned half way round about its anchor (3, 1), the fossil's top-left cell is (2, 1).
+    Fossil* fossil = Fossil::Make(FossilType::Fossil_2x1, 3, 1, FossilRotation::Rotate180);
+    looseFossils.push_back(fossil);
+    f.onWaveReplacedFossil(nullptr, fossil, false);
     f.onWaveGenerationEnd();
+
+    std::vector<std::string> expectedJoins;
+    for (const auto& join : wave_spawn_golden::Joins) {
+        // Lua writes the numbers with up to 14 significant digits.
+        char number[64];
+        std::snprintf(number, sizeof number, "%.14g", join.seconds);
+        expectedJoins.push_back(std::string(join.id) + "=" + number + ":" + join.text);
+    }
+    EXPECT_EQ(joins(), expectedJoins);
 
     EXPECT_DOUBLE_EQ(f.engineDelay(), wave_spawn_golden::Hold);
     std::vector<double> sounds;
-    const std::vector<Started> started = play(wave_spawn_golden::Hold, &sounds);
+    std::vector<Started> started = play(wave_spawn_golden::Hold, &sounds);
     ASSERT_EQ(started.size(), std::size(wave_spawn_golden::Starts));
-    for (size_t i = 0; i < started.size(); ++i) {
-        const auto& expected = wave_spawn_golden::Starts[i];
-        EXPECT_EQ(started[i].id, expected.id) << i;
-        EXPECT_TRUE(within(started[i].at, expected.seconds))
-            << expected.id << " at " << expected.row << ", " << expected.column << ": "
-            << started[i].at << " for " << expected.seconds;
+    // Effects of one moment may start in any order among themselves.
+    for (const auto& expected : wave_spawn_golden::Starts) {
+        auto found = std::find_if(started.begin(), started.end(), [&](const Started& s) {
+            return s.id == expected.id && within(s.at, expected.seconds);
+        });
+        EXPECT_NE(found, started.end()) << expected.id << " at " << expected.row << ", "
+                                        << expected.column << " for " << expected.seconds;
+        if (found != started.end())
+            started.erase(found);
     }
     ASSERT_EQ(sounds.size(), std::size(wave_spawn_golden::Sounds));
     for (size_t i = 0; i < sounds.size(); ++i)
@@ -394,6 +469,40 @@ TEST_F(WaveSpawnerTest, PadlocksWithoutObjectsTakeNoStepOfTheSweep) {
     EXPECT_EQ(field().waveSpawner.latestStart(), 0);
 }
 
+TEST_F(WaveSpawnerTest, NewPadlocksShowOneAfterAnotherAndOneNotShownTakesNoStep) {
+    // The first and the third padlock lie on loaded cells (their objects renew their icons in
+    // 0.3 s), the second off the board.
+    PadlockManager& manager = engineField().padlockManager();
+    auto padlockOver = [&](const char* guid, int32_t row, int32_t column) {
+        auto* padlock = new EnginePadlock(guid);
+        padlock->addCell(row, column);
+        padlock->addTask(TaskTypeRegistry::Get("stone"), 2);
+        manager.add(padlock);
+        return padlock;
+    };
+    EnginePadlock* first = padlockOver("first", 0, 0);
+    EnginePadlock* hidden = padlockOver("hidden", 9, 9);
+    EnginePadlock* third = padlockOver("third", 3, 3);
+    manager.updateActives();
+    field().padlocks.onCellLoaded(0, 0);
+    field().padlocks.onCellLoaded(3, 3);
+
+    field().onWaveGenerationBegin(nullptr);
+    // A chip destroyed at (1, 1) starts one step after the first diagonal's, at 0 + 6.5 s.
+    field().onWaveReplacedChip(&cell(0, 0), &chipAt(0, 0), nullptr, false);
+    field().onWaveReplacedChip(&cell(1, 1), &chipAt(1, 1), nullptr, false);
+    field().onWaveReplacedPadlock(nullptr, first);
+    field().onWaveReplacedPadlock(nullptr, hidden);
+    field().onWaveReplacedPadlock(nullptr, third);
+    field().onWaveGenerationEnd();
+    const GameConstants& c = field().constants;
+    // The third one starts one PadlockSpawnDelay after the first, not two.
+    const double latest = c.WaveIndexInterval + c.PadlockSpawnDelay + 0.3;
+    EXPECT_DOUBLE_EQ(field().waveSpawner.latestStart(), latest);
+    EXPECT_DOUBLE_EQ(field().engineDelay(), latest + c.WaveSpawnTime);
+    EXPECT_EQ(field().padlocks.getPadlockObject(hidden), nullptr);
+}
+
 TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
     CoverBound& honey =
         keepCover(CoverBound::Make(engineField(), CoverBound::TYPE_HONEY, 1, false));
@@ -406,6 +515,34 @@ TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
     EXPECT_EQ(field().coverLoadRequests(honey), 1);
     field().unloadCell(2, 2);
     EXPECT_EQ(field().getObjectMapping(honey), nullptr);
+}
+
+TEST_F(WaveSpawnerTest, AWaveSpawnedTwoByTwoCoverStaysUntilItsLastCellUnloads) {
+    // A bookshelf over (1, 1) to (2, 2), its main piece top-left.
+    struct Piece {
+        int32_t row, column, piece;
+    };
+    const Piece pieces[] = {{1, 1, 0}, {2, 1, 1}, {1, 2, 2}, {2, 2, 3}};
+    std::vector<CoverBookshelfPiece*> shelf;
+    for (const Piece& p : pieces) {
+        shelf.push_back(CoverBookshelfPiece::Make(engineField(), p.piece, 2, false));
+        cell(p.row, p.column).putCover(engineField(), shelf.back());
+    }
+    field().onWaveGenerationBegin(nullptr);
+    for (size_t i = 0; i < std::size(pieces); ++i)
+        field().onWaveReplacedCover(&cell(pieces[i].row, pieces[i].column), nullptr, shelf[i],
+                                    false);
+    field().onWaveGenerationEnd();
+    CoverBookshelfPiece& main = *shelf.front();
+    ASSERT_NE(field().getObjectMapping(main), nullptr);
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(field().getObjectMapping(main), nullptr) << "gone before its last cell";
+        // A placeholder's request goes with its object, at the frame's removal.
+        field().unloadCell(pieces[i].row, pieces[i].column);
+        field().update(0);
+    }
+    EXPECT_EQ(field().getObjectMapping(main), nullptr);
 }
 
 }  // namespace
