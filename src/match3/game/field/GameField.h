@@ -840,6 +840,36 @@ private:
     bool recordingBlasts_ = false;
     std::vector<AppliedBlast> appliedBlasts_;
 
+public:
+    // Special chips and board mechanics (GameFieldMechanics.cpp): chips losing a level, clams,
+    // birds, conversions, containers' spawns, belts, gum and tile growth, the dig marker and
+    // fizz explosions. A looked-up object that is missing skips the steps that need it; the
+    // cell updates, causes and the belt's hold still follow. Each raises for a report without
+    // its piece.
+    static constexpr const char* DigMarkerNotShown =
+        "the dig marker is not shown yet: it needs the DigMarkerObject, still a stand-in";
+
+private:
+    // Frogs, wafers, eggs, cookies and grass balls; other kinds show nothing.
+    void chipLevelDestroyed(Chip* chip);
+    void chipClamToggle(EngineChipClam* clam, bool opening);
+    void chipBirdLevel(EngineChipBird* bird, bool restored);
+    // The chip's object plays the effect as its death.
+    void chipConvertBegins(Chip* chip, const char* effect);
+    void containerSpawnsChip(EngineCell* cell, Chip* chip);
+    void containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover);
+    void containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile);
+    void beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link);
+    void beltMoveEnd();
+    // Each Begin opens GUM_GROW and gumGrowEnd closes it, with or without an object.
+    void gumCoverGrowBegin(EngineCell* cell, Cover* cover);
+    void gumTileGrowBegin(EngineCell* cell, Tile* tile);
+    void gumGrowEnd(EngineCell* cell);
+    void tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile);
+    void digMarkerUpdated(DigMarker* marker);
+    void preExplode(const EventExplosion* event);
+    void fizzExplodes(CoverBound* cover, const char* effect);
+
 private:
     struct Reports;
     // Reached by the factories' tests.

@@ -15,6 +15,11 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/engine/field/chip/CookieChip.h"
+#include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FrogChip.h"
+#include "match3/engine/field/chip/SnailChip.h"
+#include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/field/cover/CoverDrill.h"
@@ -136,9 +141,56 @@ struct GameField::Reports : ReportDefaults {
     GAME_FIELD_CAUSE(onChipFallsIntoExplosionBegin, onChipFallsIntoExplosionEnd,
                      FALL_INTO_EXPLOSION)
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
-    GAME_FIELD_CAUSE(onGumCoverGrowBegin, onGumCoverGrowEnd, GUM_GROW)
-    GAME_FIELD_CAUSE(onGumTileGrowBegin, onGumTileGrowEnd, GUM_GROW)
 #undef GAME_FIELD_CAUSE
+
+    // Special chips and board mechanics (GameFieldMechanics.cpp).
+    void onChipFrogLevelDestroy(FrogChip* chip) { f.chipLevelDestroyed(AsChip(chip)); }
+    void onChipWaferLevelDestroy(WaferChip* chip) { f.chipLevelDestroyed(AsChip(chip)); }
+    void onChipEggLevelDestroy(EngineChipEgg* chip) { f.chipLevelDestroyed(AsChip(chip)); }
+    void onChipCookieLevelDestroy(CookieChip* chip) { f.chipLevelDestroyed(AsChip(chip)); }
+    void onChipLevelDestroy(Chip* chip) { f.chipLevelDestroyed(chip); }
+    void onChipClamToggle(EngineChipClam* clam, bool opening) { f.chipClamToggle(clam, opening); }
+    void onChipBirdLevelDestroy(EngineChipBird* bird) { f.chipBirdLevel(bird, false); }
+    void onChipBirdLevelRestored(EngineChipBird* bird) { f.chipBirdLevel(bird, true); }
+    void onChipSnailConvertBegins(SnailChip* chip) {
+        f.chipConvertBegins(AsChip(chip), "SnailConvert");
+    }
+    void onChipEggConvertBegins(EngineChipEgg* chip) {
+        f.chipConvertBegins(AsChip(chip), "EggConvert");
+    }
+    void onChipContainerSpawnsChip(EngineCell* cell, Chip* chip) {
+        f.containerSpawnsChip(cell, chip);
+    }
+    void onChipContainerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
+        f.containerSpawnsCover(cell, oldCover, cover);
+    }
+    void onChipContainerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
+        f.containerSpawnsTile(cell, oldTile, tile);
+    }
+    void onBeltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link) {
+        f.beltMovesChip(from, to, chip, link);
+    }
+    void onBeltMoveEnd() { f.beltMoveEnd(); }
+    void onGumCoverGrowBegin(EngineCell* cell, Cover* cover) { f.gumCoverGrowBegin(cell, cover); }
+    void onGumCoverGrowEnd(EngineCell* cell) { f.gumGrowEnd(cell); }
+    void onGumTileGrowBegin(EngineCell* cell, Tile* tile) { f.gumTileGrowBegin(cell, tile); }
+    void onGumTileGrowEnd(EngineCell* cell) { f.gumGrowEnd(cell); }
+    void onTileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
+        f.tileGrowBegin(cell, oldTile, tile);
+    }
+    void onDigMarkerUpdated(DigMarker* marker) { f.digMarkerUpdated(marker); }
+    // The marker is never shown yet (its update is refused), so its advance moves nothing.
+    void onDigMarkerAdvanced(DigMarker*) {}
+    void onFizzPurpleExplodes(CoverBound* cover) { f.fizzExplodes(cover, "FizzPurpleExplodes"); }
+    void onFizzBlueExplodes(CoverBound* cover) { f.fizzExplodes(cover, "FizzBlueExplodes"); }
+    void onPreExplode(EventExplosion* event) { f.preExplode(event); }
+    void onMissileSpawnsArrow(MissileTrigger*, EngineCell*, ArrowTrigger* arrow) {
+        f.spawnArrow(arrow);
+    }
+    template <class Kind>
+    static Chip* AsChip(Kind* chip) {
+        return chip;
+    }
 
     // Swaps, combines, falls, generation and bonus spawns (GameFieldTurnEffects.cpp).
     void onChipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
