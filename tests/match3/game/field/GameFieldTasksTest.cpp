@@ -435,8 +435,10 @@ TEST_F(GameFieldTasksTest, AScoredFossilEndsWithFossilScoredAndLeavesTheMapping)
     EXPECT_EQ(field().getObjectMapping(*fossil), nullptr);
     EXPECT_EQ(field().eventContext.all() & EventContext::FOSSIL_EXTRACT, 0);
     EXPECT_TRUE(field().hasObject(*object)) << "shown until its last effect ends";
+    // Once removed the object goes back to its pool, so only the count is read after that.
+    const size_t shown = field().objectCount();
     updateFor(0.3);
-    EXPECT_FALSE(field().hasObject(*object));
+    EXPECT_EQ(field().objectCount(), shown - 1);
     fossil->dispose();
 }
 
