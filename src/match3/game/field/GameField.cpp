@@ -107,6 +107,9 @@ GameField::~GameField() {
         view = nullptr;
     }
     content_->setViewContainer(nullptr);
+    // The maps go first, as in reset: an object leaving must not find a piece's object that
+    // has already gone back to its pool.
+    forgetMappings();
     removeAllObjects();
     removeGroundViews();
     fxList.interruptAll();

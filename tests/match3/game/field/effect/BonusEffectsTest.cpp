@@ -403,9 +403,15 @@ TEST_F(BonusEffectsTest, TintDropsFlyTheirArcAndHitAtTheirOwnTime) {
         EXPECT_EQ(link.flyTime(), 1);
         EXPECT_EQ(link.wasHit(), c.hitBeforeArrival);
         effect.update(0.15);
-        EXPECT_TRUE(link.wasHit());
-        effect.update(0.05);
-        EXPECT_TRUE(effect.links().empty()) << "removed on the update after its end";
+        if (c.hitBeforeArrival) {
+            // Hit and arrived at 0.4 s: it ended then and went back to its pool at this update.
+            EXPECT_TRUE(effect.links().empty()) << "removed on the update after its end";
+        } else {
+            ASSERT_EQ(effect.links().size(), 1u);
+            EXPECT_TRUE(link.wasHit());
+            effect.update(0.05);
+            EXPECT_TRUE(effect.links().empty()) << "removed on the update after its end";
+        }
         field().removeObject(effect);
     }
 }
