@@ -9,6 +9,7 @@
 //
 // Missing: the connector view's own drawing (the links between neighbours); a stand-in that
 // draws nothing takes its place, with its tag, token, matrix and alpha handled as the links'.
+// Issue 64 builds the rest.
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 // while any of the cover's cells is shown and goes when the last of them unloads.
 //
 // Missing: its own placeholder view; a stand-in view that draws nothing takes its place.
+// Issue 64 builds the rest.
 
 #include <cstdint>
 #include <string>

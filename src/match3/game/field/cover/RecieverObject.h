@@ -3,6 +3,7 @@
 // whether its score pickups were shown already.
 //
 // Missing: the receivers' own view; a stand-in view drawing the type's symbol takes its place.
+// Issue 64 builds the rest.
 
 #include <cstdint>
 #include <string>

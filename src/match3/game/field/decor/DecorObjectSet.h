@@ -2,6 +2,7 @@
 // The decor of a field's board, in the order the engine added it. The trap pointers on a
 // walking character's road and their objects come later: the set keeps the decor it is told
 // of, and choosing a pointer to show warns once a field while there is decor.
+// Issue 66 builds the rest.
 
 #include <cstddef>
 #include <vector>
