@@ -12,6 +12,7 @@
 // Missing: the dig marker's own object and the cats and shadow of a cats basket are still
 // stand-ins. An active dig marker is refused naming the marker object; a spawned basket
 // plays its own hide and appear, and a warning says its cats are not shown.
+// Issue 61 builds the rest.
 
 #include <string>
 

@@ -15,6 +15,7 @@
 // the birds of a nest (the basket and the nest themselves sweep at their offsets), and the own
 // spawn and despawn effects of the multi-cell kinds (they sweep with the generic cover
 // effects).
+// Issue 61 builds the rest.
 
 #include <cstddef>
 #include <cstdint>
