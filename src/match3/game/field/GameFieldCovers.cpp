@@ -36,6 +36,8 @@
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
@@ -223,12 +225,19 @@ void GameField::coverDestroyed(Cover* cover) {
             shown->destroyReciever(*receiver);
         return;
     }
-    if (dynamic_cast<CoverCatsBusket*>(cover))
-        NotShownYet("CatsBusketObject", "a cats basket's destruction");
+    if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {
+        if (EffectObject* shadow = basket->busket_shadow())
+            basket->setDeadFX(basket->runFXWithObject("BusketDestroy", *shadow));
+        else
+            Death(*basket, "BusketDestroy");
+        return;
+    }
     if (dynamic_cast<CoverBank*>(cover))
         NotShownYet("BankObject", "a bank's destruction");
-    if (main && dynamic_cast<CoverNestPiece*>(cover))
-        NotShownYet("NestPieceObject", "a nest's destruction");
+    if (auto* nest = dynamic_cast<NestPieceObject*>(object)) {
+        nest->destroyNest();
+        return;
+    }
     if (main && dynamic_cast<CoverJewelBoxPiece*>(cover))
         NotShownYet("CoverJewelBoxObject", "a jewel box's destruction");
     if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {

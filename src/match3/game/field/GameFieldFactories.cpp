@@ -54,6 +54,8 @@
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/PlateView.h"
@@ -173,14 +175,14 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       SortLayer::CoverBlooplet);
          }},
         {typeid(CoverNestPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "NestPieceObject", &Catalogue::cover_nest,
-                                      SortLayer::CoverNest);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return NestPieceObject::Make(static_cast<CoverNestPiece&>(cover));
          }},
         {typeid(CoverCatsBusket),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("CatsBusketObject", &Catalogue::coverCatsBusket,
-                            SortLayer::CoverCatBusket);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return CatsBusketObject::Make(static_cast<CoverCatsBusket&>(cover));
          }},
         {typeid(CoverReciever),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {

@@ -42,6 +42,8 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -175,11 +177,22 @@ void GameField::containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* c
         cover && isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover) : nullptr;
     if (object) {
         object->runFX("HideObject");
-        if (dynamic_cast<CoverCatsBusket*>(cover)) {
-            kestrel::Log.warning(LogSender,
-                                 "A spawned cats basket's cats and shadow are not shown: the "
-                                 "CatsBusketObject is still a stand-in");
-            object->runFX("BusketSpawnAppear");
+        if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {
+            // The cats come out one after another once the basket is there.
+            EffectObject* shadow = basket->busket_shadow();
+            if (shadow)
+                shadow->runFX("HideObject");
+            double delay = 0.3;
+            for (EffectObject* cat : basket->cats()) {
+                if (!cat)
+                    continue;
+                cat->runFX("HideObject");
+                basket->runFXWithObjectAndNumber("CatAppear", *cat, delay);
+                delay += 0.07;
+            }
+            if (shadow)
+                shadow->runFXWithNumber("ShadowHoldAppear", 0);
+            basket->runFX("BusketSpawnAppear");
         } else if (const char* id = WaveSpawner::getSpawnFXForCover(*cover)) {
             if (kestrel::FXWrap* fx = object->runFX(id))
                 fx->delay(0);

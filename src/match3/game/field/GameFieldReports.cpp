@@ -28,6 +28,10 @@
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/GameField.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/game/field/cell/CellObject.h"
@@ -533,6 +537,47 @@ struct GameField::Reports : ReportDefaults {
     }
     void onHighlight(bool active, FieldRegion* region) { f.levelHighlight(active, region); }
     void onShowHintArrow(EngineZone* zone, double angle) { f.showHintArrow(zone, angle); }
+
+    // Nests and cats baskets: their objects react, nothing happens without one.
+    void onCoverCatsBusketCatsDestroyedBegin(CoverCatsBusket* cover,
+                                             const std::vector<int32_t>& hitCats) {
+        if (auto* basket = BasketOf(cover))
+            basket->destroyCatsAtIndices(*cover, hitCats);
+    }
+    void onCoverCatsBusketCatDestroyedVisit(CoverCatsBusket* cover, int32_t position) {
+        if (auto* basket = BasketOf(cover)) {
+            f.raise("cat_collected").submit();
+            basket->destroyCatVisit(*cover, position);
+        }
+    }
+    void onCoverCatsBusketCatsDestroyedEnd(CoverCatsBusket* cover, const std::vector<int32_t>&) {
+        if (auto* basket = BasketOf(cover))
+            basket->removeDetachedCats();
+    }
+    void onCoverCatsBusketShake(CoverCatsBusket* cover) {
+        if (auto* basket = BasketOf(cover))
+            basket->shake_cats();
+    }
+    void onCoverNestLevelDestroyed(CoverNestPiece* piece) {
+        if (auto* nest = NestOf(piece)) {
+            nest->hitNest();
+            nest->wakeUpBird(piece->piece);
+        }
+    }
+    void onCoverNestLevelRestored(CoverNestPiece* piece) {
+        if (auto* nest = NestOf(piece))
+            nest->sleepBird(piece->piece);
+    }
+    CatsBusketObject* BasketOf(CoverCatsBusket* cover) const {
+        return cover ? dynamic_cast<CatsBusketObject*>(f.getObjectMapping(*cover)) : nullptr;
+    }
+    // The object of the nest's first half.
+    NestPieceObject* NestOf(CoverNestPiece* piece) const {
+        if (!piece)
+            return nullptr;
+        CoverNestPiece* main = piece->getMainPiece(f.requireEngine().field());
+        return main ? dynamic_cast<NestPieceObject*>(f.getObjectMapping(*main)) : nullptr;
+    }
 
     void onMissileLaunched(MissileTrigger* trigger) { f.missileLaunched(trigger); }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
