@@ -24,7 +24,6 @@
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
-#include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/decor/DigMarker.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
@@ -395,23 +394,6 @@ TEST_F(GameFieldMechanicsTest, AContainersCoverReplacesTheOldOneWithItsDeathAndA
     wait(0.2);
     EXPECT_TRUE(oldGone.gone());
     field().removeCoverEntity(honey)->allowRemove();
-}
-
-TEST_F(GameFieldMechanicsTest, AContainersCatsBasketAppearsAndSaysItsCatsAreNotShownYet) {
-    testing_support::LogCapture capture;
-    CoverCatsBusket* basket = CoverCatsBusket::Make(board->field);
-    looseCovers.push_back(basket);
-    for (int32_t slot : {0, 2, 3})
-        basket->insertColor(slot, board->engine.colors().atIndex(slot));
-    field().onChipContainerSpawnsCover(&cell(1, 1), nullptr, basket);
-    EXPECT_EQ(takeEffects(), (Lines{"HideObject()", "BusketSpawnAppear()"}));
-    bool named = false;
-    for (const auto& line : capture.at("warning"))
-        named =
-            named || line.text.find("CatsBusketObject is still a stand-in") != std::string::npos;
-    EXPECT_TRUE(named);
-    EXPECT_TRUE(ReportFailures(capture).empty());
-    field().removeCoverEntity(*basket)->allowRemove();
 }
 
 TEST_F(GameFieldMechanicsTest, AContainersTileReplacesTheOldOneWithItsDeathAndAppears) {

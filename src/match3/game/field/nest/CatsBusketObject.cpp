@@ -66,9 +66,32 @@ EffectObject* CatsBusketObject::part(GameField& field,
                                      int32_t mode) {
     if (!effect)
         return nullptr;
-    EffectObject* object = field.createEffect(effect, layer);
+    EffectObject* object = watched(field.createEffect(effect, layer));
     object->attachToObject(*this, mode);
     return object;
+}
+
+EffectObject* CatsBusketObject::watched(EffectObject* object) {
+    if (object != nullptr)
+        object->listen(*this);
+    return object;
+}
+
+void CatsBusketObject::onDisposed(FieldObject& object) {
+    auto forget = [&object](EffectObject*& held) {
+        if (held != nullptr && static_cast<FieldObject*>(held) == &object)
+            held = nullptr;
+    };
+    forget(shadow_);
+    forget(fence_);
+    forget(front_);
+    for (EffectObject*& cat : cats_)
+        forget(cat);
+    for (EffectObject*& cat : hiddenCats_)
+        forget(cat);
+    for (ScoreCat& record : scoreCats_)
+        forget(record.detached_cat);
+    CellLayerObject::onDisposed(object);
 }
 
 void CatsBusketObject::onAddedToField(GameField& field) {
@@ -97,14 +120,16 @@ void CatsBusketObject::onAddedToField(GameField& field) {
 
 void CatsBusketObject::dropParts() {
     GameField* shown = field();
-    auto drop = [shown](EffectObject*& object) {
-        if (object == nullptr)
+    auto drop = [this, shown](EffectObject*& object) {
+        EffectObject* held = object;
+        if (held == nullptr)
             return;
-        if (shown != nullptr && shown->hasObject(*object))
-            shown->removeObject(*object);
-        else
-            object->dispose();
         object = nullptr;
+        held->unlisten(*this);
+        if (shown != nullptr && shown->hasObject(*held))
+            shown->removeObject(*held);
+        else
+            held->dispose();
     };
     drop(shadow_);
     drop(fence_);
@@ -114,6 +139,16 @@ void CatsBusketObject::dropParts() {
     for (EffectObject*& cat : hiddenCats_)
         drop(cat);
     hiddenCats_.clear();
+    forgetFlyingCats();
+}
+
+void CatsBusketObject::forgetFlyingCats() {
+    // Flying cats live on by their own effect; they are only no longer watched.
+    for (ScoreCat& record : scoreCats_)
+        if (record.detached_cat != nullptr)
+            record.detached_cat->unlisten(*this);
+    scoreCats_.clear();
+    currentDestroyedCat_ = -1;
 }
 
 void CatsBusketObject::onRemovedFromField() {
@@ -128,8 +163,6 @@ void CatsBusketObject::prerender() {
 
 void CatsBusketObject::destroy() {
     dropParts();
-    scoreCats_.clear();
-    currentDestroyedCat_ = -1;
     CellLayerObject::destroy();
 }
 
@@ -196,14 +229,20 @@ void CatsBusketObject::destroyCatsAtIndices(CoverCatsBusket& cover,
                     hiddenCats_.push_back(sitting);
                 }
                 if (flyTemplate) {
-                    flying = shown->createEffect(flyTemplate, SortLayer::CoverCatBusket);
+                    flying = watched(shown->createEffect(flyTemplate, SortLayer::CoverCatBusket));
                     if (Mirrored(hit))
                         Mirror(*flying);
                     PlaceInSlot(*flying, hit);
                     if (sitting != nullptr)
                         flying->putAfter(*sitting);
                     flying->attachToObject(*this, BaseFieldObject::SNAP_TO_CONTAINER);
-                    flying->runFXWithContainerAndNumber("CatRemove", delayTimer_);
+                    // A flying cat no pickup takes goes when its removal ends.
+                    flying->onEngineDropsRef();
+                    if (kestrel::FXWrap* fx =
+                            flying->runFXWithContainerAndNumber("CatRemove", delayTimer_))
+                        flying->setDeadFX(fx);
+                    else
+                        flying->allowRemove();
                 }
                 scoreCats_.push_back(ScoreCat{flying, color, Mirrored(hit)});
                 cats_[static_cast<size_t>(hit)] = nullptr;
@@ -214,10 +253,10 @@ void CatsBusketObject::destroyCatsAtIndices(CoverCatsBusket& cover,
                 ++jump;
             }
         }
+        runFXWithFlag("CatOutBusket", !anyLeft);
+        if (shadow_ != nullptr)
+            shadow_->runFX("ShadowHold");
     }
-    runFXWithFlag("CatOutBusket", !anyLeft);
-    if (shadow_ != nullptr)
-        shadow_->runFX("ShadowHold");
 }
 
 void CatsBusketObject::destroyCatVisit(CoverCatsBusket&, int32_t position) {
@@ -241,6 +280,8 @@ EffectObject* CatsBusketObject::extract_detached_cat() {
         return nullptr;
     EffectObject* cat = scoreCats_[static_cast<size_t>(currentDestroyedCat_)].detached_cat;
     scoreCats_[static_cast<size_t>(currentDestroyedCat_)].detached_cat = nullptr;
+    if (cat != nullptr)
+        cat->unlisten(*this);
     return cat;
 }
 

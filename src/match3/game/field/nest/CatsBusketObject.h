@@ -59,7 +59,7 @@ public:
     bool cat_mirrored() const;
     // The selected record's flying cat, once; null after or without one.
     EffectObject* extract_detached_cat();
-    void removeDetachedCats() { scoreCats_.clear(); }
+    void removeDetachedCats() { forgetFlyingCats(); }
     int32_t delay_timer() const { return delayTimer_; }
 
     const std::array<EffectObject*, SlotCount>& cats() const { return cats_; }
@@ -75,6 +75,8 @@ public:
     void dispose() override;
     // The honey check at the loaded cell, then the base.
     void updateTile(int32_t row, int32_t column) override;
+    // A part, cat or flying cat disposed by someone else (a field reset) is forgotten.
+    void onDisposed(FieldObject& object) override;
     std::string className() const override { return "match3::CatsBusketObject"; }
 
 private:
@@ -88,6 +90,9 @@ private:
                        int32_t layer, int32_t mode);
     // Every part and cat leaves the field (or is disposed off one); the lists are emptied.
     void dropParts();
+    void forgetFlyingCats();
+    // Watches the object's disposal; returns it.
+    EffectObject* watched(EffectObject* object);
 
     CoverCatsBusket* cover_ = nullptr;
     std::array<EffectObject*, SlotCount> cats_{};

@@ -70,29 +70,41 @@ void NestPieceObject::onAddedToField(GameField& field) {
         place.x.setBase(x);
         place.y.setBase(y);
         bird->attachTo(this);
+        bird->listen(*this);
     }
     prerender();
 }
 
-void NestPieceObject::onRemovedFromField() {
-    GameField* shown = field();
-    for (SleepyBird*& bird : birds_) {
-        if (bird != nullptr && shown != nullptr && shown->hasObject(*bird)) {
-            bird->attachTo(nullptr);
-            shown->removeObject(*bird);
+void NestPieceObject::letGo(SleepyBird& bird) {
+    bird.unlisten(*this);
+    bird.attachTo(nullptr);
+}
+
+void NestPieceObject::onDisposed(FieldObject& object) {
+    for (SleepyBird*& bird : birds_)
+        if (bird != nullptr && static_cast<FieldObject*>(bird) == &object)
             bird = nullptr;
-        }
-    }
+    CellLayerObject::onDisposed(object);
+}
+
+void NestPieceObject::onRemovedFromField() {
     dropBirds();
     CellLayerObject::onRemovedFromField();
 }
 
 void NestPieceObject::dropBirds() {
-    for (SleepyBird* bird : birds_)
-        if (bird != nullptr) {
-            bird->attachTo(nullptr);
+    GameField* shown = field();
+    for (SleepyBird*& entry : birds_) {
+        SleepyBird* bird = entry;
+        entry = nullptr;
+        if (bird == nullptr)
+            continue;
+        letGo(*bird);
+        if (shown != nullptr && shown->hasObject(*bird))
+            shown->removeObject(*bird);
+        else
             bird->dispose();
-        }
+    }
     birds_.clear();
 }
 
@@ -134,7 +146,7 @@ void NestPieceObject::destroyNest() {
     for (SleepyBird* bird : birds_) {
         if (bird == nullptr)
             continue;
-        bird->attachTo(nullptr);
+        letGo(*bird);
         bird->onEngineDropsRef();
         // A bird no longer the nest's goes with its own destroy, or at once without one.
         if (kestrel::FXWrap* fx = bird->runFX("BirdDestroy"))
@@ -153,7 +165,7 @@ SleepyBird* NestPieceObject::extractBird(int32_t index) {
     if (bird == nullptr)
         return nullptr;
     birds_[static_cast<size_t>(index)] = nullptr;
-    bird->attachTo(nullptr);
+    letGo(*bird);
     return bird;
 }
 

@@ -55,6 +55,8 @@ public:
     void dispose() override;
     // One bird picked at random; NaN when that bird is gone.
     double nudge() override;
+    // A bird disposed by someone else (a field reset) leaves an empty entry.
+    void onDisposed(FieldObject& object) override;
     std::string className() const override { return "match3::NestPieceObject"; }
 
 private:
@@ -64,6 +66,8 @@ private:
 
     SleepyBird* birdAt(int32_t index) const;
     void dropBirds();
+    // The bird leaves the nest: no longer watched nor riding on it.
+    void letGo(SleepyBird& bird);
 
     const Direction* direction_ = nullptr;
     CoverNestPiece* piece_ = nullptr;

@@ -213,6 +213,17 @@ protected:
         return noted + 1e-9 >= expected && noted - expected < Step + 1e-9;
     }
 
+    // A vertical nest on the board with its first half at the cell, awake.
+    CoverNestPiece& putNest(int32_t row, int32_t column) {
+        CoverNestPiece* first = CoverNestPiece::Make(engineField(), &Direction::Vertical,
+                                                     CoverNestPiece::PIECE_FIRST, 0);
+        cell(row, column).putCover(engineField(), first);
+        cell(row + 1, column)
+            .putCover(engineField(), CoverNestPiece::Make(engineField(), &Direction::Vertical,
+                                                          CoverNestPiece::PIECE_SECOND, 0));
+        return *first;
+    }
+
     Field& engineField() { return board->field; }
     template <class Kind>
     Kind& keepCover(Kind* cover) {
@@ -260,10 +271,8 @@ TEST_F(WaveSpawnerTest, AMixedBatchSweepsDiagonalByDiagonalAtTheGoldenTimes) {
                          false);
     f.onWaveReplacedCover(&cell(3, 2), nullptr, &keepCover(CoverCatsBusket::Make(engineField())),
                           false);
-    f.onWaveReplacedCover(&cell(1, 0), nullptr,
-                          &keepCover(CoverNestPiece::Make(engineField(), &Direction::Vertical,
-                                                          CoverNestPiece::PIECE_FIRST, 0)),
-                          false);
+    // The nest's birds read both halves, so both are on the board.
+    f.onWaveReplacedCover(&cell(1, 0), nullptr, &putNest(1, 0), false);
     // Two links in a row pointing up: the lower one arrives first.
     CoverSausage& lower = putSausage(2, 3, Side::Top);
     CoverSausage& upper = putSausage(1, 3, Side::Top);
