@@ -43,6 +43,10 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/FXReattachCover.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
+#include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/level/Side.h"
@@ -332,10 +336,16 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
     if (!cell.active)
         return;
     if (oldCover)
-        if (CellLayerObject* object = field_.removeCoverEntity(*oldCover))
-            addFXToCell(cell,
-                        Dying(*object, object->runFX(getDestroyFXForCover(*oldCover, withEffect))),
-                        coverDestroyDelay);
+        if (CellLayerObject* object = field_.removeCoverEntity(*oldCover)) {
+            // A basket leaves with its shadow.
+            auto* basket = dynamic_cast<CatsBusketObject*>(object);
+            EffectObject* shadow = basket ? basket->busket_shadow() : nullptr;
+            kestrel::FXWrap* fx = !basket
+                                      ? object->runFX(getDestroyFXForCover(*oldCover, withEffect))
+                                  : shadow ? object->runFXWithObject("DestroyCatsByWave", *shadow)
+                                           : object->runFX("DestroyCatsByWave");
+            addFXToCell(cell, Dying(*object, fx), coverDestroyDelay);
+        }
     if (!newCover)
         return;
     // The load request of the new cover's cell; a multi-cell cover's placeholders count theirs
@@ -348,8 +358,37 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
     const char* id = getSpawnFXForCover(*newCover);
     if (dynamic_cast<CoverCatsBusket*>(newCover)) {
         kindDelay = coverCatsSpawnDelay;
+        if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {
+            // The cats come out of the basket one after another, the shadow with them.
+            EffectObject* shadow = basket->busket_shadow();
+            if (shadow)
+                shadow->runFX("HideObject");
+            double t = 0.3;
+            for (EffectObject* cat : basket->cats()) {
+                if (!cat)
+                    continue;
+                cat->runFX("HideObject");
+                addFXToCell(cell, basket->runFXWithObjectAndNumber("CatAppear", *cat, t),
+                            coverCatsSpawnDelay);
+                t += 0.07;
+            }
+            if (shadow)
+                addFXToCell(cell, shadow->runFXWithNumber("ShadowHoldAppear", 0.3),
+                            coverCatsSpawnDelay);
+        }
     } else if (dynamic_cast<CoverNestPiece*>(newCover) && newCover->isMainPiece()) {
         kindDelay = coverNestSpawnDelay;
+        if (auto* nest = dynamic_cast<NestPieceObject*>(object)) {
+            double t = 0.3;
+            for (SleepyBird* bird : nest->birds()) {
+                if (!bird)
+                    continue;
+                bird->runFX("HideObject");
+                addFXToCell(cell, nest->runFXWithObjectAndNumber("NestBirdAppear", *bird, t),
+                            coverNestSpawnDelay);
+                t += 0.07;
+            }
+        }
     } else if (auto* bound = dynamic_cast<CoverBound*>(newCover);
                bound && bound->type == CoverBound::TYPE_HONEY) {
         kindDelay = coverHoneySpawnDelay;

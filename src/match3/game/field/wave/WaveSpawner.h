@@ -11,10 +11,10 @@
 // New sausages are joined to their neighbours once the sweep's times are known: two new links
 // in a row show joined at the later of their appearances, any other end reverts.
 //
-// Not shown yet, as their objects are still stand-ins: the cats and shadow of a cats basket and
-// the birds of a nest (the basket and the nest themselves sweep at their offsets), and the own
-// spawn and despawn effects of the multi-cell kinds (they sweep with the generic cover
-// effects).
+// A basket's cats and shadow and a nest's birds come out after their cover, one after another.
+//
+// Not shown yet, as their objects are still stand-ins: the own spawn and despawn effects of the
+// multi-cell kinds (they sweep with the generic cover effects).
 // Issue 61 builds the rest.
 
 #include <cstddef>
