@@ -62,7 +62,9 @@ FieldHarness::OwnContent Content() {
                                           "CatAppear",
                                           "ShadowHoldAppear",
                                           "BusketSpawnAppear",
-                                          "BusketDestroy"};
+                                          "BusketDestroy",
+                                          "NestBirdAppear",
+                                          "DestroyCatsByWave"};
     kestrel::testing::ResourceBundleWriter writer;
     for (const char* name :
          {"MissingObject", "CoverNest", "Basket", "Basket_Shadow", "Basket_Fence", "Basket_Front",
@@ -415,6 +417,33 @@ TEST_F(NestAndBasketTest, AContainersBasketHidesItsCatsAndBringsThemOutOneAfterA
               (Lines{"HideObject()", "HideObject()", "HideObject()", "CatAppear(0.3)",
                      "HideObject()", "CatAppear(0.37)", "HideObject()", "CatAppear(0.44)",
                      "ShadowHoldAppear(0)", "BusketSpawnAppear()"}));
+    EXPECT_TRUE(ReportFailures(capture).empty());
+}
+
+TEST_F(NestAndBasketTest, AWaveBringsOutTheBasketsCatsAndTheNestsBirdsAfterTheirCover) {
+    load();
+    CoverCatsBusket* basket = CoverCatsBusket::Make(engineField());
+    for (int32_t slot : {1, 3})
+        basket->insertColor(slot, board->engine.colors().atIndex(slot));
+    cell(1, 1).putCover(engineField(), basket);
+    CoverNestPiece& nest = putNest(3, 3, Direction::Vertical, 0, 0);
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedCover(&cell(1, 1), nullptr, basket, false);
+    field().onWaveReplacedCover(&cell(3, 3), nullptr, &nest, false);
+    field().onWaveGenerationEnd();
+    Lines noted = takeEffects();
+    for (const char* line : {"CatAppear(0.3)", "CatAppear(0.37)", "ShadowHoldAppear(0.3)",
+                             "NestBirdAppear(0.3)", "NestBirdAppear(0.37)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(std::count(noted.begin(), noted.end(), line), 1);
+    }
+    EXPECT_EQ(std::count(noted.begin(), noted.end(), "CatAppear(0.44)"), 0) << "two cats only";
+    // Wave removes the basket: it leaves with its shadow.
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedCover(&cell(1, 1), basket, nullptr, false);
+    field().onWaveGenerationEnd();
+    noted = takeEffects();
+    EXPECT_EQ(std::count(noted.begin(), noted.end(), "DestroyCatsByWave()"), 1);
     EXPECT_TRUE(ReportFailures(capture).empty());
 }
 
