@@ -42,6 +42,7 @@
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/plate/TripleBlockerView.h"
@@ -229,8 +230,13 @@ void GameField::coverDestroyed(Cover* cover) {
         NotShownYet("BankObject", "a bank's destruction");
     if (main && dynamic_cast<CoverNestPiece*>(cover))
         NotShownYet("NestPieceObject", "a nest's destruction");
-    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover))
-        NotShownYet("CoverJewelBoxObject", "a jewel box's destruction");
+    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover)) {
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(object))
+            box->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
     if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {
         // The scripts count the collected box whatever it shows.
         raise("blooplet_collected").submit();

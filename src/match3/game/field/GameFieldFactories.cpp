@@ -69,6 +69,8 @@
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
@@ -218,12 +220,13 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
         {typeid(CoverDrillBit),
          [](GameField&, EngineCell&, Cover& cover) { return Placeholder(cover); }},
         {typeid(CoverJewelBoxPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             if (static_cast<CoverJewelBoxPiece&>(cover).type == CoverJewelBoxPiece::LARGE)
-                 return MainOrPlaceholder(cover, "CoverJewelBoxObject", &Catalogue::coverJewelBox,
-                                          SortLayer::CoverJewelBox);
-             return MainOrPlaceholder(cover, "CoverJewelSmallBoxObject",
-                                      &Catalogue::coverJewelSmallBox, SortLayer::CoverJewelBox);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             auto& box = static_cast<CoverJewelBoxPiece&>(cover);
+             if (box.type == CoverJewelBoxPiece::LARGE)
+                 return CoverJewelBoxObject::Make(box);
+             return CoverJewelSmallBoxObject::Make(box);
          }},
         {typeid(CoverMagnet),
          [](GameField&, EngineCell&, Cover&) {

@@ -71,6 +71,8 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -410,8 +412,18 @@ struct GameField::PickupBuilder {
             return this->bound(*bound, *o);
         if (Is<CoverBank>(&cover))
             return sendAt("Bank", *o);
-        if (Is<CoverJewelBoxPiece>(&cover))
-            return sendAt("Jewel", *o);
+        if (const auto* jewels = dynamic_cast<const CoverJewelBoxPiece*>(&cover)) {
+            // The jewel that left flies with its own picture, in the box's colour.
+            auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(o);
+            EffectObject* jewel = box ? box->extractDetachedJewel() : nullptr;
+            if (!jewel)
+                return sendAt("Jewel", *o);
+            if (jewel->deadFX())
+                jewel->setDeadFX(jewel->runFX("JewelScoreDestroy"));
+            const double x = jewel->x();
+            const double y = jewel->y();
+            return send("Jewel", x, y, jewel->extractDisplayObject(), TintOf(jewels->color));
+        }
         if (Is<CoverNestPiece>(&cover))
             return sendAt("Bird", *o);
         if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(&cover)) {

@@ -23,10 +23,12 @@
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/wave/WaveSpawner.h"
@@ -265,6 +267,21 @@ struct GameField::Reports : ReportDefaults {
     void onPlateRemoved(Plate* plate) { f.plateRemoved(plate); }
     void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
     void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
+    // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
+    // new one. A box that is not loaded only counts its jewel.
+    void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a jewel loss reported without its jewel box");
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
+            box->destroyJewel();
+        f.raise("jewel_collected").submit();
+    }
+    void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
+        if (!piece)
+            throw kestrel::Error("a jewel box recolour reported without its jewel box");
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
+            box->recolor(newColor ? newColor->visualColor : nullptr);
+    }
     void onRoadTileRepaired(RoadTile* road) { f.roadTileRepaired(road); }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
         f.roadTileRepairStarted(road, gold);
