@@ -42,6 +42,7 @@
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
@@ -230,6 +231,13 @@ void GameField::coverDestroyed(Cover* cover) {
         NotShownYet("BankObject", "a bank's destruction");
     if (main && dynamic_cast<CoverNestPiece*>(cover))
         NotShownYet("NestPieceObject", "a nest's destruction");
+    if (main && dynamic_cast<CoverDucksPiece*>(cover)) {
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(object))
+            ducks->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
     if (main && dynamic_cast<CoverJewelBoxPiece*>(cover)) {
         if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(object))
             box->runDestroy();

@@ -69,6 +69,7 @@
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -156,9 +157,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return StandIn("SnakePieceObject", &Catalogue::snake_body, SortLayer::CoverSnake);
          }},
         {typeid(CoverDucksPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "DucksPieceObject", nullptr,
-                                      SortLayer::CoverDucksBath);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return DucksPieceObject::Make(static_cast<CoverDucksPiece&>(cover));
          }},
         {typeid(CoverBookshelfPiece),
          [](GameField&, EngineCell&, Cover& cover) {

@@ -72,6 +72,7 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
@@ -412,6 +413,17 @@ struct GameField::PickupBuilder {
             return this->bound(*bound, *o);
         if (Is<CoverBank>(&cover))
             return sendAt("Bank", *o);
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(o)) {
+            // The duck's collected effect marks where the pickup starts; it goes then.
+            const std::string id = "Duck_" + std::to_string(ducks->getFlyDirection());
+            EffectObject* collected = ducks->extractDetachedDuck();
+            if (!collected)
+                return sendAt(id, *o);
+            const double x = collected->x();
+            const double y = collected->y();
+            f.removeObject(*collected);
+            return send(id, x, y);
+        }
         if (const auto* jewels = dynamic_cast<const CoverJewelBoxPiece*>(&cover)) {
             // The jewel that left flies with its own picture, in the box's colour.
             auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(o);

@@ -28,7 +28,9 @@
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/wave/WaveSpawner.h"
@@ -275,6 +277,14 @@ struct GameField::Reports : ReportDefaults {
         if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
             box->destroyJewel();
         f.raise("jewel_collected").submit();
+    }
+    // A ducks block lost a duck: shown by a loaded block, counted either way.
+    void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a duck loss reported without its ducks block");
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(f.getObjectMapping(*piece)))
+            ducks->destroyDuck();
+        f.raise("duck_collected").submit();
     }
     void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
         if (!piece)

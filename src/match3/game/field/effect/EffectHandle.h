@@ -1,7 +1,7 @@
 #pragma once
-// An effect object held across time by the object that made it: the object and its pool
+// A pooled field object held across time by the object that made it: the object and its pool
 // generation when the handle was made; get() answers null once the object went back to its
-// pool (and maybe out again for another effect).
+// pool (and maybe out again for another use).
 
 #include <cstdint>
 
@@ -10,24 +10,27 @@
 
 namespace match3 {
 
-class EffectHandle {
+template <class T>
+class PooledHandle {
 public:
-    EffectHandle() = default;
-    explicit EffectHandle(EffectObject* effect)
-        : effect_(effect), generation_(effect ? Pool::generationOf(effect) : 0) {}
+    PooledHandle() = default;
+    explicit PooledHandle(T* object)
+        : object_(object), generation_(object ? Pool::generationOf(object) : 0) {}
 
-    EffectObject* get() const {
-        return effect_ && Pool::isLive(effect_) && Pool::generationOf(effect_) == generation_
-                   ? effect_
+    T* get() const {
+        return object_ && Pool::isLive(object_) && Pool::generationOf(object_) == generation_
+                   ? object_
                    : nullptr;
     }
-    void reset() { *this = EffectHandle(); }
+    void reset() { *this = PooledHandle(); }
 
 private:
-    using Pool = kestrel::FreeList<EffectObject>;
+    using Pool = kestrel::FreeList<T>;
 
-    EffectObject* effect_ = nullptr;
+    T* object_ = nullptr;
     uint32_t generation_ = 0;
 };
+
+using EffectHandle = PooledHandle<EffectObject>;
 
 }  // namespace match3

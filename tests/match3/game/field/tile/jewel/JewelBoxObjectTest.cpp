@@ -177,12 +177,12 @@ TEST_F(JewelBoxObjectTest, ABoxPlacesEachJewelAndShadowAtItsSlotOnItsLayers) {
             EffectObject* shadow = item.shadow.get();
             ASSERT_NE(jewel, nullptr);
             ASSERT_NE(shadow, nullptr);
-            EXPECT_EQ(jewel->containerTransform()->x.getBase(), want.jewelX);
-            EXPECT_EQ(jewel->containerTransform()->y.getBase(), want.jewelY);
-            EXPECT_EQ(shadow->containerTransform()->x.getBase(), want.shadowX);
-            EXPECT_EQ(shadow->containerTransform()->y.getBase(), want.shadowY);
-            EXPECT_EQ(jewel->containerTransform()->angle.getBase(), want.angle);
-            EXPECT_EQ(shadow->containerTransform()->angle.getBase(), want.angle);
+            EXPECT_EQ(jewel->containerTransform()->x.base(), want.jewelX);
+            EXPECT_EQ(jewel->containerTransform()->y.base(), want.jewelY);
+            EXPECT_EQ(shadow->containerTransform()->x.base(), want.shadowX);
+            EXPECT_EQ(shadow->containerTransform()->y.base(), want.shadowY);
+            EXPECT_EQ(jewel->containerTransform()->angle.base(), want.angle);
+            EXPECT_EQ(shadow->containerTransform()->angle.base(), want.angle);
             const bool top = !big && slot < 3;
             EXPECT_EQ(jewel->primaryView()->sortLayer(),
                       top ? SortLayer::CoverJewelTop : SortLayer::CoverJewel);
