@@ -576,7 +576,6 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         {"a diamond without an object", diamond, &GoalEventType::ChipDestroy},
         {"a cover without an object", unshownCover, &GoalEventType::CoverDestroyed},
         {"a cover of no row", chest, &GoalEventType::CoverDestroyed},
-        {"ducks, whose flight comes from their object", ducks, &GoalEventType::CoverDestroyed},
         {"a snake none of whose pieces is shown", snake, &GoalEventType::SnakeActivated},
     };
     for (const Case& c : cases) {
@@ -587,6 +586,10 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         EXPECT_EQ(observer.scores.size(), 1u) << "the score is still reported";
         observer.scores.clear();
     }
+    // Ducks fly from their object, by the last duck's direction (3 before any has left).
+    field().onScoreChanged(Source(ducks), nullptr, &GoalEventType::CoverDestroyed, 4);
+    EXPECT_EQ(controller.taken(), Lines{"Duck_3 4 (57,186) none ffffff"});
+    observer.scores.clear();
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
