@@ -13,6 +13,10 @@ of the container, 2 when more than 20 px left, else 3; an extra shadow given at 
 bath coordinates is kept relative to the origin as (sx - ox, -sy - oy). A block of m ducks at
 most takes Layout8 above 5, Layout5 above 4, Layout4 above 3, Layout3 above 1, else Layout1.
 
+Boomberries: berry i sits at ((X - 315) / 228 * cell, (Y - 1028) / 228 * cell) from the block's
+centre, (X, Y) being point i + 1 of the layout frame; the j-th berry a random order handles is
+(a + j * b) mod 8, b odd.
+
 Run: python3 tests/tools/collector_layouts_golden.py \
          > tests/match3/game/field/tile/jewel/CollectorLayoutsGolden.h"""
 
@@ -49,6 +53,15 @@ LAYOUTS = {
         ((43, 26.5), (NORMAL, EIGHT, 4, 20, 30)), ((7, 1), (NORMAL, EIGHT, 3, 10, 4)),
         ((-39, -27.5), (FRONT, EIGHT, 2, -27, -25.5)), ((43, -27.5), (FRONT, EIGHT, 1, 24, -23))],
 }
+
+
+BERRY_POINTS = [(315, 1028), (204, 908), (429, 908), (315, 941), (204, 1008), (429, 1005),
+                (315, 1048), (204, 1109), (423, 1109)]
+
+
+def berry(i, cell):
+    x, y = BERRY_POINTS[i + 1]
+    return (x - 315) / 228 * cell, (y - 1028) / 228 * cell
 
 
 def slot_order(mapping):
@@ -123,6 +136,20 @@ def main():
     w("// The layout (by its size) a block takes for maxDucks 0 to 8.")
     w("inline constexpr int32_t LayoutForMaxDucks[] = {"
       + ", ".join(str(layout_for(m)) for m in range(9)) + "};")
+    w("")
+    w("struct BerryPlace {")
+    w("    double x, y;")
+    w("};")
+    w("")
+    for cell in (114, 100):
+        w(f"inline constexpr BerryPlace BerriesAt{cell}[] = {{")
+        for i in range(8):
+            x, y = berry(i, cell)
+            w(f"    {{{num(x)}, {num(y)}}},")
+        w("};")
+    w("// The berries handled for a = 5, b = 3.")
+    w("inline constexpr int32_t BerryOrder5And3[] = {"
+      + ", ".join(str((5 + j * 3) % 8) for j in range(8)) + "};")
     w("")
     w("}  // namespace match3::collector_layouts_golden")
     print("\n".join(out))

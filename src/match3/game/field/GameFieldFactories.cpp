@@ -68,6 +68,7 @@
 #include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
@@ -209,10 +210,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return StandIn("BankObject", &Catalogue::bankObject, SortLayer::CoverBank);
          }},
         {typeid(CoverBoomberryPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BoomberryPieceObject",
-                                      &Catalogue::coverBoomberryPlate,
-                                      SortLayer::CoverBoomberryPlate);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BoomberryPieceObject::Make(static_cast<CoverBoomberryPiece&>(cover));
          }},
         {typeid(CoverDrillCore),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {

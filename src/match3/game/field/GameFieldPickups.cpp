@@ -72,6 +72,7 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
@@ -413,6 +414,12 @@ struct GameField::PickupBuilder {
             return this->bound(*bound, *o);
         if (Is<CoverBank>(&cover))
             return sendAt("Bank", *o);
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(o)) {
+            // The engine scores before it reports the activation: the berry about to light.
+            const auto at = BoomberryPieceObject::BerryPosition(block->getLastActivated(),
+                                                                f.constants.CellSize);
+            return send("Boomberry", o->x() + at.x, o->y() + at.y);
+        }
         if (auto* ducks = dynamic_cast<DucksPieceObject*>(o)) {
             // The duck's collected effect marks where the pickup starts; it goes then.
             const std::string id = "Duck_" + std::to_string(ducks->getFlyDirection());

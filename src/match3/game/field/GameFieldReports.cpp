@@ -28,7 +28,9 @@
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/game/field/GameField.h"
@@ -277,6 +279,25 @@ struct GameField::Reports : ReportDefaults {
         if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
             box->destroyJewel();
         f.raise("jewel_collected").submit();
+    }
+    // A boomberry block lit a berry (shown by a loaded block, counted either way), lit its
+    // last one, or begins to explode.
+    void onCoverBoomberryLevelDestroyed(CoverBoomberryPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a berry activation reported without its boomberry block");
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+            block->activateNext();
+        f.raise("boomberry_collected").submit();
+    }
+    void onBoomberryLastBerryActivated(CoverBoomberryPiece* piece) {
+        if (piece)
+            if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+                block->charge();
+    }
+    void onCoverBoomberryBeginExploding(CoverBoomberryPiece* piece) {
+        if (piece)
+            if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+                block->explode();
     }
     // A ducks block lost a duck: shown by a loaded block, counted either way.
     void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {

@@ -391,8 +391,8 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
 // is not built), its renderer where it has one, its layer; placeholders for the pieces that are
 // not the main piece; null for a padlock.
 // The collector covers built so far: the main piece gets its own object around its own view
-// (a big box for type 1, the small box for any other), on its kind's layer.
-TEST_F(GameFieldFactoriesTest, JewelBoxesAndDucksGiveTheirOwnObjects) {
+// (a big jewel box for type 1, the small box for any other), on its kind's layer.
+TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects) {
     Field& f = board.field;
     EngineColor* color = board.engine.colors().atIndex(0);
     struct Case {
@@ -403,6 +403,8 @@ TEST_F(GameFieldFactoriesTest, JewelBoxesAndDucksGiveTheirOwnObjects) {
     };
     const Case cases[] = {
         {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "match3::DucksPieceObject", 259},
+        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "match3::BoomberryPieceObject",
+         248},
         {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, color),
          "match3::CoverJewelBoxObject", 289},
         {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, color),
@@ -455,8 +457,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
         {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
         {"bank", CoverBank::Make(f, 2), "BankObject", 225, nullptr},
-        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "BoomberryPieceObject", 248,
-         nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
         {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,

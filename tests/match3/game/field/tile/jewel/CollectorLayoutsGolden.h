@@ -76,4 +76,31 @@ inline constexpr DuckSeat Layout8[] = {
 // The layout (by its size) a block takes for maxDucks 0 to 8.
 inline constexpr int32_t LayoutForMaxDucks[] = {1, 1, 3, 3, 4, 5, 8, 8, 8};
 
+struct BerryPlace {
+    double x, y;
+};
+
+inline constexpr BerryPlace BerriesAt114[] = {
+    {-55.5, -60},
+    {57, -60},
+    {0, -43.5},
+    {-55.5, -10},
+    {57, -11.5},
+    {0, 10},
+    {-55.5, 40.5},
+    {54, 40.5},
+};
+inline constexpr BerryPlace BerriesAt100[] = {
+    {-48.68421052631579, -52.63157894736842},
+    {50, -52.63157894736842},
+    {0, -38.15789473684211},
+    {-48.68421052631579, -8.771929824561402},
+    {50, -10.087719298245613},
+    {0, 8.771929824561402},
+    {-48.68421052631579, 35.526315789473685},
+    {47.368421052631575, 35.526315789473685},
+};
+// The berries handled for a = 5, b = 3.
+inline constexpr int32_t BerryOrder5And3[] = {5, 0, 3, 6, 1, 4, 7, 2};
+
 }  // namespace match3::collector_layouts_golden
