@@ -17,6 +17,9 @@ Boomberries: berry i sits at ((X - 315) / 228 * cell, (Y - 1028) / 228 * cell) f
 centre, (X, Y) being point i + 1 of the layout frame; the j-th berry a random order handles is
 (a + j * b) mod 8, b odd.
 
+Blooplets: blooplet i (from 0) belongs to the cell at row i // 2 and column i % 2 of the 2x2
+block; its pickup starts at that cell's centre, cell centres lying at (column, row) * cell.
+
 Run: python3 tests/tools/collector_layouts_golden.py \
          > tests/match3/game/field/tile/jewel/CollectorLayoutsGolden.h"""
 
@@ -147,6 +150,11 @@ def main():
             x, y = berry(i, cell)
             w(f"    {{{num(x)}, {num(y)}}},")
         w("};")
+    w("// Pickup starts of blooplets 1 to 4 of a block whose left-top cell is (0, 0), cell 114.")
+    w("inline constexpr BerryPlace BloopletPickupsAt114[] = {")
+    for i in range(4):
+        w(f"    {{{num((i % 2) * 114)}, {num((i // 2) * 114)}}},")
+    w("};")
     w("// The berries handled for a = 5, b = 3.")
     w("inline constexpr int32_t BerryOrder5And3[] = {"
       + ", ".join(str((5 + j * 3) % 8) for j in range(8)) + "};")

@@ -42,6 +42,7 @@
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -248,7 +249,11 @@ void GameField::coverDestroyed(Cover* cover) {
     if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {
         // The scripts count the collected box whatever it shows.
         raise("blooplet_collected").submit();
-        NotShownYet("BloopletPieceObject", "a blooplet box's destruction");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(object))
+            box->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
     }
     if (main && dynamic_cast<CoverBookshelfPiece*>(cover))
         NotShownYet("BookshelfPieceObject", "a bookshelf's destruction");

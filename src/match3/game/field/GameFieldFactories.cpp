@@ -68,6 +68,7 @@
 #include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
@@ -173,9 +174,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return MainOrPlaceholder(cover, "CagePieceObject", nullptr, SortLayer::CoverCage);
          }},
         {typeid(CoverBloopletPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BloopletPieceObject", &Catalogue::coverBloopletBox,
-                                      SortLayer::CoverBlooplet);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BloopletPieceObject::Make(static_cast<CoverBloopletPiece&>(cover));
          }},
         {typeid(CoverNestPiece),
          [](GameField&, EngineCell&, Cover& cover) {

@@ -72,6 +72,7 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
@@ -414,6 +415,11 @@ struct GameField::PickupBuilder {
             return this->bound(*bound, *o);
         if (Is<CoverBank>(&cover))
             return sendAt("Bank", *o);
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(o)) {
+            kestrel::Point2D at;
+            box->getPickupPosition(box->lastCollectedIndex(), at);
+            return send("Blooplet_" + std::to_string(box->lastCollectedIndex()), at.x, at.y);
+        }
         if (auto* block = dynamic_cast<BoomberryPieceObject*>(o)) {
             // The engine scores before it reports the activation: the berry about to light.
             const auto at = BoomberryPieceObject::BerryPosition(block->getLastActivated(),

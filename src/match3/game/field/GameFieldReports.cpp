@@ -28,7 +28,9 @@
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
@@ -298,6 +300,19 @@ struct GameField::Reports : ReportDefaults {
         if (piece)
             if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
                 block->explode();
+    }
+    // A loaded blooplet box shows a blooplet lost or grown back.
+    void onCoverBloopletLevelDestroyed(CoverBloopletPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a blooplet loss reported without its box");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(f.getObjectMapping(*piece)))
+            box->destroyLevel();
+    }
+    void onCoverBloopletLevelGrowth(CoverBloopletPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a blooplet growth reported without its box");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(f.getObjectMapping(*piece)))
+            box->grow();
     }
     // A ducks block lost a duck: shown by a loaded block, counted either way.
     void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {

@@ -403,6 +403,7 @@ TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects)
     };
     const Case cases[] = {
         {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "match3::DucksPieceObject", 259},
+        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "match3::BloopletPieceObject", 421},
         {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "match3::BoomberryPieceObject",
          248},
         {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, color),
@@ -447,7 +448,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
         {"cage main", CoverCagePiece::Make(f, 0, 1), "CagePieceObject", 249, nullptr},
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
-        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "BloopletPieceObject", 421, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
         {"nest main", CoverNestPiece::Make(f, &Direction::Horizontal, 0, 1), "NestPieceObject", 208,
          nullptr},

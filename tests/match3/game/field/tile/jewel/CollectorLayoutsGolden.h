@@ -100,6 +100,13 @@ inline constexpr BerryPlace BerriesAt100[] = {
     {-48.68421052631579, 35.526315789473685},
     {47.368421052631575, 35.526315789473685},
 };
+// Pickup starts of blooplets 1 to 4 of a block whose left-top cell is (0, 0), cell 114.
+inline constexpr BerryPlace BloopletPickupsAt114[] = {
+    {0, 0},
+    {114, 0},
+    {0, 114},
+    {114, 114},
+};
 // The berries handled for a = 5, b = 3.
 inline constexpr int32_t BerryOrder5And3[] = {5, 0, 3, 6, 1, 4, 7, 2};
 
