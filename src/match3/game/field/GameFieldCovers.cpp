@@ -4,9 +4,9 @@
 // decays; a destroyed tile's object leaves the map at once.
 //
 // Covers whose own objects are still stand-ins (aquariums, cats
-// baskets, banks, the main pieces of nests, jewel boxes, blooplets, bookshelves and cages)
-// and ice tiles, whose ice object is one as well, refuse the effects those objects would play,
-// naming them.
+// baskets, banks, the main pieces of nests, bookshelves and cages) and ice tiles, whose ice
+// object is one as well, refuse the effects those objects would play, naming them. Jewel
+// boxes, ducks and blooplet boxes play their own destruction.
 
 #include <string>
 
