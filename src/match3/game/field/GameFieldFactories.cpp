@@ -50,6 +50,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
@@ -386,7 +387,7 @@ CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& 
         if (TiledBlockerOf(*this, bound->type, tiled))
             return Tiled(static_cast<TiledView&>(*createCoverView(*bound)), cell);
         if (bound->type == CoverBound::TYPE_AQUARIUM)
-            return StandIn("AquariumObject", &Catalogue::aquariumObject, SortLayer::Aquarium);
+            return AquariumObject::Make(*bound);
         UnknownCover();
     }
     auto found = CoverTable().find(typeid(cover));
