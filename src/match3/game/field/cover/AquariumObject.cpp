@@ -49,9 +49,10 @@ void AquariumObject::createLabel(GameField& field) {
                                            ? field.resources.aquariumCircle->createInstance()
                                            : kestrel::DisplayObjectRef();
     if (!circle)
-        throw kestrel::KestrelError("empty_effect", "the aquarium label has no \"Aquarium_circle\"");
-    auto text = kestrel::DisplayObject::Make<kestrel::Text>(
-        field.resources.aquariumLevelText, LabelTextWidth, LabelTextHeight);
+        throw kestrel::KestrelError("empty_effect",
+                                    "the aquarium label has no \"Aquarium_circle\"");
+    auto text = kestrel::DisplayObject::Make<kestrel::Text>(field.resources.aquariumLevelText,
+                                                            LabelTextWidth, LabelTextHeight);
     circle->appendChild(text.get());
     labelText_ = text.get();
     showLevel();

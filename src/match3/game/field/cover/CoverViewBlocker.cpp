@@ -156,9 +156,9 @@ void CoverViewBlocker::renderBounds(const GameField& field, kestrel::Render2D& r
     kestrel::DisplayObject* shown = field.resources.missingObject.get();
     if (!family.views.empty()) {
         const auto& variants = family.views.front();
-        shown = variants[static_cast<size_t>(
-                             VariantOf(seed_, static_cast<int32_t>(variants.size())))]
-                    .get();
+        shown =
+            variants[static_cast<size_t>(VariantOf(seed_, static_cast<int32_t>(variants.size())))]
+                .get();
     }
     if (!(pickup_ && level_ == 1))
         Draw(render, shown);
@@ -206,9 +206,9 @@ void CoverViewBlocker::doOwnRender(GameField* field, kestrel::Render2D& render) 
         return;
     }
     const auto& variants = family->views[static_cast<size_t>(level_)];
-    Draw(render, variants[static_cast<size_t>(
-                              VariantOf(seed_, static_cast<int32_t>(variants.size())))]
-                     .get());
+    Draw(render,
+         variants[static_cast<size_t>(VariantOf(seed_, static_cast<int32_t>(variants.size())))]
+             .get());
     if (kind_ == TYPE_HONEY && bee_)
         renderBee(*field, render);
 }
