@@ -129,6 +129,7 @@ def blocker_seeds():
     print("    int32_t variant[5];")
     print("};")
     print("")
+    print("// clang-format off")
     print("inline constexpr Cell Block[] = {")
     for row in range(12):
         for column in range(12):
@@ -136,6 +137,7 @@ def blocker_seeds():
             variants = ", ".join(str(seed % n) for n in range(1, 6))
             print("    {%d, %d, %d, {%s}}," % (row, column, seed, variants))
     print("};")
+    print("// clang-format on")
     print("")
     print("}  // namespace match3::blocker_seeds")
 

@@ -52,6 +52,7 @@
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
@@ -151,8 +152,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                           butterfly, 0, cell);
          }},
         {typeid(CoverSnakePiece),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("SnakePieceObject", &Catalogue::snake_body, SortLayer::CoverSnake);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return SnakePieceObject::Make(static_cast<CoverSnakePiece&>(cover));
          }},
         {typeid(CoverDucksPiece),
          [](GameField&, EngineCell&, Cover& cover) {

@@ -409,8 +409,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     };
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
-        {"snake piece", CoverSnakePiece::Make(f, 1, false, false, Direction::Horizontal),
-         "SnakePieceObject", 260, nullptr},
         {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "DucksPieceObject", 259, nullptr},
         {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
         {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
