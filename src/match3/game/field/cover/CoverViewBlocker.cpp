@@ -119,7 +119,8 @@ const CoverObjectResources* CoverViewBlocker::FamilyOf(const GameField& field, i
 
 void CoverViewBlocker::updateTile(GameField& field, int32_t row, int32_t column) {
     seed_ = SeedOf(row, column);
-    const EngineCell* cell = field.requireEngine().field().getAnyCell(row, column);
+    // A field without an engine (a view shown on its own) has no cell contents.
+    const EngineCell* cell = field.engine ? field.engine->field().getAnyCell(row, column) : nullptr;
     cellContents_ = cell != nullptr && (cell->currentChip != nullptr || cell->tiles.hasAny());
 }
 
