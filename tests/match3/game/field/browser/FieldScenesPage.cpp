@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     verdict->say("BoosterHighlightGpuTest left out: its images have not been embedded in the page");
     verdict->say(
         "WaveSweepGpuTest left out: its level and images have not been embedded in the page");
+    verdict->say(
+        "ViewsCoversGpuTest left out: its level and images have not been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
         "ViewsCubesGpuTest.*:"
@@ -68,6 +70,6 @@ int main(int argc, char** argv) {
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
         "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*:ViewsPadlocksGpuTest.*:"
         "PadlockGameGpuTest.*:BonusEffectsGpuTest.*:BoosterHighlightGpuTest.*:"
-        "WaveSweepGpuTest.*";
+        "WaveSweepGpuTest.*:ViewsCoversGpuTest.*";
     return RUN_ALL_TESTS();
 }
