@@ -6,14 +6,20 @@
 // fixture level, the engine configuration and the images are embedded at their places under
 // the test data root, which is the page's "/".
 // The flight through the zones, the fish bubbles, the running boards, the touch scenes, the
-// line arrows and the bomb's push are left out (see main).
+// line arrows and the bomb's push are left out (see main). Opened with "frames" in its query
+// (browser_golden.py --keep-frames), the page prints every frame that differs on the console.
 
+#include <emscripten.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "support/BrowserVerdictPrinter.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (EM_ASM_INT({ return location.search.indexOf("frames") >= 0 ? 1 : 0; }) == 1)
+        setenv("GEMVALE_PRINT_FRAMES", "1", 1);
     auto* verdict = new kestrel::testsupport::BrowserVerdictPrinter("field-scenes: ");
     ::testing::UnitTest::GetInstance()->listeners().Append(verdict);
     // In the flight the window frame's pieces have edges on pixel centres (rows 210 and 237,
@@ -47,27 +53,10 @@ int main(int argc, char** argv) {
     verdict->say(
         "FieldExplosionGpuTest left out: SwiftShader draws the explosion placeholder's thin "
         "dashes and tiny label a few pixels the other way from llvmpipe");
-    verdict->say(
-        "ViewsCubesGpuTest left out: its level and images have not been embedded in the page");
-    // Neither the chip views' fixture levels nor their images are embedded in the page yet.
-    verdict->say(
-        "ViewsChipsGpuTest left out: its levels and images have not been embedded in the page");
-    verdict->say(
-        "ViewsGroundGpuTest left out: its level and images have not been embedded in the page");
-    verdict->say(
-        "ViewsPadlocksGpuTest and PadlockGameGpuTest left out: their level and images have not "
-        "been embedded in the page");
-    verdict->say("BonusEffectsGpuTest left out: its images have not been embedded in the page");
-    verdict->say("BoosterHighlightGpuTest left out: its images have not been embedded in the page");
-    verdict->say(
-        "WaveSweepGpuTest left out: its level and images have not been embedded in the page");
     ::testing::GTEST_FLAG(filter) =
         "-FieldLevelGpuTest.FlightThroughTheZones:"
-        "ViewsCubesGpuTest.*:"
         "ChipViewsGpuTest.FishChipsSitInBubblesOnlyWithTheBubbleSetting:"
         "FieldBoardGpuTest.*:FieldStoreSceneGpuTest.*:LineArrowGpuTest.*:"
-        "FieldExplosionGpuTest.*:ViewsChipsGpuTest.*:ViewsGroundGpuTest.*:ViewsPadlocksGpuTest.*:"
-        "PadlockGameGpuTest.*:BonusEffectsGpuTest.*:BoosterHighlightGpuTest.*:"
-        "WaveSweepGpuTest.*";
+        "FieldExplosionGpuTest.*";
     return RUN_ALL_TESTS();
 }
