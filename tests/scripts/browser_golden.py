@@ -194,7 +194,8 @@ def main():
             stop(server)
     for name, text in sorted((frames or {}).items()):
         # Names are the page's golden names, folders below the data root and nothing above it.
-        if not re.fullmatch(r"[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*", name):
+        parts = name.split("/")
+        if not all(re.fullmatch(r"[A-Za-z0-9_.-]+", p) and p not in (".", "..") for p in parts):
             print("browser_golden: a frame with a bad name was dropped: %r" % name,
                   file=sys.stderr)
             continue
