@@ -399,7 +399,7 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
         takeEffects();
         testing_support::LogCapture capture;
         c.report();
-        EXPECT_EQ(failures(capture),
+        EXPECT_EQ(ReportFailures(capture),
                   (Lines{std::string("Match3 engine error 'report_failed'[null]: ") + c.failure}));
         EXPECT_TRUE(takeEffects().empty());
     }
