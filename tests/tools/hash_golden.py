@@ -6,8 +6,8 @@ CRC-32 is computed from its table definition and cross-checked with zlib.crc32.
 Run: python3 tests/tools/hash_golden.py
 Prints C++ initialisers that tests/math/HashTest.cpp checks in as constants.
 
-Run: python3 tests/tools/hash_golden.py blocker-seeds
-Prints the header tests/match3/game/field/cover/BlockerSeedsGolden.h: the picture seed of
+Run: python3 tests/tools/hash_golden.py blocker_seeds > tests/match3/game/field/cover/BlockerSeedsGolden.h
+The header's rows: the picture seed of
 each cell of the 12 x 12 block at the top left of a board (the cell's mix with the salt
 622038990, its sign bit cleared) and the variant a level of 1 to 5 pictures shows there."""
 
@@ -117,7 +117,7 @@ def blocker_seed(row, column):
 
 def blocker_seeds():
     print("#pragma once")
-    print("// Written by tests/tools/hash_golden.py blocker-seeds; do not edit.")
+    print("// Written by tests/tools/hash_golden.py blocker_seeds; do not edit.")
     print("// {row, column, seed, variant of 1, 2, 3, 4 and 5 pictures}")
     print("")
     print("#include <cstdint>")
@@ -144,7 +144,7 @@ def blocker_seeds():
 
 if __name__ == "__main__":
     import sys
-    if sys.argv[1:] == ["blocker-seeds"]:
+    if sys.argv[1:] == ["blocker_seeds"]:
         blocker_seeds()
     else:
         main()

@@ -1,5 +1,5 @@
 #pragma once
-// Written by tests/tools/hash_golden.py blocker-seeds; do not edit.
+// Written by tests/tools/hash_golden.py blocker_seeds; do not edit.
 // {row, column, seed, variant of 1, 2, 3, 4 and 5 pictures}
 
 #include <cstdint>
