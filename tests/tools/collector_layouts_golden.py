@@ -20,8 +20,7 @@ centre, (X, Y) being point i + 1 of the layout frame; the j-th berry a random or
 Blooplets: blooplet i (from 0) belongs to the cell at row i // 2 and column i % 2 of the 2x2
 block; its pickup starts at that cell's centre, cell centres lying at (column, row) * cell.
 
-Run: python3 tests/tools/collector_layouts_golden.py \
-         > tests/match3/game/field/tile/jewel/CollectorLayoutsGolden.h"""
+Run: python3 tests/tools/collector_layouts_golden.py > tests/match3/game/field/tile/jewel/CollectorLayoutsGolden.h"""
 
 BIG_MAPPING = (3, 5, 6, 7, 8, 9, 1, 4, 2)
 SMALL_MAPPING = (2, 3, 1, 4, 5, 6, 7)
