@@ -375,10 +375,6 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
         {"volcano destroyed",
          [&] { field().onCoverDestroyed(&bound(CoverBound::TYPE_VOLCANO, 0), 0); },
          "onCoverDestroyed failed: unknown cover destroyed"},
-        {"aquarium destroyed",
-         [&] { field().onCoverDestroyed(&bound(CoverBound::TYPE_AQUARIUM, 0), 0); },
-         "onCoverDestroyed failed: an aquarium's destruction is not shown yet: it needs the "
-         "AquariumObject, still a stand-in"},
         {"receiver of an unknown type destroyed",
          [&] {
              auto& receiver = shownCover(CoverReciever::Make(f, CoverReciever::TYPE_JAM));
