@@ -69,6 +69,9 @@
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/magnet/MagnetObject.h"
+#include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
@@ -189,8 +192,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
         {typeid(CoverPadlock),
          [](GameField&, EngineCell&, Cover&) -> CellLayerObject* { return nullptr; }},
         {typeid(CoverDog),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("DogObject", nullptr, SortLayer::CoverDog);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return DogObject::Make(static_cast<CoverDog&>(cover));
          }},
         {typeid(CoverSausage),
          [](GameField&, EngineCell&, Cover&) {
@@ -226,12 +229,12 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       &Catalogue::coverJewelSmallBox, SortLayer::CoverJewelBox);
          }},
         {typeid(CoverMagnet),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("MagnetObject", nullptr, SortLayer::CoverMagnet);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return MagnetObject::Make(static_cast<CoverMagnet&>(cover));
          }},
         {typeid(CoverTrack),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("TrackObject", nullptr, SortLayer::CoverTrack);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return TrackObject::Make(static_cast<CoverTrack&>(cover));
          }},
         {typeid(CoverIceCreamPiece),
          [](GameField&, EngineCell&, Cover& cover) {

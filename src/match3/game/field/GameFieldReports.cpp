@@ -27,6 +27,11 @@
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/magnet/MagnetObject.h"
+#include "match3/game/field/tile/magnet/TrackObject.h"
+#include "match3/engine/field/cover/CoverDog.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/wave/WaveSpawner.h"
@@ -179,8 +184,7 @@ struct GameField::Reports : ReportDefaults {
         f.tileGrowBegin(cell, oldTile, tile);
     }
     void onDigMarkerUpdated(DigMarker* marker) { f.digMarkerUpdated(marker); }
-    // The marker is never shown yet (its update is refused), so its advance moves nothing.
-    void onDigMarkerAdvanced(DigMarker*) {}
+    void onDigMarkerAdvanced(DigMarker* marker) { f.digMarkerAdvanced(marker); }
     void onFizzPurpleExplodes(CoverBound* cover) { f.fizzExplodes(cover, "FizzPurpleExplodes"); }
     void onFizzBlueExplodes(CoverBound* cover) { f.fizzExplodes(cover, "FizzBlueExplodes"); }
     void onPreExplode(EventExplosion* event) { f.preExplode(event); }
@@ -525,6 +529,54 @@ struct GameField::Reports : ReportDefaults {
         if (decor)
             f.decorSet.remove(*decor);
         f.decorSet.updateTraps();
+    }
+    // The dog opens its mouth for every chain it starts to eat. The sausages' slide into it
+    // waits for their own objects (they are still stand-ins).
+    void onCoverDogEatsSausageChain(CoverDog* dog, const std::vector<CoverSausage*>&,
+                                    bool isFirst, int32_t) {
+        if (auto* object = dog ? dynamic_cast<DogObject*>(
+                                     f.getObjectMapping(static_cast<const Cover&>(*dog)))
+                               : nullptr)
+            object->openMouth(isFirst);
+    }
+    // Magnets on tracks: each call only where both cells and the object are shown.
+    void onMagnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineCell* targetCell,
+                       const Side* newSide, CoverTrack* track) {
+        CellObject* from = oldCell ? f.getCellMapping(*oldCell) : nullptr;
+        CellObject* to = targetCell ? f.getCellMapping(*targetCell) : nullptr;
+        if (!from || !to || !newSide)
+            return;
+        if (auto* object = magnet ? dynamic_cast<MagnetObject*>(f.getObjectMapping(
+                                        static_cast<const Cover&>(*magnet)))
+                                  : nullptr)
+            object->move(*from, *to, *newSide);
+        if (auto* object = track ? dynamic_cast<TrackObject*>(f.getObjectMapping(
+                                       static_cast<const Cover&>(*track)))
+                                 : nullptr)
+            object->consumed(*from, *to, *newSide);
+    }
+    void onMagnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
+        CellObject* cell1 = magnet1 && magnet1->cell ? f.getCellMapping(*magnet1->cell) : nullptr;
+        CellObject* cell2 = magnet2 && magnet2->cell ? f.getCellMapping(*magnet2->cell) : nullptr;
+        if (!cell1 || !cell2)
+            return;
+        const auto magnetObject = [this](CoverMagnet* magnet) {
+            return dynamic_cast<MagnetObject*>(
+                f.getObjectMapping(static_cast<const Cover&>(*magnet)));
+        };
+        if (MagnetObject* object = magnetObject(magnet1))
+            object->collect(*cell1, *cell2);
+        if (MagnetObject* object = magnetObject(magnet2))
+            object->collect(*cell2, *cell1);
+    }
+    void onMagnetBumps(CoverMagnet* magnet, EngineCell* targetCell) {
+        CellObject* from = magnet && magnet->cell ? f.getCellMapping(*magnet->cell) : nullptr;
+        CellObject* to = targetCell ? f.getCellMapping(*targetCell) : nullptr;
+        if (!from || !to)
+            return;
+        if (auto* object = dynamic_cast<MagnetObject*>(
+                f.getObjectMapping(static_cast<const Cover&>(*magnet))))
+            object->bump(*from, *to);
     }
     void onSpeech(const SpeechType* type, SpeechInfo* info) { f.levelSpeech(type, info); }
     void onSpeechClear() {
