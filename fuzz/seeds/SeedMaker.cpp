@@ -504,7 +504,8 @@ void playSeeds() {
 // so larger values never reach the views from a level.
 void fieldViewSeeds(const fs::path& levels) {
     for (const char* name :
-         {"views-chips", "views-chips-bubbles", "views-ground", "views-ground-bad"}) {
+         {"views-chips", "views-chips-bubbles", "views-ground", "views-ground-bad",
+          "views-mechanisms"}) {
         std::ifstream in(levels / (std::string(name) + ".match3"), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         if (text.empty())

@@ -257,6 +257,7 @@ void GameField::reloadFromEngine() {
     camera.resetToActiveField();
     decorSet.reload(engine->field().decor().list());
     resetDigMarker(engine->field().dig_marker(), false);
+    decorSet.updateTraps();
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
         state_ = StateProcessing;

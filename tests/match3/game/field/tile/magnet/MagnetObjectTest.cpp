@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lua/LuaState.h"
@@ -15,11 +16,13 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
+#include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
 
 namespace match3 {
@@ -233,6 +236,50 @@ TEST_F(MagnetObjectTest, TheEffectViewSharesThePiecesTokenAndFollowsItsMatrix) {
     piece->prerender();
     EXPECT_TRUE(piece->effectView()->matrix().isElementwiseEqual(piece->trackView()->matrix()));
     EXPECT_DOUBLE_EQ(piece->effectView()->alpha(), piece->trackView()->alpha());
+}
+
+// tests/tools/level_fixtures.py, "views-mechanisms": the line of six pieces from the magnet
+// facing right to the one facing left.
+TEST(MechanismsLevelTest, TheMechanismsLevelShowsItsMagnetsTracksAndDogAndDraws) {
+    testing_support::LogCapture log;
+    testsupport::FieldHarness harness;
+    harness.start();
+    harness.loadGame(GEMVALE_TEST_DATA "/levels/views-mechanisms.match3");
+    for (int frame = 0; frame < 3; ++frame)
+        harness.step(1.0 / 60);
+    harness.draw(0, 0);
+    GameField& field = harness.field();
+    const auto object = [&](int32_t row, int32_t column) -> CellLayerObject* {
+        EngineCell* cell = field.getVisibleCell(row, column);
+        return cell && cell->covers.top ? field.getObjectMapping(*cell->covers.top) : nullptr;
+    };
+    struct Case {
+        int32_t row, column;
+        int32_t mask;
+        bool open1, open2;
+    };
+    // An end opens towards a cell without a track (a magnet's or a plain one).
+    const Case cases[] = {
+        {0, 1, 5, true, false},  {0, 2, 6, false, false},  {1, 2, 10, false, false},
+        {2, 2, 9, false, false}, {2, 3, 12, false, false}, {1, 3, 3, false, true},
+        {3, 0, 10, true, true},  {4, 6, 10, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "x" + std::to_string(c.column));
+        auto* piece = dynamic_cast<TrackObject*>(object(c.row, c.column));
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(TrackView::Mask(*piece->side1(), *piece->side2()), c.mask);
+        EXPECT_EQ(piece->trackView()->side1Open, c.open1);
+        EXPECT_EQ(piece->trackView()->side2Open, c.open2);
+    }
+    for (const auto& [row, column] : {std::pair{0, 0}, {1, 4}, {4, 0}, {3, 6}})
+        EXPECT_NE(dynamic_cast<MagnetObject*>(object(row, column)), nullptr)
+            << row << "x" << column;
+    EXPECT_NE(dynamic_cast<DogObject*>(object(6, 3)), nullptr);
+    size_t equalSides = 0;
+    for (const auto& line : log.at("warning"))
+        equalSides += line.text == "A track piece joins top twice: its mask 16 has no tile";
+    EXPECT_EQ(equalSides, 1u);
 }
 
 }  // namespace
