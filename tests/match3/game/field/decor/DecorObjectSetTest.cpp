@@ -35,8 +35,8 @@ FieldHarness::OwnContent Content() {
 
 // One row of road from the character at column 0 to the right; the last cell has no road.
 std::string Row() {
-    std::string row;
-    for (int32_t c = 0; c < Length; ++c)
+    std::string row = "x ";
+    for (int32_t c = 1; c < Length; ++c)
         row += ". ";
     return row + "\n";
 }
@@ -82,8 +82,9 @@ TEST_F(DecorObjectSetTest, TheTrapSearchFollowsTheRoadFor128CellsAtMost) {
         const Decor& decor = trap(c.column);
         set().updateTraps();
         EXPECT_EQ(set().activeTrap() != nullptr, c.steps >= 0);
-        if (c.steps >= 0)
+        if (c.steps >= 0) {
             EXPECT_EQ(set().activeTrap(), set().trapOf(decor));
+        }
         set().remove(decor);
         EXPECT_EQ(set().activeTrap(), nullptr);
     }

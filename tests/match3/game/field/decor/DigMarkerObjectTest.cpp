@@ -158,8 +158,9 @@ TEST(DigMarkerMotionTest, AMoveEndsOnlyWithinOnePixelMovingForwards) {
         // A step too short to move the cases by more than a hair.
         EXPECT_EQ(m.update(1e-9), c.ends);
         EXPECT_EQ(m.phase == DigMarkerObject::MovePhaseIdle, c.ends);
-        if (c.ends)
+        if (c.ends) {
             EXPECT_EQ(m.velocity, 0);
+        }
     }
 }
 

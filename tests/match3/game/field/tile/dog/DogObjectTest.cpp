@@ -59,8 +59,9 @@ protected:
             dog->update(steps[i].dt);
             EXPECT_EQ(dog->state(), steps[i].state);
             ASSERT_EQ(dog->timer().has_value(), steps[i].timer.has_value());
-            if (steps[i].timer)
+            if (steps[i].timer) {
                 EXPECT_NEAR(*dog->timer(), *steps[i].timer, 1e-9);
+            }
             EXPECT_EQ(dog->dogView()->effect() != nullptr, steps[i].animated);
         }
     }
