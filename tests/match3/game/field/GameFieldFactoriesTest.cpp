@@ -418,7 +418,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
          nullptr},
         {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 0, nullptr},
         {"cats basket", CoverCatsBusket::Make(f), "CatsBusketObject", 222, nullptr},
-        {"dog", CoverDog::Make(f), "DogObject", 241, nullptr},
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
         {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
         {"bank", CoverBank::Make(f, 2), "BankObject", 225, nullptr},
@@ -434,8 +433,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
          "CoverJewelSmallBoxObject", 289, nullptr},
         {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, mutableColor),
          "CoverJewelSmallBoxObject", 289, nullptr},
-        {"magnet", CoverMagnet::Make(f, &Side::Right), "MagnetObject", 232, nullptr},
-        {"track", CoverTrack::Make(f, &Side::Left, &Side::Right), "TrackObject", 230, nullptr},
         {"ice cream main", CoverIceCreamPiece::Make(f, 0, 0, mutableColor, false),
          "IceCreamPieceObject", 251, nullptr},
         {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 0,
@@ -475,6 +472,32 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
 
     Owned<Cover> strange(new StrangeCover);
     expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
+}
+
+// Magnets, tracks and dogs get their own objects at their layers.
+TEST_F(GameFieldFactoriesTest, MechanismCoversGiveTheirOwnObjects) {
+    Field& f = board.field;
+    struct Case {
+        Cover* cover;
+        const char* className;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {CoverDog::Make(f), "match3::DogObject", 241},
+        {CoverMagnet::Make(f, &Side::Right), "match3::MagnetObject", 232},
+        {CoverTrack::Make(f, &Side::Left, &Side::Right), "match3::TrackObject", 230},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Owned<Cover> cover(c.cover);
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), c.className);
+        EXPECT_EQ(object->flags(), 0);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+    }
 }
 
 // Red for type 0, violet for any other type, as the engine reads it; the node of the cell on

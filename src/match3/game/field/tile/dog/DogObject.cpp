@@ -47,13 +47,10 @@ void DogView::updateCellLayerView(GameField&, double dt) {
 }
 
 void DogView::doOwnRender(GameField* field, kestrel::Render2D& render) {
-    if (effect_) {
+    // The idle picture comes with the dog group's pictures, not loaded yet.
+    (void)field;
+    if (effect_)
         DrawInstance(render, *effect_);
-        return;
-    }
-    if (field)
-        if (kestrel::DisplayObject* idle = field->resources.dogResources.dogIdle.get())
-            render.render(idle);
 }
 
 ObjectView* DogView::clone() const {

@@ -4,7 +4,7 @@
 // chewing, back to idle; a further chain while chewing opens the mouth again).
 //
 // Not built yet: the sausages' own objects (DogSausageObject and its views), which still show
-// as stand-ins.
+// as stand-ins, and the dog group's pictures (the idle dog draws nothing between animations).
 
 #include <cstdint>
 #include <optional>
