@@ -4,9 +4,9 @@
 // decays; a destroyed tile's object leaves the map at once.
 //
 // Covers whose own objects are still stand-ins (aquariums, cats
-// baskets, banks, the main pieces of nests, jewel boxes, blooplets, bookshelves and cages)
-// and ice tiles, whose ice object is one as well, refuse the effects those objects would play,
-// naming them.
+// baskets, banks, the main pieces of nests, bookshelves and cages) and ice tiles, whose ice
+// object is one as well, refuse the effects those objects would play, naming them. Jewel
+// boxes, ducks and blooplet boxes play their own destruction.
 
 #include <string>
 
@@ -39,9 +39,13 @@
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/plate/TripleBlockerView.h"
@@ -207,7 +211,11 @@ void GameField::coverDestroyed(Cover* cover) {
                     return;
                 }
             case CoverBound::TYPE_AQUARIUM:
-                NotShownYet("AquariumObject", "an aquarium's destruction");
+                if (auto* aquarium = dynamic_cast<AquariumObject*>(object))
+                    aquarium->playDestroy();
+                else
+                    Death(*object, "CoverAquariumDestroy");
+                return;
             default:
                 throw kestrel::Error("unknown cover destroyed");
         }
@@ -229,12 +237,28 @@ void GameField::coverDestroyed(Cover* cover) {
         NotShownYet("BankObject", "a bank's destruction");
     if (main && dynamic_cast<CoverNestPiece*>(cover))
         NotShownYet("NestPieceObject", "a nest's destruction");
-    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover))
-        NotShownYet("CoverJewelBoxObject", "a jewel box's destruction");
+    if (main && dynamic_cast<CoverDucksPiece*>(cover)) {
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(object))
+            ducks->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
+    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover)) {
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(object))
+            box->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
     if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {
         // The scripts count the collected box whatever it shows.
         raise("blooplet_collected").submit();
-        NotShownYet("BloopletPieceObject", "a blooplet box's destruction");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(object))
+            box->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
     }
     if (main && dynamic_cast<CoverBookshelfPiece*>(cover))
         NotShownYet("BookshelfPieceObject", "a bookshelf's destruction");

@@ -49,10 +49,12 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
+#include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
+#include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -62,14 +64,19 @@
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/BeltObject.h"
-#include "match3/game/field/tile/TileRendererNode.h"
-#include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/GumObject.h"
 #include "match3/game/field/tile/IceObject.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
-#include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -153,13 +160,14 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                           butterfly, 0, cell);
          }},
         {typeid(CoverSnakePiece),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("SnakePieceObject", &Catalogue::snake_body, SortLayer::CoverSnake);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return SnakePieceObject::Make(static_cast<CoverSnakePiece&>(cover));
          }},
         {typeid(CoverDucksPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "DucksPieceObject", nullptr,
-                                      SortLayer::CoverDucksBath);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return DucksPieceObject::Make(static_cast<CoverDucksPiece&>(cover));
          }},
         {typeid(CoverBookshelfPiece),
          [](GameField&, EngineCell&, Cover& cover) {
@@ -171,9 +179,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return MainOrPlaceholder(cover, "CagePieceObject", nullptr, SortLayer::CoverCage);
          }},
         {typeid(CoverBloopletPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BloopletPieceObject", &Catalogue::coverBloopletBox,
-                                      SortLayer::CoverBlooplet);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BloopletPieceObject::Make(static_cast<CoverBloopletPiece&>(cover));
          }},
         {typeid(CoverNestPiece),
          [](GameField&, EngineCell&, Cover& cover) {
@@ -208,10 +217,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return StandIn("BankObject", &Catalogue::bankObject, SortLayer::CoverBank);
          }},
         {typeid(CoverBoomberryPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BoomberryPieceObject",
-                                      &Catalogue::coverBoomberryPlate,
-                                      SortLayer::CoverBoomberryPlate);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BoomberryPieceObject::Make(static_cast<CoverBoomberryPiece&>(cover));
          }},
         {typeid(CoverDrillCore),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -221,12 +230,13 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
         {typeid(CoverDrillBit),
          [](GameField&, EngineCell&, Cover& cover) { return Placeholder(cover); }},
         {typeid(CoverJewelBoxPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             if (static_cast<CoverJewelBoxPiece&>(cover).type == CoverJewelBoxPiece::LARGE)
-                 return MainOrPlaceholder(cover, "CoverJewelBoxObject", &Catalogue::coverJewelBox,
-                                          SortLayer::CoverJewelBox);
-             return MainOrPlaceholder(cover, "CoverJewelSmallBoxObject",
-                                      &Catalogue::coverJewelSmallBox, SortLayer::CoverJewelBox);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             auto& box = static_cast<CoverJewelBoxPiece&>(cover);
+             if (box.type == CoverJewelBoxPiece::LARGE)
+                 return CoverJewelBoxObject::Make(box);
+             return CoverJewelSmallBoxObject::Make(box);
          }},
         {typeid(CoverMagnet),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -389,7 +399,7 @@ CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& 
         if (TiledBlockerOf(*this, bound->type, tiled))
             return Tiled(static_cast<TiledView&>(*createCoverView(*bound)), cell);
         if (bound->type == CoverBound::TYPE_AQUARIUM)
-            return StandIn("AquariumObject", &Catalogue::aquariumObject, SortLayer::Aquarium);
+            return AquariumObject::Make(*bound);
         UnknownCover();
     }
     auto found = CoverTable().find(typeid(cover));

@@ -49,6 +49,8 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
+#include "match3/game/field/cover/AquariumView.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
@@ -313,10 +315,14 @@ TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLe
                 break;
             }
             case Kind::Aquarium: {
-                EXPECT_EQ(dynamic_cast<CoverViewBlocker*>(object->view()), nullptr);
-                auto* view = dynamic_cast<StandInView*>(object->view());
+                auto* aquarium = dynamic_cast<AquariumObject*>(object);
+                ASSERT_NE(aquarium, nullptr);
+                EXPECT_EQ(aquarium->className(), "match3::AquariumObject");
+                auto* view = dynamic_cast<AquariumView*>(object->view());
                 ASSERT_NE(view, nullptr);
-                EXPECT_EQ(view->label(), "AquariumObject");
+                EXPECT_EQ(view->level(), 2);
+                EXPECT_FALSE(view->empty());
+                EXPECT_EQ(nodes(), 0u);
                 break;
             }
         }
@@ -390,6 +396,43 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
 // Every other cover class: its object (a stand-in naming the object to come where that object
 // is not built), its renderer where it has one, its layer; placeholders for the pieces that are
 // not the main piece; null for a padlock.
+// The collector covers built so far: the main piece gets its own object around its own view
+// (a big jewel box for type 1, the small box for any other), on its kind's layer.
+TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects) {
+    Field& f = board.field;
+    EngineColor* color = board.engine.colors().atIndex(0);
+    struct Case {
+        const char* name;
+        Cover* cover;
+        const char* className;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "match3::DucksPieceObject", 259},
+        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "match3::BloopletPieceObject", 421},
+        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "match3::BoomberryPieceObject",
+         248},
+        {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, color),
+         "match3::CoverJewelBoxObject", 289},
+        {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, color),
+         "match3::CoverJewelSmallBoxObject", 289},
+        {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, color),
+         "match3::CoverJewelSmallBoxObject", 289},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned<Cover> cover(c.cover);
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), c.className);
+        EXPECT_EQ(object->flags(), 0);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        EXPECT_EQ(nodes(), 0u);
+    }
+}
+
 TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     Field& f = board.field;
     EngineColor* color = board.engine.colors().atIndex(0);
@@ -403,16 +446,12 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     };
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
-        {"snake piece", CoverSnakePiece::Make(f, 1, false, false, Direction::Horizontal),
-         "SnakePieceObject", 260, nullptr},
-        {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "DucksPieceObject", 259, nullptr},
         {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
         {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
          nullptr},
         {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
         {"cage main", CoverCagePiece::Make(f, 0, 1), "CagePieceObject", 249, nullptr},
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
-        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "BloopletPieceObject", 421, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
         {"nest main", CoverNestPiece::Make(f, &Direction::Horizontal, 0, 1), "NestPieceObject", 208,
          nullptr},
@@ -421,12 +460,8 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
         {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
         {"bank", CoverBank::Make(f, 2), "BankObject", 225, nullptr},
-        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "BoomberryPieceObject", 248,
-         nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
-        {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, mutableColor),
-         "CoverJewelBoxObject", 289, nullptr},
         {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,
          nullptr},
         {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, mutableColor),
