@@ -259,6 +259,19 @@ struct GameField::Reports : ReportDefaults {
     void onCoverBoundLevelDestroyed(CoverBound* cover) { f.coverBoundLevelDestroyed(cover); }
     void onButterflyLevelDestroyed(CoverButterfly* cover) { f.butterflyLevelDestroyed(cover); }
     void onCoverDestroyed(Cover* cover, int32_t) { f.coverDestroyed(cover); }
+    // Cages, bushes, coloured stones, chests, banks and magic boxes.
+    void onCoverLevelDestroyed(Cover* cover) { f.coverLevelDestroyed(cover); }
+    void onCoverCageLevelDestroyed(CoverCagePiece* cage) { f.cageLevelDestroyed(cage); }
+    void onCoverChestHit(CoverChest* chest) { f.chestHit(chest); }
+    void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
+        f.bankEats(bank, chest, consumeTime);
+    }
+    void onCoverBankLevelDecreases(CoverBank* bank) { f.bankLevelDecreases(bank); }
+    void onMagicBoxIncreaseHitCount(CoverMagicBox* box) { f.magicBoxHitCounted(box); }
+    void onMagicBoxTriggerEnd(CoverMagicBox* box) { f.magicBoxVolleyEnded(box); }
+    void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
+        f.magicBoxActiveChanged(box, active);
+    }
     void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
     void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
     void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
