@@ -410,7 +410,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
          nullptr},
         {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
-        {"cage main", CoverCagePiece::Make(f, 0, 1), "CagePieceObject", 249, nullptr},
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
         {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "BloopletPieceObject", 421, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
@@ -420,8 +419,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"cats basket", CoverCatsBusket::Make(f), "CatsBusketObject", 222, nullptr},
         {"dog", CoverDog::Make(f), "DogObject", 241, nullptr},
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
-        {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
-        {"bank", CoverBank::Make(f, 2), "BankObject", 225, nullptr},
         {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "BoomberryPieceObject", 248,
          nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
@@ -440,10 +437,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
          "IceCreamPieceObject", 251, nullptr},
         {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 0,
          nullptr},
-        {"magic box", CoverMagicBox::Make(f, 1), "MagicBoxObject", 217, nullptr},
-        {"coloured stone", CoverColoredStone::Make(f, mutableColor, 1), "ColoredStoneObject", 236,
-         nullptr},
-        {"bush main", CoverBushPiece::Make(f, 0, 1), "BushObject", 236, nullptr},
         {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -475,6 +468,38 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
 
     Owned<Cover> strange(new StrangeCover);
     expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
+}
+
+// Cages, bushes, coloured stones, chests, banks and magic boxes: their own objects at their
+// main piece, with flags 0 and the view's layer; the other pieces of cages and bushes are
+// placeholders (in the table above).
+TEST_F(GameFieldFactoriesTest, LayeredCoversGiveTheirOwnObjects) {
+    Field& f = board.field;
+    EngineColor* color = board.engine.colors().atIndex(0);
+    struct Case {
+        Cover* cover;
+        const char* className;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {CoverCagePiece::Make(f, 0, 1), "match3::CagePieceObject", 249},
+        {CoverChest::Make(f), "match3::ChestObject", 224},
+        {CoverBank::Make(f, 2), "match3::BankObject", 225},
+        {CoverMagicBox::Make(f, 1), "match3::MagicBoxObject", 217},
+        {CoverColoredStone::Make(f, color, 1), "match3::ColoredStoneObject", 236},
+        {CoverBushPiece::Make(f, 0, 1), "match3::BushObject", 236},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Owned<Cover> cover(c.cover);
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), c.className);
+        EXPECT_EQ(object->flags(), 0);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+    }
 }
 
 // Red for type 0, violet for any other type, as the engine reads it; the node of the cell on

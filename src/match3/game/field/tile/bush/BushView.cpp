@@ -39,9 +39,14 @@ void BushView::setEffect(GameField& field, const std::string& id) {
     disposeEffect();
     if (id.empty() || !field.resources.display)
         return;
-    if (kestrel::DisplayTemplatePtr symbol =
-            field.resources.display->getTemplate("GameField.Effects." + id))
-        effect_ = symbol->createInstance();
+    const std::string name = "GameField.Effects." + id;
+    kestrel::DisplayTemplatePtr symbol = field.resources.display->findTemplate(name);
+    if (!symbol) {
+        // The collection's own warning; no effect, so the picture of the new level shows.
+        field.resources.display->getTemplate(name);
+        return;
+    }
+    effect_ = symbol->createInstance();
 }
 
 void BushView::updateCellLayerView(GameField&, double dt) {

@@ -40,6 +40,7 @@ EffectObject* CagePieceObject::child(const kestrel::DisplayTemplatePtr& symbol) 
     EffectObject* effect = f->createEffect(symbol, SortLayer::CoverCage);
     effect->attachToObject(*this, EffectObject::ATTACH_TO_CONTAINER);
     effect->setOffset(0, 0);
+    effect->listen(*this);
     return effect;
 }
 
@@ -55,8 +56,20 @@ void CagePieceObject::onAddedToField(GameField& field) {
 void CagePieceObject::removeChild(EffectObject*& child) {
     EffectObject* gone = child;
     child = nullptr;
-    if (gone && field() && field()->hasObject(*gone))
+    if (!gone)
+        return;
+    gone->unlisten(*this);
+    if (field() && field()->hasObject(*gone))
         field()->removeObject(*gone);
+}
+
+void CagePieceObject::onDisposed(FieldObject& object) {
+    for (EffectObject** child : {&back_, &panda_, &barsPicture_})
+        if (&object == *child) {
+            *child = nullptr;
+            return;
+        }
+    CellLayerObject::onDisposed(object);
 }
 
 void CagePieceObject::onRemovedFromField() {

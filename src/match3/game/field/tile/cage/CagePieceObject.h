@@ -41,6 +41,8 @@ public:
     // "CageWaveSpawn" with the container; its animation handle.
     kestrel::FXWrap* spawn();
     void hideWaveSpawn() override;
+    // A child that went on its own is forgotten.
+    void onDisposed(FieldObject& object) override;
     void destroy() override;
     void dispose() override;
 

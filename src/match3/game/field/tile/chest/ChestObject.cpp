@@ -49,11 +49,21 @@ void BankObject::onAddedToField(GameField& field) {
     label_ = field.createEffect(field.resources.aquariumCircle, SortLayer::CoverBankLabel);
     label_->placeAt(LabelX, LabelY);
     label_->attachToObject(*this, EffectObject::ATTACH_TO_CONTAINER);
+    label_->listen(*this);
+}
+
+void BankObject::onDisposed(FieldObject& object) {
+    if (&object == label_)
+        label_ = nullptr;
+    else
+        CellLayerObject::onDisposed(object);
 }
 
 void BankObject::onRemovedFromField() {
     EffectObject* gone = label_;
     label_ = nullptr;
+    if (gone)
+        gone->unlisten(*this);
     if (gone && field() && field()->hasObject(*gone))
         field()->removeObject(*gone);
     CellLayerObject::onRemovedFromField();

@@ -59,6 +59,8 @@ public:
     void hideWaveSpawn() override;
     // "#label": "spawn" and "destroy" run on the label; other tags go to the base.
     void notifyTag(const std::string& tag, const std::string& action) override;
+    // A label that went on its own is forgotten.
+    void onDisposed(FieldObject& object) override;
     void destroy() override;
     void dispose() override;
 

@@ -57,6 +57,7 @@ SpriteObject* MagicBoxObject::sprite(kestrel::DisplayObject* picture, int32_t la
     SpriteObject* made = SpriteObject::Make(picture, layer);
     made->attachToObject(*this, BaseFieldObject::ATTACH_TO_VIEW);
     field()->addObject(*made);
+    made->listen(*this);
     return made;
 }
 
@@ -70,6 +71,7 @@ EffectObject* MagicBoxObject::shine(
     }
     EffectObject* made = f.createEffect(symbol, layer);
     made->attachToObject(*this, BaseFieldObject::ATTACH_TO_VIEW);
+    made->listen(*this);
     return made;
 }
 
@@ -92,6 +94,7 @@ void MagicBoxObject::releaseShines(const char* effect) {
         *shine = nullptr;
         if (!gone)
             continue;
+        gone->unlisten(*this);
         gone->runFX(effect);
         gone->detach();
     }
@@ -118,8 +121,26 @@ void MagicBoxObject::onAddedToField(GameField& field) {
 }
 
 void MagicBoxObject::removeChild(FieldObject* child) {
-    if (child && field() && field()->hasObject(*child))
+    if (!child)
+        return;
+    child->unlisten(*this);
+    if (field() && field()->hasObject(*child))
         field()->removeObject(*child);
+}
+
+void MagicBoxObject::onDisposed(FieldObject& object) {
+    if (&object == backFace_)
+        backFace_ = nullptr;
+    else if (&object == frontFace_)
+        frontFace_ = nullptr;
+    else if (&object == lid_)
+        lid_ = nullptr;
+    else if (&object == effectInner_)
+        effectInner_ = nullptr;
+    else if (&object == effectOuter_)
+        effectOuter_ = nullptr;
+    else
+        CellLayerObject::onDisposed(object);
 }
 
 void MagicBoxObject::onRemovedFromField() {
@@ -176,6 +197,7 @@ void MagicBoxObject::open() {
     if (lid_) {
         SpriteObject* released = lid_;
         lid_ = nullptr;
+        released->unlisten(*this);
         released->onEngineDropsRef();
         released->allowRemove();
     }
@@ -196,6 +218,7 @@ void MagicBoxObject::close() {
         lid_->placeAtPosition(0, LidOffsetY);
         lid_->attachToObject(*this, BaseFieldObject::ATTACH_TO_VIEW);
         field()->addObject(*lid_);
+        lid_->listen(*this);
     }
     lid_->setLayer(SortLayer::CoverMagicBoxLidBehind);
     releaseShines("MagicBox_close_shine");

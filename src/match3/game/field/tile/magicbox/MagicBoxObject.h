@@ -5,7 +5,8 @@
 // report back through the tag "lid" ("up", "close", "open"); changes of activity that arrive
 // meanwhile are caught up when the transition ends. Pooled.
 //
-// A shine whose particle effect is missing is not made (the resources warn once).
+// A shine whose particle effect is missing is not made (the resources warn once). The box
+// listens to its pieces, so one that ends on its own is forgotten rather than read again.
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     void updateActive(CoverMagicBox& cover, bool active);
     // Only "lid" is handled; other tags are ignored and not recorded.
     void notifyTag(const std::string& tag, const std::string& action) override;
+    // A piece that went on its own (a shine whose particles ended) is forgotten.
+    void onDisposed(FieldObject& object) override;
     void destroy() override;
     void dispose() override;
 
