@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "error/Error.h"
 #include "log/Logger.h"
 #include "lua/LuaState.h"
 #include "match3/engine/field/EngineCell.h"
@@ -25,6 +27,7 @@
 #include "match3/game/field/tile/bush/BushResources.h"
 #include "match3/game/field/tile/bush/BushView.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/cage/CagePieceView.h"
 #include "match3/game/field/tile/cage/CageResources.h"
 #include "match3/game/field/tile/chest/ChestObject.h"
 #include "match3/game/field/tile/chest/ChestView.h"
@@ -33,6 +36,7 @@
 #include "match3/game/field/tile/coloredstone/ColoredStoneView.h"
 #include "match3/game/field/tile/magicbox/MagicBoxObject.h"
 #include "match3/game/field/tile/magicbox/MagicBoxResources.h"
+#include "match3/game/field/tile/magicbox/MagicBoxView.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/ObjectViewProxy.h"
 #include "match3/game/field/view/OrderToken.h"
@@ -42,6 +46,7 @@
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
+#include "utils/FreeList.h"  // GEMVALE_ASAN
 
 namespace match3 {
 namespace {
@@ -557,6 +562,56 @@ TEST_F(MagicBoxTest, AnInactiveBoxStartsClosedAndARemovedBoxTakesItsShines) {
     EXPECT_EQ(field().objectCount(), before - 3) << "faces, lid and shines went with the boxes";
 }
 
+// The field's handlers of the engine's reports name what was missing from a report.
+TEST_F(LayeredCoverObjectsTest, AReportWithoutItsPieceIsRefusedNamingIt) {
+    struct Case {
+        std::function<void()> report;
+        const char* error;
+    };
+    const Case cases[] = {
+        {[&] { field().coverLevelDestroyed(nullptr); },
+         "a cover level loss reported without its cover"},
+        {[&] { field().cageLevelDestroyed(nullptr); },
+         "a cage level loss reported without its cage"},
+        {[&] { field().chestHit(nullptr); }, "a chest hit reported without its chest"},
+        {[&] { field().bankEats(nullptr, nullptr, 0); },
+         "a coin for a bank reported without its bank or chest"},
+        {[&] { field().bankLevelDecreases(nullptr); },
+         "a bank level loss reported without its bank"},
+        {[&] { field().magicBoxHitCounted(nullptr); }, "a magic box hit reported without its box"},
+        {[&] { field().magicBoxVolleyEnded(nullptr); },
+         "a magic box volley reported without its box"},
+        {[&] { field().magicBoxActiveChanged(nullptr, true); },
+         "a magic box activity change reported without its box"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.report();
+            ADD_FAILURE() << "no error: " << c.error;
+        } catch (const kestrel::Error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+#if !defined(GEMVALE_ASAN)
+// Each view goes back to its pool once; a second dispose is refused.
+TEST(LayeredCoverViewTest, ASecondDisposeOfAViewIsADoubleFree) {
+    const std::vector<ObjectView*> views = {
+        CagePieceView::Make(), BushView::Make(2), ColoredStoneView::Make(&Color::Red, 1),
+        ChestView::Make(),     BankView::Make(3), MagicBoxView::Make()};
+    for (ObjectView* view : views) {
+        view->dispose();
+        try {
+            view->dispose();
+            ADD_FAILURE() << "no error";
+        } catch (const kestrel::Error& e) {
+            EXPECT_STREQ(e.what(), "double free");
+        }
+    }
+}
+#endif
+
 // The crafted variant (a bank's and a magic box's counts of 2^31 - 1) plays and draws.
 TEST(LayeredCoverLevelTest, TheCraftedLevelPlaysAndDraws) {
     testsupport::FieldHarness harness;
@@ -623,6 +678,18 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
         ASSERT_NE(box, nullptr);
         EXPECT_NE(box->backFace(), nullptr);
     }
+    // The reports reach the objects of the covers they name.
+    EngineCell* bankCell = field.getVisibleCell(8, 4);
+    auto* bankCover = static_cast<CoverBank*>(bankCell->covers.find(CoverLayer::Chest));
+    auto* bank = dynamic_cast<BankObject*>(field.getObjectMapping(*bankCover));
+    bankCover->level = 0;
+    field.bankLevelDecreases(bankCover);
+    EXPECT_TRUE(bank->labelDestroyed());
+    EngineCell* cageCell = field.getVisibleCell(0, 10);
+    auto* cageCover = static_cast<CoverCagePiece*>(cageCell->covers.find(CoverCagePiece::Layer));
+    auto* cage = dynamic_cast<CagePieceObject*>(field.getObjectMapping(*cageCover));
+    field.cageLevelDestroyed(cageCover);
+    EXPECT_EQ(cage->bars(), 4);
 }
 
 }  // namespace
