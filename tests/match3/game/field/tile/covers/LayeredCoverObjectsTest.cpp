@@ -159,7 +159,6 @@ std::string Shown(const SpriteObject* sprite) {
 class LayeredCoverObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kestrel::Log.addHandler(&log);
         harness.start();
         field().engine = &board.engine;
         field().reset();
@@ -170,7 +169,6 @@ protected:
         field().engine = nullptr;
         for (Cover* cover : covers)
             cover->dispose();
-        kestrel::Log.removeHandler(&log);
     }
     GameField& field() { return harness.field(); }
     GameFieldResources& resources() { return harness.resources(); }
@@ -562,35 +560,39 @@ TEST_F(MagicBoxTest, AnInactiveBoxStartsClosedAndARemovedBoxTakesItsShines) {
     EXPECT_EQ(field().objectCount(), before - 3) << "faces, lid and shines went with the boxes";
 }
 
-// The field's handlers of the engine's reports name what was missing from a report.
+// A report without its piece fails at the report's boundary, naming what was missing.
 TEST_F(LayeredCoverObjectsTest, AReportWithoutItsPieceIsRefusedNamingIt) {
     struct Case {
         std::function<void()> report;
         const char* error;
     };
     const Case cases[] = {
-        {[&] { field().coverLevelDestroyed(nullptr); },
-         "a cover level loss reported without its cover"},
-        {[&] { field().cageLevelDestroyed(nullptr); },
-         "a cage level loss reported without its cage"},
-        {[&] { field().chestHit(nullptr); }, "a chest hit reported without its chest"},
-        {[&] { field().bankEats(nullptr, nullptr, 0); },
-         "a coin for a bank reported without its bank or chest"},
-        {[&] { field().bankLevelDecreases(nullptr); },
-         "a bank level loss reported without its bank"},
-        {[&] { field().magicBoxHitCounted(nullptr); }, "a magic box hit reported without its box"},
-        {[&] { field().magicBoxVolleyEnded(nullptr); },
-         "a magic box volley reported without its box"},
-        {[&] { field().magicBoxActiveChanged(nullptr, true); },
-         "a magic box activity change reported without its box"},
+        {[&] { field().onCoverLevelDestroyed(nullptr); },
+         "onCoverLevelDestroyed failed: a cover level loss reported without its cover"},
+        {[&] { field().onCoverCageLevelDestroyed(nullptr); },
+         "onCoverCageLevelDestroyed failed: a cage level loss reported without its cage"},
+        {[&] { field().onCoverChestHit(nullptr); },
+         "onCoverChestHit failed: a chest hit reported without its chest"},
+        {[&] { field().onCoverBankEats(nullptr, nullptr, 0); },
+         "onCoverBankEats failed: a coin for a bank reported without its bank or chest"},
+        {[&] { field().onCoverBankLevelDecreases(nullptr); },
+         "onCoverBankLevelDecreases failed: a bank level loss reported without its bank"},
+        {[&] { field().onMagicBoxIncreaseHitCount(nullptr); },
+         "onMagicBoxIncreaseHitCount failed: a magic box hit reported without its box"},
+        {[&] { field().onMagicBoxTriggerEnd(nullptr); },
+         "onMagicBoxTriggerEnd failed: a magic box volley reported without its box"},
+        {[&] { field().onMagicBoxActiveStateChanges(nullptr, true); },
+         "onMagicBoxActiveStateChanges failed: a magic box activity change reported without its "
+         "box"},
     };
     for (const Case& c : cases) {
-        try {
-            c.report();
-            ADD_FAILURE() << "no error: " << c.error;
-        } catch (const kestrel::Error& e) {
-            EXPECT_STREQ(e.what(), c.error);
-        }
+        SCOPED_TRACE(c.error);
+        // Only the first engine error after a reset is reported.
+        field().reset();
+        log.lines.clear();
+        c.report();
+        EXPECT_EQ(warnings(std::string("Match3 engine error 'report_failed'[null]: ") + c.error),
+                  1);
     }
 }
 
@@ -683,12 +685,12 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
     auto* bankCover = static_cast<CoverBank*>(bankCell->covers.find(CoverLayer::Chest));
     auto* bank = dynamic_cast<BankObject*>(field.getObjectMapping(*bankCover));
     bankCover->level = 0;
-    field.bankLevelDecreases(bankCover);
+    field.onCoverBankLevelDecreases(bankCover);
     EXPECT_TRUE(bank->labelDestroyed());
     EngineCell* cageCell = field.getVisibleCell(0, 10);
     auto* cageCover = static_cast<CoverCagePiece*>(cageCell->covers.find(CoverCagePiece::Layer));
     auto* cage = dynamic_cast<CagePieceObject*>(field.getObjectMapping(*cageCover));
-    field.cageLevelDestroyed(cageCover);
+    field.onCoverCageLevelDestroyed(cageCover);
     EXPECT_EQ(cage->bars(), 4);
 }
 
