@@ -692,6 +692,14 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
     auto* cage = dynamic_cast<CagePieceObject*>(field.getObjectMapping(*cageCover));
     field.onCoverCageLevelDestroyed(cageCover);
     EXPECT_EQ(cage->bars(), 4);
+    // A coin on its way: the trail from the chest, once placed there.
+    auto* chestCover =
+        static_cast<CoverChest*>(field.getVisibleCell(8, 0)->covers.find(CoverLayer::Chest));
+    auto* other =
+        static_cast<CoverBank*>(field.getVisibleCell(8, 5)->covers.find(CoverLayer::Chest));
+    const size_t before = field.objectCount();
+    field.onCoverBankEats(other, chestCover, field.lastTimestamp + 5000);
+    EXPECT_EQ(field.objectCount(), before + 1);
 }
 
 }  // namespace
