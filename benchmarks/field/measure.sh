@@ -44,8 +44,12 @@
 # pass and the drawing on the recording context: limit 600,000 instructions, at most 2,500
 # vertices, no heap allocation in the counted frames); and per replaced chip a level wave over
 # a whole loaded square of 9 x 9, 20 x 20 and 40 x 40 cells (the batch's replacements and its
-# end's sweep), the three within 1.3 times of each other. Exits 1 when a figure is over its
-# limit.
+# end's sweep), the three within 1.3 times of each other; and the single-cell blocker views'
+# frame (the field pass, the view container's prerender and sort, and the drawing on the
+# recording context) of 10 x 10, 20 x 20 and 40 x 40 boards of chips under mixed blockers, per
+# frame: at most 2.0 times a display tree drawing the same pictures as SpriteInstances, each
+# fourfold step within 4.4 times, no heap allocation in the counted frames, with the heap
+# allocations of a nudge that wakes a bee. Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -340,4 +344,23 @@ awk -v a="${wave[9]}" -v b="${wave[20]}" -v c="${wave[40]}" 'BEGIN {
     if (b < lo) lo = b; if (c < lo) lo = c
     printf "wave sweep spread: %.2f times (limit 1.3)\n", lo == 0 ? 0 : hi / lo
     exit lo == 0 || hi / lo > 1.3 }' || status=1
+# The single-cell blocker views' frame of n x n chips under mixed blockers against a display
+# tree of the same pictures; the heap allocations of a nudge that wakes a bee.
+declare -A covers cover_tree
+for n in 10 20 40; do
+    covers[$n]=$(chip_frame CountedCoverViewFrame BM_CoverViewFrame $n)
+    cover_tree[$n]=$(chip_frame CountedCoverTreeFrame BM_CoverTreeFrame $n)
+    allocations=$(allocations_of "BM_CoverViewFrame/$n/iterations:$iterations")
+    awk -v n="$n" -v c="${covers[$n]}" -v t="${cover_tree[$n]}" -v a="$allocations" 'BEGIN {
+        printf "%-34s %10.0f instructions, %.2f times the tree (limit 2.0), %s allocations (limit 0)\n", \
+            "blocker views frame, " n " x " n, c, c / t, a
+        exit t == 0 || c > 2.0 * t || a + 0 != 0 }' || status=1
+done
+awk -v a="${covers[10]}" -v b="${covers[20]}" -v c="${covers[40]}" 'BEGIN {
+    printf "blocker views fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
+    exit b / a > 4.4 || c / b > 4.4 }' || status=1
+bee_row=$("$program" --benchmark_filter="^BM_BeeNudge/iterations:1\$" 2>/dev/null)
+printf "%-34s %8s allocations (the waking bee's instance), %s at its end\n" "bee nudge" \
+    "$(echo "$bee_row" | grep -o 'nudge=[^ ]*' | cut -d= -f2)" \
+    "$(echo "$bee_row" | grep -o 'end=[^ ]*' | cut -d= -f2)"
 exit $status

@@ -2,7 +2,8 @@
 """Draws the web build's page of the golden scenes in headless chromium and reads its verdict.
 
     browser_golden.py PAGE.html [--chromium PATH] [--timeout SECONDS] [--prefix TEXT]
-                                [--query TEXT] [--serve PROGRAM [ARG...] --]
+                                [--query TEXT] [--keep-frames FOLDER]
+                                [--serve PROGRAM [ARG...] --]
 
 The page (golden_scenes_page.html, one file with its program and data; or any test page that
 reports the same way) is opened as a file: URL, with the query text when one is given, in
@@ -14,12 +15,18 @@ or when no verdict came within the timeout (60 s at most), 77 when there is no c
 reports the test as skipped). The chromium is --chromium or GEMVALE_CHROMIUM (one named but not
 found is an error), else the first of chromium and chromium-browser on the PATH.
 
+With --keep-frames, "frames" joins the page's query, and the frames the page prints (lines
+"golden-frame: <name> <Base64 piece>", in order) are joined and written as
+FOLDER/<name>.web.png: the browser's own golden images, for frames where SwiftShader draws
+differently from llvmpipe (look at them before committing).
+
 With --serve, the program (a stand-in server for the page) is started first; its first line on
 stdout must be "port N", and "port=N" joins the page's query. It is stopped when the run ends;
 one that ends early or names no port within 10 s fails the run.
 """
 
 import argparse
+import base64
 import os
 import pathlib
 import queue
@@ -75,8 +82,12 @@ def start_server(command):
     return process, match.group(1)
 
 
-def run(page, chromium, timeout, prefix=DEFAULT_PREFIX, query=""):
-    """The verdict line's word ("PASS" or "FAIL"), or None when none came in time."""
+FRAME = "golden-frame: "
+
+
+def run(page, chromium, timeout, prefix=DEFAULT_PREFIX, query="", frames=None):
+    """The verdict line's word ("PASS" or "FAIL"), or None when none came in time. The frames
+    the page printed join the dictionary `frames` (name to Base64 text) when one is given."""
     lines = queue.Queue()
     with tempfile.TemporaryDirectory(prefix="gemvale-chromium-") as profile:
         process = subprocess.Popen(
@@ -109,6 +120,10 @@ def run(page, chromium, timeout, prefix=DEFAULT_PREFIX, query=""):
                     break
                 match = CONSOLE.search(line)
                 text = match.group(1) if match else None
+                if frames is not None and text is not None and text.startswith(FRAME):
+                    name, _, piece = text[len(FRAME):].partition(" ")
+                    frames[name] = frames.get(name, "") + piece
+                    continue
                 if text is None or not text.startswith(prefix):
                     if not NOISE.search(line):
                         others.append(line)
@@ -134,6 +149,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=MAX_TIMEOUT)
     parser.add_argument("--prefix", default=DEFAULT_PREFIX)
     parser.add_argument("--query", default="")
+    parser.add_argument("--keep-frames", type=pathlib.Path)
     argv = sys.argv[1:]
     serve = []
     if "--serve" in argv:
@@ -159,6 +175,10 @@ def main():
         print("browser_golden: no page " + str(args.page), file=sys.stderr)
         return 1
     query = args.query
+    frames = None
+    if args.keep_frames:
+        frames = {}
+        query = (query + "&" if query else "") + "frames"
     server = None
     if serve:
         server, port = start_server(serve)
@@ -168,10 +188,21 @@ def main():
         query = (query + "&" if query else "") + "port=" + port
     try:
         verdict = run(args.page.resolve(), chromium, min(args.timeout, MAX_TIMEOUT),
-                      args.prefix, query)
+                      args.prefix, query, frames)
     finally:
         if server is not None:
             stop(server)
+    for name, text in sorted((frames or {}).items()):
+        # Names are the page's golden names, folders below the data root and nothing above it.
+        parts = name.split("/")
+        if not all(re.fullmatch(r"[A-Za-z0-9_.-]+", p) and p not in (".", "..") for p in parts):
+            print("browser_golden: a frame with a bad name was dropped: %r" % name,
+                  file=sys.stderr)
+            continue
+        path = args.keep_frames / (name + ".web.png")
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(base64.b64decode(text))
+        print("browser_golden: wrote " + str(path))
     return 0 if verdict == "PASS" else 1
 
 

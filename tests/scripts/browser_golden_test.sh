@@ -18,6 +18,8 @@ case "$FAKE_PAGE" in
   quiet) say "golden-scenes: a ok" ;;
   hang) say "unrelated"; sleep 30 ;;
   other) say "golden-scenes: PASS 1 of 1"; say "portal-bridge: FAIL ${!#}"; sleep 30 ;;
+  frames) say "golden-frame: sub/x aGVsbG8g"; say "golden-frame: ../up aGVsbG8g"
+          say "golden-frame: sub/x d29ybGQ="; say "golden-scenes: FAIL ${!#}"; sleep 30 ;;
 esac
 FAKE
 chmod +x "$dir/chromium"
@@ -41,6 +43,15 @@ expect hang 1 "INFO:CONSOLE:3] \"unrelated\""
 # Another prefix takes only its own lines; the query reaches the page's address.
 expect other 1 "portal-bridge: FAIL file://$dir/page.html?answer=late" --prefix "portal-bridge: " \
   --query answer=late
+# Kept frames: "frames" joins the query, the pieces of a name are joined in order and written
+# as <name>.web.png under the folder; a name reaching out of the folder is dropped.
+expect frames 1 "golden-scenes: FAIL file://$dir/page.html?frames" --keep-frames "$dir/kept"
+[ "$(cat "$dir/kept/sub/x.web.png" 2>/dev/null)" = "hello world" ] && [ ! -e "$dir/up.web.png" ] ||
+  { echo "FAIL: the kept frames are wrong: $(ls -R "$dir")"; failures=$((failures + 1)); }
+out=$(FAKE_PAGE=frames timeout 20 python3 "$driver" --chromium "$dir/chromium" --timeout 2 \
+  --keep-frames "$dir/kept" "$dir/page.html" 2>&1)
+grep -qF "a frame with a bad name was dropped: '../up'" <<<"$out" ||
+  { echo "FAIL: a bad frame name was not reported: $out"; failures=$((failures + 1)); }
 # A stand-in server's port joins the query; it is stopped at the end; one naming no port fails.
 cat >"$dir/server" <<'FAKE'
 #!/usr/bin/env bash

@@ -4,7 +4,12 @@ product, bit counting, CRC-32 and the 64-bit Long type, written from their descr
 CRC-32 is computed from its table definition and cross-checked with zlib.crc32.
 
 Run: python3 tests/tools/hash_golden.py
-Prints C++ initialisers that tests/math/HashTest.cpp checks in as constants."""
+Prints C++ initialisers that tests/math/HashTest.cpp checks in as constants.
+
+Run: python3 tests/tools/hash_golden.py blocker_seeds > tests/match3/game/field/cover/BlockerSeedsGolden.h
+The header's rows: the picture seed of
+each cell of the 12 x 12 block at the top left of a board (the cell's mix with the salt
+622038990, its sign bit cleared) and the variant a level of 1 to 5 pictures shows there."""
 
 import zlib
 
@@ -103,5 +108,43 @@ def main():
             op.capitalize(), s32(ah), s32(al), s32(bh), s32(bl), s32(r >> 32), s32(r)))
 
 
+BLOCKER_SEED_SALT = 622038990
+
+
+def blocker_seed(row, column):
+    return mix(row, column, BLOCKER_SEED_SALT) & 0x7FFFFFFF
+
+
+def blocker_seeds():
+    print("#pragma once")
+    print("// Written by tests/tools/hash_golden.py blocker_seeds; do not edit.")
+    print("// {row, column, seed, variant of 1, 2, 3, 4 and 5 pictures}")
+    print("")
+    print("#include <cstdint>")
+    print("")
+    print("namespace match3::blocker_seeds {")
+    print("")
+    print("struct Cell {")
+    print("    int32_t row, column, seed;")
+    print("    int32_t variant[5];")
+    print("};")
+    print("")
+    print("// clang-format off")
+    print("inline constexpr Cell Block[] = {")
+    for row in range(12):
+        for column in range(12):
+            seed = blocker_seed(row, column)
+            variants = ", ".join(str(seed % n) for n in range(1, 6))
+            print("    {%d, %d, %d, {%s}}," % (row, column, seed, variants))
+    print("};")
+    print("// clang-format on")
+    print("")
+    print("}  // namespace match3::blocker_seeds")
+
+
 if __name__ == "__main__":
-    main()
+    import sys
+    if sys.argv[1:] == ["blocker_seeds"]:
+        blocker_seeds()
+    else:
+        main()

@@ -1412,3 +1412,80 @@ def build_views_covers2(bad):
 if __name__ == "__main__":
     write("views-covers2.match3", build_views_covers2(False))
     write("views-covers2-bad.match3", build_views_covers2(True))
+
+
+# ---------------------------------------------------------------- views-covers
+
+# The single-cell blockers' board: a 12 x 12 board with stones of levels 0 to 4, statues of 0
+# to 2, bounds of 0 and 1, gum, frozen, honey of 0 to 5 over chips and of 0 and 1 over empty
+# cells, honey with a bee of 0 to 2, purple and blue fizz of 0 to 3, a row of stones of one
+# level (so that the cells' variants differ), a finite aquarium of three fish and an endless
+# one, a horizontal snake (tail, body, head; 2, 1 and 0 stripes lit), a mirrored one, and a
+# vertical flipped one. Plain chips of six colours elsewhere; no generators; the zone "Start"
+# over the whole board. views-covers-bad.match3 gives the finite aquarium 2^31 - 1 fish (level
+# reading refuses snake stripes outside 0 to 2).
+VIEWS_COVERS_SIZE = 12
+
+
+def views_covers_cells(bad):
+    covers = {}
+    empty = set()
+
+    def cover(r, c, t, chipless=False):
+        covers.setdefault((r, c), []).append(t)
+        if chipless:
+            empty.add((r, c))
+
+    for level in range(5):
+        cover(0, level, blocker("stone", level), True)
+    for level in range(3):
+        cover(0, 5 + level, blocker("statue", level), True)
+    cover(0, 8, blocker("bounds", 0))
+    cover(0, 9, blocker("bounds", 1))
+    cover(0, 10, blocker("gum", 0))
+    cover(0, 11, blocker("frozen", 0))
+    for level in range(6):
+        cover(1, level, blocker("honey", level))
+    for level in range(3):
+        cover(1, 6 + level, blocker("honeybee", level))
+    for level in range(3):
+        cover(1, 9 + level, blocker("fizzpurple", level), True)
+    for level in range(4):
+        cover(2, level, blocker("fizzblue", level), True)
+    cover(2, 4, blocker("fizzpurple", 3), True)
+    cover(2, 5, blocker("honey", 1), True)
+    cover(2, 6, blocker("honey", 0), True)
+    for c in range(VIEWS_COVERS_SIZE):
+        cover(3, c, blocker("stone", 1), True)
+    fish = 2147483647 if bad else 3
+    cover(4, 0, [("id", "aquarium"), ("data", Obj([("id", "aquarium"), ("level", fish)]))], True)
+    cover(4, 2, [("id", "aquarium"), ("data", Obj([("id", "aquarium"), ("level", 0)]))], True)
+
+    def snake(r, c, type, mirror, flip, dir, stripes):
+        cover(r, c, [("id", "snake"), ("type", type), ("mirror", mirror), ("flip", flip),
+                     ("dir", dir), ("stripes", stripes)], True)
+
+    for k, stripes in enumerate([2, 1, 0]):
+        snake(5, k, k, False, False, "horizontal", stripes)
+    for k in range(3):
+        snake(5, 6 - k, k, True, False, "horizontal", 0)
+    for k in range(3):
+        snake(8 - k, 0, k, False, True, "vertical", 1 if k == 0 else 0)
+    out = []
+    for r in range(VIEWS_COVERS_SIZE):
+        for c in range(VIEWS_COVERS_SIZE):
+            plain = (r, c) not in empty
+            out.append(cell(r, c, covers=covers.get((r, c)),
+                            chip=chip("normal", color=1 + (r + 2 * c) % 6) if plain else None))
+    return out
+
+
+def build_views_covers(bad):
+    return board_level(views_covers_cells(bad), [1, 2, 3, 4, 5, 6], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", VIEWS_COVERS_SIZE - 1),
+                        ("c1", VIEWS_COVERS_SIZE - 1)]]))])
+
+
+if __name__ == "__main__":
+    write("views-covers.match3", build_views_covers(False))
+    write("views-covers-bad.match3", build_views_covers(True))

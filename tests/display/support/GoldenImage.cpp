@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "data/Base64.h"
 #include "platform/ImageDecoder.h"
 #include "support/PngWriter.h"
 
@@ -86,7 +87,7 @@ Bitmap ReadPngFile(const std::string& path) {
     return Bitmap{image.width, image.height, std::move(image.pixels)};
 }
 
-void WritePngFile(const std::string& path, const Bitmap& image) {
+std::vector<uint8_t> PngBytes(const Bitmap& image) {
     // Straight alpha: c × 255 / a, rounded, which premultiplying again gives back exactly.
     std::vector<uint8_t> rgba(image.pixels.size());
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
@@ -97,8 +98,24 @@ void WritePngFile(const std::string& path, const Bitmap& image) {
         }
         rgba[i + 3] = static_cast<uint8_t>(a);
     }
-    const std::vector<uint8_t> png = testing_support::WritePng(
-        static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), rgba);
+    return testing_support::WritePng(static_cast<uint32_t>(image.width),
+                                     static_cast<uint32_t>(image.height), rgba);
+}
+
+void PrintFrame(const std::string& name, const Bitmap& image) {
+    const std::vector<uint8_t> png = PngBytes(image);
+    // Short pieces: a console line of a few kilobytes reaches chromium's log whole.
+    constexpr size_t Piece = 6000;
+    for (size_t at = 0; at < png.size(); at += Piece) {
+        std::string line = "golden-frame: " + name + " ";
+        Base64::append(line, png.data() + at, std::min(Piece, png.size() - at));
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+}
+
+void WritePngFile(const std::string& path, const Bitmap& image) {
+    const std::vector<uint8_t> png = PngBytes(image);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

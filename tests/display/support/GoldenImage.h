@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/Bitmap.h"
 
@@ -38,6 +39,12 @@ bool WithinTolerance(const ImageDifference& difference, int64_t pixels);
 // reads it, so reading gives what textures loaded from the same file would hold).
 Bitmap ReadPngFile(const std::string& path);
 void WritePngFile(const std::string& path, const Bitmap& image);
+// The PNG bytes of a frame (straight alpha), as WritePngFile writes them.
+std::vector<uint8_t> PngBytes(const Bitmap& image);
+// Prints a frame on the console as lines "golden-frame: <name> <Base64 piece>", which
+// tests/scripts/browser_golden.py --keep-frames joins and writes as <name>.web.png: a web
+// page's way of handing out the frames it drew.
+void PrintFrame(const std::string& name, const Bitmap& image);
 
 // `name` is relative to tests/data/render/ without ".png", e.g. "rendered/custom-mask".
 ::testing::AssertionResult MatchesGolden(const Bitmap& frame, const std::string& name);

@@ -40,6 +40,7 @@
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -213,7 +214,11 @@ void GameField::coverDestroyed(Cover* cover) {
                     return;
                 }
             case CoverBound::TYPE_AQUARIUM:
-                NotShownYet("AquariumObject", "an aquarium's destruction");
+                if (auto* aquarium = dynamic_cast<AquariumObject*>(object))
+                    aquarium->playDestroy();
+                else
+                    Death(*object, "CoverAquariumDestroy");
+                return;
             default:
                 throw kestrel::Error("unknown cover destroyed");
         }

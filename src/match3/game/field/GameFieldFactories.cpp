@@ -50,7 +50,9 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
@@ -155,8 +157,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                           butterfly, 0, cell);
          }},
         {typeid(CoverSnakePiece),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("SnakePieceObject", &Catalogue::snake_body, SortLayer::CoverSnake);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return SnakePieceObject::Make(static_cast<CoverSnakePiece&>(cover));
          }},
         {typeid(CoverDucksPiece),
          [](GameField&, EngineCell&, Cover& cover) {
@@ -394,7 +396,7 @@ CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& 
         if (TiledBlockerOf(*this, bound->type, tiled))
             return Tiled(static_cast<TiledView&>(*createCoverView(*bound)), cell);
         if (bound->type == CoverBound::TYPE_AQUARIUM)
-            return StandIn("AquariumObject", &Catalogue::aquariumObject, SortLayer::Aquarium);
+            return AquariumObject::Make(*bound);
         UnknownCover();
     }
     auto found = CoverTable().find(typeid(cover));

@@ -80,6 +80,7 @@
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -349,7 +350,9 @@ struct GameField::PickupBuilder {
             case CoverBound::TYPE_STATUE:
                 return sendAt("Statue", o);
             case CoverBound::TYPE_AQUARIUM:
-                // The aquarium object that would stop showing its fish is not built yet.
+                // The fish shows as this pickup, so the aquarium does not let it fly out too.
+                if (auto* aquarium = dynamic_cast<AquariumObject*>(&o))
+                    aquarium->shouldShowFish = false;
                 return sendAt("AquariumFish", o, {}, 0xFFFFFF, o.mirrored());
             case CoverBound::TYPE_LEAF:
                 sendAt(cover.level > 0 ? "Leaf2" : "Leaf", o);

@@ -29,6 +29,7 @@
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/EventContext.h"
+#include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
@@ -44,6 +45,8 @@ namespace match3::destruction_test {
 
 using testing::AsciiBoard;
 using testsupport::FieldHarness;
+using testsupport::Gone;
+using testsupport::ReportFailures;
 using Lines = std::vector<std::string>;
 
 // The ids the recording module defines: each notes "<id>" in the global list `calls`, or
@@ -105,6 +108,13 @@ inline std::string RecordingEffects() {
                          "CoverGumDestroy",
                          "StatueDestroy",
                          "StatueHide",
+                         "CoverAquariumEmpty",
+                         "CoverAquariumShake",
+                         "CoverAquariumFishFliesOut",
+                         "CoverAquariumDestroy",
+                         "CoverAquariumLabelShake",
+                         "CoverAquariumLabelSpawn",
+                         "CoverAquariumLabelDestroy",
                          "LeafDestroy",
                          "CoverGardenDestroy",
                          "CoverDogDisappear",
@@ -177,26 +187,6 @@ return effects
 )lua";
     return source;
 }
-
-// Tells whether the object it watches was disposed, without touching it afterwards (a
-// disposed object is poisoned in sanitizer builds).
-class Gone final : public IFieldObjectListener {
-public:
-    explicit Gone(FieldObject& object) : object_(&object) { object.listen(*this); }
-    ~Gone() override {
-        if (object_)
-            object_->unlisten(*this);
-    }
-    Gone(const Gone&) = delete;
-    Gone& operator=(const Gone&) = delete;
-    bool gone() const { return object_ == nullptr; }
-    void onDisposed(FieldObject&) override { object_ = nullptr; }
-    void onTagNotified(FieldObject&, const std::string&, const std::string&) override {}
-    void onPrimaryViewChanged(FieldObject&, ObjectView*, ObjectView*) override {}
-
-private:
-    FieldObject* object_;
-};
 
 inline FieldHarness::OwnContent Content() {
     kestrel::testing::ResourceBundleWriter writer;
@@ -314,14 +304,6 @@ protected:
             if (call.rfind("quest_raise(", 0) == 0)
                 types.push_back(call.substr(12, call.find(',') - 12));
         return types;
-    }
-    // The report boundary's warnings about failed reports.
-    static Lines failures(const testing_support::LogCapture& capture) {
-        Lines lines;
-        for (const auto& line : capture.at("warning"))
-            if (line.text.find(" failed: ") != std::string::npos)
-                lines.push_back(line.text);
-        return lines;
     }
     // Opens the cause (a chip event with its chip for CHIP_EVENT), runs `body`, closes it.
     void within(int32_t cause, const ChipEvent* event, Chip* eventChip,

@@ -375,10 +375,6 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
         {"volcano destroyed",
          [&] { field().onCoverDestroyed(&bound(CoverBound::TYPE_VOLCANO, 0), 0); },
          "onCoverDestroyed failed: unknown cover destroyed"},
-        {"aquarium destroyed",
-         [&] { field().onCoverDestroyed(&bound(CoverBound::TYPE_AQUARIUM, 0), 0); },
-         "onCoverDestroyed failed: an aquarium's destruction is not shown yet: it needs the "
-         "AquariumObject, still a stand-in"},
         {"receiver of an unknown type destroyed",
          [&] {
              auto& receiver = shownCover(CoverReciever::Make(f, CoverReciever::TYPE_JAM));
@@ -403,7 +399,7 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
         takeEffects();
         testing_support::LogCapture capture;
         c.report();
-        EXPECT_EQ(failures(capture),
+        EXPECT_EQ(ReportFailures(capture),
                   (Lines{std::string("Match3 engine error 'report_failed'[null]: ") + c.failure}));
         EXPECT_TRUE(takeEffects().empty());
     }

@@ -505,7 +505,7 @@ TEST_F(GameFieldDestructionTest, AReportWithoutItsChipIsRefusedByName) {
         harness.takeCalls();
         testing_support::LogCapture capture;
         c.report(chip);
-        EXPECT_EQ(failures(capture),
+        EXPECT_EQ(ReportFailures(capture),
                   (Lines{std::string("Match3 engine error 'report_failed'[null]: ") + c.failure}));
         EXPECT_EQ(objectOf(chip), object) << "nothing changed";
         EXPECT_EQ(field().objectCount(), objects);

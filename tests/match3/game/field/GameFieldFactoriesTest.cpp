@@ -49,6 +49,8 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
+#include "match3/game/field/cover/AquariumView.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
@@ -313,10 +315,14 @@ TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLe
                 break;
             }
             case Kind::Aquarium: {
-                EXPECT_EQ(dynamic_cast<CoverViewBlocker*>(object->view()), nullptr);
-                auto* view = dynamic_cast<StandInView*>(object->view());
+                auto* aquarium = dynamic_cast<AquariumObject*>(object);
+                ASSERT_NE(aquarium, nullptr);
+                EXPECT_EQ(aquarium->className(), "match3::AquariumObject");
+                auto* view = dynamic_cast<AquariumView*>(object->view());
                 ASSERT_NE(view, nullptr);
-                EXPECT_EQ(view->label(), "AquariumObject");
+                EXPECT_EQ(view->level(), 2);
+                EXPECT_FALSE(view->empty());
+                EXPECT_EQ(nodes(), 0u);
                 break;
             }
         }
@@ -403,8 +409,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     };
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
-        {"snake piece", CoverSnakePiece::Make(f, 1, false, false, Direction::Horizontal),
-         "SnakePieceObject", 260, nullptr},
         {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "DucksPieceObject", 259, nullptr},
         {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
         {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,

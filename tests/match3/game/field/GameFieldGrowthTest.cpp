@@ -221,7 +221,7 @@ TEST_F(GameFieldGrowthTest, AFailedGrowthBeginStillPairsWithItsEnd) {
     field().eventContext.begin(EventContext::MATCH);
     testing_support::LogCapture capture;
     field().onChocolateGrowBegin(&cell(1, 1), nullptr);
-    EXPECT_EQ(failures(capture),
+    EXPECT_EQ(ReportFailures(capture),
               (Lines{"Match3 engine error 'report_failed'[null]: onChocolateGrowBegin failed: a "
                      "chocolate growth reported without its cell or cover"}));
     field().onChocolateGrowEnd(&cell(1, 1));

@@ -35,6 +35,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/EventExplosion.h"
 #include "match3/game/EventContext.h"
+#include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -54,6 +55,8 @@ namespace {
 
 using testing::AsciiBoard;
 using testsupport::FieldHarness;
+using testsupport::Gone;
+using testsupport::ReportFailures;
 using Lines = std::vector<std::string>;
 
 // Each id notes "<id>(<numbers and texts>)" in the global list `calls` and lasts 0.1 s.
@@ -101,25 +104,6 @@ FieldHarness::OwnContent Content() {
     writer.symbol("GameField.MissingObject", writer.compound({}));
     return {writer.content(), testsupport::RecordingEffectsModule(ids), ""};
 }
-
-// Tells whether the watched object was disposed, without touching it afterwards.
-class Gone final : public IFieldObjectListener {
-public:
-    explicit Gone(FieldObject& object) : object_(&object) { object.listen(*this); }
-    ~Gone() override {
-        if (object_)
-            object_->unlisten(*this);
-    }
-    Gone(const Gone&) = delete;
-    Gone& operator=(const Gone&) = delete;
-    bool gone() const { return object_ == nullptr; }
-    void onDisposed(FieldObject&) override { object_ = nullptr; }
-    void onTagNotified(FieldObject&, const std::string&, const std::string&) override {}
-    void onPrimaryViewChanged(FieldObject&, ObjectView*, ObjectView*) override {}
-
-private:
-    FieldObject* object_;
-};
 
 class GameFieldMechanicsTest : public ::testing::Test {
 protected:
@@ -195,13 +179,6 @@ protected:
         lua.createTable();
         lua.setGlobal("calls");
         return calls;
-    }
-    static Lines failures(const testing_support::LogCapture& capture) {
-        Lines lines;
-        for (const auto& line : capture.at("warning"))
-            if (line.text.find(" failed: ") != std::string::npos)
-                lines.push_back(line.text);
-        return lines;
     }
 
     FieldHarness harness{Content()};
@@ -286,7 +263,7 @@ TEST_F(GameFieldMechanicsTest, ALevelLostWithoutAnObjectOrByAnotherKindShowsNoth
     field().onChipLevelDestroy(&normal());
     field().onChipWaferLevelDestroy(&hidden(WaferChip::Make(board->field, 2)));
     EXPECT_TRUE(takeEffects().empty());
-    EXPECT_TRUE(failures(capture).empty());
+    EXPECT_TRUE(ReportFailures(capture).empty());
 }
 
 TEST_F(GameFieldMechanicsTest, AGrassBallOfAnUnknownTypeIsRefusedWithItsLevelKept) {
@@ -298,8 +275,8 @@ TEST_F(GameFieldMechanicsTest, AGrassBallOfAnUnknownTypeIsRefusedWithItsLevelKep
     field().onChipLevelDestroy(&ball);
     EXPECT_TRUE(takeEffects().empty());
     EXPECT_EQ(view->level, 2);
-    ASSERT_EQ(failures(capture).size(), 1u);
-    EXPECT_NE(failures(capture)[0].find("Unknown grass ball type"), std::string::npos);
+    ASSERT_EQ(ReportFailures(capture).size(), 1u);
+    EXPECT_NE(ReportFailures(capture)[0].find("Unknown grass ball type"), std::string::npos);
 }
 
 TEST_F(GameFieldMechanicsTest, AClamShowsItsNewStateAndRunsOpenOrClose) {
@@ -433,7 +410,7 @@ TEST_F(GameFieldMechanicsTest, AContainersCatsBasketAppearsAndSaysItsCatsAreNotS
         named =
             named || line.text.find("CatsBusketObject is still a stand-in") != std::string::npos;
     EXPECT_TRUE(named);
-    EXPECT_TRUE(failures(capture).empty());
+    EXPECT_TRUE(ReportFailures(capture).empty());
     field().removeCoverEntity(*basket)->allowRemove();
 }
 
@@ -594,7 +571,7 @@ TEST_F(GameFieldMechanicsTest, GumGrowthKeepsItsCauseBalancedWithOrWithoutAnObje
     field().onGumCoverGrowBegin(&cell(1, 1), nullptr);
     field().onGumCoverGrowEnd(&cell(1, 1));
     EXPECT_EQ(field().eventContext.current(), 0);
-    EXPECT_EQ(failures(capture).size(), 1u);
+    EXPECT_EQ(ReportFailures(capture).size(), 1u);
 }
 
 TEST_F(GameFieldMechanicsTest, ATileGrowingInPlaceShowsItsOldLookGoingHalfASecondLate) {
@@ -637,10 +614,10 @@ TEST_F(GameFieldMechanicsTest, AnInactiveDigMarkerShowsNothingAndAnActiveOneIsRe
     DigMarker marker;
     field().onDigMarkerUpdated(&marker);
     field().onDigMarkerAdvanced(&marker);
-    EXPECT_TRUE(failures(capture).empty());
+    EXPECT_TRUE(ReportFailures(capture).empty());
     marker.active = true;
     field().onDigMarkerUpdated(&marker);
-    const Lines failed = failures(capture);
+    const Lines failed = ReportFailures(capture);
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find(GameField::DigMarkerNotShown), std::string::npos);
     EXPECT_TRUE(takeEffects().empty());

@@ -41,6 +41,7 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/EventContext.h"
+#include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/TurnEffectsGolden.h"
@@ -61,6 +62,7 @@ namespace {
 
 using testing::AsciiBoard;
 using testsupport::FieldHarness;
+using testsupport::ReportFailures;
 using Lines = std::vector<std::string>;
 namespace golden = turn_effects_golden;
 
@@ -189,14 +191,6 @@ protected:
         return views;
     }
     size_t splashes() { return drawnAt(SortLayer::Effect).size(); }
-    // The report boundary's warnings about failed reports.
-    static Lines failures(const testing_support::LogCapture& capture) {
-        Lines lines;
-        for (const auto& line : capture.at("warning"))
-            if (line.text.find(" failed: ") != std::string::npos)
-                lines.push_back(line.text);
-        return lines;
-    }
     // The move queue of the chip object as (delay, travel, end speed, start speed).
     static std::vector<golden::Move> moves(const ChipObject& object) {
         std::vector<golden::Move> out;
@@ -355,7 +349,7 @@ TEST_F(GameFieldTurnEffectsTest, ASwapWithACellOutsideTheLoadedAreaIsRefusedAndS
     const size_t objects = field().objectCount();
     field().onChipsSwap(&cell(1, 2), &cell(1, 3), &chipAt(1, 2), &chipAt(1, 3),
                         &SwapEvent::SwapMove);
-    EXPECT_EQ(failures(capture),
+    EXPECT_EQ(ReportFailures(capture),
               (Lines{"Match3 engine error 'report_failed'[null]: onChipsSwap failed: swap in "
                      "unloaded area"}));
     EXPECT_TRUE(takeEffects().empty());
@@ -744,9 +738,9 @@ TEST_F(GameFieldTurnEffectsTest, ASubchipFallWithoutAnObjectIsRefusedUnlessBothE
     outside.target = d;
     testing_support::LogCapture capture;
     field().onSubchipFalls(cube, &outside);
-    EXPECT_TRUE(failures(capture).empty());
+    EXPECT_TRUE(ReportFailures(capture).empty());
     field().onSubchipFalls(cube, &inside);
-    EXPECT_EQ(failures(capture),
+    EXPECT_EQ(ReportFailures(capture),
               (Lines{"Match3 engine error 'report_failed'[null]: onSubchipFalls failed: falling "
                      "invisible subchip"}));
     for (SubchipCell* node : {a, b, c, d})

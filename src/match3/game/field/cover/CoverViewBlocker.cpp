@@ -1,21 +1,40 @@
 #include "match3/game/field/cover/CoverViewBlocker.h"
 
-#include <algorithm>
 #include <string>
 
+#include "display/atlas/ParticleEffectTemplate.h"
+#include "display/particles/ParticleEffectObject.h"
 #include "display/render/Render2D.h"
 #include "error/Error.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/Field.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "math/MathExt.h"
+#include "math/Matrix2D.h"
+#include "platform/Platform.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
 
 namespace {
 
+// A live view may hold its waking bee.
 kestrel::FreeList<CoverViewBlocker>& Pool() {
-    return kestrel::FreeList<CoverViewBlocker>::Immortal();
+    return kestrel::FreeList<CoverViewBlocker>::Shared();
+}
+
+// The bounds' second chain: one matrix for every view.
+const kestrel::Matrix2D& Mirror() {
+    static const kestrel::Matrix2D mirror = kestrel::Matrix2D::Scale(-1, 1);
+    return mirror;
+}
+
+void Draw(kestrel::Render2D& render, kestrel::DisplayObject* shown) {
+    if (shown != nullptr)
+        render.render(shown);
 }
 
 }  // namespace
@@ -27,7 +46,6 @@ int32_t CoverViewBlocker::LayerOf(int32_t kind) {
         case TYPE_BOUND:
             return SortLayer::CoverBound;
         case TYPE_HONEY:
-        case TYPE_HONEYBEE:
             return SortLayer::CoverHoney;
         case TYPE_FROZEN:
             return SortLayer::CoverFrozen;
@@ -47,6 +65,15 @@ int32_t CoverViewBlocker::LayerOf(int32_t kind) {
     }
 }
 
+int32_t CoverViewBlocker::SeedOf(int32_t row, int32_t column) {
+    return kestrel::MathExt::Mix(row, column, SeedSalt) & 2147483647;
+}
+
+int32_t CoverViewBlocker::VariantOf(int32_t seed, int32_t n) {
+    // A level without pictures has no variant: tested before the modulo.
+    return n <= 0 ? -1 : seed % n;
+}
+
 CoverViewBlocker* CoverViewBlocker::Make(int32_t kind, int32_t level, bool bee) {
     const int32_t layer = LayerOf(kind);
     CoverViewBlocker* view = Pool().Take();
@@ -54,75 +81,154 @@ CoverViewBlocker* CoverViewBlocker::Make(int32_t kind, int32_t level, bool bee) 
     view->kind_ = kind;
     view->level_ = level;
     view->bee_ = bee;
+    view->seed_ = 0;
     view->pickup_ = false;
+    view->cellContents_ = false;
     view->overlay = false;
+    view->wakingBee_.reset();
     return view;
 }
 
-kestrel::DisplayObject* CoverViewBlocker::picture(const GameField& field) const {
+const CoverObjectResources* CoverViewBlocker::FamilyOf(const GameField& field, int32_t kind) {
     const GameFieldResources& r = field.resources;
-    const CoverObjectResources* set = nullptr;
-    switch (kind_) {
+    switch (kind) {
         case TYPE_STONE:
-            set = &r.coverStone;
-            break;
+            return &r.coverStone;
         case TYPE_BOUND:
-            set = &r.coverBounds;
-            break;
+            return &r.coverBounds;
         case TYPE_HONEY:
-        case TYPE_HONEYBEE:
-            set = &r.coverHoney;
-            break;
+            return &r.coverHoney;
         case TYPE_FROZEN:
-            set = &r.coverFrozen;
-            break;
+            return &r.coverFrozen;
         case TYPE_FIZZPURPLE:
-            set = &r.coverFizzPurple;
-            break;
+            return &r.coverFizzPurple;
         case TYPE_FIZZBLUE:
-            set = &r.coverFizzBlue;
-            break;
+            return &r.coverFizzBlue;
         case TYPE_GUM:
-            set = &r.coverGum;
-            break;
+            return &r.coverGum;
         case TYPE_REDBUTTERFLY:
-            set = &r.coverRedButterfly;
-            break;
+            return &r.coverRedButterfly;
         case TYPE_VIOLETBUTTERFLY:
-            set = &r.coverVioletButterfly;
-            break;
+            return &r.coverVioletButterfly;
         case TYPE_STATUE:
-            set = &r.coverStatue;
-            break;
+            return &r.coverStatue;
         default:
-            break;
+            return nullptr;
     }
-    kestrel::DisplayObject* shown = nullptr;
-    if (set != nullptr && !set->views.empty()) {
-        const size_t last = set->views.size() - 1;
-        const size_t index = std::min(last, static_cast<size_t>(std::max(level_, 0)));
-        shown = set->views[index].front().get();
+}
+
+void CoverViewBlocker::updateTile(GameField& field, int32_t row, int32_t column) {
+    seed_ = SeedOf(row, column);
+    // A field without an engine (a view shown on its own) has no cell contents.
+    const EngineCell* cell = field.engine ? field.engine->field().getAnyCell(row, column) : nullptr;
+    cellContents_ = cell != nullptr && (cell->currentChip != nullptr || cell->tiles.hasAny());
+}
+
+void CoverViewBlocker::updateCellLayerView(GameField&, double dt) {
+    if (!wakingBee_)
+        return;
+    auto* bee = static_cast<kestrel::ParticleEffectObject*>(wakingBee_.get());
+    bee->updateSystems(dt);
+    if (bee->isDead())
+        endWakingBee();
+}
+
+double CoverViewBlocker::nudge(GameField& field) {
+    if (kind_ != TYPE_HONEY || !bee_ || level_ != 0 || wakingBee_)
+        return 0;
+    const GameConstants& constants = field.constants;
+    if (!(kestrel::platform::Platform::random().uniform() < constants.HoneyBeeActiveChance))
+        return 0;
+    // Without the effect no bee wakes: the nudge answers 0 rather than raising mid-frame.
+    if (!field.resources.honeybee_active)
+        return 0;
+    wakingBee_ = field.resources.honeybee_active->createInstance();
+    if (auto* bee = dynamic_cast<kestrel::ParticleEffectObject*>(wakingBee_.get())) {
+        bee->updateSystems(0);
+    } else {
+        endWakingBee();
+        return 0;
     }
-    return shown != nullptr ? shown : r.missingObject.get();
+    return constants.HoneyBeeActiveDelay;
+}
+
+void CoverViewBlocker::renderBounds(const GameField& field, kestrel::Render2D& render) const {
+    const CoverObjectResources& family = field.resources.coverBounds;
+    kestrel::DisplayObject* shown = field.resources.missingObject.get();
+    if (!family.views.empty()) {
+        const auto& variants = family.views.front();
+        shown =
+            variants[static_cast<size_t>(VariantOf(seed_, static_cast<int32_t>(variants.size())))]
+                .get();
+    }
+    if (!(pickup_ && level_ == 1))
+        Draw(render, shown);
+    if (level_ == 1) {
+        render.pushMatrix(Mirror());
+        Draw(render, shown);
+        render.popMatrix();
+    }
+}
+
+void CoverViewBlocker::renderBee(const GameField& field, kestrel::Render2D& render) const {
+    if (level_ == 0) {
+        if (wakingBee_) {
+            kestrel::DisplayObject& bee = *wakingBee_;
+            render.prerender(&bee);
+            render.render(&bee);
+        } else {
+            Draw(render, field.resources.honeybee_1.get());
+        }
+    } else if (level_ == 1) {
+        Draw(render, field.resources.honeybee_2.get());
+    }
 }
 
 void CoverViewBlocker::doOwnRender(GameField* field, kestrel::Render2D& render) {
     if (field == nullptr)
         return;
-    if (kestrel::DisplayObject* shown = picture(*field))
-        render.render(shown);
+    const GameFieldResources& r = field->resources;
+    if (kind_ == TYPE_BOUND) {
+        renderBounds(*field, render);
+        return;
+    }
+    if (kind_ == TYPE_HONEY && !bee_ && level_ == 1 && !cellContents_) {
+        Draw(render, r.coverHoneyAny.get());
+        return;
+    }
+    if (overlay && kind_ == TYPE_REDBUTTERFLY)
+        Draw(render, r.coverRedButterflyOverlay.get());
+    if (overlay && kind_ == TYPE_VIOLETBUTTERFLY)
+        Draw(render, r.coverVioletButterflyOverlay.get());
+    const CoverObjectResources* family = FamilyOf(*field, kind_);
+    const int32_t levels = family != nullptr ? static_cast<int32_t>(family->views.size()) : 0;
+    if (level_ < 0 || level_ >= levels) {
+        Draw(render, r.missingObject.get());
+        return;
+    }
+    const auto& variants = family->views[static_cast<size_t>(level_)];
+    Draw(render,
+         variants[static_cast<size_t>(VariantOf(seed_, static_cast<int32_t>(variants.size())))]
+             .get());
+    if (kind_ == TYPE_HONEY && bee_)
+        renderBee(*field, render);
 }
 
 ObjectView* CoverViewBlocker::clone() const {
     CoverViewBlocker* copy = Make(kind_, level_, bee_);
-    copy->pickup_ = pickup_;
-    copy->overlay = overlay;
+    copy->seed_ = seed_;
     return copy;
+}
+
+void CoverViewBlocker::endWakingBee() {
+    if (kestrel::DisplayObjectRef bee = std::move(wakingBee_))
+        bee->dispose();
 }
 
 void CoverViewBlocker::dispose() {
     if (!kestrel::FreeList<CoverViewBlocker>::isLive(this))
         throw kestrel::Error("double free");
+    endWakingBee();
     destroy();
     Pool().Give(this);
 }

@@ -41,6 +41,7 @@
 #include "match3/engine/goal/type/TaskTypeRegistry.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/GameConstants.h"
+#include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
@@ -58,6 +59,7 @@ namespace {
 
 using testing::AsciiBoard;
 using testsupport::FieldHarness;
+using testsupport::ReportFailures;
 
 // The ids the sweep uses: each notes "<id>@<time>" in the global `starts` when it starts (the
 // global `now` is the end of the current step) and lasts 0.1 s.
@@ -150,14 +152,6 @@ protected:
         looseCovers.push_back(cover);
         field().createCoverEntity(cell(row, column), cover);
         return *cover;
-    }
-    // The report boundary's warnings about failed reports.
-    static std::vector<std::string> failures(const testing_support::LogCapture& capture) {
-        std::vector<std::string> lines;
-        for (const auto& line : capture.at("warning"))
-            if (line.text.find(" failed: ") != std::string::npos)
-                lines.push_back(line.text);
-        return lines;
     }
 
     FieldHarness harness{Content()};
@@ -465,7 +459,7 @@ TEST_F(WaveSpawnerTest, PadlocksWithoutObjectsTakeNoStepOfTheSweep) {
     // Neither padlock has a loaded cell: the removal and the spawn are not shown.
     field().onWaveReplacedPadlock(&removed, &added);
     field().onWaveGenerationEnd();
-    EXPECT_TRUE(failures(capture).empty());
+    EXPECT_TRUE(ReportFailures(capture).empty());
     EXPECT_EQ(field().waveSpawner.latestStart(), 0);
 }
 
