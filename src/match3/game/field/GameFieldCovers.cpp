@@ -3,10 +3,9 @@
 // kind and its quest event is raised. A destroyed cover's object stays mapped until the cover
 // decays; a destroyed tile's object leaves the map at once.
 //
-// Covers whose own objects are still stand-ins (aquariums, cats
-// baskets, the main pieces of nests, jewel boxes, blooplets and bookshelves)
-// and ice tiles, whose ice object is one as well, refuse the effects those objects would play,
-// naming them.
+// Covers whose own objects are still stand-ins (cats baskets, the main pieces of nests and
+// bookshelves) and ice tiles, whose ice object is one as well, refuse the effects those objects would play, naming them. Jewel boxes, ducks,
+// blooplet boxes, cages, bushes, coloured stones and banks play their own destruction.
 
 #include <string>
 
@@ -44,6 +43,9 @@
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/plate/TripleBlockerView.h"
@@ -243,12 +245,28 @@ void GameField::coverDestroyed(Cover* cover) {
     }
     if (main && dynamic_cast<CoverNestPiece*>(cover))
         NotShownYet("NestPieceObject", "a nest's destruction");
-    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover))
-        NotShownYet("CoverJewelBoxObject", "a jewel box's destruction");
+    if (main && dynamic_cast<CoverDucksPiece*>(cover)) {
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(object))
+            ducks->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
+    if (main && dynamic_cast<CoverJewelBoxPiece*>(cover)) {
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(object))
+            box->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
     if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {
         // The scripts count the collected box whatever it shows.
         raise("blooplet_collected").submit();
-        NotShownYet("BloopletPieceObject", "a blooplet box's destruction");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(object))
+            box->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
     }
     if (main && dynamic_cast<CoverBookshelfPiece*>(cover))
         NotShownYet("BookshelfPieceObject", "a bookshelf's destruction");

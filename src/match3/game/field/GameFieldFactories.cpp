@@ -70,11 +70,16 @@
 #include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/bush/BushObject.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
 #include "match3/game/field/tile/chest/ChestObject.h"
 #include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
 #include "match3/game/field/tile/magicbox/MagicBoxObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
@@ -161,9 +166,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return SnakePieceObject::Make(static_cast<CoverSnakePiece&>(cover));
          }},
         {typeid(CoverDucksPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "DucksPieceObject", nullptr,
-                                      SortLayer::CoverDucksBath);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return DucksPieceObject::Make(static_cast<CoverDucksPiece&>(cover));
          }},
         {typeid(CoverBookshelfPiece),
          [](GameField&, EngineCell&, Cover& cover) {
@@ -177,9 +183,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return CagePieceObject::Make(static_cast<CoverCagePiece&>(cover));
          }},
         {typeid(CoverBloopletPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BloopletPieceObject", &Catalogue::coverBloopletBox,
-                                      SortLayer::CoverBlooplet);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BloopletPieceObject::Make(static_cast<CoverBloopletPiece&>(cover));
          }},
         {typeid(CoverNestPiece),
          [](GameField&, EngineCell&, Cover& cover) {
@@ -214,10 +221,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return BankObject::Make(static_cast<CoverBank&>(cover));
          }},
         {typeid(CoverBoomberryPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BoomberryPieceObject",
-                                      &Catalogue::coverBoomberryPlate,
-                                      SortLayer::CoverBoomberryPlate);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BoomberryPieceObject::Make(static_cast<CoverBoomberryPiece&>(cover));
          }},
         {typeid(CoverDrillCore),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -227,12 +234,13 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
         {typeid(CoverDrillBit),
          [](GameField&, EngineCell&, Cover& cover) { return Placeholder(cover); }},
         {typeid(CoverJewelBoxPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             if (static_cast<CoverJewelBoxPiece&>(cover).type == CoverJewelBoxPiece::LARGE)
-                 return MainOrPlaceholder(cover, "CoverJewelBoxObject", &Catalogue::coverJewelBox,
-                                          SortLayer::CoverJewelBox);
-             return MainOrPlaceholder(cover, "CoverJewelSmallBoxObject",
-                                      &Catalogue::coverJewelSmallBox, SortLayer::CoverJewelBox);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             auto& box = static_cast<CoverJewelBoxPiece&>(cover);
+             if (box.type == CoverJewelBoxPiece::LARGE)
+                 return CoverJewelBoxObject::Make(box);
+             return CoverJewelSmallBoxObject::Make(box);
          }},
         {typeid(CoverMagnet),
          [](GameField&, EngineCell&, Cover&) {

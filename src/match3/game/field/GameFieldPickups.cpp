@@ -71,6 +71,11 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -414,8 +419,40 @@ struct GameField::PickupBuilder {
             return this->bound(*bound, *o);
         if (Is<CoverBank>(&cover))
             return sendAt("Bank", *o);
-        if (Is<CoverJewelBoxPiece>(&cover))
-            return sendAt("Jewel", *o);
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(o)) {
+            kestrel::Point2D at;
+            box->getPickupPosition(box->lastCollectedIndex(), at);
+            return send("Blooplet_" + std::to_string(box->lastCollectedIndex()), at.x, at.y);
+        }
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(o)) {
+            // The engine scores before it reports the activation: the berry about to light.
+            const auto at = BoomberryPieceObject::BerryPosition(block->getLastActivated(),
+                                                                f.constants.CellSize);
+            return send("Boomberry", o->x() + at.x, o->y() + at.y);
+        }
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(o)) {
+            // The duck's collected effect marks where the pickup starts; it goes then.
+            const std::string id = "Duck_" + std::to_string(ducks->getFlyDirection());
+            EffectObject* collected = ducks->extractDetachedDuck();
+            if (!collected)
+                return sendAt(id, *o);
+            const double x = collected->x();
+            const double y = collected->y();
+            f.removeObject(*collected);
+            return send(id, x, y);
+        }
+        if (const auto* jewels = dynamic_cast<const CoverJewelBoxPiece*>(&cover)) {
+            // The jewel that left flies with its own picture, in the box's colour.
+            auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(o);
+            EffectObject* jewel = box ? box->extractDetachedJewel() : nullptr;
+            if (!jewel)
+                return sendAt("Jewel", *o);
+            if (jewel->deadFX())
+                jewel->setDeadFX(jewel->runFX("JewelScoreDestroy"));
+            const double x = jewel->x();
+            const double y = jewel->y();
+            return send("Jewel", x, y, jewel->extractDisplayObject(), TintOf(jewels->color));
+        }
         if (Is<CoverNestPiece>(&cover))
             return sendAt("Bird", *o);
         if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(&cover)) {

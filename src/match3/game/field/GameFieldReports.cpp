@@ -23,10 +23,18 @@
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/wave/WaveSpawner.h"
@@ -278,6 +286,61 @@ struct GameField::Reports : ReportDefaults {
     void onPlateRemoved(Plate* plate) { f.plateRemoved(plate); }
     void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
     void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
+    // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
+    // new one. A box that is not loaded only counts its jewel.
+    void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a jewel loss reported without its jewel box");
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
+            box->destroyJewel();
+        f.raise("jewel_collected").submit();
+    }
+    // A boomberry block lit a berry (shown by a loaded block, counted either way), lit its
+    // last one, or begins to explode.
+    void onCoverBoomberryLevelDestroyed(CoverBoomberryPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a berry activation reported without its boomberry block");
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+            block->activateNext();
+        f.raise("boomberry_collected").submit();
+    }
+    void onBoomberryLastBerryActivated(CoverBoomberryPiece* piece) {
+        if (piece)
+            if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+                block->charge();
+    }
+    void onCoverBoomberryBeginExploding(CoverBoomberryPiece* piece) {
+        if (piece)
+            if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+                block->explode();
+    }
+    // A loaded blooplet box shows a blooplet lost or grown back.
+    void onCoverBloopletLevelDestroyed(CoverBloopletPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a blooplet loss reported without its box");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(f.getObjectMapping(*piece)))
+            box->destroyLevel();
+    }
+    void onCoverBloopletLevelGrowth(CoverBloopletPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a blooplet growth reported without its box");
+        if (auto* box = dynamic_cast<BloopletPieceObject*>(f.getObjectMapping(*piece)))
+            box->grow();
+    }
+    // A ducks block lost a duck: shown by a loaded block, counted either way.
+    void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a duck loss reported without its ducks block");
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(f.getObjectMapping(*piece)))
+            ducks->destroyDuck();
+        f.raise("duck_collected").submit();
+    }
+    void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
+        if (!piece)
+            throw kestrel::Error("a jewel box recolour reported without its jewel box");
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
+            box->recolor(newColor ? newColor->visualColor : nullptr);
+    }
     void onRoadTileRepaired(RoadTile* road) { f.roadTileRepaired(road); }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
         f.roadTileRepairStarted(road, gold);

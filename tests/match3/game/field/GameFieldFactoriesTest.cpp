@@ -396,6 +396,43 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
 // Every other cover class: its object (a stand-in naming the object to come where that object
 // is not built), its renderer where it has one, its layer; placeholders for the pieces that are
 // not the main piece; null for a padlock.
+// The collector covers built so far: the main piece gets its own object around its own view
+// (a big jewel box for type 1, the small box for any other), on its kind's layer.
+TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects) {
+    Field& f = board.field;
+    EngineColor* color = board.engine.colors().atIndex(0);
+    struct Case {
+        const char* name;
+        Cover* cover;
+        const char* className;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "match3::DucksPieceObject", 259},
+        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "match3::BloopletPieceObject", 421},
+        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "match3::BoomberryPieceObject",
+         248},
+        {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, color),
+         "match3::CoverJewelBoxObject", 289},
+        {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, color),
+         "match3::CoverJewelSmallBoxObject", 289},
+        {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, color),
+         "match3::CoverJewelSmallBoxObject", 289},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned<Cover> cover(c.cover);
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), c.className);
+        EXPECT_EQ(object->flags(), 0);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        EXPECT_EQ(nodes(), 0u);
+    }
+}
+
 TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     Field& f = board.field;
     EngineColor* color = board.engine.colors().atIndex(0);
@@ -409,13 +446,11 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     };
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
-        {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "DucksPieceObject", 259, nullptr},
         {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
         {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
          nullptr},
         {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
-        {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "BloopletPieceObject", 421, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
         {"nest main", CoverNestPiece::Make(f, &Direction::Horizontal, 0, 1), "NestPieceObject", 208,
          nullptr},
@@ -423,18 +458,10 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"cats basket", CoverCatsBusket::Make(f), "CatsBusketObject", 222, nullptr},
         {"dog", CoverDog::Make(f), "DogObject", 241, nullptr},
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
-        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "BoomberryPieceObject", 248,
-         nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
-        {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, mutableColor),
-         "CoverJewelBoxObject", 289, nullptr},
         {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,
          nullptr},
-        {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, mutableColor),
-         "CoverJewelSmallBoxObject", 289, nullptr},
-        {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, mutableColor),
-         "CoverJewelSmallBoxObject", 289, nullptr},
         {"magnet", CoverMagnet::Make(f, &Side::Right), "MagnetObject", 232, nullptr},
         {"track", CoverTrack::Make(f, &Side::Left, &Side::Right), "TrackObject", 230, nullptr},
         {"ice cream main", CoverIceCreamPiece::Make(f, 0, 0, mutableColor, false),

@@ -37,6 +37,7 @@
 #include "match3/engine/field/cover/CoverChest.h"
 #include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/CoverReciever.h"
 #include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
@@ -577,7 +578,6 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         {"a diamond without an object", diamond, &GoalEventType::ChipDestroy},
         {"a cover without an object", unshownCover, &GoalEventType::CoverDestroyed},
         {"a cover of no row", chest, &GoalEventType::CoverDestroyed},
-        {"ducks, whose flight comes from their object", ducks, &GoalEventType::CoverDestroyed},
         {"a snake none of whose pieces is shown", snake, &GoalEventType::SnakeActivated},
     };
     for (const Case& c : cases) {
@@ -588,6 +588,25 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         EXPECT_EQ(observer.scores.size(), 1u) << "the score is still reported";
         observer.scores.clear();
     }
+    // Ducks fly from their object, by the last duck's direction (3 before any has left).
+    field().onScoreChanged(Source(ducks), nullptr, &GoalEventType::CoverDestroyed, 4);
+    EXPECT_EQ(controller.taken(), Lines{"Duck_3 4 (57,186) none ffffff"});
+    observer.scores.clear();
+    // A jewel box's lost jewel flies with its own picture in the box's colour, from where it
+    // left; a second score for the same box starts at the box without a picture.
+    auto* box = static_cast<CoverJewelBoxPiece*>(
+        shownCover(CoverJewelBoxPiece::Make(board->field, CoverJewelBoxPiece::LARGE, 0, 0, 3,
+                                            board->engine.colors().atIndex(0)),
+                   2, 2));
+    box->count = 2;
+    field().onCoverJewelLevelDestroyed(box);
+    field().onScoreChanged(Source(box), nullptr, &GoalEventType::CoverDestroyed, 1);
+    field().onScoreChanged(Source(box), nullptr, &GoalEventType::CoverDestroyed, 1);
+    const Color* visual = board->engine.colors().atIndex(0)->visualColor;
+    const std::string tint = hex((visual ? *visual : Color::Colorless).rgbValue);
+    EXPECT_EQ(controller.taken(),
+              (Lines{"Jewel 1 (304,229) picture " + tint, "Jewel 1 (228,228) none ffffff"}));
+    observer.scores.clear();
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
