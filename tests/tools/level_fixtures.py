@@ -1399,11 +1399,64 @@ def views_mechanisms_cells():
 def build_views_mechanisms():
     last = VIEWS_MECHANISMS_SIZE - 1
     return board_level(views_mechanisms_cells(), [1, 2, 3, 4], extra_after=[
+# ---------------------------------------------------------------- views-covers2
+
+# Layered covers on a 12 x 12 board: cages of 0 to 5 bars along rows 0 and 1, bushes of levels
+# 0 to 4 along rows 2 and 3, coloured stones of the six colours at levels 0 to 3 in rows 4 to
+# 7, chests and banks of 1 to 4 coins in row 8, magic boxes of levels 0 to 3 in row 9; plain
+# chips of five colours, no three alike in a line, everywhere else. views-covers2-bad.match3
+# adds counts of 2^31 - 1 (a bank and a magic box) in row 10 (level reading refuses stones of
+# inexact colours and cover levels out of range).
+VIEWS_COVERS2_SIZE = 12
+
+
+def views_covers2_covers(bad):
+    covers = {}
+    taken = set()
+    for i in range(6):
+        covers[(0, 2 * i)] = [("id", "cage"), ("level", i)]
+        taken.update({(0, 2 * i), (0, 2 * i + 1), (1, 2 * i), (1, 2 * i + 1)})
+    for i in range(5):
+        covers[(2, 2 * i)] = [("id", "bush"), ("level", i)]
+        taken.update({(2, 2 * i), (2, 2 * i + 1), (3, 2 * i), (3, 2 * i + 1)})
+    for level in range(4):
+        for c in range(6):
+            covers[(4 + level, c)] = [("id", "coloredstone"), ("level", level), ("color", c + 1)]
+    for c in range(4):
+        covers[(8, c)] = blocker("chest", 0)
+        covers[(8, 4 + c)] = [("id", "bank"), ("level", 0),
+                              ("data", Obj([("id", "bank"), ("level", c + 1)]))]
+        covers[(9, c)] = [("id", "magicbox"), ("data", Obj([("id", "magicbox"), ("level", c)]))]
+    if bad:
+        most = 2 ** 31 - 1
+        covers[(10, 0)] = [("id", "bank"), ("level", 0),
+                           ("data", Obj([("id", "bank"), ("level", most)]))]
+        covers[(10, 1)] = [("id", "magicbox"), ("data", Obj([("id", "magicbox"), ("level", most)]))]
+    taken.update(covers)
+    return covers, taken
+
+
+def views_covers2_cells(bad):
+    covers, taken = views_covers2_covers(bad)
+    out = []
+    for r in range(VIEWS_COVERS2_SIZE):
+        for c in range(VIEWS_COVERS2_SIZE):
+            cv = covers.get((r, c))
+            ch = None if (r, c) in taken else chip("normal", color=[1, 2, 3, 4, 6][(r + 2 * c) % 5])
+            out.append(cell(r, c, covers=[cv] if cv else None, chip=ch))
+    return out
+
+
+def build_views_covers2(bad):
+    last = VIEWS_COVERS2_SIZE - 1
+    return board_level(views_covers2_cells(bad), [1, 2, 3, 4, 6], extra_after=[
         ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", last), ("c1", last)]]))])
 
 
 if __name__ == "__main__":
     write("views-mechanisms.match3", build_views_mechanisms())
+    write("views-covers2.match3", build_views_covers2(False))
+    write("views-covers2-bad.match3", build_views_covers2(True))
 
 
 # ---------------------------------------------------------------- views-covers

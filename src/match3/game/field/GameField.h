@@ -116,6 +116,10 @@ class Cover;
 class Combo;
 class CoverBound;
 class CoverButterfly;
+class CoverBank;
+class CoverCagePiece;
+class CoverChest;
+class CoverMagicBox;
 class ReshuffleAction;
 class RoadTile;
 class SubchipEnergycube;
@@ -756,6 +760,16 @@ private:
     void butterflyLevelDestroyed(CoverButterfly* cover);
     void coverDestroyed(Cover* cover);
     void coverDecays(Cover* cover);
+    // Cages, bushes, coloured stones, chests, banks and magic boxes (GameFieldCovers.cpp).
+    void coverLevelDestroyed(Cover* cover);
+    void cageLevelDestroyed(CoverCagePiece* cage);
+    void chestHit(CoverChest* chest);
+    // The coin's flight from the chest to the bank, which takes it at the engine tick.
+    void bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime);
+    void bankLevelDecreases(CoverBank* bank);
+    void magicBoxHitCounted(CoverMagicBox* box);
+    void magicBoxVolleyEnded(CoverMagicBox* box);
+    void magicBoxActiveChanged(CoverMagicBox* box, bool active);
     void plateLevelDestroyed(Plate* plate);
     void plateDestroyed(Plate* plate);
     void plateRemoved(Plate* plate);

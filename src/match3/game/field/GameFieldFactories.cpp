@@ -72,11 +72,16 @@
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/game/field/tile/bush/BushObject.h"
+#include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/chest/ChestObject.h"
+#include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
+#include "match3/game/field/tile/magicbox/MagicBoxObject.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -175,8 +180,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       SortLayer::CoverBookshelf);
          }},
         {typeid(CoverCagePiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "CagePieceObject", nullptr, SortLayer::CoverCage);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return CagePieceObject::Make(static_cast<CoverCagePiece&>(cover));
          }},
         {typeid(CoverBloopletPiece),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -209,12 +216,12 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return StandIn("DogSausageObject", nullptr, SortLayer::CoverSausageHorizontal);
          }},
         {typeid(CoverChest),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("ChestObject", &Catalogue::chestObject, SortLayer::CoverChest);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return ChestObject::Make(static_cast<CoverChest&>(cover));
          }},
         {typeid(CoverBank),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("BankObject", &Catalogue::bankObject, SortLayer::CoverBank);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return BankObject::Make(static_cast<CoverBank&>(cover));
          }},
         {typeid(CoverBoomberryPiece),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -252,17 +259,18 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       SortLayer::CoverIceCreamBase);
          }},
         {typeid(CoverMagicBox),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("MagicBoxObject", nullptr, SortLayer::CoverMagicBox);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return MagicBoxObject::Make(static_cast<CoverMagicBox&>(cover));
          }},
-        // Stones and bushes stand at the stone's layer until their objects set their own.
         {typeid(CoverColoredStone),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("ColoredStoneObject", nullptr, SortLayer::CoverStone);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return ColoredStoneObject::Make(static_cast<CoverColoredStone&>(cover));
          }},
         {typeid(CoverBushPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BushObject", nullptr, SortLayer::CoverStone);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BushObject::Make(static_cast<CoverBushPiece&>(cover));
          }},
     };
     return table;

@@ -320,33 +320,28 @@ struct GameField::Reports : ReportDefaults {
 
     // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
     // (GameFieldGrowth.cpp).
-    void onCoverBoundLevelDestroyed(CoverBound* cover) {
-        f.coverBoundLevelDestroyed(cover);
+    void onCoverBoundLevelDestroyed(CoverBound* cover) { f.coverBoundLevelDestroyed(cover); }
+    void onButterflyLevelDestroyed(CoverButterfly* cover) { f.butterflyLevelDestroyed(cover); }
+    void onCoverDestroyed(Cover* cover, int32_t) { f.coverDestroyed(cover); }
+    // Cages, bushes, coloured stones, chests, banks and magic boxes.
+    void onCoverLevelDestroyed(Cover* cover) { f.coverLevelDestroyed(cover); }
+    void onCoverCageLevelDestroyed(CoverCagePiece* cage) { f.cageLevelDestroyed(cage); }
+    void onCoverChestHit(CoverChest* chest) { f.chestHit(chest); }
+    void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
+        f.bankEats(bank, chest, consumeTime);
     }
-    void onButterflyLevelDestroyed(CoverButterfly* cover) {
-        f.butterflyLevelDestroyed(cover);
+    void onCoverBankLevelDecreases(CoverBank* bank) { f.bankLevelDecreases(bank); }
+    void onMagicBoxIncreaseHitCount(CoverMagicBox* box) { f.magicBoxHitCounted(box); }
+    void onMagicBoxTriggerEnd(CoverMagicBox* box) { f.magicBoxVolleyEnded(box); }
+    void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
+        f.magicBoxActiveChanged(box, active);
     }
-    void onCoverDestroyed(Cover* cover, int32_t) {
-        f.coverDestroyed(cover);
-    }
-    void onCoverDecays(Cover* cover) {
-        f.coverDecays(cover);
-    }
-    void onPlateLevelDestroyed(Plate* plate) {
-        f.plateLevelDestroyed(plate);
-    }
-    void onPlateDestroyed(Plate* plate) {
-        f.plateDestroyed(plate);
-    }
-    void onPlateRemoved(Plate* plate) {
-        f.plateRemoved(plate);
-    }
-    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) {
-        f.tileLevelDestroyed(cell, tile);
-    }
-    void onTileDestroyed(Tile* tile) {
-        f.tileDestroyed(tile);
-    }
+    void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
+    void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
+    void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
+    void onPlateRemoved(Plate* plate) { f.plateRemoved(plate); }
+    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
+    void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
     // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
     // new one. A box that is not loaded only counts its jewel.
     void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
