@@ -1355,50 +1355,6 @@ def build_views_wave():
 
 if __name__ == "__main__":
     write("views-wave.match3", build_views_wave())
-# ---------------------------------------------------------------- views-mechanisms
-
-# Moving mechanisms on an 8 x 8 board: a magnet facing right at the start of a track line
-# through the six pieces (masks 5, 6, 10, 9, 12, 3) up to a magnet facing left, magnets facing
-# up and down over straight pieces, a piece whose two sides are equal (its mask has no tile),
-# and a dog with sausage chains from the left, from above and from the right; plain chips of
-# four colours elsewhere; the zone "Start" over the whole board.
-VIEWS_MECHANISMS_SIZE = 8
-
-
-def views_mechanisms_cells():
-    covers = {
-        (0, 0): [("id", "magnet"), ("side", "right")],
-        (0, 1): [("id", "track"), ("from", "left"), ("to", "right")],
-        (0, 2): [("id", "track"), ("from", "left"), ("to", "bottom")],
-        (1, 2): [("id", "track"), ("from", "top"), ("to", "bottom")],
-        (2, 2): [("id", "track"), ("from", "top"), ("to", "right")],
-        (2, 3): [("id", "track"), ("from", "left"), ("to", "top")],
-        (1, 3): [("id", "track"), ("from", "bottom"), ("to", "right")],
-        (1, 4): [("id", "magnet"), ("side", "left")],
-        (4, 0): [("id", "magnet"), ("side", "top")],
-        (3, 0): [("id", "track"), ("from", "bottom"), ("to", "top")],
-        (3, 6): [("id", "magnet"), ("side", "bottom")],
-        (4, 6): [("id", "track"), ("from", "top"), ("to", "bottom")],
-        (6, 7): [("id", "track"), ("from", "top"), ("to", "top")],
-        (6, 3): [("id", "dog")],
-        (6, 2): [("id", "sausage"), ("side", "right")],
-        (6, 1): [("id", "sausage"), ("side", "right")],
-        (5, 3): [("id", "sausage"), ("side", "bottom")],
-        (4, 3): [("id", "sausage"), ("side", "bottom")],
-        (6, 4): [("id", "sausage"), ("side", "left")],
-    }
-    out = []
-    for r in range(VIEWS_MECHANISMS_SIZE):
-        for c in range(VIEWS_MECHANISMS_SIZE):
-            cv = covers.get((r, c))
-            out.append(cell(r, c, covers=[cv] if cv else None,
-                            chip=None if cv else chip("normal", color=1 + (r + 2 * c) % 4)))
-    return out
-
-
-def build_views_mechanisms():
-    last = VIEWS_MECHANISMS_SIZE - 1
-    return board_level(views_mechanisms_cells(), [1, 2, 3, 4], extra_after=[
 # ---------------------------------------------------------------- views-covers2
 
 # Layered covers on a 12 x 12 board: cages of 0 to 5 bars along rows 0 and 1, bushes of levels
@@ -1454,7 +1410,6 @@ def build_views_covers2(bad):
 
 
 if __name__ == "__main__":
-    write("views-mechanisms.match3", build_views_mechanisms())
     write("views-covers2.match3", build_views_covers2(False))
     write("views-covers2-bad.match3", build_views_covers2(True))
 
@@ -1534,3 +1489,54 @@ def build_views_covers(bad):
 if __name__ == "__main__":
     write("views-covers.match3", build_views_covers(False))
     write("views-covers-bad.match3", build_views_covers(True))
+
+
+# ---------------------------------------------------------------- views-mechanisms
+
+# Moving mechanisms on an 8 x 8 board: a magnet facing right at the start of a track line
+# through the six pieces (masks 5, 6, 10, 9, 12, 3) up to a magnet facing left, magnets facing
+# up and down over straight pieces, a piece whose two sides are equal (its mask has no tile),
+# and a dog with sausage chains from the left, from above and from the right; plain chips of
+# four colours elsewhere; the zone "Start" over the whole board.
+VIEWS_MECHANISMS_SIZE = 8
+
+
+def views_mechanisms_cells():
+    covers = {
+        (0, 0): [("id", "magnet"), ("side", "right")],
+        (0, 1): [("id", "track"), ("from", "left"), ("to", "right")],
+        (0, 2): [("id", "track"), ("from", "left"), ("to", "bottom")],
+        (1, 2): [("id", "track"), ("from", "top"), ("to", "bottom")],
+        (2, 2): [("id", "track"), ("from", "top"), ("to", "right")],
+        (2, 3): [("id", "track"), ("from", "left"), ("to", "top")],
+        (1, 3): [("id", "track"), ("from", "bottom"), ("to", "right")],
+        (1, 4): [("id", "magnet"), ("side", "left")],
+        (4, 0): [("id", "magnet"), ("side", "top")],
+        (3, 0): [("id", "track"), ("from", "bottom"), ("to", "top")],
+        (3, 6): [("id", "magnet"), ("side", "bottom")],
+        (4, 6): [("id", "track"), ("from", "top"), ("to", "bottom")],
+        (6, 7): [("id", "track"), ("from", "top"), ("to", "top")],
+        (6, 3): [("id", "dog")],
+        (6, 2): [("id", "sausage"), ("side", "right")],
+        (6, 1): [("id", "sausage"), ("side", "right")],
+        (5, 3): [("id", "sausage"), ("side", "bottom")],
+        (4, 3): [("id", "sausage"), ("side", "bottom")],
+        (6, 4): [("id", "sausage"), ("side", "left")],
+    }
+    out = []
+    for r in range(VIEWS_MECHANISMS_SIZE):
+        for c in range(VIEWS_MECHANISMS_SIZE):
+            cv = covers.get((r, c))
+            out.append(cell(r, c, covers=[cv] if cv else None,
+                            chip=None if cv else chip("normal", color=1 + (r + 2 * c) % 4)))
+    return out
+
+
+def build_views_mechanisms():
+    last = VIEWS_MECHANISMS_SIZE - 1
+    return board_level(views_mechanisms_cells(), [1, 2, 3, 4], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", last), ("c1", last)]]))])
+
+
+if __name__ == "__main__":
+    write("views-mechanisms.match3", build_views_mechanisms())
