@@ -46,9 +46,8 @@
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
-#include "match3/level/LevelInstance.h"
-#include "match3/level/ScriptChunk.h"
 #include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelInstance.h"
 #include "match3/level/LevelMode.h"
 #include "match3/level/LevelWriter.h"
 #include "match3/level/ScriptChunk.h"
@@ -325,9 +324,9 @@ void sequenceOldSeeds(const fs::path& levels) {
             put("sequence_old", "fixture-" + std::to_string(i), *generator.sequence);
     }
     const std::vector<std::string> texts = {
-        "12",   "1L",  "-L",  "|3L", "f3",   "ff",   "(1)",        "12)", "1@",
-        "1d",   "2O",  "0?3", "S*SB", "4M6T*", "B",  "1, 2 x 9 3", "1f*", "{12}",
-        "1)2",  ")",   "()",  "(-|)", "({)",  "(_)", "{1f2}3",     "1B1B", "{B",
+        "12",  "1L", "-L",  "|3L",  "f3",    "ff",  "(1)",        "12)",  "1@",
+        "1d",  "2O", "0?3", "S*SB", "4M6T*", "B",   "1, 2 x 9 3", "1f*",  "{12}",
+        "1)2", ")",  "()",  "(-|)", "({)",   "(_)", "{1f2}3",     "1B1B", "{B",
     };
     for (size_t i = 0; i < texts.size(); ++i)
         put("sequence_old", "text-" + std::to_string(i), texts[i]);
@@ -500,14 +499,16 @@ void playSeeds() {
 // The chip views' boards of every chip kind (tests/tools/level_fixtures.py), with and without
 // fish bubbles, and the ground's boards (tiles, plates, a belt with equal directions, fossils at
 // the rim and past the active frame), the single-cell blockers' boards (one with an aquarium of
-// 2^31 - 1 fish), and the jewel boxes' and the 2x2 covers' play levels, in their text form and
-// written back in the binary one. Level reading bounds every cover level (6 at most), refuses
-// belt directions outside 0 to 3 and snake stripes outside 0 to 2, so larger values never reach
-// the views from a level.
+// 2^31 - 1 fish), the layered covers' boards (a bank's and a magic box's counts of 2^31 - 1),
+// the mechanisms' board (magnets, tracks, a track with two equal sides, a dog), and the jewel boxes' and the 2x2 covers' play levels, in their text form and written back in
+// the binary one. Level reading bounds every cover level (6 at most), refuses belt directions
+// outside 0 to 3 and snake stripes outside 0 to 2, so larger values never reach the views from
+// a level.
 void fieldViewSeeds(const fs::path& levels) {
     for (const char* name :
          {"views-chips", "views-chips-bubbles", "views-ground", "views-ground-bad",
-          "views-covers", "views-covers-bad",
+          "views-covers", "views-covers-bad", "views-covers2", "views-covers2-bad",
+          "views-mechanisms",
           // Jewel boxes (big and small) and ducks blocks, whose counts the mutations push past
           // their maxima.
           "play-jewels", "play-two-by-two"}) {
@@ -796,8 +797,9 @@ void audioBundleSeeds() {
 // Atlas tables from the tests' writer: two pieces after filler bytes, no pieces, a repeated
 // name, and a trailer whose offset and piece count lie.
 void atlasTableSeeds() {
-    const std::vector<testing::AtlasTablePiece> two{{"a", 50, 25, 150, 100, 0.25, 0, 0.75, 1},
-                                                    {"b \xE2\x9C\xA8", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
+    const std::vector<testing::AtlasTablePiece> two{
+        {"a", 50, 25, 150, 100, 0.25, 0, 0.75, 1},
+        {"b \xE2\x9C\xA8", 0, 0, 20, 10, 0.1, 0.2, 0.3, 0.4}};
     put("atlas_table", "two", testing::WriteAtlasTable(200, 100, two, 5).view());
     put("atlas_table", "empty", testing::WriteAtlasTable(1, 1, {}).view());
     put("atlas_table", "repeated",
@@ -910,8 +912,8 @@ void luaStateSeeds() {
         engine.script().save(ids, store);
         store.finalize();
         const std::vector<uint8_t>& blob = engine.script().snapshotState().blob();
-        put("lua_state", name, std::string_view(reinterpret_cast<const char*>(blob.data()),
-                                                blob.size()));
+        put("lua_state", name,
+            std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
         engine.dispose();
     }
 }
@@ -943,8 +945,7 @@ void snapshotSeeds() {
 // Save bytes: sorted-key JSON in a zlib stream as the save writer makes it, and a stream cut
 // short.
 void saveSeeds() {
-    for (const auto& [name, text] :
-         std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"player", "{\"boosters\":{\"bomb\":0},\"level\":12,\"name\":\"Ann\"}"},
              {"empty-object", "{}"},
              {"nested", "{\"a\":[1,2.5,{\"b\":null}],\"c\":\"\\u00e9\"}"}}) {

@@ -1355,6 +1355,63 @@ def build_views_wave():
 
 if __name__ == "__main__":
     write("views-wave.match3", build_views_wave())
+# ---------------------------------------------------------------- views-covers2
+
+# Layered covers on a 12 x 12 board: cages of 0 to 5 bars along rows 0 and 1, bushes of levels
+# 0 to 4 along rows 2 and 3, coloured stones of the six colours at levels 0 to 3 in rows 4 to
+# 7, chests and banks of 1 to 4 coins in row 8, magic boxes of levels 0 to 3 in row 9; plain
+# chips of five colours, no three alike in a line, everywhere else. views-covers2-bad.match3
+# adds counts of 2^31 - 1 (a bank and a magic box) in row 10 (level reading refuses stones of
+# inexact colours and cover levels out of range).
+VIEWS_COVERS2_SIZE = 12
+
+
+def views_covers2_covers(bad):
+    covers = {}
+    taken = set()
+    for i in range(6):
+        covers[(0, 2 * i)] = [("id", "cage"), ("level", i)]
+        taken.update({(0, 2 * i), (0, 2 * i + 1), (1, 2 * i), (1, 2 * i + 1)})
+    for i in range(5):
+        covers[(2, 2 * i)] = [("id", "bush"), ("level", i)]
+        taken.update({(2, 2 * i), (2, 2 * i + 1), (3, 2 * i), (3, 2 * i + 1)})
+    for level in range(4):
+        for c in range(6):
+            covers[(4 + level, c)] = [("id", "coloredstone"), ("level", level), ("color", c + 1)]
+    for c in range(4):
+        covers[(8, c)] = blocker("chest", 0)
+        covers[(8, 4 + c)] = [("id", "bank"), ("level", 0),
+                              ("data", Obj([("id", "bank"), ("level", c + 1)]))]
+        covers[(9, c)] = [("id", "magicbox"), ("data", Obj([("id", "magicbox"), ("level", c)]))]
+    if bad:
+        most = 2 ** 31 - 1
+        covers[(10, 0)] = [("id", "bank"), ("level", 0),
+                           ("data", Obj([("id", "bank"), ("level", most)]))]
+        covers[(10, 1)] = [("id", "magicbox"), ("data", Obj([("id", "magicbox"), ("level", most)]))]
+    taken.update(covers)
+    return covers, taken
+
+
+def views_covers2_cells(bad):
+    covers, taken = views_covers2_covers(bad)
+    out = []
+    for r in range(VIEWS_COVERS2_SIZE):
+        for c in range(VIEWS_COVERS2_SIZE):
+            cv = covers.get((r, c))
+            ch = None if (r, c) in taken else chip("normal", color=[1, 2, 3, 4, 6][(r + 2 * c) % 5])
+            out.append(cell(r, c, covers=[cv] if cv else None, chip=ch))
+    return out
+
+
+def build_views_covers2(bad):
+    last = VIEWS_COVERS2_SIZE - 1
+    return board_level(views_covers2_cells(bad), [1, 2, 3, 4, 6], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", last), ("c1", last)]]))])
+
+
+if __name__ == "__main__":
+    write("views-covers2.match3", build_views_covers2(False))
+    write("views-covers2-bad.match3", build_views_covers2(True))
 
 
 # ---------------------------------------------------------------- views-covers
@@ -1432,3 +1489,54 @@ def build_views_covers(bad):
 if __name__ == "__main__":
     write("views-covers.match3", build_views_covers(False))
     write("views-covers-bad.match3", build_views_covers(True))
+
+
+# ---------------------------------------------------------------- views-mechanisms
+
+# Moving mechanisms on an 8 x 8 board: a magnet facing right at the start of a track line
+# through the six pieces (masks 5, 6, 10, 9, 12, 3) up to a magnet facing left, magnets facing
+# up and down over straight pieces, a piece whose two sides are equal (its mask has no tile),
+# and a dog with sausage chains from the left, from above and from the right; plain chips of
+# four colours elsewhere; the zone "Start" over the whole board.
+VIEWS_MECHANISMS_SIZE = 8
+
+
+def views_mechanisms_cells():
+    covers = {
+        (0, 0): [("id", "magnet"), ("side", "right")],
+        (0, 1): [("id", "track"), ("from", "left"), ("to", "right")],
+        (0, 2): [("id", "track"), ("from", "left"), ("to", "bottom")],
+        (1, 2): [("id", "track"), ("from", "top"), ("to", "bottom")],
+        (2, 2): [("id", "track"), ("from", "top"), ("to", "right")],
+        (2, 3): [("id", "track"), ("from", "left"), ("to", "top")],
+        (1, 3): [("id", "track"), ("from", "bottom"), ("to", "right")],
+        (1, 4): [("id", "magnet"), ("side", "left")],
+        (4, 0): [("id", "magnet"), ("side", "top")],
+        (3, 0): [("id", "track"), ("from", "bottom"), ("to", "top")],
+        (3, 6): [("id", "magnet"), ("side", "bottom")],
+        (4, 6): [("id", "track"), ("from", "top"), ("to", "bottom")],
+        (6, 7): [("id", "track"), ("from", "top"), ("to", "top")],
+        (6, 3): [("id", "dog")],
+        (6, 2): [("id", "sausage"), ("side", "right")],
+        (6, 1): [("id", "sausage"), ("side", "right")],
+        (5, 3): [("id", "sausage"), ("side", "bottom")],
+        (4, 3): [("id", "sausage"), ("side", "bottom")],
+        (6, 4): [("id", "sausage"), ("side", "left")],
+    }
+    out = []
+    for r in range(VIEWS_MECHANISMS_SIZE):
+        for c in range(VIEWS_MECHANISMS_SIZE):
+            cv = covers.get((r, c))
+            out.append(cell(r, c, covers=[cv] if cv else None,
+                            chip=None if cv else chip("normal", color=1 + (r + 2 * c) % 4)))
+    return out
+
+
+def build_views_mechanisms():
+    last = VIEWS_MECHANISMS_SIZE - 1
+    return board_level(views_mechanisms_cells(), [1, 2, 3, 4], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", last), ("c1", last)]]))])
+
+
+if __name__ == "__main__":
+    write("views-mechanisms.match3", build_views_mechanisms())

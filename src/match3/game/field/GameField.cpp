@@ -194,8 +194,9 @@ void GameField::reset() {
     padlocks.reset();
     forgetMappings();
     decorSet.reset();
-    // The arrow goes with every other object.
+    // The arrow and the dig marker go with every other object.
     hintArrow = nullptr;
+    digMarkerObject = nullptr;
     removeAllObjects();
     camera.reset();
 
@@ -255,6 +256,8 @@ void GameField::reloadFromEngine() {
     hinter.reset();
     camera.resetToActiveField();
     decorSet.reload(engine->field().decor().list());
+    resetDigMarker(engine->field().dig_marker(), false);
+    decorSet.updateTraps();
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
         state_ = StateProcessing;

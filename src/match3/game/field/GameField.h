@@ -116,6 +116,10 @@ class Cover;
 class Combo;
 class CoverBound;
 class CoverButterfly;
+class CoverBank;
+class CoverCagePiece;
+class CoverChest;
+class CoverMagicBox;
 class ReshuffleAction;
 class RoadTile;
 class SubchipEnergycube;
@@ -146,6 +150,7 @@ class GameScreenOverlay;
 class IPickupController;
 class ITaskObserver;
 class Match3Engine;
+class DigMarkerObject;
 class OrderTokenPool;
 class Plate;
 class Subchip;
@@ -676,6 +681,9 @@ public:
     SpriteFieldObject* hintArrow = nullptr;
     // The decor of the board.
     DecorObjectSet decorSet{*this};
+    // The shown dig marker, or null; one being removed is forgotten at once, and the reset
+    // forgets it with every other object.
+    DigMarkerObject* digMarkerObject = nullptr;
     // Shows a score as a pickup sent to the controller (the request by the source's kind), then
     // changeScore; with reduced pickups a source that does not show then is an instant pickup
     // without changeScore. A count that gets no request goes as an instant pickup, so that it
@@ -752,6 +760,16 @@ private:
     void butterflyLevelDestroyed(CoverButterfly* cover);
     void coverDestroyed(Cover* cover);
     void coverDecays(Cover* cover);
+    // Cages, bushes, coloured stones, chests, banks and magic boxes (GameFieldCovers.cpp).
+    void coverLevelDestroyed(Cover* cover);
+    void cageLevelDestroyed(CoverCagePiece* cage);
+    void chestHit(CoverChest* chest);
+    // The coin's flight from the chest to the bank, which takes it at the engine tick.
+    void bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime);
+    void bankLevelDecreases(CoverBank* bank);
+    void magicBoxHitCounted(CoverMagicBox* box);
+    void magicBoxVolleyEnded(CoverMagicBox* box);
+    void magicBoxActiveChanged(CoverMagicBox* box, bool active);
     void plateLevelDestroyed(Plate* plate);
     void plateDestroyed(Plate* plate);
     void plateRemoved(Plate* plate);
@@ -846,8 +864,6 @@ public:
     // fizz explosions. A looked-up object that is missing skips the steps that need it; the
     // cell updates, causes and the belt's hold still follow. Each raises for a report without
     // its piece.
-    static constexpr const char* DigMarkerNotShown =
-        "the dig marker is not shown yet: it needs the DigMarkerObject, still a stand-in";
 
 private:
     // Frogs, wafers, eggs, cookies and grass balls; other kinds show nothing.
@@ -867,6 +883,10 @@ private:
     void gumGrowEnd(EngineCell* cell);
     void tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile);
     void digMarkerUpdated(DigMarker* marker);
+    void digMarkerAdvanced(DigMarker* marker);
+    // Slides a shown marker away, then shows the engine's marker if it is active (sliding it
+    // in when appear is set).
+    void resetDigMarker(const DigMarker& marker, bool appear);
     void preExplode(const EventExplosion* event);
     void fizzExplodes(CoverBound* cover, const char* effect);
 

@@ -390,6 +390,7 @@ void GameField::loadCell(int32_t row, int32_t column) {
     }
     cellLoads_.load(row, column);
     padlocks.onCellLoaded(row, column);
+    decorSet.onCellLoaded(row, column);
     updateCellTile(row - 1, column);
     updateCellTile(row + 1, column);
     updateCellTile(row, column - 1);
@@ -488,6 +489,7 @@ void GameField::unloadCell(int32_t row, int32_t column) {
         unloadBorder(row, column, *side);
     cellLoads_.unload(row, column);
     padlocks.onCellUnloaded(row, column);
+    decorSet.onCellUnloaded(row, column);
     if (!engine)
         return;
     // A position that was not shown holds no load requests nor counts.

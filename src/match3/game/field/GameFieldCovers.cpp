@@ -3,9 +3,10 @@
 // kind and its quest event is raised. A destroyed cover's object stays mapped until the cover
 // decays; a destroyed tile's object leaves the map at once.
 //
-// Covers whose own objects are still stand-ins (banks, bookshelves and cages) and ice tiles,
-// whose ice object is one as well, refuse the effects those objects would play, naming them.
-// Jewel boxes, ducks, blooplet boxes, nests and cats baskets play their own destruction.
+// Covers whose own objects are still stand-ins (bookshelves) and ice tiles, whose ice object
+// is one as well, refuse the effects those objects would play, naming them. Jewel boxes, ducks,
+// blooplet boxes, cages, bushes, coloured stones, banks, nests and cats baskets play their own
+// destruction.
 
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
+#include "match3/engine/field/cover/CoverMagicBox.h"
 #include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverReciever.h"
@@ -52,6 +54,11 @@
 #include "match3/game/field/plate/TripleBlockerView.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/TileViewRoad.h"
+#include "match3/game/field/tile/bush/BushObject.h"
+#include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/chest/ChestObject.h"
+#include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
+#include "match3/game/field/tile/magicbox/MagicBoxObject.h"
 #include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -239,8 +246,11 @@ void GameField::coverDestroyed(Cover* cover) {
             Death(*basket, "BusketDestroy");
         return;
     }
-    if (dynamic_cast<CoverBank*>(cover))
-        NotShownYet("BankObject", "a bank's destruction");
+    if (dynamic_cast<CoverBank*>(cover)) {
+        if (auto* bank = dynamic_cast<BankObject*>(object))
+            bank->playDestroy();
+        return;
+    }
     if (auto* nest = dynamic_cast<NestPieceObject*>(object)) {
         nest->destroyNest();
         return;
@@ -270,8 +280,21 @@ void GameField::coverDestroyed(Cover* cover) {
     }
     if (main && dynamic_cast<CoverBookshelfPiece*>(cover))
         NotShownYet("BookshelfPieceObject", "a bookshelf's destruction");
-    if (main && dynamic_cast<CoverCagePiece*>(cover))
-        NotShownYet("CagePieceObject", "a cage's destruction");
+    if (main && dynamic_cast<CoverCagePiece*>(cover)) {
+        if (auto* cage = dynamic_cast<CagePieceObject*>(object))
+            cage->runDestroy();
+        return;
+    }
+    if (main && dynamic_cast<CoverBushPiece*>(cover)) {
+        if (auto* bush = dynamic_cast<BushObject*>(object))
+            bush->runDestroy();
+        return;
+    }
+    if (dynamic_cast<CoverColoredStone*>(cover)) {
+        if (auto* stone = dynamic_cast<ColoredStoneObject*>(object))
+            stone->runDestroy();
+        return;
+    }
     if (dynamic_cast<CoverGarden*>(cover)) {
         if (!object->deadFX())
             object->setDeadFX(object->runFXWithNumber("CoverGardenDestroy", 0));
@@ -289,10 +312,77 @@ void GameField::coverDestroyed(Cover* cover) {
         DeathUnlessDying(*object, "CoverDestroy");
         return;
     }
-    // The other pieces of multi-cell covers, ducks, ice cream, coloured stones and bushes
-    // (whose own objects are not built: their stand-ins go as plain covers) and every other
-    // cover.
+    // The other pieces of multi-cell covers, ducks, ice cream (whose own objects are not
+    // built: their stand-ins go as plain covers) and every other cover.
     Death(*object, "CoverDestroy");
+}
+
+void GameField::coverLevelDestroyed(Cover* cover) {
+    if (!cover)
+        throw kestrel::Error("a cover level loss reported without its cover");
+    CellLayerObject* object = getObjectMapping(*cover);
+    if (auto* bush = dynamic_cast<BushObject*>(object))
+        bush->runDestroyLayer();
+    else if (auto* stone = dynamic_cast<ColoredStoneObject*>(object))
+        stone->runDestroyLayer();
+}
+
+void GameField::cageLevelDestroyed(CoverCagePiece* cage) {
+    if (!cage)
+        throw kestrel::Error("a cage level loss reported without its cage");
+    if (auto* object = dynamic_cast<CagePieceObject*>(getObjectMapping(*cage)))
+        object->destroyLevel();
+}
+
+void GameField::chestHit(CoverChest* chest) {
+    if (!chest)
+        throw kestrel::Error("a chest hit reported without its chest");
+    if (CellLayerObject* object = getObjectMapping(*chest))
+        object->runFX("CoverChestOpen");
+}
+
+void GameField::bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
+    if (!bank || !chest)
+        throw kestrel::Error("a coin for a bank reported without its bank or chest");
+    CellLayerObject* bankObject = getObjectMapping(*bank);
+    CellLayerObject* chestObject = getObjectMapping(*chest);
+    if (!bankObject)
+        return;
+    const double seconds = getTimestampDelta(consumeTime);
+    if (chestObject && resources.chestCoinParticle) {
+        EffectObject* coin = createEffect(resources.chestCoinParticle);
+        coin->attachToObject(*chestObject, EffectObject::SNAP_TO_CONTAINER);
+        coin->runFXWithObjectAndNumber("BankConsumeCoin", *bankObject, seconds);
+    }
+    bankObject->runFXWithNumber("BankCollectCoint", seconds);
+}
+
+void GameField::bankLevelDecreases(CoverBank* bank) {
+    if (!bank)
+        throw kestrel::Error("a bank level loss reported without its bank");
+    if (auto* object = dynamic_cast<BankObject*>(getObjectMapping(*bank)))
+        object->hit();
+}
+
+void GameField::magicBoxHitCounted(CoverMagicBox* box) {
+    if (!box)
+        throw kestrel::Error("a magic box hit reported without its box");
+    if (auto* object = dynamic_cast<MagicBoxObject*>(getObjectMapping(*box)))
+        object->increaseHitCount(*box);
+}
+
+void GameField::magicBoxVolleyEnded(CoverMagicBox* box) {
+    if (!box)
+        throw kestrel::Error("a magic box volley reported without its box");
+    if (auto* object = dynamic_cast<MagicBoxObject*>(getObjectMapping(*box)))
+        object->resetHitCount(*box);
+}
+
+void GameField::magicBoxActiveChanged(CoverMagicBox* box, bool active) {
+    if (!box)
+        throw kestrel::Error("a magic box activity change reported without its box");
+    if (auto* object = dynamic_cast<MagicBoxObject*>(getObjectMapping(*box)))
+        object->updateActive(*box, active);
 }
 
 void GameField::coverDecays(Cover* cover) {

@@ -49,12 +49,12 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
-#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
+#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
-#include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
 #include "match3/game/field/cover/RecieverObject.h"
+#include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/fossil/FossilObject.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
@@ -66,18 +66,26 @@
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/BeltObject.h"
-#include "match3/game/field/tile/TileRendererNode.h"
-#include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/GumObject.h"
 #include "match3/game/field/tile/IceObject.h"
+#include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/game/field/tile/bush/BushObject.h"
+#include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/chest/ChestObject.h"
+#include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
+#include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
+#include "match3/game/field/tile/magicbox/MagicBoxObject.h"
+#include "match3/game/field/tile/magnet/MagnetObject.h"
+#include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
@@ -174,8 +182,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       SortLayer::CoverBookshelf);
          }},
         {typeid(CoverCagePiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "CagePieceObject", nullptr, SortLayer::CoverCage);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return CagePieceObject::Make(static_cast<CoverCagePiece&>(cover));
          }},
         {typeid(CoverBloopletPiece),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -200,20 +210,20 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
         {typeid(CoverPadlock),
          [](GameField&, EngineCell&, Cover&) -> CellLayerObject* { return nullptr; }},
         {typeid(CoverDog),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("DogObject", nullptr, SortLayer::CoverDog);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return DogObject::Make(static_cast<CoverDog&>(cover));
          }},
         {typeid(CoverSausage),
          [](GameField&, EngineCell&, Cover&) {
              return StandIn("DogSausageObject", nullptr, SortLayer::CoverSausageHorizontal);
          }},
         {typeid(CoverChest),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("ChestObject", &Catalogue::chestObject, SortLayer::CoverChest);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return ChestObject::Make(static_cast<CoverChest&>(cover));
          }},
         {typeid(CoverBank),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("BankObject", &Catalogue::bankObject, SortLayer::CoverBank);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return BankObject::Make(static_cast<CoverBank&>(cover));
          }},
         {typeid(CoverBoomberryPiece),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -238,12 +248,12 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return CoverJewelSmallBoxObject::Make(box);
          }},
         {typeid(CoverMagnet),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("MagnetObject", nullptr, SortLayer::CoverMagnet);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return MagnetObject::Make(static_cast<CoverMagnet&>(cover));
          }},
         {typeid(CoverTrack),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("TrackObject", nullptr, SortLayer::CoverTrack);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return TrackObject::Make(static_cast<CoverTrack&>(cover));
          }},
         {typeid(CoverIceCreamPiece),
          [](GameField&, EngineCell&, Cover& cover) {
@@ -251,17 +261,18 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
                                       SortLayer::CoverIceCreamBase);
          }},
         {typeid(CoverMagicBox),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("MagicBoxObject", nullptr, SortLayer::CoverMagicBox);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return MagicBoxObject::Make(static_cast<CoverMagicBox&>(cover));
          }},
-        // Stones and bushes stand at the stone's layer until their objects set their own.
         {typeid(CoverColoredStone),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("ColoredStoneObject", nullptr, SortLayer::CoverStone);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return ColoredStoneObject::Make(static_cast<CoverColoredStone&>(cover));
          }},
         {typeid(CoverBushPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BushObject", nullptr, SortLayer::CoverStone);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BushObject::Make(static_cast<CoverBushPiece&>(cover));
          }},
     };
     return table;

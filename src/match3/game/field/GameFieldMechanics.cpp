@@ -9,9 +9,8 @@
 // still happen. New objects are made in shown cells only, as for the other growths: a cell out
 // of view gets them when it loads.
 //
-// Missing: the dig marker's own object and the cats and shadow of a cats basket are still
-// stand-ins. An active dig marker is refused naming the marker object; a spawned basket
-// plays its own hide and appear, and a warning says its cats are not shown.
+// Missing: the cats and shadow of a cats basket are still stand-ins. A spawned basket plays its
+// own hide and appear, and a warning says its cats are not shown.
 // Issue 61 builds the rest.
 
 #include <string>
@@ -34,6 +33,8 @@
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/decor/DigMarker.h"
+#include "match3/engine/zone/EngineZone.h"
+#include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
 #include "match3/engine/field/tile/TileEngineGrass.h"
@@ -331,12 +332,33 @@ void GameField::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
     updateCell(*cell);
 }
 
+void GameField::resetDigMarker(const DigMarker& marker, bool appear) {
+    if (DigMarkerObject* shown = digMarkerObject) {
+        digMarkerObject = nullptr;
+        shown->remove();
+    }
+    const EngineZone* zone = marker.zone();
+    if (!marker.active || !zone || !marker.side)
+        return;
+    DigMarkerObject* made =
+        DigMarkerObject::Make(zone->left, zone->top, zone->right, zone->bottom, *marker.side);
+    addObject(*made);
+    digMarkerObject = made;
+    if (appear)
+        made->appear();
+}
+
 void GameField::digMarkerUpdated(DigMarker* marker) {
     if (!marker)
         throw kestrel::Error("a dig marker's update reported without its marker");
-    // No marker object is ever shown yet, so an inactive marker has none to take away.
-    if (marker->active)
-        throw kestrel::Error(DigMarkerNotShown);
+    resetDigMarker(*marker, true);
+}
+
+void GameField::digMarkerAdvanced(DigMarker* marker) {
+    if (!marker)
+        throw kestrel::Error("a dig marker's advance reported without its marker");
+    if (const EngineZone* zone = marker->zone(); zone && digMarkerObject)
+        digMarkerObject->advance(zone->left, zone->top, zone->right, zone->bottom);
 }
 
 void GameField::preExplode(const EventExplosion* event) {

@@ -91,6 +91,7 @@
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/screen/IPickupController.h"
+#include "match3/game/field/tile/cage/CagePieceObject.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/level/Color.h"
@@ -470,8 +471,12 @@ struct GameField::PickupBuilder {
             return sendAt("Flower", *o);
         if (Is<CoverMagnet>(&cover))
             return sendAt("Magnet", *o);
-        if (Is<CoverCagePiece>(&cover))
+        if (Is<CoverCagePiece>(&cover)) {
+            // A counted cage releases no flying panda when it goes.
+            if (auto* cage = dynamic_cast<CagePieceObject*>(o))
+                cage->markCollected();
             return sendAt("Cage", *o);
+        }
         if (const auto* stone = dynamic_cast<const CoverColoredStone*>(&cover))
             return sendAt("ColoredStone", *o, viewOf(*o), TintOf(stone->color));
         return false;

@@ -8,44 +8,48 @@
 #include "data/Value.h"
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
-#include "match3/engine/EngineColor.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/EngineChipEgg.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
-#include "match3/engine/trigger/SingularityTrigger.h"
-#include "match3/engine/observer/SwapEvent.h"
+#include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
-#include "match3/engine/goal/GoalEvent.h"
-#include "match3/engine/field/padlock/PadlockTask.h"
-#include "match3/game/field/padlock/PadlockObject.h"
-#include "match3/game/field/tile/drill/DrillObject.h"
-#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
-#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
-#include "match3/engine/field/cover/TwoByTwoCovers.h"
-#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
-#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
+#include "match3/engine/field/padlock/PadlockTask.h"
+#include "match3/engine/goal/GoalEvent.h"
+#include "match3/engine/observer/SwapEvent.h"
+#include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/camera/CameraNotification.h"
-#include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/screen/ITaskObserver.h"
-#include "match3/engine/field/chip/FoodChip.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
+#include "match3/game/field/tile/magnet/MagnetObject.h"
+#include "match3/game/field/tile/magnet/TrackObject.h"
+#include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
 
@@ -75,8 +79,7 @@ struct GameField::Reports : ReportDefaults {
     GameField& f;
     explicit Reports(GameField& field) : f(field) {}
 
-    void onError(std::string_view what, std::string_view description,
-                 const EngineObject* related) {
+    void onError(std::string_view what, std::string_view description, const EngineObject* related) {
         f.reportError(what, description, related);
     }
 
@@ -156,14 +159,30 @@ struct GameField::Reports : ReportDefaults {
 #undef GAME_FIELD_CAUSE
 
     // Special chips and board mechanics (GameFieldMechanics.cpp).
-    void onChipFrogLevelDestroy(FrogChip* chip) { f.chipLevelDestroyed(AsChip(chip)); }
-    void onChipWaferLevelDestroy(WaferChip* chip) { f.chipLevelDestroyed(AsChip(chip)); }
-    void onChipEggLevelDestroy(EngineChipEgg* chip) { f.chipLevelDestroyed(AsChip(chip)); }
-    void onChipCookieLevelDestroy(CookieChip* chip) { f.chipLevelDestroyed(AsChip(chip)); }
-    void onChipLevelDestroy(Chip* chip) { f.chipLevelDestroyed(chip); }
-    void onChipClamToggle(EngineChipClam* clam, bool opening) { f.chipClamToggle(clam, opening); }
-    void onChipBirdLevelDestroy(EngineChipBird* bird) { f.chipBirdLevel(bird, false); }
-    void onChipBirdLevelRestored(EngineChipBird* bird) { f.chipBirdLevel(bird, true); }
+    void onChipFrogLevelDestroy(FrogChip* chip) {
+        f.chipLevelDestroyed(AsChip(chip));
+    }
+    void onChipWaferLevelDestroy(WaferChip* chip) {
+        f.chipLevelDestroyed(AsChip(chip));
+    }
+    void onChipEggLevelDestroy(EngineChipEgg* chip) {
+        f.chipLevelDestroyed(AsChip(chip));
+    }
+    void onChipCookieLevelDestroy(CookieChip* chip) {
+        f.chipLevelDestroyed(AsChip(chip));
+    }
+    void onChipLevelDestroy(Chip* chip) {
+        f.chipLevelDestroyed(chip);
+    }
+    void onChipClamToggle(EngineChipClam* clam, bool opening) {
+        f.chipClamToggle(clam, opening);
+    }
+    void onChipBirdLevelDestroy(EngineChipBird* bird) {
+        f.chipBirdLevel(bird, false);
+    }
+    void onChipBirdLevelRestored(EngineChipBird* bird) {
+        f.chipBirdLevel(bird, true);
+    }
     void onChipSnailConvertBegins(SnailChip* chip) {
         f.chipConvertBegins(AsChip(chip), "SnailConvert");
     }
@@ -182,20 +201,39 @@ struct GameField::Reports : ReportDefaults {
     void onBeltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link) {
         f.beltMovesChip(from, to, chip, link);
     }
-    void onBeltMoveEnd() { f.beltMoveEnd(); }
-    void onGumCoverGrowBegin(EngineCell* cell, Cover* cover) { f.gumCoverGrowBegin(cell, cover); }
-    void onGumCoverGrowEnd(EngineCell* cell) { f.gumGrowEnd(cell); }
-    void onGumTileGrowBegin(EngineCell* cell, Tile* tile) { f.gumTileGrowBegin(cell, tile); }
-    void onGumTileGrowEnd(EngineCell* cell) { f.gumGrowEnd(cell); }
+    void onBeltMoveEnd() {
+        f.beltMoveEnd();
+    }
+    void onGumCoverGrowBegin(EngineCell* cell, Cover* cover) {
+        f.gumCoverGrowBegin(cell, cover);
+    }
+    void onGumCoverGrowEnd(EngineCell* cell) {
+        f.gumGrowEnd(cell);
+    }
+    void onGumTileGrowBegin(EngineCell* cell, Tile* tile) {
+        f.gumTileGrowBegin(cell, tile);
+    }
+    void onGumTileGrowEnd(EngineCell* cell) {
+        f.gumGrowEnd(cell);
+    }
     void onTileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
         f.tileGrowBegin(cell, oldTile, tile);
     }
-    void onDigMarkerUpdated(DigMarker* marker) { f.digMarkerUpdated(marker); }
-    // The marker is never shown yet (its update is refused), so its advance moves nothing.
-    void onDigMarkerAdvanced(DigMarker*) {}
-    void onFizzPurpleExplodes(CoverBound* cover) { f.fizzExplodes(cover, "FizzPurpleExplodes"); }
-    void onFizzBlueExplodes(CoverBound* cover) { f.fizzExplodes(cover, "FizzBlueExplodes"); }
-    void onPreExplode(EventExplosion* event) { f.preExplode(event); }
+    void onDigMarkerUpdated(DigMarker* marker) {
+        f.digMarkerUpdated(marker);
+    }
+    void onDigMarkerAdvanced(DigMarker* marker) {
+        f.digMarkerAdvanced(marker);
+    }
+    void onFizzPurpleExplodes(CoverBound* cover) {
+        f.fizzExplodes(cover, "FizzPurpleExplodes");
+    }
+    void onFizzBlueExplodes(CoverBound* cover) {
+        f.fizzExplodes(cover, "FizzBlueExplodes");
+    }
+    void onPreExplode(EventExplosion* event) {
+        f.preExplode(event);
+    }
     void onMissileSpawnsArrow(MissileTrigger*, EngineCell*, ArrowTrigger* arrow) {
         f.spawnArrow(arrow);
     }
@@ -213,7 +251,9 @@ struct GameField::Reports : ReportDefaults {
                              const Combo* combo, bool) {
         f.chipsCombineBegin(fromChip, toChip, combo);
     }
-    void onChipsCombineEnd() { f.eventContext.end(); }
+    void onChipsCombineEnd() {
+        f.eventContext.end();
+    }
     void onChipsCombineFuseTarget(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                   EngineCell* toCell, bool needSwap) {
         f.chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
@@ -230,9 +270,15 @@ struct GameField::Reports : ReportDefaults {
         else
             f.chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
     }
-    void onChipFalls(Chip* chip, CellEdge* edge) { f.chipFalls(chip, edge); }
-    void onChipGenerated(Chip* chip, CellEdge* edge) { f.chipGeneratedOnEdge(chip, edge); }
-    void onChipFallEnds(Chip* chip) { f.chipFallEnds(chip); }
+    void onChipFalls(Chip* chip, CellEdge* edge) {
+        f.chipFalls(chip, edge);
+    }
+    void onChipGenerated(Chip* chip, CellEdge* edge) {
+        f.chipGeneratedOnEdge(chip, edge);
+    }
+    void onChipFallEnds(Chip* chip) {
+        f.chipFallEnds(chip);
+    }
     // The decayed chip goes back to the engine's pool, and a chip made next may have its
     // address: its mapping must go now, or that chip would take this one's object.
     void onChipDecays(Chip* chip) {
@@ -246,8 +292,12 @@ struct GameField::Reports : ReportDefaults {
     void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
         f.chipMoved(chip, targetCell);
     }
-    void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) { f.subchipFalls(subchip, edge); }
-    void onSpawnBonus(BonusElement* bonus) { f.spawnBonus(bonus); }
+    void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) {
+        f.subchipFalls(subchip, edge);
+    }
+    void onSpawnBonus(BonusElement* bonus) {
+        f.spawnBonus(bonus);
+    }
 
     // Destruction, recolouring and morphs (GameFieldDestruction.cpp).
     void onChipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
@@ -259,18 +309,37 @@ struct GameField::Reports : ReportDefaults {
     void onChipBombChangesColor(BombChip* bombChip, const EngineColor* color) {
         f.chipRecolored(bombChip, color, false);
     }
-    void onChipMorphs(Chip* oldChip, Chip* newChip) { f.chipMorphs(oldChip, newChip); }
-    void onChipInstantlyDecaysForBonus(Chip* chip) { f.chipInstantlyDecaysForBonus(chip); }
+    void onChipMorphs(Chip* oldChip, Chip* newChip) {
+        f.chipMorphs(oldChip, newChip);
+    }
+    void onChipInstantlyDecaysForBonus(Chip* chip) {
+        f.chipInstantlyDecaysForBonus(chip);
+    }
     void onChipSupercharged(Chip* chip, int32_t, const ActivationEvent* reason) {
         f.chipSupercharged(chip, reason);
     }
-    void onChipSuperchargeHitBegin(Chip* chip) { f.chipSuperchargeHitBegin(chip); }
+    void onChipSuperchargeHitBegin(Chip* chip) {
+        f.chipSuperchargeHitBegin(chip);
+    }
 
     // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
     // (GameFieldGrowth.cpp).
     void onCoverBoundLevelDestroyed(CoverBound* cover) { f.coverBoundLevelDestroyed(cover); }
     void onButterflyLevelDestroyed(CoverButterfly* cover) { f.butterflyLevelDestroyed(cover); }
     void onCoverDestroyed(Cover* cover, int32_t) { f.coverDestroyed(cover); }
+    // Cages, bushes, coloured stones, chests, banks and magic boxes.
+    void onCoverLevelDestroyed(Cover* cover) { f.coverLevelDestroyed(cover); }
+    void onCoverCageLevelDestroyed(CoverCagePiece* cage) { f.cageLevelDestroyed(cage); }
+    void onCoverChestHit(CoverChest* chest) { f.chestHit(chest); }
+    void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
+        f.bankEats(bank, chest, consumeTime);
+    }
+    void onCoverBankLevelDecreases(CoverBank* bank) { f.bankLevelDecreases(bank); }
+    void onMagicBoxIncreaseHitCount(CoverMagicBox* box) { f.magicBoxHitCounted(box); }
+    void onMagicBoxTriggerEnd(CoverMagicBox* box) { f.magicBoxVolleyEnded(box); }
+    void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
+        f.magicBoxActiveChanged(box, active);
+    }
     void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
     void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
     void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
@@ -332,11 +401,15 @@ struct GameField::Reports : ReportDefaults {
         if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
             box->recolor(newColor ? newColor->visualColor : nullptr);
     }
-    void onRoadTileRepaired(RoadTile* road) { f.roadTileRepaired(road); }
+    void onRoadTileRepaired(RoadTile* road) {
+        f.roadTileRepaired(road);
+    }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
         f.roadTileRepairStarted(road, gold);
     }
-    void onReshuffleBegin(int32_t number) { f.reshuffleBegin(number); }
+    void onReshuffleBegin(int32_t number) {
+        f.reshuffleBegin(number);
+    }
     void onReshuffleActions(const std::vector<ReshuffleAction*>& actions) {
         f.reshuffleActions(actions);
     }
@@ -346,14 +419,28 @@ struct GameField::Reports : ReportDefaults {
     void onEnergycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
         f.energycubeSpreads(cell, subchip, isReciever);
     }
-    void onChocolateGrowBegin(EngineCell* cell, Cover* cover) { f.chocolateGrowBegin(cell, cover); }
-    void onChocolateGrowEnd(EngineCell*) { f.growEnd(true); }
-    void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) { f.hotlavaGrowBegin(cell, cover); }
-    void onHotlavaGrowEnd(EngineCell*) { f.growEnd(true); }
-    void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) { f.grassGrowBegin(cell, tile); }
-    void onGrassGrowEnd(EngineCell*) { f.growEnd(false); }
+    void onChocolateGrowBegin(EngineCell* cell, Cover* cover) {
+        f.chocolateGrowBegin(cell, cover);
+    }
+    void onChocolateGrowEnd(EngineCell*) {
+        f.growEnd(true);
+    }
+    void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) {
+        f.hotlavaGrowBegin(cell, cover);
+    }
+    void onHotlavaGrowEnd(EngineCell*) {
+        f.growEnd(true);
+    }
+    void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
+        f.grassGrowBegin(cell, tile);
+    }
+    void onGrassGrowEnd(EngineCell*) {
+        f.growEnd(false);
+    }
 
-    void onMatchGroupActivateBegin(MatchGroup*) { f.eventContext.begin(EventContext::MATCH); }
+    void onMatchGroupActivateBegin(MatchGroup*) {
+        f.eventContext.begin(EventContext::MATCH);
+    }
     // The match's own effect runs while its cause is still open.
     void onMatchGroupActivateEnd() {
         f.runFX("Match");
@@ -379,17 +466,15 @@ struct GameField::Reports : ReportDefaults {
     void onDrillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
         auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr;
         if (!drill || !goal) {
-            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_,
-                         goal ? goal->source() : nullptr, nullptr, goal ? goal->type : nullptr,
-                         consumed);
+            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, goal ? goal->source() : nullptr,
+                         nullptr, goal ? goal->type : nullptr, consumed);
             return;
         }
         f.showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
     }
     // Padlocks (padlock/PadlockRenderer): a task's score flies into the padlock's icon.
     void onPadlockScore(PadlockTask* task, GoalEvent* goal, int32_t count) {
-        PadlockObject* object =
-            task ? f.padlocks.getPadlockObject(task->getPadlock()) : nullptr;
+        PadlockObject* object = task ? f.padlocks.getPadlockObject(task->getPadlock()) : nullptr;
         if (!object || !goal)
             return;
         f.showPickup(*object, goal->source(), goal->extraObject(), goal->type, count);
@@ -397,8 +482,12 @@ struct GameField::Reports : ReportDefaults {
     void onPadlockTaskIncrease(PadlockTask* task, int32_t score) {
         f.padlocks.onPadlockTaskIncrease(task, score);
     }
-    void onPadlockUnlocks(EnginePadlock* padlock) { f.padlocks.onPadlockUnlocks(padlock); }
-    void onPadlockRemoved(EnginePadlock* padlock) { f.padlocks.onPadlockRemoved(padlock); }
+    void onPadlockUnlocks(EnginePadlock* padlock) {
+        f.padlocks.onPadlockUnlocks(padlock);
+    }
+    void onPadlockRemoved(EnginePadlock* padlock) {
+        f.padlocks.onPadlockRemoved(padlock);
+    }
     void onPadlockActive(EnginePadlock* padlock, bool value) {
         f.padlocks.onPadlockActive(padlock, value);
     }
@@ -420,28 +509,42 @@ struct GameField::Reports : ReportDefaults {
     void onSuperchipOmniExplodes(EngineCell* cell) {
         f.superchipBurst(cell, "SuperchipOmniExplode");
     }
-    void onSuperchipBombExplodes(EngineCell* cell) { f.superchipBombExplodes(cell); }
+    void onSuperchipBombExplodes(EngineCell* cell) {
+        f.superchipBombExplodes(cell);
+    }
     void onSuperchipOmniSpawnsExplosion(EngineCell* cell, BombTrigger*) {
         f.superchipOmniSpawnsExplosion(cell);
     }
     void onSuperchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity) {
         if (!cell || !singularity)
             return;
-        f.spawnSingularity(f.getCellMapping(*cell), *singularity, true,
-                           singularity->activationColor ? singularity->activationColor->visualColor
-                                                        : nullptr);
+        f.spawnSingularity(
+            f.getCellMapping(*cell), *singularity, true,
+            singularity->activationColor ? singularity->activationColor->visualColor : nullptr);
     }
-    void onSuperchipLineExplodes(BonusElement*) { f.play_sound("line_use"); }
-    void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) { f.spawnArrow(arrow); }
-    void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) { f.spawnArrow(arrow); }
+    void onSuperchipLineExplodes(BonusElement*) {
+        f.play_sound("line_use");
+    }
+    void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) {
+        f.spawnArrow(arrow);
+    }
+    void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) {
+        f.spawnArrow(arrow);
+    }
     void onArrowPropagateBegin(ArrowTrigger*, EngineCell* cell) {
         f.eventContext.begin(EventContext::ARROW);
         if (CellObject* object = cell ? f.getCellMapping(*cell) : nullptr)
             object->runFX("ArrowHitsCell");
     }
-    void onArrowPropagateEnd() { f.eventContext.end(); }
-    void onArrowDisarmed(ArrowTrigger* arrow) { f.disarmArrow(arrow); }
-    void onArrowDecays(ArrowTrigger* arrow) { f.despawnArrow(arrow); }
+    void onArrowPropagateEnd() {
+        f.eventContext.end();
+    }
+    void onArrowDisarmed(ArrowTrigger* arrow) {
+        f.disarmArrow(arrow);
+    }
+    void onArrowDecays(ArrowTrigger* arrow) {
+        f.despawnArrow(arrow);
+    }
     void onChipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity) {
         if (!singularity)
             return;
@@ -459,13 +562,21 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.begin(EventContext::SINGULARITY);
         f.singularityActs(singularity, action, chip);
     }
-    void onSingularityActsOnChipEnd() { f.eventContext.end(); }
-    void onSingularityDecays(SingularityTrigger* singularity) { f.singularityDecays(singularity); }
+    void onSingularityActsOnChipEnd() {
+        f.eventContext.end();
+    }
+    void onSingularityDecays(SingularityTrigger* singularity) {
+        f.singularityDecays(singularity);
+    }
     void onChipActivated(Chip* chip, const ActivationEvent* reason) {
         f.chipActivated(chip, reason);
     }
-    void onChipProcs(Chip* chip) { f.chipProcs(chip); }
-    void onBubbleIncreasesLiquid(Chip* chip) { f.bubbleIncreasesLiquid(chip); }
+    void onChipProcs(Chip* chip) {
+        f.chipProcs(chip);
+    }
+    void onBubbleIncreasesLiquid(Chip* chip) {
+        f.bubbleIncreasesLiquid(chip);
+    }
 
     // Missiles (GameFieldExplosions.cpp).
     void onMissileCreated(MissileTrigger* trigger, int32_t, int32_t) {
@@ -474,22 +585,26 @@ struct GameField::Reports : ReportDefaults {
     // Waves and special generation: the wave spawner sweeps the replacements across the
     // board; the cells whose look depends on a replaced cover, tile, plate or fossil are
     // queued first.
-    void onWaveGenerationBegin(const Wave* wave) { f.waveSpawner.begin(wave); }
-    void onWaveGenerationEnd() { f.waveSpawner.end(); }
+    void onWaveGenerationBegin(const Wave* wave) {
+        f.waveSpawner.begin(wave);
+    }
+    void onWaveGenerationEnd() {
+        f.waveSpawner.end();
+    }
     void onSpecialGeneratorGenerationBegin(SpecialGeneratorState* state) {
         f.waveSpawner.beginSpecialGen(state);
     }
-    void onSpecialGeneratorGenerationEnd() { f.waveSpawner.end(); }
+    void onSpecialGeneratorGenerationEnd() {
+        f.waveSpawner.end();
+    }
     void onWaveReplacedChip(EngineCell* cell, Chip* oldChip, Chip* newChip, bool withEffect) {
         f.waveSpawner.onWaveReplacedChip(RequireCell(cell), oldChip, newChip, withEffect);
     }
     void onWaveReplacedSubchip(EngineCell* cell, Subchip* oldSubchip, Subchip* newSubchip,
                                bool withEffect) {
-        f.waveSpawner.onWaveReplacedSubchip(RequireCell(cell), oldSubchip, newSubchip,
-                                            withEffect);
+        f.waveSpawner.onWaveReplacedSubchip(RequireCell(cell), oldSubchip, newSubchip, withEffect);
     }
-    void onWaveReplacedCover(EngineCell* cell, Cover* oldCover, Cover* newCover,
-                             bool withEffect) {
+    void onWaveReplacedCover(EngineCell* cell, Cover* oldCover, Cover* newCover, bool withEffect) {
         f.updateCell(RequireCell(cell));
         f.waveSpawner.onWaveReplacedCover(*cell, oldCover, newCover, withEffect);
     }
@@ -549,7 +664,9 @@ struct GameField::Reports : ReportDefaults {
             f.taskObserver_->onTaskRemoved(*task);
         f.aquariumManager.onTaskChanged();
     }
-    void onBeginFossilExtraction(Fossil*) { f.eventContext.begin(EventContext::FOSSIL_EXTRACT); }
+    void onBeginFossilExtraction(Fossil*) {
+        f.eventContext.begin(EventContext::FOSSIL_EXTRACT);
+    }
     void onFossilCollected(Fossil* fossil) {
         if (fossil)
             f.fossilCollected(*fossil);
@@ -573,9 +690,10 @@ struct GameField::Reports : ReportDefaults {
             object->onApplyHitEnd();
     }
     void onChipFoodLevelDestroy(FoodChip* food) {
-        auto* object = food ? dynamic_cast<FoodChipObject*>(f.getObjectMapping(
-                                  static_cast<const Chip&>(*food)))
-                            : nullptr;
+        auto* object =
+            food
+                ? dynamic_cast<FoodChipObject*>(f.getObjectMapping(static_cast<const Chip&>(*food)))
+                : nullptr;
         if (object)
             object->animateLevelDestroyed(*food);
     }
@@ -593,13 +711,67 @@ struct GameField::Reports : ReportDefaults {
             f.decorSet.remove(*decor);
         f.decorSet.updateTraps();
     }
-    void onSpeech(const SpeechType* type, SpeechInfo* info) { f.levelSpeech(type, info); }
+    // The dog opens its mouth for every chain it starts to eat. The sausages' slide into it
+    // waits for their own objects (they are still stand-ins).
+    void onCoverDogEatsSausageChain(CoverDog* dog, const std::vector<CoverSausage*>&, bool isFirst,
+                                    int32_t) {
+        if (auto* object =
+                dog ? dynamic_cast<DogObject*>(f.getObjectMapping(static_cast<const Cover&>(*dog)))
+                    : nullptr)
+            object->openMouth(isFirst);
+    }
+    // Magnets on tracks: each call only where both cells and the object are shown.
+    void onMagnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineCell* targetCell,
+                       const Side* newSide, CoverTrack* track) {
+        CellObject* from = oldCell ? f.getCellMapping(*oldCell) : nullptr;
+        CellObject* to = targetCell ? f.getCellMapping(*targetCell) : nullptr;
+        if (!from || !to || !newSide)
+            return;
+        if (auto* object = magnet ? dynamic_cast<MagnetObject*>(
+                                        f.getObjectMapping(static_cast<const Cover&>(*magnet)))
+                                  : nullptr)
+            object->move(*from, *to, *newSide);
+        if (auto* object = track ? dynamic_cast<TrackObject*>(
+                                       f.getObjectMapping(static_cast<const Cover&>(*track)))
+                                 : nullptr)
+            object->consumed(*from, *to, *newSide);
+    }
+    void onMagnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
+        CellObject* cell1 = magnet1 && magnet1->cell ? f.getCellMapping(*magnet1->cell) : nullptr;
+        CellObject* cell2 = magnet2 && magnet2->cell ? f.getCellMapping(*magnet2->cell) : nullptr;
+        if (!cell1 || !cell2)
+            return;
+        const auto magnetObject = [this](CoverMagnet* magnet) {
+            return dynamic_cast<MagnetObject*>(
+                f.getObjectMapping(static_cast<const Cover&>(*magnet)));
+        };
+        if (MagnetObject* object = magnetObject(magnet1))
+            object->collect(*cell1, *cell2);
+        if (MagnetObject* object = magnetObject(magnet2))
+            object->collect(*cell2, *cell1);
+    }
+    void onMagnetBumps(CoverMagnet* magnet, EngineCell* targetCell) {
+        CellObject* from = magnet && magnet->cell ? f.getCellMapping(*magnet->cell) : nullptr;
+        CellObject* to = targetCell ? f.getCellMapping(*targetCell) : nullptr;
+        if (!from || !to)
+            return;
+        if (auto* object =
+                dynamic_cast<MagnetObject*>(f.getObjectMapping(static_cast<const Cover&>(*magnet))))
+            object->bump(*from, *to);
+    }
+    void onSpeech(const SpeechType* type, SpeechInfo* info) {
+        f.levelSpeech(type, info);
+    }
     void onSpeechClear() {
         if (f.interactive_)
             f.speech.clearAll();
     }
-    void onHighlight(bool active, FieldRegion* region) { f.levelHighlight(active, region); }
-    void onShowHintArrow(EngineZone* zone, double angle) { f.showHintArrow(zone, angle); }
+    void onHighlight(bool active, FieldRegion* region) {
+        f.levelHighlight(active, region);
+    }
+    void onShowHintArrow(EngineZone* zone, double angle) {
+        f.showHintArrow(zone, angle);
+    }
 
     // Nests and cats baskets: their objects react, nothing happens without one.
     void onCoverCatsBusketCatsDestroyedBegin(CoverCatsBusket* cover,
@@ -657,7 +829,8 @@ void GameField::report(const char* name, Handler&& handler) {
         --engineCalls_;
         const std::string description = std::string(name) + " failed: " + e.what();
         if (std::string_view(name) == "onError")
-            kestrel::Log.error(LogSender, "$(description)", kestrel::Record{{"description", description}});
+            kestrel::Log.error(LogSender, "$(description)",
+                               kestrel::Record{{"description", description}});
         else
             reportError("report_failed", description, nullptr);
         return;
@@ -750,8 +923,7 @@ void GameField::gameOverOutOfMoves() {
     const auto answer = [self, dialog](int32_t count, bool bought) {
         const std::shared_ptr<GameField*> field = self.lock();
         if (!field || *field == nullptr) {
-            kestrel::Log.warning(LogSender,
-                                 "A buy-moves dialog answered after its field was gone");
+            kestrel::Log.warning(LogSender, "A buy-moves dialog answered after its field was gone");
             return;
         }
         (*field)->buyMovesResult(dialog, count, bought);

@@ -450,28 +450,22 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
          nullptr},
         {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
-        {"cage main", CoverCagePiece::Make(f, 0, 1), "CagePieceObject", 249, nullptr},
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
         {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 0, nullptr},
-        {"dog", CoverDog::Make(f), "DogObject", 241, nullptr},
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
-        {"chest", CoverChest::Make(f), "ChestObject", 224, nullptr},
-        {"bank", CoverBank::Make(f, 2), "BankObject", 225, nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
         {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,
          nullptr},
-        {"magnet", CoverMagnet::Make(f, &Side::Right), "MagnetObject", 232, nullptr},
-        {"track", CoverTrack::Make(f, &Side::Left, &Side::Right), "TrackObject", 230, nullptr},
+        {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, mutableColor),
+         "CoverJewelSmallBoxObject", 289, nullptr},
+        {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, mutableColor),
+         "CoverJewelSmallBoxObject", 289, nullptr},
         {"ice cream main", CoverIceCreamPiece::Make(f, 0, 0, mutableColor, false),
          "IceCreamPieceObject", 251, nullptr},
         {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 0,
          nullptr},
-        {"magic box", CoverMagicBox::Make(f, 1), "MagicBoxObject", 217, nullptr},
-        {"coloured stone", CoverColoredStone::Make(f, mutableColor, 1), "ColoredStoneObject", 236,
-         nullptr},
-        {"bush main", CoverBushPiece::Make(f, 0, 1), "BushObject", 236, nullptr},
         {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -503,6 +497,41 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
 
     Owned<Cover> strange(new StrangeCover);
     expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
+}
+
+// Cages, bushes, coloured stones, chests, banks, magic boxes, magnets, tracks and dogs: their
+// own objects at their main piece, with flags 0 and the view's layer; the other pieces of cages
+// and bushes are placeholders (in the table above).
+TEST_F(GameFieldFactoriesTest, LayeredCoversAndMechanismsGiveTheirOwnObjects) {
+    Field& f = board.field;
+    EngineColor* color = board.engine.colors().atIndex(0);
+    struct Case {
+        Cover* cover;
+        const char* className;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {CoverCagePiece::Make(f, 0, 1), "match3::CagePieceObject", 249},
+        {CoverChest::Make(f), "match3::ChestObject", 224},
+        {CoverBank::Make(f, 2), "match3::BankObject", 225},
+        {CoverMagicBox::Make(f, 1), "match3::MagicBoxObject", 217},
+        {CoverColoredStone::Make(f, color, 1), "match3::ColoredStoneObject", 236},
+        {CoverBushPiece::Make(f, 0, 1), "match3::BushObject", 236},
+        {CoverDog::Make(f), "match3::DogObject", 241},
+        {CoverMagnet::Make(f, &Side::Right), "match3::MagnetObject", 232},
+        {CoverTrack::Make(f, &Side::Left, &Side::Right), "match3::TrackObject", 230},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Owned<Cover> cover(c.cover);
+        OwnedObject made(Probe::cover(*field, cell(), *cover));
+        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className(), c.className);
+        EXPECT_EQ(object->flags(), 0);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+    }
 }
 
 // Red for type 0, violet for any other type, as the engine reads it; the node of the cell on

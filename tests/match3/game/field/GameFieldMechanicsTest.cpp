@@ -36,7 +36,9 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
+#include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -98,7 +100,9 @@ FieldHarness::OwnContent Content() {
                                           "GoldGrow",
                                           "FizzPurpleExplodes",
                                           "FizzBlueExplodes",
-                                          "AltBombExplodeCell"};
+                                          "AltBombExplodeCell",
+                                          "DigMarkerAppear",
+                                          "DigMarkerRemove"};
     kestrel::testing::ResourceBundleWriter writer;
     writer.symbol("GameField.MissingObject", writer.compound({}));
     return {writer.content(), testsupport::RecordingEffectsModule(ids), ""};
@@ -591,18 +595,36 @@ TEST_F(GameFieldMechanicsTest, ATileGrowingInPlaceShowsItsOldLookGoingHalfASecon
 
 // The dig marker, fizz and announced explosions.
 
-TEST_F(GameFieldMechanicsTest, AnInactiveDigMarkerShowsNothingAndAnActiveOneIsRefusedByName) {
+TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngines) {
     testing_support::LogCapture capture;
     DigMarker marker;
     field().onDigMarkerUpdated(&marker);
     field().onDigMarkerAdvanced(&marker);
-    EXPECT_TRUE(ReportFailures(capture).empty());
-    marker.active = true;
-    field().onDigMarkerUpdated(&marker);
-    const Lines failed = ReportFailures(capture);
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_NE(failed[0].find(GameField::DigMarkerNotShown), std::string::npos);
+    EXPECT_EQ(field().digMarkerObject, nullptr) << "an inactive marker shows nothing";
     EXPECT_TRUE(takeEffects().empty());
+    marker.install(board->field, EngineZone::Make(0, 0, 2, 0), Side::Bottom);
+    field().onDigMarkerUpdated(&marker);
+    DigMarkerObject* shown = field().digMarkerObject;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(takeEffects(), Lines{"DigMarkerAppear()"});
+    EXPECT_EQ(shown->motion().phase, DigMarkerObject::MovePhaseForward);
+    const double cell = field().constants.CellSize;
+    EXPECT_DOUBLE_EQ(shown->motion().target1.x, -0.58 * cell);
+    EXPECT_DOUBLE_EQ(shown->motion().target1.y, 0.5 * cell);
+    EXPECT_DOUBLE_EQ(shown->motion().pt1.y, 0.5 * cell - DigMarkerObject::AppearDistance);
+    marker.advance(board->field, EngineZone::Make(0, 1, 2, 1));
+    field().onDigMarkerAdvanced(&marker);
+    EXPECT_DOUBLE_EQ(shown->motion().target1.y, 1.5 * cell);
+    // Uninstalling slides the marker away; it stays on the board until its effect ends.
+    Gone watch(*shown);
+    marker.uninstall(board->field);
+    field().onDigMarkerUpdated(&marker);
+    EXPECT_EQ(field().digMarkerObject, nullptr);
+    EXPECT_EQ(takeEffects(), Lines{"DigMarkerRemove()"});
+    EXPECT_FALSE(watch.gone());
+    EXPECT_TRUE(failures(capture).empty());
+    field().update(20);
+    EXPECT_TRUE(watch.gone());
 }
 
 TEST_F(GameFieldMechanicsTest, FizzAndAnnouncedExplosionsRunOnTheirObjects) {

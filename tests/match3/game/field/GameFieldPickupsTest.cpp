@@ -457,11 +457,12 @@ TEST_F(GameFieldPickupsTest, EachKindOfCoverAsksForItsPickup) {
          &GoalEventType::SnakeActivated,
          "Snake 2 (114,228) none ffffff",
          {}},
+        // A cage stands at the centre of its 2 x 2 block.
         {"cage",
          [&] { return shownCover(CoverCagePiece::Make(f, 0, 1)); },
          false,
          &GoalEventType::CoverDestroyed,
-         "Cage 2 (114,228) none ffffff",
+         "Cage 2 (171,285) none ffffff",
          {}},
         {"drill",
          [&] {

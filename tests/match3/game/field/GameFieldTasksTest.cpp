@@ -298,7 +298,7 @@ TEST_F(GameFieldTasksTest, ACharacterEatsFoodOfEachLevelAndAHitForgetsIt) {
     EXPECT_EQ(takeEffects(), Lines{});
 }
 
-TEST_F(GameFieldTasksTest, DecorIsKeptOnceAndItsTrapPointersWarnOnce) {
+TEST_F(GameFieldTasksTest, DecorIsKeptOnceAndGoesWithTheReset) {
     Decor* first = Decor::Make(DecorType::TrapPointer, 1, 1);
     Decor* second = Decor::Make(DecorType::TrapPointer, 3, 2);
     first->addRef();
@@ -311,11 +311,7 @@ TEST_F(GameFieldTasksTest, DecorIsKeptOnceAndItsTrapPointersWarnOnce) {
     field().onDecorRemoved(first);
     EXPECT_FALSE(field().decorSet.contains(*first));
     EXPECT_TRUE(field().decorSet.contains(*second));
-    const auto warnings = log.at("warning");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text,
-              "The board has decor: its trap pointers are not shown yet, as the field has no "
-              "decor objects");
+    EXPECT_TRUE(log.at("warning").empty());
     field().reset();
     EXPECT_EQ(field().decorSet.size(), 0u);
     first->removeRef();

@@ -174,8 +174,9 @@ TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellG
     loadRect(1, 0, 1, 1);
     CellLayerObject* shown = field->getObjectMapping(*main);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->x(), 0);
-    EXPECT_EQ(shown->y(), 0) << "placed at the main piece's cell";
+    // A bush stands at the centre of its 2 x 2 block, whose top-left cell is the main piece's.
+    EXPECT_EQ(shown->x(), 0.5 * field->constants.CellSize);
+    EXPECT_EQ(shown->y(), 0.5 * field->constants.CellSize) << "placed at the main piece's block";
     EXPECT_EQ(field->coverLoadRequests(*main), 2) << "one for each placeholder shown";
     EXPECT_EQ(field->getVisibleCell(0, 0), nullptr) << "the main piece's cell is not loaded";
     EXPECT_EQ(field->getObjectMapping(*right), nullptr);
