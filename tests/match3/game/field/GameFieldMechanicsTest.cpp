@@ -622,7 +622,7 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
     EXPECT_EQ(field().digMarkerObject, nullptr);
     EXPECT_EQ(takeEffects(), Lines{"DigMarkerRemove()"});
     EXPECT_FALSE(watch.gone());
-    EXPECT_TRUE(failures(capture).empty());
+    EXPECT_TRUE(ReportFailures(capture).empty());
     field().update(20);
     EXPECT_TRUE(watch.gone());
 }
