@@ -148,6 +148,10 @@ TEST(FastSpline, ConstantCurvesGiveTheBitsOfTheFullEvaluation) {
         {"fading alpha", 2, true, {0, 1, 1, -1, 0, 0, 1, -1, 0, 0}},
         {"cubic", 2, false, {0, 1, 0, 80, -3, 1.5, 0, -80, 2, -0.5}},
         {"shifted nodes", 2, true, {-0.5, 0.75, 0.25, 0, 0, 0, 0.5, 0, 0, 0}},
+        {"three cubic segments",
+         3,
+         false,
+         {0, 0.4, 1, 1, 2, -1, 0.5, 0, -2, 1, 0.25, 3, 0, -4, 2, -1, 1, 0.5, -0.125}},
     };
     const std::vector<double> ages{-0.5, -1e-300, 0,   1e-300, 0.1, 0.25, 1.0 / 3,
                                    0.5,  0.75,    0.9, 1,      1.5, kNaN};

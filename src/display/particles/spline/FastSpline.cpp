@@ -196,6 +196,21 @@ void FastSpline::batchQuery(std::vector<double>& source, const std::vector<int32
         }
         return;
     }
+    // Two nodes make one segment, so there is nothing to search (positions, fades).
+    if (!flat_ && nodes == 2) {
+        const double* c = values_.data() + nodes;
+        for (size_t k = 0; k < count; ++k) {
+            const double t = samples[k * stride + offset];
+            if (t < first || t > last)
+                continue;
+            const double u = t - first;
+            const double lower = horner(c, u);
+            const double upper = horner(c + 4, u);
+            const double w = weight(keys[k], 0, u);
+            samples[k * stride + outputOffset] = lower * w + upper * (1 - w);
+        }
+        return;
+    }
     for (size_t k = 0; k < count; ++k) {
         const double t = samples[k * stride + offset];
         if (t < first || t > last)
