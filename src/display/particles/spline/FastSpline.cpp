@@ -20,6 +20,14 @@ double horner(const double* c, double u) {
     return c[0] + u * (c[1] + u * (c[2] + u * c[3]));
 }
 
+// A curve whose c1 to c3 are zeros gives exactly c0 at any finite u >= 0 (the zeros add to a
+// zero and c0 plus a zero is c0), unless c0 is a negative zero (a positive zero added may turn
+// it) or not a number.
+bool flatCurve(const double* c) {
+    return c[1] == 0 && c[2] == 0 && c[3] == 0 && !std::isnan(c[0]) &&
+           !(c[0] == 0 && std::signbit(c[0]));
+}
+
 double slope(const double* c, double u) {
     return c[1] + (2 * c[2] + 3 * c[3] * u) * u;
 }
@@ -36,6 +44,13 @@ FastSpline::FastSpline(int32_t n, int32_t uniqueSeed, bool similarity, std::vect
         throw RangeError("a spline of " + std::to_string(n) + " nodes has " +
                          std::to_string(int64_t{9} * n - 8) + " values, got " +
                          std::to_string(values_.size()));
+    flat_ = true;
+    for (int32_t i = 0; i < n; ++i)
+        flat_ = flat_ && std::isfinite(values_[static_cast<size_t>(i)]);
+    for (size_t s = 0; flat_ && s + 1 < static_cast<size_t>(n); ++s) {
+        const double* c = values_.data() + n + kCoefficients * s;
+        flat_ = flatCurve(c) && flatCurve(c + 4);
+    }
 }
 
 FastSpline FastSpline::Read(ParticleRecordReader& in, std::string_view field) {
@@ -126,6 +141,20 @@ double FastSpline::weight(int32_t q, size_t s, double u) const {
     return b * f + a * (1 - f);
 }
 
+double FastSpline::sample(double t, int32_t q) const {
+    const size_t nodes = static_cast<size_t>(n_);
+    const size_t s = segmentOf(t);
+    const double u = t - values_[s];
+    const double* c = values_.data() + nodes + kCoefficients * s;
+    // Inside finite nodes u is finite and not negative, so flat curves need no evaluation;
+    // an age that is not a number takes the full evaluation and gives not a number.
+    const bool plain = flat_ && t == t;
+    const double lower = plain ? c[0] : horner(c, u);
+    const double upper = plain ? c[4] : horner(c + 4, u);
+    const double w = weight(q, s, u);
+    return lower * w + upper * (1 - w);
+}
+
 void FastSpline::checkSamples(const std::vector<double>& source, const std::vector<int32_t>& random,
                               size_t offset, size_t outputOffset, size_t stride, size_t count) {
     if (count == 0)
@@ -144,17 +173,49 @@ void FastSpline::batchQuery(std::vector<double>& source, const std::vector<int32
     const size_t nodes = static_cast<size_t>(n_);
     const double first = values_[0];
     const double last = values_[nodes - 1];
+    double* samples = source.data();
+    const int32_t* keys = random.data();
+    // Most particle curves are constants with one weight a particle (sizes, colours): such a
+    // sample is the two constants blended, with no search nor evaluation. The result is the
+    // same number the full evaluation gives (flatCurve says why).
+    if (flat_ && similarity_ && nodes == 2) {
+        const double lower = values_[nodes];
+        const double upper = values_[nodes + 4];
+        const auto seed = static_cast<uint32_t>(uniqueSeed_);
+        for (size_t k = 0; k < count; ++k) {
+            const double t = samples[k * stride + offset];
+            if (t < first || t > last)
+                continue;
+            double& out = samples[k * stride + outputOffset];
+            if (t != t) {
+                out = sample(t, keys[k]);
+                continue;
+            }
+            const double w = low16(static_cast<uint32_t>(keys[k]) * seed);
+            out = lower * w + upper * (1 - w);
+        }
+        return;
+    }
+    // Two nodes make one segment, so there is nothing to search (positions, fades).
+    if (!flat_ && nodes == 2) {
+        const double* c = values_.data() + nodes;
+        for (size_t k = 0; k < count; ++k) {
+            const double t = samples[k * stride + offset];
+            if (t < first || t > last)
+                continue;
+            const double u = t - first;
+            const double lower = horner(c, u);
+            const double upper = horner(c + 4, u);
+            const double w = weight(keys[k], 0, u);
+            samples[k * stride + outputOffset] = lower * w + upper * (1 - w);
+        }
+        return;
+    }
     for (size_t k = 0; k < count; ++k) {
-        const double t = source[k * stride + offset];
+        const double t = samples[k * stride + offset];
         if (t < first || t > last)
             continue;
-        const size_t s = segmentOf(t);
-        const double u = t - values_[s];
-        const double* c = values_.data() + nodes + kCoefficients * s;
-        const double lower = horner(c, u);
-        const double upper = horner(c + 4, u);
-        const double w = weight(random[k], s, u);
-        source[k * stride + outputOffset] = lower * w + upper * (1 - w);
+        samples[k * stride + outputOffset] = sample(t, keys[k]);
     }
 }
 

@@ -50,9 +50,11 @@ public:
     static constexpr uint32_t kNodeKey = 2038074743u;
 
 private:
-    size_t segmentOf(double t) const;
+    [[gnu::always_inline]] inline size_t segmentOf(double t) const;
     // The weight of the min curve for random integer q on segment s at offset u.
-    double weight(int32_t q, size_t s, double u) const;
+    [[gnu::always_inline]] inline double weight(int32_t q, size_t s, double u) const;
+    // One sample inside the nodes: age t, random integer q.
+    [[gnu::always_inline]] inline double sample(double t, int32_t q) const;
     static void checkSamples(const std::vector<double>& source, const std::vector<int32_t>& random,
                              size_t offset, size_t outputOffset, size_t stride, size_t count);
 
@@ -60,6 +62,8 @@ private:
     int32_t uniqueSeed_ = 0;
     bool similarity_ = true;
     std::vector<double> values_;
+    // Every curve is a constant on finite nodes: a query reads it without evaluating.
+    bool flat_ = false;
 };
 
 }  // namespace kestrel
