@@ -17,7 +17,6 @@
 
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
-#include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/Chip.h"
@@ -58,8 +57,6 @@
 namespace match3 {
 
 namespace {
-
-constexpr const char* LogSender = "match3";
 
 // The belt hands the engine back only after its chips had this long to move.
 constexpr double BeltMoveHold = 0.35;
