@@ -5,9 +5,9 @@
 // invisible. It remembers the tile renderer that the object to come will draw on, if any.
 // A placeholder piece of a multi-cell cover draws nothing: its main piece draws the cover.
 // Pooled.
-// The objects of multi-cell, animal and box covers, snake pieces, aquariums, ice, gum, belts,
-// receivers and butterflies replace their stand-ins as they are built.
-// Issues 60 to 66 build the rest.
+// The objects of ice creams, bookshelves and sausages replace their stand-ins as they are
+// built.
+// Issues 65 and 66 build the rest.
 
 #include <cstdint>
 #include <string>

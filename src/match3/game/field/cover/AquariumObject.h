@@ -4,6 +4,10 @@
 // the last is out; an endless one has no label and shows its empty picture while the level
 // has no open aquarium goal (the field's aquarium manager tells it). Every hit turns the
 // object's side, which the fish pickup takes over. Pooled.
+//
+// The presenter's aquarium hit reports are not routed to the object yet: it is driven by
+// direct calls and its destruction.
+// Issue 61 builds the rest.
 
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 //
 // The presenter's snake reports (stripe lit, hit, explosion) are not routed to the object yet:
 // it is driven by direct calls.
+// Issue 61 builds the rest.
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 //
 // Not built yet: the label's text drawing (the aquarium level text style, 50 x 60 inside the
 // circle); the label keeps its text (labelText).
+// Issue 64 builds the rest.
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 //
 // Not built yet: the sausages' own objects (DogSausageObject and its views), which still show
 // as stand-ins, and the dog group's pictures (the idle dog draws nothing between animations).
+// Issue 66 builds the rest.
 
 #include <cstdint>
 #include <optional>
