@@ -247,16 +247,24 @@ std::vector<std::string> FieldHarness::StringsOf(kestrel::LuaState& lua) {
 }
 
 std::vector<std::string> FieldHarness::takeEffectCalls() {
-    std::vector<std::string> calls;
+    return takeGlobalList("FieldEffectCalls");
+}
+
+std::vector<std::string> FieldHarness::takeRecordedEffects() {
+    return takeGlobalList("calls");
+}
+
+std::vector<std::string> FieldHarness::takeGlobalList(const char* name) {
+    std::vector<std::string> lines;
     kestrel::LuaState& lua = *resources().lua;
     const int top = lua.getTop();
-    lua.getGlobal("FieldEffectCalls");
+    lua.getGlobal(name);
     if (lua.isTable(-1))
-        calls = StringsOf(lua);
+        lines = StringsOf(lua);
     lua.setTop(top);
     lua.createTable();
-    lua.setGlobal("FieldEffectCalls");
-    return calls;
+    lua.setGlobal(name);
+    return lines;
 }
 
 std::vector<std::string> FieldHarness::takeCalls() {

@@ -193,6 +193,9 @@ public:
     // The lines a recording effects module put in the global list FieldEffectCalls since the
     // last call; the list starts again empty.
     std::vector<std::string> takeEffectCalls();
+    // The same for the global list `calls` of the field tests' recording effects module
+    // (tests/match3/game/field/RecordingEffectsModule.h).
+    std::vector<std::string> takeRecordedEffects();
     // The texts of the array on top of the stack, from index 1 to the first nil (the stack is
     // left as it was).
     static std::vector<std::string> StringsOf(kestrel::LuaState& lua);
@@ -252,6 +255,8 @@ private:
     void runStartScript();
     void loadOwn();
     void put(const char* module, const char* chunk, const std::string& source);
+    // The texts of a global Lua list, which starts again empty.
+    std::vector<std::string> takeGlobalList(const char* name);
 
     Gpu gpu_;
     bool primary_;

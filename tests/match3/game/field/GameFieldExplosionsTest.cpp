@@ -184,16 +184,7 @@ protected:
         field().onChipTriggersEventBegin(&chip, &event);
         field().onChipTriggersEventEnd();
     }
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
     // The blasts since the last call as "<slot>@row,column".
     Lines takeBlasts() {
         const GameConstants& c = field().constants;

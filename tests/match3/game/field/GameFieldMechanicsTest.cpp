@@ -33,18 +33,18 @@
 #include "match3/engine/observer/ChipEvent.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/EventExplosion.h"
+#include "match3/engine/zone/EngineZone.h"
 #include "match3/game/EventContext.h"
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
-#include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/RecordingEffectsModule.h"
-#include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
+#include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
@@ -173,16 +173,7 @@ protected:
         }
     }
 
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
 
     FieldHarness harness{Content()};
     // Row 3 and column 3 stay unloaded.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "lua/LuaScriptRegistry.h"
 #include "lua/LuaState.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/EngineColor.h"
@@ -58,13 +59,12 @@
 #include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/resources/GameFieldResources.h"
-#include "lua/LuaScriptRegistry.h"
-#include "shell/ApplicationContext.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/level/Color.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
+#include "shell/ApplicationContext.h"
 #include "support/FieldHarness.h"
 #include "support/ResourceBundleWriter.h"
 
@@ -182,16 +182,7 @@ protected:
         object.setDeadFX(object.runFX("Dying"));
         takeEffects();
     }
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
     // The quest events "score" since the last call.
     size_t scoreQuests() {
         size_t n = 0;

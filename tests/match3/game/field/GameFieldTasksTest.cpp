@@ -177,16 +177,7 @@ protected:
         triggers.push_back(made);
         return *made;
     }
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
     static bool Has(const Lines& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }

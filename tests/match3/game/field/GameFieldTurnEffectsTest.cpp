@@ -171,16 +171,7 @@ protected:
     }
 
     // The effects run since the last call.
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
     // The views drawn at the layer after a pass of the field, in draw order.
     std::vector<FieldHarness::DrawnView> drawnAt(int32_t layer) {
         field().update(0);

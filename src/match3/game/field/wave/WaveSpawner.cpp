@@ -9,6 +9,7 @@
 #include "fx/combinators/FXSeq.h"
 #include "fx/combinators/FXWait.h"
 #include "fx/combinators/FXWrap.h"
+#include "fx/combinators/FXZero.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
@@ -49,6 +50,9 @@
 #include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/level/Side.h"
 
 namespace match3 {
@@ -337,14 +341,18 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
         return;
     if (oldCover)
         if (CellLayerObject* object = field_.removeCoverEntity(*oldCover)) {
-            // A basket leaves with its shadow.
-            auto* basket = dynamic_cast<CatsBusketObject*>(object);
-            EffectObject* shadow = basket ? basket->busket_shadow() : nullptr;
-            kestrel::FXWrap* fx = !basket
-                                      ? object->runFX(getDestroyFXForCover(*oldCover, withEffect))
-                                  : shadow ? object->runFXWithObject("DestroyCatsByWave", *shadow)
-                                           : object->runFX("DestroyCatsByWave");
-            addFXToCell(cell, Dying(*object, fx), coverDestroyDelay);
+            // A basket leaves with its shadow; a boomberry's berries go at once, unscheduled.
+            if (auto* berries = dynamic_cast<BoomberryPieceObject*>(object)) {
+                Dying(*object, berries->despawn());
+            } else {
+                auto* basket = dynamic_cast<CatsBusketObject*>(object);
+                EffectObject* shadow = basket ? basket->busket_shadow() : nullptr;
+                kestrel::FXWrap* fx =
+                    !basket  ? object->runFX(getDestroyFXForCover(*oldCover, withEffect))
+                    : shadow ? object->runFXWithObject("DestroyCatsByWave", *shadow)
+                             : object->runFX("DestroyCatsByWave");
+                addFXToCell(cell, Dying(*object, fx), coverDestroyDelay);
+            }
         }
     if (!newCover)
         return;
@@ -395,6 +403,17 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
     } else if (dynamic_cast<CoverSausage*>(newCover)) {
         newSausages_.push_back(NewSausage{&cell, static_cast<CoverSausage*>(newCover)});
         id = "WaveSpawnCoverSausage";
+    } else if (auto* berries = dynamic_cast<BoomberryPieceObject*>(object)) {
+        // An empty effect takes the cell into the sweep; the berries come at once.
+        addFXToCell(cell, object->runCustomFX(&kestrel::FXZero::Instance), coverSpawnDelay);
+        berries->spawn();
+        return;
+    } else if (auto* cage = dynamic_cast<CagePieceObject*>(object)) {
+        addFXToCell(cell, cage->spawn(), coverSpawnDelay);
+        return;
+    } else if (auto* ducks = dynamic_cast<DucksPieceObject*>(object)) {
+        addFXToCell(cell, ducks->spawn(), coverSpawnDelay);
+        return;
     }
     addFXToCell(cell, object->runFX(id), kindDelay);
 }

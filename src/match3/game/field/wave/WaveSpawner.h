@@ -13,9 +13,10 @@
 //
 // A basket's cats and shadow and a nest's birds come out after their cover, one after another.
 //
-// Not shown yet, as their objects are still stand-ins: the own spawn and despawn effects of the
-// multi-cell kinds (they sweep with the generic cover effects).
-// Issue 61 builds the rest.
+// Ducks and cages play their own spawn effect; a boomberry's berries come and go at once,
+// unscheduled, an empty effect keeping its cell in the sweep. Ice creams and bookshelves,
+// whose objects are still stand-ins, sweep with the generic cover effects.
+// Issue 65 builds the rest.
 
 #include <cstddef>
 #include <cstdint>

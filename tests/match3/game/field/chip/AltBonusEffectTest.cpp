@@ -86,16 +86,7 @@ protected:
             field().appearChip(&at, *chip);
         return *chip;
     }
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
     Lines takeBlasts() {
         const GameConstants& c = field().constants;
         const std::pair<const std::shared_ptr<const BlastPattern>*, const char*> names[] = {

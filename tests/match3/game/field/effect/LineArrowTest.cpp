@@ -64,17 +64,7 @@ protected:
         return *arrow;
     }
     static double scale(LineArrow& arrow) { return arrow.containerTransform()->scaleX.base(); }
-    std::vector<std::string> takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> calls =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    std::vector<std::string> takeEffects() { return harness.takeRecordedEffects(); }
 
     FieldHarness harness{Content()};
     std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(

@@ -109,16 +109,7 @@ protected:
     }
     static double X(Missile& m) { return m.containerTransform()->x.base(); }
     static double Y(Missile& m) { return m.containerTransform()->y.base(); }
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
 
     FieldHarness harness{Content()};
     std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(

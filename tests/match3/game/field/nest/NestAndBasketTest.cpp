@@ -130,16 +130,7 @@ protected:
         return *object;
     }
 
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
     Lines questTypes() {
         Lines types;
         for (const std::string& call : harness.takeCalls())

@@ -71,16 +71,7 @@ protected:
     }
     GameField& field() { return harness.field(); }
     PadlockRenderer& padlocks() { return field().padlocks; }
-    Calls calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Calls out = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Calls{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    Calls calls() { return harness.takeRecordedEffects(); }
     // A padlock of one "stone" task of the count over the cells, added to the engine.
     EnginePadlock* padlockOver(const std::string& guid, const Cells& cells, int32_t count = 2) {
         auto* padlock = new EnginePadlock(guid);

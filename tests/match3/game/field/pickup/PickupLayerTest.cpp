@@ -125,17 +125,7 @@ protected:
         }
         return "<no error>";
     }
-    std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     PickupInstance* fly(const std::string& id, double x = 0, double y = 0,
                         GameField* field = nullptr, uint32_t color = 0xFFFFFF) {
         PickupInstance::Request request;

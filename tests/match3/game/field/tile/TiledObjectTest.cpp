@@ -93,16 +93,7 @@ protected:
         return *made;
     }
 
-    Lines takeEffects() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        Lines calls = lua.isTable(-1) ? FieldHarness::StringsOf(lua) : Lines{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return calls;
-    }
+    Lines takeEffects() { return harness.takeRecordedEffects(); }
 
     FieldHarness harness{Content()};
     // Row 3 and column 3 stay unloaded.

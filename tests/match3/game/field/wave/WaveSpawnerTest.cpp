@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
@@ -59,6 +62,7 @@ namespace {
 
 using testing::AsciiBoard;
 using testsupport::FieldHarness;
+using testsupport::Gone;
 using testsupport::ReportFailures;
 
 // The ids the sweep uses: each notes "<id>@<time>" in the global `starts` when it starts (the
@@ -70,7 +74,9 @@ std::string SweepEffects() {
         "WaveSpawnGenericChip",  "WaveSpawnEnergycube",   "WaveDestroyChocolate",
         "WaveSpawnHoney",        "WaveSpawnFrozen",       "WaveSpawnGrassTile",
         "WaveSpawnGenericPlate", "WaveDestroyPlate",      "WaveSpawnGenericCover",
-        "BusketSpawnAppear",     "WaveSpawnCoverSausage", "WaveSpawnFossil"};
+        "BusketSpawnAppear",     "WaveSpawnCoverSausage", "WaveSpawnFossil",
+        "CoverDucks_WaveSpawn",  "CageWaveSpawn",         "BoomberrySpawn",
+        "BoomberryPlateSpawn",   "BoomberryDespawn",      "BoomberryPlateDespawn"};
     // The sausages' joining effects note "<id>=<number>:<text>" in `joins` when they are run.
     const char* joinIds[] = {"WaveSpawnCoverSausageConnectFront",
                              "WaveSpawnCoverSausageConnectBack", "WaveSpawnCoverSausageRevertFront",
@@ -546,6 +552,64 @@ TEST_F(WaveSpawnerTest, AWaveSpawnedTwoByTwoCoverStaysUntilItsLastCellUnloads) {
         field().update(0);
     }
     EXPECT_EQ(field().getObjectMapping(main), nullptr);
+}
+
+// Ducks and cages play their own spawn effect at their cell's step; a boomberry's berries and
+// plate come at once, and go at once; their other pieces sweep as placeholders.
+TEST_F(WaveSpawnerTest, TwoByTwoCoversSpawnThroughTheirOwnObjects) {
+    Field& ef = engineField();
+    struct Block {
+        int32_t row, column;
+        std::function<Cover*(int32_t piece)> make;
+    };
+    const Block blocks[] = {
+        {0, 0, [&](int32_t piece) { return CoverDucksPiece::Make(ef, piece, 3, 3); }},
+        {0, 2, [&](int32_t piece) { return CoverCagePiece::Make(ef, piece, 2); }},
+        {2, 0, [&](int32_t piece) { return CoverBoomberryPiece::Make(ef, piece, 0); }},
+    };
+    // The pieces by their offsets from the top-left main piece.
+    const int32_t offsets[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    Cover* berries = nullptr;
+    field().onWaveGenerationBegin(nullptr);
+    for (const Block& block : blocks)
+        for (int32_t piece = 0; piece < 4; ++piece) {
+            EngineCell& at = cell(block.row + offsets[piece][0], block.column + offsets[piece][1]);
+            Cover* cover = block.make(piece);
+            at.putCover(ef, cover);
+            field().onWaveReplacedCover(&at, nullptr, cover, false);
+            if (block.row == 2 && piece == 0)
+                berries = cover;
+        }
+    field().onWaveGenerationEnd();
+
+    std::map<std::string, std::vector<double>> at;
+    for (const Started& s : play(field().engineDelay()))
+        at[s.id].push_back(s.at);
+    EXPECT_EQ(at["CoverDucks_WaveSpawn"], std::vector<double>{Step});
+    ASSERT_EQ(at["CageWaveSpawn"].size(), 1u);
+    // The cage's cell is two diagonals on.
+    EXPECT_GT(at["CageWaveSpawn"][0], Step);
+    EXPECT_EQ(at["BoomberryPlateSpawn"], std::vector<double>{Step});
+    EXPECT_EQ(at["BoomberrySpawn"].size(), 8u);
+    EXPECT_EQ(at["WaveSpawnGenericCover"].size(), 9u);
+
+    ASSERT_NE(berries, nullptr);
+    FieldObject* shown = field().getObjectMapping(*berries);
+    ASSERT_NE(shown, nullptr);
+    Gone gone(*shown);
+    field().onWaveGenerationBegin(nullptr);
+    field().onWaveReplacedCover(&cell(2, 0), berries, nullptr, false);
+    field().onWaveGenerationEnd();
+    const size_t before = play(0).size();
+    std::map<std::string, int> first;
+    const std::vector<Started> later = play(Step);
+    for (size_t i = before; i < later.size(); ++i)
+        ++first[later[i].id];
+    EXPECT_EQ(first["BoomberryPlateDespawn"], 1);
+    EXPECT_EQ(first["BoomberryDespawn"], 8);
+    play(1);
+    field().update(0);
+    EXPECT_TRUE(gone.gone());
 }
 
 }  // namespace

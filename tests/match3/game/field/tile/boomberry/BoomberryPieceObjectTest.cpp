@@ -81,14 +81,7 @@ protected:
     GameField& field() { return harness.field(); }
     // The effect names only, in order.
     std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
+        std::vector<std::string> out = harness.takeRecordedEffects();
         for (std::string& line : out)
             line = line.substr(0, line.find('('));
         return out;

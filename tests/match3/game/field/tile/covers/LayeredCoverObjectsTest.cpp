@@ -182,17 +182,7 @@ protected:
         field().addObject(*object);
         return object;
     }
-    std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     int warnings(const std::string& text) const {
         int n = 0;
         for (const auto& line : log.lines)

@@ -125,17 +125,7 @@ protected:
         core->dispose();
     }
     GameField& field() { return harness.field(); }
-    std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     // A pickup layer whose flights take a second.
     void useLayer() {
         const std::string module =

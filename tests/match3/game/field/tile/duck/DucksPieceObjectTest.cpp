@@ -100,17 +100,7 @@ protected:
             piece->dispose();
     }
     GameField& field() { return harness.field(); }
-    std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     DucksPieceObject* make(int32_t maxDucks, int32_t count) {
         CoverDucksPiece* piece = CoverDucksPiece::Make(board.field, 0, maxDucks, count);
         pieces.push_back(piece);

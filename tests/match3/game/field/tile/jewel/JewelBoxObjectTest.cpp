@@ -106,17 +106,7 @@ protected:
             piece->dispose();
     }
     GameField& field() { return harness.field(); }
-    std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     CoverJewelBoxObjectBase* make(int32_t type, int32_t count) {
         CoverJewelBoxPiece* piece = CoverJewelBoxPiece::Make(board.field, type, 0, 0, count, color);
         pieces.push_back(piece);

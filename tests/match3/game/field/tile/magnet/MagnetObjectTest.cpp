@@ -108,17 +108,7 @@ protected:
         field().engine = nullptr;
     }
     GameField& field() { return harness.field(); }
-    std::vector<std::string> calls() {
-        kestrel::LuaState& lua = *harness.resources().lua;
-        const int top = lua.getTop();
-        lua.getGlobal("calls");
-        std::vector<std::string> out =
-            lua.isTable(-1) ? FieldHarness::StringsOf(lua) : std::vector<std::string>{};
-        lua.setTop(top);
-        lua.createTable();
-        lua.setGlobal("calls");
-        return out;
-    }
+    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     template <class Object>
     Object* place(Object* object, int32_t row, int32_t column, const Cover& cover) {
         field().addObject(*object);
