@@ -9,11 +9,10 @@
 
 #include "lua/LuaState.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
-#include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/CoverObjectTest.h"
 #include "match3/game/field/tile/duck/DuckBathObject.h"
 #include "match3/game/field/tile/duck/DuckObject.h"
 #include "match3/game/field/tile/duck/DuckResources.h"
@@ -21,15 +20,12 @@
 #include "match3/game/field/tile/jewel/CollectorLayoutsGolden.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/SortLayer.h"
-#include "support/FieldHarness.h"
 #include "support/LogCapture.h"
-#include "support/ResourceBundleWriter.h"
 
 namespace match3 {
 namespace {
 
 namespace golden = collector_layouts_golden;
-using testsupport::FieldHarness;
 
 template <size_t N>
 void ExpectLayout(const DuckResources::Layout& layout, const golden::DuckSeat (&want)[N]) {
@@ -78,46 +74,19 @@ const std::vector<std::string> Effects = {
     "CoverDucks_WaveSpawn",
 };
 
-FieldHarness::OwnContent Content() {
-    kestrel::testing::ResourceBundleWriter writer;
-    writer.symbol("GameField.MissingObject", writer.compound({}));
-    return {writer.content(), testsupport::RecordingEffectsModule(Effects, {true, false, 10}), ""};
-}
-
-class DucksPieceObjectTest : public ::testing::Test {
+class DucksPieceObjectTest : public testing::CoverObjectTest<CoverDucksPiece, DucksPieceObject> {
 protected:
-    void SetUp() override {
-        harness.start();
-        field().engine = &board.engine;
-        field().reset();
-    }
-    void TearDown() override {
-        if (ducks)
-            field().removeObject(*ducks);
-        field().reset();
-        field().engine = nullptr;
-        for (CoverDucksPiece* piece : pieces)
-            piece->dispose();
-    }
-    GameField& field() { return harness.field(); }
-    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
-    DucksPieceObject* make(int32_t maxDucks, int32_t count) {
-        CoverDucksPiece* piece = CoverDucksPiece::Make(board.field, 0, maxDucks, count);
-        pieces.push_back(piece);
-        ducks = DucksPieceObject::Make(*piece);
-        field().addObject(*ducks);
-        ducks->placeAtCellPosition(0, 0);
-        calls();
-        return ducks;
-    }
-
-    FieldHarness harness{Content()};
-    testing::AsciiBoard board{R"(
+    DucksPieceObjectTest()
+        : CoverObjectTest(R"(
         a b
         b a
-    )"};
-    std::vector<CoverDucksPiece*> pieces;
-    DucksPieceObject* ducks = nullptr;
+    )",
+                          RecordingContent(Effects)) {}
+    DucksPieceObject* make(int32_t maxDucks, int32_t count) {
+        return adopt(
+            DucksPieceObject::Make(*own(CoverDucksPiece::Make(board.field, 0, maxDucks, count))), 0,
+            0);
+    }
 };
 
 TEST_F(DucksPieceObjectTest, ABlockSeatsItsDucksByItsMaximum) {
@@ -128,24 +97,24 @@ TEST_F(DucksPieceObjectTest, ABlockSeatsItsDucksByItsMaximum) {
     for (const Case& c : {Case{1, 1}, Case{2, 3}, Case{6, 8}}) {
         SCOPED_TRACE(c.ducks);
         make(c.ducks, c.ducks);
-        EXPECT_EQ(ducks->layout().size(), c.layout);
-        ASSERT_EQ(ducks->duckCount(), static_cast<size_t>(c.ducks));
+        EXPECT_EQ(object->layout().size(), c.layout);
+        ASSERT_EQ(object->duckCount(), static_cast<size_t>(c.ducks));
         const double cell = GameConstants::DefaultCellSize;
-        EXPECT_EQ(ducks->x(), 0.5 * cell);
-        EXPECT_EQ(ducks->y(), 0.5 * cell + 15);
-        for (size_t i = 0; i < ducks->duckCount(); ++i) {
-            DuckObject* duck = ducks->duckAt(i);
+        EXPECT_EQ(object->x(), 0.5 * cell);
+        EXPECT_EQ(object->y(), 0.5 * cell + 15);
+        for (size_t i = 0; i < object->duckCount(); ++i) {
+            DuckObject* duck = object->duckAt(i);
             ASSERT_NE(duck, nullptr);
-            EXPECT_EQ(duck->containerTransform()->x.base(), ducks->layout()[i].x);
-            EXPECT_EQ(duck->containerTransform()->y.base(), ducks->layout()[i].y);
-            EXPECT_EQ(duck->target(), ducks);
+            EXPECT_EQ(duck->containerTransform()->x.base(), object->layout()[i].x);
+            EXPECT_EQ(duck->containerTransform()->y.base(), object->layout()[i].y);
+            EXPECT_EQ(duck->target(), object);
             EXPECT_EQ(duck->getViewByIndex(0)->sortLayer(), SortLayer::CoverDucksItems);
         }
-        ASSERT_NE(ducks->bath(), nullptr);
-        EXPECT_EQ(ducks->bath()->getViewByIndex(0)->sortLayer(), SortLayer::CoverDucksBath);
-        EXPECT_EQ(ducks->bath()->getViewByIndex(1)->sortLayer(), SortLayer::CoverDucksBathFront);
-        field().removeObject(*ducks);
-        ducks = nullptr;
+        ASSERT_NE(object->bath(), nullptr);
+        EXPECT_EQ(object->bath()->getViewByIndex(0)->sortLayer(), SortLayer::CoverDucksBath);
+        EXPECT_EQ(object->bath()->getViewByIndex(1)->sortLayer(), SortLayer::CoverDucksBathFront);
+        field().removeObject(*object);
+        object = nullptr;
     }
 }
 
@@ -156,37 +125,37 @@ TEST_F(DucksPieceObjectTest, FiveDucksLeaveFrontRowFirstWithTheirFlyDirections) 
     };
     for (const Hit& hit : {Hit{1}, Hit{2}, Hit{3}}) {
         SCOPED_TRACE(hit.direction);
-        ducks->notifyTag("shake", "ends");
-        ducks->destroyDuck();
-        EXPECT_EQ(ducks->getFlyDirection(), hit.direction);
+        object->notifyTag("shake", "ends");
+        object->destroyDuck();
+        EXPECT_EQ(object->getFlyDirection(), hit.direction);
         const std::vector<std::string> got = calls();
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got[0], "DuckRemove(" + std::to_string(hit.direction) + ")");
     }
-    EXPECT_EQ(ducks->numDucks(), 2);
-    EXPECT_EQ(ducks->duckCount(), 2u);
+    EXPECT_EQ(object->numDucks(), 2);
+    EXPECT_EQ(object->duckCount(), 2u);
 }
 
 TEST_F(DucksPieceObjectTest, AHitInsideTheShakeRemovesADuckWithoutShakingAgain) {
     make(3, 3);
-    ducks->destroyDuck();
+    object->destroyDuck();
     const std::vector<std::string> first = calls();
     // The duck's flight, then the bath, the piece and the two ducks left (last one first).
     ASSERT_EQ(first.size(), 1u + 2u + 2u * 5u);
     EXPECT_EQ(first[1], "CoverDucks_bath_shake()");
     EXPECT_EQ(first[2], "CoverDucks_shake()");
-    EXPECT_TRUE(ducks->shaking());
-    ducks->destroyDuck();
+    EXPECT_TRUE(object->shaking());
+    object->destroyDuck();
     EXPECT_EQ(calls(), std::vector<std::string>{"DuckRemove(2)"});
-    ducks->notifyTag("shake", "ends");
-    EXPECT_FALSE(ducks->shaking());
-    ducks->destroyDuck();
-    ducks->notifyTag("shake", "ends");
+    object->notifyTag("shake", "ends");
+    EXPECT_FALSE(object->shaking());
+    object->destroyDuck();
+    object->notifyTag("shake", "ends");
     calls();
     // No duck left: only the shake.
-    ducks->destroyDuck();
+    object->destroyDuck();
     EXPECT_EQ(calls(), (std::vector<std::string>{"CoverDucks_bath_shake()", "CoverDucks_shake()"}));
-    EXPECT_EQ(ducks->numDucks(), 0);
+    EXPECT_EQ(object->numDucks(), 0);
 }
 
 // A saved block with more ducks than its maximum seats takes the larger count's arrangement,
@@ -202,35 +171,35 @@ TEST_F(DucksPieceObjectTest, SavedCountsBeyondTheArrangementAreSeatedOrClamped) 
         SCOPED_TRACE(c.ducks);
         testing_support::LogCapture log;
         make(c.maxDucks, c.ducks);
-        EXPECT_EQ(ducks->layout().size(), c.layout);
-        EXPECT_EQ(ducks->duckCount(), c.shown);
+        EXPECT_EQ(object->layout().size(), c.layout);
+        EXPECT_EQ(object->duckCount(), c.shown);
         size_t warned = 0;
         for (const auto& line : log.at("warning"))
             warned += line.sender == "ducks";
         EXPECT_EQ(warned, 1u);
-        field().removeObject(*ducks);
-        ducks = nullptr;
+        field().removeObject(*object);
+        object = nullptr;
     }
 }
 
 TEST_F(DucksPieceObjectTest, RunDestroyPlaysThePieceAndTheBath) {
     make(2, 2);
-    ducks->runDestroy();
+    object->runDestroy();
     EXPECT_EQ(calls(), (std::vector<std::string>{
                            "CoverDucks_Destroy()", "CoverDucks_bath_destroy()",
                            "CoverDucks_bath_body_destroy()", "CoverDucks_bath_shadow_destroy()"}));
-    ducks->bath()->notifyTag("bath", "elevate");
-    EXPECT_EQ(ducks->bath()->getViewByIndex(0)->sortLayer(), SortLayer::CoverDucksBathElevated);
-    EXPECT_EQ(ducks->bath()->getViewByIndex(1)->sortLayer(), SortLayer::CoverDucksBathElevated);
+    object->bath()->notifyTag("bath", "elevate");
+    EXPECT_EQ(object->bath()->getViewByIndex(0)->sortLayer(), SortLayer::CoverDucksBathElevated);
+    EXPECT_EQ(object->bath()->getViewByIndex(1)->sortLayer(), SortLayer::CoverDucksBathElevated);
 }
 
 TEST_F(DucksPieceObjectTest, WithoutACollectEffectNoDuckIsHandedOver) {
     make(2, 2);
-    ducks->destroyDuck();
-    EXPECT_EQ(ducks->extractDetachedDuck(), nullptr) << "the test theme has no collect effect";
-    ducks->hideWaveSpawn();
-    EXPECT_EQ(ducks->containerTransform()->alpha.base(), 0);
-    EXPECT_NE(ducks->spawn(), nullptr);
+    object->destroyDuck();
+    EXPECT_EQ(object->extractDetachedDuck(), nullptr) << "the test theme has no collect effect";
+    object->hideWaveSpawn();
+    EXPECT_EQ(object->containerTransform()->alpha.base(), 0);
+    EXPECT_NE(object->spawn(), nullptr);
 }
 
 }  // namespace

@@ -10,26 +10,22 @@
 #include "lua/LuaState.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
-#include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/tile/CoverObjectTest.h"
 #include "match3/game/field/tile/jewel/CollectorLayoutsGolden.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
 #include "match3/game/field/tile/jewel/JewelBoxView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Color.h"
-#include "support/FieldHarness.h"
 #include "support/LogCapture.h"
-#include "support/ResourceBundleWriter.h"
 
 namespace match3 {
 namespace {
 
 namespace golden = collector_layouts_golden;
-using testsupport::FieldHarness;
 
 TEST(JewelBoxLayoutTest, SlotsAndPlacesMatchTheGolden) {
     for (int32_t i = 0; i < CoverJewelBoxObject::Slots; ++i) {
@@ -81,61 +77,38 @@ const std::vector<std::string> Effects = {
     "CoverJewelSmall_shake_top_jewel",
 };
 
-FieldHarness::OwnContent Content() {
-    kestrel::testing::ResourceBundleWriter writer;
-    writer.symbol("GameField.MissingObject", writer.compound({}));
-    return {writer.content(), testsupport::RecordingEffectsModule(Effects, {true, false, 10}), ""};
-}
-
-class JewelBoxObjectTest : public ::testing::Test {
+class JewelBoxObjectTest
+    : public testing::CoverObjectTest<CoverJewelBoxPiece, CoverJewelBoxObjectBase> {
 protected:
+    JewelBoxObjectTest()
+        : CoverObjectTest(R"(
+        a b a
+        b a b
+        a b a
+    )",
+                          RecordingContent(Effects)) {}
     void SetUp() override {
-        harness.start();
-        field().engine = &board.engine;
-        field().reset();
+        CoverObjectTest::SetUp();
         color = board.engine.colors().atIndex(0);
         ASSERT_NE(color->visualColor, nullptr);
         colorName = std::string(color->visualColor->getName());
     }
-    void TearDown() override {
-        if (box)
-            field().removeObject(*box);
-        field().reset();
-        field().engine = nullptr;
-        for (CoverJewelBoxPiece* piece : pieces)
-            piece->dispose();
-    }
-    GameField& field() { return harness.field(); }
-    std::vector<std::string> calls() { return harness.takeRecordedEffects(); }
     CoverJewelBoxObjectBase* make(int32_t type, int32_t count) {
-        CoverJewelBoxPiece* piece = CoverJewelBoxPiece::Make(board.field, type, 0, 0, count, color);
-        pieces.push_back(piece);
+        CoverJewelBoxPiece* piece =
+            own(CoverJewelBoxPiece::Make(board.field, type, 0, 0, count, color));
         if (type == CoverJewelBoxPiece::LARGE)
-            box = CoverJewelBoxObject::Make(*piece);
-        else
-            box = CoverJewelSmallBoxObject::Make(*piece);
-        field().addObject(*box);
-        box->placeAtCellPosition(1, 1);
-        calls();
-        return box;
+            return adopt<CoverJewelBoxObjectBase>(CoverJewelBoxObject::Make(*piece), 1, 1);
+        return adopt<CoverJewelBoxObjectBase>(CoverJewelSmallBoxObject::Make(*piece), 1, 1);
     }
     std::vector<int32_t> slots() const {
         std::vector<int32_t> out;
-        for (size_t i = 0; i < box->jewelCount(); ++i)
-            out.push_back(box->jewelAt(i).index);
+        for (size_t i = 0; i < object->jewelCount(); ++i)
+            out.push_back(object->jewelAt(i).index);
         return out;
     }
 
-    FieldHarness harness{Content()};
-    testing::AsciiBoard board{R"(
-        a b a
-        b a b
-        a b a
-    )"};
     EngineColor* color = nullptr;
     std::string colorName;
-    std::vector<CoverJewelBoxPiece*> pieces;
-    CoverJewelBoxObjectBase* box = nullptr;
 };
 
 TEST_F(JewelBoxObjectTest, ABoxPlacesEachJewelAndShadowAtItsSlotOnItsLayers) {
@@ -149,16 +122,16 @@ TEST_F(JewelBoxObjectTest, ABoxPlacesEachJewelAndShadowAtItsSlotOnItsLayers) {
                           Case{CoverJewelBoxPiece::SMALL, 7, 1.5 * cell, 1.5 * cell}}) {
         SCOPED_TRACE(c.type);
         make(c.type, c.count);
-        EXPECT_EQ(box->x(), c.x);
-        EXPECT_EQ(box->y(), c.y);
-        EXPECT_EQ(box->primaryView()->sortLayer(), SortLayer::CoverJewelBox);
-        ASSERT_EQ(box->jewelCount(), static_cast<size_t>(c.count));
-        ASSERT_NE(box->band(), nullptr);
-        EXPECT_EQ(box->band()->primaryView()->sortLayer(), SortLayer::CoverJewelBox);
+        EXPECT_EQ(object->x(), c.x);
+        EXPECT_EQ(object->y(), c.y);
+        EXPECT_EQ(object->primaryView()->sortLayer(), SortLayer::CoverJewelBox);
+        ASSERT_EQ(object->jewelCount(), static_cast<size_t>(c.count));
+        ASSERT_NE(object->band(), nullptr);
+        EXPECT_EQ(object->band()->primaryView()->sortLayer(), SortLayer::CoverJewelBox);
         const bool big = c.type == CoverJewelBoxPiece::LARGE;
-        for (size_t i = 0; i < box->jewelCount(); ++i) {
+        for (size_t i = 0; i < object->jewelCount(); ++i) {
             SCOPED_TRACE(i);
-            const JewelItem& item = box->jewelAt(i);
+            const JewelItem& item = object->jewelAt(i);
             const int32_t slot =
                 big ? golden::BigSlotOfCreation[i] : golden::SmallSlotOfCreation[i];
             const golden::JewelSlot& want = big ? golden::BigSlots[slot] : golden::SmallSlots[slot];
@@ -178,17 +151,17 @@ TEST_F(JewelBoxObjectTest, ABoxPlacesEachJewelAndShadowAtItsSlotOnItsLayers) {
                       top ? SortLayer::CoverJewelTop : SortLayer::CoverJewel);
             EXPECT_EQ(shadow->primaryView()->sortLayer(),
                       top ? SortLayer::CoverJewelTopShadow : SortLayer::CoverJewelShadow);
-            EXPECT_EQ(jewel->target(), box);
+            EXPECT_EQ(jewel->target(), object);
             EXPECT_EQ(jewel->getAttachType(), EffectObject::ATTACH_TYPE_VIEW);
         }
-        field().removeObject(*box);
-        box = nullptr;
+        field().removeObject(*object);
+        object = nullptr;
     }
 }
 
 TEST_F(JewelBoxObjectTest, ABigBoxLosesSlotTwoThenFourAndTheLastJewelLeavesWithoutAShake) {
     make(CoverJewelBoxPiece::LARGE, 9);
-    box->destroyJewel();
+    object->destroyJewel();
     std::vector<std::string> want = {"CoverJewel_jewel_destroy(" + colorName + ")",
                                      "CoverJewel_jewel_shadow_destroy(" + colorName + ")",
                                      "CoverJewel_shake_box()"};
@@ -200,26 +173,26 @@ TEST_F(JewelBoxObjectTest, ABigBoxLosesSlotTwoThenFourAndTheLastJewelLeavesWitho
     }
     EXPECT_EQ(calls(), want);
     EXPECT_EQ(slots(), (std::vector<int32_t>{1, 3, 0, 8, 7, 6, 5, 4}));
-    box->destroyJewel();
+    object->destroyJewel();
     EXPECT_EQ(slots(), (std::vector<int32_t>{1, 3, 0, 8, 7, 6, 5}));
     const std::vector<std::string> second = calls();
     ASSERT_GE(second.size(), 5u);
     EXPECT_EQ(second[3], "CoverJewel_shake_jewel_2(2,0)") << "the second shake alternates";
     EXPECT_EQ(second[4], "CoverJewel_shake_shadow_2(2,0)");
     for (int i = 0; i < 6; ++i)
-        box->destroyJewel();
+        object->destroyJewel();
     calls();
-    box->destroyJewel();
-    EXPECT_EQ(box->jewelCount(), 0u);
+    object->destroyJewel();
+    EXPECT_EQ(object->jewelCount(), 0u);
     EXPECT_EQ(calls(),
               (std::vector<std::string>{"CoverJewel_jewel_destroy(" + colorName + ")",
                                         "CoverJewel_jewel_shadow_destroy(" + colorName + ")"}));
     // An empty big box takes nothing out and does not shake.
-    EffectObject* last = box->extractDetachedJewel();
+    EffectObject* last = object->extractDetachedJewel();
     EXPECT_NE(last, nullptr);
-    box->destroyJewel();
+    object->destroyJewel();
     EXPECT_EQ(calls(), std::vector<std::string>{});
-    EXPECT_EQ(box->extractDetachedJewel(), nullptr);
+    EXPECT_EQ(object->extractDetachedJewel(), nullptr);
 }
 
 TEST_F(JewelBoxObjectTest, ASmallBoxLosesItsTopSlotsFirstAndTheLidGoesWithTheLast) {
@@ -239,9 +212,9 @@ TEST_F(JewelBoxObjectTest, ASmallBoxLosesItsTopSlotsFirstAndTheLidGoesWithTheLas
     };
     for (const Hit& hit : hits) {
         SCOPED_TRACE(hit.slotTaken);
-        const int32_t last = box->jewelAt(box->jewelCount() - 1).index;
+        const int32_t last = object->jewelAt(object->jewelCount() - 1).index;
         EXPECT_EQ(last, hit.slotTaken);
-        box->destroyJewel();
+        object->destroyJewel();
         const std::vector<std::string> got = calls();
         ASSERT_GE(got.size(), 2 + hit.boxEffects.size());
         EXPECT_EQ(got[0], "CoverJewel_jewel_destroy(" + colorName + ")");
@@ -255,7 +228,7 @@ TEST_F(JewelBoxObjectTest, ASmallBoxLosesItsTopSlotsFirstAndTheLidGoesWithTheLas
 
 TEST_F(JewelBoxObjectTest, SmallBoxJewelsShakeByTheirRow) {
     make(CoverJewelBoxPiece::SMALL, 7);
-    box->destroyJewel();
+    object->destroyJewel();
     const std::vector<std::string> first = calls();
     // After the box and the lid: slots 6, 5, 4, 3 on their first shake, then the top slots 0, 2.
     const std::vector<std::string> want = {
@@ -268,7 +241,7 @@ TEST_F(JewelBoxObjectTest, SmallBoxJewelsShakeByTheirRow) {
     };
     ASSERT_EQ(first.size(), 4 + want.size());
     EXPECT_EQ(std::vector<std::string>(first.begin() + 4, first.end()), want);
-    box->destroyJewel();
+    object->destroyJewel();
     const std::vector<std::string> second = calls();
     ASSERT_GE(second.size(), 6u);
     EXPECT_EQ(second[4], "CoverJewelSmall_shake_jewel_2(4,0)");
@@ -280,11 +253,11 @@ TEST_F(JewelBoxObjectTest, FewJewelsShowNoLidAndNoneShowOnlyTheBand) {
     auto* small = static_cast<CoverJewelSmallBoxObject*>(make(CoverJewelBoxPiece::SMALL, 4));
     EXPECT_EQ(small->topView(), nullptr);
     EXPECT_EQ(slots(), (std::vector<int32_t>{6, 5, 4, 3}));
-    field().removeObject(*box);
+    field().removeObject(*object);
     const size_t before = field().objectCount();
     make(CoverJewelBoxPiece::LARGE, 0);
-    EXPECT_EQ(box->jewelCount(), 0u);
-    EXPECT_NE(box->band(), nullptr);
+    EXPECT_EQ(object->jewelCount(), 0u);
+    EXPECT_NE(object->band(), nullptr);
     EXPECT_EQ(field().objectCount(), before + 2) << "the box and its band";
 }
 
@@ -301,32 +274,32 @@ TEST_F(JewelBoxObjectTest, ACountTheBoxCannotShowIsClampedWithAWarning) {
         SCOPED_TRACE(c.count);
         testing_support::LogCapture log;
         make(c.type, c.count);
-        EXPECT_EQ(box->jewelCount(), c.shown);
+        EXPECT_EQ(object->jewelCount(), c.shown);
         size_t warned = 0;
         for (const auto& line : log.at("warning"))
             warned += line.sender == "jewel-box" &&
                       line.text.find(std::to_string(c.count) + " jewels") != std::string::npos;
         EXPECT_EQ(warned, 1u);
-        field().removeObject(*box);
-        box = nullptr;
+        field().removeObject(*object);
+        object = nullptr;
     }
 }
 
 TEST_F(JewelBoxObjectTest, TwoRecoloursInsideTheFadeDropTheOldestPicture) {
     make(CoverJewelBoxPiece::LARGE, 2);
     const Color* other = board.engine.colors().atIndex(1)->visualColor;
-    const JewelItem& item = box->jewelAt(0);
+    const JewelItem& item = object->jewelAt(0);
     const kestrel::DisplayObjectRef original = item.jewelCurrent;
-    EffectObject* oldBand = box->band();
-    box->recolor(other);
+    EffectObject* oldBand = object->band();
+    object->recolor(other);
     EXPECT_EQ(calls(), std::vector<std::string>{"CoverJewel_band_replace()"});
-    EXPECT_NE(box->band(), oldBand) << "a new band";
+    EXPECT_NE(object->band(), oldBand) << "a new band";
     EXPECT_EQ(item.jewelFading.get(), original.get());
     EXPECT_EQ(item.jewelCurrent->alpha(), 0);
     field().update(0.1);
     EXPECT_NEAR(item.jewelCurrent->alpha(), 0.5, 1e-12);
     const kestrel::DisplayObjectRef first = item.jewelCurrent;
-    box->recolor(other);
+    object->recolor(other);
     EXPECT_TRUE(original->disposed()) << "the picture before the first recolour";
     EXPECT_EQ(item.jewelFading.get(), first.get());
     EXPECT_EQ(first->alpha(), 1);
@@ -341,14 +314,14 @@ TEST_F(JewelBoxObjectTest, TwoRecoloursInsideTheFadeDropTheOldestPicture) {
 
 TEST_F(JewelBoxObjectTest, TheJewelThatLeftIsHandedOverOnceAndReleasedWhenTheBoxGoes) {
     make(CoverJewelBoxPiece::LARGE, 3);
-    box->destroyJewel();
-    EffectObject* jewel = box->extractDetachedJewel();
+    object->destroyJewel();
+    EffectObject* jewel = object->extractDetachedJewel();
     ASSERT_NE(jewel, nullptr);
     EXPECT_EQ(jewel->getAttachType(), EffectObject::ATTACH_TYPE_DETACHED);
-    EXPECT_EQ(box->extractDetachedJewel(), nullptr);
+    EXPECT_EQ(object->extractDetachedJewel(), nullptr);
     EXPECT_TRUE(jewel->engineHoldsRef()) << "held while its effect plays";
-    field().removeObject(*box);
-    box = nullptr;
+    field().removeObject(*object);
+    object = nullptr;
     EXPECT_FALSE(jewel->engineHoldsRef()) << "let go when the box left";
 }
 
@@ -356,15 +329,15 @@ TEST_F(JewelBoxObjectTest, TheJewelThatLeftIsHandedOverOnceAndReleasedWhenTheBox
 // then hands out none and lets go of nothing twice when it leaves.
 TEST_F(JewelBoxObjectTest, AJewelDisposedMeanwhileReadsAsNone) {
     make(CoverJewelBoxPiece::LARGE, 2);
-    EffectObject* leaving = box->jewelAt(1).jewel.get();
+    EffectObject* leaving = object->jewelAt(1).jewel.get();
     ASSERT_NE(leaving, nullptr);
-    box->destroyJewel();
+    object->destroyJewel();
     field().removeObject(*leaving);
     // A new effect may take the pooled object over; it is not the box's jewel.
     EffectObject* reused = field().createEffect(field().resources.missingTemplate);
-    EXPECT_EQ(box->extractDetachedJewel(), nullptr);
-    field().removeObject(*box);
-    box = nullptr;
+    EXPECT_EQ(object->extractDetachedJewel(), nullptr);
+    field().removeObject(*object);
+    object = nullptr;
     EXPECT_TRUE(reused->engineHoldsRef()) << "the box let go of nothing of another's";
     field().removeObject(*reused);
 }
@@ -378,14 +351,14 @@ TEST_F(JewelBoxObjectTest, RunDestroyDropsTheBandAndPlaysTheKindsDestruction) {
                           Case{CoverJewelBoxPiece::SMALL, "CoverJewelSmall_destroy()"}}) {
         SCOPED_TRACE(c.effect);
         make(c.type, 5);
-        EffectObject* band = box->band();
-        box->runDestroy();
+        EffectObject* band = object->band();
+        object->runDestroy();
         EXPECT_EQ(calls(), (std::vector<std::string>{"CoverJewel_band_destroy()", c.effect}));
-        EXPECT_EQ(box->band(), nullptr);
+        EXPECT_EQ(object->band(), nullptr);
         EXPECT_FALSE(band->engineHoldsRef());
-        EXPECT_NE(box->deadFX(), nullptr);
-        field().removeObject(*box);
-        box = nullptr;
+        EXPECT_NE(object->deadFX(), nullptr);
+        field().removeObject(*object);
+        object = nullptr;
     }
 }
 
