@@ -92,7 +92,8 @@ protected:
     GameField& field() { return harness.field(); }
     EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
 
-    // A snake from the tail at (row, column) along the direction, put on the board and shown.
+    // A snake from the tail at (row, column) along the direction, put on the board; the pieces
+    // in loaded cells are shown.
     Snake& snake(int32_t row, int32_t column, int32_t length, const Direction& direction) {
         CoverSnakePiece* first = nullptr;
         for (int32_t i = 0; i < length; ++i) {
@@ -103,7 +104,8 @@ protected:
             EngineCell& at =
                 cell(row + direction.offsetRow * i, column + direction.offsetColumn * i);
             at.putCover(board->field, piece);
-            field().createCoverEntity(at, piece);
+            if (at.row < 5 && at.column < 5)
+                field().createCoverEntity(at, piece);
             if (!first)
                 first = piece;
         }
@@ -256,7 +258,7 @@ TEST_F(GameFieldSnakesTest, AFourPieceSnakeShakesWithOneAndAHalfAndExplodesOnceA
         takeEffects(),
         (Lines{"SnakeExplodesVertical(0,171,0.75,0)", "SnakeExplodesVertical(0,57,0.75,0)",
                "SnakeExplodesVertical(0,-57,0.75,0)", "SnakeExplodesVertical(0,-171,0.75,0)"}));
-    // One explosion at the centre, and each piece's two stripe glows.
+    // One explosion at the centre (the pieces have no lit stripes to glow).
     std::vector<EffectObject*> loose;
     for (const FieldHarness::DrawnView& drawn : harness.frame()) {
         const auto* proxy = dynamic_cast<const ObjectViewProxy*>(drawn.view);
@@ -267,7 +269,7 @@ TEST_F(GameFieldSnakesTest, AFourPieceSnakeShakesWithOneAndAHalfAndExplodesOnceA
     ASSERT_EQ(loose.size(), 1u);
     EXPECT_DOUBLE_EQ(loose[0]->x(), 342);
     EXPECT_DOUBLE_EQ(loose[0]->y(), 171);
-    EXPECT_EQ(field().objectCount(), before + 1 + 4 * 2);
+    EXPECT_EQ(field().objectCount(), before + 1);
 }
 
 TEST_F(GameFieldSnakesTest, AHorizontalSnakeOutOfViewStillExplodesOnceWithoutPieces) {
