@@ -1,7 +1,8 @@
 // The engine's reports to the field: every slot of the listener table gets an override that
 // runs its handler as one boundary (an exception leaving it is reported once through onError
 // and the rest of the handler is skipped; the engine goes on). Slots without a handler here
-// do nothing yet. Also the turn flow, the end of the game and the buy-moves dialog.
+// do nothing yet; UnansweredReports lists them, and a test keeps that list to the reports
+// still owed. Also the turn flow, the end of the game and the buy-moves dialog.
 
 #include <string>
 #include <string_view>
