@@ -110,6 +110,7 @@ GameField::~GameField() {
     // The maps go first, as in reset: an object leaving must not find a piece's object that
     // has already gone back to its pool.
     forgetMappings();
+    magicBoxManager.reset();
     removeAllObjects();
     removeGroundViews();
     fxList.interruptAll();
@@ -197,6 +198,7 @@ void GameField::reset() {
     // The arrow and the dig marker go with every other object.
     hintArrow = nullptr;
     digMarkerObject = nullptr;
+    magicBoxManager.reset();
     removeAllObjects();
     camera.reset();
 
@@ -275,6 +277,7 @@ void GameField::reloadFromEngine() {
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
     aquariumManager.reloadFromEngine();
+    magicBoxManager.reloadFromEngine();
     observer_->onReloaded(*this);
 }
 
@@ -495,6 +498,7 @@ void GameField::update(double dt, bool playing) {
     if (playing)
         stepStateMachine(dt, ticks, step);
     nudge(dt);
+    magicBoxManager.update(ticks);
     interaction.update(dt);
     speech.update(step);
     padlocks.update(step);

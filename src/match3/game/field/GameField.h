@@ -70,6 +70,7 @@
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/tile/TileRenderer.h"
+#include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -120,6 +121,11 @@ class CoverBank;
 class CoverCagePiece;
 class CoverChest;
 class CoverMagicBox;
+class CoverSnakePiece;
+struct ChipLook;
+class HitSource;
+class MagicBoxTrigger;
+class Snake;
 class ReshuffleAction;
 class RoadTile;
 class SubchipEnergycube;
@@ -597,6 +603,17 @@ public:
     TileRenderer butterflyVioletTiles;
     // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
     AquariumManager aquariumManager{*this};
+    // The magic box shots in flight; stepped every frame after the nudges, reset before the
+    // objects go.
+    MagicBoxTriggerManager magicBoxManager{*this};
+    // A chip object drawn from the look, with the field's cell lookup; not yet added.
+    ChipObject* createChipFromLook(const ChipLook& look);
+    // A magic box's shot replaced the chip: its object (if any) leaves as eaten by the box,
+    // inside the MAGIC_BOX cause, and is unmapped.
+    void magicBoxReplacesChip(Chip& oldChip);
+    // The engine reports, in slot order, that the field still leaves to the default that does
+    // nothing (no handler of its own).
+    static std::vector<std::string_view> UnansweredReports();
     TileRenderer goldenTiles;
     TileRenderer grassTiles;
     TileRenderer jamTiles;
@@ -770,6 +787,22 @@ private:
     void magicBoxHitCounted(CoverMagicBox* box);
     void magicBoxVolleyEnded(CoverMagicBox* box);
     void magicBoxActiveChanged(CoverMagicBox* box, bool active);
+    // Snakes and aquariums (GameFieldSnakes.cpp). A hit marks the side it came from on the
+    // snake's piece nearest to the hit's origin (ties broken by the platform's random source)
+    // and shakes the whole snake towards its centre; an exploding snake's own explosion is
+    // made once, at its centre, on its first piece's report.
+    void snakeActivated(Snake* snake);
+    void snakeLightsUp(CoverSnakePiece* piece, Snake* snake);
+    void snakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource);
+    void snakeExplodes(CoverSnakePiece* piece, Snake* snake);
+    // The piece at the least squared cell distance from the origin, each of a tie with equal
+    // chance; null for a snake without pieces in cells.
+    CoverSnakePiece* find_closest_piece(const Snake& snake, const EngineCell& origin) const;
+    bool has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece, int32_t rowStep,
+                                int32_t columnStep) const;
+    void create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep);
+    void aquariumHitBegin(CoverBound* cover);
+    void aquariumHitEnd(CoverBound* cover);
     void plateLevelDestroyed(Plate* plate);
     void plateDestroyed(Plate* plate);
     void plateRemoved(Plate* plate);

@@ -1,14 +1,19 @@
 // The engine's reports to the field: every slot of the listener table gets an override that
 // runs its handler as one boundary (an exception leaving it is reported once through onError
 // and the rest of the handler is skipped; the engine goes on). Slots without a handler here
-// do nothing yet. Also the turn flow, the end of the game and the buy-moves dialog.
+// do nothing yet; UnansweredReports lists them, and a test keeps that list to the reports
+// still owed. Also the turn flow, the end of the game and the buy-moves dialog.
 
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "data/Value.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/engine/EngineColor.h"
+#include "match3/engine/EngineConstants.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
@@ -23,6 +28,7 @@
 #include "match3/engine/field/chip/WaferChip.h"
 #include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverDrill.h"
+#include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
@@ -41,6 +47,7 @@
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
@@ -52,6 +59,8 @@
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
+#include "utils/VectorSort.h"
+#include "utils/VectorUtils.h"
 
 namespace match3 {
 
@@ -340,6 +349,15 @@ struct GameField::Reports : ReportDefaults {
     void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
         f.magicBoxActiveChanged(box, active);
     }
+    // The shots are announced one by one; the volley's start shows nothing of its own.
+    void onMagicBoxTriggerBegin(CoverMagicBox*) {}
+    void onMagicBoxSpawnsTrigger(CoverMagicBox* box, MagicBoxTrigger* trigger) {
+        f.magicBoxManager.spawnTrigger(box, trigger);
+    }
+    void onMagicBoxTriggerHit(MagicBoxTrigger* trigger, EngineCell* cell, Chip* oldChip,
+                              Chip* newChip) {
+        f.magicBoxManager.onTriggerHit(trigger, cell, oldChip, newChip);
+    }
     void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
     void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
     void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
@@ -369,6 +387,8 @@ struct GameField::Reports : ReportDefaults {
             if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
                 block->charge();
     }
+    // The block's own explosion shows it; the engine's bomb adds nothing on the board.
+    void onBoomberryExplosion(CoverBoomberryPiece*, BombTrigger*) {}
     void onCoverBoomberryBeginExploding(CoverBoomberryPiece* piece) {
         if (piece)
             if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
@@ -814,11 +834,111 @@ struct GameField::Reports : ReportDefaults {
         return main ? dynamic_cast<NestPieceObject*>(f.getObjectMapping(*main)) : nullptr;
     }
 
+    // Gardens: a flower shows whether its goal pickup flew (counted either way); a collected
+    // group goes from the outside in, each garden after the engine's sequence of delays.
+    void onCoverGardenFlowerCollected(CoverGarden* garden) {
+        if (!garden)
+            throw kestrel::Error("a garden flower reported without its garden");
+        if (auto* tiled = dynamic_cast<TiledObject*>(f.getObjectMapping(*garden))) {
+            tiled->runFX(tiled->pickedUp ? "CoverGardenFlowerCollected"
+                                         : "CoverGardenFlowerDestroyed");
+            tiled->update_level(0);
+        }
+        f.raise("gardenflower_collected").submit();
+    }
+    void onCoverGardenShake(CoverGarden* garden) {
+        if (CellLayerObject* object = garden ? f.getObjectMapping(*garden) : nullptr)
+            object->runFX("CoverGardenShake");
+    }
+    void onGardenCollected(const std::vector<CoverGarden*>& gardens) {
+        std::vector<CoverGarden*> sorted;
+        double rows = 0;
+        double columns = 0;
+        for (CoverGarden* garden : gardens) {
+            if (!garden || !garden->cell)
+                throw kestrel::Error(
+                    "a collected garden group reported with a garden off the board");
+            rows += garden->cell->row;
+            columns += garden->cell->column;
+            sorted.push_back(garden);
+        }
+        if (sorted.empty())
+            return;
+        const double centreRow = rows / static_cast<double>(sorted.size());
+        const double centreColumn = columns / static_cast<double>(sorted.size());
+        const auto distance = [&](const CoverGarden* garden) {
+            const double dr = garden->cell->row - centreRow;
+            const double dc = garden->cell->column - centreColumn;
+            return dr * dr + dc * dc;
+        };
+        // Equal distances keep the random order of the shuffle (the sort is stable below 30).
+        kestrel::VectorUtils::Shuffle(sorted);
+        kestrel::VectorSort::Sort(sorted, [&](const CoverGarden* a, const CoverGarden* b) {
+            return kestrel::VectorSort::NumericDescending(distance(a), distance(b));
+        });
+        const EngineConstants& k = f.requireEngine().constants();
+        int32_t delay = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (CellLayerObject* object = f.getObjectMapping(*sorted[i]))
+                object->setDeadFX(object->runFXWithNumber("CoverGardenDestroy",
+                                                          delay / GameField::TicksPerSecond));
+            delay += k.GardenDestroySeq.getSample(static_cast<int32_t>(i) + 1);
+        }
+    }
+
+    // Snakes and aquariums (GameFieldSnakes.cpp).
+    void onSnakeActivated(Snake* snake) { f.snakeActivated(snake); }
+    void onSnakeLightsUp(CoverSnakePiece* piece, Snake* snake) { f.snakeLightsUp(piece, snake); }
+    void onSnakeSpawnsArrow(CoverSnakePiece*, EngineCell*, ArrowTrigger* arrow) {
+        f.spawnArrow(arrow);
+    }
+    void onSnakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource) {
+        f.snakeHit(piece, snake, hitSource);
+    }
+    void onSnakeExplodes(CoverSnakePiece* piece, Snake* snake) { f.snakeExplodes(piece, snake); }
+    void onAquariumHitBegin(CoverBound* cover) { f.aquariumHitBegin(cover); }
+    void onAquariumHitEnd(CoverBound* cover) { f.aquariumHitEnd(cover); }
+
     void onMissileLaunched(MissileTrigger* trigger) { f.missileLaunched(trigger); }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
         f.missileHitBegins(trigger, target);
     }
 };
+
+namespace {
+
+template <class Member>
+struct DeclaringClass;
+template <class Class, class Result, class... Parameters>
+struct DeclaringClass<Result (Class::*)(Parameters...)> {
+    using type = Class;
+};
+
+// A slot is answered when the handlers declare it themselves: the name then either is a
+// plain member of their own class or (a template, or overloads) has no single address.
+#define GAME_FIELD_ANSWERS(slot, name, role, partner, params, args)                         \
+    template <class Handlers>                                                               \
+    constexpr bool Answers_##name() {                                                       \
+        if constexpr (requires { &Handlers::name; })                                        \
+            return !std::is_same_v<typename DeclaringClass<decltype(&Handlers::name)>::type, \
+                                   ReportDefaults>;                                         \
+        else                                                                                \
+            return true;                                                                    \
+    }
+MATCH3_LISTENER_SLOTS(GAME_FIELD_ANSWERS)
+#undef GAME_FIELD_ANSWERS
+
+}  // namespace
+
+std::vector<std::string_view> GameField::UnansweredReports() {
+    std::vector<std::string_view> unanswered;
+#define GAME_FIELD_UNANSWERED(slot, name, role, partner, params, args) \
+    if (!Answers_##name<Reports>())                                   \
+        unanswered.push_back(#name);
+    MATCH3_LISTENER_SLOTS(GAME_FIELD_UNANSWERED)
+#undef GAME_FIELD_UNANSWERED
+    return unanswered;
+}
 
 template <class Handler>
 void GameField::report(const char* name, Handler&& handler) {

@@ -3,11 +3,8 @@
 // finite aquarium shows the fish left on a round label riding at its top right and goes when
 // the last is out; an endless one has no label and shows its empty picture while the level
 // has no open aquarium goal (the field's aquarium manager tells it). Every hit turns the
-// object's side, which the fish pickup takes over. Pooled.
-//
-// The presenter's aquarium hit reports are not routed to the object yet: it is driven by
-// direct calls and its destruction.
-// Issue 61 builds the rest.
+// object's side, which the fish pickup takes over. Pooled. The presenter's hit bracket drives
+// it: onHit at the start, showFishFlyOut at the end unless a pickup took the fish.
 
 #include <cstdint>
 #include <string>

@@ -9,9 +9,7 @@
 //   body (1)   "CoverSnake_stripe_middle" / "middle"  "CoverSnake_stripe_body" / "body"
 //   head (2)   "CoverSnake_stripe_middle" / "middle"  "CoverSnake_stripe_head" / "head"
 //
-// The presenter's snake reports (stripe lit, hit, explosion) are not routed to the object yet:
-// it is driven by direct calls.
-// Issue 61 builds the rest.
+// The presenter's snake reports drive it: a lit stripe (onLightUp), and the explosion's glow.
 
 #include <cstdint>
 #include <string>

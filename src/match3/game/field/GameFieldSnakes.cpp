@@ -1,0 +1,238 @@
+// Snakes and aquariums on the board: where a hit came from, the snake shaking towards its
+// centre, stripes lighting up, the explosion, and the aquarium's shake and fish. Also the
+// field's side of a magic box shot's landing.
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+#include "error/Error.h"
+#include "fx/props/PropTransform2D.h"
+#include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverSnakePiece.h"
+#include "match3/engine/hit/HitSource.h"
+#include "match3/engine/observer/ChipDestroyReason.h"
+#include "match3/game/EventContext.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/cover/AquariumObject.h"
+#include "match3/game/field/cover/SnakePieceObject.h"
+#include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/resources/ResourceBuilder.h"
+#include "match3/level/Direction.h"
+#include "platform/Platform.h"
+
+namespace match3 {
+
+namespace {
+
+// Beyond this squared distance a piece is never taken as the nearest.
+constexpr int32_t FarthestPiece = 100000;
+
+int32_t Sign(int32_t value) {
+    return (value > 0) - (value < 0);
+}
+
+// The steps towards the hit's origin, kept only along the longer axis (both on a diagonal),
+// each as its sign.
+void HitSteps(const EngineCell& origin, const EngineCell& target, int32_t& rowStep,
+              int32_t& columnStep) {
+    rowStep = origin.row - target.row;
+    columnStep = origin.column - target.column;
+    if (std::abs(rowStep) > std::abs(columnStep))
+        columnStep = 0;
+    else if (std::abs(rowStep) < std::abs(columnStep))
+        rowStep = 0;
+    rowStep = Sign(rowStep);
+    columnStep = Sign(columnStep);
+}
+
+// Degrees: a hit from above is 0, from the right 90, from below 180, from the left 270.
+double HitAngle(int32_t rowStep, int32_t columnStep) {
+    return std::atan2(static_cast<double>(rowStep), static_cast<double>(columnStep)) * 180 /
+               std::numbers::pi +
+           90;
+}
+
+bool Horizontal(const CoverSnakePiece& piece) {
+    return piece.direction != &Direction::Vertical;
+}
+
+}  // namespace
+
+CoverSnakePiece* GameField::find_closest_piece(const Snake& snake, const EngineCell& origin) const {
+    kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
+    int32_t best = FarthestPiece;
+    int32_t ties = 0;
+    CoverSnakePiece* chosen = nullptr;
+    for (CoverSnakePiece* piece : snake.pieces) {
+        if (!piece || !piece->cell)
+            continue;
+        const int32_t dr = origin.row - piece->cell->row;
+        const int32_t dc = origin.column - piece->cell->column;
+        const int32_t d = dr * dr + dc * dc;
+        if (d < best) {
+            best = d;
+            ties = 0;
+        }
+        // The k-th piece of a tie replaces the chosen one with chance 1/k: each of the tie
+        // ends up chosen with equal chance.
+        if (d == best) {
+            ++ties;
+            if (random.uniform() * ties <= 1)
+                chosen = piece;
+        }
+    }
+    return chosen;
+}
+
+bool GameField::has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece,
+                                       int32_t rowStep, int32_t columnStep) const {
+    if (!piece.cell)
+        return false;
+    for (const CoverSnakePiece* other : snake.pieces)
+        if (other && other->cell && other->cell->row == piece.cell->row + rowStep &&
+            other->cell->column == piece.cell->column + columnStep)
+            return true;
+    return false;
+}
+
+void GameField::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep) {
+    CellLayerObject* object = getObjectMapping(piece);
+    if (!object)
+        return;
+    EffectObject* marker = createEffect(resources.snake_hit);
+    marker->viewTransform()->angle.setBase(HitAngle(rowStep, columnStep));
+    marker->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
+}
+
+void GameField::snakeActivated(Snake*) {
+    raise("snake_destroy").submit();
+}
+
+void GameField::snakeLightsUp(CoverSnakePiece* piece, Snake*) {
+    if (!piece)
+        throw kestrel::Error("a snake's light-up reported without its piece");
+    auto* object = dynamic_cast<SnakePieceObject*>(getObjectMapping(*piece));
+    if (!object)
+        return;
+    EffectObject* newest = object->onLightUp(piece->stripes);
+    const std::string part =
+        SnakePieceObject::StripeSuffix(piece->type, piece->stripes == 1 ? 0 : 1);
+    EffectObject* appear = createEffect(resources.builder->getEffect("SnakeStripeAppear_" + part));
+    object->align_object_view(*appear);
+    appear->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
+    if (newest)
+        newest->runFX("SnakeStripeLightUp");
+}
+
+namespace {
+
+// The mean of the pieces' places in board pixels; false for a snake without pieces in cells.
+bool SnakeCentre(const Snake& snake, double cellSize, double& cx, double& cy) {
+    cx = cy = 0;
+    int32_t placed = 0;
+    for (const CoverSnakePiece* piece : snake.pieces) {
+        if (!piece || !piece->cell)
+            continue;
+        cx += piece->cell->column * cellSize;
+        cy += piece->cell->row * cellSize;
+        ++placed;
+    }
+    if (placed == 0)
+        return false;
+    cx /= placed;
+    cy /= placed;
+    return true;
+}
+
+}  // namespace
+
+void GameField::snakeHit(CoverSnakePiece*, Snake* snake, HitSource* hitSource) {
+    if (!snake)
+        throw kestrel::Error("a snake hit reported without its snake");
+    if (hitSource && hitSource->origin) {
+        const EngineCell& origin = *hitSource->origin;
+        if (CoverSnakePiece* nearest = find_closest_piece(*snake, origin)) {
+            int32_t rowStep = 0;
+            int32_t columnStep = 0;
+            HitSteps(origin, *nearest->cell, rowStep, columnStep);
+            if (rowStep != 0 && !has_piece_in_direction(*snake, *nearest, rowStep, 0))
+                create_snake_hit(*nearest, rowStep, 0);
+            if (columnStep != 0 && !has_piece_in_direction(*snake, *nearest, 0, columnStep))
+                create_snake_hit(*nearest, 0, columnStep);
+        }
+    }
+    const double cellSize = constants.CellSize;
+    double cx = 0;
+    double cy = 0;
+    if (!SnakeCentre(*snake, cellSize, cx, cy))
+        return;
+    const double strength = 6.0 / static_cast<double>(snake->pieces.size());
+    for (CoverSnakePiece* each : snake->pieces) {
+        CellLayerObject* object = each && each->cell ? getObjectMapping(*each) : nullptr;
+        if (!object)
+            continue;
+        object->runFXWithTwoPos(Horizontal(*each) ? "SnakeShakesHorizontal" : "SnakeShakesVertical",
+                                cx - each->cell->column * cellSize, cy - each->cell->row * cellSize,
+                                strength, 0);
+    }
+}
+
+void GameField::snakeExplodes(CoverSnakePiece* piece, Snake* snake) {
+    if (!piece || !snake)
+        throw kestrel::Error("a snake explosion reported without its piece or snake");
+    const double cellSize = constants.CellSize;
+    double cx = 0;
+    double cy = 0;
+    const bool placed = SnakeCentre(*snake, cellSize, cx, cy);
+    auto* object = dynamic_cast<SnakePieceObject*>(getObjectMapping(*piece));
+    if (object && placed && piece->cell)
+        object->runFXWithTwoPos(
+            Horizontal(*piece) ? "SnakeExplodesHorizontal" : "SnakeExplodesVertical",
+            cx - piece->cell->column * cellSize, cy - piece->cell->row * cellSize,
+            3.0 / static_cast<double>(snake->pieces.size()), 0);
+    if (placed && !snake->pieces.empty() && snake->pieces.front() == piece)
+        createEffect(resources.snakeExplodeEffect)->placeAt(cx, cy);
+    if (object)
+        object->stripes_glow_explode();
+}
+
+void GameField::aquariumHitBegin(CoverBound* cover) {
+    if (!cover)
+        throw kestrel::Error("an aquarium hit reported without its aquarium");
+    if (auto* aquarium = dynamic_cast<AquariumObject*>(getObjectMapping(*cover)))
+        aquarium->onHit();
+    raise("aquarium_collected").submit();
+}
+
+// An endless aquarium keeps its fish: only a counted one sends one out per hit.
+void GameField::aquariumHitEnd(CoverBound* cover) {
+    if (!cover)
+        throw kestrel::Error("an aquarium hit reported without its aquarium");
+    auto* aquarium = dynamic_cast<AquariumObject*>(getObjectMapping(*cover));
+    if (aquarium && aquarium->shouldShowFish && !aquarium->infinite() &&
+        !cover->isInfiniteAquarium())
+        aquarium->showFishFlyOut();
+}
+
+ChipObject* GameField::createChipFromLook(const ChipLook& look) {
+    return ChipFactory::createChipFromLook(look, &cellLookup_, this);
+}
+
+void GameField::magicBoxReplacesChip(Chip& oldChip) {
+    eventContext.begin(EventContext::MAGIC_BOX);
+    struct End {
+        EventContext& context;
+        ~End() { context.end(); }
+    } end{eventContext};
+    chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
+    removeChipEntity(oldChip);
+}
+
+}  // namespace match3
