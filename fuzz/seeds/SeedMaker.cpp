@@ -511,7 +511,9 @@ void fieldViewSeeds(const fs::path& levels) {
           "views-mechanisms",
           // Jewel boxes (big and small) and ducks blocks, whose counts the mutations push past
           // their maxima.
-          "play-jewels", "play-two-by-two"}) {
+          "play-jewels", "play-two-by-two",
+          // Ice creams (door and balls), bookshelves and boomberries, the same.
+          "play-collectors"}) {
         std::ifstream in(levels / (std::string(name) + ".match3"), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         if (text.empty())
