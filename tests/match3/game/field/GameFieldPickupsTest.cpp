@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -117,7 +118,8 @@ FieldHarness::OwnContent Content() {
         {"Dying", "FishScoreHide", "FrogScoreHide", "BirdPickupDestroy", "ClamCollected",
          "CoinDestroyPickup", "HoneyBeeDestroy", "ChocolateScoreDestroy", "HotlavaScoreDestroy",
          "LeafScoreDestroy", "IceCream_flyout_ball_discard", "IceCream_flyout_ball_pickup",
-         "BookshelfBigbookDestroy", "Bookshelf_Book_ScoreDestroy"},
+         "BookshelfBigbookDestroy", "Bookshelf_Book_ScoreDestroy", "Bookshelf_destroy",
+         "IceCream_base_destroy"},
         {false, false, 10});
     return {writer.content(), effects, ""};
 }
@@ -631,13 +633,20 @@ TEST_F(GameFieldPickupsTest, IceCreamBallsAndBigBooksFlyFromWhereTheyLeft) {
     auto* shelf = static_cast<CoverBookshelfPiece*>(
         shownCover(CoverBookshelfPiece::Make(f, 0, 3, false), 2, 2));
     shelf->books = 2;
+    harness.takeCalls();
     field().onCoverBookshelfLevelDestroyed(shelf);
+    const Lines quests = harness.takeCalls();
+    EXPECT_EQ(std::count(quests.begin(), quests.end(), "quest_raise(book_collected,{},1)"), 1);
     takeEffects();
     field().onScoreChanged(Source(shelf), nullptr, &GoalEventType::CoverLayerDestroyed, 1);
     field().onScoreChanged(Source(shelf), nullptr, &GoalEventType::CoverLayerDestroyed, 1);
     EXPECT_EQ(controller.taken(),
               (Lines{"Book_8 1 (310,345) picture ffffff", "Book_8 1 (285,285) none ffffff"}));
     EXPECT_EQ(takeEffects(), Lines{"Bookshelf_Book_ScoreDestroy()"});
+    // Their main pieces' objects play their own destruction.
+    field().onCoverDestroyed(shelf, 0);
+    field().onCoverDestroyed(pieces[0], 0);
+    EXPECT_EQ(takeEffects(), (Lines{"Bookshelf_destroy()", "IceCream_base_destroy()"}));
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
