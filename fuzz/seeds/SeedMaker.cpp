@@ -511,7 +511,10 @@ void fieldViewSeeds(const fs::path& levels) {
           "views-mechanisms",
           // Jewel boxes (big and small) and ducks blocks, whose counts the mutations push past
           // their maxima.
-          "play-jewels", "play-two-by-two"}) {
+          "play-jewels", "play-two-by-two",
+          // Ice creams (door and balls), bookshelves and boomberries, the same, and every
+          // collector kind at its counts.
+          "play-collectors", "views-collectors"}) {
         std::ifstream in(levels / (std::string(name) + ".match3"), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         if (text.empty())

@@ -20,6 +20,18 @@ centre, (X, Y) being point i + 1 of the layout frame; the j-th berry a random or
 Blooplets: blooplet i (from 0) belongs to the cell at row i // 2 and column i % 2 of the 2x2
 block; its pickup starts at that cell's centre, cell centres lying at (column, row) * cell.
 
+Ice creams: the ball of the piece at (row, column) of the block fills place row * 2 + column;
+the places lie at (-44, -56), (45, -56), (-44, 24) and (45, 24) from the block's centre (y
+down). A ball leaving column 0 makes its ice particles at (-80, 0), column 1 at (0, 0); the
+front particles only for row 1.
+
+Bookshelves: the contents are made in the order (6, 7, 10, 9, 8, 0, 5, 1, 2, 4, 3), 0 the
+shelf and v the book v - 1, each entry with its own offset (x, y), y upward; a child stands at
+(x + gx, -(y + gy)) with the global offset (gx, gy) = (0, -10), the back at the offset
+(-1, -11). A taken book's big book stands at (bx + gx, -by - gy) from the container, (bx, by)
+its big-book offset, the shadow 10 px left of it and 20 px lower. With n books the indexes
+10 - n to 9 are on the shelf.
+
 Run: python3 tests/tools/collector_layouts_golden.py > tests/match3/game/field/tile/jewel/CollectorLayoutsGolden.h"""
 
 BIG_MAPPING = (3, 5, 6, 7, 8, 9, 1, 4, 2)
@@ -59,6 +71,27 @@ LAYOUTS = {
 
 BERRY_POINTS = [(315, 1028), (204, 908), (429, 908), (315, 941), (204, 1008), (429, 1005),
                 (315, 1048), (204, 1109), (423, 1109)]
+
+
+ICE_BALL_PLACES = [(-44, -56), (45, -56), (-44, 24), (45, 24)]
+ICE_PARTICLES = [(-80, 0), (0, 0)]
+
+BOOK_ORDER = (6, 7, 10, 9, 8, 0, 5, 1, 2, 4, 3)
+BOOK_OFFSETS = [(-76, -38), (-40, -33), (65, -33), (34, -33), (4, -36), (-1, 19), (-76, 67),
+                (70, 68), (34, 68), (-37, 67), (-2, 69)]
+BACK_OFFSET = (-1, -11)
+GLOBAL_OFFSET = (0, -10)
+BIG_BOOK_OFFSETS = [(100, 40), (80, 40), (20, 40), (-35, 40), (-95, 40), (-95, -70), (-25, -70),
+                    (25, -50), (70, -50), (100, -50)]
+
+
+def shelf_place(offset):
+    return offset[0] + GLOBAL_OFFSET[0], -(offset[1] + GLOBAL_OFFSET[1])
+
+
+def big_book(i):
+    bx, by = BIG_BOOK_OFFSETS[i]
+    return bx + GLOBAL_OFFSET[0], -by - GLOBAL_OFFSET[1]
 
 
 def berry(i, cell):
@@ -157,6 +190,45 @@ def main():
     w("// The berries handled for a = 5, b = 3.")
     w("inline constexpr int32_t BerryOrder5And3[] = {"
       + ", ".join(str((5 + j * 3) % 8) for j in range(8)) + "};")
+    w("")
+    w("struct IceCreamPlace {")
+    w("    int32_t row, column, place;")
+    w("    double x, y, particleX, particleY;")
+    w("    int32_t particleKinds;  // front, middle and back for row 1; middle and back else")
+    w("};")
+    w("inline constexpr IceCreamPlace IceCreamPlaces[] = {")
+    for row in (0, 1):
+        for col in (0, 1):
+            place = row * 2 + col
+            x, y = ICE_BALL_PLACES[place]
+            px, py = ICE_PARTICLES[col]
+            w(f"    {{{row}, {col}, {place}, {num(x)}, {num(y)}, {num(px)}, {num(py)}, "
+              f"{3 if row == 1 else 2}}},")
+    w("};")
+    w("")
+    w("struct ShelfChild {")
+    w("    int32_t book;  // -1 for the shelf")
+    w("    double x, y;")
+    w("};")
+    bx, by = shelf_place(BACK_OFFSET)
+    w(f"inline constexpr double ShelfBackX = {num(bx)}, ShelfBackY = {num(by)};")
+    w("// The contents in the order they are made.")
+    w("inline constexpr ShelfChild ShelfContents[] = {")
+    for entry, offset in zip(BOOK_ORDER, BOOK_OFFSETS):
+        x, y = shelf_place(offset)
+        w(f"    {{{entry - 1}, {num(x)}, {num(y)}}},")
+    w("};")
+    w("struct BigBookPlace {")
+    w("    double bookX, bookY, shadowX, shadowY;")
+    w("};")
+    w("inline constexpr BigBookPlace BigBooks[] = {")
+    for i in range(10):
+        x, y = big_book(i)
+        w(f"    {{{num(x)}, {num(y)}, {num(x - 10)}, {num(y + 20)}}},")
+    w("};")
+    w("// The first book shown (and taken first) with n books, n from 1 to 10.")
+    w("inline constexpr int32_t FirstBookShown[] = {"
+      + ", ".join(str(10 - n) for n in range(1, 11)) + "};")
     w("")
     w("}  // namespace match3::collector_layouts_golden")
     print("\n".join(out))

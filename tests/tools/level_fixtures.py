@@ -1540,3 +1540,67 @@ def build_views_mechanisms():
 
 if __name__ == "__main__":
     write("views-mechanisms.match3", build_views_mechanisms())
+# ---------------------------------------------------------------- views-collectors
+
+# The collector covers on a 20 x 14 board, each given on its left-top cell (a big jewel box on
+# its centre). Rows 0 to 11, in
+# bands of three: big jewel boxes (3 x 3) of 9 jewels in the six colours, of 4 in the six
+# colours and an empty one, small boxes (2 x 2) of 7 in the six colours, one of 4 and one of 0.
+# Rows 12 to 19, in bands of two, 2 x 2 blocks, seven a band: baths of 1 to 8 ducks; ice creams
+# with 1 to 4 balls (the places filled in order) and one with none; bookshelves closed with 10
+# books and open with 3 and with 10; boomberries with 0, 3 and 8 berries lit; blooplet boxes of
+# 0 to 4. Plain chips of five colours, no three alike in a line, under every cover; no
+# generators; the zone "Start" over the whole board.
+VIEWS_COLLECTORS_ROWS = 20
+VIEWS_COLLECTORS_COLUMNS = 14
+
+
+def views_collectors_blocks():
+    big = lambda n, c: [("id", "jewel"), ("count", n), ("color", c)]
+    small = lambda n, c: [("id", "jewelsmall"), ("count", n), ("color", c)]
+    # A big box is given on its centre cell.
+    covers = {
+        (1, 1): big(9, 1), (1, 4): big(9, 2), (1, 7): big(9, 3), (1, 10): big(9, 4),
+        (0, 12): small(7, 1),
+        (4, 1): big(9, 5), (4, 4): big(9, 6), (4, 7): big(4, 1), (4, 10): big(4, 2),
+        (3, 12): small(7, 2),
+        (7, 1): big(4, 3), (7, 4): big(4, 4), (7, 7): big(4, 5), (7, 10): big(4, 6),
+        (6, 12): small(7, 3),
+        (10, 1): big(0, 1), (9, 3): small(7, 4), (9, 5): small(7, 5), (9, 7): small(7, 6),
+        (9, 9): small(4, 1), (9, 11): small(0, 1),
+    }
+    blocks = ([[("id", "ducks"), ("level", n)] for n in range(1, 9)]
+              + [[("id", "icecream"),
+                  ("data", Obj([("id", "icecream")]
+                               + [("color%d" % (k + 1), k + 1) for k in range(n)]))]
+                 for n in range(1, 5)]
+              + [[("id", "icecream"), ("data", Obj([("id", "icecream")]))]]
+              + [[("id", "bookshelf"), ("level", 10), ("closed", True)],
+                 [("id", "bookshelf"), ("level", 3), ("closed", False)],
+                 [("id", "bookshelf"), ("level", 10), ("closed", False)]]
+              + [[("id", "boomberry"), ("active", n)] for n in (0, 3, 8)]
+              + [[("id", "blooplet"), ("level", n)] for n in range(5)])
+    for i, cover in enumerate(blocks):
+        covers[(12 + 2 * (i // 7), 2 * (i % 7))] = cover
+    return covers
+
+
+def views_collectors_cells():
+    covers = views_collectors_blocks()
+    out = []
+    for r in range(VIEWS_COLLECTORS_ROWS):
+        for c in range(VIEWS_COLLECTORS_COLUMNS):
+            cv = covers.get((r, c))
+            out.append(cell(r, c, covers=[cv] if cv else None,
+                            chip=chip("normal", color=[1, 2, 3, 4, 6][(r + 2 * c) % 5])))
+    return out
+
+
+def build_views_collectors():
+    return board_level(views_collectors_cells(), [1, 2, 3, 4, 6], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0),
+                        ("r1", VIEWS_COLLECTORS_ROWS - 1), ("c1", VIEWS_COLLECTORS_COLUMNS - 1)]]))])
+
+
+if __name__ == "__main__":
+    write("views-collectors.match3", build_views_collectors())

@@ -3,10 +3,8 @@
 // kind and its quest event is raised. A destroyed cover's object stays mapped until the cover
 // decays; a destroyed tile's object leaves the map at once.
 //
-// Covers whose own objects are still stand-ins (bookshelves) and ice tiles, whose ice object
-// is one as well, refuse the effects those objects would play, naming them. Jewel boxes, ducks,
-// blooplet boxes, cages, bushes, coloured stones, banks, nests and cats baskets play their own
-// destruction.
+// Jewel boxes, ducks, ice creams, bookshelves, blooplet boxes, cages, bushes, coloured stones,
+// banks, nests and cats baskets play their own destruction.
 
 #include <string>
 
@@ -47,7 +45,9 @@
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
@@ -141,11 +141,6 @@ const char* BoundDeath(int32_t type) {
         default:
             return nullptr;
     }
-}
-
-[[noreturn]] void NotShownYet(const char* object, const char* what) {
-    throw kestrel::Error(std::string(what) + " is not shown yet: it needs the " + object +
-                         ", still a stand-in");
 }
 
 void Death(FieldObject& object, const char* effect) {
@@ -278,8 +273,20 @@ void GameField::coverDestroyed(Cover* cover) {
             Death(*object, "CoverDestroy");
         return;
     }
-    if (main && dynamic_cast<CoverBookshelfPiece*>(cover))
-        NotShownYet("BookshelfPieceObject", "a bookshelf's destruction");
+    if (main && dynamic_cast<CoverBookshelfPiece*>(cover)) {
+        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(object))
+            shelf->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
+    if (main && dynamic_cast<CoverIceCreamPiece*>(cover)) {
+        if (auto* cream = dynamic_cast<IceCreamPieceObject*>(object))
+            cream->runDestroy();
+        else
+            Death(*object, "CoverDestroy");
+        return;
+    }
     if (main && dynamic_cast<CoverCagePiece*>(cover)) {
         if (auto* cage = dynamic_cast<CagePieceObject*>(object))
             cage->runDestroy();
@@ -312,8 +319,7 @@ void GameField::coverDestroyed(Cover* cover) {
         DeathUnlessDying(*object, "CoverDestroy");
         return;
     }
-    // The other pieces of multi-cell covers, ducks, ice cream (whose own objects are not
-    // built: their stand-ins go as plain covers) and every other cover.
+    // The other pieces of multi-cell covers and every other cover.
     Death(*object, "CoverDestroy");
 }
 

@@ -73,6 +73,7 @@
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/bush/BushObject.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
@@ -81,6 +82,7 @@
 #include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelSmallBoxObject.h"
 #include "match3/game/field/tile/magicbox/MagicBoxObject.h"
@@ -137,13 +139,6 @@ CellLayerObject* Tiled(TileRenderer& renderer, int32_t tiledType, int32_t layer,
     return Tiled(*TiledView::Make(renderer, tiledType, layer, level), cell);
 }
 
-// The main piece gets the stand-in of the object that draws the whole cover; every other piece
-// a placeholder.
-CellLayerObject* MainOrPlaceholder(Cover& cover, const char* label, StandInView::Symbol symbol,
-                                   int32_t layer) {
-    return cover.isMainPiece() ? StandIn(label, symbol, layer) : Placeholder(cover);
-}
-
 using CoverEntry = CellLayerObject* (*)(GameField& field, EngineCell& cell, Cover& cover);
 
 const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
@@ -177,9 +172,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return DucksPieceObject::Make(static_cast<CoverDucksPiece&>(cover));
          }},
         {typeid(CoverBookshelfPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "BookshelfPieceObject", nullptr,
-                                      SortLayer::CoverBookshelf);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return BookshelfPieceObject::Make(static_cast<CoverBookshelfPiece&>(cover));
          }},
         {typeid(CoverCagePiece),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
@@ -256,9 +252,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return TrackObject::Make(static_cast<CoverTrack&>(cover));
          }},
         {typeid(CoverIceCreamPiece),
-         [](GameField&, EngineCell&, Cover& cover) {
-             return MainOrPlaceholder(cover, "IceCreamPieceObject", nullptr,
-                                      SortLayer::CoverIceCreamBase);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             if (!cover.isMainPiece())
+                 return Placeholder(cover);
+             return IceCreamPieceObject::Make(static_cast<CoverIceCreamPiece&>(cover));
          }},
         {typeid(CoverMagicBox),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {

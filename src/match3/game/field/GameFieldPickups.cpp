@@ -73,8 +73,10 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
@@ -413,6 +415,21 @@ struct GameField::PickupBuilder {
         if (Is<CoverMagnet>(&cover) && extra)
             if (CellLayerObject* track = f.getObjectMapping(*extra))
                 return sendAt("Magnet", *track);
+        if (const auto* cream = dynamic_cast<const CoverIceCreamPiece*>(&cover)) {
+            // The main piece's object keeps the ball taken last, so every counter of one
+            // collection starts from it; without a ball there is no pickup.
+            CoverIceCreamPiece* main = cream->getPrimaryPiece(f.requireEngine().field());
+            auto* block =
+                main ? dynamic_cast<IceCreamPieceObject*>(f.getObjectMapping(*main)) : nullptr;
+            IceCreamBallObject* ball = block ? block->extractDetachedBall() : nullptr;
+            if (!ball)
+                return false;
+            if (ball->deadFX())
+                ball->setDeadFX(ball->runFX("IceCream_flyout_ball_pickup"));
+            const Color* color = block->getLastCollectedColor();
+            return send(ball->getPickupName(), ball->x(), ball->y(), ball->createPickupView(),
+                        (color ? *color : Color::Colorless).rgbValue);
+        }
         if (!o)
             return false;
         if (const auto* bound = dynamic_cast<const CoverBound*>(&cover))
@@ -429,6 +446,18 @@ struct GameField::PickupBuilder {
             const auto at = BoomberryPieceObject::BerryPosition(block->getLastActivated(),
                                                                 f.constants.CellSize);
             return send("Boomberry", o->x() + at.x, o->y() + at.y);
+        }
+        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(o)) {
+            // The big book of the book taken flies on as the pickup's picture.
+            const std::string id = "Book_" + std::to_string(shelf->getLastRemovedBookIndex() + 1);
+            EffectObject* big = shelf->extractDetachedBook();
+            if (!big)
+                return sendAt(id, *o);
+            if (big->deadFX())
+                big->setDeadFX(big->runFX("Bookshelf_Book_ScoreDestroy"));
+            const double x = big->x();
+            const double y = big->y();
+            return send(id, x, y, big->extractDisplayObject());
         }
         if (auto* ducks = dynamic_cast<DucksPieceObject*>(o)) {
             // The duck's collected effect marks where the pickup starts; it goes then.

@@ -26,11 +26,13 @@
 #include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverDog.h"
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/cover/CoverGarden.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/CoverMagnet.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
@@ -38,21 +40,21 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/field/GameField.h"
-#include "match3/engine/field/cover/CoverCatsBusket.h"
-#include "match3/engine/field/cover/CoverNestPiece.h"
-#include "match3/game/field/nest/CatsBusketObject.h"
-#include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/game/field/tile/magnet/TrackObject.h"
@@ -414,6 +416,37 @@ struct GameField::Reports : ReportDefaults {
         if (auto* ducks = dynamic_cast<DucksPieceObject*>(f.getObjectMapping(*piece)))
             ducks->destroyDuck();
         f.raise("duck_collected").submit();
+    }
+    // Ice creams: the door always opens on the main piece; a ball is lost by the reporting
+    // piece, shown by the main piece's object at the reporter's place in the block.
+    void onCoverIceCreamDoorDestroyed(CoverIceCreamPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("an ice cream door reported without its ice cream");
+        if (auto* cream = dynamic_cast<IceCreamPieceObject*>(f.getObjectMapping(*piece)))
+            cream->destroyDoor();
+    }
+    void onCoverIceCreamBallDestroyed(CoverIceCreamPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("an ice cream ball reported without its ice cream");
+        CoverIceCreamPiece* main = piece->getPrimaryPiece(f.requireEngine().field());
+        if (auto* cream =
+                main ? dynamic_cast<IceCreamPieceObject*>(f.getObjectMapping(*main)) : nullptr)
+            cream->destroyBall(piece->offsetRow(), piece->offsetColumn());
+    }
+    // Bookshelves (hits go to the main piece): the door, then one book per hit, counted for
+    // the scripts whether shown or not.
+    void onCoverBookshelfDoorDestroyed(CoverBookshelfPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a bookshelf door reported without its bookshelf");
+        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f.getObjectMapping(*piece)))
+            shelf->destroyDoor();
+    }
+    void onCoverBookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
+        if (!piece)
+            throw kestrel::Error("a book loss reported without its bookshelf");
+        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f.getObjectMapping(*piece)))
+            shelf->destroyBook();
+        f.raise("book_collected").submit();
     }
     void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
         if (!piece)

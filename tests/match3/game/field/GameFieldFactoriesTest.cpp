@@ -418,6 +418,10 @@ TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects)
          "match3::CoverJewelSmallBoxObject", 289},
         {"jewel box of another type", CoverJewelBoxPiece::Make(f, 2, 0, 0, 3, color),
          "match3::CoverJewelSmallBoxObject", 289},
+        {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false),
+         "match3::BookshelfPieceObject", 250},
+        {"ice cream main", CoverIceCreamPiece::Make(f, 0, 0, color, false),
+         "match3::IceCreamPieceObject", 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,8 +451,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
         {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
-        {"bookshelf main", CoverBookshelfPiece::Make(f, 0, 2, false), "BookshelfPieceObject", 250,
-         nullptr},
         {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
@@ -458,8 +460,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
         {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,
          nullptr},
-        {"ice cream main", CoverIceCreamPiece::Make(f, 0, 0, mutableColor, false),
-         "IceCreamPieceObject", 251, nullptr},
         {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 0,
          nullptr},
         {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 0, nullptr},

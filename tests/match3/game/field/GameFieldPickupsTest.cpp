@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -116,7 +117,9 @@ FieldHarness::OwnContent Content() {
     const std::string effects = testsupport::RecordingEffectsModule(
         {"Dying", "FishScoreHide", "FrogScoreHide", "BirdPickupDestroy", "ClamCollected",
          "CoinDestroyPickup", "HoneyBeeDestroy", "ChocolateScoreDestroy", "HotlavaScoreDestroy",
-         "LeafScoreDestroy"},
+         "LeafScoreDestroy", "IceCream_flyout_ball_discard", "IceCream_flyout_ball_pickup",
+         "BookshelfBigbookDestroy", "Bookshelf_Book_ScoreDestroy", "Bookshelf_destroy",
+         "IceCream_base_destroy"},
         {false, false, 10});
     return {writer.content(), effects, ""};
 }
@@ -598,6 +601,52 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
     EXPECT_EQ(controller.taken(),
               (Lines{"Jewel 1 (304,229) picture " + tint, "Jewel 1 (228,228) none ffffff"}));
     observer.scores.clear();
+    EXPECT_TRUE(CrashHandler::reports().empty());
+}
+
+// An ice cream's ball flies from where it left, with a new picture of its colour, once per
+// counter of its collection; without a ball there is no pickup. A bookshelf's big book flies
+// as its pickup's picture once; a second score starts at the shelf.
+TEST_F(GameFieldPickupsTest, IceCreamBallsAndBigBooksFlyFromWhereTheyLeft) {
+    Field& f = board->field;
+    EngineColor* color = board->engine.colors().atIndex(0);
+    CoverIceCreamPiece* pieces[4] = {};
+    for (int32_t piece = 0; piece < 4; ++piece) {
+        pieces[piece] = CoverIceCreamPiece::Make(f, piece % 2, piece / 2, color, false);
+        cell(piece % 2, piece / 2).putCover(f, pieces[piece]);  // the board owns it
+    }
+    field().createCoverEntity(cell(0, 0), pieces[0]);
+    field().onScoreChanged(Source(pieces[1]), nullptr, &GoalEventType::IceCreamBallCollected, 1);
+    EXPECT_EQ(controller.taken(), Lines{"instant 1 (0,0) none ffffff"});
+    // The left-bottom piece loses its ball: place 2, at (-44, 24) from the block's centre.
+    pieces[1]->color = nullptr;
+    field().onCoverIceCreamBallDestroyed(pieces[1]);
+    takeEffects();
+    field().onScoreChanged(Source(pieces[1]), nullptr, &GoalEventType::CoverLayerDestroyed, 1);
+    field().onScoreChanged(Source(pieces[1]), nullptr, &GoalEventType::IceCreamBallCollected, 1);
+    const std::string tint = hex(color->visualColor->rgbValue);
+    EXPECT_EQ(controller.taken(), (Lines{"IceCream_left 1 (13,81) picture " + tint,
+                                         "IceCream_left 1 (13,81) picture " + tint}));
+    EXPECT_EQ(takeEffects(),
+              (Lines{"IceCream_flyout_ball_pickup()", "IceCream_flyout_ball_pickup()"}));
+
+    auto* shelf = static_cast<CoverBookshelfPiece*>(
+        shownCover(CoverBookshelfPiece::Make(f, 0, 3, false), 2, 2));
+    shelf->books = 2;
+    harness.takeCalls();
+    field().onCoverBookshelfLevelDestroyed(shelf);
+    const Lines quests = harness.takeCalls();
+    EXPECT_EQ(std::count(quests.begin(), quests.end(), "quest_raise(book_collected,{},1)"), 1);
+    takeEffects();
+    field().onScoreChanged(Source(shelf), nullptr, &GoalEventType::CoverLayerDestroyed, 1);
+    field().onScoreChanged(Source(shelf), nullptr, &GoalEventType::CoverLayerDestroyed, 1);
+    EXPECT_EQ(controller.taken(),
+              (Lines{"Book_8 1 (310,345) picture ffffff", "Book_8 1 (285,285) none ffffff"}));
+    EXPECT_EQ(takeEffects(), Lines{"Bookshelf_Book_ScoreDestroy()"});
+    // Their main pieces' objects play their own destruction.
+    field().onCoverDestroyed(shelf, 0);
+    field().onCoverDestroyed(pieces[0], 0);
+    EXPECT_EQ(takeEffects(), (Lines{"Bookshelf_destroy()", "IceCream_base_destroy()"}));
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 

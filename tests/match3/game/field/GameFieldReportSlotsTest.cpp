@@ -22,11 +22,6 @@ const std::set<std::string_view> Owed = {
     // Sausage chains and magnets' hit markers: built on another branch.
     "onCoverSausageHit",
     "onMagnetTakesHit",
-    // Multi-cell covers: bookshelves and ice creams (their objects come later).
-    "onCoverBookshelfDoorDestroyed",
-    "onCoverBookshelfLevelDestroyed",
-    "onCoverIceCreamBallDestroyed",
-    "onCoverIceCreamDoorDestroyed",
     // The rest of the cascade's reports that no view shows yet.
     "onTimestamp",
     "onMatchGroupCreated",

@@ -50,9 +50,11 @@
 #include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/level/Side.h"
 
 namespace match3 {
@@ -413,6 +415,12 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
         return;
     } else if (auto* ducks = dynamic_cast<DucksPieceObject*>(object)) {
         addFXToCell(cell, ducks->spawn(), coverSpawnDelay);
+        return;
+    } else if (auto* cream = dynamic_cast<IceCreamPieceObject*>(object)) {
+        addFXToCell(cell, cream->spawn(), coverSpawnDelay);
+        return;
+    } else if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(object)) {
+        addFXToCell(cell, shelf->spawn(), coverSpawnDelay);
         return;
     }
     addFXToCell(cell, object->runFX(id), kindDelay);

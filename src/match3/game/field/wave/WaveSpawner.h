@@ -13,10 +13,8 @@
 //
 // A basket's cats and shadow and a nest's birds come out after their cover, one after another.
 //
-// Ducks and cages play their own spawn effect; a boomberry's berries come and go at once,
-// unscheduled, an empty effect keeping its cell in the sweep. Ice creams and bookshelves,
-// whose objects are still stand-ins, sweep with the generic cover effects.
-// Issue 65 builds the rest.
+// Ducks, cages, ice creams and bookshelves play their own spawn effect; a boomberry's berries
+// come and go at once, unscheduled, an empty effect keeping its cell in the sweep.
 
 #include <cstddef>
 #include <cstdint>

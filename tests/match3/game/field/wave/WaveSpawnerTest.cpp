@@ -16,6 +16,7 @@
 
 #include "WaveSpawnGolden.h"
 #include "lua/LuaState.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineBorderSet.h"
@@ -77,6 +78,8 @@ std::string SweepEffects() {
         "BusketSpawnAppear",     "WaveSpawnCoverSausage", "WaveSpawnFossil",
         "CoverDucks_WaveSpawn",  "CageWaveSpawn",         "BoomberrySpawn",
         "BoomberryPlateSpawn",   "BoomberryDespawn",      "BoomberryPlateDespawn"};
+    // Ice creams and bookshelves spawn by their own effects.
+    const char* ownSpawnIds[] = {"CoverIceCream_WaveSpawn", "BookshelfWaveSpawn"};
     // The sausages' joining effects note "<id>=<number>:<text>" in `joins` when they are run.
     const char* joinIds[] = {"WaveSpawnCoverSausageConnectFront",
                              "WaveSpawnCoverSausageConnectBack", "WaveSpawnCoverSausageRevertFront",
@@ -98,6 +101,8 @@ for _, name in ipairs({)lua";
 end
 for _, name in ipairs({)lua";
     for (const char* id : ids)
+        source += "\"" + std::string(id) + "\",";
+    for (const char* id : ownSpawnIds)
         source += "\"" + std::string(id) + "\",";
     source += R"lua(}) do
     effects[name] = function()
@@ -610,6 +615,50 @@ TEST_F(WaveSpawnerTest, TwoByTwoCoversSpawnThroughTheirOwnObjects) {
     play(1);
     field().update(0);
     EXPECT_TRUE(gone.gone());
+}
+
+// An ice cream and a bookshelf come hidden, their container faded out so that their parts go
+// with it, and play their own spawn effect at their cell's step.
+TEST_F(WaveSpawnerTest, IceCreamsAndBookshelvesSpawnThroughTheirOwnObjects) {
+    Field& ef = engineField();
+    EngineColor* color = board->engine.colors().atIndex(0);
+    struct Block {
+        int32_t row, column;
+        std::function<Cover*(int32_t piece)> make;
+    };
+    const Block blocks[] = {
+        {0, 0,
+         [&](int32_t piece) {
+             return CoverIceCreamPiece::Make(ef, piece % 2, piece / 2, color, false);
+         }},
+        {2, 2, [&](int32_t piece) { return CoverBookshelfPiece::Make(ef, piece, 3, false); }},
+    };
+    const int32_t offsets[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    std::vector<Cover*> mains;
+    field().onWaveGenerationBegin(nullptr);
+    for (const Block& block : blocks)
+        for (int32_t piece = 0; piece < 4; ++piece) {
+            EngineCell& at = cell(block.row + offsets[piece][0], block.column + offsets[piece][1]);
+            Cover* cover = block.make(piece);
+            at.putCover(ef, cover);
+            field().onWaveReplacedCover(&at, nullptr, cover, false);
+            if (piece == 0)
+                mains.push_back(cover);
+        }
+    for (Cover* main : mains) {
+        FieldObject* shown = field().getObjectMapping(*main);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->containerTransform()->alpha.base(), 0) << shown->className();
+    }
+    field().onWaveGenerationEnd();
+
+    std::map<std::string, std::vector<double>> at;
+    for (const Started& s : play(field().engineDelay()))
+        at[s.id].push_back(s.at);
+    EXPECT_EQ(at["CoverIceCream_WaveSpawn"], std::vector<double>{Step});
+    ASSERT_EQ(at["BookshelfWaveSpawn"].size(), 1u);
+    EXPECT_GT(at["BookshelfWaveSpawn"][0], Step) << "its cell is four diagonals on";
+    EXPECT_EQ(at["WaveSpawnGenericCover"].size(), 6u);
 }
 
 }  // namespace

@@ -110,4 +110,53 @@ inline constexpr BerryPlace BloopletPickupsAt114[] = {
 // The berries handled for a = 5, b = 3.
 inline constexpr int32_t BerryOrder5And3[] = {5, 0, 3, 6, 1, 4, 7, 2};
 
+struct IceCreamPlace {
+    int32_t row, column, place;
+    double x, y, particleX, particleY;
+    int32_t particleKinds;  // front, middle and back for row 1; middle and back else
+};
+inline constexpr IceCreamPlace IceCreamPlaces[] = {
+    {0, 0, 0, -44, -56, -80, 0, 2},
+    {0, 1, 1, 45, -56, 0, 0, 2},
+    {1, 0, 2, -44, 24, -80, 0, 3},
+    {1, 1, 3, 45, 24, 0, 0, 3},
+};
+
+struct ShelfChild {
+    int32_t book;  // -1 for the shelf
+    double x, y;
+};
+inline constexpr double ShelfBackX = -1, ShelfBackY = 21;
+// The contents in the order they are made.
+inline constexpr ShelfChild ShelfContents[] = {
+    {5, -76, 48},
+    {6, -40, 43},
+    {9, 65, 43},
+    {8, 34, 43},
+    {7, 4, 46},
+    {-1, -1, -9},
+    {4, -76, -57},
+    {0, 70, -58},
+    {1, 34, -58},
+    {3, -37, -57},
+    {2, -2, -59},
+};
+struct BigBookPlace {
+    double bookX, bookY, shadowX, shadowY;
+};
+inline constexpr BigBookPlace BigBooks[] = {
+    {100, -30, 90, -10},
+    {80, -30, 70, -10},
+    {20, -30, 10, -10},
+    {-35, -30, -45, -10},
+    {-95, -30, -105, -10},
+    {-95, 80, -105, 100},
+    {-25, 80, -35, 100},
+    {25, 60, 15, 80},
+    {70, 60, 60, 80},
+    {100, 60, 90, 80},
+};
+// The first book shown (and taken first) with n books, n from 1 to 10.
+inline constexpr int32_t FirstBookShown[] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+
 }  // namespace match3::collector_layouts_golden
