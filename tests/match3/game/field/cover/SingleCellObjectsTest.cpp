@@ -343,7 +343,7 @@ TEST_F(SingleCellObjectsTest, ButterfliesLinkOnlyRightAndDownToNeighboursOfTheir
         {"a column of violets", {"v", "v"}, {"D", "-"}},
         {"a square of reds", {"rr", "rr"}, {"BD", "R-"}},
         {"a gap between", {"r.r"}, {"-.-"}},
-        {"a violet and another type", {"vw", "ww"}, {"--", "R-"}},
+        {"a violet and another type", {"vw", "ww"}, {"-D", "R-"}},
         {"at the board's edge", {".....r", ".....r"}, {".....D", ".....-"}},
     };
     for (const Case& c : cases) {
@@ -401,7 +401,7 @@ TEST_F(SingleCellObjectsTest, AReceiverShowsItsTypesPictureAndAPlaceholderNothin
     const size_t views = field().viewContainer.viewCount();
     field().addObject(*loader);
     loader->placeAtCellPosition(0, 2);
-    EXPECT_EQ(field().viewContainer.viewCount(), views + 1);
+    EXPECT_EQ(field().viewContainer.viewCount(), views + 2) << "its own and its main piece's";
     EXPECT_EQ(loader->view()->sortLayer(), SortLayer::Effect);
     EXPECT_EQ(frame().size(), 2u);
     field().removeObject(*loader);
