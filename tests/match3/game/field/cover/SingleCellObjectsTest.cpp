@@ -109,7 +109,6 @@ protected:
         return out;
     }
 
-    Lines drawn;
     SingleCellObjectsTest() {
         board = std::make_unique<AsciiBoard>(R"(
             a b c d a b
@@ -163,6 +162,8 @@ protected:
     }
     double shakeTime() { return harness.field().constants.CoverButterflyShakeTime; }
     double shakeOffset() { return harness.field().constants.CoverButterflyShakeTimeOffset; }
+
+    Lines drawn;
 };
 
 // A level lost at the hit butterfly: its level effect with the cover's new level, then the
