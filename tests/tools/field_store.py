@@ -106,6 +106,7 @@ contribute("field_store_chips")
 contribute("field_store_bonusfx")
 contribute("field_store_padlocks")
 contribute("field_store_wave")
+contribute("field_store_layered")
 
 STARTUP = """\
 print("startup: loading the script pack")

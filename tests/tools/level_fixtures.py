@@ -1359,8 +1359,9 @@ if __name__ == "__main__":
 
 # Layered covers on a 12 x 12 board: cages of 0 to 5 bars along rows 0 and 1, bushes of levels
 # 0 to 4 along rows 2 and 3, coloured stones of the six colours at levels 0 to 3 in rows 4 to
-# 7, chests and banks of 1 to 4 coins in row 8, magic boxes of levels 0 to 3 in row 9; plain
-# chips of five colours, no three alike in a line, everywhere else. views-covers2-bad.match3
+# 7, chests and banks of 1 to 4 coins in row 8, magic boxes of levels 0 to 3 in row 9, a
+# horizontal snake (tail, body, head; no stripes lit) at the start of row 11; plain chips of
+# five colours, no three alike in a line, everywhere else. views-covers2-bad.match3
 # adds counts of 2^31 - 1 (a bank and a magic box) in row 10 (level reading refuses stones of
 # inexact colours and cover levels out of range).
 VIEWS_COVERS2_SIZE = 12
@@ -1383,6 +1384,9 @@ def views_covers2_covers(bad):
         covers[(8, 4 + c)] = [("id", "bank"), ("level", 0),
                               ("data", Obj([("id", "bank"), ("level", c + 1)]))]
         covers[(9, c)] = [("id", "magicbox"), ("data", Obj([("id", "magicbox"), ("level", c)]))]
+    for k in range(3):
+        covers[(11, k)] = [("id", "snake"), ("type", k), ("mirror", False), ("flip", False),
+                           ("dir", "horizontal"), ("stripes", 0)]
     if bad:
         most = 2 ** 31 - 1
         covers[(10, 0)] = [("id", "bank"), ("level", 0),
@@ -1412,6 +1416,63 @@ def build_views_covers2(bad):
 if __name__ == "__main__":
     write("views-covers2.match3", build_views_covers2(False))
     write("views-covers2-bad.match3", build_views_covers2(True))
+
+
+# ---------------------------------------------------------------- views-covers3
+
+# Butterflies, receivers and placeholder pieces on an 8 x 8 board: a red group of levels 0 to 2
+# over chips in rows 0 and 1 (an L of five, linked right and down), a violet square over empty
+# cells in rows 0 and 1 from column 4, a red beside a violet and a violet of two levels beside
+# a red in row 3 (no links between colours), a red column over chips and empty cells in column
+# 7; an energy-cube and a jam receiver at (5, 0) and (5, 1); a cage of two bars over (5, 3) to
+# (6, 4), whose three other pieces draw nothing. Plain chips of four colours elsewhere; no
+# generators; the zone "Start" over the whole board.
+VIEWS_COVERS3_SIZE = 8
+
+
+def views_covers3_cells():
+    covers = {}
+    empty = set()
+
+    def put(r, c, cv, chipless=False):
+        covers[(r, c)] = cv
+        if chipless:
+            empty.add((r, c))
+
+    for c, level in enumerate([0, 1, 2]):
+        put(0, c, blocker("redButterfly", level))
+    put(1, 0, blocker("redButterfly", 1))
+    put(1, 1, blocker("redButterfly", 0))
+    for r in range(2):
+        for c in range(4, 6):
+            put(r, c, blocker("violetButterfly", r), True)
+    put(3, 0, blocker("redButterfly", 0), True)
+    put(3, 1, blocker("violetButterfly", 0), True)
+    put(3, 3, blocker("violetButterfly", 1))
+    put(3, 4, blocker("redButterfly", 1))
+    for r in range(4):
+        put(r, 7, blocker("redButterfly", 0), r % 2 == 1)
+    put(5, 0, blocker("energy_cube_reciever", 0), True)
+    put(5, 1, blocker("jam_reciever", 0), True)
+    put(5, 3, [("id", "cage"), ("level", 2)], True)
+    empty.update({(5, 4), (6, 3), (6, 4)})
+    out = []
+    for r in range(VIEWS_COVERS3_SIZE):
+        for c in range(VIEWS_COVERS3_SIZE):
+            cv = covers.get((r, c))
+            ch = None if (r, c) in empty else chip("normal", color=1 + (r + 2 * c) % 4)
+            out.append(cell(r, c, covers=[cv] if cv else None, chip=ch))
+    return out
+
+
+def build_views_covers3():
+    last = VIEWS_COVERS3_SIZE - 1
+    return board_level(views_covers3_cells(), [1, 2, 3, 4], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", last), ("c1", last)]]))])
+
+
+if __name__ == "__main__":
+    write("views-covers3.match3", build_views_covers3())
 
 
 # ---------------------------------------------------------------- views-covers

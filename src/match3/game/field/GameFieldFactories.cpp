@@ -77,6 +77,7 @@
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/bush/BushObject.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/chest/BankObject.h"
 #include "match3/game/field/tile/chest/ChestObject.h"
 #include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"

@@ -48,12 +48,16 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/StandInView.h"
-#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/AquariumView.h"
+#include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/CoverButterflyConnetctorView.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
+#include "match3/game/field/cover/MultipieceLoaderView.h"
 #include "match3/game/field/cover/RecieverObject.h"
+#include "match3/game/field/cover/RecieversView.h"
+#include "match3/game/field/cover/TileViewButterfly.h"
 #include "match3/game/field/fossil/FossilObject.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/plate/PlateObject.h"
@@ -410,8 +414,7 @@ TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects)
     const Case cases[] = {
         {"ducks main", CoverDucksPiece::Make(f, 0, 3, 3), "match3::DucksPieceObject", 259},
         {"blooplet main", CoverBloopletPiece::Make(f, 0, 2), "match3::BloopletPieceObject", 421},
-        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "match3::BoomberryPieceObject",
-         248},
+        {"boomberry main", CoverBoomberryPiece::Make(f, 0, 0), "match3::BoomberryPieceObject", 248},
         {"large jewel box main", CoverJewelBoxPiece::Make(f, 1, 0, 0, 3, color),
          "match3::CoverJewelBoxObject", 289},
         {"small jewel box main", CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, color),
@@ -444,25 +447,25 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     struct Case {
         const char* name;
         Cover* cover;
-        const char* label;  // the stand-in's, "MultipieceLoaderObject" for a placeholder
+        const char* label;  // the stand-in's; Loader for a placeholder
         int32_t layer;
         TileRenderer* renderer;
     };
     constexpr const char* Loader = "MultipieceLoaderObject";
     const Case cases[] = {
-        {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 0, nullptr},
-        {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 0, nullptr},
-        {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 0, nullptr},
-        {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 0, nullptr},
-        {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 0, nullptr},
+        {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 500, nullptr},
+        {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 500, nullptr},
+        {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 500, nullptr},
+        {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 500, nullptr},
+        {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 500, nullptr},
         {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
-        {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 0, nullptr},
-        {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 0, nullptr},
-        {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader, 0,
+        {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 500, nullptr},
+        {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 500, nullptr},
+        {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader,
+         500, nullptr},
+        {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 500,
          nullptr},
-        {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 0,
-         nullptr},
-        {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 0, nullptr},
+        {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 500, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,18 +476,21 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         const bool loader = std::string(c.label) == Loader;
         EXPECT_EQ(object->className(),
                   loader ? "match3::MultipieceLoaderObject" : "match3::CellLayerObject");
+        EXPECT_EQ(object->flags(), 0);
+        ASSERT_NE(object->view(), nullptr);
+        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        EXPECT_EQ(nodes(), 0u);
         if (loader) {
             EXPECT_EQ(static_cast<MultipieceLoaderObject*>(object)->cover, cover.get());
+            EXPECT_NE(dynamic_cast<MultipieceLoaderView*>(object->view()), nullptr)
+                << "a placeholder draws nothing; its main piece draws the cover";
+            continue;
         }
-        EXPECT_EQ(object->flags(), 0);
         auto* view = dynamic_cast<StandInView*>(object->view());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->label(), c.label);
-        EXPECT_EQ(view->sortLayer(), c.layer);
         EXPECT_EQ(view->renderer(), c.renderer);
-        EXPECT_EQ(view->drawn(), std::string(c.label) != Loader)
-            << "a placeholder draws nothing; its main piece draws the cover";
-        EXPECT_EQ(nodes(), 0u);
+        EXPECT_TRUE(view->drawn());
     }
     Owned<Cover> padlock(CoverPadlock::Make(f));
     const uint64_t takes = kestrel::FreeListSlots::takeCount();
@@ -566,7 +572,9 @@ TEST_F(GameFieldFactoriesTest, AButterflyShowsItsColoursPictureAreaCellAndLinks)
         EXPECT_EQ(object->tileView()->tiledType(), c.tiledType);
         EXPECT_EQ(&object->tileView()->renderer(), c.renderer);
         EXPECT_EQ(object->tileView()->sortLayer(), 299);
-        EXPECT_NE(object->connectorView(), nullptr);
+        ASSERT_NE(object->connectorView(), nullptr);
+        EXPECT_EQ(object->connectorView()->getButerglyViweType(), c.kind);
+        EXPECT_EQ(object->connectorView()->sortLayer(), 300);
         EXPECT_EQ(object->getLevel(), 0);
         EXPECT_TRUE(object->getTileStatus());
         EXPECT_EQ(object->node(), c.renderer->getTile(1, 2));
@@ -583,7 +591,10 @@ TEST_F(GameFieldFactoriesTest, AReceiverShowsItsTypeAndRefusesAnUnknownOne) {
         auto* object = dynamic_cast<RecieverObject*>(made.get());
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->type(), type);
-        EXPECT_EQ(object->view()->sortLayer(), 210);
+        auto* view = dynamic_cast<RecieversView*>(object->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->type(), type);
+        EXPECT_EQ(view->sortLayer(), 210);
     }
     Owned<CoverReciever> odd(CoverReciever::Make(f, 0));
     odd->type = 5;

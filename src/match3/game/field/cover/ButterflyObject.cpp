@@ -9,12 +9,12 @@
 #include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/chip/StandInView.h"
+#include "match3/game/field/cover/CoverButterflyConnetctorView.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/cover/TileViewButterfly.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TiledObject.h"
-#include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "utils/FreeList.h"
@@ -56,19 +56,18 @@ ButterflyObject* ButterflyObject::Make(TileRenderer& tileRenderer, const CoverBu
                                        int32_t flags, const EngineCell& cell) {
     const bool red = IsRed(cover);
     CoverViewBlocker* blocker = nullptr;
-    TiledView* tile = nullptr;
-    CellLayerView* connector = nullptr;
+    TileViewButterfly* tile = nullptr;
+    CoverButterflyConnetctorView* connector = nullptr;
     TileRendererNode* node = nullptr;
     try {
         blocker = CoverViewBlocker::Make(
             red ? CoverViewBlocker::TYPE_REDBUTTERFLY : CoverViewBlocker::TYPE_VIOLETBUTTERFLY,
             cover.level, true);
-        tile = TiledView::Make(
+        tile = TileViewButterfly::Make(
             tileRenderer,
             red ? TiledObject::TYPE_BUTTERFLY_RED : TiledObject::TYPE_BUTTERFLY_VIOLET, TileLayer,
             0);
-        connector = StandInView::Make("CoverButterflyConnetctorView", nullptr, blocker->sortLayer(),
-                                      nullptr, false);
+        connector = CoverButterflyConnetctorView::Make(blocker->kind());
         node = &tileRenderer.acquireTile(cell.row, cell.column);
     } catch (...) {
         for (ObjectView* view : {static_cast<ObjectView*>(blocker), static_cast<ObjectView*>(tile),
@@ -195,11 +194,11 @@ void ButterflyObject::destroy() {
         node_ = nullptr;
         node->release(*this, hasTileRequest_);
     }
-    if (TiledView* tile = tileView_) {
+    if (TileViewButterfly* tile = tileView_) {
         tileView_ = nullptr;
         tile->dispose();
     }
-    if (CellLayerView* connector = connectorView_) {
+    if (CoverButterflyConnetctorView* connector = connectorView_) {
         connectorView_ = nullptr;
         connector->dispose();
     }

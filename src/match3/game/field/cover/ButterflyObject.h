@@ -6,10 +6,6 @@
 // chain of same-coloured butterflies around it, breadth first, up to three steps away.
 //
 // The butterfly type reads as the engine reads it: 0 red, any other value violet.
-//
-// Missing: the connector view's own drawing (the links between neighbours); a stand-in that
-// draws nothing takes its place, with its tag, token, matrix and alpha handled as the links'.
-// Issue 64 builds the rest.
 
 #include <cstdint>
 #include <string>
@@ -26,11 +22,12 @@ class FreeList;
 namespace match3 {
 
 class CoverButterfly;
+class CoverButterflyConnetctorView;
 class CoverViewBlocker;
 class EngineCell;
 class TileRenderer;
 class TileRendererNode;
-class TiledView;
+class TileViewButterfly;
 
 class ButterflyObject final : public CellLayerObject, public ITiledObject, public ITileObjectBase {
 public:
@@ -45,8 +42,8 @@ public:
     static bool IsRed(const CoverButterfly& cover);
 
     CoverViewBlocker* blockerView() const;
-    TiledView* tileView() const { return tileView_; }
-    CellLayerView* connectorView() const { return connectorView_; }
+    TileViewButterfly* tileView() const { return tileView_; }
+    CoverButterflyConnetctorView* connectorView() const { return connectorView_; }
     TileRendererNode* node() const { return node_; }
     bool red() const { return red_; }
 
@@ -85,8 +82,8 @@ private:
     ButterflyObject() = default;
     ~ButterflyObject() override = default;
 
-    TiledView* tileView_ = nullptr;
-    CellLayerView* connectorView_ = nullptr;
+    TileViewButterfly* tileView_ = nullptr;
+    CoverButterflyConnetctorView* connectorView_ = nullptr;
     TileRendererNode* node_ = nullptr;
     bool red_ = true;
     bool tileStatus_ = true;

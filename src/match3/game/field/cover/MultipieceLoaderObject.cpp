@@ -5,8 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/chip/StandInView.h"
-#include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/cover/MultipieceLoaderView.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -20,8 +19,7 @@ kestrel::FreeList<MultipieceLoaderObject>& Pool() {
 }  // namespace
 
 MultipieceLoaderObject* MultipieceLoaderObject::Make(Cover& piece) {
-    StandInView* view =
-        StandInView::Make("MultipieceLoaderObject", nullptr, SortLayer::Hide, nullptr, false);
+    MultipieceLoaderView* view = MultipieceLoaderView::Make();
     MultipieceLoaderObject* object = Pool().Take();
     object->initializeTile(*view, 0);
     object->cover = &piece;

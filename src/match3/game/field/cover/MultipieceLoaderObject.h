@@ -2,10 +2,8 @@
 // The object of a piece of a multi-cell cover that is not its main piece. It draws nothing
 // (the main piece's object draws the whole cover) and, while it is on the field, holds one
 // cover load request on each main piece of its cover, so that the main piece's object exists
-// while any of the cover's cells is shown and goes when the last of them unloads.
-//
-// Missing: its own placeholder view; a stand-in view that draws nothing takes its place.
-// Issue 64 builds the rest.
+// while any of the cover's cells is shown and goes when the last of them unloads. Its view is
+// a MultipieceLoaderView.
 
 #include <cstdint>
 #include <string>

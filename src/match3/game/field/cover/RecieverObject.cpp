@@ -2,9 +2,7 @@
 
 #include "error/Error.h"
 #include "match3/engine/field/cover/CoverReciever.h"
-#include "match3/game/field/chip/StandInView.h"
-#include "match3/game/field/resources/FieldResourceCatalogue.h"
-#include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/cover/RecieversView.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -18,18 +16,9 @@ kestrel::FreeList<RecieverObject>& Pool() {
 }  // namespace
 
 RecieverObject* RecieverObject::Make(const CoverReciever& cover, int32_t flags) {
-    StandInView::Symbol symbol = nullptr;
-    switch (cover.type) {
-        case CoverReciever::TYPE_ENERGYCUBE:
-            symbol = &FieldResourceCatalogue::coverRecieverEnergyCube;
-            break;
-        case CoverReciever::TYPE_JAM:
-            symbol = &FieldResourceCatalogue::coverRecieverJam;
-            break;
-        default:
-            throw kestrel::Error("unknown CoverReciever type");
-    }
-    StandInView* view = StandInView::Make("RecieversView", symbol, SortLayer::CoverReciever);
+    if (cover.type != CoverReciever::TYPE_ENERGYCUBE && cover.type != CoverReciever::TYPE_JAM)
+        throw kestrel::Error("unknown CoverReciever type");
+    RecieversView* view = RecieversView::Make(cover.type);
     RecieverObject* object = Pool().Take();
     object->initializeTile(*view, flags);
     object->type_ = cover.type;

@@ -1,9 +1,6 @@
 #pragma once
 // The object of an energy-cube or jam receiver. Its death effect depends on its type and on
-// whether its score pickups were shown already.
-//
-// Missing: the receivers' own view; a stand-in view drawing the type's symbol takes its place.
-// Issue 64 builds the rest.
+// whether its score pickups were shown already. Its view is a RecieversView of its type.
 
 #include <cstdint>
 #include <string>

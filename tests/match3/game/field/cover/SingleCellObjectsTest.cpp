@@ -1,13 +1,20 @@
 // The single-cell cover and tile objects on a field: the butterflies' chain shake, levels,
-// deaths, tag and tile status; the receivers' deaths; the placeholders' load requests on
-// their main piece; the aquarium register; and the belt's arrows drawn as the belt.
+// deaths, tag, tile status and links to their neighbours; the receivers' pictures and deaths;
+// the placeholders' load requests on their main piece and their empty view; the aquarium
+// register; and the belt's arrows drawn as the belt.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "display/render/Render2D.h"
+#include "display/tree/DisplayObject.h"
+#include "error/Error.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -19,15 +26,24 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/CoverButterflyConnetctorView.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/MultipieceLoaderObject.h"
+#include "match3/game/field/cover/MultipieceLoaderView.h"
 #include "match3/game/field/cover/RecieverObject.h"
+#include "match3/game/field/cover/RecieversView.h"
+#include "match3/game/field/cover/TileViewButterfly.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/BeltObject.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewBelt.h"
+#include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/TiledView.h"
 #include "match3/game/field/view/OrderToken.h"
+#include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/view/ViewContainer.h"
 #include "match3/level/cover/CoverLayer.h"
+#include "math/Matrix2D.h"
 
 namespace match3 {
 namespace {
@@ -40,8 +56,59 @@ std::string Num(const char* effect, double value) {
     return text;
 }
 
+// A picture that notes its name when drawn and which way its x axis points on the stage.
+class Probe final : public kestrel::DisplayObject {
+public:
+    Probe(std::string name, Lines* log) : name_(std::move(name)), log_(log) {}
+    void doOwnRender(kestrel::Render2D& render) override {
+        const kestrel::Matrix2D& m = render.getCurrentMatrix();
+        const char* axis = std::fabs(m.c) < 1e-9 && m.a > 0   ? " right"
+                           : std::fabs(m.a) < 1e-9 && m.c > 0 ? " down"
+                                                              : " turned otherwise";
+        log_->push_back(name_ + axis);
+    }
+
+private:
+    std::string name_;
+    Lines* log_;
+};
+
 class SingleCellObjectsTest : public DestructionFixture {
 protected:
+    // The field's pictures of the links and the receivers note their draws.
+    void probePictures() {
+        GameFieldResources& r = harness.resources();
+        for (auto [member, name] :
+             {std::pair{&GameFieldResources::redButterflyConnector, "RedButterflyConnection"},
+              std::pair{&GameFieldResources::violetButterflyConnector, "VioletButterflyConnection"},
+              std::pair{&GameFieldResources::coverRecieverEnergyCube,
+                        "CoverEnergyCubeReciever_1_1"},
+              std::pair{&GameFieldResources::coverRecieverJam, "CoverJamReciever_1_1"}})
+            r.*member = kestrel::DisplayObject::Make<Probe>(name, &drawn);
+    }
+    // The probes drawn in a frame, sorted (views of one layer draw in token order).
+    Lines frame() {
+        drawn.clear();
+        harness.renderView();
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    }
+    // Each butterfly's links as a grid like the board's: 'R' right, 'D' down, 'B' both, '-'
+    // none, '.' no butterfly.
+    std::vector<std::string> links(const std::vector<std::string>& rows) {
+        std::vector<std::string> out = rows;
+        for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r) {
+            for (int32_t c = 0; c < static_cast<int32_t>(rows[r].size()); ++c) {
+                char& mark = out[r][static_cast<size_t>(c)];
+                if (mark == '.')
+                    continue;
+                const CoverButterflyConnetctorView& view = *butterflyAt(r, c).connectorView();
+                mark = view.right() ? (view.down() ? 'B' : 'R') : (view.down() ? 'D' : '-');
+            }
+        }
+        return out;
+    }
+
     SingleCellObjectsTest() {
         board = std::make_unique<AsciiBoard>(R"(
             a b c d a b
@@ -95,6 +162,8 @@ protected:
     }
     double shakeTime() { return harness.field().constants.CoverButterflyShakeTime; }
     double shakeOffset() { return harness.field().constants.CoverButterflyShakeTimeOffset; }
+
+    Lines drawn;
 };
 
 // A level lost at the hit butterfly: its level effect with the cover's new level, then the
@@ -260,6 +329,123 @@ public:
 private:
     Cover& main_;
 };
+
+// Links look only right and down, to a loaded neighbour whose butterfly has the same engine
+// type ('w' is violet on screen but of type 5).
+TEST_F(SingleCellObjectsTest, ButterfliesLinkOnlyRightAndDownToNeighboursOfTheirType) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::string> links;
+    };
+    const Case cases[] = {
+        {"two reds side by side", {"rr"}, {"R-"}},
+        {"a red and a violet", {"rv"}, {"--"}},
+        {"a column of violets", {"v", "v"}, {"D", "-"}},
+        {"a square of reds", {"rr", "rr"}, {"BD", "R-"}},
+        {"a gap between", {"r.r"}, {"-.-"}},
+        {"a violet and another type", {"vw", "ww"}, {"-D", "R-"}},
+        {"at the board's edge", {".....r", ".....r"}, {".....D", ".....-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        butterflies(c.rows);
+        EXPECT_EQ(links(c.rows), c.links);
+    }
+}
+
+// A neighbour that is destroyed or no longer loaded loses its link once the cell is
+// revalidated, not before.
+TEST_F(SingleCellObjectsTest, ALinkGoesWithItsNeighbourOnceTheCellIsRevalidated) {
+    butterflies({"rr", "r."});
+    ButterflyObject& object = butterflyAt(0, 0);
+    coverAt(0, 1).destroyTimestamp = 0;
+    EXPECT_EQ(links({"rr", "r."}), (std::vector<std::string>{"B-", "-."}));
+    object.updateTile(0, 0);
+    EXPECT_EQ(links({"rr", "r."}), (std::vector<std::string>{"D-", "-."}));
+    field().unloadCell(1, 0);
+    object.updateTile(0, 0);
+    EXPECT_FALSE(object.connectorView()->down());
+}
+
+// The left butterfly of a pair draws its colour's link unturned, the upper one of a column
+// turned to point down; the other views of the colour draw nothing, and so does a link view
+// of any other type.
+TEST_F(SingleCellObjectsTest, ALinkIsDrawnInItsColourTowardsTheRightAndDownwards) {
+    probePictures();
+    butterflies({"rrv", "r.v"});
+    EXPECT_EQ(frame(), (Lines{"RedButterflyConnection down", "RedButterflyConnection right",
+                              "VioletButterflyConnection down"}));
+    CoverButterflyConnetctorView* odd = CoverButterflyConnetctorView::Make(1);
+    odd->updateTile(field(), 0, 0);
+    ASSERT_TRUE(odd->right());
+    CellLayerObject* shown = CellLayerObject::Make(*odd, 0);
+    field().addObject(*shown);
+    shown->placeAtCellPosition(0, 0);
+    EXPECT_EQ(frame().size(), 3u);
+    field().removeObject(*shown);
+}
+
+// A receiver shows its type's picture; a placeholder piece's view is on the board with the
+// effects and draws nothing.
+TEST_F(SingleCellObjectsTest, AReceiverShowsItsTypesPictureAndAPlaceholderNothing) {
+    probePictures();
+    shownCover(CoverReciever::Make(board->field, CoverReciever::TYPE_ENERGYCUBE), 0, 0);
+    EXPECT_EQ(frame(), Lines{"CoverEnergyCubeReciever_1_1 right"});
+    shownCover(CoverReciever::Make(board->field, CoverReciever::TYPE_JAM), 0, 1);
+    EXPECT_EQ(frame(), (Lines{"CoverEnergyCubeReciever_1_1 right", "CoverJamReciever_1_1 right"}));
+
+    CoverBound* main = CoverBound::Make(board->field, CoverBound::TYPE_HONEY, 1, false);
+    cell(3, 0).putCover(board->field, main);
+    TwoPieceCover piece(*main);
+    MultipieceLoaderObject* loader = MultipieceLoaderObject::Make(piece);
+    const size_t views = field().viewContainer.viewCount();
+    field().addObject(*loader);
+    loader->placeAtCellPosition(0, 2);
+    EXPECT_EQ(field().viewContainer.viewCount(), views + 2) << "its own and its main piece's";
+    EXPECT_EQ(loader->view()->sortLayer(), SortLayer::Effect);
+    EXPECT_EQ(frame().size(), 2u);
+    field().removeObject(*loader);
+    field().update(0);
+}
+
+// Each view's clone has its parameters; a second dispose is refused.
+TEST_F(SingleCellObjectsTest, TheSmallViewsCloneTheirParametersAndRefuseASecondDispose) {
+    CoverButterflyConnetctorView* link =
+        CoverButterflyConnetctorView::Make(CoverViewBlocker::TYPE_VIOLETBUTTERFLY);
+    TileViewButterfly* ground = TileViewButterfly::Make(field().butterflyVioletTiles,
+                                                        TiledObject::TYPE_BUTTERFLY_VIOLET, 299, 0);
+    ground->update_level(2);
+    RecieversView* receiver = RecieversView::Make(CoverReciever::TYPE_JAM);
+    MultipieceLoaderView* loader = MultipieceLoaderView::Make();
+    auto* linkCopy = dynamic_cast<CoverButterflyConnetctorView*>(link->clone());
+    auto* groundCopy = dynamic_cast<TileViewButterfly*>(ground->clone());
+    auto* receiverCopy = dynamic_cast<RecieversView*>(receiver->clone());
+    auto* loaderCopy = dynamic_cast<MultipieceLoaderView*>(loader->clone());
+    ASSERT_TRUE(linkCopy && groundCopy && receiverCopy && loaderCopy);
+    EXPECT_EQ(linkCopy->getButerglyViweType(), CoverViewBlocker::TYPE_VIOLETBUTTERFLY);
+    EXPECT_EQ(linkCopy->sortLayer(), SortLayer::CoverButterflyConnector);
+    EXPECT_EQ(ground->sortLayer(), SortLayer::ButterflyTiles) << "kept when the level changes";
+    EXPECT_EQ(groundCopy->getLevel(), 2);
+    EXPECT_EQ(groundCopy->tiledType(), TiledObject::TYPE_BUTTERFLY_VIOLET);
+    EXPECT_EQ(groundCopy->sortLayer(), SortLayer::ButterflyTiles);
+    EXPECT_TRUE(groundCopy->isolatedTile()) << "a clone draws its tile alone";
+    EXPECT_EQ(receiverCopy->type(), CoverReciever::TYPE_JAM);
+    EXPECT_EQ(receiverCopy->sortLayer(), SortLayer::CoverReciever);
+    EXPECT_EQ(loaderCopy->sortLayer(), SortLayer::Effect);
+    for (ObjectView* view : std::vector<ObjectView*>{link, ground, receiver, loader, linkCopy,
+                                                     groundCopy, receiverCopy, loaderCopy}) {
+        view->dispose();
+#if !defined(GEMVALE_ASAN)
+        try {
+            view->dispose();
+            ADD_FAILURE() << "no error";
+        } catch (const kestrel::Error& e) {
+            EXPECT_STREQ(e.what(), "double free");
+        }
+#endif
+    }
+}
 
 TEST_F(SingleCellObjectsTest, APlaceholderHoldsOneRequestOnItsMainPieceWhileOnTheField) {
     CoverBound* main = CoverBound::Make(board->field, CoverBound::TYPE_HONEY, 1, false);

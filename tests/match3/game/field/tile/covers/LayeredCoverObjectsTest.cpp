@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/text/Text.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "lua/LuaState.h"
@@ -29,6 +30,7 @@
 #include "match3/game/field/tile/cage/CagePieceObject.h"
 #include "match3/game/field/tile/cage/CagePieceView.h"
 #include "match3/game/field/tile/cage/CageResources.h"
+#include "match3/game/field/tile/chest/BankObject.h"
 #include "match3/game/field/tile/chest/ChestObject.h"
 #include "match3/game/field/tile/chest/ChestView.h"
 #include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
@@ -374,15 +376,26 @@ TEST_F(LayeredCoverObjectsTest, ABankFedItsLastCoinDestroysItsLabelOnceInFrontOf
     EXPECT_EQ(Shown(label), "Aquarium_circle");
     EXPECT_EQ(label->primaryView()->sortLayer(), SortLayer::CoverBankLabel);
     EXPECT_EQ(bank->labelText(), "2");
+    // The number is drawn by a text of the aquarium's style, centred in the circle.
+    kestrel::Text* text = bank->labelTextField();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "2");
+    EXPECT_EQ(text->style(), resources().aquariumLevelText);
+    EXPECT_EQ(text->width(), 50);
+    EXPECT_EQ(text->height(), 60);
+    EXPECT_EQ(text->transform().x(), -24);
+    EXPECT_EQ(text->transform().y(), -31);
     EffectObject* effect = field().createEffect(resources().aquariumCircle);
 
     cover->level = 1;
     bank->hit();
     EXPECT_EQ(calls(), (Calls{"CoverBankLabelShake()"}));
     EXPECT_EQ(bank->labelText(), "1");
+    EXPECT_EQ(text->getText(), "1");
     cover->level = 0;
     bank->hit();
     EXPECT_EQ(calls(), (Calls{"CoverBankLabelShake()", "CoverBankLabelDestroy()"}));
+    EXPECT_EQ(text->getText(), "0");
     EXPECT_EQ(label->primaryView()->sortLayer(), SortLayer::Effect);
     EXPECT_EQ(label->orderToken()->next(), nullptr) << "drawn last";
     EXPECT_NE(effect->orderToken()->next(), nullptr);
