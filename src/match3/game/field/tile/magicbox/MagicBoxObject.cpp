@@ -24,10 +24,10 @@ kestrel::FreeList<MagicBoxObject>& Pool() {
     return kestrel::FreeList<MagicBoxObject>::Shared();
 }
 
+// On the face's own transform: every frame's prerender sets the views' alpha from it.
 void SetAlpha(SpriteObject* sprite, double alpha) {
     if (sprite)
-        if (ObjectView* view = sprite->view())
-            view->setAlpha(alpha);
+        sprite->viewTransform()->alpha.setBase(alpha);
 }
 
 void Show(SpriteObject* sprite, const kestrel::DisplayObjectRef& picture) {

@@ -520,7 +520,7 @@ TEST_F(MagicBoxTest, ClosingAndOpeningFollowTheLidTagsAndCatchUpOnChangesMeanwhi
     box->notifyTag("lid", "close");
     EXPECT_EQ(box->displayState(), MagicBoxObject::DisplayStateOpening);
     EXPECT_EQ(box->lid(), nullptr) << "released on opening";
-    EXPECT_EQ(box->frontFace()->view()->alpha(), 0);
+    EXPECT_EQ(box->frontFace()->viewTransform()->alpha.base(), 0);
     EXPECT_EQ(back(), "CoverMagicBox_closed");
     EXPECT_EQ(calls(),
               (Calls{"MagicBox_open()", "MagicBox_open_giftbox()", "MagicBox_open_giftbox()"}));
@@ -530,7 +530,7 @@ TEST_F(MagicBoxTest, ClosingAndOpeningFollowTheLidTagsAndCatchUpOnChangesMeanwhi
     EXPECT_EQ(calls(), Calls{});
     box->notifyTag("lid", "open");
     EXPECT_EQ(box->displayState(), MagicBoxObject::DisplayStateNormal);
-    EXPECT_EQ(box->frontFace()->view()->alpha(), 1);
+    EXPECT_EQ(box->frontFace()->viewTransform()->alpha.base(), 1);
     EXPECT_EQ(back(), "CoverMagicBox_2");
     EXPECT_NE(box->effectOuter(), nullptr);
 }
@@ -541,6 +541,8 @@ TEST_F(MagicBoxTest, AnInactiveBoxStartsClosedAndARemovedBoxTakesItsShines) {
     MagicBoxObject* shut = add(MagicBoxObject::Make(*closed));
     EXPECT_EQ(shut->displayState(), MagicBoxObject::DisplayStateClosed);
     EXPECT_EQ(Shown(shut->backFace()), "CoverMagicBox_closed");
+    // The face stays hidden through the frames, which set its view's alpha from the object.
+    field().update(0.02);
     EXPECT_EQ(shut->frontFace()->view()->alpha(), 0);
     EXPECT_EQ(shut->lid(), nullptr);
     // Opening again before it ends: "open" finds the box inactive and closes at once.
