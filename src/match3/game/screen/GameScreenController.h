@@ -41,7 +41,8 @@ class ReplaySubmit;
 
 class GameScreenController final : public GameFieldObserver,
                                    public IPickupController,
-                                   public ITaskObserver {
+                                   public ITaskObserver,
+                                   public IGameScreenUpdate {
 public:
     // The pickup configuration's delays of a score bar's shine and highlight after a pickup
     // lands, in game seconds.
@@ -88,7 +89,7 @@ public:
     void initialize();
     void startPlay();
     // The fields, then the pickup layer.
-    void updateGame(double dt);
+    void updateGame(double dt) override;
     // The primary engine's infinite moves follow the developer flag "infinite-moves"
     // (developer builds; a release build logs and does nothing).
     void updateInfinite();
