@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "adaptive/ui/Widget.h"
 #include "match3/game/field/callback/GameFieldCallback.h"
@@ -35,6 +37,12 @@ public:
     static constexpr double GAME_SPEED = 1.25;
     static constexpr const char* PrimaryName = "primary_field";
     static constexpr const char* SecondaryName = "secondary_field";
+
+    // The scripts' kind of a new widget: "primary" gives the player's field, every other
+    // value (or none) a secondary one.
+    static bool IsPrimaryKind(const std::optional<std::string>& kind) {
+        return kind && *kind == "primary";
+    }
 
     // The engine of the widget (and the presenter) take the screen's engine constants, so the
     // screen must have been prepared.

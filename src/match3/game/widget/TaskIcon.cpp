@@ -13,6 +13,7 @@
 #include "fx/combinators/fxb.h"
 #include "fx/easing/Spline.h"
 #include "fx/props/AnimationContainer.h"
+#include "fx/props/InterpProp.h"
 #include "fx/props/ObjectAnimator.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
