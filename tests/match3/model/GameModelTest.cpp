@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "../service/user/FakeUserModel.h"
 #include "analytics/Analytics.h"
 #include "app/Platform.h"
@@ -22,6 +26,7 @@
 #include "support/LogCapture.h"
 #include "support/MemoryRecords.h"
 #include "support/RecordingAnalytics.h"
+#include "match3/engine/EngineConstants.h"
 
 namespace match3 {
 namespace {
@@ -272,6 +277,47 @@ TEST_F(GameModelTest, TheMYPagesPurchaseNoticesReachTheScriptsWhileAnAccountIsCu
     page.callback("my_update_purchases");
     EXPECT_EQ(luaNumber("notices"), 1);
     MYConnection::SetInstance(nullptr);
+}
+
+// The engine configuration of the tree as the module "game.config.engine".
+class GameModelConstantsTest : public GameModelTest {
+protected:
+    GameModelConstantsTest() {
+        std::string json;
+        std::ifstream in(GEMVALE_TEST_DATA "/../../data/engine_constants.json", std::ios::binary);
+        json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        lua->push(kestrel::JsonParser::parse(json));
+        lua->setGlobal("engine_config");
+    }
+    void module(const char* body) {
+        lua->loadString(std::string("package.loaded['game.config.engine'] = nil\n"
+                                    "package.preload['game.config.engine'] = function() ") +
+                        body + " end");
+        lua->call(0, 0);
+    }
+};
+
+TEST_F(GameModelConstantsTest, ParsesTheModuleOnceUntilReset) {
+    module("return engine_config");
+    const std::shared_ptr<const EngineConstants> first = model->engine_constants();
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->SwapTime, EngineConstants::Unparsed);
+    EXPECT_EQ(model->engine_constants(), first);
+    model->resetEngineConstants();
+    const std::shared_ptr<const EngineConstants> second = model->engine_constants();
+    EXPECT_NE(second, first);
+    // The record handed out before stays usable.
+    EXPECT_EQ(first.use_count(), 1);
+}
+
+TEST_F(GameModelConstantsTest, AFailureRaisesAndCachesNothing) {
+    const char* broken[] = {"error('no constants here')", "return { Nothing = 1 }"};
+    for (const char* body : broken) {
+        module(body);
+        EXPECT_ANY_THROW(model->engine_constants()) << body;
+    }
+    module("return engine_config");
+    EXPECT_TRUE(model->engine_constants());
 }
 
 }  // namespace
