@@ -61,8 +61,7 @@ const std::shared_ptr<const EngineConstants>& GameScreenContext::getEngineConsta
     return constants_;
 }
 
-ColorSet& GameScreenContext::previewColors(const std::shared_ptr<Level>& level,
-                                           int32_t seed) {
+ColorSet& GameScreenContext::previewColors(const std::shared_ptr<Level>& level, int32_t seed) {
     if (!level)
         throw kestrel::KestrelError("no_level", "a goal preview without a level");
     if (!previewEngine_ || level != previewLevel_ || seed != previewSeed_) {

@@ -2,9 +2,9 @@
 
 #include "analytics/Analytics.h"
 #include "app/Platform.h"
+#include "error/KestrelError.h"
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
-#include "error/KestrelError.h"
 #include "lua/modules/LuaUtils.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/model/LuaGameModelModule.h"

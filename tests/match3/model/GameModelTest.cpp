@@ -9,6 +9,7 @@
 #include "../service/user/FakeUserModel.h"
 #include "analytics/Analytics.h"
 #include "app/Platform.h"
+#include "match3/engine/EngineConstants.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
@@ -26,7 +27,6 @@
 #include "support/LogCapture.h"
 #include "support/MemoryRecords.h"
 #include "support/RecordingAnalytics.h"
-#include "match3/engine/EngineConstants.h"
 
 namespace match3 {
 namespace {

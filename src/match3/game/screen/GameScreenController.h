@@ -6,9 +6,9 @@
 // player is ahead of the opponent, with a hysteresis; keeps the undo state; ends the match
 // with a result for the scripts and submits the player's replay.
 //
-// Not built yet: the screen updater and the re-initialisation of the screen context's
-// resources (they come with the field widgets), and the bots' side controllers (only the
-// interactive one exists).
+// Not built yet: the controller's own screen updater (GameScreenUpdater drives it through
+// IGameScreenUpdate, but the controller makes none), the re-initialisation of the screen
+// context's resources, and the bots' side controllers (only the interactive one exists).
 
 #include <cmath>
 #include <cstdint>

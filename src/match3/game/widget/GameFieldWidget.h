@@ -47,9 +47,8 @@ public:
     // The engine of the widget (and the presenter) take the screen's engine constants, so the
     // screen must have been prepared.
     // The plays on this widget; a destructed widget refuses them ("widget_destructed").
-    void playLevel(const LevelInstance& instance, bool isTutorial,
-                   const Match3EnginePreset& preset, const Match3Environment& environment,
-                   const Match3PlayConfig& config);
+    void playLevel(const LevelInstance& instance, bool isTutorial, const Match3EnginePreset& preset,
+                   const Match3Environment& environment, const Match3PlayConfig& config);
     void playLevel(Level& level, int32_t seed, bool tutorial, const Match3EnginePreset& preset,
                    const Match3Environment& environment, const Match3PlayConfig& config) override;
 

@@ -18,8 +18,8 @@ std::shared_ptr<kestrel::LuaReference> TableField(kestrel::LuaState& lua, const 
     if (!lua.isNil(-1)) {
         if (!lua.isTable(-1))
             throw kestrel::LuaError(kestrel::LuaError::Runtime,
-                                    std::string("expected a table for the info panel's \"") +
-                                        key + "\" but got " + lua.getExtendedTypeName(-1));
+                                    std::string("expected a table for the info panel's \"") + key +
+                                        "\" but got " + lua.getExtendedTypeName(-1));
         ref = lua.toReference(-1);
     }
     lua.pop();
@@ -39,12 +39,13 @@ GameInfo::GameInfo(std::shared_ptr<kestrel::LuaReference> panel) : panel_(std::m
             their = TableField(lua, SideTheir);
             lua.getField(-1, "tasks");
             if (!lua.isNil(-1)) {
-                auto* widget = dynamic_cast<TaskInfoWidget*>(
-                    kestrel::LuaDisplayTypes::ToHandleNode(lua, -1));
+                auto* widget =
+                    dynamic_cast<TaskInfoWidget*>(kestrel::LuaDisplayTypes::ToHandleNode(lua, -1));
                 if (!widget)
-                    throw kestrel::LuaError(kestrel::LuaError::Runtime,
-                                            "expected value of type match3::TaskInfoWidget but got " +
-                                                lua.getExtendedTypeName(-1));
+                    throw kestrel::LuaError(
+                        kestrel::LuaError::Runtime,
+                        "expected value of type match3::TaskInfoWidget but got " +
+                            lua.getExtendedTypeName(-1));
                 tasks_ = widget;
             }
         } catch (...) {

@@ -77,8 +77,8 @@ const kestrel::Spline& TaskIcon::PopCurve() {
 }
 
 std::unique_ptr<TaskIcon> TaskIcon::MakeFromGoalTask(kestrel::ApplicationContext& context,
-                                                     ITaskInfoLayout& layout,
-                                                     Match3Engine& engine, GoalTask& task) {
+                                                     ITaskInfoLayout& layout, Match3Engine& engine,
+                                                     GoalTask& task) {
     return Made(context, layout, [&](TaskIcon& icon) {
         icon.initialize(engine.colors(), task.getTaskType()->id(), task.getCurrentCount(),
                         task.getTargetCount(), task.needRemove(), task.isCompletable());
@@ -87,8 +87,7 @@ std::unique_ptr<TaskIcon> TaskIcon::MakeFromGoalTask(kestrel::ApplicationContext
 
 std::unique_ptr<TaskIcon> TaskIcon::MakeFromPadlockTask(kestrel::ApplicationContext& context,
                                                         ITaskInfoLayout& layout,
-                                                        Match3Engine& engine,
-                                                        PadlockTask& task) {
+                                                        Match3Engine& engine, PadlockTask& task) {
     return Made(context, layout, [&](TaskIcon& icon) {
         icon.initialize(engine.colors(), task.getTaskType()->id(), task.getCurrent(),
                         task.getTarget(), false, true);
@@ -106,10 +105,9 @@ std::unique_ptr<TaskIcon> TaskIcon::MakeEnginePreview(GameScreenContext& screen,
     });
 }
 
-std::unique_ptr<TaskIcon> TaskIcon::MakePreview(GameScreenContext& screen,
-                                                ITaskInfoLayout& layout,
-                                                const std::shared_ptr<Level>& level,
-                                                int32_t seed, const LevelTask& task) {
+std::unique_ptr<TaskIcon> TaskIcon::MakePreview(GameScreenContext& screen, ITaskInfoLayout& layout,
+                                                const std::shared_ptr<Level>& level, int32_t seed,
+                                                const LevelTask& task) {
     const TaskType* type = task.type ? TaskTypeRegistry::Get(task.type->id) : nullptr;
     if (!type)
         throw kestrel::KestrelError(
@@ -118,8 +116,7 @@ std::unique_ptr<TaskIcon> TaskIcon::MakePreview(GameScreenContext& screen,
                 std::string(task.type ? task.type->id : std::string_view("none")) +
                 "', which the engine does not know");
     return Made(screen.context(), layout, [&](TaskIcon& icon) {
-        icon.initialize(screen.previewColors(level, seed), type->id(), 0, task.count, true,
-                        true);
+        icon.initialize(screen.previewColors(level, seed), type->id(), 0, task.count, true, true);
         ShowAtOnce(icon);
     });
 }
@@ -240,7 +237,8 @@ void TaskIcon::showCheck(bool pop) {
     if (!animator)
         return;
     static const kestrel::EasingPtr popEasing = kestrel::EasingSpline::Make(MakePop());
-    animations_.run(kestrel::fxb::timescale(PopTime, kestrel::fxb::pset(&animator->scaleX, popEasing),
+    animations_.run(kestrel::fxb::timescale(PopTime,
+                                            kestrel::fxb::pset(&animator->scaleX, popEasing),
                                             kestrel::fxb::pset(&animator->scaleY, popEasing)));
 }
 
@@ -316,69 +314,69 @@ void TaskIcon::update(double dt) {
     timer_ += dt;
     // 4.
     switch (state_) {
-    case State::Appear:
-        if (timer_ >= AppearTime) {
-            transform.setUniformScale(currentScale_);
-            state_ = State::Stay;
-            timer_ = 0;
-        } else {
-            transform.setUniformScale(timer_ / AppearTime * currentScale_);
-        }
-        break;
-    case State::Stay: {
-        bool landed = false;
-        size_t kept = 0;
-        for (Step& step : steps_) {
-            step.delay -= dt;
-            if (step.delay <= 0) {
-                current_ += step.amount;
-                landed = true;
-            } else {
-                steps_[kept++] = step;
-            }
-        }
-        steps_.resize(kept);
-        double a = 0;
-        kept = 0;
-        for (double& age : shakes_) {
-            age += dt;
-            if (age > WobbleTime)
-                continue;
-            if (age > 0) {
-                const double v = WobbleCurve().getSample(age / WobbleTime);
-                const double w = std::min(1.0, age / WobbleBlendTime);
-                a = a * (1 - w) + v * w;
-            }
-            shakes_[kept++] = age;
-        }
-        shakes_.resize(kept);
-        transform.setScaleX((1 + a) * currentScale_);
-        transform.setScaleY(currentScale_ / (1 + a));
-        if (steps_.empty()) {
-            if (dead_) {
-                labelCircle_->setVisible(false);
-                state_ = State::Die;
+        case State::Appear:
+            if (timer_ >= AppearTime) {
+                transform.setUniformScale(currentScale_);
+                state_ = State::Stay;
                 timer_ = 0;
-            } else if (!needRemove_ && current_ == goalTarget_ && goalTarget_ != 0 &&
-                       completable_ && !checkShown_) {
-                showCheck(true);
+            } else {
+                transform.setUniformScale(timer_ / AppearTime * currentScale_);
             }
+            break;
+        case State::Stay: {
+            bool landed = false;
+            size_t kept = 0;
+            for (Step& step : steps_) {
+                step.delay -= dt;
+                if (step.delay <= 0) {
+                    current_ += step.amount;
+                    landed = true;
+                } else {
+                    steps_[kept++] = step;
+                }
+            }
+            steps_.resize(kept);
+            double a = 0;
+            kept = 0;
+            for (double& age : shakes_) {
+                age += dt;
+                if (age > WobbleTime)
+                    continue;
+                if (age > 0) {
+                    const double v = WobbleCurve().getSample(age / WobbleTime);
+                    const double w = std::min(1.0, age / WobbleBlendTime);
+                    a = a * (1 - w) + v * w;
+                }
+                shakes_[kept++] = age;
+            }
+            shakes_.resize(kept);
+            transform.setScaleX((1 + a) * currentScale_);
+            transform.setScaleY(currentScale_ / (1 + a));
+            if (steps_.empty()) {
+                if (dead_) {
+                    labelCircle_->setVisible(false);
+                    state_ = State::Die;
+                    timer_ = 0;
+                } else if (!needRemove_ && current_ == goalTarget_ && goalTarget_ != 0 &&
+                           completable_ && !checkShown_) {
+                    showCheck(true);
+                }
+            }
+            if (landed && goalTarget_ != 0)
+                showCount();
+            break;
         }
-        if (landed && goalTarget_ != 0)
-            showCount();
-        break;
-    }
-    case State::Die:
-        if (timer_ >= DisappearTime) {
-            root_->setVisible(false);
-            state_ = State::Dead;
-            timer_ = 0;
-        } else {
-            transform.setUniformScale((1 - timer_ / DisappearTime) * currentScale_);
-        }
-        break;
-    case State::Dead:
-        break;
+        case State::Die:
+            if (timer_ >= DisappearTime) {
+                root_->setVisible(false);
+                state_ = State::Dead;
+                timer_ = 0;
+            } else {
+                transform.setUniformScale((1 - timer_ / DisappearTime) * currentScale_);
+            }
+            break;
+        case State::Dead:
+            break;
     }
     // 5.
     everShowed_ = true;

@@ -69,13 +69,12 @@ public:
 
     // From a live goal of the engine, in the engine's colour set.
     static std::unique_ptr<TaskIcon> MakeFromGoalTask(kestrel::ApplicationContext& context,
-                                                      ITaskInfoLayout& layout,
-                                                      Match3Engine& engine, GoalTask& task);
+                                                      ITaskInfoLayout& layout, Match3Engine& engine,
+                                                      GoalTask& task);
     // From a padlock's task: never removed, always completable.
     static std::unique_ptr<TaskIcon> MakeFromPadlockTask(kestrel::ApplicationContext& context,
                                                          ITaskInfoLayout& layout,
-                                                         Match3Engine& engine,
-                                                         PadlockTask& task);
+                                                         Match3Engine& engine, PadlockTask& task);
     // Previews, shown at once at full size, in the colours of the screen's preview engine
     // for the level and seed.
     static std::unique_ptr<TaskIcon> MakeEnginePreview(GameScreenContext& screen,
@@ -84,10 +83,9 @@ public:
                                                        int32_t seed, GoalTask& task);
     // The engine task type of the level task's type id, counting from 0 to the task's count.
     // A level task whose type the engine does not know raises "invalid_task_type".
-    static std::unique_ptr<TaskIcon> MakePreview(GameScreenContext& screen,
-                                                 ITaskInfoLayout& layout,
-                                                 const std::shared_ptr<Level>& level,
-                                                 int32_t seed, const LevelTask& task);
+    static std::unique_ptr<TaskIcon> MakePreview(GameScreenContext& screen, ITaskInfoLayout& layout,
+                                                 const std::shared_ptr<Level>& level, int32_t seed,
+                                                 const LevelTask& task);
 
     TaskIcon(kestrel::ApplicationContext& context, ITaskInfoLayout& layout);
     ~TaskIcon();

@@ -48,8 +48,7 @@ void TaskInfoWidget::relayout() {
 }
 
 void TaskInfoWidget::makeIcon(GoalTask& task, int32_t order, bool skipAppear) {
-    std::unique_ptr<TaskIcon> icon =
-        TaskIcon::MakeFromGoalTask(context_, layout_, *engine_, task);
+    std::unique_ptr<TaskIcon> icon = TaskIcon::MakeFromGoalTask(context_, layout_, *engine_, task);
     mapping_[&task] = icon.get();
     icon->order = order;
     if (static_cast<int64_t>(icons_.size()) < order) {

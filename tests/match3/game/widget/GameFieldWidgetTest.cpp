@@ -127,7 +127,7 @@ TEST_F(GameFieldWidgetTest, TheWidgetsOwnUpdateRunsAtGameSpeed) {
     // The widget's list runs its animations with dt × 1.25: a wait of 1.25 s ends after 1 s.
     bool ended = false;
     widget->runFX(nullptr, kestrel::fxb::seq(kestrel::fxb::wait(1.25),
-                                              kestrel::fxb::exec([&ended](bool) { ended = true; })));
+                                             kestrel::fxb::exec([&ended](bool) { ended = true; })));
     for (int i = 0; i < 59; ++i)
         widget->doOwnUpdate(1.0 / 60);
     EXPECT_FALSE(ended);
@@ -186,8 +186,7 @@ TEST_F(GameFieldWidgetTest, AnEngineErrorInAPlayPropagatesAndLeavesThePresenterR
         play(*widget, broken);
         FAIL() << "a level without a mode played";
     } catch (const kestrel::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("Level has no mode"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("Level has no mode"), std::string::npos) << e.what();
     }
     EXPECT_EQ(widget->presenter().objectCount(), 0u);
     // The widget plays again afterwards.

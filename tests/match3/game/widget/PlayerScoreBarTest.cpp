@@ -67,8 +67,8 @@ TEST_F(PlayerScoreBarTest, PassesEachScoreAloneInTheOrderItArrives) {
     bar.addScoreFromPickup(nullptr, 30);
     bar.reset(1200);
     bar.addScore(7);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"add 50 nil", "add 30 nil", "reset 1200",
-                                                 "add 7 nil"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"add 50 nil", "add 30 nil", "reset 1200", "add 7 nil"}));
 }
 
 TEST_F(PlayerScoreBarTest, ThePickupTargetIsTheNodeReadWhenTheBarWasMade) {
@@ -115,8 +115,8 @@ TEST_F(PlayerScoreBarTest, AFailingOrMissingFunctionIsLoggedWithItsContextAndGoe
         else
             bar.resetScore(5);
         ASSERT_EQ(log.at("error").size(), 1u) << c.source;
-        EXPECT_EQ(log.at("error")[0].text.rfind(std::string("Lua error in ") + c.context + ":\n", 0),
-                  0u)
+        EXPECT_EQ(
+            log.at("error")[0].text.rfind(std::string("Lua error in ") + c.context + ":\n", 0), 0u)
             << log.at("error")[0].text;
         EXPECT_EQ(lua->getTop(), top);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TaskIconGolden.h"
 #include "display/resource/ResourceTag.h"
 #include "display/resource/ResourceTagSet.h"
 #include "fx/easing/Spline.h"
@@ -20,7 +21,6 @@
 #include "match3/play/PlayFiles.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
-#include "TaskIconGolden.h"
 
 namespace match3 {
 namespace {
@@ -275,9 +275,8 @@ TEST_F(TaskIconTest, LoadRequestsAreTakenPerKnownTagAndGivenBackOnce) {
     // is made without a request.
     EXPECT_EQ(ui->requests(), 3);
     EXPECT_EQ(combo->requests(), 1);
-    EXPECT_EQ(made->loadTags(),
-              (std::vector<std::string>{"UICommon", "UICommon", "UICommon",
-                                        "GameUI.TaskComboPlus"}));
+    EXPECT_EQ(made->loadTags(), (std::vector<std::string>{"UICommon", "UICommon", "UICommon",
+                                                          "GameUI.TaskComboPlus"}));
     made->dispose();
     EXPECT_EQ(ui->requests(), 0);
     EXPECT_EQ(combo->requests(), 0);
@@ -296,22 +295,24 @@ public:
 TEST_F(TaskIconTest, PreviewsOfOneLevelAndSeedInitialiseThePreviewEngineOnce) {
     TreeConstants constants;
     GameScreenContext screen(harness.context(), &constants);
-    std::shared_ptr<Level> level = PlayFiles::ReadLevel(GEMVALE_TEST_DATA "/levels/field-play.match3");
+    std::shared_ptr<Level> level =
+        PlayFiles::ReadLevel(GEMVALE_TEST_DATA "/levels/field-play.match3");
     const LevelTask task = LevelTask::Make(*LevelTaskType::Find("ice"), 12);
     const struct {
         int32_t seed;
         int32_t initialisations;
     } steps[] = {{3, 1}, {3, 1}, {4, 2}, {4, 2}, {3, 3}};
     for (const auto& s : steps) {
-        auto preview = TaskIcon::MakePreview(screen, NullTaskInfoLayout::Instance, level, s.seed,
-                                             task);
+        auto preview =
+            TaskIcon::MakePreview(screen, NullTaskInfoLayout::Instance, level, s.seed, task);
         EXPECT_EQ(screen.previewInitializations(), s.initialisations) << s.seed;
         EXPECT_EQ(preview->state(), TaskIcon::State::Stay);
         EXPECT_EQ(preview->root()->transform().scaleX(), 1);
         EXPECT_EQ(preview->labelText(), "12");
     }
     // Another level object, even with the same content, initialises again.
-    std::shared_ptr<Level> copy = PlayFiles::ReadLevel(GEMVALE_TEST_DATA "/levels/field-play.match3");
+    std::shared_ptr<Level> copy =
+        PlayFiles::ReadLevel(GEMVALE_TEST_DATA "/levels/field-play.match3");
     TaskIcon::MakePreview(screen, NullTaskInfoLayout::Instance, copy, 3, task);
     EXPECT_EQ(screen.previewInitializations(), 4);
     screen.dispose();
