@@ -289,16 +289,15 @@ protected:
         lua->push(kestrel::JsonParser::parse(json));
         lua->setGlobal("engine_config");
     }
-    void module(const char* body) {
-        lua->loadString(std::string("package.loaded['game.config.engine'] = nil\n"
-                                    "package.preload['game.config.engine'] = function() ") +
-                        body + " end");
+    // What requiring the module gives (nil: it is not found).
+    void module(const char* value) {
+        lua->loadString(std::string("package.loaded['game.config.engine'] = ") + value);
         lua->call(0, 0);
     }
 };
 
 TEST_F(GameModelConstantsTest, ParsesTheModuleOnceUntilReset) {
-    module("return engine_config");
+    module("engine_config");
     const std::shared_ptr<const EngineConstants> first = model->engine_constants();
     ASSERT_TRUE(first);
     EXPECT_NE(first->SwapTime, EngineConstants::Unparsed);
@@ -311,12 +310,12 @@ TEST_F(GameModelConstantsTest, ParsesTheModuleOnceUntilReset) {
 }
 
 TEST_F(GameModelConstantsTest, AFailureRaisesAndCachesNothing) {
-    const char* broken[] = {"error('no constants here')", "return { Nothing = 1 }"};
+    const char* broken[] = {"nil", "{ Nothing = 1 }"};
     for (const char* body : broken) {
         module(body);
         EXPECT_ANY_THROW(model->engine_constants()) << body;
     }
-    module("return engine_config");
+    module("engine_config");
     EXPECT_TRUE(model->engine_constants());
 }
 

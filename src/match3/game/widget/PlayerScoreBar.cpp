@@ -1,5 +1,6 @@
 #include "match3/game/widget/PlayerScoreBar.h"
 
+#include "lua/LuaError.h"
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
 #include "shell/display/LuaDisplayTypes.h"
@@ -15,8 +16,16 @@ PlayerScoreBar::PlayerScoreBar(std::shared_ptr<kestrel::LuaReference> table)
     try {
         table_->push(lua);
         lua.getField(-1, "pickupTarget");
-        if (!lua.isNil(-1))
-            target_ = kestrel::LuaDisplayTypes::ToDisplayObject(lua, -1);
+        if (!lua.isNil(-1)) {
+            // Only a display object's handle: the constructor runs outside any protected call,
+            // where indexing another value would not be caught.
+            kestrel::DisplayObject* node = kestrel::LuaDisplayTypes::ToHandleNode(lua, -1);
+            if (!node)
+                throw kestrel::LuaError(kestrel::LuaError::Runtime,
+                                        "expected value of type kestrel::DisplayObject but got " +
+                                            lua.getExtendedTypeName(-1));
+            target_ = node;
+        }
     } catch (...) {
         lua.setTop(top);
         throw;

@@ -26,7 +26,8 @@ public:
     static constexpr const char* ResetContext = "reset score on progress bar";
 
     // Reads "pickupTarget" from the table; a value that is neither nil nor a display object
-    // raises the Lua bridge's type error.
+    // handle raises the Lua bridge's type error ("expected value of type
+    // kestrel::DisplayObject but got ...").
     explicit PlayerScoreBar(std::shared_ptr<kestrel::LuaReference> table);
     ~PlayerScoreBar() override;
     PlayerScoreBar(const PlayerScoreBar&) = delete;

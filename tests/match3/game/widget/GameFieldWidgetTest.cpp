@@ -15,6 +15,8 @@
 #include "match3/game/EngineConstantsSource.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/level/LevelTask.h"
+#include "match3/level/LevelTaskType.h"
 #include "match3/play/PlayFiles.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -181,12 +183,13 @@ TEST_F(GameFieldWidgetTest, AnEngineErrorInAPlayPropagatesAndLeavesThePresenterR
     ASSERT_GT(widget->presenter().objectCount(), 0u);
     LevelInstance broken;
     broken.copyFrom(level);
-    broken.level->info.mode = nullptr;
+    // A goal that could never be reached: the engine refuses the level.
+    broken.level->info.tasks().push_back(LevelTask::Make(*LevelTaskType::Find("ice"), -3));
     try {
         play(*widget, broken);
-        FAIL() << "a level without a mode played";
+        FAIL() << "a level with a negative goal played";
     } catch (const kestrel::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("Level has no mode"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("a goal count must be 0 or more"), std::string::npos) << e.what();
     }
     EXPECT_EQ(widget->presenter().objectCount(), 0u);
     // The widget plays again afterwards.

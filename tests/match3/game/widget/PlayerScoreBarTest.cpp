@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lua/LuaContext.h"
+#include "lua/LuaError.h"
 #include "lua/LuaReference.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "support/FieldHarness.h"
@@ -91,7 +92,17 @@ TEST_F(PlayerScoreBarTest, WithoutAPickupTargetTheBarHasNoNodeToFlyTo) {
 }
 
 TEST_F(PlayerScoreBarTest, APickupTargetOfAnotherTypeIsRefused) {
-    EXPECT_ANY_THROW(PlayerScoreBar(table("return { pickupTarget = 12 }")));
+    for (const char* value : {"12", "{}", "'node'"}) {
+        try {
+            PlayerScoreBar bar(table(std::string("return { pickupTarget = ") + value + " }"));
+            ADD_FAILURE() << value;
+        } catch (const kestrel::LuaError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          "expected value of type kestrel::DisplayObject but got ", 0),
+                      0u)
+                << e.what();
+        }
+    }
 }
 
 TEST_F(PlayerScoreBarTest, AFailingOrMissingFunctionIsLoggedWithItsContextAndGoesNoFurther) {

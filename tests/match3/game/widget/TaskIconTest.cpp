@@ -154,11 +154,11 @@ TEST_F(TaskIconTest, ThreeDelayedStepsLandTogetherAndTheCountNeverGoesBack) {
     made->onProgress(3, 0);
     EXPECT_EQ(made->pendingSteps(), 3u);
     EXPECT_EQ(made->targetValue(), 3);
-    for (int i = 0; i < 4; ++i)
-        made->update(0.1);
+    for (int i = 0; i < 3; ++i)
+        made->update(0.125);
     EXPECT_EQ(made->currentValue(), 0);
     EXPECT_EQ(made->labelText(), "10");
-    made->update(0.1);
+    made->update(0.125);
     EXPECT_EQ(made->currentValue(), 3);
     EXPECT_EQ(made->labelText(), "7");
     EXPECT_EQ(made->wobbles(), 3u);

@@ -60,7 +60,8 @@ protected:
         widget->initialize(true);
         widget->loadTasks(engine, tasks);
     }
-    void run(double seconds, double dt = 0.05) {
+    // Frames of 1/16 s, exact in binary, so that the state changes fall on known frames.
+    void run(double seconds, double dt = 0.0625) {
         for (double t = 0; t < seconds - 1e-9; t += dt)
             widget->doOwnUpdate(dt);
     }
@@ -112,17 +113,21 @@ TEST_F(TaskInfoWidgetTest, ThreeGoalsShowAtFullSizeAtOnceInSlotsZeroToTwoOfThree
 
 TEST_F(TaskInfoWidgetTest, ARemovedGoalShrinksStaysInvisibleForASecondThenTheRestGlide) {
     load(3);
+    run(0.125);
     GoalTask* second = tasks.activeTasks[1];
     TaskIcon* dying = widget->iconOf(*second);
     widget->onTaskRemoved(*second);
     remove(second);
-    run(0.45);
+    // The first frame starts the shrink; 0.4 s of it later the icon is invisible.
+    run(0.4375);
+    EXPECT_EQ(dying->state(), TaskIcon::State::Die);
+    run(0.0625);
     EXPECT_EQ(dying->state(), TaskIcon::State::Dead);
     EXPECT_FALSE(dying->root()->visible());
     EXPECT_EQ(widget->activeIcons().size(), 3u);
-    run(0.9);
+    run(0.9375);
     EXPECT_EQ(widget->activeIcons().size(), 3u);
-    run(0.2);
+    run(0.0625);
     ASSERT_EQ(widget->activeIcons().size(), 2u);
     // Its goal's events find no icon any more.
     EXPECT_EQ(widget->iconOf(*second), nullptr);
@@ -133,6 +138,7 @@ TEST_F(TaskInfoWidgetTest, ARemovedGoalShrinksStaysInvisibleForASecondThenTheRes
 
 TEST_F(TaskInfoWidgetTest, AGoalAddedWhileOneDiesTakesItsSlotOnceItHasVanished) {
     load(3);
+    run(0.125);
     GoalTask* second = tasks.activeTasks[1];
     widget->onTaskRemoved(*second);
     remove(second);
@@ -141,9 +147,9 @@ TEST_F(TaskInfoWidgetTest, AGoalAddedWhileOneDiesTakesItsSlotOnceItHasVanished) 
     ASSERT_EQ(widget->queuedIcons().size(), 1u);
     TaskIcon* arriving = widget->iconOf(*fourth);
     EXPECT_EQ(arriving->order, 3);
-    run(0.4);
+    run(0.4375);
     EXPECT_EQ(widget->queuedIcons().size(), 1u);
-    run(0.1);
+    run(0.0625);
     ASSERT_TRUE(widget->queuedIcons().empty());
     EXPECT_EQ(widget->activeIcons()[1].get(), arriving);
     EXPECT_EQ(arriving->state(), TaskIcon::State::Appear);
@@ -153,7 +159,7 @@ TEST_F(TaskInfoWidgetTest, AGoalAddedWhileOneDiesTakesItsSlotOnceItHasVanished) 
 
 TEST_F(TaskInfoWidgetTest, AGoalAddedWithNoneDyingIsAppendedAndAllAreLaidOutAgain) {
     load(3);
-    run(0.1);
+    run(0.125);
     GoalTask* fourth = add();
     widget->onTaskAdded(*fourth);
     ASSERT_EQ(widget->activeIcons().size(), 4u);
