@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "error/Error.h"
 #include "fx/combinators/fxb.h"
 #include "match3/engine/EngineConstants.h"
@@ -189,7 +191,8 @@ TEST_F(GameFieldWidgetTest, AnEngineErrorInAPlayPropagatesAndLeavesThePresenterR
         play(*widget, broken);
         FAIL() << "a level with a negative goal played";
     } catch (const kestrel::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("a goal count must be 0 or more"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("a goal count must be 0 or more"), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(widget->presenter().objectCount(), 0u);
     // The widget plays again afterwards.
@@ -229,6 +232,30 @@ TEST_F(GameFieldWidgetTest, PrepareInitialisesTheResourcesOnceAndTakesTheConstan
     // A widget made after takes the new record; the earlier one keeps reading its own.
     other = make(false);
     EXPECT_EQ(&other->presenter().requireEngine().constants(), screen.getEngineConstants().get());
+}
+
+// The match advances once a walk, at the updater's place, with the rates above it applied,
+// and not while the updater is hidden.
+TEST(GameScreenUpdater, HandsTheWalksTimeToTheControllerOnlyWhileShown) {
+    struct Counting final : IGameScreenUpdate {
+        void updateGame(double dt) override { steps.push_back(dt); }
+        std::vector<double> steps;
+    } controller;
+    kestrel::DisplayObjectRef scene = kestrel::DisplayObject::Make();
+    kestrel::DisplayObjectRef layer = kestrel::DisplayObject::Make();
+    layer->setUpdateRate(2);
+    scene->appendChild(layer.get());
+    auto updater = kestrel::DisplayObject::Make<GameScreenUpdater>(controller);
+    layer->appendChild(updater.get());
+    kestrel::DisplayObjectUpdateList::Update(scene.get(), 0.016);
+    updater->setVisible(false);
+    kestrel::DisplayObjectUpdateList::Update(scene.get(), 0.016);
+    updater->setVisible(true);
+    updater->removeFromParent();
+    kestrel::DisplayObjectUpdateList::Update(scene.get(), 0.016);
+    EXPECT_EQ(controller.steps, (std::vector<double>{0.032}));
+    scene->dispose();
+    updater->dispose();
 }
 
 TEST(GameScreenContextConstants, WithoutASourcePrepareRefusesNamingWhatIsMissing) {
