@@ -41,6 +41,26 @@ GameField& GameFieldWidget::presenter() {
     return live("presenter");
 }
 
+namespace {
+
+void Prepare(GameField& field, const Match3PlayConfig& config) {
+    field.reset();
+    field.setConfig(config);
+    kestrel::Log.trace("match3widget", "Starting match3 game with nonblocking=$(nonblock)",
+                       kestrel::Record{{"nonblock", config.allowNonBlockingMoves}});
+    // The engine lets go of the previous copy before it is overwritten.
+    field.engine->reset();
+}
+
+}  // namespace
+
+void GameFieldWidget::start(GameField& field, bool isTutorial, const Match3EnginePreset& preset,
+                            const Match3Environment& environment) {
+    field.engine->initializeFromLevel(level_, preset, &environment);
+    field.setTutorial(isTutorial);
+    field.loadFromEngine();
+}
+
 void GameFieldWidget::playLevel(const LevelInstance& instance, bool isTutorial,
                                 const Match3EnginePreset& preset,
                                 const Match3Environment& environment,
@@ -48,28 +68,22 @@ void GameFieldWidget::playLevel(const LevelInstance& instance, bool isTutorial,
     GameField& field = live("playLevel");
     if (!instance.level)
         throw kestrel::KestrelError("no_level", "playLevel without a level");
-    field.reset();
-    field.setConfig(config);
-    kestrel::Log.trace("match3widget", "Starting match3 game with nonblocking=$(nonblock)",
-                       kestrel::Record{{"nonblock", config.allowNonBlockingMoves}});
-    Match3Engine& engine = *field.engine;
-    // The engine lets go of the previous copy before it is overwritten.
-    engine.reset();
+    Prepare(field, config);
     level_.copyFrom(instance);
-    engine.initializeFromLevel(level_, preset, &environment);
-    field.setTutorial(isTutorial);
-    field.loadFromEngine();
+    start(field, isTutorial, preset, environment);
 }
 
 void GameFieldWidget::playLevel(Level& level, int32_t seed, bool tutorial,
                                 const Match3EnginePreset& preset,
                                 const Match3Environment& environment,
                                 const Match3PlayConfig& config) {
-    LevelInstance instance;
-    instance.level = std::make_unique<Level>();
-    instance.level->copyFrom(level);
-    instance.seed = seed;
-    playLevel(instance, tutorial, preset, environment, config);
+    GameField& field = live("playLevel");
+    Prepare(field, config);
+    if (!level_.level)
+        level_.level = std::make_unique<Level>();
+    level_.level->copyFrom(level);
+    level_.seed = seed;
+    start(field, tutorial, preset, environment);
 }
 
 void GameFieldWidget::updateGame(double dt) {

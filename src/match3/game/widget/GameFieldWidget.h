@@ -44,9 +44,10 @@ public:
         return kind && *kind == "primary";
     }
 
-    // The engine of the widget (and the presenter) take the screen's engine constants, so the
-    // screen must have been prepared.
-    // The plays on this widget; a destructed widget refuses them ("widget_destructed").
+    // A fresh play, in this order: the presenter reset, the play options set and logged, the
+    // level copied into the widget, the engine initialised from that copy, the tutorial flag,
+    // then the presenter loads the board from the engine. A destructed widget refuses it
+    // ("widget_destructed").
     void playLevel(const LevelInstance& instance, bool isTutorial, const Match3EnginePreset& preset,
                    const Match3Environment& environment, const Match3PlayConfig& config);
     void playLevel(Level& level, int32_t seed, bool tutorial, const Match3EnginePreset& preset,
@@ -88,6 +89,7 @@ public:
     void dispose() override;
 
 protected:
+    // The engine takes the screen's engine constants, so the screen must have been prepared.
     GameFieldWidget(kestrel::ApplicationContext& context, GameScreenContext& screen,
                     GameFieldCallback callback, bool primary);
     ~GameFieldWidget() override;
@@ -97,6 +99,9 @@ protected:
 
 private:
     GameField& live(const char* operation) const;
+    // The play of the level already copied into level_.
+    void start(GameField& field, bool isTutorial, const Match3EnginePreset& preset,
+               const Match3Environment& environment);
 
     GameFieldResources& resources_;
     bool primary_;

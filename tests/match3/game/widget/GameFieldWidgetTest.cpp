@@ -172,7 +172,11 @@ TEST_F(GameFieldWidgetTest, ASecondPlayStartsOnTheSamePresenterWithNothingOfTheF
     widget->setPlaying(true);
     for (int i = 0; i < 60; ++i)
         widget->updateGame(1.0 / 60);
-    play(*widget, level);
+    // This time as the screen controller plays it.
+    IGameFieldWidget& side = *widget;
+    side.playLevel(*level.level, 9, false, EnginePresetRegistry::Default(), environment,
+                   Match3PlayConfig::Default);
+    EXPECT_EQ(widget->getCurrentLevel().seed, 9);
     EXPECT_EQ(&widget->presenter(), field);
     EXPECT_EQ(&field->requireEngine(), engine);
     EXPECT_EQ(field->objectCount(), objects);
