@@ -49,7 +49,9 @@
 # recording context) of 10 x 10, 20 x 20 and 40 x 40 boards of chips under mixed blockers, per
 # frame: at most 2.0 times a display tree drawing the same pictures as SpriteInstances, each
 # fourfold step within 4.4 times, no heap allocation in the counted frames, with the heap
-# allocations of a nudge that wakes a bee. Exits 1 when a figure is over its limit.
+# allocations of a nudge that wakes a bee; and the frame step of a goal list of six icons
+# whose counts keep stepping and wobbling (limit 30,000 instructions a frame). Exits 1 when a
+# figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -363,4 +365,10 @@ bee_row=$("$program" --benchmark_filter="^BM_BeeNudge/iterations:1\$" 2>/dev/nul
 printf "%-34s %8s allocations (the waking bee's instance), %s at its end\n" "bee nudge" \
     "$(echo "$bee_row" | grep -o 'nudge=[^ ]*' | cut -d= -f2)" \
     "$(echo "$bee_row" | grep -o 'end=[^ ]*' | cut -d= -f2)"
+# The goal list's frame step with six wobbling icons.
+awk -v c="$(collected '*CountedTaskWidgetFrame*' "BM_TaskWidgetFrame/iterations:$iterations")" \
+    -v n=$((iterations * calls)) 'BEGIN {
+    per = c / n
+    printf "%-34s %8.1f instructions per frame (limit 30000)\n", "task widget, 6 icons", per
+    exit per > 30000 }' || status=1
 exit $status

@@ -2,8 +2,11 @@
 
 #include "analytics/Analytics.h"
 #include "app/Platform.h"
+#include "error/KestrelError.h"
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
+#include "lua/modules/LuaUtils.h"
+#include "match3/engine/EngineConstants.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
 #include "match3/service/HostEmbed.h"
@@ -169,6 +172,19 @@ void GameModel::reportCloudCommit(const kestrel::Value& object) {
 
 void GameModel::reloadPlayer() {
     CallGlobal(lua(), "ReloadPlayer", 0, [](kestrel::LuaContext&) {});
+}
+
+std::shared_ptr<const EngineConstants> GameModel::engine_constants() {
+    if (engineConstants_)
+        return engineConstants_;
+    std::shared_ptr<kestrel::LuaContext> lua = lua_.lock();
+    if (!lua)
+        throw kestrel::KestrelError("no_lua", "engine constants read after the Lua context ended");
+    const kestrel::Value config = kestrel::LuaUtils::GetConfig(*lua, "game.config.engine");
+    auto parsed = std::make_shared<EngineConstants>();
+    parsed->parseData(config);
+    engineConstants_ = std::move(parsed);
+    return engineConstants_;
 }
 
 }  // namespace match3

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "match3/game/EngineConstantsSource.h"
 #include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
@@ -25,7 +26,7 @@ class SaveMerge;
 class UserFlow;
 class UserLoader;
 
-class GameModel : public IGameModel {
+class GameModel : public IGameModel, public IEngineConstantsSource {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
     // record storage (null: accounts are not stored). The single-tab session, the save service
@@ -80,6 +81,14 @@ public:
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
 
+    // On the first read after creation or resetEngineConstants, the configuration module
+    // "game.config.engine" of the model's Lua context (one result, LuaUtils::GetConfig) parsed
+    // into a new record; later reads give the same record. A module that fails, or a record
+    // that does not parse, raises and leaves nothing cached, so the next read tries again.
+    std::shared_ptr<const EngineConstants> engine_constants() override;
+    // The next read parses the module again; records handed out before stay valid.
+    void resetEngineConstants() { engineConstants_.reset(); }
+
 private:
     void endUser();
     // Registers the friends sources of the networks whose managers are available and binds
@@ -99,6 +108,7 @@ private:
     std::shared_ptr<UserState> user_;
     // Told of every account made current.
     std::unique_ptr<FirebaseTokenSender> tokenSender_;
+    std::shared_ptr<const EngineConstants> engineConstants_;
 };
 
 }  // namespace match3

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "../service/user/FakeUserModel.h"
 #include "analytics/Analytics.h"
 #include "app/Platform.h"
+#include "match3/engine/EngineConstants.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
@@ -272,6 +277,46 @@ TEST_F(GameModelTest, TheMYPagesPurchaseNoticesReachTheScriptsWhileAnAccountIsCu
     page.callback("my_update_purchases");
     EXPECT_EQ(luaNumber("notices"), 1);
     MYConnection::SetInstance(nullptr);
+}
+
+// The engine configuration of the tree as the module "game.config.engine".
+class GameModelConstantsTest : public GameModelTest {
+protected:
+    GameModelConstantsTest() {
+        std::string json;
+        std::ifstream in(GEMVALE_TEST_DATA "/../../data/engine_constants.json", std::ios::binary);
+        json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        lua->push(kestrel::JsonParser::parse(json));
+        lua->setGlobal("engine_config");
+    }
+    // What requiring the module gives (nil: it is not found).
+    void module(const char* value) {
+        lua->loadString(std::string("package.loaded['game.config.engine'] = ") + value);
+        lua->call(0, 0);
+    }
+};
+
+TEST_F(GameModelConstantsTest, ParsesTheModuleOnceUntilReset) {
+    module("engine_config");
+    const std::shared_ptr<const EngineConstants> first = model->engine_constants();
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->SwapTime, EngineConstants::Unparsed);
+    EXPECT_EQ(model->engine_constants(), first);
+    model->resetEngineConstants();
+    const std::shared_ptr<const EngineConstants> second = model->engine_constants();
+    EXPECT_NE(second, first);
+    // The record handed out before stays usable.
+    EXPECT_EQ(first.use_count(), 1);
+}
+
+TEST_F(GameModelConstantsTest, AFailureRaisesAndCachesNothing) {
+    const char* broken[] = {"nil", "{ Nothing = 1 }"};
+    for (const char* body : broken) {
+        module(body);
+        EXPECT_ANY_THROW(model->engine_constants()) << body;
+    }
+    module("engine_config");
+    EXPECT_TRUE(model->engine_constants());
 }
 
 }  // namespace

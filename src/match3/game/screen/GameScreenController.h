@@ -6,9 +6,9 @@
 // player is ahead of the opponent, with a hysteresis; keeps the undo state; ends the match
 // with a result for the scripts and submits the player's replay.
 //
-// Not built yet: the screen updater and the re-initialisation of the screen context's
-// resources (they come with the field widgets), and the bots' side controllers (only the
-// interactive one exists).
+// Not built yet: the controller's own screen updater (GameScreenUpdater drives it through
+// IGameScreenUpdate, but the controller makes none), the re-initialisation of the screen
+// context's resources, and the bots' side controllers (only the interactive one exists).
 
 #include <cmath>
 #include <cstdint>
@@ -41,7 +41,8 @@ class ReplaySubmit;
 
 class GameScreenController final : public GameFieldObserver,
                                    public IPickupController,
-                                   public ITaskObserver {
+                                   public ITaskObserver,
+                                   public IGameScreenUpdate {
 public:
     // The pickup configuration's delays of a score bar's shine and highlight after a pickup
     // lands, in game seconds.
@@ -88,7 +89,7 @@ public:
     void initialize();
     void startPlay();
     // The fields, then the pickup layer.
-    void updateGame(double dt);
+    void updateGame(double dt) override;
     // The primary engine's infinite moves follow the developer flag "infinite-moves"
     // (developer builds; a release build logs and does nothing).
     void updateInfinite();

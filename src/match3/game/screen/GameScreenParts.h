@@ -67,6 +67,13 @@ public:
 
 class IGameFieldWidget;
 
+// What the screen updater drives once a frame, with the frame time.
+class IGameScreenUpdate {
+public:
+    virtual ~IGameScreenUpdate() = default;
+    virtual void updateGame(double dt) = 0;
+};
+
 class IGameScreenCallback {
 public:
     virtual ~IGameScreenCallback() = default;

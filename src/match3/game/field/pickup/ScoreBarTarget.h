@@ -2,9 +2,9 @@
 // What score pickups fly to on the match screen: a score bar that shows "current/target" and
 // takes each arriving score.
 //
-// A stand-in of the match screen's score bar: its pictures, shine and highlight are not built
-// yet; the pickup target is a bare display object and the shown text is kept as a string.
-// Issue 67 builds the rest.
+// A score bar without scripts, for the field's own tests and speed figures: the pickup target
+// is a bare display object and the shown text is kept as a string. The match screen's bar is
+// PlayerScoreBar, whose table the scripts draw.
 
 #include <cstdint>
 #include <string>
