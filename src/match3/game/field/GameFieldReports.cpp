@@ -936,6 +936,31 @@ struct GameField::Reports : ReportDefaults {
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
         f.missileHitBegins(trigger, target);
     }
+
+    // Reports the board shows nothing for: the moments are drawn from other reports (the hit,
+    // the destruction, the fall, the turn) or belong to the engine alone.
+    void onTimestamp(int32_t) {}
+    void onMatchGroupCreated(MatchGroup*) {}
+    void onMatchGroupCellAdded(MatchGroup*, EngineCell*) {}
+    void onMatchGroupHitTimeUpdated(MatchGroup*, int32_t) {}
+    void onMatchGroupsMerge(MatchGroup*, MatchGroup*) {}
+    void onExplosionDecays(BombTrigger*) {}
+    void onChipSpawnsExplosion(Chip*, EngineCell*, BombTrigger*) {}
+    void onCoverSpawnExplosion(Cover*, EngineCell*, BombTrigger*) {}
+    void onExplode(EventExplosion*, BombTrigger*) {}
+    void onMissileSpawnsExplosion(MissileTrigger*, EngineCell*, BombTrigger*) {}
+    void onSuperchipBombSpawnsExplosion(EngineCell*, BombTrigger*) {}
+    void onSuperchipTintExplodes(EngineCell*) {}
+    void onSingularityCapturesChip(SingularityTrigger*, SingularityActionInstance*, Chip*) {}
+    void onSingularityReleasesChip(SingularityTrigger*, Chip*, int32_t) {}
+    void onChipSuperchargeHitEnd() {}
+    void onMissileHitEnd() {}
+    void onUIActionAdded(UIAction*) {}
+    void onUIActionRemoved(UIAction*) {}
+    void onSubchipFallEnds(Subchip*) {}
+    void onCoverMovedWithChip(Chip*, Cover*, EngineCell*, EngineCell*) {}
+    void onBeltMoveBegin() {}
+    void onTileGrowEnd(EngineCell*) {}
 };
 
 namespace {

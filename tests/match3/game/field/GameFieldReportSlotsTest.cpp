@@ -22,30 +22,8 @@ const std::set<std::string_view> Owed = {
     // Sausage chains and magnets' hit markers: built on another branch.
     "onCoverSausageHit",
     "onMagnetTakesHit",
-    // The rest of the cascade's reports that no view shows yet.
-    "onTimestamp",
-    "onMatchGroupCreated",
-    "onMatchGroupCellAdded",
-    "onMatchGroupHitTimeUpdated",
-    "onMatchGroupsMerge",
-    "onExplosionDecays",
-    "onChipSpawnsExplosion",
-    "onCoverSpawnExplosion",
-    "onSingularityCapturesChip",
-    "onSingularityReleasesChip",
-    "onChipSuperchargeHitEnd",
-    "onUIActionAdded",
-    "onUIActionRemoved",
-    "onMissileHitEnd",
-    "onSubchipFallEnds",
-    "onCoverMovedWithChip",
-    "onSuperchipBombSpawnsExplosion",
-    "onSuperchipTintExplodes",
-    "onBeltMoveBegin",
+    // Liquids: their renderer comes later.
     "onLiquidIncreased",
-    "onTileGrowEnd",
-    "onMissileSpawnsExplosion",
-    "onExplode",
 };
 
 TEST(GameFieldReportSlotsTest, EveryReportIsAnsweredOrOwed) {
