@@ -2,8 +2,8 @@
 """What the cats baskets add to the board's content store (called by field_store.py): the
 basket's pieces and cats drawn as shapes, since numbered tiles would each hide the pieces
 below them. In the coordinates of the piece's drawn part (u, v from -1 to 1 across and down
-over pixels 2 to 17 and 2 to 9 of the 20 x 12 tile, whose frame and the ring inside it the
-store keeps for the tiles around it):
+over pixels 2 to 17 and 2 to 9 of the 20 x 12 tile; the store keeps the tile's frame for the
+tiles around it and cuts the piece two pixels inside the tile):
 - "Basket_Shadow": a dark half-clear ellipse along the bottom, wider than the basket, so
   that it shows at the basket's lower corners;
 - "Basket": a brown body from v = -0.5 down, clear at the sides (|u| > 0.7);
