@@ -31,9 +31,10 @@ name (drawn_picture: a colour from the name's hash, an asymmetric mark so that t
 mirrors show, the numbers in the name as rows of dots) in the same atlas, or a small particle
 effect for an "Effects." name; extras.recorded(name, seconds, sends) adds a recording effect
 that sends tags to its first argument's object at set times; extras.lua(source) adds lines to
-the effects module; extras.module(name, source) adds a module to the script pack. Names the
-store already holds keep their numbered tiles, so the images of earlier tests stay as they
-are.
+the effects module; extras.module(name, source) adds a module to the script pack;
+extras.shape(name, pixel) draws a name the store holds with the area's own pixel function
+(for pieces drawn over one another, which numbered tiles would hide). Names the store already
+holds keep their numbered tiles otherwise, so the images of earlier tests stay as they are.
 
 Beside the store it writes tests/data/field-frames.txt: the draw lists (layer, matrix, alpha of
 each view) at 0, 0.25 and 0.5 s of a field whose objects run the moving effects of
@@ -63,6 +64,13 @@ class Extras:
     def __init__(self):
         self.names, self.effects, self.sources, self.modules = [], [], [], []
         self.textures = []
+        self.shapes = {}
+
+    def shape(self, name, pixel):
+        """A held sprite drawn by pixel(px, py) over its piece (PIECE_W x PIECE_H) instead of
+        its numbered tile, within the tile's frame; the piece is cut two pixels inside the tile,
+        so only pixels 2 to PIECE_W - 3 and 2 to PIECE_H - 3 are drawn."""
+        self.shapes.setdefault(name, pixel)
 
     def pictures(self, names):
         """Short names of sprites (or particle effects, for "Effects." names)."""
@@ -107,6 +115,7 @@ contribute("field_store_bonusfx")
 contribute("field_store_padlocks")
 contribute("field_store_wave")
 contribute("field_store_layered")
+contribute("field_store_nests")
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -460,7 +469,21 @@ def shaped_pictures(symbols):
     """Every piece with a pixel function of its own: the bubble's, and the areas' new ones."""
     shapes = extra_pictures(symbols, set(screen_symbols().names))
     shapes.update(chip_pictures(symbols))
+    shapes.update({i: framed(i, EXTRAS.shapes[name]) for i, (name, kind) in enumerate(symbols)
+                   if name in EXTRAS.shapes})
     return shapes
+
+
+def framed(i, shape):
+    """An area's shape inside the frame of piece i's numbered tile: the piece is cut inside
+    it, and the tiles around it still filter against the frame they always had."""
+    frame = tuple(c // 2 for c in hsv((i * 47) % 360)) + (255,)
+
+    def pixel(px, py):
+        if px == 0 or py == 0 or px == PIECE_W - 1 or py == PIECE_H - 1:
+            return frame
+        return shape(px, py)
+    return pixel
 
 
 def board_bundle(symbols):
@@ -473,7 +496,9 @@ def board_bundle(symbols):
             x, y = (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H
             # A shaped piece is cut one pixel inside its tile, so that the filtered edge of
             # its mostly clear picture does not pick up the frames of the tiles around it.
-            inset = 1 if name in BUBBLE_PIECES else 0
+            # An area's shape keeps its tile's frame for the tiles around it and is cut inside
+            # the ring next to the frame, so that its own edge filters against clear pixels.
+            inset = 2 if name in EXTRAS.shapes else 1 if name in BUBBLE_PIECES else 0
             pieces.append((name, x + inset, y + inset, x + PIECE_W - inset, y + PIECE_H - inset))
     # The spark follows the last sprite, so effects added at the end take no tile.
     spark_at = 1 + max(i for i, (name, kind) in enumerate(symbols) if kind == "sprite")

@@ -1665,3 +1665,49 @@ def build_views_collectors():
 
 if __name__ == "__main__":
     write("views-collectors.match3", build_views_collectors())
+
+
+# ---------------------------------------------------------------- views-nests
+
+# Nests and cats baskets on an 8 x 8 board: a horizontal nest at (1, 1) whose first bird sleeps
+# and whose second is awake (mask 1), a vertical nest at (3, 1) the other way round (mask 2),
+# and a row of baskets at (6, 0) to (6, 4) holding 0 to 4 cats (slots 0, 0 and 1, 0 to 2, 0 to
+# 3; slot k has the colour of exact index k); the basket of three cats also stands alone at
+# (3, 5) with cats in slots 0, 2 and 3. The nests' and baskets' cells hold no chip; plain chips
+# of six colours elsewhere; the zone "Start" over the whole board.
+VIEWS_NESTS_SIZE = 8
+
+
+def views_nests_cells():
+    covers = {
+        (1, 1): [("id", "nest"), ("mask", 1), ("dir", "horizontal")],
+        (3, 1): [("id", "nest"), ("mask", 2), ("dir", "vertical")],
+    }
+    chipless = {(1, 1), (1, 2), (3, 1), (4, 1)}
+
+    def basket(slots):
+        data = [("id", "catsbusket")] + [("color%d" % (slot + 1), slot) for slot in slots]
+        return [("id", "catsbusket"), ("data", Obj(data))]
+
+    for count in range(5):
+        covers[(6, count)] = basket(range(count))
+    covers[(3, 5)] = basket([0, 2, 3])
+    chipless |= {(6, c) for c in range(5)} | {(3, 5)}
+    out = []
+    for r in range(VIEWS_NESTS_SIZE):
+        for c in range(VIEWS_NESTS_SIZE):
+            cv = covers.get((r, c))
+            out.append(cell(r, c, covers=[cv] if cv else None,
+                            chip=None if (r, c) in chipless
+                            else chip("normal", color=1 + (r + 2 * c) % 6)))
+    return out
+
+
+def build_views_nests():
+    last = VIEWS_NESTS_SIZE - 1
+    return board_level(views_nests_cells(), [1, 2, 3, 4, 5, 6], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0), ("r1", last), ("c1", last)]]))])
+
+
+if __name__ == "__main__":
+    write("views-nests.match3", build_views_nests())

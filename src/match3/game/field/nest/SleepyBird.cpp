@@ -1,21 +1,17 @@
 #include "match3/game/field/nest/SleepyBird.h"
 
-#include <limits>
 #include <memory>
 
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "error/KestrelError.h"
 #include "log/Logger.h"
-#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
-#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/BaseFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/ObjectViewProxy.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "math/Transform2D.h"
-#include "platform/Platform.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -26,10 +22,6 @@ namespace {
 
 kestrel::FreeList<SleepyBird>& Pool() {
     return kestrel::FreeList<SleepyBird>::Shared();
-}
-
-double Uniform() {
-    return kestrel::platform::Platform::random().uniform();
 }
 
 }  // namespace
@@ -44,150 +36,39 @@ SleepyBird* SleepyBird::Make(int32_t status) {
     return bird;
 }
 
+SleepyBird::SleepyBird()
+    : states_(*this, *this, *this, "SleepyBird: a state animation needs the bird on a field") {}
+
 void SleepyBird::initializeBird(int32_t status) {
     view_ = ObjectViewProxy::Make(this, SortLayer::CoverNestItems);
     targetState_ = status;
     viewState_ = status;
     initializeFieldObject();
-    // Birds made together do not breathe in step.
-    breath_.setPhase(Uniform());
-    viewTransform()->scaleX.setBase(ViewScale);
-    viewTransform()->scaleY.setBase(ViewScale);
-    breath_.make(*viewTransform());
-    animationTimer_ = 0;
-    willLurk_ = false;
-    if (viewState_ == STATUS_ASLEEP) {
-        state_ = STATE_SLEEPING;
-    } else {
-        state_ = STATE_AWAKE;
-        breath_.resume();
-    }
+    states_.start(viewState_ == STATUS_ASLEEP);
     target_ = nullptr;
-    activeEffect_ = nullptr;
 }
 
-void SleepyBird::startAnimation(Template FieldResourceCatalogue::*effect, int32_t state,
-                                double seconds) {
-    GameField* owner = field();
-    if (!owner)
-        throw kestrel::KestrelError("illegal_state",
-                                    "SleepyBird: a state animation needs the bird on a field");
-    // Made first: a template that cannot be shown leaves the bird as it was.
-    EffectObject* made = owner->createEffect(owner->resources.*effect, SortLayer::AfterParent);
-    view_->setVisible(false);
-    dropEffect();
-    made->attachToObject(*this, BaseFieldObject::ATTACH_TO_VIEW);
-    made->containerTransform()->y.setBase(EffectOffsetY);
-    made->listen(*this);
-    activeEffect_ = made;
-    animationTimer_ = seconds;
-    state_ = state;
-}
-
-void SleepyBird::dropEffect() {
-    if (!activeEffect_)
-        return;
-    EffectObject* effect = activeEffect_;
-    activeEffect_ = nullptr;
-    effect->unlisten(*this);
-    effect->stopImmediate();
-}
-
-void SleepyBird::startWakingUp() {
-    startAnimation(&FieldResourceCatalogue::chipBirdWakeUpEffect, STATE_WAKING_UP, WakeUpSeconds);
-    viewState_ = STATUS_AWAKE;
-}
-
-void SleepyBird::startGoingToSleep() {
-    startAnimation(&FieldResourceCatalogue::chipBirdToSleepEffect, STATE_GOING_TO_SLEEP,
-                   ToSleepSeconds);
-    viewState_ = STATUS_ASLEEP;
-}
-
-void SleepyBird::startLurking() {
-    startAnimation(&FieldResourceCatalogue::chipBirdLurkingEffect, STATE_LURKING, LurkSeconds);
-    breath_.stop();
-}
-
-void SleepyBird::becomeAwake() {
-    breath_.start();
-    state_ = STATE_AWAKE;
-    view_->setVisible(true);
-}
-
-void SleepyBird::animationEnded() {
-    const bool wantsSleep = targetState_ == STATUS_ASLEEP;
-    switch (state_) {
-        case STATE_WAKING_UP:
-            if (wantsSleep)
-                startGoingToSleep();
-            else
-                becomeAwake();
-            break;
-        case STATE_LURKING:
-            willLurk_ = false;
-            if (wantsSleep)
-                startGoingToSleep();
-            else
-                becomeAwake();
-            break;
-        case STATE_GOING_TO_SLEEP:
-            if (wantsSleep) {
-                state_ = STATE_SLEEPING;
-                view_->setVisible(true);
-            } else {
-                startWakingUp();
-            }
-            break;
-        default:
-            break;
-    }
+void SleepyBird::showBird(bool visible) {
+    view_->setVisible(visible);
 }
 
 void SleepyBird::onLevelDestroyed() {
-    if (state_ == STATE_SLEEPING || state_ == STATE_GOING_TO_SLEEP)
-        startWakingUp();
+    states_.onLevelDestroyed();
     viewState_ = STATUS_AWAKE;
     targetState_ = STATUS_AWAKE;
 }
 
 void SleepyBird::onLevelRestored() {
-    willLurk_ = false;
-    if (state_ == STATE_WAKING_UP || state_ == STATE_AWAKE || state_ == STATE_LURKING)
-        startGoingToSleep();
+    states_.onLevelRestored();
     targetState_ = STATUS_ASLEEP;
 }
 
 double SleepyBird::nudge() {
-    if (state_ != STATE_AWAKE || targetState_ != STATUS_AWAKE || willLurk_ || !field())
-        return std::numeric_limits<double>::quiet_NaN();
-    const GameConstants& constants = field()->constants;
-    if (Uniform() < constants.BirdLurkingChance) {
-        willLurk_ = true;
-        return constants.BirdLurkingDelay;
-    }
-    return std::numeric_limits<double>::quiet_NaN();
+    return states_.nudge();
 }
 
 void SleepyBird::preupdate(double dt) {
-    const bool awake = state_ == STATE_AWAKE;
-    if (awake && !breath_.breathing())
-        breath_.start();
-    if (breath_.breathing()) {
-        const BirdBreath::Step step = breath_.advance(dt);
-        if (step == BirdBreath::Step::Wrapped && willLurk_ && targetState_ == STATUS_AWAKE)
-            startLurking();
-        else if (step != BirdBreath::Step::Within && !awake)
-            // A bird that left the awake state finishes its half breath.
-            breath_.stop();
-        else
-            breath_.apply();
-    }
-    if (state_ == STATE_WAKING_UP || state_ == STATE_LURKING || state_ == STATE_GOING_TO_SLEEP) {
-        animationTimer_ -= dt;
-        if (animationTimer_ <= 0)
-            animationEnded();
-    }
+    states_.preupdate(dt);
 }
 
 bool SleepyBird::ridesOnThis(const FieldObject& object) const {
@@ -238,9 +119,9 @@ void SleepyBird::attachTo(FieldObject* target) {
 }
 
 void SleepyBird::onDisposed(FieldObject& object) {
-    if (&object == activeEffect_)
-        activeEffect_ = nullptr;
-    else if (&object == target_)
+    if (states_.forgetEffect(object))
+        return;
+    if (&object == target_)
         attachTo(nullptr);
 }
 
@@ -297,12 +178,9 @@ void SleepyBird::destroy() {
         attachTo(nullptr);
     // The effect rides on the bird's view and ends when the view goes; a pooled bird must not
     // hear of its end.
-    if (activeEffect_) {
-        activeEffect_->unlisten(*this);
-        activeEffect_ = nullptr;
-    }
+    states_.unwatchEffect();
     FieldObject::destroy();
-    breath_.release();
+    states_.release();
     if (view_) {
         view_->dispose();
         view_ = nullptr;

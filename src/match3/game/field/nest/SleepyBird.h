@@ -3,9 +3,8 @@
 // the layer CoverNestItems. It sleeps while its piece of the nest has a level and wakes when a
 // hit takes the level away; it goes back to sleep when the level is restored. Awake, it
 // breathes (BirdBreath) and now and then lurks, when an idle nudge grants it and the breath
-// next wraps. Waking up (1.5 s), going to sleep (0.7 s) and lurking (2 s) each play an effect
-// object riding on the bird's view, drawn right after it, which stands in for the bird's
-// picture while the state lasts; only the start of the next such state cuts an effect short.
+// next wraps. The states and their animations are BirdStates', which it shares with the bird
+// chip; the status the nest piece last gave decides what follows an animation.
 //
 // The bird rides on its nest's container (attachTo); when the nest goes the bird stays where
 // it was drawn. Its breath phase and lurk chances come from the platform random source, so
@@ -15,9 +14,9 @@
 #include <string>
 
 #include "match3/game/field/nest/BirdBreath.h"
+#include "match3/game/field/nest/BirdStates.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
-#include "match3/game/field/resources/FieldResourceCatalogue.h"
 #include "match3/game/field/view/IObjectViewDelegate.h"
 
 namespace kestrel {
@@ -32,24 +31,25 @@ class ObjectViewProxy;
 
 class SleepyBird final : public FieldObject,
                          public IFieldObjectListener,
-                         public IObjectViewDelegate {
+                         public IObjectViewDelegate,
+                         private BirdStates::Bird {
 public:
-    static constexpr int32_t STATE_SLEEPING = 0;
-    static constexpr int32_t STATE_WAKING_UP = 1;
-    static constexpr int32_t STATE_AWAKE = 2;
-    static constexpr int32_t STATE_LURKING = 3;
-    static constexpr int32_t STATE_GOING_TO_SLEEP = 4;
+    static constexpr int32_t STATE_SLEEPING = BirdStates::STATE_SLEEPING;
+    static constexpr int32_t STATE_WAKING_UP = BirdStates::STATE_WAKING_UP;
+    static constexpr int32_t STATE_AWAKE = BirdStates::STATE_AWAKE;
+    static constexpr int32_t STATE_LURKING = BirdStates::STATE_LURKING;
+    static constexpr int32_t STATE_GOING_TO_SLEEP = BirdStates::STATE_GOING_TO_SLEEP;
     // The nest piece's status codes, which the bird wants to follow.
     static constexpr int32_t STATUS_AWAKE = 0;
     static constexpr int32_t STATUS_ASLEEP = 1;
 
-    static constexpr double WakeUpSeconds = 1.5;
-    static constexpr double ToSleepSeconds = 0.7;
-    static constexpr double LurkSeconds = 2;
+    static constexpr double WakeUpSeconds = BirdStates::WakeUpSeconds;
+    static constexpr double ToSleepSeconds = BirdStates::ToSleepSeconds;
+    static constexpr double LurkSeconds = BirdStates::LurkSeconds;
     // The base scale of the bird's view.
-    static constexpr double ViewScale = 0.9;
+    static constexpr double ViewScale = BirdStates::ViewScale;
     // Where a state effect sits in the bird's view.
-    static constexpr double EffectOffsetY = 7;
+    static constexpr double EffectOffsetY = BirdStates::EffectOffsetY;
 
     // A bird from the pool with the nest piece's status: asleep (1) or awake (0, breathing
     // from a random phase). Any other status is refused with "bad_bird_status".
@@ -92,15 +92,15 @@ public:
     void dispose() override;
     std::string className() const override { return "match3::SleepyBird"; }
 
-    int32_t state() const { return state_; }
+    int32_t state() const { return states_.state(); }
     int32_t targetState() const { return targetState_; }
     // The index into the resources' bird pictures: 0 awake, 1 sleeping.
     int32_t viewState() const { return viewState_; }
-    double animationTimer() const { return animationTimer_; }
-    bool willLurk() const { return willLurk_; }
-    const BirdBreath& breath() const { return breath_; }
+    double animationTimer() const { return states_.animationTimer(); }
+    bool willLurk() const { return states_.willLurk(); }
+    const BirdBreath& breath() const { return states_.breath(); }
     // The effect of the current state animation, or null.
-    EffectObject* activeEffect() const { return activeEffect_; }
+    EffectObject* activeEffect() const { return states_.activeEffect(); }
     FieldObject* target() const { return target_; }
     // Null while the bird is not initialised.
     ObjectViewProxy* view() const { return view_; }
@@ -110,33 +110,23 @@ protected:
 
 private:
     friend class kestrel::FreeList<SleepyBird>;
-    SleepyBird() = default;
+    SleepyBird();
     ~SleepyBird() override = default;
 
     void initializeBird(int32_t status);
-    // Hides the bird, cuts the current effect short and rides a new one of the field's
-    // template on the bird's view for the seconds of the new state; refused off a field.
-    using Template = FieldResourceCatalogue::Template;
-    void startAnimation(Template FieldResourceCatalogue::*effect, int32_t state, double seconds);
-    void startWakingUp();
-    void startGoingToSleep();
-    void startLurking();
-    void becomeAwake();
-    void animationEnded();
-    void dropEffect();
+    bool birdWantsSleep() const override { return targetState_ == STATUS_ASLEEP; }
+    void showBird(bool visible) override;
+    void birdStartsWaking() override { viewState_ = STATUS_AWAKE; }
+    void birdStartsSleeping() override { viewState_ = STATUS_ASLEEP; }
     // Whether riding on the object would tie the bird to itself.
     bool ridesOnThis(const FieldObject& object) const;
     // The container transform becomes the place the target shows it at.
     void snapToTarget();
 
     ObjectViewProxy* view_ = nullptr;
-    int32_t state_ = STATE_SLEEPING;
     int32_t targetState_ = STATUS_ASLEEP;
     int32_t viewState_ = STATUS_ASLEEP;
-    double animationTimer_ = 0;
-    bool willLurk_ = false;
-    BirdBreath breath_;
-    EffectObject* activeEffect_ = nullptr;
+    BirdStates states_;
     FieldObject* target_ = nullptr;
 };
 
