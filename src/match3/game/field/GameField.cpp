@@ -88,6 +88,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
     addGroundViews();
+    addLiquidViews();
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)
@@ -112,6 +113,7 @@ GameField::~GameField() {
     forgetMappings();
     removeAllObjects();
     removeGroundViews();
+    removeLiquidViews();
     fxList.interruptAll();
     quests.dispose();
     if (AbstractBot* bot = std::exchange(bot_, nullptr))
@@ -192,6 +194,9 @@ void GameField::reset() {
 
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
+    liquidBack.reset();
+    liquidFront.reset();
+    liquidBubbles.reset();
     forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
@@ -254,6 +259,10 @@ void GameField::reloadFromEngine() {
     requireEngine();
     reset();
     hinter.reset();
+    // The liquid records are built as the camera loads the cells.
+    liquidBack.initializeFromEngine();
+    liquidFront.initializeFromEngine();
+    liquidBubbles.initializeFromEngine();
     camera.resetToActiveField();
     decorSet.reload(engine->field().decor().list());
     resetDigMarker(engine->field().dig_marker(), false);
@@ -500,6 +509,9 @@ void GameField::update(double dt, bool playing) {
     padlocks.update(step);
     fxList.update(step);
     updateObjects(step);
+    liquidBack.update(step);
+    liquidFront.update(step);
+    liquidBubbles.update(step);
     shoutouts.prerender();
     if (view)
         view->update(step);
