@@ -475,19 +475,25 @@ void LiquidRenderer::render(GameField* field, kestrel::Render2D& render) {
     if (!visible() || cells_.empty())
         return;
     GameField* owner = field ? field : field_;
-    if (!owner || !owner->resources.liquidProgram)
+    const kestrel::RenderProgram* liquidProgram = program_;
+    std::array<int32_t, 3> textures = textures_;
+    if (owner) {
+        GameFieldResources& resources = owner->resources;
+        liquidProgram = resources.liquidProgram.get();
+        textures = {TextureId(resources.liquidGradient1), TextureId(resources.liquidGradient2),
+                    TextureId(resources.liquidRefraction)};
+    }
+    if (!liquidProgram)
         return;
-    GameFieldResources& resources = owner->resources;
     kestrel::RenderDevice& device = render.device();
     // 1. The clip's stencil pass runs with the 2D renderer's own program and layout.
     render.validate_clipping();
     // 2.
     const kestrel::VertexDescriptor* layout =
         device.streaming.set_vertex_descriptor(&VertexLayout());
-    const int32_t program = device.set_program(resources.liquidProgram->program_id());
-    device.set_texture(0, TextureId(resources.liquidGradient1));
-    device.set_texture(1, TextureId(resources.liquidGradient2));
-    device.set_texture(2, TextureId(resources.liquidRefraction));
+    const int32_t program = device.set_program(liquidProgram->program_id());
+    for (int32_t slot = 0; slot < 3; ++slot)
+        device.set_texture(slot, textures[static_cast<size_t>(slot)]);
     // 3. Premultiplied alpha, the 2D renderer's own blend: left so.
     device.set_blend(kestrel::RenderDevice::BLEND_ONE,
                      kestrel::RenderDevice::BLEND_ONE_MINUS_SRC_ALPHA);

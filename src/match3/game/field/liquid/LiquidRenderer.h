@@ -105,7 +105,16 @@ public:
     std::vector<LiquidTarget> getTargets(bool allowFilled = false);
 
     void update(double dt) override;
+    // Draws every record as one batch. Without a field (nor one given at construction) it
+    // draws with the sources set below, and draws nothing without them.
     void render(GameField* field, kestrel::Render2D& render) override;
+    // The program and the three textures (gradient 1, gradient 2, refraction) of a renderer
+    // drawn without a field.
+    void setDrawSources(const kestrel::RenderProgram* program, int32_t gradient1, int32_t gradient2,
+                        int32_t refraction) {
+        program_ = program;
+        textures_ = {gradient1, gradient2, refraction};
+    }
 
     // The values of the fragment registers 4 to 14, in register order.
     using Constants = std::array<std::array<double, 4>, 11>;
@@ -143,6 +152,8 @@ private:
     // sides they receive.
     std::vector<std::pair<LiquidCellData*, const Side*>> oldEdges_;
     std::vector<std::pair<LiquidCellData*, const Side*>> newEdges_;
+    const kestrel::RenderProgram* program_ = nullptr;
+    std::array<int32_t, 3> textures_{};
 };
 
 }  // namespace match3
