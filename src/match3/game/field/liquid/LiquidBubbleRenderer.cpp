@@ -99,6 +99,10 @@ void LiquidBubbleRenderer::reset() {
     for (LiquidBubble* bubble : bubbles_)
         bubble->dispose();
     bubbles_.clear();
+    engineField_ = nullptr;
+    manager_ = nullptr;
+    liquid_ = nullptr;
+    cells_ = nullptr;
 }
 
 void LiquidBubbleRenderer::update(double dt) {

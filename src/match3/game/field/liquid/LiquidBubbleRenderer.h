@@ -70,6 +70,7 @@ public:
     // Takes the engine field of the GameField's engine (nothing without one).
     void initializeFromEngine();
     void initializeFromEngine(Field& engineField);
+    // Disposes every bubble and forgets the engine field (which may go with the reset).
     void reset();
     // Over the camera's loaded frame.
     void update(double dt) override;

@@ -253,6 +253,10 @@ void LiquidRenderer::reset() {
     for (auto& [key, cell] : cells_)
         cell->dispose();
     cells_.clear();
+    // The engine may go with the reset; the next initializeFromEngine names the new one.
+    engineField_ = nullptr;
+    manager_ = nullptr;
+    liquid_ = nullptr;
 }
 
 LiquidCellData* LiquidRenderer::find(int32_t row, int32_t column) const {

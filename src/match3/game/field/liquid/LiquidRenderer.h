@@ -94,7 +94,7 @@ public:
     // Takes the engine field, its LiquidManager and its level's liquid cells; the animation
     // at rest. Builds no records.
     void initializeFromEngine(Field& engineField);
-    // Disposes every record.
+    // Disposes every record and forgets the engine field (which may go with the reset).
     void reset();
     void onCellLoaded(int32_t row, int32_t column);
     void onCellUnloaded(int32_t row, int32_t column);
