@@ -21,7 +21,8 @@ ROWS = [". . .", ". . .", ". . ."]
 # (row, column, type, level); the rows 1 and 2 are under water, row 0 is dry.
 LIQUID = [(r, c, 0, 0) for r in (1, 2) for c in range(3)]
 # The flow of every liquid position as the level gives it (the C++ test checks the engine).
-FLOW = {(r, c): "top" for r in (1, 2) for c in range(3)}
+FLOW = {(1, 0): "left", (1, 1): "top", (1, 2): "right", (2, 0): "top", (2, 1): "bottom",
+        (2, 2): "top"}
 SIDES = {"right": (0, 1), "bottom": (1, 0), "left": (0, -1), "top": (-1, 0)}
 
 

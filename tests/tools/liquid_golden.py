@@ -26,8 +26,9 @@ BOARDS = [
      "rises": []},
     {"name": "DryCellFedFromTwoSides",
      "rows": [". .", ". -"],
-     "liquid": [(1, 0, 0, 0), (0, 1, 1, 0)],
-     "flow": {(1, 0): "top", (0, 1): "top"},
+     # (0, 0) waits at level 5: liquid 0 below flows up to it, liquid 1 beside flows left.
+     "liquid": [(1, 0, 0, 0), (0, 1, 1, 0), (0, 0, 0, 5)],
+     "flow": {(1, 0): "top", (0, 1): "left", (0, 0): "right"},
      "rises": []},
     {"name": "ColumnRisesCellByCell",
      "rows": [".", ".", ".", "."],
