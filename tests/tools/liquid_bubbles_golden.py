@@ -20,9 +20,9 @@ FRAMES = 500
 ROWS = [". . .", ". . .", ". . ."]
 # (row, column, type, level); the rows 1 and 2 are under water, row 0 is dry.
 LIQUID = [(r, c, 0, 0) for r in (1, 2) for c in range(3)]
-# The flow of every liquid position as the level gives it (the C++ test checks the engine).
-FLOW = {(1, 0): "left", (1, 1): "top", (1, 2): "right", (2, 0): "top", (2, 1): "bottom",
-        (2, 2): "top"}
+# The flow of every liquid position: the default gravity turned around (the C++ test checks
+# the engine agrees).
+FLOW = {(r, c): "top" for r in (1, 2) for c in range(3)}
 SIDES = {"right": (0, 1), "bottom": (1, 0), "left": (0, -1), "top": (-1, 0)}
 
 

@@ -15,9 +15,10 @@ SIDES = {  # id: (offsetRow, offsetColumn)
     "right": (0, 1), "bottom": (1, 0), "left": (0, -1), "top": (-1, 0)}
 ORDER = ["right", "bottom", "left", "top"]
 
-# Each board: rows of '.' (a cell) and '-' (none); liquid records (row, column, type, level);
-# the flow direction of every liquid position (as the level's gravity and levels give it; the
-# C++ test checks the engine agrees); the rises (liquid, current level, next level).
+# Each board: rows of '.' (a cell) and '-' (none) under the default downward gravity; liquid
+# records (row, column, type, level); the flow direction of every liquid position (the gravity
+# turned around where a cell has a vertical neighbour, else toward the next level; the C++ test
+# checks the engine agrees); the rises (liquid, current level, next level).
 BOARDS = [
     {"name": "OpenFlowFacesTop",
      "rows": [".", ".", "."],
@@ -28,7 +29,7 @@ BOARDS = [
      "rows": [". .", ". -"],
      # (0, 0) waits at level 5: liquid 0 below flows up to it, liquid 1 beside flows left.
      "liquid": [(1, 0, 0, 0), (0, 1, 1, 0), (0, 0, 0, 5)],
-     "flow": {(1, 0): "top", (0, 1): "left", (0, 0): "right"},
+     "flow": {(1, 0): "top", (0, 1): "left", (0, 0): "top"},
      "rises": []},
     {"name": "ColumnRisesCellByCell",
      "rows": [".", ".", ".", "."],

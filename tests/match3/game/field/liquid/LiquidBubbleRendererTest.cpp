@@ -32,7 +32,8 @@ TEST(LiquidBubbleRendererTest, TenSecondsOfBubblesFollowTheGoldenRun) {
         rig.liquid(l.row, l.column, l.type, l.level);
     rig.start();
     for (const auto& l : golden::LiquidCells)
-        ASSERT_EQ(rig.manager().getLiquidDirection(l.row, l.column).id, l.flow);
+        EXPECT_EQ(std::string(rig.manager().getLiquidDirection(l.row, l.column).id), l.flow)
+            << l.row << "," << l.column;
     LiquidBubbleRenderer bubbles(nullptr, SortLayer::LiquidBubbles);
     bubbles.initializeFromEngine(rig.field());
     EXPECT_DOUBLE_EQ(LiquidBubbleRenderer::Cap(golden::LiquidCells.size()), golden::Cap);

@@ -45,7 +45,7 @@ inline const std::vector<Board> Boards = {
      }},
     {"DryCellFedFromTwoSides",
      {". .", ". -"},
-     {{1, 0, 0, 0, "top"}, {0, 1, 1, 0, "left"}, {0, 0, 0, 5, "right"}},
+     {{1, 0, 0, 0, "top"}, {0, 1, 1, 0, "left"}, {0, 0, 0, 5, "top"}},
      {},
      {
          {

@@ -90,7 +90,8 @@ TEST(LiquidRendererTest, RecordsFollowTheGoldenBoardsThroughTheirRises) {
         SCOPED_TRACE(b.name);
         Board board(b);
         for (const auto& l : b.liquid)
-            ASSERT_EQ(board.rig.manager().getLiquidDirection(l.row, l.column).id, l.flow)
+            EXPECT_EQ(std::string(board.rig.manager().getLiquidDirection(l.row, l.column).id),
+                      l.flow)
                 << "the fixture's flow at " << l.row << "," << l.column;
         board.loadAll();
         ASSERT_EQ(b.stages.size(), b.rises.size() + 1);
