@@ -48,7 +48,7 @@ constexpr double CellSize = 114;
 constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
 
 // The level text of the board: plain chips, rows 1 to n - 1 of liquid level 0, row 0 of
-// level 1 (or every row of level 0).
+// level 1 (or every row of level 0), the zone "Start" over the whole board (the active frame).
 std::string BoardText(int32_t n, bool allWet) {
     std::string cells, liquid;
     for (int32_t r = 0; r < n; ++r) {
@@ -71,7 +71,10 @@ std::string BoardText(int32_t n, bool allWet) {
            cells +
            "],\"borders\":[],\"portals\":[],\"corners\":[],\"generators\":[],\"fossils\":{},"
            "\"liquid\":{\"cells\":[" +
-           liquid + "]}},\"script\":{\"main\":null,\"chunks\":[]}}";
+           liquid +
+           "]}},\"script\":{\"main\":null,\"chunks\":[]},\"zones\":[{\"name\":"
+           "\"Start\",\"r0\":0,\"c0\":0,\"r1\":" +
+           std::to_string(n - 1) + ",\"c1\":" + std::to_string(n - 1) + "}]}";
 }
 
 struct Board {
