@@ -120,7 +120,9 @@ void LiquidBubbleRenderer::update(double dt, const FieldFrame& loaded) {
         for (int32_t column = loaded.minColumn; column <= loaded.maxColumn; ++column)
             if (const EngineCell* cell = engineField_->getAnyCell(row, column))
                 waterlogged += cell->isWaterlogged() ? 1 : 0;
-    if (static_cast<double>(bubbles_.size()) >= Cap(waterlogged))
+    // Without a water-logged cell no spawn can succeed: no draw is spent on one, so that the
+    // other views' random sequence stays as it is on a dry board.
+    if (waterlogged == 0 || static_cast<double>(bubbles_.size()) >= Cap(waterlogged))
         return;
     const auto pick = [](int32_t from, int32_t count) {
         return from + std::min(count - 1, static_cast<int32_t>(std::floor(Uniform() * count)));

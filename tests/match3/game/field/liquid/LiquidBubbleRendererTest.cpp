@@ -70,7 +70,7 @@ TEST(LiquidBubbleRendererTest, NoWaterloggedCellMeansNoBubbleEver) {
     for (int frame = 0; frame < 300; ++frame)
         bubbles.update(0.02, WholeBoard(rig.field()));
     EXPECT_TRUE(bubbles.bubbles().empty());
-    EXPECT_GT(random.draws(), 0u) << "a spawn was tried each frame, as the cap is 4";
+    EXPECT_EQ(random.draws(), 0u) << "no spawn is tried, although the cap is 4";
 }
 
 // A bubble out of the liquid fades within 0.8 s, from appearing (its alpha carried on) or
