@@ -49,9 +49,11 @@
 # recording context) of 10 x 10, 20 x 20 and 40 x 40 boards of chips under mixed blockers, per
 # frame: at most 2.0 times a display tree drawing the same pictures as SpriteInstances, each
 # fourfold step within 4.4 times, no heap allocation in the counted frames, with the heap
-# allocations of a nudge that wakes a bee; and the frame step of a goal list of six icons
-# whose counts keep stepping and wobbling (limit 30,000 instructions a frame). Exits 1 when a
-# figure is over its limit.
+# allocations of a nudge that wakes a bee; the frame step of a goal list of six icons whose
+# counts keep stepping and wobbling (limit 30,000 instructions a frame); and the liquid
+# renderer over 10 x 10, 20 x 20 and 40 x 40 liquid boards: its update and drawing per cell
+# (limit 1,500, one draw call a frame) and a rise over the active frame per cell, each fourfold
+# step within 4.4 times, and the bubbles' frames at their cap (no heap allocation). Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -371,4 +373,33 @@ awk -v c="$(collected '*CountedTaskWidgetFrame*' "BM_TaskWidgetFrame/iterations:
     per = c / n
     printf "%-34s %8.1f instructions per frame (limit 30000)\n", "task widget, 6 icons", per
     exit per > 30000 }' || status=1
+
+# The liquid renderer: update and drawing per cell with the draw calls of a frame, and a rise
+# over the active frame per cell, each fourfold step within 4.4 times; the bubbles at their
+# cap allocate nothing.
+declare -A liquid_frame liquid_rise
+for n in 10 20 40; do
+    frame_row=$("$program" --benchmark_format=json \
+        --benchmark_filter="^BM_LiquidFrame/$n/iterations:$iterations\$" 2>/dev/null)
+    liquid_cells=$(counter_of cells "$frame_row")
+    draws=$(counter_of draws "$frame_row")
+    liquid_frame[$n]=$(tile_cost CountedLiquidFrame BM_LiquidFrame $n)
+    liquid_rise[$n]=$(tile_cost CountedLiquidRise BM_LiquidRise $n)
+    awk -v n="$n" -v f="${liquid_frame[$n]}" -v r="${liquid_rise[$n]}" -v k="$liquid_cells" \
+        -v calls="$draws" 'BEGIN {
+        printf "%-34s %8.1f instructions per cell (limit 1500), %d cells, %d draws (limit 1)\n", \
+            "liquid frame, " n " x " n, f / k, k, calls
+        printf "%-34s %8.1f instructions per cell\n", "liquid rise, " n " x " n, r / k
+        exit k + 0 == 0 || f / k > 1500 || calls + 0 != 1 }' || status=1
+done
+awk -v a="${liquid_frame[10]}" -v b="${liquid_frame[20]}" -v c="${liquid_frame[40]}" \
+    -v x="${liquid_rise[10]}" -v y="${liquid_rise[20]}" -v z="${liquid_rise[40]}" 'BEGIN {
+    printf "liquid frame fourfold steps: %.2f and %.2f times (limit 4.4)\n", b / a, c / b
+    printf "liquid rise fourfold steps: %.2f and %.2f times (limit 4.4)\n", y / x, z / y
+    exit b / a > 4.4 || c / b > 4.4 || y / x > 4.4 || z / y > 4.4 }' || status=1
+bubbles_row=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_LiquidBubbles/iterations:$iterations\$" 2>/dev/null)
+awk -v b="$(counter_of bubbles "$bubbles_row")" -v a="$(counter_of allocations "$bubbles_row")" 'BEGIN {
+    printf "%-34s %8d bubbles, %d allocations (limit 0)\n", "liquid bubbles, 9 x 9", b, a
+    exit b + 0 == 0 || a + 0 != 0 }' || status=1
 exit $status

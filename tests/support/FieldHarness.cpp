@@ -22,6 +22,8 @@
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/liquid/LiquidBubbleRenderer.h"
+#include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
@@ -384,9 +386,11 @@ FieldHarness::Frame FieldHarness::frame() {
     field_->viewContainer.prepare();
     Frame out;
     for (const ObjectView* view : field_->viewContainer.drawList()) {
-        // The ground renderers belong to the field, not to its objects.
+        // The ground and liquid renderers belong to the field, not to its objects.
         if (view == nullptr || dynamic_cast<const TileRenderer*>(view) != nullptr ||
-            dynamic_cast<const BorderTileRenderer*>(view) != nullptr)
+            dynamic_cast<const BorderTileRenderer*>(view) != nullptr ||
+            dynamic_cast<const LiquidRenderer*>(view) != nullptr ||
+            dynamic_cast<const LiquidBubbleRenderer*>(view) != nullptr)
             continue;
         DrawnView drawn;
         drawn.view = view;

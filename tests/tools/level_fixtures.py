@@ -1711,3 +1711,54 @@ def build_views_nests():
 
 if __name__ == "__main__":
     write("views-nests.match3", build_views_nests())
+
+
+# ---------------------------------------------------------------- views-liquid
+
+# Liquid on a 6 x 5 board of plain chips: rows 3 and 4 under water from the start (level 0),
+# row 2 at level 3 with a hole at (2, 4), so that the water's front in row 3 is a row of filled
+# edge cells (the one under the hole facing it), row 4 filled cells and row 2 the dry cells the
+# liquid flows into; a rise to level 3 moves the front up by one row. A liquid record at (0, 5)
+# of level 9 has no reach.
+VIEWS_LIQUID_COLUMNS = 6
+VIEWS_LIQUID_ROWS = 5
+
+
+def views_liquid_cells():
+    return [cell(r, c, chip=chip("normal", color=1 + (r + 2 * c) % 4))
+            for r in range(VIEWS_LIQUID_ROWS) for c in range(VIEWS_LIQUID_COLUMNS)
+            if (r, c) != (2, 4)]
+
+
+def views_liquid_records():
+    records = [(r, c, 0) for r in (3, 4) for c in range(VIEWS_LIQUID_COLUMNS)]
+    records += [(2, c, 3) for c in range(VIEWS_LIQUID_COLUMNS)]
+    records.append((0, 5, 9))
+    return Lst([[("row", r), ("col", c), ("level", lv), ("type", 0)]
+                for r, c, lv in sorted(records, key=lambda x: spiral(x[0], x[1]))])
+
+
+def build_views_liquid():
+    info = Obj([
+        ("colorset", Obj([("colors", Lst([[("id", i)] for i in [1, 2, 3, 4]]))])),
+        ("limit", 25),
+        ("prelevel_delay", 0),
+        ("mode", "tasks"),
+        ("hintgravitymode", None),
+        ("tasks", Lst([[("type", "red"), ("count", 30)]])),
+    ])
+    field = Obj([
+        ("cells", cells_sorted(views_liquid_cells())),
+        ("borders", Lst([])),
+        ("portals", Lst([])),
+        ("corners", Lst([])),
+        ("generators", Lst([])),
+        ("fossils", Obj([])),
+        ("liquid", Obj([("cells", views_liquid_records())])),
+    ])
+    return emit([("format", "G3VX"), ("version", 65536), ("info", info), ("tags", Lst([])),
+                 ("field", field), ("script", Obj([("main", None), ("chunks", Lst([]))]))])
+
+
+if __name__ == "__main__":
+    write("views-liquid.match3", build_views_liquid())

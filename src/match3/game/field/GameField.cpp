@@ -88,6 +88,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
     addGroundViews();
+    addLiquidViews();
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)
@@ -113,6 +114,7 @@ GameField::~GameField() {
     magicBoxManager.reset();
     removeAllObjects();
     removeGroundViews();
+    removeLiquidViews();
     fxList.interruptAll();
     quests.dispose();
     if (AbstractBot* bot = std::exchange(bot_, nullptr))
@@ -193,6 +195,9 @@ void GameField::reset() {
 
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
+    liquidBack.reset();
+    liquidFront.reset();
+    liquidBubbles.reset();
     forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
@@ -256,6 +261,10 @@ void GameField::reloadFromEngine() {
     requireEngine();
     reset();
     hinter.reset();
+    // The liquid records are built as the camera loads the cells.
+    liquidBack.initializeFromEngine();
+    liquidFront.initializeFromEngine();
+    liquidBubbles.initializeFromEngine();
     camera.resetToActiveField();
     decorSet.reload(engine->field().decor().list());
     resetDigMarker(engine->field().dig_marker(), false);
@@ -504,6 +513,9 @@ void GameField::update(double dt, bool playing) {
     padlocks.update(step);
     fxList.update(step);
     updateObjects(step);
+    liquidBack.update(step);
+    liquidFront.update(step);
+    liquidBubbles.update(step);
     shoutouts.prerender();
     if (view)
         view->update(step);

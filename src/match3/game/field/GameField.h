@@ -59,6 +59,8 @@
 #include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
+#include "match3/game/field/liquid/LiquidBubbleRenderer.h"
+#include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/plate/FieldPlates.h"
@@ -722,6 +724,12 @@ public:
     PickupController* pickupController = nullptr;
     // The padlocks' objects, in step with the engine's padlocks and the loaded cells.
     PadlockRenderer padlocks{*this};
+    // The liquid layers (GameFieldLiquid.cpp): the opaque one below tiles and chips, the
+    // half-transparent one above tiles and belts, and the bubbles above both. Each takes a
+    // draw-order token at construction and joins the view container.
+    LiquidRenderer liquidBack{this, 1, SortLayer::LiquidLayerBack};
+    LiquidRenderer liquidFront{this, 0.5, SortLayer::LiquidLayerFront};
+    LiquidBubbleRenderer liquidBubbles{this, SortLayer::LiquidBubbles};
     // The instance the last pickup request answered (null after an instant pickup).
     PickupInstance* recent_pickup = nullptr;
 
@@ -841,9 +849,9 @@ public:
     size_t nukeCount() const {
         return nukes_.size();
     }
-    // Where a bubble of the liquid may fly: the points of the first liquid layer's renderer;
-    // none while the field draws no liquids.
-    std::vector<std::pair<double, double>> liquidTargets() const;
+    // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
+    // (its dry edge cells, else its filled ones; none without liquid).
+    std::vector<LiquidTarget> liquidTargets();
     // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing. Also
     // for the alternate bonus set's visuals.
     void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
@@ -887,7 +895,6 @@ private:
     void chipProcs(Chip* chip);
     void bubbleIncreasesLiquid(Chip* chip);
     std::vector<std::pair<const Chip*, NukeEffect*>> nukes_;
-    bool liquidWarned_ = false;
     bool recordingBlasts_ = false;
     std::vector<AppliedBlast> appliedBlasts_;
 
@@ -955,6 +962,10 @@ private:
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
+    // The liquid layers' renderers (GameFieldLiquid.cpp): the same for the liquid views.
+    void addLiquidViews();
+    void removeLiquidViews();
+    void liquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel);
     void updateObjects(double step);
     void runDelayedTriggers(double dt);
     void nudge(double dt);

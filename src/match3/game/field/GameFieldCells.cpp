@@ -377,6 +377,9 @@ void GameField::destroyPortalNode(const PortalNode& node) {
 
 void GameField::loadCell(int32_t row, int32_t column) {
     LoadJournal journal;
+    // The liquid before the cell's objects; it holds no objects, so nothing to take back.
+    liquidBack.onCellLoaded(row, column);
+    liquidFront.onCellLoaded(row, column);
     try {
         if (engine)
             if (EngineCell* cell = engine->field().getAnyCell(row, column))
@@ -487,6 +490,8 @@ void GameField::loadBorder(int32_t row, int32_t column, const Side& side, LoadJo
 void GameField::unloadCell(int32_t row, int32_t column) {
     for (const Side* side : CellSides)
         unloadBorder(row, column, *side);
+    liquidBack.onCellUnloaded(row, column);
+    liquidFront.onCellUnloaded(row, column);
     cellLoads_.unload(row, column);
     padlocks.onCellUnloaded(row, column);
     decorSet.onCellUnloaded(row, column);

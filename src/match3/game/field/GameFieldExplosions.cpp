@@ -59,8 +59,6 @@ namespace match3 {
 
 namespace {
 
-constexpr const char* LogSender = "field";
-
 const Color* VisualColor(const EngineColor* color) {
     return color ? color->visualColor : nullptr;
 }
@@ -484,39 +482,28 @@ void GameField::chipProcs(Chip* chip) {
     object->runFX("ChipBubbleExplode");
 }
 
-std::vector<std::pair<double, double>> GameField::liquidTargets() const {
-    // The liquid layers' renderers come with the liquid views.
-    return {};
-}
-
 void GameField::bubbleIncreasesLiquid(Chip* chip) {
     ChipObject* object = chip ? getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
-    const std::vector<std::pair<double, double>> targets = liquidTargets();
-    if (targets.empty() && !liquidWarned_) {
-        liquidWarned_ = true;
-        kestrel::Log.warning(LogSender,
-                             "A bubble raised a liquid: its flight is not shown, as the field "
-                             "draws no liquids yet");
-    }
+    const std::vector<LiquidTarget> targets = liquidTargets();
     if (auto* view = dynamic_cast<ChipViewMundane*>(object->view())) {
         if (ChipViewMundane::UsesBubbles(this) && view->fishy) {
             view->fishy = false;
             object->runFX("ChipBubbleLiquidBurst");
         }
-        for (const auto& [x, y] : targets)
-            addObject(*BubbleObject::Make(*this, *object, x, y));
+        for (const LiquidTarget& target : targets)
+            addObject(*BubbleObject::Make(*this, *object, target.x, target.y));
         return;
     }
     if (targets.empty())
         return;
     object->fliesSomewhere = true;
-    // The points lie on the liquids' top surface: each faces upwards.
+    // Each point faces the edge side of its cell.
     std::vector<FishFlyEffect::Target> points;
     points.reserve(targets.size());
-    for (const auto& [x, y] : targets)
-        points.push_back({x, y, -1, 0});
+    for (const LiquidTarget& target : targets)
+        points.push_back({target.x, target.y, target.side->offsetRow, target.side->offsetColumn});
     FishFlyEffect* fish = FishFlyEffect::Make(*this, *object, points);
     addObject(*fish);
     fish->bringToBackground();

@@ -630,6 +630,10 @@ struct GameField::Reports : ReportDefaults {
     void onBubbleIncreasesLiquid(Chip* chip) {
         f.bubbleIncreasesLiquid(chip);
     }
+    // The liquid layers (GameFieldLiquid.cpp).
+    void onLiquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel) {
+        f.liquidIncreased(liquidID, curLevel, nextLevel);
+    }
 
     // Missiles (GameFieldExplosions.cpp).
     void onMissileCreated(MissileTrigger* trigger, int32_t, int32_t) {

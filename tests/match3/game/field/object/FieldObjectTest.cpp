@@ -310,10 +310,12 @@ TEST_F(FieldObjectTest, OrderMovesResortEveryViewOfAMultiViewObject) {
     const auto order = [&] {
         field->viewContainer.prepare();
         std::vector<const ObjectView*> drawn;
-        // The objects' views only, not the field's ground renderers.
+        // The objects' views only, not the field's ground and liquid renderers.
         for (const ObjectView* v : field->viewContainer.drawList())
             if (v && dynamic_cast<const TileRenderer*>(v) == nullptr &&
-                dynamic_cast<const BorderTileRenderer*>(v) == nullptr)
+                dynamic_cast<const BorderTileRenderer*>(v) == nullptr &&
+                dynamic_cast<const LiquidRenderer*>(v) == nullptr &&
+                dynamic_cast<const LiquidBubbleRenderer*>(v) == nullptr)
                 drawn.push_back(v);
         return drawn;
     };
