@@ -22,8 +22,6 @@ const std::set<std::string_view> Owed = {
     // Sausage chains and magnets' hit markers: built on another branch.
     "onCoverSausageHit",
     "onMagnetTakesHit",
-    // Liquids: their renderer comes later.
-    "onLiquidIncreased",
 };
 
 TEST(GameFieldReportSlotsTest, EveryReportIsAnsweredOrOwed) {
