@@ -62,6 +62,7 @@ void NumberProperty::reset(double value) {
 }
 
 void NumberProperty::invalidate() {
+    noteChanged();
     if (!valid_)
         return;
     valid_ = false;

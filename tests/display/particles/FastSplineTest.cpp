@@ -177,5 +177,76 @@ TEST(FastSpline, ConstantCurvesGiveTheBitsOfTheFullEvaluation) {
     }
 }
 
+// The joint query gives the bits of the separate queries, frame after frame: each sample's
+// age moves through the table (into and out of the node ranges, not a number) while its key
+// stays, and the key-constant results are written once the age lies within all their ranges.
+TEST(FastSpline, AJointQueryGivesTheBitsOfTheSeparateQueriesOverFrames) {
+    const std::vector<FastSpline> splines{
+        FastSpline(2, 4177, true, {0, 1, 0.85, 0, 0, 0, 0.3, 0, 0, 0}),
+        FastSpline(2, 911, true, {0, 1, 6, 0, 0, 0, 6, 0, 0, 0}),
+        FastSpline(2, 4177, true, {-0.5, 0.75, 0.25, 0, 0, 0, 0.5, 0, 0, 0}),
+        FastSpline(2, 4177, false, {0, 1, 0.7, 0, 0, 0, -2.5, 0, 0, 0}),
+        FastSpline(2, 77, true, {0, 1, 1, -1, 0, 0, 1, -1, 0, 0}),
+        FastSpline(2, 4177, false, {0, 1, 0, 80, -3, 1.5, 0, -80, 2, -0.5}),
+        FastSpline(3, 5, false,
+                   {0, 0.4, 1, 1, 2, -1, 0.5, 0, -2, 1, 0.25, 3, 0, -4, 2, -1, 1, 0.5, -0.125}),
+        FastSpline(3, 4177, true, {0, 0.25, 1, 3, 0, 0, 0, -1, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0}),
+    };
+    const std::vector<double> ages{-0.5, -1e-300, 0, 0.1, 0.5, 0.75, 0.9, 1, 1.5, kNaN};
+    const std::vector<int32_t> keys{0, 12345, -7, 2147483647, 99991};
+    // Sample layout: age, then one result per spline.
+    const size_t stride = 1 + splines.size();
+    std::vector<FastSpline::Output> outputs;
+    for (size_t i = 0; i < splines.size(); ++i)
+        outputs.push_back({&splines[i], 1 + i});
+    std::vector<int32_t> random;
+    for (size_t a = 0; a < ages.size(); ++a)
+        for (int32_t q : keys)
+            random.push_back(q);
+    const size_t count = random.size();
+    std::vector<double> separate(count * stride, -7.0);
+    std::vector<double> joint(count * stride, -7.0);
+    std::vector<uint8_t> keyed(count, 0);
+    // Frame f gives sample k the age ages[(k / keys + f) % ages]: every age follows every other.
+    for (size_t frame = 0; frame < ages.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (size_t k = 0; k < count; ++k) {
+            const double t = ages[(k / keys.size() + frame) % ages.size()];
+            separate[k * stride] = t;
+            joint[k * stride] = t;
+        }
+        for (const FastSpline::Output& output : outputs)
+            output.spline->batchQuery(separate, random, 0, output.offset, stride, count);
+        FastSpline::batchQueryAll(outputs, joint, random, keyed, 0, stride, count);
+        for (size_t at = 0; at < joint.size(); ++at)
+            ASSERT_EQ(bitsOf(joint[at]), bitsOf(separate[at]))
+                << "sample " << at / stride << ", number " << at % stride;
+        // The ranges of the key-constant splines meet from 0 to 0.75: an age there marks the
+        // sample, one that is not a number clears the mark.
+        for (size_t k = 0; k < count; ++k) {
+            const double t = joint[k * stride];
+            if (t >= 0 && t <= 0.75) {
+                EXPECT_EQ(keyed[k], 1) << "sample " << k;
+            } else if (std::isnan(t)) {
+                EXPECT_EQ(keyed[k], 0) << "sample " << k;
+            }
+        }
+    }
+}
+
+TEST(FastSpline, AJointQueryRefusesTooFewMarks) {
+    const FastSpline spline;
+    std::vector<double> data(4, 0.0);
+    const std::vector<int32_t> random(2, 0);
+    std::vector<uint8_t> keyed(1, 0);
+    const FastSpline::Output outputs[] = {{&spline, 1}};
+    try {
+        FastSpline::batchQueryAll(outputs, data, random, keyed, 0, 2, 2);
+        FAIL() << "no error";
+    } catch (const RangeError& e) {
+        EXPECT_STREQ(e.what(), "a joint spline query of 2 samples with 1 marks");
+    }
+}
+
 }  // namespace
 }  // namespace kestrel
