@@ -2,8 +2,8 @@
 // level and colour, chests, banks of 1 to 4 coins with their labels, magic boxes and a snake
 // (tests/tools/level_fixtures.py, "views-covers2"), played through the field harness over the
 // board store with the camera on the whole board; frames after the last coin of a bank, a
-// stripe lit on the snake, and a magic box closing and opening again through the "lid" tags of
-// the store's lid effects (tests/tools/field_store_layered.py). Then the butterflies, the
+// stripe lit on the snake, and a magic box closing, shut and opening again through the "lid"
+// tags of the store's lid effects (tests/tools/field_store_layered.py). Then the butterflies, the
 // receivers and a cage whose other pieces draw nothing ("views-covers3"), the butterflies'
 // links and ground with their pictures hidden, and those after a linked butterfly is destroyed
 // and its neighbour revalidated.
@@ -119,9 +119,9 @@ TEST_F(ViewsCovers2GpuTest, AMagicBoxClosesAndOpensThroughItsLidTags) {
     EXPECT_TRUE(
         testsupport::MatchesFieldGolden(harness.drawView(), "views-covers2/magicbox-closing"));
     settle(SettleFrames);
-    // Shut: not compared with an image, as the lid and the front face stay drawn (their views'
-    // alpha is set back from their objects every frame).
+    // Shut: the lid and the front face stay hidden through the frames.
     EXPECT_EQ(box->displayState(), MagicBoxObject::DisplayStateClosed);
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-covers2/magicbox-shut"));
     cover->setActive(board, true);
     EXPECT_EQ(box->displayState(), MagicBoxObject::DisplayStateOpening);
     settle(SettleFrames);
