@@ -273,7 +273,12 @@ TEST_F(StartupSmokeTest, WithoutAGPUContextTheStartScriptNeverRuns) {
     startOn({{"/scripts/startup.lua", "print('ran')"}});
     for (int i = 0; i < 20; ++i)
         host.tick(16);
-    EXPECT_EQ(log.lines.back().text, "Waiting for the GPU context");
+    // The crash handler is process-wide: a report an earlier start left pending may be sent
+    // meanwhile, so only the start-up's own lines are read.
+    const auto own = std::find_if(log.lines.rbegin(), log.lines.rend(),
+                                  [](const auto& line) { return line.sender != "crashhandler"; });
+    ASSERT_NE(own, log.lines.rend());
+    EXPECT_EQ(own->text, "Waiting for the GPU context");
     host.render().hold(false);
     tickUntil("Startup script done!");
     // A loss and restore of the context later repeats nothing.
