@@ -51,7 +51,6 @@ ParticleSystemInstance* ParticleSystemInstance::Make(
     p->red = p->green = p->blue = p->alpha = 1;
     p->particles_.clear();
     p->random_.clear();
-    p->keyed_.clear();
     p->emmiterMatrix.makeIdentity();
     return p;
 }
@@ -61,7 +60,6 @@ void ParticleSystemInstance::dispose() {
         throw Error("particle system instance disposed twice");
     particles_.clear();
     random_.clear();
-    keyed_.clear();
     emitter_.reset();
     definition_.reset();
     Pool().Give(this);
@@ -113,7 +111,6 @@ void ParticleSystemInstance::start() {
     random_.resize(n);
     for (int32_t& key : random_)
         key = randomKey(kStartKeys);
-    keyed_.assign(n, 0);
     particles_.assign(n * PARTICLE_DATA_SIZE, 0.0);
     for (size_t i = 0; i < n; ++i) {
         double delay = t0;
@@ -155,7 +152,6 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         particles_[at + TIMESTAMP_OFFSET] = age;
         particles_[at + TIME_MULTIPLIER_OFFSET] = lifeMultiplier();
         random_[i] = randomKey(kRebirthKeys);
-        keyed_[i] = 0;
         if (a >= 0)
             birth(i);
     }
@@ -170,22 +166,6 @@ void ParticleSystemInstance::query(ParticleSystem::Spline spline, size_t output)
 void ParticleSystemInstance::applySplines(double dt) {
     const ParticleSystem& d = *definition_;
     const size_t n = random_.size();
-    if (!d.orientParticles) {
-        // No spline result feeds another's: all of them in one pass per particle.
-        using S = ParticleSystem;
-        const FastSpline::Output outputs[] = {
-            {&d.spline(S::Angle), ROTATION_OFFSET},  {&d.spline(S::XPos), TEMP_X_OFFSET},
-            {&d.spline(S::YPos), TEMP_Y_OFFSET},     {&d.spline(S::XScale), WIDTH_OFFSET},
-            {&d.spline(S::YScale), HEIGHT_OFFSET},   {&d.spline(S::Red), COLOR_OFFSET},
-            {&d.spline(S::Green), COLOR_OFFSET + 1}, {&d.spline(S::Blue), COLOR_OFFSET + 2},
-            {&d.spline(S::Alpha), COLOR_OFFSET + 3},
-        };
-        FastSpline::batchQueryAll(outputs, particles_, random_, keyed_, TIMESTAMP_OFFSET,
-                                  PARTICLE_DATA_SIZE, n);
-        if (d.velocityBased)
-            integrateVelocity(dt);
-        return;
-    }
     query(ParticleSystem::Angle, ROTATION_OFFSET);
     if (d.orientParticles && !d.velocityBased) {
         d.spline(ParticleSystem::XPos)
@@ -203,8 +183,14 @@ void ParticleSystemInstance::applySplines(double dt) {
     }
     query(ParticleSystem::XPos, TEMP_X_OFFSET);
     query(ParticleSystem::YPos, TEMP_Y_OFFSET);
-    if (d.velocityBased)
-        integrateVelocity(dt);
+    if (d.velocityBased) {
+        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
+            const double direction = particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
+            const double speed = particles_[at + TEMP_Y_OFFSET];
+            particles_[at + X_OFFSET] += std::cos(direction) * speed * dt;
+            particles_[at + Y_OFFSET] += std::sin(direction) * speed * dt;
+        }
+    }
     query(ParticleSystem::XScale, WIDTH_OFFSET);
     query(ParticleSystem::YScale, HEIGHT_OFFSET);
     if (d.orientParticles && d.velocityBased)
@@ -215,15 +201,6 @@ void ParticleSystemInstance::applySplines(double dt) {
     query(ParticleSystem::Green, COLOR_OFFSET + 1);
     query(ParticleSystem::Blue, COLOR_OFFSET + 2);
     query(ParticleSystem::Alpha, COLOR_OFFSET + 3);
-}
-
-void ParticleSystemInstance::integrateVelocity(double dt) {
-    for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
-        const double direction = particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
-        const double speed = particles_[at + TEMP_Y_OFFSET];
-        particles_[at + X_OFFSET] += std::cos(direction) * speed * dt;
-        particles_[at + Y_OFFSET] += std::sin(direction) * speed * dt;
-    }
 }
 
 void ParticleSystemInstance::update(double dt) {

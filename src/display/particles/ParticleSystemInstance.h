@@ -1,10 +1,9 @@
 #pragma once
 // A running particle system: the fixed set of particles of one definition, simulated on the
-// CPU. Particles are one flat list of 14 numbers each; the splines run over the whole list in
-// one pass per particle (a spline of one constant per random integer once per particle life).
-// Instances come from a process-wide free list (Make) and go back with dispose. Random numbers
-// come from the platform's uniform generator (Platform::random), which tests replace with
-// their own sequence.
+// CPU. Particles are one flat list of 14 numbers each; every spline runs over the whole list
+// in one batch. Instances come from a process-wide free list (Make) and go back with dispose.
+// Random numbers come from the platform's uniform generator (Platform::random), which tests
+// replace with their own sequence.
 
 #include <cstddef>
 #include <cstdint>
@@ -84,16 +83,12 @@ private:
     // Ages the particles from the last to the first; the number counted as ended.
     size_t lifePass(double dt);
     void applySplines(double dt);
-    // Velocity-based systems: each particle moves along its direction and speed results.
-    void integrateVelocity(double dt);
     void query(ParticleSystem::Spline spline, size_t output);
 
     std::shared_ptr<const ParticleSystem> definition_;
     std::unique_ptr<IEmitter> emitter_;
     std::vector<double> particles_;
     std::vector<int32_t> random_;
-    // Per particle: its key-constant spline results are written for its random integer.
-    std::vector<uint8_t> keyed_;
     bool dead_ = false;
     bool alive_ = true;
     bool everUpdated_ = false;

@@ -41,9 +41,6 @@ void NumberLayer::freeze() {
     if (frozen_)
         return;
     frozen_ = true;
-    // The value stays, but the next render folds the layer into the base.
-    if (owner_)
-        owner_->noteChanged();
     recycleIfDone();
 }
 

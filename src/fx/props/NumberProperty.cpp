@@ -62,7 +62,6 @@ void NumberProperty::reset(double value) {
 }
 
 void NumberProperty::invalidate() {
-    noteChanged();
     if (!valid_)
         return;
     valid_ = false;

@@ -39,16 +39,6 @@ public:
     NumberLayer* firstLayer() const { return first_; }
     NumberLayer* lastLayer() const { return last_; }
 
-    // Points every change (each invalidation, whether the cache was valid or not) and every
-    // freezing of one of its layers at a flag that the watcher clears when it has read the
-    // value; null watches nothing. The flag must outlive the watch.
-    void watch(bool* changed) { changed_ = changed; }
-    // Raises the watched flag.
-    void noteChanged() {
-        if (changed_)
-            *changed_ = true;
-    }
-
 protected:
     virtual void onInvalidated() {}
 
@@ -58,7 +48,6 @@ private:
     double base_;
     double cached_ = 0;
     bool valid_ = false;
-    bool* changed_ = nullptr;
     NumberLayer* first_ = nullptr;
     NumberLayer* last_ = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -95,49 +94,6 @@ TEST(ParticleSystemInstance, TenUpdatesMatchTheGoldenSystem) {
         }
     EXPECT_EQ(random.draws(), static_cast<size_t>(kSystemDraws));
     EXPECT_TRUE(system->alive());
-}
-
-// Unoriented systems run their splines in one pass per particle: after every update each
-// particle's results are the bits the separate queries give over the same ages and keys,
-// across rebirths (new keys) and for a mix of constant, two-node and longer splines.
-TEST(ParticleSystemInstance, TheJointSplinePassGivesTheBitsOfTheSeparateQueries) {
-    SequenceRandom random(SequenceRandom::Golden(4096));
-    auto d = plain(8, 0.3);
-    d->lifeTimeVariation = 0.1;
-    d->creationPeriod = 0.2;
-    d->emitter = std::make_unique<RectangleEmitter>(1.0, 0.8, 0.5, false, 20.0, 10.0);
-    d->splines[ParticleSystem::XPos] =
-        FastSpline(2, 77, false, {0, 1, 0, 80, -3, 1.5, 0, -80, 2, -0.5});
-    d->splines[ParticleSystem::YPos] = FastSpline(
-        3, 5, false, {0, 0.4, 1, 1, 2, -1, 0.5, 0, -2, 1, 0.25, 3, 0, -4, 2, -1, 1, 0.5, -0.125});
-    d->splines[ParticleSystem::Angle] =
-        FastSpline(2, 4177, true, {0, 1, 0.85, 0, 0, 0, 0.3, 0, 0, 0});
-    d->splines[ParticleSystem::Red] =
-        FastSpline(2, 911, false, {0, 1, 0.7, 0, 0, 0, -2.5, 0, 0, 0});
-    d->splines[ParticleSystem::Alpha] = FastSpline(2, 3, true, {0, 1, 1, -1, 0, 0, 1, -1, 0, 0});
-    using S = ParticleSystem;
-    const std::pair<S::Spline, size_t> outputs[] = {
-        {S::Angle, P::ROTATION_OFFSET},  {S::XPos, P::TEMP_X_OFFSET},
-        {S::YPos, P::TEMP_Y_OFFSET},     {S::XScale, P::WIDTH_OFFSET},
-        {S::YScale, P::HEIGHT_OFFSET},   {S::Red, P::COLOR_OFFSET},
-        {S::Green, P::COLOR_OFFSET + 1}, {S::Blue, P::COLOR_OFFSET + 2},
-        {S::Alpha, P::COLOR_OFFSET + 3}};
-    for (bool velocityBased : {false, true}) {
-        SCOPED_TRACE(velocityBased ? "velocity based" : "placed");
-        d->velocityBased = velocityBased;
-        Running system(d->createInstance());
-        for (double dt : {0.0, 0.05, 0.05, 0.1, 0.05, 0.2, 0.05, 0.05, 0.15, 0.05}) {
-            system->update(dt);
-            std::vector<double> separate = system->particles();
-            const std::vector<int32_t>& keys = system->randomSource();
-            for (const auto& [spline, offset] : outputs)
-                d->spline(spline).batchQuery(separate, keys, P::TIMESTAMP_OFFSET, offset,
-                                             P::PARTICLE_DATA_SIZE, keys.size());
-            const std::vector<double>& joint = system->particles();
-            ASSERT_EQ(std::memcmp(joint.data(), separate.data(), joint.size() * sizeof(double)), 0)
-                << "after a step of " << dt;
-        }
-    }
 }
 
 // Oriented particles turn along their path: the direction of the position splines' slopes,

@@ -1,6 +1,5 @@
 #include "display/particles/spline/FastSpline.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -217,78 +216,6 @@ void FastSpline::batchQuery(std::vector<double>& source, const std::vector<int32
         if (t < first || t > last)
             continue;
         samples[k * stride + outputOffset] = sample(t, keys[k]);
-    }
-}
-
-void FastSpline::queryOne(double t, int32_t q, double& out) const {
-    const size_t nodes = static_cast<size_t>(n_);
-    const double first = values_[0];
-    const double last = values_[nodes - 1];
-    if (t < first || t > last)
-        return;
-    // The paths of batchQuery, sample by sample.
-    if (flat_ && similarity_ && nodes == 2 && t == t) {
-        const double w = low16(static_cast<uint32_t>(q) * static_cast<uint32_t>(uniqueSeed_));
-        out = values_[nodes] * w + values_[nodes + 4] * (1 - w);
-        return;
-    }
-    if (!flat_ && nodes == 2) {
-        const double* c = values_.data() + nodes;
-        const double u = t - first;
-        const double lower = horner(c, u);
-        const double upper = horner(c + 4, u);
-        const double w = weight(q, 0, u);
-        out = lower * w + upper * (1 - w);
-        return;
-    }
-    out = sample(t, q);
-}
-
-void FastSpline::batchQueryAll(std::span<const Output> outputs, std::vector<double>& source,
-                               const std::vector<int32_t>& random, std::vector<uint8_t>& keyed,
-                               size_t offset, size_t stride, size_t count) {
-    constexpr size_t MaxOutputs = 16;
-    if (outputs.size() > MaxOutputs)
-        throw RangeError("a joint spline query of " + std::to_string(outputs.size()) +
-                         " outputs, above " + std::to_string(MaxOutputs));
-    for (const Output& output : outputs)
-        checkSamples(source, random, offset, output.offset, stride, count);
-    if (keyed.size() < count)
-        throw RangeError("a joint spline query of " + std::to_string(count) + " samples with " +
-                         std::to_string(keyed.size()) + " marks");
-    // The key-constant splines apart from the others, and the inputs within all of them.
-    Output constant[MaxOutputs];
-    Output varying[MaxOutputs];
-    size_t constants = 0;
-    size_t varyings = 0;
-    double from = -HUGE_VAL;
-    double to = HUGE_VAL;
-    for (const Output& output : outputs) {
-        const FastSpline& spline = *output.spline;
-        if (spline.keyConstant()) {
-            constant[constants++] = output;
-            from = std::max(from, spline.values_[0]);
-            to = std::min(to, spline.values_[1]);
-        } else {
-            varying[varyings++] = output;
-        }
-    }
-    double* samples = source.data();
-    const int32_t* keys = random.data();
-    for (size_t k = 0; k < count; ++k) {
-        double* sample = samples + k * stride;
-        const double t = sample[offset];
-        const int32_t q = keys[k];
-        // An age that is not a number passes every range and writes not a number.
-        if (keyed[k] == 0 || t != t) {
-            for (size_t i = 0; i < constants; ++i)
-                constant[i].spline->queryOne(t, q, sample[constant[i].offset]);
-            // Written for this key and inside every node range: the later queries would
-            // write the same numbers again, and outside a range they keep them.
-            keyed[k] = constants > 0 && t >= from && t <= to ? 1 : 0;
-        }
-        for (size_t i = 0; i < varyings; ++i)
-            varying[i].spline->queryOne(t, q, sample[varying[i].offset]);
     }
 }
 

@@ -41,24 +41,6 @@ public:
     void batchGradientQuery(std::vector<double>& source, const std::vector<int32_t>& random,
                             size_t offset, size_t outputOffset, size_t stride, size_t count) const;
 
-    // One spline of a joint query: its results go to `offset` in every sample.
-    struct Output {
-        const FastSpline* spline = nullptr;
-        size_t offset = 0;
-    };
-    // Every output's batchQuery over the same samples (input at `offset`, random integers
-    // `random`) in one pass per sample, bit for bit the numbers the separate queries give. A
-    // spline of one constant per random integer (flat, similar, two nodes) is written until
-    // a sample's input lies within all such splines of the call; from then on `keyed[k]` is 1
-    // and the sample keeps those results, the same the queries would write again, until its
-    // owner clears the mark (with a new random integer) or an input that is not a number
-    // writes not a number. `keyed` has a byte per sample.
-    static void batchQueryAll(std::span<const Output> outputs, std::vector<double>& source,
-                              const std::vector<int32_t>& random, std::vector<uint8_t>& keyed,
-                              size_t offset, size_t stride, size_t count);
-    // One constant per random integer: the result depends on nothing else.
-    bool keyConstant() const { return flat_ && similarity_ && n_ == 2; }
-
     int32_t n() const { return n_; }
     int32_t uniqueSeed() const { return uniqueSeed_; }
     bool similarity() const { return similarity_; }
@@ -73,8 +55,6 @@ private:
     [[gnu::always_inline]] inline double weight(int32_t q, size_t s, double u) const;
     // One sample inside the nodes: age t, random integer q.
     [[gnu::always_inline]] inline double sample(double t, int32_t q) const;
-    // One sample as batchQuery makes it: nothing for an input outside the nodes.
-    [[gnu::always_inline]] inline void queryOne(double t, int32_t q, double& out) const;
     static void checkSamples(const std::vector<double>& source, const std::vector<int32_t>& random,
                              size_t offset, size_t outputOffset, size_t stride, size_t count);
 

@@ -59,8 +59,6 @@ void ChipObject::initialize(ChipView& view) {
     passiveFX_ = nullptr;
     lookup_ = nullptr;
     movement.initialize();
-    stillAtPrerender_ = false;
-    prerenderedView_ = nullptr;
 }
 
 void ChipObject::onApplyHitBegin() {
@@ -104,14 +102,6 @@ void ChipObject::update(double dt) {
 void ChipObject::prerender() {
     if (view_ == nullptr)
         return;
-    // A resting chip keeps the matrix and alpha of its last prerender while neither transform,
-    // the limits, the stretch (constant while the motion stays at rest) nor the view changed.
-    const bool still = movement.isStationary();
-    if (!placementChanged() && still && stillAtPrerender_ && view_ == prerenderedView_)
-        return;
-    clearPlacementChanged();
-    stillAtPrerender_ = still;
-    prerenderedView_ = view_;
     kestrel::Matrix2D& matrix = ScratchMatrix();
     getConcatenatedMatrix(matrix);
     // The picture is stretched first, then placed by the view and container transforms.

@@ -150,9 +150,6 @@ private:
     uint32_t plateMask_ = 0;
     std::vector<PadlockObject*> padlocks_;
     std::vector<CellLayerObject*> covers_;
-    // What the last prerender saw: whether the motion was at rest, and which view it wrote.
-    bool stillAtPrerender_ = false;
-    const ChipView* prerenderedView_ = nullptr;
 };
 
 }  // namespace match3

@@ -210,7 +210,6 @@ private:
 // An object deleted without destroy leaves its effects running in the list: their ends must
 // not call back into it.
 FieldObject::~FieldObject() {
-    watchPlacement(false);
     for (FXWrap* wrap : fxes_)
         wrap->setCompletionCallback(nullptr);
 }
@@ -227,25 +226,6 @@ void FieldObject::initializeFieldObject() {
     containerTransform_->reset();
     viewTransform_->reset();
     viewTransform_->bind(this);
-    watchPlacement(true);
-    placementChanged_ = true;
-}
-
-void FieldObject::watchPlacement(bool watch) {
-    bool* flag = watch ? &placementChanged_ : nullptr;
-    for (kestrel::PropTransform2D* transform :
-         {containerTransform_, static_cast<kestrel::PropTransform2D*>(viewTransform_)}) {
-        if (transform == nullptr)
-            continue;
-        transform->x.watch(flag);
-        transform->y.watch(flag);
-        transform->angle.watch(flag);
-        transform->scaleX.watch(flag);
-        transform->scaleY.watch(flag);
-        transform->alpha.watch(flag);
-    }
-    if (viewTransform_ != nullptr)
-        viewTransform_->z.watch(flag);
 }
 
 void FieldObject::onAddedToField(GameField& field) {
@@ -255,7 +235,6 @@ void FieldObject::onAddedToField(GameField& field) {
     currentMaxOffset_ = maxOffset;
     maxHeight = field.constants.MaxHeight;
     currentMaxHeight_ = maxHeight;
-    placementChanged_ = true;
     orderToken_ = &field.ordering.take();
     onOrderTokenChanged(orderToken_);
 }
@@ -328,8 +307,6 @@ void FieldObject::destroy() {
             fxes_.pop_back();
     }
     deadFX_ = nullptr;
-    // The pooled transforms go to other objects: they must not raise this one's flag.
-    watchPlacement(false);
     if (containerTransform_) {
         containerTransform_->reset();
         ContainerPool().Give(containerTransform_);
@@ -359,7 +336,6 @@ void FieldObject::easeLimits(double dt) {
     if (std::memcmp(&currentMaxOffset_, &maxOffset, sizeof(Limits)) == 0 &&
         std::memcmp(&currentMaxHeight_, &maxHeight, sizeof(double)) == 0)
         return;
-    placementChanged_ = true;
     const double step = field_->constants.CellSize * dt;
     currentMaxOffset_.left = Ease(currentMaxOffset_.left, maxOffset.left, step);
     currentMaxOffset_.top = Ease(currentMaxOffset_.top, maxOffset.top, step);

@@ -182,14 +182,6 @@ public:
     // The class name the object's error reports carry.
     virtual std::string className() const { return "match3::FieldObject"; }
 
-    // Raised by every change of the object's own placement: a property of either transform
-    // (a new base, a layer made, moved or frozen, a reset) and the easing of the soft limits.
-    // A subclass whose prerender reads nothing else may skip it while the flag is down; it
-    // lowers the flag once it has copied the placement. Raised for a fresh object.
-    bool placementChanged() const { return placementChanged_; }
-    void clearPlacementChanged() { placementChanged_ = false; }
-    void notePlacementChanged() { placementChanged_ = true; }
-
 protected:
     FieldObject() = default;
 
@@ -223,8 +215,6 @@ private:
     template <class F>
     void eachListener(F f);
     void reportLostReference();
-    // Points the properties of both transforms at the placement flag (or at none).
-    void watchPlacement(bool watch);
     void dropPlayback(const std::string& tag, double fadeSeconds);
     void easeLimits(double dt);
     Placement containerPlacement();
@@ -253,7 +243,6 @@ private:
     std::shared_ptr<Playbacks> playbacks_;
     std::vector<kestrel::FXWrap*> fxes_;
     Limits currentMaxOffset_;
-    bool placementChanged_ = true;
 };
 
 }  // namespace match3

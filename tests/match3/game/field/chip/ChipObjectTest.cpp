@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
-#include "fx/props/NumberLayer.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -24,7 +21,6 @@
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"
-#include "math/Matrix2D.h"
 #include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
 #include "utils/FreeList.h"
@@ -472,89 +468,6 @@ TEST_F(ChipObjectTest, TheViewIsDrawnStretchedInsideTheObjectsTransforms) {
     for (int k = 0; k < 6; ++k)
         EXPECT_NEAR(frame[0].matrix[k], expected[k], 1e-12) << k;
     EXPECT_DOUBLE_EQ(frame[0].alpha, 0.4);
-}
-
-// A resting chip keeps what its last prerender wrote; any change of what places it makes the
-// next frame write the matrix and alpha again, bit for bit what a full prerender gives. The
-// views are overwritten between the frames, so a prerender that was skipped shows.
-TEST_F(ChipObjectTest, OnlyAChipWhosePlacementChangedIsPlacedAgain) {
-    PadlockStandIns padlocks;
-    struct Case {
-        const char* name;
-        // Before the chip settles, then between the frames.
-        std::function<void(ChipObject&)> prepare;
-        std::function<void(ChipObject&, ChipObject&)> change;
-        bool placedAgain;
-    };
-    kestrel::NumberLayer* layer = nullptr;
-    const auto none = [](ChipObject&) {};
-    const Case cases[] = {
-        {"nothing", none, [](ChipObject&, ChipObject&) {}, false},
-        {"a base it already has", none,
-         [](ChipObject& chip, ChipObject&) { chip.containerTransform()->x.setBase(10); }, false},
-        {"the container's x", none,
-         [](ChipObject& chip, ChipObject&) { chip.containerTransform()->x.setBase(11); }, true},
-        {"the container's turn", none,
-         [](ChipObject& chip, ChipObject&) { chip.containerTransform()->angle.setBase(30); }, true},
-        {"the view's height", none,
-         [](ChipObject& chip, ChipObject&) { chip.viewTransform()->z.setBase(0.2); }, true},
-        {"the view's alpha", none,
-         [](ChipObject& chip, ChipObject&) { chip.viewTransform()->alpha.setBase(0.5); }, true},
-        {"a new layer", none,
-         [](ChipObject& chip, ChipObject&) {
-             chip.containerTransform()->alpha.makeLayer(kestrel::NumberLayer::OP_MUL, 0.5, 1);
-         },
-         true},
-        {"a layer's new value",
-         [&layer](ChipObject& chip) {
-             layer = chip.viewTransform()->y.makeLayer(kestrel::NumberLayer::OP_ADD, 3, 1);
-         },
-         [&layer](ChipObject&, ChipObject&) { layer->setValue(4); }, true},
-        {"a frozen layer, folded into the base",
-         [&layer](ChipObject& chip) {
-             layer = chip.viewTransform()->y.makeLayer(kestrel::NumberLayer::OP_ADD, 3, 1);
-         },
-         [&layer](ChipObject&, ChipObject&) { layer->freeze(); }, true},
-        {"a padlock easing the offset limit",
-         [](ChipObject& chip) { chip.viewTransform()->x.setBase(15); },
-         [&padlocks](ChipObject& chip, ChipObject&) { chip.addPadlock(padlocks[0]); }, true},
-        {"a fall", none,
-         [](ChipObject& chip, ChipObject&) { chip.movement.fallTo(0, 0, 1, 0, 0, 0.5, 5); }, true},
-        {"an exchange of views", none,
-         [](ChipObject& chip, ChipObject& other) { chip.swapViewWith(other); }, true},
-    };
-    const kestrel::Matrix2D poison(99, 99, 99, 99, 99, 99);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChipObject& object = chip();
-        ChipObject& other = chip();
-        object.placeAtPosition(10, 20);
-        other.placeAtPosition(40, 20);
-        c.prepare(object);
-        harness.step(0);
-        harness.step(0);
-        for (ChipObject* each : {&object, &other}) {
-            each->view()->matrix() = poison;
-            each->view()->setAlpha(-1);
-        }
-        c.change(object, other);
-        harness.step(1.0 / 60);
-        const kestrel::Matrix2D framed = object.view()->matrix();
-        const double framedAlpha = object.view()->alpha();
-        if (!c.placedAgain) {
-            EXPECT_EQ(std::memcmp(&framed, &poison, sizeof framed), 0);
-            EXPECT_EQ(framedAlpha, -1);
-        } else {
-            object.notePlacementChanged();
-            object.prerender();
-            const kestrel::Matrix2D& full = object.view()->matrix();
-            EXPECT_EQ(std::memcmp(&framed, &full, sizeof framed), 0);
-            EXPECT_NE(std::memcmp(&framed, &poison, sizeof framed), 0);
-            EXPECT_EQ(framedAlpha, object.view()->alpha());
-        }
-        field().removeObject(object);
-        field().removeObject(other);
-    }
 }
 
 TEST_F(ChipObjectTest, DeactivateSendsTheStopTagEvenWithoutAnActivation) {
