@@ -11,12 +11,10 @@
 // no other start, a snake none of whose pieces is shown) goes as an instant pickup, so that
 // the amount still reaches the controller.
 //
-// Not built yet, as the objects they need are not: the coin's fly-out spin, the aquarium's
-// fish, the butterflies' scored destruction, the garden's and the cage's collected marks, and
-// the pieces taken out of their multi-cell objects (ducks, jewels, nest birds, cats, books,
-// blooplets, boomberries, ice-cream balls). Where the tables give a start without such a
-// piece, the pickup starts from the cover's object; where the id or the start needs it, the
-// count goes as an instant pickup.
+// The pieces taken out of their multi-cell objects (ice-cream balls, books, ducks, jewels, the
+// boomberry's berry) fly from the piece itself; other covers' pickups start from the cover's
+// object, and where the id or the start needs a piece that nothing hands out, the count goes
+// as an instant pickup.
 
 #include <string>
 #include <variant>
