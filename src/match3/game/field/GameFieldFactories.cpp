@@ -210,6 +210,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return DogObject::Make(static_cast<CoverDog&>(cover));
          }},
+        // A labelled stand-in until the sausage chain's object, views and connector exist.
+        // Issue 66 builds the rest.
         {typeid(CoverSausage),
          [](GameField&, EngineCell&, Cover&) {
              return StandIn("DogSausageObject", nullptr, SortLayer::CoverSausageHorizontal);
