@@ -10,6 +10,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/undo/UndoProviders.h"
+#include "match3/game/widget/GameFieldWidget.h"
 #include "platform/Platform.h"
 
 namespace match3 {
@@ -19,7 +20,9 @@ void InteractiveMatch3Controller::apply(IGameFieldWidget& mine, IGameFieldWidget
 }
 
 GameScreenController::GameScreenController(kestrel::LuaState* lua, ReplaySubmit* submit)
-    : lua_(lua), submit_(submit) {}
+    : lua_(lua),
+      submit_(submit),
+      updater_(kestrel::DisplayObject::Make<GameScreenUpdater>(*this)) {}
 
 GameScreenController::~GameScreenController() {
     dispose();
@@ -162,6 +165,11 @@ void GameScreenController::tearDown() {
 }
 
 void GameScreenController::dispose() {
+    if (auto updater = std::move(updater_)) {
+        updater->detach();
+        if (!updater->disposed())
+            updater->dispose();
+    }
     if (auto callback = std::move(screenCallback_))
         callback->dispose();
     if (auto info = std::move(gameInfo_))

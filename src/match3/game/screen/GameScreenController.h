@@ -6,9 +6,8 @@
 // player is ahead of the opponent, with a hysteresis; keeps the undo state; ends the match
 // with a result for the scripts and submits the player's replay.
 //
-// Not built yet: the controller's own screen updater (GameScreenUpdater drives it through
-// IGameScreenUpdate, but the controller makes none), the re-initialisation of the screen
-// context's resources, and the bots' side controllers (only the interactive one exists).
+// Not built yet: the re-initialisation of the screen context's resources, and the bots' side
+// controllers (only the interactive one exists).
 
 #include <cmath>
 #include <cstdint>
@@ -37,6 +36,7 @@ namespace match3 {
 
 class GameReplay;
 class PickupController;
+class GameScreenUpdater;
 class ReplaySubmit;
 
 class GameScreenController final : public GameFieldObserver,
@@ -60,6 +60,10 @@ public:
     GameScreenController& operator=(const GameScreenController&) = delete;
 
     void setClock(std::function<int64_t()> seconds) { seconds_ = std::move(seconds); }
+
+    // The scene node the scripts place in their scene: its own update drives the match once a
+    // frame. Made with the controller, detached and disposed with it.
+    GameScreenUpdater* getUpdater() const { return updater_.get(); }
 
     // Set-up.
     void attachPrimaryField(IGameFieldWidget& widget);
@@ -170,6 +174,7 @@ private:
 
     kestrel::LuaState* lua_;
     ReplaySubmit* submit_;
+    kestrel::DisplayRef<GameScreenUpdater> updater_;
     std::function<int64_t()> seconds_;
     IGameFieldWidget* primaryField_ = nullptr;
     IGameFieldWidget* secondaryField_ = nullptr;

@@ -151,7 +151,8 @@ void GameFieldWidget::dispose() {
 }
 
 void GameScreenUpdater::doOwnUpdate(double dt) {
-    controller_.updateGame(dt);
+    if (controller_)
+        controller_->updateGame(dt);
 }
 
 }  // namespace match3

@@ -113,18 +113,20 @@ private:
 
 // The scene node that hands the frame time to the screen controller: the match advances once
 // a frame, at the updater's place in the scene's update order, and not while it is hidden or
-// outside the scene.
+// outside the scene. The controller detaches it when disposed, since the scripts may keep the
+// node in their scene longer.
 class GameScreenUpdater : public kestrel::DisplayObject {
 public:
     bool hasOwnUpdate() const override { return true; }
     void doOwnUpdate(double dt) override;
+    void detach() { controller_ = nullptr; }
 
 protected:
-    explicit GameScreenUpdater(IGameScreenUpdate& controller) : controller_(controller) {}
+    explicit GameScreenUpdater(IGameScreenUpdate& controller) : controller_(&controller) {}
     friend class kestrel::DisplayObject;
 
 private:
-    IGameScreenUpdate& controller_;
+    IGameScreenUpdate* controller_;
 };
 
 }  // namespace match3

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "lua/LuaContext.h"
 #include "match3/engine/EngineRNG.h"
 #include "match3/engine/EngineState.h"
@@ -21,6 +22,7 @@
 #include "match3/game/screen/MatchRig.h"
 #include "match3/game/screen/ReplaySubmit.h"
 #include "match3/game/undo/UndoProviders.h"
+#include "match3/game/widget/GameFieldWidget.h"
 #include "match3/replay/GameReplay.h"
 #include "random/JavaLCG.h"
 #include "support/LogCapture.h"
@@ -81,6 +83,35 @@ TEST(GameScreenController, ASinglePlayerMatchFinishesOnceAndSubmitsItsReplay) {
     EXPECT_EQ(kept.startTime, 1000);
     EXPECT_EQ(kept.endTime, 1042);
     EXPECT_EQ(static_cast<int32_t>(kept.replay->commands.size()), field.engine->turn());
+}
+
+// The scripts place the controller's updater in their scene: the match then moves only while
+// the updater is shown there, and a scene that keeps the node after the controller is gone
+// holds a disposed node that drives nothing.
+TEST(GameScreenController, ItsUpdaterDrivesTheMatchFromTheSceneUntilTheControllerGoes) {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& field = rig.mine->presenter();
+    ASSERT_FALSE(MatchRig::Idle(field));
+    kestrel::DisplayObjectRef scene = kestrel::DisplayObject::Make();
+    kestrel::DisplayRef<GameScreenUpdater> updater(rig.controller.getUpdater());
+    scene->appendChild(updater.get());
+    updater->setVisible(false);
+    for (int frame = 0; frame < 600; ++frame)
+        kestrel::DisplayObjectUpdateList::Update(scene.get(), 1.0 / 30);
+    EXPECT_FALSE(MatchRig::Idle(field));
+    updater->setVisible(true);
+    int frames = 0;
+    while (!MatchRig::Idle(field) && frames < 600) {
+        kestrel::DisplayObjectUpdateList::Update(scene.get(), 1.0 / 30);
+        ++frames;
+    }
+    EXPECT_TRUE(MatchRig::Idle(field));
+    rig.controller.dispose();
+    EXPECT_EQ(rig.controller.getUpdater(), nullptr);
+    EXPECT_TRUE(updater->disposed());
+    EXPECT_EQ(scene->firstChild(), nullptr);
+    scene->dispose();
 }
 
 TEST(GameScreenController, ReplaysAreDroppedWithoutAReferenceOrAfterFinishNow) {
