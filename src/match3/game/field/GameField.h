@@ -123,6 +123,7 @@ class CoverBank;
 class CoverCagePiece;
 class CoverChest;
 class CoverMagicBox;
+class CoverMagnet;
 class CoverSnakePiece;
 struct ChipLook;
 class HitSource;
@@ -809,6 +810,10 @@ private:
     bool has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece, int32_t rowStep,
                                 int32_t columnStep) const;
     void create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep);
+    // A magnet's hit marks the sides it came from on the magnet, with no neighbour test; each
+    // marker is snapped once to the magnet's place and turned after.
+    void magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource);
+    void createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep);
     void aquariumHitBegin(CoverBound* cover);
     void aquariumHitEnd(CoverBound* cover);
     void plateLevelDestroyed(Plate* plate);

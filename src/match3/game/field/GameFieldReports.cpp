@@ -816,6 +816,9 @@ struct GameField::Reports : ReportDefaults {
                 dynamic_cast<MagnetObject*>(f.getObjectMapping(static_cast<const Cover&>(*magnet))))
             object->bump(*from, *to);
     }
+    void onMagnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
+        f.magnetTakesHit(magnet, hitSource);
+    }
     void onSpeech(const SpeechType* type, SpeechInfo* info) {
         f.levelSpeech(type, info);
     }

@@ -1,4 +1,4 @@
-// Snakes and aquariums on the board: where a hit came from, the snake shaking towards its
+// Snakes, magnets and aquariums on the board: where a hit came from, the snake shaking towards its
 // centre, stripes lighting up, the explosion, and the aquarium's shake and fish. Also the
 // field's side of a magic box shot's landing.
 
@@ -11,6 +11,7 @@
 #include "fx/props/PropTransform2D.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
@@ -109,6 +110,27 @@ void GameField::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_
     EffectObject* marker = createEffect(resources.snake_hit);
     marker->viewTransform()->angle.setBase(HitAngle(rowStep, columnStep));
     marker->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
+}
+
+void GameField::magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
+    if (!magnet || !magnet->cell || !hitSource || !hitSource->origin)
+        return;
+    FieldObject* object = getObjectMapping(static_cast<const Cover&>(*magnet));
+    if (!object)
+        return;
+    int32_t rowStep = 0;
+    int32_t columnStep = 0;
+    HitSteps(*hitSource->origin, *magnet->cell, rowStep, columnStep);
+    if (rowStep != 0)
+        createMagnetHit(*object, rowStep, 0);
+    if (columnStep != 0)
+        createMagnetHit(*object, 0, columnStep);
+}
+
+void GameField::createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep) {
+    EffectObject* marker = createEffect(resources.snake_hit);
+    marker->attachToObject(magnet, EffectObject::SNAP_TO_CONTAINER);
+    marker->containerTransform()->angle.setBase(HitAngle(rowStep, columnStep));
 }
 
 void GameField::snakeActivated(Snake*) {

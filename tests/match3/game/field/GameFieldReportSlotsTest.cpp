@@ -19,9 +19,8 @@ namespace {
 
 // Reports the field does not answer yet, by the area that owes them.
 const std::set<std::string_view> Owed = {
-    // Sausage chains and magnets' hit markers: built on another branch.
+    // Sausage chains: not built yet.
     "onCoverSausageHit",
-    "onMagnetTakesHit",
 };
 
 TEST(GameFieldReportSlotsTest, EveryReportIsAnsweredOrOwed) {

@@ -18,6 +18,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverSnakePiece.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -32,6 +33,7 @@
 #include "match3/game/field/view/ObjectViewProxy.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Direction.h"
+#include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
@@ -242,6 +244,53 @@ TEST_F(GameFieldSnakesTest, TwoTiedPiecesEachTakeAboutHalfOfTheMarkers) {
     EXPECT_EQ(onFirst + onSecond, 1000);
     EXPECT_GT(onFirst, 450);
     EXPECT_GT(onSecond, 450);
+}
+
+// A magnet's marker is snapped once to the magnet's place and turned after; a magnet has no
+// neighbour test, so a diagonal hit always marks both sides.
+TEST_F(GameFieldSnakesTest, AMagnetsHitMarksEverySideItCameFromAtTheMagnetsPlace) {
+    CoverMagnet* magnet = CoverMagnet::Make(board->field, &Side::Left);
+    cell(2, 2).putCover(board->field, magnet);
+    field().createCoverEntity(cell(2, 2), magnet);
+    ASSERT_NE(field().getObjectMapping(static_cast<const Cover&>(*magnet)), nullptr);
+    struct Placed {
+        double x, y, degrees;
+        bool operator==(const Placed&) const = default;
+    };
+    const auto placed = [&] {
+        std::vector<Placed> made;
+        for (const FieldHarness::DrawnView& drawn : harness.frame()) {
+            const auto* proxy = dynamic_cast<const ObjectViewProxy*>(drawn.view);
+            auto* effect = proxy ? dynamic_cast<EffectObject*>(proxy->delegate()) : nullptr;
+            if (!effect || drawn.layer != SortLayer::Effect || seen.count(effect))
+                continue;
+            seen.insert(effect);
+            EXPECT_EQ(effect->target(), nullptr);
+            kestrel::PropTransform2D& t = *effect->containerTransform();
+            made.push_back({t.x.base(), t.y.base(), t.angle.base()});
+        }
+        return made;
+    };
+    struct Case {
+        int32_t row, column;
+        std::vector<Placed> markers;
+    };
+    const Case cases[] = {
+        {0, 3, {{228, 228, 0}}},
+        {2, 4, {{228, 228, 90}}},
+        {3, 1, {{228, 228, 180}, {228, 228, 270}}},
+        {1, 3, {{228, 228, 0}, {228, 228, 90}}},
+        {2, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + ", " + std::to_string(c.column));
+        field().onMagnetTakesHit(magnet, hitFrom(c.row, c.column));
+        EXPECT_EQ(placed(), c.markers);
+    }
+    hits.push_back(HitSource::Make(HitSource::ID_BOMB, 0, 0, 0, nullptr));
+    field().onMagnetTakesHit(magnet, hits.back());
+    field().onMagnetTakesHit(magnet, nullptr);
+    EXPECT_TRUE(placed().empty());
 }
 
 TEST_F(GameFieldSnakesTest, AFourPieceSnakeShakesWithOneAndAHalfAndExplodesOnceAtItsCentre) {
