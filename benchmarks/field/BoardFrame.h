@@ -1,12 +1,14 @@
 #pragma once
 // What the field's drawing benchmarks share: a device frame on the field harness's recording
 // GPU context around the work of a frame with the whole board in the projection, the counted
-// frames after warm-up (with their heap allocations and draw calls), and the display tree of
-// pictures that a views' frame is compared with (the same pictures at the same places as
-// SpriteInstances under one display node, drawn by the renderer's prerender and render).
+// frames after warm-up (with their heap allocations and draw calls), the plain chips of the
+// views' boards, and the display tree of pictures that a views' frame is compared with (the
+// same pictures at the same places as SpriteInstances under one display node, drawn by the
+// renderer's prerender and render).
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@
 #include "display/render/Render2D.h"
 #include "display/scene/SceneContainer.h"
 #include "display/tree/DisplayObject.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/GameFieldView.h"
+#include "match3/level/Color.h"
 #include "math/Matrix2D.h"
 #include "platform/headless/RecordingGpuContext.h"
 #include "render/RenderDevice.h"
@@ -87,6 +95,41 @@ void CountFrames(benchmark::State& state, match3::testsupport::FieldHarness& har
     }
     state.counters["draws"] = draws;
     state.counters["allocations"] = static_cast<double>(allocations);
+}
+
+// The views' frame after warm-up (CountFrames): the field's pass (update and prerender of every
+// object) and the content's drawing (the view container's prerender, sort and draw); `counted`
+// (harness, renderer) is the benchmark's own counted function doing that work.
+template <class Counted>
+void CountViewFrames(benchmark::State& state, match3::testsupport::FieldHarness& harness,
+                     const Projection& projection, Counted counted) {
+    CountFrames(
+        state, harness, projection,
+        [&](kestrel::Render2D& render) {
+            harness.field().update(1.0 / 60);
+            harness.view().content().render(render);
+        },
+        [&](kestrel::Render2D& render) { counted(harness, render); });
+}
+
+// The plain chip of an n x n board at (r, c): the exact colours in turn, row by row.
+inline size_t PlainChipColour(int32_t r, int32_t c, int32_t n) {
+    return static_cast<size_t>((r * n + c) % match3::Color::COLORS_EXACT_COUNT);
+}
+
+// Adds that chip, made by the chip factory, to the harness's field at its cell.
+inline void AddPlainChip(match3::testsupport::FieldHarness& harness, int32_t r, int32_t c,
+                         int32_t n) {
+    match3::ChipObject* chip = match3::ChipFactory::createChipFromLook(match3::ChipLook{
+        match3::ChipLook::Kind::Normal, match3::Color::Exacts[PlainChipColour(r, c, n)], false, 0});
+    harness.field().addObject(*chip);
+    chip->placeAtCellPosition(r, c);
+}
+
+// The full name of that chip's picture.
+inline std::string PlainChipPicture(int32_t r, int32_t c, int32_t n) {
+    static const char* const Names[] = {"Purple", "Blue", "Green", "Orange", "Red", "Yellow"};
+    return std::string("GameField.ChipRegular_") + Names[PlainChipColour(r, c, n)];
 }
 
 // Pictures of a display collection as SpriteInstances under one display node, each at its own

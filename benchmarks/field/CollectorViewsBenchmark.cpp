@@ -92,15 +92,15 @@ struct Board {
     FieldHarness harness{BenchStore, FieldHarness::Gpu::Headless};
 };
 
-__attribute__((noinline)) void CountedCollectorViewFrame(Board& board, kestrel::Render2D& render) {
-    board.frame(render);
+__attribute__((noinline)) void CountedCollectorViewFrame(FieldHarness& harness,
+                                                         kestrel::Render2D& render) {
+    harness.field().update(Dt);
+    harness.view().content().render(render);
 }
 
 void BM_CollectorViewFrame(benchmark::State& state) {
     Board board;
-    gemvale_bench::CountFrames(
-        state, board.harness, WholeBoard, [&](kestrel::Render2D& render) { board.frame(render); },
-        [&](kestrel::Render2D& render) { CountedCollectorViewFrame(board, render); });
+    gemvale_bench::CountViewFrames(state, board.harness, WholeBoard, CountedCollectorViewFrame);
 }
 BENCHMARK(BM_CollectorViewFrame)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
