@@ -53,11 +53,11 @@ struct Projection {
     }
 };
 
-// A device frame around `work` (renderer) with the rectangle in the projection, the context's
-// commands taken before and after; answers the draw calls.
+// A device frame around `work` (renderer) with the rectangle in the projection; answers the
+// recording context's commands of the frame (those before it are dropped).
 template <class Work>
-int BoardFrame(match3::testsupport::FieldHarness& harness, const Projection& projection,
-               Work work) {
+std::vector<std::string> DeviceFrame(match3::testsupport::FieldHarness& harness,
+                                     const Projection& projection, Work work) {
     kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
     kestrel::RenderDevice& device = harness.context().render_device();
     kestrel::Render2D& render = harness.scene().renderer();
@@ -68,8 +68,15 @@ int BoardFrame(match3::testsupport::FieldHarness& harness, const Projection& pro
     work(render);
     render.end();
     device.present();
+    return gpu.take();
+}
+
+// The same; answers the draw calls.
+template <class Work>
+int BoardFrame(match3::testsupport::FieldHarness& harness, const Projection& projection,
+               Work work) {
     int draws = 0;
-    for (const std::string& line : gpu.take())
+    for (const std::string& line : DeviceFrame(harness, projection, work))
         draws += line.starts_with("draw ") ? 1 : 0;
     return draws;
 }
