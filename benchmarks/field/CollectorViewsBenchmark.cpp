@@ -3,7 +3,9 @@
 // jewel boxes of 9 jewels, nine baths of 8 ducks and nine full bookshelves over plain chips
 // (tests/tools/level_fixtures.py, "bench-collectors"), loaded as a game and settled. A frame is
 // the field's pass (update and prerender of every object) and the content's drawing (the view
-// container's prerender, sort and draw), with the whole board in the projection.
+// container's prerender, sort and draw), with the whole board in the projection. The store has
+// pictures of the jewel boxes and jewels; the baths' and bookshelves' pieces draw its
+// missing-object picture in each place of theirs (as many pictures and draws).
 // BM_CollectorViewFrame: the counted function is that frame; the counters are the draw calls of
 // a frame ("draws") and the heap allocations of the counted frames ("allocations").
 // BM_CollectorTreeFrame: the pictures that frame draws, at the matrices it draws them with (read
