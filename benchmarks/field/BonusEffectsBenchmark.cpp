@@ -20,8 +20,8 @@
 
 #include "count/CountingAllocator.h"
 #include "display/render/Render2D.h"
-#include "display/scene/SceneContainer.h"
 #include "display/tree/DisplayObject.h"
+#include "field/BoardFrame.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -33,8 +33,6 @@
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/level/Color.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
 #include "render/VertexBufferProvider.h"
 #include "support/FieldHarness.h"
 
@@ -109,18 +107,9 @@ struct Scene {
     // A device frame around `work`; answers the vertices uploaded.
     template <class Work>
     long long frame(Work work) {
-        kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
-        kestrel::RenderDevice& device = harness.context().render_device();
-        kestrel::Render2D& render = harness.scene().renderer();
-        gpu.take();
-        device.begin();
-        render.begin();
-        render.setOrtho2D(0, 0, 800, 800);
-        work(render);
-        render.end();
-        device.present();
         long long bytes = 0;
-        for (const std::string& line : gpu.take()) {
+        for (const std::string& line :
+             gemvale_bench::DeviceFrame(harness, {0, 0, 800, 800}, work)) {
             if (!line.starts_with("uploadVertices"))
                 continue;
             const size_t at = line.find("bytes=");

@@ -16,71 +16,35 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "count/CountingAllocator.h"
-#include "display/atlas/DisplayCollection.h"
 #include "display/render/Render2D.h"
-#include "display/scene/SceneContainer.h"
 #include "display/tree/DisplayObject.h"
+#include "field/BoardFrame.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/level/Color.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
-#include "render/VertexBufferProvider.h"
 #include "support/FieldHarness.h"
 
 namespace {
 
+using gemvale_bench::CellSize;
+using gemvale_bench::Projection;
 using match3::testsupport::FieldHarness;
-
-constexpr double CellSize = 114;
-constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
-const char* const ColourNames[] = {"Purple", "Blue", "Green", "Orange", "Red", "Yellow"};
 
 // The harness with an n x n board of plain chips at cells (0, 0) to (n - 1, n - 1).
 struct Board {
-    explicit Board(int32_t n) : size(n) {
+    explicit Board(int32_t n) {
         harness.setStageSize(540, 540);
         harness.start();
-        for (int32_t r = 0; r < n; ++r) {
-            for (int32_t c = 0; c < n; ++c) {
-                const match3::Color* colour = match3::Color::Exacts[static_cast<size_t>(
-                    (r * n + c) % match3::Color::COLORS_EXACT_COUNT)];
-                match3::ChipObject* chip = match3::ChipFactory::createChipFromLook(
-                    match3::ChipLook{match3::ChipLook::Kind::Normal, colour, false, 0});
-                harness.field().addObject(*chip);
-                chip->placeAtCellPosition(r, c);
-            }
-        }
+        for (int32_t r = 0; r < n; ++r)
+            for (int32_t c = 0; c < n; ++c)
+                gemvale_bench::AddPlainChip(harness, r, c, n);
     }
 
-    // A device frame around `work` (renderer) with the whole board in the projection; answers
-    // the draw calls.
-    template <class Work>
-    int frame(Work work) {
-        kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
-        kestrel::RenderDevice& device = harness.context().render_device();
-        kestrel::Render2D& render = harness.scene().renderer();
-        gpu.take();
-        device.begin();
-        render.begin();
-        const double half = CellSize / 2;
-        render.setOrtho2D(-half, -half, size * CellSize - half, size * CellSize - half);
-        work(render);
-        render.end();
-        device.present();
-        int draws = 0;
-        for (const std::string& line : gpu.take())
-            draws += line.starts_with("draw ") ? 1 : 0;
-        return draws;
-    }
-
-    int32_t size;
     FieldHarness harness;
 };
 
@@ -91,26 +55,10 @@ __attribute__((noinline)) void CountedChipViewFrame(FieldHarness& harness,
 }
 
 void BM_ChipViewFrame(benchmark::State& state) {
-    Board board(static_cast<int32_t>(state.range(0)));
-    FieldHarness& harness = board.harness;
-    for (int i = 0; i < WarmUpFrames; ++i)
-        // The counted function's work, not through it (the two would be folded into one).
-        board.frame([&](kestrel::Render2D& render) {
-            harness.field().update(1.0 / 60);
-            harness.view().content().render(render);
-        });
-    int draws = 0;
-    long long allocations = 0;
-    for (auto _ : state) {
-        // Only the counted work: the recording context's text of the commands is not the frame's.
-        draws = board.frame([&](kestrel::Render2D& render) {
-            const long long start = gemvale_bench::AllocationCount();
-            CountedChipViewFrame(harness, render);
-            allocations += gemvale_bench::AllocationCount() - start;
-        });
-    }
-    state.counters["draws"] = draws;
-    state.counters["allocations"] = static_cast<double>(allocations);
+    const auto n = static_cast<int32_t>(state.range(0));
+    Board board(n);
+    gemvale_bench::CountViewFrames(state, board.harness, Projection::Cells(n, n),
+                                   CountedChipViewFrame);
 }
 BENCHMARK(BM_ChipViewFrame)
     ->Arg(9)
@@ -129,38 +77,12 @@ void BM_ChipTreeFrame(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     // The board's harness for the same store, context and device; its chips stay off the tree.
     Board board(0);
-    FieldHarness& harness = board.harness;
-    board.size = n;
-    kestrel::DisplayCollection& symbols = *harness.context().display();
-    kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
-    std::vector<kestrel::DisplayObjectRef> pictures;
-    for (int32_t r = 0; r < n; ++r) {
-        for (int32_t c = 0; c < n; ++c) {
-            kestrel::DisplayObjectRef picture =
-                symbols.create(std::string("GameField.ChipRegular_") +
-                               ColourNames[(r * n + c) % match3::Color::COLORS_EXACT_COUNT]);
-            picture->transform().setPosition(c * CellSize, r * CellSize);
-            root->appendChild(picture.get());
-            pictures.push_back(picture);
-        }
-    }
-    for (int i = 0; i < WarmUpFrames; ++i)
-        board.frame([&](kestrel::Render2D& render) {
-            render.prerender(root.get());
-            render.render(root.get());
-        });
-    int draws = 0;
-    long long allocations = 0;
-    for (auto _ : state) {
-        draws = board.frame([&](kestrel::Render2D& render) {
-            const long long start = gemvale_bench::AllocationCount();
-            CountedChipTreeFrame(*root, render);
-            allocations += gemvale_bench::AllocationCount() - start;
-        });
-    }
-    state.counters["draws"] = draws;
-    state.counters["allocations"] = static_cast<double>(allocations);
-    root->dispose();
+    gemvale_bench::PictureTree tree(*board.harness.context().display());
+    for (int32_t r = 0; r < n; ++r)
+        for (int32_t c = 0; c < n; ++c)
+            tree.add(gemvale_bench::PlainChipPicture(r, c, n), c * CellSize, r * CellSize);
+    gemvale_bench::CountTreeFrames(state, board.harness, Projection::Cells(n, n), tree,
+                                   CountedChipTreeFrame);
 }
 BENCHMARK(BM_ChipTreeFrame)
     ->Arg(9)

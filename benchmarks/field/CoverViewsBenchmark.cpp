@@ -5,8 +5,8 @@
 // statue, in turn), each a cell-layer object around its blocker view at its cell. A frame is
 // the field's pass (update and prerender of every object) and the content's drawing (the view
 // container's prerender, sort and draw), with the whole board in the projection.
-// BM_CoverViewFrame/<n>: the counted function is that frame; the counters are the heap
-// allocations of the counted frames ("allocations").
+// BM_CoverViewFrame/<n>: the counted function is that frame; the counters are the draw calls of
+// a frame ("draws") and the heap allocations of the counted frames ("allocations").
 // BM_CoverTreeFrame/<n>: the same pictures at the same places as SpriteInstances under one
 // display node, drawn by the renderer's prerender and render (what a display tree costs).
 // BM_BeeNudge: the heap allocations of one nudge that wakes a bee ("nudge") and of ending it.
@@ -17,36 +17,26 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "count/CountingAllocator.h"
-#include "display/atlas/DisplayCollection.h"
 #include "display/render/Render2D.h"
-#include "display/scene/SceneContainer.h"
 #include "display/tree/DisplayObject.h"
+#include "field/BoardFrame.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
-#include "match3/game/field/chip/ChipFactory.h"
-#include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
-#include "match3/level/Color.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
-#include "render/VertexBufferProvider.h"
 #include "support/FieldHarness.h"
 
 namespace {
 
+using gemvale_bench::CellSize;
+using gemvale_bench::Projection;
 using match3::CoverViewBlocker;
 using match3::testsupport::FieldHarness;
-
-constexpr double CellSize = 114;
-constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
-const char* const ColourNames[] = {"Purple", "Blue", "Green", "Orange", "Red", "Yellow"};
 
 // The blockers in turn: view type, level, and the pictures the store draws for them (one
 // picture per level; the bounds' second is mirrored).
@@ -74,17 +64,12 @@ const Blocker& BlockerAt(int32_t r, int32_t c, int32_t n) {
 // The harness with an n x n board of plain chips under blockers at cells (0, 0) to
 // (n - 1, n - 1).
 struct Board {
-    explicit Board(int32_t n) : size(n) {
+    explicit Board(int32_t n) {
         harness.setStageSize(540, 540);
         harness.start();
         for (int32_t r = 0; r < n; ++r) {
             for (int32_t c = 0; c < n; ++c) {
-                const match3::Color* colour = match3::Color::Exacts[static_cast<size_t>(
-                    (r * n + c) % match3::Color::COLORS_EXACT_COUNT)];
-                match3::ChipObject* chip = match3::ChipFactory::createChipFromLook(
-                    match3::ChipLook{match3::ChipLook::Kind::Normal, colour, false, 0});
-                harness.field().addObject(*chip);
-                chip->placeAtCellPosition(r, c);
+                gemvale_bench::AddPlainChip(harness, r, c, n);
                 const Blocker& b = BlockerAt(r, c, n);
                 match3::CellLayerObject* cover = match3::CellLayerObject::Make(
                     *CoverViewBlocker::Make(b.type, b.level, false), 0);
@@ -94,24 +79,6 @@ struct Board {
         }
     }
 
-    // A device frame around `work` (renderer) with the whole board in the projection.
-    template <class Work>
-    void frame(Work work) {
-        kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
-        kestrel::RenderDevice& device = harness.context().render_device();
-        kestrel::Render2D& render = harness.scene().renderer();
-        gpu.take();
-        device.begin();
-        render.begin();
-        const double half = CellSize / 2;
-        render.setOrtho2D(-half, -half, size * CellSize - half, size * CellSize - half);
-        work(render);
-        render.end();
-        device.present();
-        gpu.take();
-    }
-
-    int32_t size;
     FieldHarness harness;
 };
 
@@ -122,23 +89,10 @@ __attribute__((noinline)) void CountedCoverViewFrame(FieldHarness& harness,
 }
 
 void BM_CoverViewFrame(benchmark::State& state) {
-    Board board(static_cast<int32_t>(state.range(0)));
-    FieldHarness& harness = board.harness;
-    for (int i = 0; i < WarmUpFrames; ++i)
-        // The counted function's work, not through it (the two would be folded into one).
-        board.frame([&](kestrel::Render2D& render) {
-            harness.field().update(1.0 / 60);
-            harness.view().content().render(render);
-        });
-    long long allocations = 0;
-    for (auto _ : state) {
-        board.frame([&](kestrel::Render2D& render) {
-            const long long start = gemvale_bench::AllocationCount();
-            CountedCoverViewFrame(harness, render);
-            allocations += gemvale_bench::AllocationCount() - start;
-        });
-    }
-    state.counters["allocations"] = static_cast<double>(allocations);
+    const auto n = static_cast<int32_t>(state.range(0));
+    Board board(n);
+    gemvale_bench::CountViewFrames(state, board.harness, Projection::Cells(n, n),
+                                   CountedCoverViewFrame);
 }
 BENCHMARK(BM_CoverViewFrame)
     ->Arg(10)
@@ -157,45 +111,21 @@ void BM_CoverTreeFrame(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     // The board's harness for the same store, context and device; its objects stay off the tree.
     Board board(0);
-    FieldHarness& harness = board.harness;
-    board.size = n;
-    kestrel::DisplayCollection& symbols = *harness.context().display();
-    kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
-    std::vector<kestrel::DisplayObjectRef> pictures;
-    const auto add = [&](const std::string& name, int32_t r, int32_t c, bool mirrored) {
-        kestrel::DisplayObjectRef picture = symbols.create("GameField." + name);
-        picture->transform().setPosition(c * CellSize, r * CellSize);
-        if (mirrored)
-            picture->transform().setScaleX(-1);
-        root->appendChild(picture.get());
-        pictures.push_back(picture);
-    };
+    gemvale_bench::PictureTree tree(*board.harness.context().display());
     for (int32_t r = 0; r < n; ++r) {
         for (int32_t c = 0; c < n; ++c) {
-            add(std::string("ChipRegular_") +
-                    ColourNames[(r * n + c) % match3::Color::COLORS_EXACT_COUNT],
-                r, c, false);
+            const double x = c * CellSize;
+            const double y = r * CellSize;
+            tree.add(gemvale_bench::PlainChipPicture(r, c, n), x, y);
             const Blocker& b = BlockerAt(r, c, n);
-            add(b.picture, r, c, false);
+            const std::string picture = std::string("GameField.") + b.picture;
+            tree.add(picture, x, y);
             if (b.mirrored)
-                add(b.picture, r, c, true);
+                tree.add(picture, x, y, true);
         }
     }
-    for (int i = 0; i < WarmUpFrames; ++i)
-        board.frame([&](kestrel::Render2D& render) {
-            render.prerender(root.get());
-            render.render(root.get());
-        });
-    long long allocations = 0;
-    for (auto _ : state) {
-        board.frame([&](kestrel::Render2D& render) {
-            const long long start = gemvale_bench::AllocationCount();
-            CountedCoverTreeFrame(*root, render);
-            allocations += gemvale_bench::AllocationCount() - start;
-        });
-    }
-    state.counters["allocations"] = static_cast<double>(allocations);
-    root->dispose();
+    gemvale_bench::CountTreeFrames(state, board.harness, Projection::Cells(n, n), tree,
+                                   CountedCoverTreeFrame);
 }
 BENCHMARK(BM_CoverTreeFrame)
     ->Arg(10)

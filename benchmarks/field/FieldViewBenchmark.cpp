@@ -18,13 +18,10 @@
 #include <vector>
 
 #include "display/render/Render2D.h"
-#include "display/scene/SceneContainer.h"
+#include "field/BoardFrame.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/background/FieldBackground.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
-#include "render/VertexBufferProvider.h"
 #include "support/FieldHarness.h"
 
 namespace {
@@ -32,29 +29,15 @@ namespace {
 using match3::testsupport::FieldHarness;
 
 constexpr const char* StillLevel = GEMVALE_TEST_DATA "/../../data/levels/demo.match3";
-// The device's vertex buffers are made over as many frames as its pipeline is long and
-// reused after that.
-constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
+using gemvale_bench::WarmUpFrames;
 
-// A device frame of the widget's size around `work` (view, renderer), its commands taken
-// from the recording context; answers the draw calls.
+// A device frame of the widget's size around `work` (view, renderer); answers the draw calls.
 template <class Work>
 int DeviceFrame(FieldHarness& harness, Work work) {
-    kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
     match3::GameFieldView& view = harness.view();
-    kestrel::RenderDevice& device = harness.context().render_device();
-    kestrel::Render2D& render = harness.scene().renderer();
-    gpu.take();
-    device.begin();
-    render.begin();
-    render.setOrtho2D(0, 0, view.widgetWidth(), view.widgetHeight());
-    work(harness, view, render);
-    render.end();
-    device.present();
-    int draws = 0;
-    for (const std::string& line : gpu.take())
-        draws += line.starts_with("draw ") ? 1 : 0;
-    return draws;
+    return gemvale_bench::BoardFrame(
+        harness, {0, 0, view.widgetWidth(), view.widgetHeight()},
+        [&](kestrel::Render2D& render) { work(harness, view, render); });
 }
 
 inline void StillFrame(match3::GameFieldView& view, kestrel::Render2D& render) {

@@ -3,8 +3,8 @@
 // a row of filled edges, a row of dry edges), played by an engine the field harness adopts;
 // the renderer is given the engine's field and the field resources' liquid program.
 // BM_LiquidFrame/<n>: the counted function is one update and one drawing of the renderer
-// (instructions per cell); the counters are the records ("cells") and the draw calls of a
-// frame ("draws").
+// (instructions per cell); the counters are the records ("cells"), the draw calls of a frame
+// ("draws") and the heap allocations of the counted frames ("allocations").
 // BM_LiquidRise/<n>: the counted function is one rise over the active frame (instructions per
 // cell); the counter is the records ("cells").
 // BM_LiquidBubbles: 60 frames of the bubbles over a 9 x 9 board under water at their cap after
@@ -21,7 +21,7 @@
 
 #include "count/CountingAllocator.h"
 #include "display/render/Render2D.h"
-#include "display/scene/SceneContainer.h"
+#include "field/BoardFrame.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
@@ -34,18 +34,13 @@
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/play/PlayFiles.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
-#include "render/VertexBufferProvider.h"
 #include "support/FieldHarness.h"
 #include "utils/ByteArray.h"
 
 namespace {
 
+using gemvale_bench::Projection;
 using match3::testsupport::FieldHarness;
-
-constexpr double CellSize = 114;
-constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
 
 // The level text of the board: plain chips, rows 1 to n - 1 of liquid level 0, row 0 of
 // level 1 (or every row of level 0), the zone "Start" over the whole board (the active frame).
@@ -78,7 +73,7 @@ std::string BoardText(int32_t n, bool allWet) {
 }
 
 struct Board {
-    Board(int32_t n, bool allWet) : size(n) {
+    Board(int32_t n, bool allWet) {
         harness.setStageSize(540, 540);
         harness.start();
         instance.level = std::make_unique<match3::Level>();
@@ -93,27 +88,6 @@ struct Board {
                 renderer.onCellLoaded(r, c);
     }
 
-    // A device frame around `work` with the whole board in the projection; answers the draw
-    // calls.
-    template <class Work>
-    int frame(Work work) {
-        kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
-        kestrel::RenderDevice& device = harness.context().render_device();
-        kestrel::Render2D& render = harness.scene().renderer();
-        gpu.take();
-        device.begin();
-        render.begin();
-        render.setOrtho2D(-CellSize, -CellSize, (size + 1) * CellSize, (size + 1) * CellSize);
-        work(render);
-        render.end();
-        device.present();
-        int draws = 0;
-        for (const std::string& line : gpu.take())
-            draws += line.starts_with("draw ") ? 1 : 0;
-        return draws;
-    }
-
-    int32_t size;
     std::unique_ptr<match3::EngineConstants> constants =
         match3::PlayFiles::ReadConstants(FieldHarness::ConstantsFile);
     match3::LevelInstance instance;
@@ -132,15 +106,13 @@ __attribute__((noinline)) void CountedLiquidRise(match3::LiquidRenderer& rendere
 }
 
 void BM_LiquidFrame(benchmark::State& state) {
-    Board board(static_cast<int32_t>(state.range(0)), false);
-    for (int i = 0; i < WarmUpFrames; ++i)
-        board.frame([&](kestrel::Render2D& render) { board.renderer.render(nullptr, render); });
-    int draws = 0;
-    for (auto _ : state)
-        draws = board.frame(
-            [&](kestrel::Render2D& render) { CountedLiquidFrame(board.renderer, render); });
+    const auto n = static_cast<int32_t>(state.range(0));
+    Board board(n, false);
+    gemvale_bench::CountFrames(
+        state, board.harness, Projection::WithMargin(n),
+        [&](kestrel::Render2D& render) { board.renderer.render(nullptr, render); },
+        [&](kestrel::Render2D& render) { CountedLiquidFrame(board.renderer, render); });
     state.counters["cells"] = static_cast<double>(board.renderer.recordCount());
-    state.counters["draws"] = draws;
 }
 BENCHMARK(BM_LiquidFrame)->Arg(10)->Arg(20)->Arg(40)->Iterations(20)->Unit(benchmark::kMicrosecond);
 

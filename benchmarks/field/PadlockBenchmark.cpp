@@ -20,6 +20,7 @@
 
 #include "display/render/Render2D.h"
 #include "display/scene/SceneContainer.h"
+#include "field/BoardFrame.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/padlock/PadlockObject.h"
@@ -28,8 +29,6 @@
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/pickup/ScoreBarTarget.h"
 #include "match3/game/field/view/GameFieldView.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
 #include "support/FieldHarness.h"
 
 namespace {
@@ -37,7 +36,7 @@ namespace {
 using match3::PadlockObject;
 using match3::testsupport::FieldHarness;
 
-constexpr double CellSize = 114;
+using gemvale_bench::CellSize;
 
 __attribute__((noinline)) PadlockObject::IconLocation CountedIconPlacement(
     const std::vector<PadlockObject::Cell>& cells) {
@@ -80,24 +79,14 @@ void BM_PadlockCloudDraws(benchmark::State& state) {
     for (int32_t r = 0; r < Side; ++r)
         for (int32_t c = 0; c < Side; ++c)
             object->addCell(r, c);
-    kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
-    kestrel::RenderDevice& device = harness.context().render_device();
-    kestrel::Render2D& render = harness.scene().renderer();
     int draws = 0;
     for (auto _ : state) {
         field.update(1.0 / 60);
         object->prerender();
         object->view()->prerender();
-        gpu.take();
-        device.begin();
-        render.begin();
-        render.setOrtho2D(-CellSize, -CellSize, Side * CellSize, Side * CellSize);
-        object->view()->render(&field, render);
-        render.end();
-        device.present();
-        draws = 0;
-        for (const std::string& line : gpu.take())
-            draws += line.starts_with("draw ") ? 1 : 0;
+        draws = gemvale_bench::BoardFrame(
+            harness, {-CellSize, -CellSize, Side * CellSize, Side * CellSize},
+            [&](kestrel::Render2D& render) { object->view()->render(&field, render); });
     }
     state.counters["draws"] = draws;
     state.counters["pictures"] = static_cast<double>(object->view()->lastDraws().size());

@@ -2,7 +2,9 @@
 // board store: the presenter's golden renderer (one tileset, one atlas) with an n x n area of
 // cells in its grid, each held by one object of level 0 with its tile request.
 // BM_TileRebuild/<n>: the counted function is one invalidation and the next drawing, which
-// rebuilds the grid's corners (instructions per node); the counters are the nodes ("nodes").
+// rebuilds the grid's corners (instructions per node); the counters are the nodes ("nodes"),
+// the draw calls of a frame ("draws") and the heap allocations of the counted runs
+// ("allocations").
 // BM_TileRedraw/<n>: the counted function is a drawing without an invalidation (instructions
 // per corner); the counters are the corners ("corners"), the corner random values made
 // ("randoms", once per corner and level used), the draw calls of a frame ("draws") and the
@@ -14,27 +16,21 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "count/CountingAllocator.h"
 #include "display/render/Render2D.h"
-#include "display/scene/SceneContainer.h"
+#include "field/BoardFrame.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/tile/ITiledObject.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
-#include "platform/headless/RecordingGpuContext.h"
-#include "render/RenderDevice.h"
-#include "render/VertexBufferProvider.h"
 #include "support/FieldHarness.h"
 
 namespace {
 
+using gemvale_bench::Projection;
 using match3::testsupport::FieldHarness;
-
-constexpr double CellSize = 114;
-constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
 
 struct Piece final : match3::ITiledObject {
     int32_t getLevel() const override { return 0; }
@@ -57,26 +53,6 @@ struct Area {
         for (int32_t r = 0; r < size; ++r)
             for (int32_t c = 0; c < size; ++c)
                 tiles.getTile(r, c)->release(pieces[static_cast<size_t>(r * size + c)], true);
-    }
-
-    // A device frame around `work` (renderer) with the whole area in the projection; answers
-    // the draw calls.
-    template <class Work>
-    int frame(Work work) {
-        kestrel::platform::RecordingGpuContext& gpu = *harness.host().render().context();
-        kestrel::RenderDevice& device = harness.context().render_device();
-        kestrel::Render2D& render = harness.scene().renderer();
-        gpu.take();
-        device.begin();
-        render.begin();
-        render.setOrtho2D(-CellSize, -CellSize, (size + 1) * CellSize, (size + 1) * CellSize);
-        work(render);
-        render.end();
-        device.present();
-        int draws = 0;
-        for (const std::string& line : gpu.take())
-            draws += line.starts_with("draw ") ? 1 : 0;
-        return draws;
     }
 
     match3::TileRenderer& tiles() { return harness.field().goldenTiles; }
@@ -102,14 +78,13 @@ __attribute__((noinline)) void CountedTileRedraw(match3::TileRenderer& tiles,
 void BM_TileRebuild(benchmark::State& state) {
     Area area(static_cast<int32_t>(state.range(0)));
     match3::GameField& field = area.harness.field();
-    for (int i = 0; i < WarmUpFrames; ++i)
-        area.frame([&](kestrel::Render2D& render) {
+    gemvale_bench::CountFrames(
+        state, area.harness, Projection::WithMargin(area.size),
+        [&](kestrel::Render2D& render) {
             area.tiles().invalidate();
             area.tiles().render(&field, render);
-        });
-    for (auto _ : state)
-        area.frame(
-            [&](kestrel::Render2D& render) { CountedTileRebuild(area.tiles(), field, render); });
+        },
+        [&](kestrel::Render2D& render) { CountedTileRebuild(area.tiles(), field, render); });
     state.counters["nodes"] = static_cast<double>(area.tiles().nodeCount());
 }
 BENCHMARK(BM_TileRebuild)->Arg(10)->Arg(20)->Arg(40)->Iterations(20)->Unit(benchmark::kMicrosecond);
@@ -117,21 +92,12 @@ BENCHMARK(BM_TileRebuild)->Arg(10)->Arg(20)->Arg(40)->Iterations(20)->Unit(bench
 void BM_TileRedraw(benchmark::State& state) {
     Area area(static_cast<int32_t>(state.range(0)));
     match3::GameField& field = area.harness.field();
-    for (int i = 0; i < WarmUpFrames; ++i)
-        area.frame([&](kestrel::Render2D& render) { area.tiles().render(&field, render); });
-    int draws = 0;
-    long long allocations = 0;
-    for (auto _ : state) {
-        draws = area.frame([&](kestrel::Render2D& render) {
-            const long long start = gemvale_bench::AllocationCount();
-            CountedTileRedraw(area.tiles(), field, render);
-            allocations += gemvale_bench::AllocationCount() - start;
-        });
-    }
+    gemvale_bench::CountFrames(
+        state, area.harness, Projection::WithMargin(area.size),
+        [&](kestrel::Render2D& render) { area.tiles().render(&field, render); },
+        [&](kestrel::Render2D& render) { CountedTileRedraw(area.tiles(), field, render); });
     state.counters["corners"] = static_cast<double>(area.tiles().spots().size());
     state.counters["randoms"] = static_cast<double>(area.tiles().randomValueCount());
-    state.counters["draws"] = draws;
-    state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_TileRedraw)->Arg(10)->Arg(20)->Arg(40)->Iterations(20)->Unit(benchmark::kMicrosecond);
 

@@ -49,7 +49,10 @@
 # recording context) of 10 x 10, 20 x 20 and 40 x 40 boards of chips under mixed blockers, per
 # frame: at most 2.0 times a display tree drawing the same pictures as SpriteInstances, each
 # fourfold step within 4.4 times, no heap allocation in the counted frames, with the heap
-# allocations of a nudge that wakes a bee; the frame step of a goal list of six icons whose
+# allocations of a nudge that wakes a bee; the collector views' frame of nine big jewel boxes
+# of 9 jewels, nine baths of 8 ducks and nine full bookshelves (at most 2.0 times a display
+# tree of the pictures it draws, no heap allocation in the counted frames) and a hit on a box,
+# a bath and a bookshelf after warm-up (no heap allocation); the frame step of a goal list of six icons whose
 # counts keep stepping and wobbling (limit 30,000 instructions a frame); and the liquid
 # renderer over 10 x 10, 20 x 20 and 40 x 40 liquid boards: its update and drawing per cell
 # (limit 1,500, one draw call a frame) and a rise over the active frame per cell, each fourfold
@@ -367,6 +370,26 @@ bee_row=$("$program" --benchmark_filter="^BM_BeeNudge/iterations:1\$" 2>/dev/nul
 printf "%-34s %8s allocations (the waking bee's instance), %s at its end\n" "bee nudge" \
     "$(echo "$bee_row" | grep -o 'nudge=[^ ]*' | cut -d= -f2)" \
     "$(echo "$bee_row" | grep -o 'end=[^ ]*' | cut -d= -f2)"
+# The collector views' frame of nine big jewel boxes, nine baths of 8 ducks and nine full
+# bookshelves against a display tree of the pictures it draws; the heap allocations of a hit
+# on a box, a bath and a bookshelf after warm-up.
+collector_view=$(awk -v c="$(collected '*CountedCollectorViewFrame*' "BM_CollectorViewFrame/iterations:$iterations")" \
+    -v n=$iterations 'BEGIN { printf "%.0f", c / n }')
+collector_tree=$(awk -v c="$(collected '*CountedCollectorTreeFrame*' "BM_CollectorTreeFrame/iterations:$iterations")" \
+    -v n=$iterations 'BEGIN { printf "%.0f", c / n }')
+collector_row=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_CollectorViewFrame/iterations:$iterations\$" 2>/dev/null)
+hit_row=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_CollectorHit/iterations:1\$" 2>/dev/null)
+awk -v c="$collector_view" -v t="$collector_tree" -v a="$(counter_of allocations "$collector_row")" \
+    -v h="$(counter_of hit "$hit_row")" -v j="$(counter_of jewel "$hit_row")" \
+    -v d="$(counter_of duck "$hit_row")" -v b="$(counter_of book "$hit_row")" \
+    -v f="$(counter_of frames "$hit_row")" 'BEGIN {
+    printf "%-34s %10.0f instructions, %.2f times the tree (limit 2.0), %d allocations (limit 0)\n", \
+        "collector views frame", c, t == 0 ? 0 : c / t, a
+    printf "%-34s %8d allocations (limit 0; jewel %d, duck %d, book %d), %d in its frames\n", \
+        "collector hit after warm-up", h, j, d, b, f
+    exit t == 0 || c > 2.0 * t || a + 0 != 0 || h + 0 != 0 }' || status=1
 # The goal list's frame step with six wobbling icons.
 awk -v c="$(collected '*CountedTaskWidgetFrame*' "BM_TaskWidgetFrame/iterations:$iterations")" \
     -v n=$((iterations * calls)) 'BEGIN {

@@ -1762,3 +1762,51 @@ def build_views_liquid():
 
 if __name__ == "__main__":
     write("views-liquid.match3", build_views_liquid())
+
+
+# ---------------------------------------------------------------- bench-collectors
+
+# The collectors' speed board, 19 rows of 9 columns: rows 0 to 8 hold nine big jewel boxes
+# (3 x 3, given on their centres) of 9 jewels, in the colours 1, 2, 3, 4 and 6 in turn; rows
+# 9 to 18, in bands of two, hold 2 x 2 blocks four a band from column 0 (given on their
+# left-top cells): nine baths of 8 ducks, then nine open bookshelves of 10 books (full).
+# Plain chips of five colours, no three alike in a line, under every cover; no generators;
+# the zone "Start" over the whole board.
+BENCH_COLLECTORS_ROWS = 19
+BENCH_COLLECTORS_COLUMNS = 9
+BENCH_COLLECTORS_COLORS = [1, 2, 3, 4, 6]
+
+
+def bench_collectors_blocks():
+    covers = {}
+    for i in range(9):
+        covers[(1 + 3 * (i // 3), 1 + 3 * (i % 3))] = [
+            ("id", "jewel"), ("count", 9), ("color", BENCH_COLLECTORS_COLORS[i % 5])]
+    blocks = ([[("id", "ducks"), ("level", 8)]] * 9
+              + [[("id", "bookshelf"), ("level", 10), ("closed", False)]] * 9)
+    for i, cover in enumerate(blocks):
+        covers[(9 + 2 * (i // 4), 2 * (i % 4))] = cover
+    return covers
+
+
+def bench_collectors_cells():
+    covers = bench_collectors_blocks()
+    out = []
+    for r in range(BENCH_COLLECTORS_ROWS):
+        for c in range(BENCH_COLLECTORS_COLUMNS):
+            cv = covers.get((r, c))
+            out.append(cell(r, c, covers=[cv] if cv else None,
+                            chip=chip("normal",
+                                      color=BENCH_COLLECTORS_COLORS[(r + 2 * c) % 5])))
+    return out
+
+
+def build_bench_collectors():
+    return board_level(bench_collectors_cells(), BENCH_COLLECTORS_COLORS, extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0),
+                        ("r1", BENCH_COLLECTORS_ROWS - 1),
+                        ("c1", BENCH_COLLECTORS_COLUMNS - 1)]]))])
+
+
+if __name__ == "__main__":
+    write("bench-collectors.match3", build_bench_collectors())
