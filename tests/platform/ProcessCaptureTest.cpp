@@ -40,12 +40,20 @@ TEST(ProcessCapture, OutputStatusAndTheBound) {
         bool truncated;
     } const cases[] = {
         {"echo", {"/bin/echo", "a  b", "$HOME"}, 100, 0, "a  b $HOME\n", false},
-        {"printf without a shell", {"printf", "%s|%s", "x; exit 3", "*"}, 100, 0,
-         "x; exit 3|*", false},
+        {"printf without a shell",
+         {"printf", "%s|%s", "x; exit 3", "*"},
+         100,
+         0,
+         "x; exit 3|*",
+         false},
         {"exactly the bound", {"printf", "hello"}, 5, 0, "hello", false},
         {"one past the bound", {"printf", "hello"}, 4, 0, "hell", true},
         {"standard error is dropped",
-         {"sh", "-c", "echo out; echo err >&2; exit 4"}, 100, 4, "out\n", false},
+         {"sh", "-c", "echo out; echo err >&2; exit 4"},
+         100,
+         4,
+         "out\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +89,8 @@ TEST(ProcessCapture, ReleaseBuildsRefuse) {
         ProcessLauncher::Capture({"printf", "x"}, 10, nullptr);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "running 'printf': process launching exists only in developer builds");
+        EXPECT_STREQ(e.what(),
+                     "running 'printf': process launching exists only in developer builds");
     }
 }
 

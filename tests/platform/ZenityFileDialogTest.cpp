@@ -21,12 +21,12 @@ TEST(ZenityFileDialog, Arguments) {
     } const cases[] = {
         {"full",
          {"Select test", "Test file", "*.test", "/home/dev/tests"},
-         {"zenity", "--file-selection", "--title=Select test",
-          "--file-filter=Test file | *.test", "--filename=/home/dev/tests/"}},
+         {"zenity", "--file-selection", "--title=Select test", "--file-filter=Test file | *.test",
+          "--filename=/home/dev/tests/"}},
         {"folder with its slash",
          {"Select test", "Test file", "*.test", "/home/dev/"},
-         {"zenity", "--file-selection", "--title=Select test",
-          "--file-filter=Test file | *.test", "--filename=/home/dev/"}},
+         {"zenity", "--file-selection", "--title=Select test", "--file-filter=Test file | *.test",
+          "--filename=/home/dev/"}},
         {"no folder, no filter",
          {"Pick; rm -rf /", "", "", ""},
          {"zenity", "--file-selection", "--title=Pick; rm -rf /"}},
@@ -51,7 +51,9 @@ TEST(ZenityFileDialog, Answers) {
         {"killed", {137, "", false}, std::nullopt, "zenity ended with status 137"},
         {"nothing printed", {0, "\n", false}, std::nullopt, "zenity's answer is not one path"},
         {"two lines", {0, "/a\n/b\n", false}, std::nullopt, "zenity's answer is not one path"},
-        {"too long", {0, std::string(ZenityFileDialog::MaxAnswer, 'a'), true}, std::nullopt,
+        {"too long",
+         {0, std::string(ZenityFileDialog::MaxAnswer, 'a'), true},
+         std::nullopt,
          "zenity's answer is longer than 16384 bytes"},
     };
     for (const Case& c : cases) {
@@ -78,10 +80,9 @@ TEST(ZenityFileDialog, OpensThroughTheLauncher) {
     std::vector<FileDialogResult> answers;
     dialog.open({"Select test", "Test file", "*.test", "/t"},
                 [&](const FileDialogResult& r) { answers.push_back(r); });
-    EXPECT_EQ(launched, (std::vector<std::string>{"zenity", "--file-selection",
-                                                  "--title=Select test",
-                                                  "--file-filter=Test file | *.test",
-                                                  "--filename=/t/"}));
+    EXPECT_EQ(launched,
+              (std::vector<std::string>{"zenity", "--file-selection", "--title=Select test",
+                                        "--file-filter=Test file | *.test", "--filename=/t/"}));
     EXPECT_EQ(bound, ZenityFileDialog::MaxAnswer);
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(finish);

@@ -13,8 +13,7 @@ std::vector<std::string> ZenityFileDialog::Arguments(const FileOpenRequest& requ
         argv.push_back("--file-filter=" + request.filterDescription + " | " + request.pattern);
     // A name ending in "/" makes zenity open inside that folder.
     if (!request.folder.empty())
-        argv.push_back("--filename=" + request.folder +
-                       (request.folder.back() == '/' ? "" : "/"));
+        argv.push_back("--filename=" + request.folder + (request.folder.back() == '/' ? "" : "/"));
     return argv;
 }
 

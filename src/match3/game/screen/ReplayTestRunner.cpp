@@ -11,6 +11,7 @@
 #include "config/DeveloperData.h"
 #include "data/Base64.h"
 #include "error/Error.h"
+#include "error/KestrelError.h"
 #include "lua/LuaContext.h"
 #include "match3/game/screen/GameScreenController.h"
 #include "match3/replay/GameReplay.h"
@@ -31,8 +32,9 @@ using kestrel::Record;
 namespace {
 
 #if defined(GEMVALE_DEVELOPER)
+// The framework's coded errors with their code; any other by its message.
 std::string ErrorText(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const kestrel::Error*>(&e))
+    if (const auto* error = dynamic_cast<const kestrel::KestrelError*>(&e))
         return error->toString();
     return e.what();
 }
@@ -78,8 +80,7 @@ void DeveloperOnly(const char* entry) {
 
 }  // namespace
 
-std::string ReplayTestRunner::TestFilePath(const std::string& folder,
-                                           const std::string& dateText) {
+std::string ReplayTestRunner::TestFilePath(const std::string& folder, const std::string& dateText) {
     std::string stamp = dateText;
     for (char& c : stamp)
         if (c == ':')

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "async/Async.h"
 #include "data/Base64.h"
 #include "data/Zlib.h"
 #include "lua/LuaContext.h"
@@ -69,12 +72,21 @@ public:
         lua.call(0, 0);
     }
     Lines calls() {
-        Lines out;
         const int top = lua.getTop();
-        lua.getGlobal("calls");
-        for (const kestrel::Value& v : lua.toValue(-1).asArray())
-            out.push_back(v.asString());
+        lua.loadString(
+            "local out = {} for i, c in ipairs(calls) do out[i] = c end "
+            "return #out, table.concat(out, '|')");
+        lua.call(0, 2);
+        const int count = static_cast<int>(lua.toNumber(-2));
+        const std::string joined = *lua.toString(-1);
         lua.setTop(top);
+        Lines out;
+        size_t from = 0;
+        for (int i = 0; i < count; ++i) {
+            const size_t bar = std::min(joined.find('|', from), joined.size());
+            out.push_back(joined.substr(from, bar - from));
+            from = bar + 1;
+        }
         return out;
     }
     // The replay last handed to "RunReplay".
@@ -89,15 +101,35 @@ public:
     kestrel::LuaContext lua{"test"};
 };
 
-std::string Base64Of(const kestrel::ByteArray& bytes) {
-    return kestrel::Base64::encode(bytes);
-}
-
 // A replay text with only its seed set.
 std::string ReplayText(int32_t seed) {
     GameReplay replay;
     replay.seed = seed;
     return replay.toBase64();
+}
+
+// Frames with the asynchronous queue and the promise processing, as the application's are.
+void Pump(kestrel::platform::HeadlessHost& host, int frames = 10) {
+    for (int i = 0; i < frames; ++i) {
+        host.tick();
+        kestrel::Promise::ProcessAll();
+        kestrel::Async::Instance().process();
+    }
+}
+
+std::vector<std::string> Texts(const std::vector<testing_support::CapturedLine>& lines,
+                               const std::string& sender) {
+    std::vector<std::string> out;
+    for (const auto& line : lines)
+        if (line.sender == sender)
+            out.push_back(line.level + " " + line.text);
+    return out;
+}
+
+#if defined(GEMVALE_DEVELOPER)
+
+std::string Base64Of(const kestrel::ByteArray& bytes) {
+    return kestrel::Base64::encode(bytes);
 }
 
 // A compressed archive like a replay's, under another tag.
@@ -111,16 +143,17 @@ std::string WrongTagText() {
     return Base64Of(kestrel::Zlib::compress(buffer));
 }
 
-std::vector<std::string> Texts(const std::vector<testing_support::CapturedLine>& lines,
-                               const std::string& sender) {
-    std::vector<std::string> out;
-    for (const auto& line : lines)
-        if (line.sender == sender)
-            out.push_back(line.level + " " + line.text);
-    return out;
-}
+// An in-memory disk installed for the test's length.
+class Disk {
+public:
+    Disk() : previous_(kestrel::platform::LocalFiles::install(&files)) {}
+    ~Disk() { kestrel::platform::LocalFiles::install(previous_); }
 
-#if defined(GEMVALE_DEVELOPER)
+    kestrel::platform::MemoryLocalFiles files;
+
+private:
+    kestrel::platform::ILocalFiles* previous_;
+};
 
 // Sets a developer flag for the test's length.
 class Flag {
@@ -145,22 +178,25 @@ TEST(ReplayTestRunner, TextsThatDoNotParseAreLoggedAndPlayNothing) {
         {"100 characters, logged whole",
          hundred,
          {"info Playing replay string: " + hundred,
-          "error Can't parse replay: Error: zlib stream is corrupt: incorrect header check"}},
+          "error Can't parse replay: zlib: unknown compression method at input byte 2"}},
         {"101 characters, cut",
          hundred + "A",
          {"info Playing replay string: " + hundred + "...", "error Not a valid base64 string!"}},
-        {"not Base64", "no*base64", {"info Playing replay string: no*base64",
-                                     "error Not a valid base64 string!"}},
+        {"not Base64",
+         "no*base64",
+         {"info Playing replay string: no*base64", "error Not a valid base64 string!"}},
         {"not compressed",
          Base64Of(kestrel::ByteArray::fromString("plain bytes")),
          {"info Playing replay string: " + Base64Of(kestrel::ByteArray::fromString("plain bytes")),
-          "error Can't parse replay: Error: zlib stream is corrupt: incorrect header check"}},
+          "error Can't parse replay: zlib: incorrect header check at input byte 2"}},
         {"wrong tag",
          WrongTagText(),
          {"info Playing replay string: " + WrongTagText(),
           "error Can't parse replay: not_valid_replay: Not a valid replay (missing REPL magic "
           "tag)"}},
-        {"empty", "", {"info Playing replay string: ", "error Can't parse replay: Error: zlib stream is corrupt: unexpected end of stream"}},
+        {"empty",
+         "",
+         {"info Playing replay string: ", "error Can't parse replay: zlib: data is truncated"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,11 +226,9 @@ TEST(ReplayTestRunner, AnEmptyClipboardIsLogged) {
 
 // Plays the demo level for two moves, copies it, and plays the copy from the clipboard.
 TEST(ReplayTestRunner, ACopiedReplayPlaysBackWithItsSeedLevelAndCommands) {
-    kestrel::platform::HeadlessHost host;
-    kestrel::platform::MemoryLocalFiles disk;
-    kestrel::platform::ILocalFiles* previous = kestrel::platform::LocalFiles::install(&disk);
     MatchRig rig(false);
     rig.play(rig.level());
+    Disk disk;
     GameField& field = rig.mine->presenter();
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(rig.stepUntil([&] { return MatchRig::Idle(field); }));
@@ -209,10 +243,9 @@ TEST(ReplayTestRunner, ACopiedReplayPlaysBackWithItsSeedLevelAndCommands) {
     // Without "GameTestPath" only the clipboard gets it.
     MemoryClipboard clipboard;
     ReplayTestRunner::CopyReplay(rig.controller, clipboard);
-    for (int i = 0; i < 5; ++i)
-        host.tick();
+    Pump(rig.harness.host());
     ASSERT_TRUE(clipboard.getText().has_value());
-    EXPECT_EQ(disk.openedTotal(), 0);
+    EXPECT_EQ(disk.files.openedTotal(), 0);
 
     Scripts scripts;
     ReplayTestRunner::RunFromClipboard(scripts.lua, clipboard);
@@ -228,27 +261,22 @@ TEST(ReplayTestRunner, ACopiedReplayPlaysBackWithItsSeedLevelAndCommands) {
     expected.serialize(b);
     EXPECT_EQ(a.bytes(), b.bytes()) << "the same commands";
     ASSERT_EQ(played->commands.size(), 2u);
-    kestrel::platform::LocalFiles::install(previous);
 }
 
 TEST(ReplayTestRunner, WithATestFolderTheCopyIsWrittenUnderTheDateText) {
-    kestrel::platform::HeadlessHost host;
-    host.date().set("Sat Dec 26 04:22:16 GMT+0100 2026");
-    kestrel::platform::MemoryLocalFiles disk;
-    disk.addFolder("/dev/tests/temp");
-    kestrel::platform::ILocalFiles* previous = kestrel::platform::LocalFiles::install(&disk);
-    Flag folder("GameTestPath", kestrel::Value("/dev/tests"));
     MatchRig rig(false);
+    rig.harness.host().date().set("Sat Dec 26 04:22:16 GMT+0100 2026");
     rig.play(rig.level());
+    Disk disk;
+    disk.files.addFolder("/dev/tests/temp");
+    Flag folder("GameTestPath", kestrel::Value("/dev/tests"));
     MemoryClipboard clipboard;
     ReplayTestRunner::CopyReplay(rig.controller, clipboard);
-    for (int i = 0; i < 10; ++i)
-        host.tick();
+    Pump(rig.harness.host());
     const std::string path = "/dev/tests/temp/Sat Dec 26 04.22.16 GMT+0100 2026.test";
-    ASSERT_TRUE(disk.has(path));
+    ASSERT_TRUE(disk.files.has(path));
     ASSERT_TRUE(clipboard.getText().has_value());
-    EXPECT_EQ(disk.text(path), kestrel::Base64::decode(*clipboard.getText()).toString());
-    kestrel::platform::LocalFiles::install(previous);
+    EXPECT_EQ(disk.files.text(path), kestrel::Base64::decode(*clipboard.getText()).toString());
 }
 
 TEST(ReplayTestRunner, ARefusingClipboardIsLogged) {
@@ -320,25 +348,21 @@ TEST(ReplayTestRunner, APickedTestFileIsReadAndPlayed) {
         {"not a replay",
          "/dev/tests/bad.test",
          {},
-         {"error Can't parse replay: Error: zlib stream is corrupt: incorrect header check"}},
+         {"error Can't parse replay: zlib: incorrect header check at input byte 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kestrel::platform::HeadlessHost host;
-        kestrel::platform::MemoryLocalFiles disk;
-        disk.addFile("/dev/tests/good.test", kestrel::Base64::decode(ReplayText(9)).bytes());
-        disk.addFile("/dev/tests/bad.test", std::string("not a replay"));
-        kestrel::platform::ILocalFiles* previous = kestrel::platform::LocalFiles::install(&disk);
+        Disk disk;
+        disk.files.addFile("/dev/tests/good.test", kestrel::Base64::decode(ReplayText(9)).bytes());
+        disk.files.addFile("/dev/tests/bad.test", std::string("not a replay"));
         Flag folder("GameTestPath", kestrel::Value("/dev/tests"));
         Scripts scripts;
         kestrel::platform::ScriptedFileDialog dialog;
         dialog.answer(c.pick);
         LogCapture log;
         ReplayTestRunner::SelectRun(scripts.lua, &dialog);
-        for (int i = 0; i < 10; ++i) {
-            host.tick();
-            kestrel::Promise::ProcessAll();
-        }
+        Pump(host);
         ASSERT_EQ(dialog.requests().size(), 1u);
         const kestrel::platform::FileOpenRequest& request = dialog.requests()[0];
         EXPECT_EQ(request.title, "Select test");
@@ -347,7 +371,6 @@ TEST(ReplayTestRunner, APickedTestFileIsReadAndPlayed) {
         EXPECT_EQ(request.folder, "/dev/tests");
         EXPECT_EQ(scripts.calls(), c.calls);
         EXPECT_EQ(Texts(log.lines, "game"), c.log);
-        kestrel::platform::LocalFiles::install(previous);
     }
 }
 
@@ -365,15 +388,13 @@ TEST(ReplayTestRunner, ADialogThatCannotOpenIsLogged) {
         {"no dialog", nullptr, "error Can't select a test: this host has no file dialog"},
         {"failed", &failing, "error Can't select a test: zenity ended with status 255"},
         {"refused", &unscripted,
-         "error Can't select a test: Error: the file dialog 'Select test' has no scripted "
-         "answer"},
+         "error Can't select a test: the file dialog 'Select test' has no scripted answer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         ReplayTestRunner::SelectRun(scripts.lua, c.dialog);
-        for (int i = 0; i < 3; ++i)
-            host.tick();
+        Pump(host, 3);
         EXPECT_EQ(Texts(log.lines, "game"), Lines{c.text});
     }
     EXPECT_EQ(scripts.calls(), Lines{});
