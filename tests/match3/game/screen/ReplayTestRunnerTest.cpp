@@ -53,7 +53,7 @@ public:
         lua.setGlobal("PlayText");
         lua.push(kestrel::Value(kestrel::LuaFunction::Make([](LuaState& l) -> int {
             auto object = l.toUserdataObjectAs<GameReplayObject>(1, "GameReplay");
-            l.pushNumber(object->replay->seed);
+            l.pushString(std::to_string(object->replay->seed));
             return 1;
         })));
         lua.setGlobal("SeedOf");
@@ -318,9 +318,9 @@ TEST(ReplayTestRunner, AHandOverThatCannotCallIsLogged) {
         std::string text;
     } const cases[] = {
         {"no RunReplay", true, false, "lua",
-         "error Lua error in run replay:\nattempt to call a nil value"},
+         "Lua error in run replay:\nlua_run: attempt to call a nil value"},
         {"no Lua type", false, true, "game",
-         "error Can't run replay: the Lua type match3::GameReplay is not registered"},
+         "Can't run replay: the Lua type match3::GameReplay is not registered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,9 +328,11 @@ TEST(ReplayTestRunner, AHandOverThatCannotCallIsLogged) {
         LogCapture log;
         ReplayTestRunner::RunFromString(scripts.lua, ReplayText(5));
         kestrel::Promise::ProcessAll();
-        const Lines texts = Texts(log.lines, c.sender);
-        ASSERT_EQ(texts.size(), c.sender == "game" ? 2u : 1u);
-        EXPECT_EQ(texts.back().substr(0, c.text.size()), c.text);
+        // One error, from the protected call or the runner.
+        const auto errors = log.at("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].sender, c.sender);
+        EXPECT_EQ(errors[0].text.substr(0, c.text.size()), c.text);
         EXPECT_EQ(scripts.calls(), Lines{});
     }
 }
