@@ -108,15 +108,6 @@ std::string ReplayText(int32_t seed) {
     return replay.toBase64();
 }
 
-// Frames with the asynchronous queue and the promise processing, as the application's are.
-void Pump(kestrel::platform::HeadlessHost& host, int frames = 10) {
-    for (int i = 0; i < frames; ++i) {
-        host.tick();
-        kestrel::Promise::ProcessAll();
-        kestrel::Async::Instance().process();
-    }
-}
-
 std::vector<std::string> Texts(const std::vector<testing_support::CapturedLine>& lines,
                                const std::string& sender) {
     std::vector<std::string> out;
@@ -127,6 +118,15 @@ std::vector<std::string> Texts(const std::vector<testing_support::CapturedLine>&
 }
 
 #if defined(GEMVALE_DEVELOPER)
+
+// Frames with the asynchronous queue and the promise processing, as the application's are.
+void Pump(kestrel::platform::HeadlessHost& host, int frames = 10) {
+    for (int i = 0; i < frames; ++i) {
+        host.tick();
+        kestrel::Promise::ProcessAll();
+        kestrel::Async::Instance().process();
+    }
+}
 
 std::string Base64Of(const kestrel::ByteArray& bytes) {
     return kestrel::Base64::encode(bytes);
