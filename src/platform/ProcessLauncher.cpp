@@ -1,5 +1,7 @@
 #include "platform/ProcessLauncher.h"
 
+#include <algorithm>
+
 #include "error/Error.h"
 
 #if defined(GEMVALE_DEVELOPER) && !defined(__EMSCRIPTEN__)
@@ -177,6 +179,25 @@ std::shared_ptr<RunningProcess> ProcessLauncher::Start(const std::vector<std::st
     throw Error("running '" + (argv.empty() ? std::string() : argv[0]) +
                 "': process launching exists only in developer builds");
 #endif
+}
+
+std::shared_ptr<RunningProcess> ProcessLauncher::Capture(
+    const std::vector<std::string>& argv, size_t maxOutput,
+    std::function<void(const CapturedOutput&)> done) {
+    auto captured = std::make_shared<CapturedOutput>();
+    ProcessEvents events;
+    events.onOutput = [captured, maxOutput](const std::string& chunk) {
+        const size_t room = maxOutput - captured->output.size();
+        if (chunk.size() > room)
+            captured->truncated = true;
+        captured->output.append(chunk, 0, std::min(room, chunk.size()));
+    };
+    events.onExit = [captured, done = std::move(done)](int status) {
+        captured->status = status;
+        if (done)
+            done(*captured);
+    };
+    return Start(argv, std::move(events));
 }
 
 }  // namespace kestrel::platform

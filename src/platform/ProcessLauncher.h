@@ -9,7 +9,12 @@
 // every PollMs, each chunk handed on as it arrives. Once the program has exited, what its
 // streams still hold is handed on, each stream's close is told (output first), and then its
 // exit status.
+//
+// Capture runs a program the same way and gathers its standard output up to a bound; what
+// comes beyond the bound is still read (so the program never stalls on a full pipe) but
+// dropped, and the result says so.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +34,15 @@ struct ProcessEvents {
 
 class RunningProcess;
 
+struct CapturedOutput {
+    // The exit status (128 + signal number for a program ended by a signal).
+    int status = 0;
+    // The first bytes of the standard output, at most the bound given to Capture.
+    std::string output;
+    // Whether the program wrote more than the bound.
+    bool truncated = false;
+};
+
 struct ProcessLauncher {
     static constexpr int64_t PollMs = 20;
 
@@ -40,6 +54,11 @@ struct ProcessLauncher {
     // exit has been told.
     static std::shared_ptr<RunningProcess> Start(const std::vector<std::string>& argv,
                                                  ProcessEvents events);
+    // As Start; the standard error is read and dropped, and `done` gets the standard output
+    // (at most maxOutput bytes) with the exit status once the program has exited.
+    static std::shared_ptr<RunningProcess> Capture(const std::vector<std::string>& argv,
+                                                   size_t maxOutput,
+                                                   std::function<void(const CapturedOutput&)> done);
 };
 
 class RunningProcess {
