@@ -85,21 +85,21 @@ void GameScreenOverlay::updateHighlight(int32_t priority, bool active, const Fie
         }
     }
     switch (status_) {
-    case StatusInactive:
-        rotate();
-        break;
-    case StatusAppear:
-        // The fade-out starts from the strength the fade-in had reached.
-        timer_ = DisappearTime * (1 - timer_ / AppearTime);
-        status_ = StatusDisappear;
-        break;
-    case StatusStaying:
-        timer_ = 0;
-        status_ = StatusDisappear;
-        break;
-    default:
-        // The pending set waits for the running fade-out.
-        break;
+        case StatusInactive:
+            rotate();
+            break;
+        case StatusAppear:
+            // The fade-out starts from the strength the fade-in had reached.
+            timer_ = DisappearTime * (1 - timer_ / AppearTime);
+            status_ = StatusDisappear;
+            break;
+        case StatusStaying:
+            timer_ = 0;
+            status_ = StatusDisappear;
+            break;
+        default:
+            // The pending set waits for the running fade-out.
+            break;
     }
 }
 
@@ -140,14 +140,14 @@ void GameScreenOverlay::rotate() {
 
 double GameScreenOverlay::strength() const {
     switch (status_) {
-    case StatusAppear:
-        return timer_ / AppearTime;
-    case StatusDisappear:
-        return 1 - timer_ / DisappearTime;
-    case StatusStaying:
-        return 1;
-    default:
-        return 0;
+        case StatusAppear:
+            return timer_ / AppearTime;
+        case StatusDisappear:
+            return 1 - timer_ / DisappearTime;
+        case StatusStaying:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -193,10 +193,9 @@ void GameScreenOverlay::doOwnRender(kestrel::Render2D& render) {
     kestrel::RenderDevice& device = render.device();
     render.set_custom_stencil(true);
     device.set_stencil_reference(render.takeNextUnusedReferenceValue(), 255, 255);
-    device.set_stencil_actions(kestrel::RenderDevice::COMPARE_NEVER,
-                               kestrel::RenderDevice::STENCIL_SET,
-                               kestrel::RenderDevice::STENCIL_SET,
-                               kestrel::RenderDevice::STENCIL_SET);
+    device.set_stencil_actions(
+        kestrel::RenderDevice::COMPARE_NEVER, kestrel::RenderDevice::STENCIL_SET,
+        kestrel::RenderDevice::STENCIL_SET, kestrel::RenderDevice::STENCIL_SET);
     render.setTexture(0, render.empty_texture());
     kestrel::Transform2D relative;
     field->view->content().getTransformRelativeTo(this, relative);
@@ -208,10 +207,9 @@ void GameScreenOverlay::doOwnRender(kestrel::Render2D& render) {
     }
     render.popMatrix();
     stampCurrentSet(render);
-    device.set_stencil_actions(kestrel::RenderDevice::COMPARE_NOT_EQUAL,
-                               kestrel::RenderDevice::STENCIL_KEEP,
-                               kestrel::RenderDevice::STENCIL_KEEP,
-                               kestrel::RenderDevice::STENCIL_KEEP);
+    device.set_stencil_actions(
+        kestrel::RenderDevice::COMPARE_NOT_EQUAL, kestrel::RenderDevice::STENCIL_KEEP,
+        kestrel::RenderDevice::STENCIL_KEEP, kestrel::RenderDevice::STENCIL_KEEP);
     render.pushColor(0, 0, 0, ShadowOpacity * s, 1);
     render.setTexture(0, render.empty_texture());
     render.drawQuad(0, 0, w, h, 0, 0, 0, 0);

@@ -30,7 +30,8 @@ public:
     }
 
     ::testing::AssertionResult matches(const char* name) {
-        return testsupport::MatchesFieldGolden(rig.picture(), std::string("screen-overlay/") + name);
+        return testsupport::MatchesFieldGolden(rig.picture(),
+                                               std::string("screen-overlay/") + name);
     }
 
     testsupport::OverlayRig rig{testsupport::FieldHarness::Gpu::Egl};

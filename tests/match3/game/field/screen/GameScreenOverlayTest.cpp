@@ -69,18 +69,18 @@ TEST_F(GameScreenOverlayTest, FollowsTheStateTableStepByStep) {
             const std::string region = s.region;
             const FieldRegion* cells = region.empty() ? nullptr : &regions.at(region);
             switch (s.op) {
-            case 'U':
-                overlay->updateHighlight(s.priority, s.active, cells);
-                break;
-            case 'R':
-                overlay->resetHighlight(s.priority, s.active, cells);
-                break;
-            case 'Z':
-                overlay->reset();
-                break;
-            default:
-                overlay->doOwnUpdate(s.dt);
-                break;
+                case 'U':
+                    overlay->updateHighlight(s.priority, s.active, cells);
+                    break;
+                case 'R':
+                    overlay->resetHighlight(s.priority, s.active, cells);
+                    break;
+                case 'Z':
+                    overlay->reset();
+                    break;
+                default:
+                    overlay->doOwnUpdate(s.dt);
+                    break;
             }
             const std::string at = std::string(scenario.name) + ", step " + std::to_string(step++);
             EXPECT_EQ(overlay->status(), s.status) << at;
@@ -154,16 +154,13 @@ TEST_F(GameScreenOverlayTest, DropsItsExtraObjectsWithTheirSetDisposingOnlyLiveO
              o.updateHighlight(Booster, true, &r, &given);
              ASSERT_EQ(o.pendingObjects().size(), 1u);
          },
-         [](GameScreenOverlay& o, const FieldRegion& r) {
-             o.updateHighlight(Booster, true, &r);
-         }},
+         [](GameScreenOverlay& o, const FieldRegion& r) { o.updateHighlight(Booster, true, &r); }},
         {"reset", shown, [](GameScreenOverlay& o, const FieldRegion&) { o.reset(); }},
         {"reset to off", shown,
          [](GameScreenOverlay& o, const FieldRegion& r) {
              o.resetHighlight(GameScreenOverlay::PriorityHighest, false, &r);
          }},
-        {"overlay disposed", shown,
-         [](GameScreenOverlay& o, const FieldRegion&) { o.dispose(); }},
+        {"overlay disposed", shown, [](GameScreenOverlay& o, const FieldRegion&) { o.dispose(); }},
     };
     for (const Drop& drop : drops) {
         for (const bool giverDisposes : {false, true}) {

@@ -43,8 +43,8 @@ public:
         harness.load();
         harness.screen().setConstantsSource(&constants_);
         harness.screen().prepare();
-        widget = kestrel::DisplayObject::Make<GameFieldWidget>(
-            harness.context(), harness.screen(), GameFieldCallback(), true);
+        widget = kestrel::DisplayObject::Make<GameFieldWidget>(harness.context(), harness.screen(),
+                                                               GameFieldCallback(), true);
         block_ = std::make_shared<kestrel::FixedBlock>(root.get());
         block_->setRight(width);
         block_->setBottom(height);
@@ -67,8 +67,7 @@ public:
                           Match3PlayConfig::Default);
         widget->setPlaying(true);
         frame(0);
-        for (int i = 0; i < 600 && widget->presenter().state() != GameField::StateReadyForMove;
-             ++i)
+        for (int i = 0; i < 600 && widget->presenter().state() != GameField::StateReadyForMove; ++i)
             step(1.0 / 60);
     }
     // A game step and a pass of the tree.
