@@ -13,6 +13,7 @@
 #include "match3/engine/field/FieldRegion.h"
 #include "match3/game/field/screen/OverlayRig.h"
 #include "match3/game/field/screen/ScreenOverlayGolden.h"
+#include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/widget/GameFieldWidget.h"
 
 namespace match3 {
@@ -108,21 +109,21 @@ TEST_F(GameScreenOverlayTest, NeitherFadesNorPlacesItsFieldLayerUntilLinked) {
 
 TEST_F(GameScreenOverlayTest, TheFieldLayerStandsOnTheFieldViewsCentreNode) {
     rig.play();
-    rig.root->transform().setPosition(0, 0);
-    rig.overlay->transform().setPosition(15, -20);
+    // The view's camera scales and moves the content; the centre node stays at the middle.
     rig.frame(0);
-    kestrel::Point2D centre(0, 0), layer(0, 0), corner(100, 50), layerCorner(100, 50);
-    rig.widget->presenter().view->center().localToGlobal(centre);
-    rig.widget->presenter().view->center().localToGlobal(corner);
-    rig.overlay->primaryFieldObject().localToGlobal(layer);
-    rig.overlay->primaryFieldObject().localToGlobal(layerCorner);
-    EXPECT_NEAR(layer.x, centre.x, 1e-9);
-    EXPECT_NEAR(layer.y, centre.y, 1e-9);
-    EXPECT_NEAR(layerCorner.x, corner.x, 1e-9);
-    EXPECT_NEAR(layerCorner.y, corner.y, 1e-9);
-    // The widget's middle is the centre node's place.
-    EXPECT_NEAR(centre.x, 360, 1e-9);
-    EXPECT_NEAR(centre.y, 360, 1e-9);
+    GameFieldView& view = *rig.widget->presenter().view;
+    const kestrel::Point2D points[] = {{0, 0}, {100, 50}, {-70, 30}};
+    for (const kestrel::Point2D& p : points) {
+        kestrel::Point2D onCentre = p, onLayer = p;
+        view.center().localToGlobal(onCentre);
+        rig.overlay->primaryFieldObject().localToGlobal(onLayer);
+        EXPECT_NEAR(onLayer.x, onCentre.x, 1e-9) << p.x << "," << p.y;
+        EXPECT_NEAR(onLayer.y, onCentre.y, 1e-9) << p.x << "," << p.y;
+    }
+    kestrel::Point2D middle(0, 0);
+    rig.overlay->primaryFieldObject().localToGlobal(middle);
+    EXPECT_NEAR(middle.x, 360, 1e-9);
+    EXPECT_NEAR(middle.y, 360, 1e-9);
 }
 
 // The extra objects are held by counted reference: one its giver disposed meanwhile is let go
