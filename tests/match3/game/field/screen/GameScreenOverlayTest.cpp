@@ -228,8 +228,8 @@ int32_t Triangles(const std::vector<std::string>& lines, size_t from, size_t to)
     return sum;
 }
 
-constexpr const char* StampActions = "stencilActions compare=7 pass=2 depthFail=2 fail=2";
-constexpr const char* DimActions = "stencilActions compare=8 pass=1 depthFail=1 fail=1";
+constexpr const char* StampActions = "stencilActions compare=7 pass=2 depthFail=2 stencilFail=2";
+constexpr const char* DimActions = "stencilActions compare=8 pass=1 depthFail=1 stencilFail=1";
 
 TEST_F(GameScreenOverlayTest, DrawsTheCellsAndObjectsIntoTheStencilThenOneDimmingRectangle) {
     rig.play();
@@ -260,7 +260,10 @@ TEST_F(GameScreenOverlayTest, DrawsTheCellsAndObjectsIntoTheStencilThenOneDimmin
         if (lines[i] == DimActions)
             dim = i;
     }
-    ASSERT_LT(stamp, dim) << "the stencil is written first";
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    ASSERT_LT(stamp, dim) << "the stencil is written first\n" << all;
     ASSERT_LT(dim, lines.size());
     EXPECT_EQ(Count(lines, "stencilActions compare=7"), 1u);
     EXPECT_EQ(Count(lines, "stencilActions compare=8"), 1u);
