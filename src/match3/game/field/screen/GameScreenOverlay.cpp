@@ -200,11 +200,14 @@ void GameScreenOverlay::doOwnRender(kestrel::Render2D& render) {
     kestrel::Transform2D relative;
     field->view->content().getTransformRelativeTo(this, relative);
     render.pushMatrix(relative.matrix());
+    // One run of quads: the cells cost a few vertices each, not a draw call each.
     constexpr double half = CellSize / 2;
+    quads_.clear();
     for (const HighlightCell* cell : current_.cells) {
         const double x = cell->column * CellSize, y = cell->row * CellSize;
-        render.drawQuad(x - half, y - half, x + half, y + half, 0, 0, 0, 0);
+        quads_.push_back({x - half, y - half, x + half, y + half, 0, 0, 0, 0});
     }
+    render.drawQuads(quads_.data(), quads_.size());
     render.popMatrix();
     stampCurrentSet(render);
     device.set_stencil_actions(

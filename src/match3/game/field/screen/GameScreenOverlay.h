@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "adaptive/ui/Widget.h"
+#include "display/render/Render2D.h"
 
 namespace match3 {
 
@@ -113,6 +114,8 @@ private:
     HighlightSet pending_;
     kestrel::DisplayRef<GameFieldWidget> field_;
     kestrel::DisplayObjectRef primaryFieldObject_;
+    // The cells' squares of a frame, kept so drawing reuses the storage.
+    std::vector<kestrel::Render2D::Quad> quads_;
     // Set while the extra objects are drawn: one that holds the overlay meets it again there.
     bool stamping_ = false;
 };
