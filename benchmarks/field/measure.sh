@@ -425,4 +425,18 @@ bubbles_row=$("$program" --benchmark_format=json \
 awk -v b="$(counter_of bubbles "$bubbles_row")" -v a="$(counter_of allocations "$bubbles_row")" 'BEGIN {
     printf "%-34s %8d bubbles, %d allocations (limit 0)\n", "liquid bubbles, 9 x 9", b, a
     exit b + 0 == 0 || a + 0 != 0 }' || status=1
+# The highlight overlay: a 9 x 9 board's frame with all 81 cells highlighted against the same
+# frame without a highlight.
+overlay_plain=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_OverlayBoardFrame/0/iterations:$iterations\$" 2>/dev/null)
+overlay_lit=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_OverlayBoardFrame/81/iterations:$iterations\$" 2>/dev/null)
+awk -v p="$(collected '*CountedOverlayFrame*' "BM_OverlayBoardFrame/0/iterations:$iterations")" \
+    -v l="$(collected '*CountedOverlayFrame*' "BM_OverlayBoardFrame/81/iterations:$iterations")" \
+    -v dp="$(counter_of draws "$overlay_plain")" -v dl="$(counter_of draws "$overlay_lit")" \
+    -v n=$iterations 'BEGIN {
+    printf "%-34s %8.1f instructions per frame, %d draws\n", "board frame, no highlight", p / n, dp
+    printf "%-34s %8.1f instructions per frame (+%.1f %%, limit 30), %d draws (+%d, limit 3)\n", \
+        "board frame, 81 cells highlighted", l / n, 100 * (l - p) / p, dl, dl - dp
+    exit p + 0 == 0 || (l - p) / p > 0.30 || dl - dp > 3 }' || status=1
 exit $status

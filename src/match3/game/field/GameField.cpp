@@ -30,9 +30,9 @@
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
-#include "match3/game/field/tile/GroundRenderers.h"
 #include "platform/Platform.h"
 
 namespace match3 {
@@ -282,7 +282,8 @@ void GameField::reloadFromEngine() {
         interaction.setReadyForMove(false);
     }
     if (interactive_ && overlay_)
-        overlay_->resetHighlight(1000, engine->hint().highlightActive, &engine->hint().highlight);
+        overlay_->resetHighlight(GameScreenOverlay::PriorityScript, engine->hint().highlightActive,
+                                 &engine->hint().highlight);
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
     aquariumManager.reloadFromEngine();
@@ -741,7 +742,7 @@ void GameField::forceFinish() {
 void GameField::skipHint() {
     hinter.skipTutorial();
     if (overlay_)
-        overlay_->updateHighlight(10000, false, nullptr);
+        overlay_->updateHighlight(GameScreenOverlay::PriorityHighest, false, nullptr);
     allowTutorialHint_ = false;
 }
 

@@ -60,8 +60,8 @@ namespace {
 
 constexpr const char* LogSender = "match3";
 // The booster highlight sits under the tutorial's.
-constexpr int32_t BoosterHighlightPriority = 500;
-constexpr int32_t TutorialHighlightPriority = 10000;
+constexpr int32_t BoosterHighlightPriority = GameScreenOverlay::PriorityBooster;
+constexpr int32_t TutorialHighlightPriority = GameScreenOverlay::PriorityHighest;
 // The hammer lands three quarters of a cell below its cell.
 constexpr double HammerDrop = 0.75;
 

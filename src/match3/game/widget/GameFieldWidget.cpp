@@ -1,5 +1,6 @@
 #include "match3/game/widget/GameFieldWidget.h"
 
+#include "error/Error.h"
 #include "error/KestrelError.h"
 #include "log/Logger.h"
 #include "match3/engine/EngineConstants.h"
@@ -7,6 +8,7 @@
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
 #include "shell/ApplicationContext.h"
@@ -117,8 +119,19 @@ void GameFieldWidget::attachBackground(kestrel::DisplayObject* background) {
 }
 
 void GameFieldWidget::attachOverlay(GameScreenOverlay* overlay) {
-    // The overlay's link to the widget comes with the overlay itself.
-    live("attachOverlay").setOverlay(overlay);
+    GameField& field = live("attachOverlay");
+    if (!overlay)
+        throw kestrel::Error("expected GameScreenOverlay");
+    field.setOverlay(overlay);
+    overlay_ = overlay;
+    overlay->linkWithField(this);
+}
+
+void GameFieldWidget::detachOverlay(const GameScreenOverlay* overlay) {
+    if (destructed_ || !gameField_ || overlay != overlay_)
+        return;
+    gameField_->setOverlay(nullptr);
+    overlay_ = nullptr;
 }
 
 void GameFieldWidget::resetBackgroundPrerender() {

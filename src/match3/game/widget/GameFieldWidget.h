@@ -75,7 +75,12 @@ public:
     void setBackground(kestrel::DisplayObject* background) override {
         attachBackground(background);
     }
+    // The presenter keeps the overlay, then the overlay follows this widget's board. A null
+    // overlay is refused ("expected GameScreenOverlay").
     void attachOverlay(GameScreenOverlay* overlay);
+    // The presenter forgets the overlay if it is the one attached last (a disposed overlay
+    // calls it); a destructed widget has nothing to forget.
+    void detachOverlay(const GameScreenOverlay* overlay);
     void resetBackgroundPrerender();
     void submitSkipTutorial();
     void skipHint();
@@ -108,6 +113,8 @@ private:
     bool playing_ = false;
     bool destructed_ = false;
     std::unique_ptr<GameField> gameField_;
+    // The overlay the presenter was given last; the overlay unhooks itself when disposed.
+    const GameScreenOverlay* overlay_ = nullptr;
     LevelInstance level_;
 };
 
