@@ -1,7 +1,7 @@
 // The whole simulation of a fortune wheel's spin, as its making runs it: WheelModel::precompute
 // of the seven-pin wheel from k = 4 at the largest speed below 40 radians per second (1,006
-// recorded frames, the longest spin of the golden grid of starts). The counter "frames" is the recorded frames of one spin. Run
-// under callgrind with --toggle-collect='*CountedWheelSpin*'.
+// recorded frames, the longest spin of the golden grid of starts). The counter "frames" is the
+// recorded frames of one spin. Run under callgrind with --toggle-collect='*CountedWheelSpin*'.
 
 #include <benchmark/benchmark.h>
 

@@ -26,10 +26,10 @@ FortuneWheel::FortuneWheel(kestrel::DisplayObject& wheelImage, kestrel::DisplayO
     if (pins.size() != PinCount ||
         std::any_of(pins.begin(), pins.end(), [](kestrel::DisplayObject* pin) { return !pin; }))
         throw kestrel::Error("expected 7 pins");
-    const bool disposed =
-        wheelImage.disposed() || arrowImage.disposed() || pinContainer.disposed() ||
-        std::any_of(pins.begin(), pins.end(),
-                    [](kestrel::DisplayObject* pin) { return pin->disposed(); });
+    const bool disposed = wheelImage.disposed() || arrowImage.disposed() ||
+                          pinContainer.disposed() ||
+                          std::any_of(pins.begin(), pins.end(),
+                                      [](kestrel::DisplayObject* pin) { return pin->disposed(); });
     if (disposed)
         throw kestrel::Error("the wheel's nodes must not be disposed");
 

@@ -70,9 +70,9 @@ bool WheelModel::step(double dt) {
     if (arrowOffsetB <= d && d < arrowOffsetA)
         target = (1 - (d - arrowOffsetB) / (arrowOffsetA - arrowOffsetB)) * maxArrowOffset;
     else if (arrowOffsetC <= d && d <= arrowOffsetB)
-        target = (d - arrowOffsetC) / (arrowOffsetB - arrowOffsetC) *
-                     (maxArrowOffset - tipArrowOffset) +
-                 tipArrowOffset;
+        target =
+            (d - arrowOffsetC) / (arrowOffsetB - arrowOffsetC) * (maxArrowOffset - tipArrowOffset) +
+            tipArrowOffset;
     // Full deflection where a step skipped the pushing: more than one pin in one step, an area
     // jump or a turn back, a pin past the point of full deflection within the step.
     if (dt * speed_ > TwoPi / count)

@@ -6,6 +6,7 @@
 // The spin counts as finished once the playback is past the finish frame, or at the track's
 // end; the finish frame is set once, the first call of setFinished fixing it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -78,8 +78,8 @@ TEST(FortuneWheelTest, TheStartAndSpeedComeFromThePlatformRandomSource) {
         // The start of the track is shown on the wheel and the pins.
         EXPECT_NEAR(AngleDifference(scene.wheel->transform().rotation(), TwoPi / 7 * w.k), 0,
                     1e-12);
-        EXPECT_NEAR(AngleDifference(scene.container->transform().rotation(), TwoPi / 7 * w.k),
-                    0, 1e-12);
+        EXPECT_NEAR(AngleDifference(scene.container->transform().rotation(), TwoPi / 7 * w.k), 0,
+                    1e-12);
         EXPECT_EQ(scene.arrow->transform().rotation(), 0);
     }
     // The largest uniform number below 1 still draws k = 6.
@@ -125,8 +125,7 @@ TEST(FortuneWheelTest, PrizesStandOnTheBisectorsOfTheirSectors) {
     // Sector 0's prize is about 34.8 degrees counter-clockwise from the right (y up).
     auto first = DisplayObject::Make();
     wheel->setReward(0, *first);
-    EXPECT_NEAR(std::atan2(-first->transform().y(), first->transform().x()) * 180 / Pi, 34.8,
-                0.05);
+    EXPECT_NEAR(std::atan2(-first->transform().y(), first->transform().x()) * 180 / Pi, 34.8, 0.05);
     // Sector 6 lies between pin 6 (120 degrees) and pin 0 (63.6 degrees).
     auto last = DisplayObject::Make();
     wheel->setReward(6, *last);
@@ -188,8 +187,7 @@ TEST(FortuneWheelTest, RefusesPinListsWithoutSevenPinsAndDisposedNodes) {
     auto arrow = DisplayObject::Make();
     arrow->dispose();
     try {
-        DisplayObject::Make<FortuneWheel>(*scene.wheel, *arrow, *scene.container,
-                                          scene.pinList());
+        DisplayObject::Make<FortuneWheel>(*scene.wheel, *arrow, *scene.container, scene.pinList());
         ADD_FAILURE() << "a disposed arrow made a wheel";
     } catch (const kestrel::Error& e) {
         EXPECT_STREQ(e.what(), "the wheel's nodes must not be disposed");
@@ -254,8 +252,9 @@ TEST(FortuneWheelTest, EndsOnTheSectorKnownFromTheStart) {
         for (int displayed = 0; !wheel->isFinished() && displayed < 1000; ++displayed) {
             before = data.time();
             scene.frame(1.0 / 60);
-            if (displayed == 100)
+            if (displayed == 100) {
                 EXPECT_EQ(wheel->getFinalSector(), w.sector);
+            }
         }
         EXPECT_LE(std::floor(before * 60), w.finishFrame);
         EXPECT_GT(std::floor(data.time() * 60), w.finishFrame);

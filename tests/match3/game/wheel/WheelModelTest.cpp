@@ -121,9 +121,8 @@ TEST(WheelSpinDataTest, PlaybackBlendsNeighbouringFramesAndHoldsTheLast) {
         double rotation, arrow;
     };
     const Case cases[] = {
-        {0, 0, 0},        {0.5, 0.5, 0.25}, {1, 1, 0.5}, {1.25, 1.5, 0.4375},
-        {2.75, 5.25, 0.0625}, {3, 6, 0},    {3.5, 6, 0}, {40, 6, 0},
-        {-2, 0, 0},
+        {0, 0, 0}, {0.5, 0.5, 0.25}, {1, 1, 0.5}, {1.25, 1.5, 0.4375}, {2.75, 5.25, 0.0625},
+        {3, 6, 0}, {3.5, 6, 0},      {40, 6, 0},  {-2, 0, 0},
     };
     for (const Case& c : cases) {
         WheelSpinData data = Track();
