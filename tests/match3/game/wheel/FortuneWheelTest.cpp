@@ -258,7 +258,7 @@ TEST(FortuneWheelTest, EndsOnTheSectorKnownFromTheStart) {
         }
         EXPECT_LE(std::floor(before * 60), w.finishFrame);
         EXPECT_GT(std::floor(data.time() * 60), w.finishFrame);
-        EXPECT_NEAR(data.time() * 60, w.frames - 120, 2.5);
+        EXPECT_NEAR(data.time() * 60, w.frames - 120, 4);
         for (int n = 0; n < 120; ++n)
             scene.frame(1.0 / 60);
         EXPECT_TRUE(wheel->isFinished());

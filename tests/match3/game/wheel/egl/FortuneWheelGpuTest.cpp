@@ -2,7 +2,7 @@
 // each pin, seven white pins, a red arrow hanging from its knob above the rim, and a prize in
 // each sector, a box of its own colour holding one white dot per sector number (1 for sector
 // 0). Started with k = 3 at 30 radians per second: once a second into the spin (the arrow
-// pushed aside by a pin) and once stopped (sector 3's three dots under the arrow). Compared
+// pushed aside by a pin) and once stopped (sector 3's four dots under the arrow). Compared
 // with tests/data/render/rendered/fortune-wheel-*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew
 // (look at them before committing).
 
@@ -39,6 +39,8 @@ protected:
 
     void SetUp() override {
         GpuRig::SetUp();
+        // The drawn root's own transform is not applied: the scene is placed one level below.
+        screen->appendChild(root.get());
         root->transform().setPosition(170, 175);
         root->transform().setUniformScale(0.5);
         root->appendChild(wheelImage.get());
@@ -62,7 +64,7 @@ protected:
         Box(*arrow, -14, -14, 28, 28, 14, 0xFFCC00);
     }
     void TearDown() override {
-        root->dispose();
+        screen->dispose();
         GpuRig::TearDown();
     }
 
@@ -83,6 +85,7 @@ protected:
             kestrel::DisplayObjectUpdateList::Update(root.get(), 1.0 / 60);
     }
 
+    DisplayObjectRef screen = DisplayObject::Make();
     DisplayObjectRef root = DisplayObject::Make();
     DisplayObjectRef wheelImage = DisplayObject::Make();
     DisplayObjectRef container = DisplayObject::Make();
@@ -104,13 +107,13 @@ TEST_F(FortuneWheelGpu, SpinningAndStopped) {
     wheel->spin();
     frames(30);
     ASSERT_GT(wheel->spinData().getArrowRotation(), 0.3);
-    scene([&](kestrel::Render2D& r) { r.render(root.get()); });
+    scene([&](kestrel::Render2D& r) { r.render(screen.get()); });
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(shot, "rendered/fortune-wheel-spinning"));
 
     frames(500);
     ASSERT_TRUE(wheel->isFinished());
     ASSERT_EQ(wheel->getFinalSector(), 3);
-    scene([&](kestrel::Render2D& r) { r.render(root.get()); });
+    scene([&](kestrel::Render2D& r) { r.render(screen.get()); });
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(shot, "rendered/fortune-wheel-stopped"));
 }
 
