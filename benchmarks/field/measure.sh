@@ -56,7 +56,9 @@
 # counts keep stepping and wobbling (limit 30,000 instructions a frame); and the liquid
 # renderer over 10 x 10, 20 x 20 and 40 x 40 liquid boards: its update and drawing per cell
 # (limit 1,500, one draw call a frame) and a rise over the active frame per cell, each fourfold
-# step within 4.4 times, and the bubbles' frames at their cap (no heap allocation). Exits 1 when a figure is over its limit.
+# step within 4.4 times, and the bubbles' frames at their cap (no heap allocation); and the
+# whole simulation of a fortune wheel's longest spin (limit 3,000,000 instructions). Exits 1
+# when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -439,4 +441,14 @@ awk -v p="$(collected '*CountedOverlayFrame*' "BM_OverlayBoardFrame/0/iterations
     printf "%-34s %8.1f instructions per frame (+%.1f %%, limit 30), %d draws (+%d, limit 3)\n", \
         "board frame, 81 cells highlighted", l / n, 100 * (l - p) / p, dl, dl - dp
     exit p + 0 == 0 || (l - p) / p > 0.30 || dl - dp > 3 }' || status=1
+
+# A fortune wheel's whole spin, simulated when the wheel is made.
+spin_row=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_WheelSpin/iterations:$iterations\$" 2>/dev/null)
+awk -v c="$(collected '*CountedWheelSpin*' "BM_WheelSpin/iterations:$iterations")" \
+    -v f="$(counter_of frames "$spin_row")" -v n=$iterations 'BEGIN {
+    per = c / n
+    printf "%-34s %10.0f instructions per spin (limit 3000000), %d frames\n", \
+        "fortune wheel spin", per, f
+    exit f + 0 == 0 || per > 3000000 }' || status=1
 exit $status
