@@ -24,7 +24,8 @@ PadlockTaskWrapper& PadlockTaskOverlay::addTask(std::unique_ptr<TaskIcon> icon) 
         throw kestrel::KestrelError("overlay_disposed",
                                     "a padlock task icon added to a disposed task layer");
     if (!icon)
-        throw kestrel::KestrelError("no_icon", "a padlock task added to the task layer without an icon");
+        throw kestrel::KestrelError("no_icon",
+                                    "a padlock task added to the task layer without an icon");
     wrappers_.push_back(std::make_unique<PadlockTaskWrapper>(*this, std::move(icon)));
     PadlockTaskWrapper& wrapper = *wrappers_.back();
     appendChild(wrapper.root());

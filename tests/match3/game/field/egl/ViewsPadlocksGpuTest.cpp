@@ -99,8 +99,7 @@ void ShowIconsWithBoardPictures(FieldHarness& harness) {
     display.addTemplate(TaskIcon::LabelCircleSymbol, picture("GameField.CellDark", 0.45));
     display.addTemplate(TaskIcon::InfinitySymbol, picture("GameField.BeltArrow", 0.35));
     display.addTemplate(TaskIcon::CheckSymbol, picture("GameField.ChipDiamond", 0.45));
-    display.addTextFormat(TaskIcon::TextFormat,
-                          display.getTextFormat("Text.GameField.DrillCount"));
+    display.addTextFormat(TaskIcon::TextFormat, display.getTextFormat("Text.GameField.DrillCount"));
     ColorSet& colors = harness.engine().colors();
     for (const char* colour : {"Purple", "Blue", "Green", "Orange", "Red", "Yellow"}) {
         std::string task = colour;
