@@ -30,9 +30,9 @@
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
-#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "platform/Platform.h"
 
 namespace match3 {
