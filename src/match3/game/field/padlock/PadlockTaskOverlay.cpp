@@ -47,12 +47,10 @@ void PadlockTaskOverlay::compact() {
 }
 
 void PadlockTaskOverlay::disposeWrappers() {
-    // By index: each dispose empties its own slot.
-    for (size_t i = 0; i < wrappers_.size(); ++i)
-        if (wrappers_[i])
-            wrappers_[i]->dispose();
-    if (!updating_)
-        compact();
+    // Over a copy: each dispose takes its wrapper out of the list (it stays allocated in
+    // the retired list).
+    for (PadlockTaskWrapper* wrapper : wrappers())
+        wrapper->dispose();
 }
 
 void PadlockTaskOverlay::reset() {

@@ -94,7 +94,8 @@ void ShowIconsWithBoardPictures(FieldHarness& harness) {
     const auto picture = [&display](const char* name, double scale) {
         kestrel::DisplayTemplatePtr found = display.findTemplate(name);
         EXPECT_NE(found, nullptr) << name;
-        return found ? std::make_shared<ScaledPicture>(found, scale) : display.nullTemplate();
+        return found ? kestrel::DisplayTemplatePtr(std::make_shared<ScaledPicture>(found, scale))
+                     : display.nullTemplate();
     };
     display.addTemplate(TaskIcon::LabelCircleSymbol, picture("GameField.CellDark", 0.45));
     display.addTemplate(TaskIcon::InfinitySymbol, picture("GameField.BeltArrow", 0.35));

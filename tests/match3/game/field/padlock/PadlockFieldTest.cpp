@@ -420,7 +420,7 @@ TEST_F(PadlockFieldTest, AFlightIntoTheIconCountsOnArrivalAndCompletesAfter) {
     ASSERT_NE(flight, nullptr);
     const double arrival = flight->totalTime() + flight->flyDelay();
     EXPECT_NEAR(arrival, 1, 1e-6);
-    ASSERT_DOUBLE_EQ(layer().updateRate(), PadlockTaskOverlay::UpdateRate);
+    ASSERT_DOUBLE_EQ(field().padlockTasks->updateRate(), PadlockTaskOverlay::UpdateRate);
     content(0.7 / PadlockTaskOverlay::UpdateRate);
     EXPECT_EQ(icon->icon()->currentValue(), 0);
     content(0.31 / PadlockTaskOverlay::UpdateRate);
