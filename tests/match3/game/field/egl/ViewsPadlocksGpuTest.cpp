@@ -359,8 +359,16 @@ protected:
         field().setPickupController(layer.get());
         harness.view().appendChild(layer.get());
         field().setInteractive(true);
-        EXPECT_TRUE(harness.stepUntil(
-            [this] { return field().state() == GameField::StateReadyForMove; }, Frame, 600));
+        // The icons grow in meanwhile: their counts step only once they have.
+        const auto ready = [this] {
+            PadlockObject* cloud = square();
+            return field().state() == GameField::StateReadyForMove && cloud &&
+                   cloud->taskWrapper() &&
+                   cloud->taskWrapper()->icon()->state() == TaskIcon::State::Stay;
+        };
+        for (int i = 0; i < 600 && !ready(); ++i)
+            Step(harness, Frame);
+        EXPECT_TRUE(ready());
         harness.takeEffectCalls();
         PadlockObject* cloud = square();
         EXPECT_NE(cloud, nullptr);
@@ -384,12 +392,21 @@ protected:
         run.counts.push_back(count());
         shot(run);
         // The icon counts on arrival, then the cloud breaks up.
-        for (int i = 0; i < 300 && count() != "3"; ++i)
+        const size_t flights = layer->pickupCount();
+        int firstArrival = -1;
+        for (int i = 0; i < 300 && count() != "3"; ++i) {
             frame(run);
+            if (firstArrival < 0 && layer->pickupCount() < flights)
+                firstArrival = frames_;
+        }
         run.counts.push_back(count());
-        // It counted as the first flight arrived: the engine had counted the whole match when
-        // the flights began, and each flight carries the task's count of that moment.
-        run.counts.push_back(std::to_string(layer->pickupCount()) + " flying");
+        // It counted as the first flight arrived (the icon sees the arrival in the layer's next
+        // update, at most a frame on): the engine had counted the whole match when the flights
+        // began, and each flight carries the task's count of that moment.
+        run.counts.push_back(firstArrival >= 0 && frames_ - firstArrival <= 1
+                                 ? "counted on the first arrival"
+                                 : "counted " + std::to_string(frames_ - firstArrival) +
+                                       " frames after the first arrival");
         for (int i = 0; i < 300 && cloud->stepped() < 4; ++i)
             frame(run);
         shot(run);
@@ -410,7 +427,8 @@ protected:
 TEST_F(PadlockGameGpuTest, AMatchScoresIntoThePadlockWhichUnlocksTheSameWayTwice) {
     const Run first = play();
     ASSERT_EQ(first.shots.size(), 3u);
-    EXPECT_EQ(first.counts, (std::vector<std::string>{"0", "0", "3", "2 flying"}));
+    EXPECT_EQ(first.counts,
+              (std::vector<std::string>{"0", "0", "3", "counted on the first arrival"}));
     const auto played = [&first](const std::string& name) {
         for (const std::string& line : first.effects)
             if (line.find(name) != std::string::npos)
