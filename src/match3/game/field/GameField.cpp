@@ -87,6 +87,8 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
+    padlockTasks = kestrel::DisplayObject::Make<PadlockTaskOverlay>(*this);
+    content_->appendChild(padlockTasks.get());
     addGroundViews();
     addLiquidViews();
 }
@@ -205,6 +207,8 @@ void GameField::reset() {
     digMarkerObject = nullptr;
     magicBoxManager.reset();
     removeAllObjects();
+    // After the padlocks, which hold their icons: no icon of the old board stays.
+    padlockTasks->reset();
     camera.reset();
 
     delayedTriggers_.clear();

@@ -62,6 +62,7 @@
 #include "match3/game/field/liquid/LiquidBubbleRenderer.h"
 #include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/record/GamePlayRecord.h"
@@ -725,6 +726,8 @@ public:
     PickupController* pickupController = nullptr;
     // The padlocks' objects, in step with the engine's padlocks and the loaded cells.
     PadlockRenderer padlocks{*this};
+    // The layer of the padlocks' task icons, a child of the content node; made with the field.
+    kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
     // The liquid layers (GameFieldLiquid.cpp): the opaque one below tiles and chips, the
     // half-transparent one above tiles and belts, and the bubbles above both. Each takes a
     // draw-order token at construction and joins the view container.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -16,6 +17,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/PropTransform2DObject.h"
+#include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/padlock/PadlockTaskWrapper.h"
 #include "match3/game/field/padlock/PadlockView.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -26,6 +28,8 @@
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
+#include "match3/game/widget/TaskIcon.h"
+#include "match3/game/widget/TaskInfoLayout.h"
 #include "match3/level/Coord.h"
 #include "math/MathExt.h"
 #include "utils/FreeList.h"
@@ -242,8 +246,7 @@ PadlockObject* PadlockObject::Make(GameField& field, EnginePadlock& padlock) {
     object->view_ = std::make_unique<PadlockView>(&field, field.resources.cloudTiles);
     object->view_->active = !padlock.isCovered();
     object->view_->activationTime = 1;
-    object->taskWrapper_.reset();
-    object->leaving_.clear();
+    object->taskWrapper_ = nullptr;
     object->cells_.clear();
     object->centerX_ = object->centerY_ = 0;
     object->iconArea_ = 0;
@@ -276,10 +279,8 @@ void PadlockObject::onAddedToField(GameField& field) {
 }
 
 void PadlockObject::onRemovedFromField() {
+    // An icon still waiting to show its completion stays in the layer until it has.
     dropIcon();
-    for (auto& wrapper : leaving_)
-        wrapper->dispose();
-    leaving_.clear();
     if (GameField* owner = field())
         owner->viewContainer.removeView(*view_);
     FieldObject::onRemovedFromField();
@@ -348,11 +349,14 @@ bool PadlockObject::shouldShowIcon(bool adding) const {
 
 void PadlockObject::evaluateIcon(bool adding) {
     const bool show = shouldShowIcon(adding);
-    if (show && !taskWrapper_ && padlock_ && !padlock_->tasks.empty()) {
-        const PadlockTask* task = padlock_->tasks.front();
-        taskWrapper_ = std::make_unique<PadlockTaskWrapper>(task->getCurrent(), task->getTarget());
-        if (field())
-            field()->content().appendChild(taskWrapper_->root());
+    GameField* f = field();
+    // The icon needs the screen's display and the engine's colours.
+    if (show && !taskWrapper_ && padlock_ && !padlock_->tasks.empty() && f &&
+        f->resources.applicationContext) {
+        PadlockTask& task = *padlock_->tasks.front();
+        taskWrapper_ = &f->padlockTasks->addTask(
+            TaskIcon::MakeFromPadlockTask(*f->resources.applicationContext,
+                                          NullTaskInfoLayout::Instance, f->requireEngine(), task));
         taskWrapper_->setPosition(centerX_, centerY_, IconScale(iconArea_));
     } else if (!show && taskWrapper_) {
         dropIcon();
@@ -375,11 +379,9 @@ void PadlockObject::evaluateActive(bool adding) {
 void PadlockObject::dropIcon() {
     if (!taskWrapper_)
         return;
-    taskWrapper_->onPadlockRemoved();
-    // One still showing its completion stays until it has.
-    if (!taskWrapper_->disposed())
-        leaving_.push_back(std::move(taskWrapper_));
-    taskWrapper_.reset();
+    // One still waiting to show its completion stays in the layer until it has; either way
+    // it is no longer this padlock's.
+    std::exchange(taskWrapper_, nullptr)->onPadlockRemoved();
 }
 
 void PadlockObject::updateTask() {
@@ -518,16 +520,6 @@ void PadlockObject::update(double dt) {
     evaluateIcon(false);
     evaluateActive(false);
     view_->update(t);
-    const double overlayStep = t * PadlockTaskWrapper::UpdateRate;
-    if (taskWrapper_)
-        taskWrapper_->update(overlayStep);
-    for (size_t i = 0; i < leaving_.size();) {
-        leaving_[i]->update(overlayStep);
-        if (leaving_[i]->disposed())
-            leaving_.erase(leaving_.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
-    }
     FieldObject::update(dt);
 }
 
@@ -537,11 +529,7 @@ void PadlockObject::dispose() {
     // The view gives its nodes back to their pool when it goes.
     cells_.clear();
     if (taskWrapper_)
-        taskWrapper_->dispose();
-    taskWrapper_.reset();
-    for (auto& wrapper : leaving_)
-        wrapper->dispose();
-    leaving_.clear();
+        std::exchange(taskWrapper_, nullptr)->dispose();
     cellOrder_.clear();
     stepTimes_.clear();
     destroy();

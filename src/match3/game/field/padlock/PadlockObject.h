@@ -124,7 +124,8 @@ public:
 
     EnginePadlock* padlock() const { return padlock_; }
     PadlockView* view() const { return view_.get(); }
-    PadlockTaskWrapper* taskWrapper() const { return taskWrapper_.get(); }
+    // Null while no icon shows; owned by the field's padlock task layer.
+    PadlockTaskWrapper* taskWrapper() const { return taskWrapper_; }
     int32_t state() const { return state_; }
     // Field coordinates.
     double centerX() const { return centerX_; }
@@ -154,9 +155,7 @@ private:
 
     EnginePadlock* padlock_ = nullptr;
     std::unique_ptr<PadlockView> view_;
-    std::unique_ptr<PadlockTaskWrapper> taskWrapper_;
-    // Dropped icons still showing a completion.
-    std::vector<std::unique_ptr<PadlockTaskWrapper>> leaving_;
+    PadlockTaskWrapper* taskWrapper_ = nullptr;
     std::map<int32_t, TileRendererNode*> cells_;
     double centerX_ = 0;
     double centerY_ = 0;

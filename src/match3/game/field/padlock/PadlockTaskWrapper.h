@@ -1,75 +1,71 @@
 #pragma once
-// The task icon of a padlock in the field's padlock task overlay: it shows "current/target",
-// counts up to a new current value after a delay (so the count changes when the pickup
-// arrives) and holds a completion back until its last pending count and 0.3 s more.
+// One padlock task icon in the board's padlock task layer: the task icon (made from the
+// padlock's task with the null layout) inside the wrapper's root node, placed ten pixels below
+// the given point, and its delayed completion. Each count step is told to the icon with its
+// delay (the pickup's flight time); the completion is told CompletionHold seconds after the
+// last step's delay has run out.
 //
-// A stand-in of the match screen's task icons: the overlay, the icon's pictures and its
-// grow-in are not built yet; the root is a bare display object placed like the icon and the
-// shown text is kept as a string.
-// Issue 67 builds the rest.
+// The padlock object says when it leaves the board: a wrapper whose task never completed goes
+// at once; one whose completion is still waiting keeps its icon until the icon was told, and
+// goes in that same update. The layer owns the wrapper; the padlock must forget it once it has
+// called onPadlockRemoved or dispose.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "display/tree/DisplayObject.h"
 
 namespace match3 {
 
+class PadlockTaskOverlay;
+class TaskIcon;
+
 class PadlockTaskWrapper {
 public:
     static constexpr double CompletionHold = 0.3;
-    // The overlay's shift of every icon below its point.
+    // How far below its point the icon stands.
     static constexpr double DownShift = 10;
-    // The overlay runs at this rate of the field's time.
-    static constexpr double UpdateRate = 1.25;
 
-    PadlockTaskWrapper(int32_t current, int32_t target);
+    PadlockTaskWrapper(PadlockTaskOverlay& owner, std::unique_ptr<TaskIcon> icon);
     ~PadlockTaskWrapper();
     PadlockTaskWrapper(const PadlockTaskWrapper&) = delete;
     PadlockTaskWrapper& operator=(const PadlockTaskWrapper&) = delete;
 
+    // Null once disposed.
     kestrel::DisplayObject* root() const { return root_.get(); }
-    // Placed at (x, y + 10) with the uniform scale.
+    TaskIcon* icon() const { return icon_.get(); }
+    PadlockTaskOverlay& owner() const { return owner_; }
+
+    // The root at (x, y + 10) with the uniform scale.
     void setPosition(double x, double y, double scale);
-    // The count becomes `current` after `delay` seconds (at once for 0).
+    // The icon counts to `current` after `delay` seconds; the completion waits at least until
+    // then and CompletionHold more. A delay that is not a finite number above 0 counts as 0.
     void onProgress(int32_t current, double delay);
-    // Shown after the last pending count change and 0.3 s more.
+    // The icon is told when the completion delay has run out.
     void onCompleted();
     void onTargetChanged(int32_t target);
-    // The padlock is gone: the wrapper disposes itself once a pending completion has been
-    // shown (at once without one). The owner must not use it afterwards unless
-    // `disposed()` is false.
-    void onPadlockRemoved();
-    void dispose();
-    // Overlay time (the field's time × UpdateRate is the caller's concern).
+    // Layer time.
     void update(double dt);
+    void onPadlockRemoved();
+    // Leaves the layer's list and disposes the icon and the root.
+    void dispose();
 
-    // "current/target".
-    std::string text() const;
-    int32_t current() const { return current_; }
-    int32_t target() const { return target_; }
-    bool completedShown() const { return completedShown_; }
+    bool completed() const { return completed_; }
+    bool completionReported() const { return completionReported_; }
+    double completionDelay() const { return completionDelay_; }
+    bool padlockAlive() const { return padlockAlive_; }
     bool disposed() const { return disposed_; }
-    bool padlockRemoved() const { return padlockRemoved_; }
 
 private:
-    struct Step {
-        double at = 0;
-        int32_t current = 0;
-    };
-    void settle();
+    void checkEnd();
 
+    PadlockTaskOverlay& owner_;
+    std::unique_ptr<TaskIcon> icon_;
     kestrel::DisplayObjectRef root_;
-    int32_t current_ = 0;
-    int32_t target_ = 0;
-    double time_ = 0;
-    std::vector<Step> pending_;
-    double lastStepAt_ = 0;
     bool completed_ = false;
-    double completeAt_ = 0;
-    bool completedShown_ = false;
-    bool padlockRemoved_ = false;
+    bool completionReported_ = false;
+    double completionDelay_ = 0;
+    bool padlockAlive_ = true;
     bool disposed_ = false;
 };
 

@@ -2,22 +2,28 @@
 // (tests/tools/level_fixtures.py, "views-padlocks") loaded through the field harness over the
 // board store, the camera on the whole board and the platform random source a fixed sequence,
 // so that the clouds' decorations repeat. At rest every open padlock shows its cloud at full
-// brightness with its task icon; the covered pair and the square reaching out of the active
-// frame are dimmed and show none. Then the 3 x 3 square unlocks: frames at set times while its
+// brightness with its task icon (the board's padlock task layer, advanced with each frame; the
+// icon's symbols are board pictures registered under their names, its count in the store's
+// digit font); the covered pair and the square reaching out of the active frame are dimmed and
+// show none. Then the 3 x 3 square unlocks: frames at set times while its
 // cloud breaks up from the corners towards the centre, each step leaving a single piece that
 // fades and drops (the store's step effects, tests/tools/field_store_padlocks.py); and a red
-// chip's pickup half way into a score-bar target. Compared
+// chip's pickup half way into a score-bar target; and three goal icons over the board (a count,
+// a goal without a target, a reached goal). Compared
 // with tests/data/views-padlocks/*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them
 // before committing).
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/atlas/DisplayCollection.h"
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
@@ -25,6 +31,7 @@
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/padlock/EnginePadlock.h"
 #include "match3/engine/field/padlock/PadlockManager.h"
+#include "match3/game/TaskIconMapping.h"
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
@@ -38,6 +45,8 @@
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/view/GameFieldView.h"
+#include "match3/game/widget/TaskIcon.h"
+#include "match3/game/widget/TaskInfoLayout.h"
 #include "render/Bitmap.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
@@ -56,6 +65,60 @@ std::string Guid(int digit) {
     return "1a11e6ea2e7e4f0f6e0e1c7c1fd2e0f3a0b1c2d" + std::to_string(digit);
 }
 
+// A board picture at a scale, standing in for a symbol of the match screen.
+class ScaledPicture final : public kestrel::DisplayTemplate {
+public:
+    ScaledPicture(kestrel::DisplayTemplatePtr picture, double scale)
+        : picture_(std::move(picture)), scale_(scale) {}
+    kestrel::DisplayObjectRef createInstance() const override {
+        kestrel::DisplayObjectRef node = kestrel::DisplayObject::Make();
+        kestrel::DisplayObjectRef inner = picture_->createInstance();
+        inner->transform().setUniformScale(scale_);
+        node->appendChild(inner.get());
+        return node;
+    }
+    void findAtlases(std::vector<kestrel::AtlasPtr>& out) const override {
+        picture_->findAtlases(out);
+    }
+
+private:
+    kestrel::DisplayTemplatePtr picture_;
+    double scale_;
+};
+
+// The task icons' symbols as board pictures (a chip of the task's colour, a dark cell for the
+// label circle, an arrow for the infinity mark, the diamond for the check mark) and their count
+// in the digit font; the padlocks' icons are made again with them.
+void ShowIconsWithBoardPictures(FieldHarness& harness) {
+    kestrel::DisplayCollection& display = *harness.context().display();
+    const auto picture = [&display](const char* name, double scale) {
+        kestrel::DisplayTemplatePtr found = display.findTemplate(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found ? kestrel::DisplayTemplatePtr(std::make_shared<ScaledPicture>(found, scale))
+                     : display.nullTemplate();
+    };
+    display.addTemplate(TaskIcon::LabelCircleSymbol, picture("GameField.CellDark", 0.45));
+    display.addTemplate(TaskIcon::InfinitySymbol, picture("GameField.BeltArrow", 0.35));
+    display.addTemplate(TaskIcon::CheckSymbol, picture("GameField.ChipDiamond", 0.45));
+    display.addTextFormat(TaskIcon::TextFormat, display.getTextFormat("Text.GameField.DrillCount"));
+    ColorSet& colors = harness.engine().colors();
+    for (const char* colour : {"Purple", "Blue", "Green", "Orange", "Red", "Yellow"}) {
+        std::string task = colour;
+        task[0] = static_cast<char>(task[0] - 'A' + 'a');
+        display.addTemplate(TaskIconMapping::Find(colors, task).value(),
+                            picture(("GameField.ChipRegular_" + std::string(colour)).c_str(), 1));
+    }
+    for (EnginePadlock* padlock : harness.engine().field().padlockManager().padlocks())
+        if (PadlockObject* object = harness.field().padlocks.getPadlockObject(padlock))
+            object->updateTask();
+}
+
+// One frame: the board, and the padlock task layer through the content node.
+void Step(FieldHarness& harness, double dt) {
+    harness.step(dt);
+    kestrel::DisplayObjectUpdateList::Update(&harness.field().content(), dt);
+}
+
 class ViewsPadlocksGpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,12 +128,13 @@ protected:
         harness.camera().setMinFieldSize(BoardSize, BoardSize);
         random.emplace(SequenceRandom::Golden(61));
         harness.loadLevel(Board);
-        // Past the dimmed clouds' half second of fading.
+        ShowIconsWithBoardPictures(harness);
+        // Past the dimmed clouds' half second of fading and the icons' growing in.
         run(0.6);
     }
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += Frame)
-            harness.step(Frame);
+            Step(harness, Frame);
     }
     EnginePadlock* padlock(int digit) {
         return harness.engine().field().padlockManager().findByGuid(Guid(digit));
@@ -181,20 +245,61 @@ TEST_F(ViewsPadlocksGpuTest, APickupMidFlightIntoAScoreBarTarget) {
     ASSERT_NE(flight, nullptr);
     const double half = 0.5 * (flight->totalTime() + flight->flyDelay());
     for (int i = 0; i < 600 && flight->time() < half; ++i) {
-        harness.step(Frame);
+        Step(harness, Frame);
         layer->updateGame(Frame);
     }
     EXPECT_EQ(layer->pickupCount(), 1u);
     EXPECT_EQ(bar.text(), "0/100") << "the score comes on arrival";
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-padlocks/score-flight"));
     for (int i = 0; i < 600 && layer->pickupCount() > 0; ++i) {
-        harness.step(Frame);
+        Step(harness, Frame);
         layer->updateGame(Frame);
     }
     EXPECT_EQ(bar.text(), "7/100");
     layer->removeFromParent();
     layer->dispose();
     bar.dispose();
+}
+
+// Three goal icons of red chips at full size along the bottom of the view, over the board at
+// rest with its padlock badges: a count (one of five: "4"), a goal without a target (the
+// infinity mark) and a reached goal that stays in its list (the check mark, no label).
+TEST_F(ViewsPadlocksGpuTest, GoalIconsShowACountAnInfinityMarkAndACheckOverTheBadges) {
+    struct Goal {
+        int32_t current;
+        int32_t target;
+        double x;
+    };
+    std::vector<std::unique_ptr<TaskIcon>> icons;
+    std::vector<kestrel::DisplayObjectRef> slots;
+    for (const Goal& goal : {Goal{1, 5, 170}, Goal{2, 0, 320}, Goal{3, 3, 470}}) {
+        auto icon = std::make_unique<TaskIcon>(harness.context(), NullTaskInfoLayout::Instance);
+        icon->initialize(harness.engine().colors(), "red", goal.current, goal.target, false, true);
+        icon->setCompleted();
+        icon->update(0);
+        kestrel::DisplayObjectRef slot = kestrel::DisplayObject::Make();
+        slot->transform().setPosition(goal.x, 590);
+        slot->transform().setUniformScale(0.6);
+        slot->appendChild(icon->root());
+        harness.view().appendChild(slot.get());
+        icons.push_back(std::move(icon));
+        slots.push_back(slot);
+    }
+    EXPECT_EQ(icons[0]->labelText(), "4");
+    EXPECT_TRUE(icons[1]->infinityShown());
+    EXPECT_FALSE(icons[1]->textShown());
+    EXPECT_TRUE(icons[2]->checkShown());
+    EXPECT_FALSE(icons[2]->labelShown());
+    PadlockObject* square = object(1);
+    ASSERT_NE(square, nullptr);
+    ASSERT_NE(square->taskWrapper(), nullptr);
+    EXPECT_EQ(square->taskWrapper()->icon()->state(), TaskIcon::State::Stay);
+    EXPECT_EQ(square->taskWrapper()->icon()->labelText(), "3");
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-padlocks/task-icons"));
+    for (size_t i = 0; i < icons.size(); ++i) {
+        icons[i]->dispose();
+        slots[i]->dispose();
+    }
 }
 
 // The board's one move matches three reds: their pickups fly into the square's icon, which
@@ -231,7 +336,7 @@ protected:
             harness.engine().field().padlockManager().findByGuid(Guid(1)));
     }
     void frame(Run& run) {
-        harness.step(Frame);
+        Step(harness, Frame);
         layer->updateGame(Frame);
         for (std::string& call : harness.takeEffectCalls())
             run.effects.push_back(std::to_string(frames_) + " " + call);
@@ -250,18 +355,29 @@ protected:
         layer = kestrel::DisplayObject::Make<PickupController>(harness.resources());
         layer->initialize(false);
         harness.loadGame(Board, 1);
+        ShowIconsWithBoardPictures(harness);
         field().setPickupController(layer.get());
         harness.view().appendChild(layer.get());
         field().setInteractive(true);
-        EXPECT_TRUE(harness.stepUntil(
-            [this] { return field().state() == GameField::StateReadyForMove; }, Frame, 600));
+        // The icons grow in meanwhile: their counts step only once they have.
+        const auto ready = [this] {
+            PadlockObject* cloud = square();
+            return field().state() == GameField::StateReadyForMove && cloud &&
+                   cloud->taskWrapper() &&
+                   cloud->taskWrapper()->icon()->state() == TaskIcon::State::Stay;
+        };
+        for (int i = 0; i < 600 && !ready(); ++i)
+            Step(harness, Frame);
+        EXPECT_TRUE(ready());
         harness.takeEffectCalls();
         PadlockObject* cloud = square();
         EXPECT_NE(cloud, nullptr);
         if (!cloud || !cloud->taskWrapper())
             return run;
         PadlockTaskWrapper* icon = cloud->taskWrapper();
-        run.counts.push_back(icon->text());
+        // The icon's count; the wrapper may go once its completion has shown.
+        const auto count = [icon] { return std::to_string(icon->icon()->currentValue()); };
+        run.counts.push_back(count());
         Field& board = harness.engine().field();
         EXPECT_TRUE(field().trySwap(*board.getActiveCell(5, 2), *board.getActiveCell(5, 3)));
         // Mid-flight: the first frame with a flight half way.
@@ -273,15 +389,24 @@ protected:
                     flying || flight->time() >= 0.5 * (flight->totalTime() + flight->flyDelay());
         }
         EXPECT_TRUE(flying);
-        run.counts.push_back(icon->text());
+        run.counts.push_back(count());
         shot(run);
         // The icon counts on arrival, then the cloud breaks up.
-        for (int i = 0; i < 300 && icon->text() != "3/3"; ++i)
+        const size_t flights = layer->pickupCount();
+        int firstArrival = -1;
+        for (int i = 0; i < 300 && count() != "3"; ++i) {
             frame(run);
-        run.counts.push_back(icon->text());
-        // It counted as the first flight arrived: the engine had counted the whole match when
-        // the flights began, and each flight carries the task's count of that moment.
-        run.counts.push_back(std::to_string(layer->pickupCount()) + " flying");
+            if (firstArrival < 0 && layer->pickupCount() < flights)
+                firstArrival = frames_;
+        }
+        run.counts.push_back(count());
+        // It counted as the first flight arrived (the icon sees the arrival in the layer's next
+        // update, at most a frame on): the engine had counted the whole match when the flights
+        // began, and each flight carries the task's count of that moment.
+        run.counts.push_back(firstArrival >= 0 && frames_ - firstArrival <= 1
+                                 ? "counted on the first arrival"
+                                 : "counted " + std::to_string(frames_ - firstArrival) +
+                                       " frames after the first arrival");
         for (int i = 0; i < 300 && cloud->stepped() < 4; ++i)
             frame(run);
         shot(run);
@@ -302,7 +427,8 @@ protected:
 TEST_F(PadlockGameGpuTest, AMatchScoresIntoThePadlockWhichUnlocksTheSameWayTwice) {
     const Run first = play();
     ASSERT_EQ(first.shots.size(), 3u);
-    EXPECT_EQ(first.counts, (std::vector<std::string>{"0/3", "0/3", "3/3", "2 flying"}));
+    EXPECT_EQ(first.counts,
+              (std::vector<std::string>{"0", "0", "3", "counted on the first arrival"}));
     const auto played = [&first](const std::string& name) {
         for (const std::string& line : first.effects)
             if (line.find(name) != std::string::npos)

@@ -1,7 +1,8 @@
 // Padlock objects on a field: made as their cells load and gone with their last one, the
 // task icon and its counts, the dimmed cloud of a covered padlock, the unlock sequence's
-// steps and effects, the cloud's "#tile" actions and a wave's spawns; also the task icon and
-// score bar stand-ins.
+// steps and effects, the cloud's "#tile" actions and a wave's spawns; the board's padlock task
+// layer and its wrappers' delayed completions (tests/tools/padlock_task_golden.py); also the
+// score bar stand-in.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PadlockTaskGolden.h"
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "lua/LuaScriptRegistry.h"
 #include "lua/LuaState.h"
 #include "match3/engine/EngineConstants.h"
@@ -23,6 +26,7 @@
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/padlock/PadlockTaskWrapper.h"
 #include "match3/game/field/padlock/PadlockView.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -33,6 +37,8 @@
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
+#include "match3/game/widget/TaskIcon.h"
+#include "match3/game/widget/TaskInfoLayout.h"
 #include "math/MathExt.h"
 #include "shell/ApplicationContext.h"
 #include "support/FieldHarness.h"
@@ -86,6 +92,14 @@ protected:
         for (const auto& [row, column] : cells)
             padlocks().onCellLoaded(row, column);
     }
+    PadlockTaskOverlay& layer() { return *field().padlockTasks; }
+    // An icon of the task in the layer, as a padlock makes one.
+    PadlockTaskWrapper& addIcon(PadlockTask& task) {
+        return layer().addTask(TaskIcon::MakeFromPadlockTask(
+            harness.context(), NullTaskInfoLayout::Instance, board.engine, task));
+    }
+    // One frame of the layer's own time.
+    void advanceLayer(double dt) { kestrel::DisplayObjectUpdateList::Update(&layer(), dt); }
 
     FieldHarness harness{Content()};
     testing::AsciiBoard board{R"(
@@ -135,7 +149,10 @@ TEST_F(PadlockFieldTest, APickupCountsOnTheIconAndWithoutAnIconStartsNothing) {
     ASSERT_TRUE(lower->isInFrame());
     PadlockTaskWrapper* icon = object->taskWrapper();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->text(), "0/3");
+    ASSERT_NE(icon->icon(), nullptr);
+    EXPECT_EQ(icon->icon()->labelText(), "3") << "the count still needed";
+    EXPECT_EQ(icon->root()->parent(), &layer());
+    EXPECT_EQ(icon->icon()->root()->parent(), icon->root());
     EXPECT_EQ(object->getPickupTarget(), icon->root());
     EXPECT_DOUBLE_EQ(icon->root()->transform().x(), 0.5 * field().constants.CellSize);
     EXPECT_DOUBLE_EQ(icon->root()->transform().y(),
@@ -147,14 +164,19 @@ TEST_F(PadlockFieldTest, APickupCountsOnTheIconAndWithoutAnIconStartsNothing) {
     request.score = 1;
     // No pickup layer: no flight, the icon is told the task's value at once.
     EXPECT_EQ(object->pickup(request), nullptr);
-    EXPECT_EQ(icon->text(), "0/3");
+    EXPECT_EQ(icon->icon()->targetValue(), 0);
+    EXPECT_EQ(icon->icon()->labelText(), "3");
 
     // Covered by a later padlock: no icon, a dimmed cloud; a pickup then shows nothing.
     EnginePadlock* upper = padlockOver("upper", {{1, 1}});
     load({{1, 1}});
     ASSERT_TRUE(lower->isCovered());
+    const kestrel::DisplayObjectRef iconRoot = icon->root();
     field().update(0.25);
     EXPECT_EQ(object->taskWrapper(), nullptr);
+    EXPECT_TRUE(iconRoot->disposed()) << "its task incomplete, the icon goes at once";
+    const std::vector<PadlockTaskWrapper*> left = layer().wrappers();
+    EXPECT_EQ(std::count(left.begin(), left.end(), icon), 0);
     EXPECT_EQ(object->getPickupTarget(), nullptr);
     EXPECT_EQ(object->pickup(request), nullptr);
     EXPECT_FALSE(object->view()->active);
@@ -348,8 +370,9 @@ TEST_F(PadlockFieldTest, AWaveSpawnRenewsAnIconOrBuildsTheCloudUpOrAnswersNaN) {
     EXPECT_TRUE(std::isnan(padlocks().onPadlockRemovedByWave(shown, 0.1)));
 }
 
-// The flight takes a second: the icon counts, then completes 0.3 s later, on the overlay's
-// time.
+// The flight takes a second of the pickup layer's time: the icon counts on arrival, then is
+// told its completion 0.3 s later. The task layer, advanced through the content node, runs at
+// the layer's rate like the pickup layer.
 TEST_F(PadlockFieldTest, AFlightIntoTheIconCountsOnArrivalAndCompletesAfter) {
     const std::string module =
         "return {ScoreMinOverflow = 1, ScoreMinCut = 1, ScorePow = 1, ScoreSpeedConst = 1, "
@@ -377,7 +400,13 @@ TEST_F(PadlockFieldTest, AFlightIntoTheIconCountsOnArrivalAndCompletesAfter) {
     ASSERT_NE(object, nullptr);
     PadlockTaskWrapper* icon = object->taskWrapper();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->text(), "0/2");
+    EXPECT_EQ(icon->icon()->currentValue(), 0);
+    const auto content = [this](double dt) {
+        kestrel::DisplayObjectUpdateList::Update(&field().content(), dt);
+    };
+    // The icon has grown in (its count steps wait for that).
+    content(0.5 / PadlockTaskOverlay::UpdateRate);
+    ASSERT_EQ(icon->icon()->state(), TaskIcon::State::Stay);
     // The engine has counted the match that sends the pickup: the task is done.
     padlock->unregisterTasks();
     padlock->tasks.front()->dispose();
@@ -391,47 +420,117 @@ TEST_F(PadlockFieldTest, AFlightIntoTheIconCountsOnArrivalAndCompletesAfter) {
     ASSERT_NE(flight, nullptr);
     const double arrival = flight->totalTime() + flight->flyDelay();
     EXPECT_NEAR(arrival, 1, 1e-6);
-    // Overlay time runs 1.25 times the field's.
-    object->update(0.7 / PadlockTaskWrapper::UpdateRate);
-    EXPECT_EQ(icon->text(), "0/2");
-    object->update(0.31 / PadlockTaskWrapper::UpdateRate);
-    EXPECT_EQ(icon->text(), "2/2");
-    EXPECT_FALSE(icon->completedShown());
-    object->update(0.3 / PadlockTaskWrapper::UpdateRate);
-    EXPECT_TRUE(icon->completedShown());
+    ASSERT_DOUBLE_EQ(field().padlockTasks->updateRate(), PadlockTaskOverlay::UpdateRate);
+    content(0.7 / PadlockTaskOverlay::UpdateRate);
+    EXPECT_EQ(icon->icon()->currentValue(), 0);
+    content(0.31 / PadlockTaskOverlay::UpdateRate);
+    EXPECT_EQ(icon->icon()->currentValue(), 2);
+    EXPECT_TRUE(icon->icon()->checkShown()) << "a padlock task stays in its list";
+    EXPECT_FALSE(icon->completionReported());
+    content(0.28 / PadlockTaskOverlay::UpdateRate);
+    EXPECT_FALSE(icon->completionReported());
+    content(0.02 / PadlockTaskOverlay::UpdateRate);
+    EXPECT_TRUE(icon->completionReported());
+    // Told, the icon shrinks away while its padlock stays.
+    for (int i = 0; i < 30; ++i)
+        content(1.0 / 60);
+    EXPECT_EQ(icon->icon()->state(), TaskIcon::State::Dead);
+    EXPECT_EQ(object->taskWrapper(), icon);
 
     field().setPickupController(nullptr);
     if (!layer->disposed())
         layer->dispose();
 }
 
-TEST(PadlockTaskWrapperTest, CountsChangeAfterTheirDelaysAndTheCompletionWaitsForTheLast) {
-    PadlockTaskWrapper icon(0, 3);
-    icon.onProgress(1, 0);
-    EXPECT_EQ(icon.text(), "1/3");
-    icon.onProgress(3, 0.5);
-    icon.onCompleted();
-    icon.update(0.4);
-    EXPECT_EQ(icon.text(), "1/3");
-    icon.update(0.1);
-    EXPECT_EQ(icon.text(), "3/3");
-    EXPECT_FALSE(icon.completedShown());
-    // Removed meanwhile: it stays for its completion, 0.3 s after the last count, then goes.
-    icon.onPadlockRemoved();
-    EXPECT_FALSE(icon.disposed());
-    icon.update(0.29);
-    EXPECT_FALSE(icon.completedShown());
-    icon.update(0.02);
-    EXPECT_TRUE(icon.completedShown());
-    EXPECT_TRUE(icon.disposed());
+// The golden cases of one wrapper in the layer, frame by frame of the layer's time: when the
+// icon is told its task is completed and when the wrapper goes.
+TEST_F(PadlockFieldTest, AWrapperTellsItsCompletionAndEndsOnTheGoldenFrames) {
+    namespace golden = padlock_task_golden;
+    // Never loaded: the layer holds only the wrappers made here.
+    PadlockTask& task = *padlockOver("task", {{0, 0}}, 5)->tasks.front();
+    for (const golden::Case& c : golden::Cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(layer().wrapperCount(), 0u);
+        PadlockTaskWrapper* wrapper = &addIcon(task);
+        const kestrel::DisplayObjectRef iconRoot = wrapper->icon()->root();
+        for (int i = 0; i < c.count; ++i)
+            wrapper->onProgress(i + 1, c.delays[i]);
+        if (c.completed)
+            wrapper->onCompleted();
+        int told = -1;
+        int gone = -1;
+        if (c.leavesAfter == 0)
+            wrapper->onPadlockRemoved();
+        if (layer().wrapperCount() == 0)
+            gone = 0;
+        for (int frame = 1; frame <= 256 && gone < 0; ++frame) {
+            advanceLayer(golden::Frame);
+            if (frame == c.leavesAfter)
+                wrapper->onPadlockRemoved();
+            if (layer().wrapperCount() == 0) {
+                gone = frame;
+                // A completed task's wrapper goes only once the icon was told.
+                if (told < 0 && c.completed)
+                    told = frame;
+            } else if (told < 0 && wrapper->completionReported()) {
+                told = frame;
+            }
+        }
+        EXPECT_EQ(told, c.toldAt);
+        EXPECT_EQ(gone, c.goneAt);
+        EXPECT_EQ(iconRoot->disposed(), gone >= 0);
+        if (gone < 0) {
+            // Four seconds on, an icon told its completion has shrunk away; the others stay.
+            EXPECT_EQ(wrapper->icon()->state(),
+                      told >= 0 ? TaskIcon::State::Dead : TaskIcon::State::Stay);
+            wrapper->dispose();
+            EXPECT_TRUE(iconRoot->disposed());
+        }
+    }
+}
 
-    // Without a pending completion it goes at once; a bad delay counts as none.
-    PadlockTaskWrapper other(2, 4);
-    other.onProgress(3, std::nan(""));
-    other.onTargetChanged(5);
-    EXPECT_EQ(other.text(), "3/5");
-    other.onPadlockRemoved();
-    EXPECT_TRUE(other.disposed());
+// A wrapper that ends during the layer's pass leaves the list and the others are still updated
+// in that pass; a board reset takes every icon, also one whose completion is waiting.
+TEST_F(PadlockFieldTest, TheLayerUpdatesPastAWrapperThatEndsAndGoesWithTheBoardReset) {
+    ASSERT_EQ(layer().parent(), &field().content());
+    PadlockTask& task = *padlockOver("task", {{0, 0}}, 5)->tasks.front();
+    PadlockTaskWrapper* first = &addIcon(task);
+    PadlockTaskWrapper* ending = &addIcon(task);
+    PadlockTaskWrapper* last = &addIcon(task);
+    EXPECT_EQ(layer().lastChild(), last->root());
+    first->onProgress(1, 1.0);
+    last->onProgress(1, 1.0);
+    // Completed without a report, its padlock gone: it ends in its first update.
+    ending->onCompleted();
+    ending->onPadlockRemoved();
+    ASSERT_EQ(layer().wrapperCount(), 3u);
+    advanceLayer(0.25);
+    EXPECT_EQ(layer().wrappers(), (std::vector<PadlockTaskWrapper*>{first, last}));
+    EXPECT_DOUBLE_EQ(first->completionDelay(), 1.3 - 0.25);
+    EXPECT_DOUBLE_EQ(last->completionDelay(), 1.3 - 0.25);
+
+    // Completed and its padlock gone, waiting for its delay: the reset takes it anyway.
+    last->onCompleted();
+    last->onPadlockRemoved();
+    const kestrel::DisplayObjectRef waiting = last->root();
+    field().reset();
+    EXPECT_EQ(layer().wrapperCount(), 0u);
+    EXPECT_TRUE(waiting->disposed());
+    EXPECT_EQ(layer().parent(), &field().content()) << "the layer itself stays";
+}
+
+// A bad delay counts as none: the completion comes 0.3 s on, not never.
+TEST_F(PadlockFieldTest, ADelayThatIsNoFiniteNumberAboveZeroCountsAsNone) {
+    PadlockTask& task = *padlockOver("task", {{0, 0}}, 5)->tasks.front();
+    for (double delay : {std::nan(""), HUGE_VAL, -2.0}) {
+        SCOPED_TRACE(delay);
+        PadlockTaskWrapper* wrapper = &addIcon(task);
+        wrapper->onProgress(1, delay);
+        EXPECT_DOUBLE_EQ(wrapper->completionDelay(), PadlockTaskWrapper::CompletionHold);
+        wrapper->dispose();
+    }
+    advanceLayer(0);
+    EXPECT_EQ(layer().wrapperCount(), 0u);
 }
 
 TEST(ScoreBarTargetTest, ArrivingScoresAddUpInTheShownText) {
