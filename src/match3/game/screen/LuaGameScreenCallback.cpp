@@ -141,9 +141,9 @@ void LuaGameScreenCallback::showHint(const std::string& hintId, kestrel::Display
 void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
                                          std::function<void()> canceled) {
     auto answer = std::make_shared<Answer>();
-    auto respond = kestrel::LuaFunction::Make(
-        [answer, bought = std::move(bought), canceled = std::move(canceled)](
-            kestrel::LuaState& lua) {
+    auto respond =
+        kestrel::LuaFunction::Make([answer, bought = std::move(bought),
+                                    canceled = std::move(canceled)](kestrel::LuaState& lua) {
             const bool buy = lua.toBoolean(1);
             if (answer->given) {
                 kestrel::Log.warning(LogSender,
@@ -157,8 +157,9 @@ void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
                 return 0;
             }
             const double count = lua.toNumber(2);
-            // A whole count that int32 holds; anything less than one move is no purchase.
-            if (!(count >= 1)) {
+            // Anything less than one move, or no finite count, is no purchase; a huge count
+            // is cut to what the move counter holds.
+            if (!std::isfinite(count) || count < 1) {
                 kestrel::Log.warning(LogSender,
                                      "The buy-moves function given to showBuyMoves bought "
                                      "$(count) moves: a purchase adds 1 or more; the dialog "
@@ -166,8 +167,8 @@ void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
                                      kestrel::Record{{"count", count}});
                 return 0;
             }
-            const double whole = std::min(
-                std::trunc(count), static_cast<double>(std::numeric_limits<int32_t>::max()));
+            const double whole = std::min(std::trunc(count),
+                                          static_cast<double>(std::numeric_limits<int32_t>::max()));
             answer->given = true;
             bought(static_cast<int32_t>(whole));
             return 0;
@@ -179,8 +180,7 @@ void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
 }
 
 double LuaGameScreenCallback::shootPrelevelBooster(IGameFieldWidget& widget,
-                                                   const PrelevelBoost& boost, double x,
-                                                   double y) {
+                                                   const PrelevelBoost& boost, double x, double y) {
     double delay = 0;
     CallScriptFunction(
         shootPrelevelBoost_, "shoot booster",

@@ -59,8 +59,7 @@ public:
     // count cut to a whole number, false cancels. A purchase of less than one move (or of no
     // finite number) is refused with a warning and the dialog still waits; a call after the
     // answer is logged and ignored.
-    void showBuyMoves(std::function<void(int32_t)> bought,
-                      std::function<void()> canceled) override;
+    void showBuyMoves(std::function<void(int32_t)> bought, std::function<void()> canceled) override;
     // The script's delay in seconds; 0 when it fails or answers anything but a finite number
     // of at least 0.
     double shootPrelevelBooster(IGameFieldWidget& widget, const PrelevelBoost& boost, double x,
