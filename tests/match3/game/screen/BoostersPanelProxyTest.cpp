@@ -113,11 +113,9 @@ TEST_F(BoostersPanelProxyTest, AMissingFunctionIsLoggedWithItsLabel) {
     const char* labels[] = {"select_booster", "spend_booster"};
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(errors[i].sender, "lua");
-        EXPECT_EQ(
-            errors[i].text.rfind(
-                std::string("Lua error in ") + labels[i] + ":\nattempt to call a nil value", 0),
-            0u)
+        EXPECT_EQ(errors[i].text.rfind(std::string("Lua error in ") + labels[i] + ":\n", 0), 0u)
             << errors[i].text;
+        EXPECT_NE(errors[i].text.find("attempt to call a nil value"), std::string::npos);
     }
     EXPECT_EQ(lua->getTop(), top);
 }

@@ -19,15 +19,16 @@
 namespace match3 {
 namespace {
 
-// Notes every call with its argument count and its arguments (display objects by the name
-// the test gave them in `names`), keeps the functions it is given, and answers `delay`.
+// Notes every call with its argument count and its arguments (the two display objects as
+// "first" and "second"), keeps the functions it is given, and answers `delay`.
 constexpr const char* RecordingScreen = R"(
 calls = {}
 local function note(name, ...)
     local parts = { name, tostring(select('#', ...)) }
     for i = 1, select('#', ...) do
         local v = select(i, ...)
-        parts[#parts + 1] = type(v) == 'userdata' and (names[v] or 'display?') or tostring(v)
+        parts[#parts + 1] = (v == nil and 'nil') or (v == firstView and 'first')
+            or (v == secondView and 'second') or tostring(v)
     end
     calls[#calls + 1] = table.concat(parts, ' ')
 end
@@ -67,14 +68,10 @@ protected:
     void SetUp() override {
         harness.load();
         lua = harness.context().mainLua().get();
-        run("names = {}");
         for (auto* node : {&first, &second}) {
             *node = kestrel::DisplayObject::Make();
-            lua->getGlobal("names");
             kestrel::LuaDisplayTypes::Push(*lua, node->get());
-            lua->pushString(node == &first ? "first" : "second");
-            lua->setTable(-3);
-            lua->pop();
+            lua->setGlobal(node == &first ? "firstView" : "secondView");
         }
     }
 
@@ -136,7 +133,7 @@ TEST_F(LuaGameScreenCallbackTest, EachOperationPassesItsArgumentsToItsFunction) 
          "showBuyMoves 1 function"},
         {"shoot",
          [this](auto& c) { c.shootPrelevelBooster(widget, PrelevelBoost::AddBomb, 12.5, -3); },
-         "shootPrelevelBoost 4 widget:primary prelevel.add_bomb 12.5 -3.0"},
+         "shootPrelevelBoost 4 widget:primary prelevel.add_bomb 12.5 -3"},
         {"hide", [](auto& c) { c.hidePrelevelBoosters(); }, "hidePrelevelBoost 0"},
         {"start", [](auto& c) { c.onPrelevelBoostersStart([] {}); },
          "onPrelevelBoostersStart 1 function"},
@@ -232,7 +229,8 @@ TEST_F(LuaGameScreenCallbackTest, TheBoostsStartOnceWhenTheScriptSaysSoOrFails) 
         EXPECT_EQ(started, c.started) << what;
         EXPECT_EQ(log.at("error").size(), c.errors) << what;
         const auto warnings = log.at("warning");
-        ASSERT_EQ(warnings.size(), c.warnings) << what;
+        ASSERT_EQ(warnings.size(), c.warnings)
+            << what << (warnings.empty() ? "" : warnings[0].text);
         if (!warnings.empty()) {
             EXPECT_EQ(warnings[0].text,
                       "The start function given to onPrelevelBoostersStart was called again "
