@@ -228,7 +228,11 @@ TEST_F(LuaGameScreenCallbackTest, TheBoostsStartOnceWhenTheScriptSaysSoOrFails) 
         run(c.later);
         EXPECT_EQ(started, c.started) << what;
         EXPECT_EQ(log.at("error").size(), c.errors) << what;
-        const auto warnings = log.at("warning");
+        // Every Lua error is noted as a warning too; only this function's own count here.
+        std::vector<testing_support::CapturedLine> warnings;
+        for (const auto& w : log.at("warning"))
+            if (w.tmpl.rfind("exact error", 0) != 0)
+                warnings.push_back(w);
         ASSERT_EQ(warnings.size(), c.warnings)
             << what << (warnings.empty() ? "" : warnings[0].text);
         if (!warnings.empty()) {
