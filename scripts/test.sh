@@ -12,6 +12,19 @@ cd "$(dirname "$0")/.."
 configs=("$@")
 [ ${#configs[@]} -eq 0 ] && configs=(normal sanitize clang web fuzz)
 status=0
+# Test names of the GPU cases (suites named ...Gpu or ...GpuTest).
+gpu_cases='^[A-Za-z0-9_]*Gpu(Test)?\.'
+# Runs the CTest cases of a build (with CTest's selection arguments), listing only the failing
+# ones; the leak check is on or off (1 or 0). Sets result to CTest's exit status.
+run_tests() {
+  local dir=$1 leaks=$2
+  shift 2
+  ASAN_OPTIONS=detect_leaks=$leaks:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    ctest --test-dir "$dir" --output-on-failure --parallel "${GEMVALE_JOBS:-$(nproc)}" "$@" 2>&1 |
+    grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
+  result=${PIPESTATUS[0]}
+}
 for config in "${configs[@]}"; do
   start=$SECONDS
   if [ "$config" = fuzz ]; then
@@ -27,11 +40,17 @@ for config in "${configs[@]}"; do
   esac
   echo "== tests ($config)"
   set +e
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-    ctest --test-dir "$dir" --output-on-failure --parallel "${GEMVALE_JOBS:-$(nproc)}" 2>&1 |
-    grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
-  result=${PIPESTATUS[0]}
+  if [ "$config" = sanitize ]; then
+    # The leak checker's thread tracer crashes ("Tracer caught signal 11") at the exit of some
+    # GPU test processes when CTest starts them, after their tests passed: Mesa's software
+    # rasteriser leaves threads the tracer cannot walk. The GPU cases run with the address and
+    # undefined-behaviour checks but without the leak check; every other case keeps it.
+    run_tests "$dir" 1 -E "$gpu_cases"
+    [ "$result" -ne 0 ] && status=1
+    run_tests "$dir" 0 -R "$gpu_cases"
+  else
+    run_tests "$dir" 1
+  fi
   set -e
   [ "$result" -ne 0 ] && status=1
   if [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ]; then
