@@ -56,8 +56,10 @@
 # counts keep stepping and wobbling (limit 30,000 instructions a frame); and the liquid
 # renderer over 10 x 10, 20 x 20 and 40 x 40 liquid boards: its update and drawing per cell
 # (limit 1,500, one draw call a frame) and a rise over the active frame per cell, each fourfold
-# step within 4.4 times, and the bubbles' frames at their cap (no heap allocation); and the
-# whole simulation of a fortune wheel's longest spin (limit 3,000,000 instructions). Exits 1
+# step within 4.4 times, and the bubbles' frames at their cap (no heap allocation); a 9 x 9
+# board's frame with all 81 cells under the highlight overlay (at most 30 % more instructions
+# and 3 more draw calls than without); and the whole simulation of a fortune wheel's longest
+# spin (limit 3,000,000 instructions). Exits 1
 # when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
