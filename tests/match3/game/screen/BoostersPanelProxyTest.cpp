@@ -9,6 +9,7 @@
 
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
+#include "match3/game/ScriptTableTest.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -16,41 +17,13 @@
 namespace match3 {
 namespace {
 
-class BoostersPanelProxyTest : public ::testing::Test {
+class BoostersPanelProxyTest : public testsupport::ScriptTableTest {
 protected:
     void SetUp() override {
-        harness.load();
-        lua = harness.context().mainLua().get();
-        button = kestrel::DisplayObject::Make();
-        kestrel::LuaDisplayTypes::Push(*lua, button.get());
-        lua->setGlobal("button");
+        ScriptTableTest::SetUp();
+        button = globalObject("button");
     }
 
-    std::shared_ptr<kestrel::LuaReference> table(const std::string& source) {
-        const int top = lua->getTop();
-        lua->loadString(source);
-        lua->call(0, 1);
-        auto ref = lua->toReference(-1);
-        lua->setTop(top);
-        return ref;
-    }
-    std::vector<std::string> calls() {
-        lua->getGlobal("calls");
-        std::vector<std::string> out = testsupport::FieldHarness::StringsOf(*lua);
-        lua->pop();
-        return out;
-    }
-    std::string eval(const std::string& source) {
-        lua->loadString(source);
-        lua->call(0, 1);
-        std::string out = lua->toString(-1).value_or("");
-        lua->pop();
-        return out;
-    }
-
-    testing_support::LogCapture log;
-    testsupport::FieldHarness harness;
-    kestrel::LuaContext* lua = nullptr;
     kestrel::DisplayObjectRef button;
 };
 

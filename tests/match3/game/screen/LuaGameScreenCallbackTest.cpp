@@ -12,6 +12,7 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
+#include "match3/game/ScriptTableTest.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -63,53 +64,21 @@ public:
     std::string name;
 };
 
-class LuaGameScreenCallbackTest : public ::testing::Test {
+class LuaGameScreenCallbackTest : public testsupport::ScriptTableTest {
 protected:
     void SetUp() override {
-        harness.load();
-        lua = harness.context().mainLua().get();
-        for (auto* node : {&first, &second}) {
-            *node = kestrel::DisplayObject::Make();
-            kestrel::LuaDisplayTypes::Push(*lua, node->get());
-            lua->setGlobal(node == &first ? "firstView" : "secondView");
-        }
+        ScriptTableTest::SetUp();
+        first = globalObject("firstView");
+        second = globalObject("secondView");
     }
 
-    std::shared_ptr<kestrel::LuaReference> table(const std::string& source) {
-        const int top = lua->getTop();
-        lua->loadString(source);
-        lua->call(0, 1);
-        auto ref = lua->toReference(-1);
-        lua->setTop(top);
-        return ref;
-    }
     std::unique_ptr<LuaGameScreenCallback> callback(const std::string& source) {
         return std::make_unique<LuaGameScreenCallback>(
             *lua, table(source), [](kestrel::LuaState& l, IGameFieldWidget& widget) {
                 l.pushString(("widget:" + static_cast<NamedWidget&>(widget).name).c_str());
             });
     }
-    std::vector<std::string> calls() {
-        lua->getGlobal("calls");
-        std::vector<std::string> out = testsupport::FieldHarness::StringsOf(*lua);
-        lua->pop();
-        return out;
-    }
-    void run(const std::string& source) {
-        lua->loadString(source);
-        lua->call(0, 0);
-    }
-    std::string eval(const std::string& source) {
-        lua->loadString(source);
-        lua->call(0, 1);
-        std::string out = lua->toString(-1).value_or("");
-        lua->pop();
-        return out;
-    }
 
-    testing_support::LogCapture log;
-    testsupport::FieldHarness harness;
-    kestrel::LuaContext* lua = nullptr;
     kestrel::DisplayObjectRef first;
     kestrel::DisplayObjectRef second;
     NamedWidget widget{"primary"};

@@ -9,6 +9,7 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaError.h"
 #include "lua/LuaReference.h"
+#include "match3/game/ScriptTableTest.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -26,39 +27,13 @@ return {
 }
 )";
 
-class PlayerScoreBarTest : public ::testing::Test {
+class PlayerScoreBarTest : public testsupport::ScriptTableTest {
 protected:
     void SetUp() override {
-        harness.load();
-        lua = harness.context().mainLua().get();
-        target = kestrel::DisplayObject::Make();
-        kestrel::LuaDisplayTypes::Push(*lua, target.get());
-        lua->setGlobal("target");
+        ScriptTableTest::SetUp();
+        target = globalObject("target");
     }
 
-    std::shared_ptr<kestrel::LuaReference> table(const std::string& source) {
-        const int top = lua->getTop();
-        lua->loadString(source);
-        lua->call(0, 1);
-        auto ref = lua->toReference(-1);
-        lua->setTop(top);
-        return ref;
-    }
-    std::vector<std::string> calls() {
-        std::vector<std::string> out;
-        lua->getGlobal("calls");
-        out = testsupport::FieldHarness::StringsOf(*lua);
-        lua->pop();
-        return out;
-    }
-    void run(const std::string& source) {
-        lua->loadString(source);
-        lua->call(0, 0);
-    }
-
-    testing_support::LogCapture log;
-    testsupport::FieldHarness harness;
-    kestrel::LuaContext* lua = nullptr;
     kestrel::DisplayObjectRef target;
 };
 
