@@ -139,18 +139,23 @@ protected:
         double degrees;
         bool operator==(const Marker&) const = default;
     };
-    // The effect objects on snake pieces made since the last call.
-    std::vector<Marker> newMarkers() {
-        std::vector<Marker> made;
+    // The effect objects drawn at the layer Effect since the last call.
+    std::vector<EffectObject*> newEffects() {
+        std::vector<EffectObject*> made;
         for (const FieldHarness::DrawnView& drawn : harness.frame()) {
             const auto* proxy = dynamic_cast<const ObjectViewProxy*>(drawn.view);
             auto* effect = proxy ? dynamic_cast<EffectObject*>(proxy->delegate()) : nullptr;
-            if (!effect || drawn.layer != SortLayer::Effect || seen.count(effect))
-                continue;
-            seen.insert(effect);
+            if (effect && drawn.layer == SortLayer::Effect && seen.insert(effect).second)
+                made.push_back(effect);
+        }
+        return made;
+    }
+    // The effect objects on snake pieces made since the last call.
+    std::vector<Marker> newMarkers() {
+        std::vector<Marker> made;
+        for (EffectObject* effect : newEffects())
             if (dynamic_cast<SnakePieceObject*>(effect->target()))
                 made.push_back({effect->target(), effect->viewTransform()->angle.base()});
-        }
         return made;
     }
     Lines takeEffects() { return harness.takeRecordedEffects(); }
@@ -259,12 +264,7 @@ TEST_F(GameFieldSnakesTest, AMagnetsHitMarksEverySideItCameFromAtTheMagnetsPlace
     };
     const auto placed = [&] {
         std::vector<Placed> made;
-        for (const FieldHarness::DrawnView& drawn : harness.frame()) {
-            const auto* proxy = dynamic_cast<const ObjectViewProxy*>(drawn.view);
-            auto* effect = proxy ? dynamic_cast<EffectObject*>(proxy->delegate()) : nullptr;
-            if (!effect || drawn.layer != SortLayer::Effect || seen.count(effect))
-                continue;
-            seen.insert(effect);
+        for (EffectObject* effect : newEffects()) {
             EXPECT_EQ(effect->target(), nullptr);
             kestrel::PropTransform2D& t = *effect->containerTransform();
             made.push_back({t.x.base(), t.y.base(), t.angle.base()});
