@@ -10,6 +10,7 @@
 // The primary field widget reaches "shootPrelevelBoost" as its Lua object. The match module
 // that registers that object's Lua type is not built yet, so the push is given at
 // construction: the module will give its registered push, tests give one of their own.
+// Issue 69 builds the rest.
 
 #include <cstdint>
 #include <functional>

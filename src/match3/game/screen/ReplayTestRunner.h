@@ -14,6 +14,7 @@
 // The Lua type of the replay ("match3::GameReplay", a GameReplayObject) is not registered by
 // "core.game.model" yet; until a context registers it, the hand-over logs that and calls
 // nothing. The Lua entry points themselves belong to the match module, which is not built.
+// Issue 69 builds the rest.
 
 #include <memory>
 #include <string>
