@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "data/Value.h"
+#include "match3/game/lua/LuaMatchValues.h"
 
 namespace kestrel {
 class LuaContext;
@@ -35,17 +36,6 @@ namespace match3 {
 
 class GameReplay;
 class GameScreenController;
-
-// A replay as the scripts hold it.
-class GameReplayObject final : public kestrel::Object {
-public:
-    static constexpr const char* ClassName = "match3::GameReplay";
-
-    explicit GameReplayObject(std::shared_ptr<GameReplay> replay) : replay(std::move(replay)) {}
-    std::string className() const override { return ClassName; }
-
-    std::shared_ptr<GameReplay> replay;
-};
 
 class ReplayTestRunner final : public std::enable_shared_from_this<ReplayTestRunner> {
     class Key {

@@ -53,7 +53,7 @@ public:
         lua.setGlobal("PlayText");
         lua.push(kestrel::Value(kestrel::LuaFunction::Make([](LuaState& l) -> int {
             auto object = l.toUserdataObjectAs<GameReplayObject>(1, "GameReplay");
-            l.pushString(std::to_string(object->replay->seed));
+            l.pushString(std::to_string(object->value->seed));
             return 1;
         })));
         lua.setGlobal("SeedOf");
@@ -95,7 +95,7 @@ public:
         lua.getGlobal("got");
         auto object = lua.toUserdataObjectAs<GameReplayObject>(-1, "GameReplay");
         lua.setTop(top);
-        return object ? object->replay : nullptr;
+        return object ? object->value : nullptr;
     }
 
     kestrel::LuaContext lua{"test"};
