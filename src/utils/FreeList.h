@@ -23,9 +23,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 // GCC says AddressSanitizer is on with __SANITIZE_ADDRESS__, Clang with __has_feature.
@@ -79,6 +81,25 @@ public:
     }
     // The take count of the program: how many Takes all pools made so far.
     static uint64_t takeCount() { return clock(); }
+    // The classes (as typeid names) of the objects of all pools that are handed out now and
+    // were taken after the program's take count was `mark`, one entry per object: what a run
+    // that should end with everything given back still holds. Visits every slot of the
+    // program; for checks at the end of a run only.
+    static std::vector<const char*> liveTakenSince(uint64_t mark) {
+        std::vector<const char*> live;
+        for (const auto& [key, block] : map()) {
+            const auto* start = static_cast<const unsigned char*>(Reveal(key));
+            for (size_t at = 0; at < block.size; at += block.slotSize) {
+                uint32_t generation;
+                uint64_t taken;
+                std::memcpy(&generation, start + at + block.generationOffset, sizeof generation);
+                std::memcpy(&taken, start + at + block.takenOffset, sizeof taken);
+                if ((generation & 1u) != 0 && taken > mark)
+                    live.push_back(block.typeName);
+            }
+        }
+        return live;
+    }
 
 private:
     template <class T>
@@ -90,6 +111,8 @@ private:
         size_t storageOffset;  // from a slot's start
         size_t storageSize;
         size_t generationOffset;  // from a slot's start
+        size_t takenOffset;       // from a slot's start
+        const char* typeName;     // of the pool's class
     };
     static uintptr_t Disguise(const void* p) { return ~reinterpret_cast<uintptr_t>(p); }
     static void* Reveal(uintptr_t key) { return reinterpret_cast<void*>(~key); }
@@ -251,7 +274,8 @@ private:
         FreeListSlots::map().emplace(
             FreeListSlots::Disguise(first),
             FreeListSlots::Entry{count * sizeof(Slot), sizeof(Slot), offsetof(Slot, storage),
-                                 sizeof(Slot::storage), offsetof(Slot, generation)});
+                                 sizeof(Slot::storage), offsetof(Slot, generation),
+                                 offsetof(Slot, taken), typeid(T).name()});
         blocks_.push_back(Block{FreeListSlots::Disguise(first), count});
         slotCount_ += count;
         // Every slot fits in the idle list at once, so Give never grows it.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -18,11 +20,16 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/GameConstants.h"
+#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/effect/LineArrow.h"
 #include "match3/play/HeadlessPlayer.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
+#include "math/Transform2D.h"
+#include "utils/FreeList.h"
 #include "support/FieldHarness.h"
+#include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
 
 namespace match3 {
@@ -135,7 +142,6 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, const En
 void ExpectHeadlessGames(FieldHarness& harness) {
     const std::vector<Entry> games = Games();
     ASSERT_GT(games.size(), 120u);
-    harness.start();
     for (const Entry& entry : games) {
         SCOPED_TRACE(entry.file + (entry.preset ? "@" + std::string(entry.preset->id()) : "") +
                      " " + std::to_string(entry.seed));
@@ -154,9 +160,35 @@ void ExpectHeadlessGames(FieldHarness& harness) {
     }
 }
 
+// The games also lose no object on the way (no field object outlives its engine piece for the
+// ten seconds that are reported) and give back everything they took from the pools once the
+// field is gone. The board store's tunables are numbered placeholders: a wave's diagonals 6.5 s
+// apart outlast the report's ten seconds by design, and a bounce factor of 3.75 makes a chip
+// gain speed at every bounce. These games take values of the game's own range for those two.
 TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame) {
-    FieldHarness harness;
-    ExpectHeadlessGames(harness);
+    testing_support::LogCapture log;
+    const uint64_t mark = kestrel::FreeListSlots::takeCount();
+    {
+        FieldHarness harness;
+        harness.start();
+        GameConstants& tunables = harness.resources().gameConstants;
+        tunables.WaveIndexInterval = 0.05;
+        tunables.BounceFactor = 0.5;
+        ExpectHeadlessGames(harness);
+    }
+    // A line arrow given back keeps its view for the next one, and the view its transform.
+    std::string live;
+    size_t keptTransforms = 0;
+    for (const char* type : kestrel::FreeListSlots::liveTakenSince(mark)) {
+        if (std::string_view(type) == typeid(kestrel::Transform2D).name())
+            ++keptTransforms;
+        else
+            live += std::string(type) + "\n";
+    }
+    EXPECT_EQ(live, "");
+    EXPECT_LE(keptTransforms, kestrel::FreeList<LineArrow>::Shared().idleCount());
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.text.find("lost_object_reference"), std::string::npos) << line.text;
 }
 
 // A content without the effects and pictures the field asks for changes nothing of the game.
@@ -164,6 +196,7 @@ TEST(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
     kestrel::testing::ResourceBundleWriter writer;
     writer.symbol("GameField.MissingObject", writer.compound({}));
     FieldHarness harness(FieldHarness::OwnContent{writer.content(), "return {}", ""});
+    harness.start();
     ExpectHeadlessGames(harness);
 }
 
