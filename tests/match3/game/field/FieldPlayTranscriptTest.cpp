@@ -27,10 +27,10 @@
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayOptions.h"
 #include "math/Transform2D.h"
-#include "utils/FreeList.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
+#include "utils/FreeList.h"
 
 namespace match3 {
 namespace {
