@@ -17,9 +17,9 @@ class LevelProvider;
 struct LevelResolution {
     // bytes: the level's bytes, or null when the provider has none; id and hash: the
     // provider's reference, completed with the content hash when it delivered.
-    using Callback = std::function<void(std::shared_ptr<kestrel::ByteArray> bytes,
-                                        std::optional<std::string> id,
-                                        std::optional<std::string> hash)>;
+    using Callback =
+        std::function<void(std::shared_ptr<kestrel::ByteArray> bytes, std::optional<std::string> id,
+                           std::optional<std::string> hash)>;
 
     // Calls back exactly once, before returning or later, as the provider does.
     static void Resolve(LevelProvider& provider, std::optional<std::string> id,

@@ -109,8 +109,8 @@ void PushPreset(LuaState& lua, const Match3EnginePreset& preset) {
 }
 
 const Match3EnginePreset& EditorPreset() {
-    std::optional<Value> id = kestrel::DeveloperData::Instance().read(
-        LuaGameModelModule::EditorPresetFlag);
+    std::optional<Value> id =
+        kestrel::DeveloperData::Instance().read(LuaGameModelModule::EditorPresetFlag);
     return EnginePresetRegistry::GetEditorPreset(
         id && id->isString() ? std::optional<std::string>(id->asString()) : std::nullopt);
 }
@@ -257,15 +257,15 @@ void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
     define("CreateMatch3ReplayBot", [](LuaState& l) {
         std::shared_ptr<GameReplay> replay =
             Required<GameReplayObject>(l, 1, "expected GameReplay")->value;
-        PushController(l, std::make_shared<ReplayBotController>(std::move(replay), l.toNumber(2),
-                                                                Text(l, 3)));
+        PushController(
+            l, std::make_shared<ReplayBotController>(std::move(replay), l.toNumber(2), Text(l, 3)));
         return 1;
     });
     MatchServices services = services_;
     define("CreateMatch3DTreeController", [services](LuaState& l) {
         kestrel::IVirtualFileSystem* vfs = services.fileSystem ? services.fileSystem() : nullptr;
-        auto controller = std::make_shared<DecisionTreeController>(
-            vfs, Text(l, 1), Text(l, 2), l.toBoolean(3), l.toNumber(4));
+        auto controller = std::make_shared<DecisionTreeController>(vfs, Text(l, 1), Text(l, 2),
+                                                                   l.toBoolean(3), l.toNumber(4));
         if (!vfs)
             l.error(Qualified("CreateMatch3DTreeController") +
                     ": this context has no file system to read decision trees from");
@@ -273,8 +273,10 @@ void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
         return 1;
     });
     define("CreateMyConfig", [](LuaState& l) {
+        if (l.isNil(1))
+            l.error(Qualified("CreateMyConfig") + ": the options table is required");
         if (!l.isTable(1))
-            l.error(Qualified("CreateMyConfig") + ": the options table is required, not " +
+            l.error(Qualified("CreateMyConfig") + ": the options must be a table, not " +
                     l.getTypeName(1));
         auto config = std::make_shared<Match3PlayConfig>();
         l.getField(1, "allow_non_blocking_moves");
