@@ -228,6 +228,8 @@ constexpr const char* UnbuiltFunctions[] = {
     "MergeAccounts",
     "IsSessionLost",
     "DoesUserMatchSocialLogin",
+    "MatchMaking",
+    "RetrieveRatingFromMatchMaking",
 };
 
 }  // namespace
@@ -278,6 +280,7 @@ std::shared_ptr<kestrel::Object> LuaGameModelModule::UserStateObject(
 
 int LuaGameModelModule::load(LuaState& lua) {
     RegisterTypes(lua.getContext());
+    registerMatchTypes(lua.getContext());
     kestrel::Record table;
     for (const char* name : UnbuiltFunctions) {
         const std::string text = std::string(Name) + "." + name + " is not built yet";
@@ -295,6 +298,7 @@ int LuaGameModelModule::load(LuaState& lua) {
                      HostSession::Instance().setAdProvider(*l.toString(1));
                      return 0;
                  })));
+    addMatchFunctions(table);
     lua.pushTable(table);
     return 1;
 }

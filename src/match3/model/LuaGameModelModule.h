@@ -3,21 +3,28 @@
 // services hand to the scripts: the social profile base with every network's profile over
 // it, the account (getUID), the display profile and the connect responses of every network
 // that links (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network
-// names an application). Its functions for logins, saves, patches and merges come with a
-// later step: each is refused by name until then.
+// names an application), and the match values (LuaGameModelMatch.cpp): the level of a match,
+// the recorded play, one side's environment, play configuration and controller, and the
+// engine preset, with the functions that make them. Its functions for logins, saves, patches
+// and merges, match-making and the rating lookup come with a later step: each is refused by
+// name until then.
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "data/Value.h"
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {
+class IVirtualFileSystem;
 class LuaContext;
 class LuaState;
 }  // namespace kestrel
 
 namespace match3 {
 
+class LevelProvider;
 class UserState;
 
 class LuaGameModelModule : public kestrel::ILuaCModule {
@@ -25,7 +32,24 @@ public:
     static constexpr const char* Name = "core.game.model";
     static constexpr const char* LogSender = "player-save";
     static constexpr const char* UserStateType = "match3::UserState";
+    // The developer text naming the engine preset of the editor.
+    static constexpr const char* EditorPresetFlag = "editor-preset";
 
+    // What the match values reach of the application context, asked at each use (the
+    // context makes its provider and file system anew at resets). Where one is missing, the
+    // function that needs it is refused by name.
+    struct MatchServices {
+        // Where Match3Level:loadSync gets level data.
+        std::function<LevelProvider*()> levelProvider;
+        // Where the decision-tree controllers read their trees.
+        std::function<kestrel::IVirtualFileSystem*()> fileSystem;
+    };
+
+    LuaGameModelModule() = default;
+    explicit LuaGameModelModule(MatchServices services) : services_(std::move(services)) {}
+
+    // Registers the types (the match values' ones with this module's services, when the
+    // context has none yet) and answers the module table.
     int load(kestrel::LuaState& lua) override;
     // Registers the types once per context.
     static void RegisterTypes(kestrel::LuaContext& context);
@@ -43,6 +67,12 @@ public:
     // inside itself or a table nested deeper than the bound ("invalid type found inside
     // player data: " and the type name), each of these three giving null.
     static kestrel::Value ExtractData(kestrel::LuaState& lua, int index);
+
+private:
+    void registerMatchTypes(kestrel::LuaContext& context) const;
+    void addMatchFunctions(kestrel::Record& table) const;
+
+    MatchServices services_;
 };
 
 }  // namespace match3

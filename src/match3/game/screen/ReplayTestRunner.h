@@ -11,8 +11,8 @@
 // Developer builds only: in a release build each entry logs that it is a developer entry and
 // does nothing else.
 //
-// The Lua type of the replay ("match3::GameReplay", a GameReplayObject) is not registered by
-// "core.game.model" yet; until a context registers it, the hand-over logs that and calls
+// The Lua type of the replay ("match3::GameReplay", a GameReplayObject) is registered when
+// "core.game.model" loads; in a context where it has not, the hand-over logs that and calls
 // nothing. The Lua entry points themselves belong to the match module, which is not built.
 // Issue 69 builds the rest.
 

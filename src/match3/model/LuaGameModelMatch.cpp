@@ -1,0 +1,325 @@
+// The match values of "core.game.model": their Lua types and the functions that make them.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "config/DeveloperData.h"
+#include "lua/LuaContext.h"
+#include "lua/LuaState.h"
+#include "lua/modules/LuaModuleSupport.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/engine/Match3Environment.h"
+#include "match3/game/lua/LuaMatchValues.h"
+#include "match3/game/opponent/Match3Controllers.h"
+#include "match3/game/result/LuaMatchResolverResumer.h"
+#include "match3/game/screen/GameScreenParts.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/Match3Level.h"
+#include "match3/lua/LuaLevelModule.h"
+#include "match3/model/LevelResolution.h"
+#include "match3/model/LuaGameModelModule.h"
+#include "match3/replay/GameReplay.h"
+
+namespace match3 {
+
+namespace {
+
+using kestrel::LuaState;
+using kestrel::Value;
+using kestrel::luamodule::ToInt32;
+
+constexpr const char* LevelInstanceType = "match3::LevelInstance";
+constexpr const char* LevelType = "match3::Level";
+
+kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
+    return kestrel::LuaFunction::Make(std::move(body));
+}
+
+std::string Qualified(const char* function) {
+    return std::string(LuaGameModelModule::Name) + "." + function;
+}
+
+// A text argument: nil and values that are no text read as the empty text.
+std::string Text(LuaState& lua, int idx) {
+    return lua.toString(idx).value_or("");
+}
+
+template <class T>
+decltype(T::value) SelfValue(LuaState& lua, const char* typeName) {
+    auto self = std::dynamic_pointer_cast<T>(lua.toUserdataObject(1));
+    if (!self)
+        lua.errorInvalidSelf(typeName);
+    return self->value;
+}
+
+// A required userdata argument: nil raises the missing text, another value the binding's
+// type error.
+template <class T>
+std::shared_ptr<T> Required(LuaState& lua, int idx, const char* missing) {
+    auto object = lua.toUserdataObjectAs<T>(idx, T::ClassName);
+    if (!object)
+        lua.error(missing);
+    return object;
+}
+
+const PrelevelBoost& Booster(LuaState& lua, int idx) {
+    std::optional<std::string> id = lua.toString(idx);
+    const PrelevelBoost* boost = id ? PrelevelBoost::Find(*id) : nullptr;
+    if (!boost)
+        lua.error("invalid booster");
+    return *boost;
+}
+
+// The booster ids of the list at idx (nil: none) appended in list order; the list ends at its
+// first nil.
+void AddBoosters(LuaState& lua, int idx, const char* function, Match3Environment& env) {
+    if (lua.isNil(idx))
+        return;
+    if (!lua.isTable(idx))
+        lua.error(Qualified(function) + ": the booster list must be a table or nil, not " +
+                  lua.getTypeName(idx));
+    lua.checkStack(2);
+    for (int64_t i = 1;; ++i) {
+        lua.pushNumber(static_cast<double>(i));
+        lua.getTable(idx);
+        if (lua.isNil(-1)) {
+            lua.pop();
+            return;
+        }
+        env.prelevel_boosts.push_back(&Booster(lua, lua.getAbsIndex(-1)));
+        lua.pop();
+    }
+}
+
+void PushEnvironment(LuaState& lua, std::shared_ptr<Match3Environment> env) {
+    lua.pushObject(std::make_shared<Match3EnvironmentObject>(std::move(env)));
+}
+
+void PushController(LuaState& lua, std::shared_ptr<Match3Controller> controller) {
+    lua.pushObject(std::make_shared<Match3ControllerObject>(std::move(controller)));
+}
+
+// The registry's presets live for the whole run: the object refers to one without owning it.
+void PushPreset(LuaState& lua, const Match3EnginePreset& preset) {
+    lua.pushObject(std::make_shared<Match3EnginePresetObject>(
+        std::shared_ptr<const Match3EnginePreset>(&preset, [](const Match3EnginePreset*) {})));
+}
+
+const Match3EnginePreset& EditorPreset() {
+    std::optional<Value> id =
+        kestrel::DeveloperData::Instance().read(LuaGameModelModule::EditorPresetFlag);
+    return EnginePresetRegistry::GetEditorPreset(
+        id && id->isString() ? std::optional<std::string>(id->asString()) : std::nullopt);
+}
+
+void PushMatchLevel(LuaState& lua, std::shared_ptr<Match3Level> level) {
+    lua.pushObject(std::make_shared<Match3LevelObject>(std::move(level)));
+}
+
+int LoadSync(LuaState& lua, const LuaGameModelModule::MatchServices& services) {
+    std::shared_ptr<Match3Level> match = SelfValue<Match3LevelObject>(lua, "Match3Level");
+    if (match->level) {
+        lua.pushBoolean(true);
+        return 1;
+    }
+    LevelProvider* provider = services.levelProvider ? services.levelProvider() : nullptr;
+    if (!provider)
+        lua.error(Qualified("Match3Level:loadSync") + ": this context has no level provider");
+    auto resumer = std::make_shared<LuaMatchResolverResumer>(*match);
+    const std::shared_ptr<const LevelReference>& reference = match->reference;
+    // The callback holds the match level, which the resumer only refers to.
+    LevelResolution::Resolve(
+        *provider, reference ? reference->id() : std::nullopt,
+        reference ? reference->hash() : std::nullopt,
+        [match, resumer](std::shared_ptr<kestrel::ByteArray> bytes, std::optional<std::string> id,
+                         std::optional<std::string> hash) {
+            std::optional<kestrel::ByteArray> data;
+            if (bytes)
+                data.emplace(std::move(*bytes));
+            resumer->onDataReady(
+                data, std::make_shared<const LevelReference>(std::move(id), std::move(hash)));
+        });
+    if (resumer->called()) {
+        lua.pushBoolean(resumer->ready());
+        return 1;
+    }
+    return lua.yieldWithResumer(resumer);
+}
+
+}  // namespace
+
+void LuaGameModelModule::registerMatchTypes(kestrel::LuaContext& context) const {
+    if (context.findTypeRecordByName(Match3LevelObject::ClassName))
+        return;
+    MatchServices services = services_;
+    context.registerTypeMetatable(
+        Match3LevelObject::ClassName,
+        kestrel::Record{
+            {"loadSync", Fn([services](LuaState& l) { return LoadSync(l, services); })},
+            {"setSeed", Fn([](LuaState& l) {
+                 SelfValue<Match3LevelObject>(l, "Match3Level")->seed = ToInt32(l.toNumber(2));
+                 return 0;
+             })},
+            {"getSeed", Fn([](LuaState& l) {
+                 l.pushNumber(SelfValue<Match3LevelObject>(l, "Match3Level")->seed);
+                 return 1;
+             })},
+            {"getLevel", Fn([](LuaState& l) {
+                 std::shared_ptr<Match3Level> match =
+                     SelfValue<Match3LevelObject>(l, "Match3Level");
+                 if (match->level && !l.getContext().findTypeRecordByName(LevelType))
+                     l.error(Qualified("Match3Level:getLevel") + ": load " +
+                             kestrel::LuaLevelModule::Name + " first");
+                 kestrel::LuaLevelModule::PushLevel(l, match->level);
+                 return 1;
+             })},
+        });
+    context.registerTypeMetatable(
+        GameReplayObject::ClassName,
+        kestrel::Record{
+            {"getEnv", Fn([](LuaState& l) {
+                 PushEnvironment(l, SelfValue<GameReplayObject>(l, "GameReplay")->env.clone());
+                 return 1;
+             })},
+            {"getSeed", Fn([](LuaState& l) {
+                 l.pushNumber(SelfValue<GameReplayObject>(l, "GameReplay")->seed);
+                 return 1;
+             })},
+            {"resolvePreset", Fn([](LuaState& l) {
+                 std::shared_ptr<GameReplay> replay = SelfValue<GameReplayObject>(l, "GameReplay");
+                 const Match3EnginePreset* preset =
+                     replay->presetID ? EnginePresetRegistry::Find(*replay->presetID) : nullptr;
+                 PushPreset(l, preset ? *preset : EditorPreset());
+                 return 1;
+             })},
+        });
+    context.registerTypeMetatable(
+        Match3EnvironmentObject::ClassName,
+        kestrel::Record{{"add_prelevel_booster", Fn([](LuaState& l) {
+                             std::shared_ptr<Match3Environment> env =
+                                 SelfValue<Match3EnvironmentObject>(l, "Match3Environment");
+                             env->prelevel_boosts.push_back(&Booster(l, 2));
+                             return 0;
+                         })}});
+    context.registerTypeMetatable(Match3PlayConfigObject::ClassName, kestrel::Record{});
+    context.registerTypeMetatable(Match3ControllerObject::ClassName, kestrel::Record{});
+    context.registerTypeMetatable(Match3EnginePresetObject::ClassName, kestrel::Record{});
+}
+
+void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
+    auto define = [&table](const char* name, kestrel::LuaFunction::Body body) {
+        table.append(name, Value(Fn(std::move(body))));
+    };
+    define("Match3LevelByID", [](LuaState& l) {
+        auto match = std::make_shared<Match3Level>();
+        match->reference = std::make_shared<const LevelReference>(Text(l, 1), std::nullopt);
+        PushMatchLevel(l, std::move(match));
+        return 1;
+    });
+    define("Match3LevelFromInstance", [](LuaState& l) -> int {
+        if (l.isNil(1))
+            l.error("expected LevelInstance");
+        std::shared_ptr<kestrel::Object> object = l.toUserdataObject(1);
+        if (!object || object->className() != LevelInstanceType)
+            l.error(std::string("expected value of type ") + LevelInstanceType + " but got " +
+                    l.getExtendedTypeName(1));
+        // The level module hands out no reader of its instance views yet, so the instance's
+        // level cannot be shared from here.
+        l.error(Qualified("Match3LevelFromInstance") +
+                ": reading a LevelInstance is not built yet");
+    });
+    define("Match3LevelFromReplay", [](LuaState& l) {
+        std::shared_ptr<GameReplay> replay =
+            Required<GameReplayObject>(l, 1, "expected GameReplay")->value;
+        auto match = std::make_shared<Match3Level>();
+        match->seed = replay->seed;
+        if (replay->levelData.length() > 0) {
+            auto level = std::make_shared<Level>();
+            LevelGenericParser::Instance().parseData(*level, replay->levelData);
+            match->level = std::move(level);
+        } else {
+            match->reference = replay->levelReference;
+        }
+        PushMatchLevel(l, std::move(match));
+        return 1;
+    });
+    define("CreateMatch3InteractiveController", [](LuaState& l) {
+        PushController(l, std::make_shared<InteractiveMatch3Controller>());
+        return 1;
+    });
+    define("CreateMatch3SimpleBot", [](LuaState& l) {
+        PushController(l, std::make_shared<SimpleBotController>(l.toNumber(1)));
+        return 1;
+    });
+    define("CreateMatch3ReplayBot", [](LuaState& l) {
+        std::shared_ptr<GameReplay> replay =
+            Required<GameReplayObject>(l, 1, "expected GameReplay")->value;
+        PushController(
+            l, std::make_shared<ReplayBotController>(std::move(replay), l.toNumber(2), Text(l, 3)));
+        return 1;
+    });
+    MatchServices services = services_;
+    define("CreateMatch3DTreeController", [services](LuaState& l) {
+        kestrel::IVirtualFileSystem* vfs = services.fileSystem ? services.fileSystem() : nullptr;
+        auto controller = std::make_shared<DecisionTreeController>(vfs, Text(l, 1), Text(l, 2),
+                                                                   l.toBoolean(3), l.toNumber(4));
+        if (!vfs)
+            l.error(Qualified("CreateMatch3DTreeController") +
+                    ": this context has no file system to read decision trees from");
+        PushController(l, std::move(controller));
+        return 1;
+    });
+    define("CreateMyConfig", [](LuaState& l) {
+        if (l.isNil(1))
+            l.error(Qualified("CreateMyConfig") + ": the options table is required");
+        if (!l.isTable(1))
+            l.error(Qualified("CreateMyConfig") + ": the options must be a table, not " +
+                    l.getTypeName(1));
+        auto config = std::make_shared<Match3PlayConfig>();
+        l.getField(1, "allow_non_blocking_moves");
+        config->allowNonBlockingMoves = l.toBoolean(-1);
+        l.pop();
+        l.pushObject(std::make_shared<Match3PlayConfigObject>(std::move(config)));
+        return 1;
+    });
+    define("CreateSingleLevelEnv", [](LuaState& l) {
+        auto env = std::make_shared<Match3Environment>();
+        env->allowValeSplash = false;
+        env->scoreGoal = ToInt32(l.toNumber(1));
+        env->allowBuyMoves = l.toBoolean(2);
+        env->allowFinish = l.toBoolean(3);
+        AddBoosters(l, 4, "CreateSingleLevelEnv", *env);
+        env->extraMoves = ToInt32(l.toNumber(5));
+        PushEnvironment(l, std::move(env));
+        return 1;
+    });
+    define("CreateMapPvPEnv", [](LuaState& l) {
+        auto env = std::make_shared<Match3Environment>();
+        env->allowValeSplash = true;
+        env->scoreGoal = 0;
+        env->allowBuyMoves = false;
+        env->allowFinish = false;
+        AddBoosters(l, 1, "CreateMapPvPEnv", *env);
+        PushEnvironment(l, std::move(env));
+        return 1;
+    });
+    define("CreateEditorEnv", [](LuaState& l) {
+        auto env = std::make_shared<Match3Environment>();
+        AddBoosters(l, 1, "CreateEditorEnv", *env);
+        PushEnvironment(l, std::move(env));
+        return 1;
+    });
+    define("GetDefaultEnginePreset", [](LuaState& l) {
+        PushPreset(l, EnginePresetRegistry::Default());
+        return 1;
+    });
+    define("GetEditorEnginePreset", [](LuaState& l) {
+        PushPreset(l, EditorPreset());
+        return 1;
+    });
+}
+
+}  // namespace match3
