@@ -205,7 +205,7 @@ Record FieldWidgetMethods() {
          })},
         {"setMinFieldSize", Fn([self](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).setMinFieldSize(ToInt32(l.toNumber(2)),
-                                                                 ToInt32(l.toNumber(3)));
+                                                                ToInt32(l.toNumber(3)));
              return 0;
          })},
         {"pause", Fn([self](LuaState& l) {
@@ -225,15 +225,15 @@ Record FieldWidgetMethods() {
 
 Record PickupMethods() {
     return Record{{"initialize", Fn([](LuaState& l) {
-                       NodeSelf<PickupController>(l, "PickupController")
-                           .initialize(l.toBoolean(2));
+                       NodeSelf<PickupController>(l, "PickupController").initialize(l.toBoolean(2));
                        return 0;
                    })}};
 }
 
 Record ResultMethods() {
     return Record{{"getTimePlayed", Fn([](LuaState& l) {
-                       l.pushNumber(ResultSelf<LuaGameResult>(l, "GameResultData").data().timePlayed);
+                       l.pushNumber(
+                           ResultSelf<LuaGameResult>(l, "GameResultData").data().timePlayed);
                        return 1;
                    })}};
 }
@@ -250,21 +250,21 @@ Record PVPMethods() {
     constexpr const char* self = "GameResultPVPData";
     using R = LuaGameResultPVP;
     return Record{
-        {"getWinner", ResultGetter<R>(self, [](LuaState& l, const GameResultPVPData& r) {
-             l.pushString(r.winner);
-         })},
-        {"isCompleted", ResultGetter<R>(self, [](LuaState& l, const GameResultPVPData& r) {
-             l.pushBoolean(r.completed);
-         })},
-        {"isShortGame", ResultGetter<R>(self, [](LuaState& l, const GameResultPVPData& r) {
-             l.pushBoolean(r.short_game);
-         })},
-        {"getMineScore", ResultGetter<R>(self, [](LuaState& l, const GameResultPVPData& r) {
-             l.pushNumber(r.mine_score);
-         })},
-        {"getTheirScore", ResultGetter<R>(self, [](LuaState& l, const GameResultPVPData& r) {
-             l.pushNumber(r.their_score);
-         })},
+        {"getWinner",
+         ResultGetter<R>(self,
+                         [](LuaState& l, const GameResultPVPData& r) { l.pushString(r.winner); })},
+        {"isCompleted",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVPData& r) { l.pushBoolean(r.completed); })},
+        {"isShortGame",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVPData& r) { l.pushBoolean(r.short_game); })},
+        {"getMineScore",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVPData& r) { l.pushNumber(r.mine_score); })},
+        {"getTheirScore",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVPData& r) { l.pushNumber(r.their_score); })},
     };
 }
 
@@ -272,24 +272,25 @@ Record PVEMethods() {
     constexpr const char* self = "GameResultPVEData";
     using R = LuaGameResultPVE;
     return Record{
-        {"isCompleted", ResultGetter<R>(self, [](LuaState& l, const GameResultPVEData& r) {
-             l.pushBoolean(r.completed);
-         })},
-        {"isLevelFinished", ResultGetter<R>(self, [](LuaState& l, const GameResultPVEData& r) {
-             l.pushBoolean(r.level_finished);
-         })},
-        {"getScore", ResultGetter<R>(self, [](LuaState& l, const GameResultPVEData& r) {
-             l.pushNumber(r.score);
-         })},
-        {"getTargetScore", ResultGetter<R>(self, [](LuaState& l, const GameResultPVEData& r) {
-             l.pushNumber(r.target_score);
-         })},
-        {"getTurn", ResultGetter<R>(self, [](LuaState& l, const GameResultPVEData& r) {
-             l.pushNumber(r.turn);
-         })},
-        {"getTurnsLeft", ResultGetter<R>(self, [](LuaState& l, const GameResultPVEData& r) {
-             l.pushNumber(r.turnsLeft);
-         })},
+        {"isCompleted",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVEData& r) { l.pushBoolean(r.completed); })},
+        {"isLevelFinished", ResultGetter<R>(self,
+                                            [](LuaState& l, const GameResultPVEData& r) {
+                                                l.pushBoolean(r.level_finished);
+                                            })},
+        {"getScore",
+         ResultGetter<R>(self,
+                         [](LuaState& l, const GameResultPVEData& r) { l.pushNumber(r.score); })},
+        {"getTargetScore",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVEData& r) { l.pushNumber(r.target_score); })},
+        {"getTurn",
+         ResultGetter<R>(self,
+                         [](LuaState& l, const GameResultPVEData& r) { l.pushNumber(r.turn); })},
+        {"getTurnsLeft",
+         ResultGetter<R>(
+             self, [](LuaState& l, const GameResultPVEData& r) { l.pushNumber(r.turnsLeft); })},
     };
 }
 
@@ -329,7 +330,8 @@ int PlayMatch(LuaState& l) {
     mineSide.controller = mine->value.get();
     if (mineEnv && mineEnv->value)
         mineSide.environment = *mineEnv->value;
-    mineSide.config = mineConfig && mineConfig->value ? *mineConfig->value : Match3PlayConfig::Default;
+    mineSide.config =
+        mineConfig && mineConfig->value ? *mineConfig->value : Match3PlayConfig::Default;
     GameScreenController::Side theirSide;
     theirSide.controller = theirs ? theirs->value.get() : nullptr;
     if (theirEnv && theirEnv->value)
@@ -405,7 +407,6 @@ int CreateWheel(LuaState& l) {
     return 1;
 }
 
-
 }  // namespace
 
 LuaGameModule::LuaGameModule(kestrel::ApplicationContext& context,
@@ -423,7 +424,8 @@ void LuaGameModule::dispose() {
 
 GameScreenContext& LuaGameModule::screen() {
     if (!screen_) {
-        auto screen = std::make_unique<GameScreenContext>(context_, constants_ ? constants_() : nullptr);
+        auto screen =
+            std::make_unique<GameScreenContext>(context_, constants_ ? constants_() : nullptr);
         // A context whose preparation failed is not kept: the next request tries again.
         screen->prepare();
         screen_ = std::move(screen);
@@ -477,14 +479,14 @@ int LuaGameModule::load(LuaState& lua) {
             DisplayObjectType);
         c.registerTypeMetatable(FortuneWheelType, WheelMethods());
         c.registerTypeMetatable(
-            TaskIconType, Record{{"dispose", Fn([](LuaState& l) {
-                                      auto self = std::dynamic_pointer_cast<LuaTaskIcon>(
-                                          l.toUserdataObject(1));
-                                      if (!self)
-                                          l.errorInvalidSelf("TaskIcon");
-                                      self->dispose();
-                                      return 0;
-                                  })}});
+            TaskIconType,
+            Record{{"dispose", Fn([](LuaState& l) {
+                        auto self = std::dynamic_pointer_cast<LuaTaskIcon>(l.toUserdataObject(1));
+                        if (!self)
+                            l.errorInvalidSelf("TaskIcon");
+                        self->dispose();
+                        return 0;
+                    })}});
     }
     lua.pushTable(functions());
     return 1;
@@ -581,8 +583,7 @@ Record LuaGameModule::controllerMethods() {
              LuaScreenController& self = ControllerSelf(l);
              const std::string outcome = TextArg(l, 2);
              // Only a number or a numeric text gives a score.
-             self.controller.debugComplete(outcome,
-                                           l.isNumber(3) ? l.toNumber(3) : std::nan(""));
+             self.controller.debugComplete(outcome, l.isNumber(3) ? l.toNumber(3) : std::nan(""));
              return 0;
          })},
         {"copyReplay", Fn([this](LuaState& l) {
@@ -603,9 +604,8 @@ Record LuaGameModule::controllerMethods() {
 Record LuaGameModule::functions() {
     return Record{
         {"CreateGameFieldWidget", Fn([this](LuaState& l) {
-             const bool primary =
-                 GameFieldWidget::IsPrimaryKind(Absent(l, 1) ? std::nullopt
-                                                             : std::optional(TextArg(l, 1)));
+             const bool primary = GameFieldWidget::IsPrimaryKind(
+                 Absent(l, 1) ? std::nullopt : std::optional(TextArg(l, 1)));
              GameFieldCallback callback(TableArg(l, 2));
              auto widget = DisplayObject::Make<GameFieldWidget>(context_, screen(),
                                                                 std::move(callback), primary);
@@ -642,13 +642,13 @@ Record LuaGameModule::functions() {
              auto level = ObjectArg<Match3LevelObject>(l, 1, Match3LevelTypeName);
              if (!level || !level->value || !level->value->level)
                  l.error("expected Match3Level as 1st");
-             auto task = ObjectArg<kestrel::LevelValue<LevelTask>>(l, 2,
-                                                                   kestrel::lualevel::LevelTaskType);
+             auto task =
+                 ObjectArg<kestrel::LevelValue<LevelTask>>(l, 2, kestrel::lualevel::LevelTaskType);
              if (!task)
                  l.error("expected LevelTask as 2nd");
-             auto icon = TaskIcon::MakePreview(screen(), NullTaskInfoLayout::Instance,
-                                               level->value->level, level->value->seed,
-                                               task->value);
+             auto icon =
+                 TaskIcon::MakePreview(screen(), NullTaskInfoLayout::Instance, level->value->level,
+                                       level->value->seed, task->value);
              DisplayObject* root = icon->root();
              l.pushObject(std::make_shared<LuaTaskIcon>(std::move(icon)));
              LuaDisplayTypes::Push(l, root);
@@ -665,8 +665,7 @@ Record LuaGameModule::functions() {
              if (!task->get())
                  l.error("the GoalTask has left its engine");
              // The level lives as long as the instance's owner, which the preview keeps.
-             std::shared_ptr<Level> level(instance->owner().lock(),
-                                          instance->get()->level.get());
+             std::shared_ptr<Level> level(instance->owner().lock(), instance->get()->level.get());
              auto icon = TaskIcon::MakeEnginePreview(screen(), NullTaskInfoLayout::Instance, level,
                                                      instance->get()->seed, *task->get());
              DisplayObject* root = icon->root();
