@@ -151,9 +151,9 @@ void PushFieldWidget(LuaState& lua, IGameFieldWidget& widget) {
 }
 
 Record FieldWidgetMethods() {
-    constexpr const char* self = "GameFieldWidget";
+    static constexpr const char* self = "GameFieldWidget";
     return Record{
-        {"attachOverlay", Fn([self](LuaState& l) {
+        {"attachOverlay", Fn([](LuaState& l) {
              GameFieldWidget& widget = NodeSelf<GameFieldWidget>(l, self);
              auto* overlay = NodeArg<GameScreenOverlay>(l, 2, LuaGameModule::GameScreenOverlayType);
              if (!overlay)
@@ -161,15 +161,15 @@ Record FieldWidgetMethods() {
              widget.attachOverlay(overlay);
              return 0;
          })},
-        {"resetBackgroundPrerender", Fn([self](LuaState& l) {
+        {"resetBackgroundPrerender", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).resetBackgroundPrerender();
              return 0;
          })},
-        {"submitSkipTutorial", Fn([self](LuaState& l) {
+        {"submitSkipTutorial", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).submitSkipTutorial();
              return 0;
          })},
-        {"getLevelInstance", Fn([self](LuaState& l) {
+        {"getLevelInstance", Fn([](LuaState& l) {
              const LevelInstance& current = NodeSelf<GameFieldWidget>(l, self).getCurrentLevel();
              if (!current.level) {
                  l.pushNil();
@@ -180,7 +180,7 @@ Record FieldWidgetMethods() {
              l.pushObject(std::make_shared<OwnedInstanceView>(std::move(copy)));
              return 1;
          })},
-        {"getTasks", Fn([self](LuaState& l) {
+        {"getTasks", Fn([](LuaState& l) {
              GameFieldWidget& widget = NodeSelf<GameFieldWidget>(l, self);
              const std::vector<GoalTask*>& tasks =
                  widget.presenter().requireEngine().taskList().activeTasks;
@@ -192,31 +192,31 @@ Record FieldWidgetMethods() {
              }
              return 1;
          })},
-        {"getProgress", Fn([self](LuaState& l) {
+        {"getProgress", Fn([](LuaState& l) {
              GoalTaskList& tasks =
                  NodeSelf<GameFieldWidget>(l, self).presenter().requireEngine().taskList();
              l.pushNumber(tasks.getTotalScore());
              l.pushNumber(tasks.getTotalTarget());
              return 2;
          })},
-        {"skipHint", Fn([self](LuaState& l) {
+        {"skipHint", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).skipHint();
              return 0;
          })},
-        {"setMinFieldSize", Fn([self](LuaState& l) {
+        {"setMinFieldSize", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).setMinFieldSize(ToInt32(l.toNumber(2)),
                                                                 ToInt32(l.toNumber(3)));
              return 0;
          })},
-        {"pause", Fn([self](LuaState& l) {
+        {"pause", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).setPlaying(false);
              return 0;
          })},
-        {"unpause", Fn([self](LuaState& l) {
+        {"unpause", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).setPlaying(true);
              return 0;
          })},
-        {"destruct", Fn([self](LuaState& l) {
+        {"destruct", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).destruct();
              return 0;
          })},
@@ -350,17 +350,17 @@ int PlayMatch(LuaState& l) {
 }
 
 Record WheelMethods() {
-    constexpr const char* self = "FortuneWheel";
+    static constexpr const char* self = "FortuneWheel";
     return Record{
-        {"spin", Fn([self](LuaState& l) {
+        {"spin", Fn([](LuaState& l) {
              NodeSelf<FortuneWheel>(l, self).spin();
              return 0;
          })},
-        {"getFinalSector", Fn([self](LuaState& l) {
+        {"getFinalSector", Fn([](LuaState& l) {
              l.pushNumber(NodeSelf<FortuneWheel>(l, self).getFinalSector());
              return 1;
          })},
-        {"setReward", Fn([self](LuaState& l) {
+        {"setReward", Fn([](LuaState& l) {
              FortuneWheel& wheel = NodeSelf<FortuneWheel>(l, self);
              DisplayObject* icon = NodeArg<DisplayObject>(l, 3, DisplayObjectTypeName);
              if (!icon)
@@ -368,7 +368,7 @@ Record WheelMethods() {
              wheel.setReward(ToInt32(l.toNumber(2)), *icon);
              return 0;
          })},
-        {"isFinished", Fn([self](LuaState& l) {
+        {"isFinished", Fn([](LuaState& l) {
              l.pushBoolean(NodeSelf<FortuneWheel>(l, self).isFinished());
              return 1;
          })},
