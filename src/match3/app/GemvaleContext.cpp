@@ -154,15 +154,17 @@ void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
 }
 
 void GemvaleContext::reset() {
-    // The match screen's shared field resources hold a thread of the Lua context: they go
-    // before it.
-    if (auto match = std::dynamic_pointer_cast<LuaGameModule>(module(LuaGameModule::Name)))
-        match->dispose();
+    // The match screen's shared field resources go once the scene and the Lua context are
+    // gone: the widgets made on them are released there.
+    std::shared_ptr<LuaGameModule> match =
+        std::dynamic_pointer_cast<LuaGameModule>(module(LuaGameModule::Name));
     if (hotkey_)
         hotkey_->reset();
     levelProvider_.reset();
     gameModel_.reset();
     ApplicationContext::reset();
+    if (match)
+        match->dispose();
 }
 
 }  // namespace match3

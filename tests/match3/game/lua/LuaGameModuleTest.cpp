@@ -72,6 +72,11 @@ protected:
         module = std::make_shared<LuaGameModule>(
             harness.context(), [this] { return &constants; },
             LuaGameModule::Desktop{[this] { return clipboard; }, {}});
+        loadModules();
+    }
+    // The match module and the level module in the fixture's Lua context, with the bases the
+    // match module needs and the names of the model's types.
+    void loadModules() {
         auto preload = std::make_shared<kestrel::LuaPreload>();
         preload->registerModule(LuaGameModule::Name, module);
         preload->registerModule(kestrel::LuaLevelModule::Name,
@@ -555,6 +560,28 @@ TEST_F(LuaGameModuleTest, TheReplayToolsNeedAClipboardAndNeverRaise) {
                       "m3.RunReplayFromString('@@')"),
               "ok");
     EXPECT_EQ(logged("no clipboard on this host"), 2);
+}
+
+// The order of the application context's reset: the scene and the Lua context go first, with
+// the widgets, controller and pickup layer made on the shared screen, then the module disposes
+// the screen (a sanitizer run sees a widget outliving its screen). The reloaded context
+// registers the module's types afresh and has no screen until its first creating call.
+TEST_F(LuaGameModuleTest, AResetReleasesTheScriptsObjectsBeforeTheScreenAndAReloadStartsAfresh) {
+    matchValues();
+    screenSetUp();
+    run("C:playMatch(LEVEL, PRESET, false, DRIVER) C:initialize() C:startPlay()");
+    ASSERT_TRUE(untilReady());
+    harness.context().reset();
+    module->dispose();
+    EXPECT_FALSE(module->hasScreen());
+    harness.context().reload();
+    lua = harness.context().mainLua().get();
+    EXPECT_EQ(lua->findTypeRecordByName(LuaGameModule::GoalTaskType), nullptr);
+    loadModules();
+    EXPECT_NE(lua->findTypeRecordByName(LuaGameModule::GoalTaskType), nullptr);
+    EXPECT_EQ(eval("return type(W) .. ' ' .. type(m3.CreateGameController)"), "nil function");
+    EXPECT_FALSE(module->hasScreen());
+    EXPECT_EQ(constants.reads, 1);
 }
 
 #if defined(GEMVALE_DEVELOPER)
