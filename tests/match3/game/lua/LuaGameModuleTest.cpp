@@ -295,14 +295,12 @@ TEST_F(LuaGameModuleTest, ADisposedModuleMakesAFreshScreenOnTheNextCreatingCall)
     module->dispose();
     EXPECT_FALSE(module->hasScreen());
     run("m3.CreateGameScreenOverlay()");
-    GameScreenContext* first = &module->screen();
     module->dispose();
     module->dispose();
     EXPECT_FALSE(module->hasScreen());
     run("m3.CreateGameScreenOverlay()");
     EXPECT_TRUE(module->hasScreen());
     EXPECT_EQ(constants.reads, 2);
-    (void)first;
 }
 
 // Every method, called with a dot (no object) or on an object of another type, raises the
@@ -444,8 +442,12 @@ TEST_F(LuaGameModuleTest, ASinglePlayerMatchThroughTheScripts) {
     run("C:leave()");
     EXPECT_EQ(eval("return table.concat(events, ' ')"), "finished:table");
 
-    run("C:playMatch(LEVEL, PRESET, true, DRIVER, nil, nil, nil, nil, nil, nil, 'tutorial')");
+    // A new match gives the field new goals; a goal kept from the last one is refused.
+    run("OLD = W:getTasks()[1] "
+        "C:playMatch(LEVEL, PRESET, true, DRIVER, nil, nil, nil, nil, nil, nil, 'tutorial')");
     EXPECT_NE(dynamic_cast<TutorialUndoProvider*>(controller().undoProvider()), nullptr);
+    EXPECT_EQ(errorOf("m3.CreateEngineTaskView(W:getLevelInstance(), OLD)"),
+              "the GoalTask has left its engine");
     run("C:tearDown() C:dispose()");
 }
 
