@@ -340,12 +340,13 @@ int PlayMatch(LuaState& l) {
         theirConfig && theirConfig->value ? *theirConfig->value : Match3PlayConfig::Default;
 
     auto handler = std::make_unique<LuaGameResultHandler>(l, 11);
-    // The drivers and the preset stay alive as long as the match they drive.
+    self.controller.playMatch(*level->value, *preset->value, tutorial, undoKind,
+                              std::move(mineSide), std::move(theirSide), std::move(handler));
+    // The drivers and the preset stay alive as long as the match they drive; a refused match
+    // leaves the running one's in place.
     self.preset = preset->value;
     self.mineDriver = mine->value;
     self.theirDriver = theirs ? theirs->value : nullptr;
-    self.controller.playMatch(*level->value, *preset->value, tutorial, undoKind,
-                              std::move(mineSide), std::move(theirSide), std::move(handler));
     return 0;
 }
 

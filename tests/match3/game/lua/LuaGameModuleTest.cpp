@@ -402,6 +402,9 @@ TEST_F(LuaGameModuleTest, TheControllersSetUpChecksItsArgumentsInOrder) {
          "expected function as 11th"},
         {"C:attach('primary', W) C:attachBackground(N)", "ok"},
     };
+    // A native refusal reaches the script as its error.
+    EXPECT_THAT(errorOf("C:playMatch(LEVEL, PRESET, false, DRIVER)"),
+                HasSubstr("playMatch needs the primary field and the game info attached"));
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.body), c.error) << c.body;
     EXPECT_EQ(errorOf("C:copyNNInput({}, 1, 'x') return select('#', C:copyNNInput(W))"), "ok");
