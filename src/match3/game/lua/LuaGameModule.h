@@ -10,6 +10,12 @@
 // Every base type must be registered before the load (the widget type of "core.adaptive.ui",
 // the display object type of "core.display"); otherwise the load raises the binding's
 // "invalid type" error and registers nothing.
+//
+// Not built yet: the controller's refresh of the image-backed field resources for the current
+// image manager when "CreateGameController" makes one (the controller lacks it), and the game
+// model's profile translator, so "TranslateNickname" answers the stored text. The result
+// function of "playMatch" receives the result handler's record tables; the typed result objects
+// (PushResult) are registered and wait for the handler to hand them over.
 
 #include <functional>
 #include <memory>

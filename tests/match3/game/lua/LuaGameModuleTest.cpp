@@ -274,7 +274,8 @@ TEST_F(LuaGameModuleTest, TheFirstCreatingCallPreparesTheScreenEveryLaterOneShar
     run("C = m3.CreateGameController()");
     ASSERT_TRUE(module->hasScreen());
     EXPECT_EQ(constants.reads, 1);
-    run("A = m3.CreateGameFieldWidget('primary', {}) B = m3.CreateGameFieldWidget('Primary', {}) "
+    run("CALLBACKS = {} A = m3.CreateGameFieldWidget('primary', CALLBACKS) "
+        "B = m3.CreateGameFieldWidget('Primary', {}) "
         "O = m3.CreateGameFieldWidget(nil, {})");
     EXPECT_EQ(constants.reads, 1);
     const struct {
@@ -289,6 +290,13 @@ TEST_F(LuaGameModuleTest, TheFirstCreatingCallPreparesTheScreenEveryLaterOneShar
         EXPECT_EQ(&widget->presenter().requireEngine().constants(),
                   module->screen().getEngineConstants().get());
     }
+    // The field keeps the scripts' table itself as its callback table.
+    const auto& table = node<GameFieldWidget>("A")->presenter().gameCallback.getLuaReference();
+    ASSERT_NE(table, nullptr);
+    table->push(*lua);
+    lua->getGlobal("CALLBACKS");
+    EXPECT_EQ(lua->toPointer(-1), lua->toPointer(-2));
+    lua->pop(2);
 }
 
 TEST_F(LuaGameModuleTest, ADisposedModuleMakesAFreshScreenOnTheNextCreatingCall) {
