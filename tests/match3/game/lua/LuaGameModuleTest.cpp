@@ -615,6 +615,19 @@ TEST_F(LuaGameModuleTest, DebugCompleteTakesAScoreOnlyFromANumber) {
     }
     run("C:dispose()");
 }
+#else
+// A release build has no developer operations: the call is taken, logged and does nothing.
+TEST_F(LuaGameModuleTest, DebugCompleteIsRefusedByTheReleaseBuild) {
+    matchValues();
+    screenSetUp();
+    run("C:playMatch(LEVEL, PRESET, false, DRIVER) C:initialize() C:startPlay()");
+    ASSERT_TRUE(untilReady());
+    const int32_t score = node<GameFieldWidget>("W")->presenter().requireEngine().score();
+    EXPECT_EQ(errorOf("C:debugComplete('lose', '1234') C:debugComplete('win', 'many')"), "ok");
+    EXPECT_EQ(logged("debugComplete is a developer operation; this build has none"), 2);
+    EXPECT_EQ(node<GameFieldWidget>("W")->presenter().requireEngine().score(), score);
+    run("C:dispose()");
+}
 #endif
 
 }  // namespace
