@@ -216,5 +216,21 @@ awk -v w="$whole" -v l="$load" -v t="$turn" 'BEGIN { r = w / (l + t)
     printf "%-22s each %9.0f  load %9.0f  turn %9.0f  %.3fx (at most 1.3) %s\n",
            "dtree_prediction", w / 8, l / 8, t / 8, r, r <= 1.3 ? "ok" : "OVER"
     exit r > 1.3 }' || opponent_status=1
+# The match module's method bridges: a field widget's getProgress and the controller's
+# isSafeToLeave called from a Lua loop, less the same native work; at most 2,000 instructions
+# a call.
+bridge_count=${program%/*}/gemvale_match_bridge_count
+bridge_status=0
+lua_base=$(instructions_of "$bridge_count" lua 0)
+lua_full=$(instructions_of "$bridge_count" lua 1000)
+native_base=$(instructions_of "$bridge_count" native 0)
+native_full=$(instructions_of "$bridge_count" native 1000)
+out=$("$bridge_count" lua 1000)
+awk -v lb="$lua_base" -v lf="$lua_full" -v nb="$native_base" -v nf="$native_full" -v o="$out" \
+    'BEGIN { lua = (lf - lb) / 2000; native = (nf - nb) / 2000; each = lua - native
+    printf "%-22s bridge %6.0f instructions a call (at most 2,000) %s, native %.0f  | %s\n",
+           "lua_match_bridge", each, each <= 2000 ? "ok" : "OVER", native, o
+    exit each > 2000 }' || bridge_status=1
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
-    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ]
+    [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
+    [ "$bridge_status" -eq 0 ]

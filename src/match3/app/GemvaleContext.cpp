@@ -6,6 +6,7 @@
 #include "log/Logger.h"
 #include "match3/app/modules/LuaGameUtils.h"
 #include "match3/debug/host/LuaGameDebugModule.h"
+#include "match3/game/lua/LuaGameModule.h"
 #include "match3/game/result/LuaGameResultModule.h"
 #include "match3/level/collection/LevelProviders.h"
 #include "match3/lua/LuaLevelModule.h"
@@ -48,7 +49,13 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
          }},
         {"core.game.level",
          [](kestrel::ApplicationContext&) { return std::make_shared<kestrel::LuaLevelModule>(); }},
-        {"core.game.match3", nullptr},
+        {LuaGameModule::Name,
+         [](kestrel::ApplicationContext& c) {
+             // The model is asked at each use: the context makes a new one with every Lua
+             // context.
+             return std::make_shared<LuaGameModule>(
+                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); });
+         }},
         {LuaGameResultModule::Name,
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
         {"core.game.time", nullptr},
@@ -147,11 +154,17 @@ void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
 }
 
 void GemvaleContext::reset() {
+    // The match screen's shared field resources go once the scene and the Lua context are
+    // gone: the widgets made on them are released there.
+    std::shared_ptr<LuaGameModule> match =
+        std::dynamic_pointer_cast<LuaGameModule>(module(LuaGameModule::Name));
     if (hotkey_)
         hotkey_->reset();
     levelProvider_.reset();
     gameModel_.reset();
     ApplicationContext::reset();
+    if (match)
+        match->dispose();
 }
 
 }  // namespace match3

@@ -21,6 +21,7 @@
 #include "match3/level/generator/SpecialGeneratorMode.h"
 #include "match3/level/generator/SpecialGeneratorType.h"
 #include "match3/level/padlock/Padlock.h"
+#include "match3/lua/LuaLevelValues.h"
 #include "platform/Platform.h"
 
 namespace kestrel {
@@ -32,47 +33,15 @@ using match3::LevelInstance;
 
 namespace {
 
-using Reach = std::function<bool()>;
+using Reach = LevelPart<Level>::Reach;
 
-// A view of one part of a level document: alive while its owner lives and the part is still
-// reached from it.
-template <class T>
-class LevelPart : public LuaBorrowed {
-public:
-    LevelPart(std::weak_ptr<void> owner, Reach reach, T* part, const char* className)
-        : owner_(std::move(owner)), reach_(std::move(reach)), part_(part), className_(className) {}
-    bool alive() const override { return part_ && !owner_.expired() && (!reach_ || reach_()); }
-    T* get() const { return part_; }
-    std::string className() const override { return className_; }
-    const std::weak_ptr<void>& owner() const { return owner_; }
-    const Reach& reach() const { return reach_; }
-
-private:
-    std::weak_ptr<void> owner_;
-    Reach reach_;
-    T* part_;
-    const char* className_;
-};
-
-// A value of static lifetime (modes, types) or a copy (tasks).
-template <class T>
-class LevelValue : public Object {
-public:
-    LevelValue(T value, const char* className) : value(std::move(value)), className_(className) {}
-    std::string className() const override { return className_; }
-    T value;
-
-private:
-    const char* className_;
-};
-
-constexpr const char* kLevel = "match3::Level";
-constexpr const char* kInstance = "match3::LevelInstance";
+constexpr const char* kLevel = lualevel::LevelType;
+constexpr const char* kInstance = lualevel::LevelInstanceType;
 constexpr const char* kInfo = "match3::LevelInfo";
 constexpr const char* kColors = "match3::LevelColors";
 constexpr const char* kScript = "match3::LevelScript";
 constexpr const char* kMode = "match3::LevelMode";
-constexpr const char* kTask = "match3::LevelTask";
+constexpr const char* kTask = lualevel::LevelTaskType;
 constexpr const char* kSpecialType = "match3::SpecialGeneratorType";
 constexpr const char* kZone = "match3::Zone";
 constexpr const char* kTag = "match3::CellTag";

@@ -13,8 +13,9 @@
 //
 // The Lua type of the replay ("match3::GameReplay", a GameReplayObject) is registered when
 // "core.game.model" loads; in a context where it has not, the hand-over logs that and calls
-// nothing. The Lua entry points themselves belong to the match module, which is not built.
-// Issue 69 builds the rest.
+// nothing. The scripts reach these entries through "core.game.match3" (the controller's
+// "copyReplay" and the functions "RunReplayFromClipboard", "RunReplayFromString" and
+// "RunReplayFromFile"), which hands them the clipboard and file dialog it was given.
 
 #include <memory>
 #include <string>
