@@ -48,8 +48,8 @@
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
-#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
@@ -795,8 +795,7 @@ struct GameField::Reports : ReportDefaults {
                 const int32_t absRows = rows < 0 ? -rows : rows;
                 const int32_t absColumns = columns < 0 ? -columns : columns;
                 const int32_t rowStep = absRows < absColumns ? 0 : (rows > 0) - (rows < 0);
-                const int32_t columnStep =
-                    absColumns < absRows ? 0 : (columns > 0) - (columns < 0);
+                const int32_t columnStep = absColumns < absRows ? 0 : (columns > 0) - (columns < 0);
                 if (rowStep != 0 && !hasSausageInDirection(chain, *nearest, rowStep, 0))
                     createSausageHit(*nearest, rowStep, 0);
                 if (columnStep != 0 && !hasSausageInDirection(chain, *nearest, 0, columnStep))

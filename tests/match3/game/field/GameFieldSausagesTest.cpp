@@ -43,11 +43,11 @@ FieldHarness::OwnContent Content() {
     for (const char* name : {"DogIdleToMouthOpen", "DogMouthOpenToChewing", "DogChewing",
                              "DogChewingToMouthOpen", "DogChewingToIdle"})
         writer.symbol(std::string("GameField.Effects.") + name, writer.compound({}));
-    return {writer.content(),
-            testsupport::RecordingEffectsModule({"SausageShakesHorizontal2",
-                                                 "SausageShakesVertical2", "SausageShift",
-                                                 "SausageConsumed"}),
-            ""};
+    return {
+        writer.content(),
+        testsupport::RecordingEffectsModule({"SausageShakesHorizontal2", "SausageShakesVertical2",
+                                             "SausageShift", "SausageConsumed"}),
+        ""};
 }
 
 class GameFieldSausagesTest : public ::testing::Test {
@@ -88,8 +88,8 @@ protected:
         dog = put(CoverDog::Make(board->field), row, column);
         std::vector<CoverSausage*> chain;
         for (int32_t i = 1; i <= length; ++i)
-            chain.push_back(put(CoverSausage::Make(board->field, &side),
-                                row - side.offsetRow * i, column - side.offsetColumn * i));
+            chain.push_back(put(CoverSausage::Make(board->field, &side), row - side.offsetRow * i,
+                                column - side.offsetColumn * i));
         return chain;
     }
     DogSausageObject* objectOf(const CoverSausage& link) {
@@ -164,7 +164,8 @@ TEST_F(GameFieldSausagesTest, AHitMarksTheNearestLinkUnlessAMissileOrTheDogSentI
         {"below and right", hitFrom(3, 3), {{228, 228, 180}, {228, 228, 90}}},
         {"below the near link", hitFrom(3, 1), {{114, 228, 180}}},
         {"a missile", hitFrom(0, 2, HitSource::ID_MISSILE), {}},
-        {"passed on by the dog", hitFrom(0, 2, HitSource::ID_MATCH, HitSource::FLAG_DISTRIBUTED),
+        {"passed on by the dog",
+         hitFrom(0, 2, HitSource::ID_MATCH, HitSource::FLAG_DISTRIBUTED),
          {}},
         {"from the link's own cell", hitFrom(2, 2), {}},
     };
@@ -215,7 +216,8 @@ TEST_F(GameFieldSausagesTest, ALoneLinkIsEatenWithBothCapsAndTheDogStartsItsMeal
     EXPECT_EQ(objectOf(*chain[0]), nullptr);
     // The chip of the link's cell keeps it as its cover until it has gone.
     EXPECT_EQ(chipAt(1, 2)->covers(), (std::vector<CellLayerObject*>{eaten}));
-    auto* dogObject = dynamic_cast<DogObject*>(field().getObjectMapping(static_cast<const Cover&>(*dog)));
+    auto* dogObject =
+        dynamic_cast<DogObject*>(field().getObjectMapping(static_cast<const Cover&>(*dog)));
     ASSERT_NE(dogObject, nullptr);
     EXPECT_EQ(dogObject->state(), DogObject::StateIdleToMouthOpen);
 }
@@ -227,9 +229,8 @@ TEST_F(GameFieldSausagesTest, AChainOfThreeMovesOnAndTheEatenLinkJoinsTheNextSmo
     DogSausageObject* o2 = objectOf(*chain[1]);
     DogSausageObject* o3 = objectOf(*chain[2]);
     field().onCoverDogEatsSausageChain(dog, chain, false, 5000);
-    EXPECT_EQ(effects(),
-              (Lines{"SausageShift(114,342,0,0,0.5)", "SausageShift(228,342,0,0,0.5)",
-                     "SausageConsumed(0,342,0,0,0.5)"}));
+    EXPECT_EQ(effects(), (Lines{"SausageShift(114,342,0,0,0.5)", "SausageShift(228,342,0,0,0.5)",
+                                "SausageConsumed(0,342,0,0,0.5)"}));
     // Each object now shows the engine link of the cell it moves into.
     EXPECT_EQ(objectOf(*chain[0]), o2);
     EXPECT_EQ(objectOf(*chain[1]), o3);
@@ -248,7 +249,8 @@ TEST_F(GameFieldSausagesTest, AChainOfThreeMovesOnAndTheEatenLinkJoinsTheNextSmo
     EXPECT_EQ(chipAt(3, 1)->covers(), (std::vector<CellLayerObject*>{o2}));
     EXPECT_EQ(chipAt(3, 2)->covers(), (std::vector<CellLayerObject*>{o3}));
     EXPECT_EQ(chipAt(3, 3)->covers(), (std::vector<CellLayerObject*>{o1}));
-    auto* dogObject = dynamic_cast<DogObject*>(field().getObjectMapping(static_cast<const Cover&>(*dog)));
+    auto* dogObject =
+        dynamic_cast<DogObject*>(field().getObjectMapping(static_cast<const Cover&>(*dog)));
     EXPECT_EQ(dogObject->state(), DogObject::StateMouthOpenToChewing);
 }
 
@@ -278,8 +280,7 @@ TEST_F(GameFieldSausagesTest, ALinkLeavingTheLoadedAreaIsCutShiftedOutAndDropped
     DogSausageObject* leaving = objectOf(*chain[0]);
     DogSausageObject* behind = objectOf(*chain[1]);
     field().onCoverDogEatsSausageChain(dog, chain, true, 5000);
-    EXPECT_EQ(effects(),
-              (Lines{"SausageShift(114,570,0,0,0.5)", "SausageShift(114,456,0,0,0.5)"}));
+    EXPECT_EQ(effects(), (Lines{"SausageShift(114,570,0,0,0.5)", "SausageShift(114,456,0,0,0.5)"}));
     EXPECT_EQ(quests(), (Lines{"sausage_collected"}));
     EXPECT_EQ(objectOf(*chain[0]), behind);
     EXPECT_EQ(objectOf(*chain[1]), nullptr);

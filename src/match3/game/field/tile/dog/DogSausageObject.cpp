@@ -79,8 +79,10 @@ void DogSausageView::doOwnRender(GameField* field, kestrel::Render2D& render) {
     // Left and top face the dog with the left cap (turned up for top), right and bottom with
     // the right one.
     const bool leftFirst = side_ == &Side::Left || side_ == &Side::Top;
-    const kestrel::DisplayObjectRef& front = leftFirst ? pictures.sausageLeft : pictures.sausageRight;
-    const kestrel::DisplayObjectRef& back = leftFirst ? pictures.sausageRight : pictures.sausageLeft;
+    const kestrel::DisplayObjectRef& front =
+        leftFirst ? pictures.sausageLeft : pictures.sausageRight;
+    const kestrel::DisplayObjectRef& back =
+        leftFirst ? pictures.sausageRight : pictures.sausageLeft;
     if (needFront)
         RenderIf(render, front);
     if (needBack)
@@ -241,17 +243,17 @@ void DogSausageObject::sliceAll(int32_t row, int32_t column, const Side& side) {
     const double size = CellSizeOf(field());
     const double x = (column + side.offsetColumn * 0.5) * size;
     const double y = (row + side.offsetRow * 0.5) * size;
-    for (ObjectView* shown : {static_cast<ObjectView*>(view()),
-                              static_cast<ObjectView*>(connectorFront_),
-                              static_cast<ObjectView*>(connectorBack_)})
+    for (ObjectView* shown :
+         {static_cast<ObjectView*>(view()), static_cast<ObjectView*>(connectorFront_),
+          static_cast<ObjectView*>(connectorBack_)})
         if (shown)
             shown->startSlice(x, y, side);
 }
 
 void DogSausageObject::clearSlices() {
-    for (ObjectView* shown : {static_cast<ObjectView*>(view()),
-                              static_cast<ObjectView*>(connectorFront_),
-                              static_cast<ObjectView*>(connectorBack_)})
+    for (ObjectView* shown :
+         {static_cast<ObjectView*>(view()), static_cast<ObjectView*>(connectorFront_),
+          static_cast<ObjectView*>(connectorBack_)})
         if (shown && shown->slicing())
             shown->endSlice();
 }
@@ -316,7 +318,8 @@ void DogSausageObject::updateEnds() {
         const bool joined = ahead && ahead->backEnd_ == EndConnector;
         const bool shown = frontEnd_ == EndConnector && (!ahead || joined);
         connectorFront_->setVisible(shown);
-        body->needFront = frontEnd_ == EndDangling || (frontEnd_ == EndConnector && ahead && !joined);
+        body->needFront =
+            frontEnd_ == EndDangling || (frontEnd_ == EndConnector && ahead && !joined);
         if (!slicingEnabled_ && shown && !ahead)
             sliceAll(r, c, s);
     }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "fx/props/PropTransform2D.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/level/cover/CoverLayer.h"
-#include "fx/props/PropTransform2D.h"
 #include "support/FieldHarness.h"
 
 namespace match3 {
