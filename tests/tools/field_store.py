@@ -33,7 +33,9 @@ effect for an "Effects." name; extras.recorded(name, seconds, sends) adds a reco
 that sends tags to its first argument's object at set times; extras.lua(source) adds lines to
 the effects module; extras.module(name, source) adds a module to the script pack;
 extras.shape(name, pixel) draws a name the store holds with the area's own pixel function
-(for pieces drawn over one another, which numbered tiles would hide). Names the store already
+(for pieces drawn over one another, which numbered tiles would hide); extras.atlas(atlas,
+[(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
+for goes there when its group is left out of the trace below, as the dog group is). Names the store already
 holds keep their numbered tiles otherwise, so the images of earlier tests stay as they are.
 
 Beside the store it writes tests/data/field-frames.txt: the draw lists (layer, matrix, alpha of

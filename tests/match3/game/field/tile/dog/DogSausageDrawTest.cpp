@@ -2,7 +2,7 @@
 // piece per joint between shown links and one per link whose neighbour is not shown; a piece
 // stays on its cell edge whatever the sausage's scale, its length divided by that scale, and
 // a sausage flattened to nothing on the connector's axis draws no piece (the division would
-// leave no finite place for it).
+// leave no finite place for it). A dog draws its idle picture only without an animation.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
@@ -27,17 +28,22 @@ using Draws = std::vector<kestrel::testing::RecordingPictures::Draw>;
 class DogSausageDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness.recordedPictures = {"GameField.CoverSausage_connection"};
+        harness.recordedPictures = {"GameField.CoverSausage_connection", "GameField.CoverDog"};
         harness.start();
         harness.camera().setMinFieldSize(8, 8);
         harness.loadLevel(GEMVALE_TEST_DATA "/levels/views-dogs.match3");
         harness.step(0);
         harness.step(0);
     }
-    Draws frame() {
+    // The draws of the symbol in the next frame.
+    Draws frame(const std::string& symbol = "GameField.CoverSausage_connection") {
         harness.step(0);
         harness.renderView();
-        return harness.pictures().take();
+        Draws drawn;
+        for (const auto& d : harness.pictures().take())
+            if (d.symbol == symbol)
+                drawn.push_back(d);
+        return drawn;
     }
     DogSausageObject* linkAt(int32_t row, int32_t column) {
         EngineCell* cell = harness.field().getVisibleCell(row, column);
@@ -88,6 +94,23 @@ TEST_F(DogSausageDrawTest, APieceKeepsToItsEdgeAndGoesWithTheScaleOfItsAxis) {
     }
     link->containerTransform()->scaleX.setBase(1);
     EXPECT_EQ(frame().size(), rest.size());
+}
+
+// The idle picture shows while a dog has no animation, so once for each of the two dogs; a dog
+// that opens its mouth shows its animation instead until it is idle again.
+TEST_F(DogSausageDrawTest, ADogDrawsItsIdlePictureOnlyWithoutAnAnimation) {
+    EXPECT_EQ(frame("GameField.CoverDog").size(), 2u);
+    EngineCell* cell = harness.field().getVisibleCell(1, 3);
+    ASSERT_NE(cell, nullptr);
+    auto* dog = dynamic_cast<DogObject*>(
+        harness.field().getObjectMapping(*cell->covers.find(CoverLayer::SausageDog)));
+    ASSERT_NE(dog, nullptr);
+    dog->openMouth(true);
+    EXPECT_EQ(frame("GameField.CoverDog").size(), 1u);
+    for (int i = 0; i < 4; ++i)
+        dog->update(1);
+    EXPECT_EQ(dog->state(), DogObject::StateIdle);
+    EXPECT_EQ(frame("GameField.CoverDog").size(), 2u);
 }
 
 }  // namespace
