@@ -914,6 +914,7 @@ struct GameField::Reports : ReportDefaults {
     CoverSausage* findClosestSausage(const std::vector<CoverSausage*>& chain,
                                      const EngineCell& origin) const {
         kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
+        // Beyond this squared distance a link is never taken as the nearest.
         int32_t best = 100000;
         int32_t ties = 0;
         CoverSausage* chosen = nullptr;
