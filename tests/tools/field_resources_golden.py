@@ -10,7 +10,7 @@ by name, so a second request asks nothing. Where only a sprite is taken, a first
 not a sprite still ends the walk and counts as missing.
 
 The load asks, in this order: the magnet group (registered first, initialised right after
-the builder); the dig marker; the dog (nothing); the regular and the "Special" chip sets; the
+the builder); the dig marker; the dog's five pictures; the regular and the "Special" chip sets; the
 17 tilesets; the 12 cover sets; then the catalogue of single visuals, table by table and row
 by row (a row of several families looks each family up whole before the next; colour
 families run over purple, blue, green, orange, red, yellow; the frog tongues then take
@@ -157,6 +157,16 @@ def dig_marker(b):
         b.get("DigMarker_" + name)
     b.effect("DigMarkerSparks")
     b.effect("DigMarkerHighlight")
+
+
+# The dog group's pictures, in the order the group asks for them.
+DOG_PICTURES = ["CoverDog", "CoverSausage_body", "CoverSausage_left", "CoverSausage_right",
+                "CoverSausage_connection"]
+
+
+def dog(b):
+    for name in DOG_PICTURES:
+        b.get(name)
 
 
 def chip_set(b, tag):
@@ -329,10 +339,13 @@ def catalogue(b):
         get(name)
 
 
-def records(b):
-    """What the screen's initialisation asks before the catalogue, in order."""
+def records(b, dog_group=True):
+    """What the screen's initialisation asks before the catalogue, in order (the board store
+    leaves the dog group out here and holds its pictures after its earlier names)."""
     magnets(b)
     dig_marker(b)
+    if dog_group:
+        dog(b)
     chip_set(b, "")
     chip_set(b, "Special")
     for name in TILESETS:

@@ -33,7 +33,9 @@ effect for an "Effects." name; extras.recorded(name, seconds, sends) adds a reco
 that sends tags to its first argument's object at set times; extras.lua(source) adds lines to
 the effects module; extras.module(name, source) adds a module to the script pack;
 extras.shape(name, pixel) draws a name the store holds with the area's own pixel function
-(for pieces drawn over one another, which numbered tiles would hide). Names the store already
+(for pieces drawn over one another, which numbered tiles would hide); extras.atlas(atlas,
+[(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
+for goes there when its group is left out of the trace below, as the dog group is). Names the store already
 holds keep their numbered tiles otherwise, so the images of earlier tests stay as they are.
 
 Beside the store it writes tests/data/field-frames.txt: the draw lists (layer, matrix, alpha of
@@ -65,6 +67,7 @@ class Extras:
         self.names, self.effects, self.sources, self.modules = [], [], [], []
         self.textures = []
         self.shapes = {}
+        self.atlases = {}
 
     def shape(self, name, pixel):
         """A held sprite drawn by pixel(px, py) over its piece (PIECE_W x PIECE_H) instead of
@@ -77,6 +80,13 @@ class Extras:
         for name in names:
             if name not in self.names:
                 self.names.append(name)
+
+    def atlas(self, atlas, pixels):
+        """Sprites of the "GameField" group in an atlas of their own, "bundle/<atlas>.atlas"
+        and ".png", one piece (PIECE_W x PIECE_H) per (short name, pixel function) in a row:
+        pictures added this way leave the board atlas, and the images drawn from it, as they
+        were."""
+        self.atlases.setdefault(atlas, list(pixels))
 
     def recorded(self, name, seconds=0.1, sends=()):
         """A recording effect "default.<name>" of `seconds` that tells the object of its first
@@ -116,6 +126,7 @@ contribute("field_store_padlocks")
 contribute("field_store_wave")
 contribute("field_store_layered")
 contribute("field_store_nests")
+contribute("field_store_dogs")
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -341,7 +352,7 @@ def screen_symbols():
     """A collector holding the symbols a screen's load asks for, the fallback first."""
     b = Collector(probed_names())
     b.get("MissingObject")
-    rules.records(b)
+    rules.records(b, dog_group=False)
     rules.catalogue(b)
     coin(b)
     return b
@@ -486,6 +497,17 @@ def framed(i, shape):
     return pixel
 
 
+def own_atlas_pixel(entries):
+    """An own atlas's image: each entry's pixel function over its piece, clear outside the
+    part it draws (pixels 2 to PIECE_W - 3 and 2 to PIECE_H - 3)."""
+    def pixel(x, y):
+        px, py = x % PIECE_W, y
+        if not (2 <= px <= PIECE_W - 3 and 2 <= py <= PIECE_H - 3):
+            return (0, 0, 0, 0)
+        return entries[x // PIECE_W][1](px, py)
+    return pixel
+
+
 def board_bundle(symbols):
     """The bundle file and the atlas table and image."""
     b = FieldBundle()
@@ -511,16 +533,28 @@ def board_bundle(symbols):
         else:
             item = b.particle_effect([system])
         b.symbol("GameField." + name, item)
+    own, files = [], {}
+    for reference, entries in EXTRAS.atlases.items():
+        own.append(b.atlas(reference))
+        own_pieces = []
+        for k, (name, _) in enumerate(entries):
+            own_pieces.append((name, k * PIECE_W + 2, 2, (k + 1) * PIECE_W - 2, PIECE_H - 2))
+            b.symbol("GameField." + name,
+                     b.sprite((-57, -57, 57, 57), (-57, -57, 57, 57), own[-1], name))
+        width = len(entries) * PIECE_W
+        files["bundle/%s.atlas" % reference] = atlas_table(width, PIECE_H, own_pieces)
+        files["bundle/%s.png" % reference] = png(width, PIECE_H, own_atlas_pixel(entries))
     for name, size, color in TEXT_FORMATS:
         b.symbol(name, b.text_format(FONT, size, color))
     textures = []
     for name, reference in LIQUID_TEXTURES + [entry[:2] for entry in EXTRAS.textures]:
         textures.append(b.texture(reference))
         b.symbol(name, textures[-1])
-    b.symbol("GameField", b.group([atlas] + textures))
+    b.symbol("GameField", b.group([atlas] + own + textures))
     rows = (spark_at // COLUMNS) + 1
     width, height = COLUMNS * PIECE_W, rows * PIECE_H
     return {
+        **files,
         "bundle/field.res": b.file(),
         "bundle/field.atlas": atlas_table(width, height, pieces),
         "bundle/field.png": png(width, height,

@@ -1810,3 +1810,41 @@ def build_bench_collectors():
 
 if __name__ == "__main__":
     write("bench-collectors.match3", build_bench_collectors())
+# ---------------------------------------------------------------- views-dogs
+
+# Dogs and their sausage chains on an 8 x 8 board whose zone "Start" leaves out row 7, so the
+# loaded area ends there: a dog at (1, 3) with a chain of three links from the left (side
+# right) and one of two from the right (side left); a dog at (4, 5) with a chain of three links
+# from below (side top) whose last link lies in row 7, outside the loaded area, and a single
+# link above it (side bottom). Plain chips of four colours elsewhere.
+VIEWS_DOGS_SIZE = 8
+VIEWS_DOGS_LOADED_ROWS = 7
+
+
+def views_dogs_cells():
+    sausage = lambda side: [("id", "sausage"), ("side", side)]
+    covers = {
+        (1, 3): [("id", "dog")],
+        (1, 0): sausage("right"), (1, 1): sausage("right"), (1, 2): sausage("right"),
+        (1, 4): sausage("left"), (1, 5): sausage("left"),
+        (4, 5): [("id", "dog")],
+        (5, 5): sausage("top"), (6, 5): sausage("top"), (7, 5): sausage("top"),
+        (3, 5): sausage("bottom"),
+    }
+    out = []
+    for r in range(VIEWS_DOGS_SIZE):
+        for c in range(VIEWS_DOGS_SIZE):
+            cv = covers.get((r, c))
+            out.append(cell(r, c, covers=[cv] if cv else None,
+                            chip=None if cv else chip("normal", color=1 + (r + 2 * c) % 4)))
+    return out
+
+
+def build_views_dogs():
+    return board_level(views_dogs_cells(), [1, 2, 3, 4], extra_after=[
+        ("zones", Lst([[("name", "Start"), ("r0", 0), ("c0", 0),
+                        ("r1", VIEWS_DOGS_LOADED_ROWS - 1), ("c1", VIEWS_DOGS_SIZE - 1)]]))])
+
+
+if __name__ == "__main__":
+    write("views-dogs.match3", build_views_dogs())

@@ -48,7 +48,6 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
-#include "match3/game/field/chip/StandInView.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
@@ -81,6 +80,7 @@
 #include "match3/game/field/tile/chest/ChestObject.h"
 #include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
@@ -106,11 +106,6 @@ CellLayerObject* Plain(CellLayerView& view, int32_t flags) {
         view.dispose();
         throw;
     }
-}
-
-CellLayerObject* StandIn(const char* label, StandInView::Symbol symbol, int32_t layer,
-                         int32_t flags = 0, TileRenderer* renderer = nullptr) {
-    return Plain(*StandInView::Make(label, symbol, layer, renderer), flags);
 }
 
 // A multi-cell cover's placeholder piece: it draws nothing, as the main piece draws the whole
@@ -210,11 +205,9 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return DogObject::Make(static_cast<CoverDog&>(cover));
          }},
-        // A labelled stand-in until the sausage chain's object, views and connector exist.
-        // Issue 66 builds the rest.
         {typeid(CoverSausage),
-         [](GameField&, EngineCell&, Cover&) {
-             return StandIn("DogSausageObject", nullptr, SortLayer::CoverSausageHorizontal);
+         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+             return DogSausageObject::Make(static_cast<CoverSausage&>(cover));
          }},
         {typeid(CoverChest),
          [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {

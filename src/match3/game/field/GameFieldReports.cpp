@@ -4,6 +4,8 @@
 // do nothing yet; UnansweredReports lists them, and a test keeps that list to the reports
 // still owed. Also the turn flow, the end of the game and the buy-moves dialog.
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +13,7 @@
 
 #include "data/Value.h"
 #include "error/Error.h"
+#include "fx/props/PropTransform2D.h"
 #include "log/Logger.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineConstants.h"
@@ -33,25 +36,31 @@
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/goal/GoalEvent.h"
+#include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
@@ -59,8 +68,11 @@
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/wave/WaveSpawner.h"
+#include "match3/level/Direction.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
+#include "match3/level/Side.h"
+#include "platform/Platform.h"
 #include "utils/VectorSort.h"
 #include "utils/VectorUtils.h"
 
@@ -768,14 +780,182 @@ struct GameField::Reports : ReportDefaults {
             f.decorSet.remove(*decor);
         f.decorSet.updateTraps();
     }
-    // The dog opens its mouth for every chain it starts to eat. The sausages' slide into it
-    // waits for their own objects (they are still stand-ins).
-    void onCoverDogEatsSausageChain(CoverDog* dog, const std::vector<CoverSausage*>&, bool isFirst,
-                                    int32_t) {
+    // Sausage chains. A hit marks the sides it came from on the link nearest to its origin
+    // (not for missiles, nor for hits the dog passed on) and shakes the chain towards its
+    // centre, each link once per engine tick however many hits the tick brings.
+    void onCoverSausageHit(CoverSausage*, const std::vector<CoverSausage*>& chain,
+                           HitSource* hitSource) {
+        if (hitSource && hitSource->origin &&
+            (hitSource->flags & HitSource::FLAG_DISTRIBUTED) == 0 &&
+            hitSource->sourceId != HitSource::ID_MISSILE)
+            if (CoverSausage* nearest = findClosestSausage(chain, *hitSource->origin)) {
+                const EngineCell& origin = *hitSource->origin;
+                const int32_t rows = origin.row - nearest->cell->row;
+                const int32_t columns = origin.column - nearest->cell->column;
+                const int32_t absRows = rows < 0 ? -rows : rows;
+                const int32_t absColumns = columns < 0 ? -columns : columns;
+                const int32_t rowStep = absRows < absColumns ? 0 : (rows > 0) - (rows < 0);
+                const int32_t columnStep = absColumns < absRows ? 0 : (columns > 0) - (columns < 0);
+                if (rowStep != 0 && !hasSausageInDirection(chain, *nearest, rowStep, 0))
+                    createSausageHit(*nearest, rowStep, 0);
+                if (columnStep != 0 && !hasSausageInDirection(chain, *nearest, 0, columnStep))
+                    createSausageHit(*nearest, 0, columnStep);
+            }
+        const double cellSize = f.constants.CellSize;
+        double cx = 0;
+        double cy = 0;
+        int32_t placed = 0;
+        for (const CoverSausage* link : chain)
+            if (link && link->cell) {
+                cx += link->cell->column * cellSize;
+                cy += link->cell->row * cellSize;
+                ++placed;
+            }
+        if (placed == 0)
+            return;
+        cx /= placed;
+        cy /= placed;
+        const double strength = 6.0 / static_cast<double>(chain.size());
+        const int32_t now = f.requireEngine().timestamp();
+        for (CoverSausage* link : chain) {
+            DogSausageObject* object = link && link->cell ? sausageObject(*link) : nullptr;
+            if (!object || object->shakenAt == now)
+                continue;
+            object->shakenAt = now;
+            object->runFXWithTwoPos(link->side && link->side->direction == &Direction::Horizontal
+                                        ? "SausageShakesHorizontal2"
+                                        : "SausageShakesVertical2",
+                                    cx - link->cell->column * cellSize,
+                                    cy - link->cell->row * cellSize, strength, 0);
+        }
+    }
+    // The dog eats the chain's first link: every link's object moves one cell towards the dog
+    // (and on to the engine link it now shows), sliding in from or out of the shown area where
+    // the chain crosses its edge, while the first one goes into the dog's mouth.
+    void onCoverDogEatsSausageChain(CoverDog* dog, const std::vector<CoverSausage*>& chain,
+                                    bool isFirst, int32_t feedTime) {
+        if (!dog || !dog->cell)
+            throw kestrel::Error("a dog's meal reported without its dog");
+        for (const CoverSausage* link : chain)
+            if (!link || !link->cell || !link->side)
+                throw kestrel::Error("a dog's meal reported with a sausage out of its cell");
+        const double t = feedTime / 10000.0;
+        const double cellSize = f.constants.CellSize;
+        f.raise("sausage_collected").submit();
+        DogSausageObject* eaten = nullptr;
+        DogSausageObject* first = nullptr;
+        for (size_t k = 0; k < chain.size(); ++k) {
+            CoverSausage& link = *chain[k];
+            EngineCell& from = *link.cell;
+            EngineCell& to = k == 0 ? *dog->cell : *chain[k - 1]->cell;
+            const bool toShown = f.isCellVisible(to);
+            DogSausageObject* object = sausageObject(link);
+            if (!object && toShown) {
+                object = dynamic_cast<DogSausageObject*>(f.addCoverLoadRequest(from, link));
+                if (object)
+                    object->beginSlicing(to.row, to.column, Side::Opposite(*link.side));
+            }
+            if (object && f.isCellVisible(from) && from.currentChip)
+                if (ChipObject* chip = f.getObjectMapping(*from.currentChip))
+                    chip->removeCover(*object);
+            if (object && toShown)
+                applyCoverOntoCell(to, *object);
+            // The objects keep their load requests: each stays counted for the cell it shows.
+            if (k == 0)
+                eaten = object;
+            else if (object)
+                f.mapping_.enter(static_cast<const Cover*>(chain[k - 1]), *object);
+            else
+                f.mapping_.remove(static_cast<const Cover*>(chain[k - 1]));
+            if (!first)
+                first = object;
+            if (!object || (k == 0 && toShown))
+                continue;
+            kestrel::FXWrap* shift = object->runFXWithTwoPosAndNumber(
+                "SausageShift", to.column * cellSize, to.row * cellSize, 0, 0, t);
+            object->updateTile(to.row, to.column);
+            if (toShown)
+                continue;
+            object->beginSlicing(from.row, from.column, *link.side);
+            object->setDeadFX(shift);
+            object->onEngineDropsRef();
+            if (k >= 1)
+                f.mapping_.remove(static_cast<const Cover*>(chain[k - 1]));
+        }
+        if (!chain.empty())
+            f.mapping_.remove(static_cast<const Cover*>(chain.back()));
+        if (eaten && f.isCellVisible(*dog->cell)) {
+            if (chain.size() > 1) {
+                if (DogSausageObject* next = sausageObject(*chain.front()))
+                    next->setEndState(DogSausageObject::FrontEnd, DogSausageObject::EndConnector);
+                eaten->setEndState(DogSausageObject::BackEnd, DogSausageObject::EndSmooth);
+            } else {
+                eaten->setEndState(DogSausageObject::BackEnd, DogSausageObject::EndDangling);
+            }
+            eaten->consume(dog->cell->column * cellSize, dog->cell->row * cellSize, t);
+        }
+        if (first && !chain.empty())
+            applyCoverOntoCell(*chain.back()->cell, *first);
         if (auto* object =
-                dog ? dynamic_cast<DogObject*>(f.getObjectMapping(static_cast<const Cover&>(*dog)))
-                    : nullptr)
+                dynamic_cast<DogObject*>(f.getObjectMapping(static_cast<const Cover&>(*dog))))
             object->openMouth(isFirst);
+    }
+    DogSausageObject* sausageObject(const CoverSausage& link) const {
+        return dynamic_cast<DogSausageObject*>(f.getObjectMapping(static_cast<const Cover&>(link)));
+    }
+    // The cell's current chip, if shown, takes the object as its cover.
+    void applyCoverOntoCell(EngineCell& cell, CellLayerObject& object) {
+        if (cell.currentChip)
+            if (ChipObject* chip = f.getObjectMapping(*cell.currentChip))
+                chip->applyCover(object);
+    }
+    // The link at the least squared cell distance from the origin, each of a tie with equal
+    // chance; null for a chain without links in cells.
+    CoverSausage* findClosestSausage(const std::vector<CoverSausage*>& chain,
+                                     const EngineCell& origin) const {
+        kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
+        // Beyond this squared distance a link is never taken as the nearest.
+        int32_t best = 100000;
+        int32_t ties = 0;
+        CoverSausage* chosen = nullptr;
+        for (CoverSausage* link : chain) {
+            if (!link || !link->cell)
+                continue;
+            const int32_t dr = origin.row - link->cell->row;
+            const int32_t dc = origin.column - link->cell->column;
+            const int32_t d = dr * dr + dc * dc;
+            if (d < best) {
+                best = d;
+                ties = 0;
+            }
+            // The k-th link of a tie replaces the chosen one with chance 1/k.
+            if (d == best) {
+                ++ties;
+                if (random.uniform() * ties <= 1)
+                    chosen = link;
+            }
+        }
+        return chosen;
+    }
+    bool hasSausageInDirection(const std::vector<CoverSausage*>& chain, const CoverSausage& link,
+                               int32_t rowStep, int32_t columnStep) const {
+        for (const CoverSausage* other : chain)
+            if (other && other->cell && other->cell->row == link.cell->row + rowStep &&
+                other->cell->column == link.cell->column + columnStep)
+                return true;
+        return false;
+    }
+    // A marker turned towards the hit's side, snapped once to the link's place.
+    void createSausageHit(const CoverSausage& link, int32_t rowStep, int32_t columnStep) {
+        DogSausageObject* object = sausageObject(link);
+        if (!object)
+            return;
+        EffectObject* marker = f.createEffect(f.resources.snake_hit);
+        marker->viewTransform()->angle.setBase(
+            std::atan2(static_cast<double>(rowStep), static_cast<double>(columnStep)) * 180 /
+                std::numbers::pi +
+            90);
+        marker->attachToObject(*object, EffectObject::SNAP_TO_CONTAINER);
     }
     // Magnets on tracks: each call only where both cells and the object are shown.
     void onMagnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineCell* targetCell,

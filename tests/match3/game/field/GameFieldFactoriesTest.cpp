@@ -458,7 +458,6 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
         {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 500, nullptr},
         {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 500, nullptr},
         {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 500, nullptr},
-        {"sausage", CoverSausage::Make(f, &Side::Left), "DogSausageObject", 247, nullptr},
         {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 500, nullptr},
         {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 500, nullptr},
         {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader,
@@ -520,6 +519,8 @@ TEST_F(GameFieldFactoriesTest, LayeredCoversAndMechanismsGiveTheirOwnObjects) {
         {CoverColoredStone::Make(f, color, 1), "match3::ColoredStoneObject", 236},
         {CoverBushPiece::Make(f, 0, 1), "match3::BushObject", 236},
         {CoverDog::Make(f), "match3::DogObject", 241},
+        {CoverSausage::Make(f, &Side::Left), "match3::DogSausageObject", 247},
+        {CoverSausage::Make(f, &Side::Top), "match3::DogSausageObject", 245},
         {CoverMagnet::Make(f, &Side::Right), "match3::MagnetObject", 232},
         {CoverTrack::Make(f, &Side::Left, &Side::Right), "match3::TrackObject", 230},
     };

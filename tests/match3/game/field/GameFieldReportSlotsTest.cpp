@@ -18,10 +18,7 @@ namespace match3 {
 namespace {
 
 // Reports the field does not answer yet, by the area that owes them.
-const std::set<std::string_view> Owed = {
-    // Sausage chains: not built yet.
-    "onCoverSausageHit",
-};
+const std::set<std::string_view> Owed = {};
 
 TEST(GameFieldReportSlotsTest, EveryReportIsAnsweredOrOwed) {
     std::vector<std::string_view> slots;

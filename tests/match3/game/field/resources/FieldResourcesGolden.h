@@ -84,9 +84,9 @@ inline constexpr std::array<Symbol, 63> kFixture{{
 }};
 
 // Where the catalogue's lookups begin.
-inline constexpr size_t kCatalogueStart = 718;
+inline constexpr size_t kCatalogueStart = 733;
 
-inline constexpr std::array<std::string_view, 1804> kTrace{
+inline constexpr std::array<std::string_view, 1819> kTrace{
     "GameField_diamonds.CoverMagnet_left",
     "GameField_dark.CoverMagnet_left",
     "GameField.CoverMagnet_left",
@@ -147,6 +147,21 @@ inline constexpr std::array<std::string_view, 1804> kTrace{
     "GameField_diamonds.Effects.DigMarkerHighlight",
     "GameField_dark.Effects.DigMarkerHighlight",
     "GameField.Effects.DigMarkerHighlight",
+    "GameField_diamonds.CoverDog",
+    "GameField_dark.CoverDog",
+    "GameField.CoverDog",
+    "GameField_diamonds.CoverSausage_body",
+    "GameField_dark.CoverSausage_body",
+    "GameField.CoverSausage_body",
+    "GameField_diamonds.CoverSausage_left",
+    "GameField_dark.CoverSausage_left",
+    "GameField.CoverSausage_left",
+    "GameField_diamonds.CoverSausage_right",
+    "GameField_dark.CoverSausage_right",
+    "GameField.CoverSausage_right",
+    "GameField_diamonds.CoverSausage_connection",
+    "GameField_dark.CoverSausage_connection",
+    "GameField.CoverSausage_connection",
     "GameField_diamonds.ChipRegular_Purple",
     "GameField_diamonds.ChipMine_Purple",
     "GameField_dark.ChipMine_Purple",

@@ -47,10 +47,13 @@ void DogView::updateCellLayerView(GameField&, double dt) {
 }
 
 void DogView::doOwnRender(GameField* field, kestrel::Render2D& render) {
-    // The idle picture comes with the dog group's pictures, not loaded yet.
-    (void)field;
-    if (effect_)
+    if (effect_) {
         DrawInstance(render, *effect_);
+        return;
+    }
+    if (field)
+        if (kestrel::DisplayObject* idle = field->resources.dogResources.dogIdle.get())
+            render.render(idle);
 }
 
 ObjectView* DogView::clone() const {

@@ -1,11 +1,8 @@
 #pragma once
 // A dog on the board: its idle picture, or one of five animations chosen by a small timed
 // state machine that the presenter starts each time the dog begins to eat a chain (opening,
-// chewing, back to idle; a further chain while chewing opens the mouth again).
-//
-// Not built yet: the sausages' own objects (DogSausageObject and its views), which still show
-// as stand-ins, and the dog group's pictures (the idle dog draws nothing between animations).
-// Issue 66 builds the rest.
+// chewing, back to idle; a further chain while chewing opens the mouth again). The sausages
+// it eats are DogSausageObjects.
 
 #include <cstdint>
 #include <optional>

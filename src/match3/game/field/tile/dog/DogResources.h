@@ -1,9 +1,10 @@
 #pragma once
-// The dog and sausage pictures of a match screen, made through the resource builder.
-//
-// First cut: initialize records that it ran with the debug line "Initialized DogResources"
-// (sender "field-resources"); the pictures come with the dog views.
-// Issue 66 builds the rest.
+// The dog and sausage pictures of a match screen, made through the resource builder's required
+// lookup (the missing-object picture with the builder's warning where a symbol is missing).
+// initialize records that it ran with the debug line "Initialized DogResources" (sender
+// "field-resources").
+
+#include "display/tree/DisplayObject.h"
 
 namespace match3 {
 
@@ -12,6 +13,12 @@ class ResourceBuilder;
 class DogResources {
 public:
     void initialize(ResourceBuilder& builder);
+
+    kestrel::DisplayObjectRef dogIdle;
+    kestrel::DisplayObjectRef sausageBase;
+    kestrel::DisplayObjectRef sausageLeft;
+    kestrel::DisplayObjectRef sausageRight;
+    kestrel::DisplayObjectRef sausageConnector;
 };
 
 }  // namespace match3
