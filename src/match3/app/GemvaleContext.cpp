@@ -60,7 +60,13 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
         {"core.game.time", nullptr},
         {"core.game.model",
-         [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameModelModule>(); }},
+         [](kestrel::ApplicationContext& c) {
+             // Looked up at each use: the context makes both anew at its reset.
+             auto& game = static_cast<GemvaleContext&>(c);
+             return std::make_shared<LuaGameModelModule>(LuaGameModelModule::MatchServices{
+                 [&game] { return &game.levelProvider(); },
+                 [&game] { return game.virtualFileSystem().get(); }});
+         }},
         {"core.game.iap", nullptr},
         {"core.game.utils",
          [](kestrel::ApplicationContext& context) {

@@ -17,8 +17,10 @@
 #include "match3/game/screen/GameScreenParts.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelInstance.h"
 #include "match3/level/Match3Level.h"
 #include "match3/lua/LuaLevelModule.h"
+#include "match3/lua/LuaLevelValues.h"
 #include "match3/model/LevelResolution.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/replay/GameReplay.h"
@@ -31,7 +33,7 @@ using kestrel::LuaState;
 using kestrel::Value;
 using kestrel::luamodule::ToInt32;
 
-constexpr const char* LevelInstanceType = "match3::LevelInstance";
+constexpr const char* LevelInstanceType = kestrel::lualevel::LevelInstanceType;
 constexpr const char* LevelType = "match3::Level";
 
 kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
@@ -219,17 +221,24 @@ void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
         PushMatchLevel(l, std::move(match));
         return 1;
     });
-    define("Match3LevelFromInstance", [](LuaState& l) -> int {
+    define("Match3LevelFromInstance", [](LuaState& l) {
         if (l.isNil(1))
             l.error("expected LevelInstance");
-        std::shared_ptr<kestrel::Object> object = l.toUserdataObject(1);
-        if (!object || object->className() != LevelInstanceType)
+        auto instance =
+            std::dynamic_pointer_cast<kestrel::LevelPart<LevelInstance>>(l.toUserdataObject(1));
+        if (!instance || instance->className() != LevelInstanceType)
             l.error(std::string("expected value of type ") + LevelInstanceType + " but got " +
                     l.getExtendedTypeName(1));
-        // The level module hands out no reader of its instance views yet, so the instance's
-        // level cannot be shared from here.
-        l.error(Qualified("Match3LevelFromInstance") +
-                ": reading a LevelInstance is not built yet");
+        if (!instance->alive())
+            l.error("expected LevelInstance");
+        // The instance's own level, not a copy: it stays alive with the instance's owner.
+        auto match = std::make_shared<Match3Level>();
+        if (instance->get()->level)
+            match->level =
+                std::shared_ptr<Level>(instance->owner().lock(), instance->get()->level.get());
+        match->seed = instance->get()->seed;
+        PushMatchLevel(l, std::move(match));
+        return 1;
     });
     define("Match3LevelFromReplay", [](LuaState& l) {
         std::shared_ptr<GameReplay> replay =

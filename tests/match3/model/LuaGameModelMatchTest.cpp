@@ -137,8 +137,6 @@ TEST_F(MatchValuesTest, ArgumentsAndSelvesOfTheWrongKindAreRefused) {
          "expected value of type match3::LevelInstance but got number"},
         {"model.Match3LevelFromInstance(lvl)",
          "expected value of type match3::LevelInstance but got match3::Match3Level"},
-        {"model.Match3LevelFromInstance(instance)",
-         "core.game.model.Match3LevelFromInstance: reading a LevelInstance is not built yet"},
         {"model.Match3LevelFromReplay()", "expected GameReplay"},
         {"model.Match3LevelFromReplay({})",
          "expected value of type match3::GameReplay but got table"},
@@ -200,6 +198,26 @@ TEST_F(MatchValuesTest, ALevelByIdNamesTheIdAloneAndKeepsTheSeedItIsGiven) {
         EXPECT_EQ(match->seed, s.stored) << s.seed;
         EXPECT_EQ(text("lvl:getSeed()"), std::to_string(s.stored)) << s.seed;
     }
+}
+
+// The record holds the instance's own level (the same object, alive while the instance is) and
+// its seed, without a reference.
+TEST_F(MatchValuesTest, ALevelFromAnInstanceSharesTheInstancesLevel) {
+    auto instance = std::make_shared<LevelInstance>();
+    instance->level = std::make_unique<Level>();
+    instance->seed = 41;
+    kestrel::LuaLevelModule::PushInstance(*lua, instance);
+    lua->setGlobal("instance");
+    run("lvl = model.Match3LevelFromInstance(instance)");
+    std::shared_ptr<Match3Level> match = value<Match3LevelObject>("lvl");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->level.get(), instance->level.get());
+    EXPECT_FALSE(match->reference);
+    EXPECT_EQ(text("lvl:getSeed()"), "41");
+    const Level* level = instance->level.get();
+    instance.reset();
+    run("instance = nil collectgarbage()");
+    EXPECT_EQ(match->level.get(), level);
 }
 
 TEST_F(MatchValuesTest, ALevelFromAReplayReadsItsLevelDataOrKeepsItsReference) {

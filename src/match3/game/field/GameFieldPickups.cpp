@@ -73,6 +73,7 @@
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
+#include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
@@ -374,8 +375,10 @@ struct GameField::PickupBuilder {
         const double cellSize = f.constants.CellSize;
         // The rows that have a start without the cover's object.
         if (const auto* dog = dynamic_cast<const CoverDog*>(&cover)) {
-            // The dog object is not built yet: the start is the dog's cell, kept within half
-            // a cell of the active frame.
+            // The dog's object where it is shown; else the dog's cell, kept within half a
+            // cell of the active frame.
+            if (o && dynamic_cast<DogObject*>(o))
+                return sendAt("Sausage", *o);
             if (!dog->cell)
                 return false;
             const FieldFrame& frame = f.requireEngine().field().activeFrame;

@@ -434,6 +434,14 @@ GameScreenContext& LuaGameModule::screen() {
     return *screen_;
 }
 
+void LuaGameModule::RegisterResultTypes(kestrel::LuaContext& c) {
+    if (c.findTypeRecordByName(GameResultDataType))
+        return;
+    c.registerTypeMetatable(GameResultDataType, ResultMethods());
+    c.registerTypeMetatable(GameResultPVPDataType, PVPMethods(), GameResultDataType);
+    c.registerTypeMetatable(GameResultPVEDataType, PVEMethods(), GameResultDataType);
+}
+
 void LuaGameModule::PushResult(LuaState& lua, const GameResultPVEData& result) {
     lua.pushObject(std::make_shared<LuaGameResultPVE>(result));
 }
@@ -462,9 +470,7 @@ int LuaGameModule::load(LuaState& lua) {
         c.registerTypeMetatable(GameFieldWidgetType, FieldWidgetMethods(), WidgetType);
         c.registerTypeMetatable(GameScreenOverlayType, Record{}, WidgetType);
         c.registerTypeMetatable(PickupControllerType, PickupMethods(), WidgetType);
-        c.registerTypeMetatable(GameResultDataType, ResultMethods());
-        c.registerTypeMetatable(GameResultPVPDataType, PVPMethods(), GameResultDataType);
-        c.registerTypeMetatable(GameResultPVEDataType, PVEMethods(), GameResultDataType);
+        RegisterResultTypes(c);
         LuaFieldActions::Register(lua);
         c.registerTypeMetatable(GameScreenControllerType, controllerMethods());
         c.registerTypeMetatable(

@@ -13,9 +13,7 @@
 //
 // Not built yet: the controller's refresh of the image-backed field resources for the current
 // image manager when "CreateGameController" makes one (the controller lacks it), and the game
-// model's profile translator, so "TranslateNickname" answers the stored text. The result
-// function of "playMatch" receives the result handler's record tables; the typed result objects
-// (PushResult) are registered and wait for the handler to hand them over.
+// model's profile translator, so "TranslateNickname" answers the stored text.
 
 #include <functional>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {
+class LuaContext;
 class ApplicationContext;
 namespace platform {
 class IClipboard;
@@ -79,6 +78,9 @@ public:
     GameScreenContext& screen();
     bool hasScreen() const { return screen_ != nullptr; }
 
+    // The three result types, once per context (the module's load registers them among the
+    // others, in their order).
+    static void RegisterResultTypes(kestrel::LuaContext& context);
     // A result as the object of its registered type (the module must be loaded).
     static void PushResult(kestrel::LuaState& lua, const GameResultPVEData& result);
     static void PushResult(kestrel::LuaState& lua, const GameResultPVPData& result);

@@ -3,6 +3,7 @@
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
+#include "match3/game/lua/LuaGameModule.h"
 
 namespace match3 {
 
@@ -55,53 +56,19 @@ void LuaGameResultHandler::onReadyToFinish() {
 
 void LuaGameResultHandler::onMatchFinishedPVE(const GameResultPVEData& result) {
     call(
-        "finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
+        "finished", [&result](kestrel::LuaState& lua) { LuaGameModule::PushResult(lua, result); },
+        true);
 }
 
 void LuaGameResultHandler::onMatchFinishedPVP(const GameResultPVPData& result) {
     call(
-        "finished", [&result](kestrel::LuaState& lua) { PushRecord(lua, result); }, true);
+        "finished", [&result](kestrel::LuaState& lua) { LuaGameModule::PushResult(lua, result); },
+        true);
 }
 
 void LuaGameResultHandler::onMatchYielded() {
     call(
         "yielded", [](kestrel::LuaState& lua) { lua.pushNil(); }, true);
-}
-
-namespace {
-
-void SetNumber(kestrel::LuaState& lua, const char* name, double value) {
-    lua.pushNumber(value);
-    lua.setField(-2, name);
-}
-
-void SetBoolean(kestrel::LuaState& lua, const char* name, bool value) {
-    lua.pushBoolean(value);
-    lua.setField(-2, name);
-}
-
-}  // namespace
-
-void LuaGameResultHandler::PushRecord(kestrel::LuaState& lua, const GameResultPVEData& result) {
-    lua.createTable(0, 7);
-    SetNumber(lua, "timePlayed", result.timePlayed);
-    SetBoolean(lua, "completed", result.completed);
-    SetNumber(lua, "score", result.score);
-    SetNumber(lua, "target_score", result.target_score);
-    SetNumber(lua, "turn", result.turn);
-    SetNumber(lua, "turnsLeft", result.turnsLeft);
-    SetBoolean(lua, "level_finished", result.level_finished);
-}
-
-void LuaGameResultHandler::PushRecord(kestrel::LuaState& lua, const GameResultPVPData& result) {
-    lua.createTable(0, 6);
-    SetNumber(lua, "timePlayed", result.timePlayed);
-    SetBoolean(lua, "completed", result.completed);
-    SetNumber(lua, "mine_score", result.mine_score);
-    SetNumber(lua, "their_score", result.their_score);
-    lua.pushString(result.winner.c_str());
-    lua.setField(-2, "winner");
-    SetBoolean(lua, "short_game", result.short_game);
 }
 
 }  // namespace match3

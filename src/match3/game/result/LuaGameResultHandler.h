@@ -4,8 +4,8 @@
 // Match result handler". After "finished" or "yielded" the reference is released and every
 // later call does nothing; a handler made from nil never calls anything.
 //
-// The record reaches the scripts as a table of its fields; the typed record objects of the
-// scripts' match API come with that API.
+// The record reaches the scripts as the object of its registered type (GameResultPVEData or
+// GameResultPVPData of "core.game.match3"), read through its getters.
 
 #include <memory>
 
@@ -32,10 +32,6 @@ public:
     void onReadyToFinish() override;
 
     bool holdsFunction() const { return function_ != nullptr; }
-
-    // The records as the tables the function receives.
-    static void PushRecord(kestrel::LuaState& lua, const GameResultPVEData& result);
-    static void PushRecord(kestrel::LuaState& lua, const GameResultPVPData& result);
 
 private:
     template <class Push>

@@ -7,10 +7,9 @@
 // disposed, or once the Lua context is gone, no script is reached: the results are the ones
 // of a failed call.
 //
-// The primary field widget reaches "shootPrelevelBoost" as its Lua object. The match module
-// that registers that object's Lua type is not built yet, so the push is given at
-// construction: the module will give its registered push, tests give one of their own.
-// Issue 69 builds the rest.
+// The primary field widget reaches "shootPrelevelBoost" as its Lua object, pushed by the push
+// given at construction: "core.game.match3" gives the one of its registered type, tests give
+// one of their own.
 
 #include <cstdint>
 #include <functional>

@@ -12,12 +12,12 @@
 // parent would keep both alive. The arrow and the pin container are held until the node is
 // disposed; the pins are only placed. Nodes disposed by their owner meanwhile are left alone.
 //
-// Not built yet: its Lua type ("FortuneWheel") and "CreateWheel", which come with the match
-// module. Issue 69 builds the rest.
+// The scripts make it with "CreateWheel" of "core.game.match3", whose Lua type
+// "FortuneWheel" bridges its four methods.
 //
 // The start rotation is (2 pi / 7) k for a k drawn uniformly from 0 to 6 and the initial
 // speed 20 + 20 u radians per second for u uniform in [0, 1), both from the platform's random
-// source, k first. The scripts' "CreateWheel" and its methods are not part of this class.
+// source, k first.
 
 #include <cstdint>
 #include <vector>

@@ -516,9 +516,16 @@ TEST_F(GameFieldPickupsTest, EachKindOfTileAsksForItsPickup) {
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
-// A dog has no object of its own yet: it starts from its cell, held within half a cell of the
-// active frame (here rows and columns 1 to 2).
-TEST_F(GameFieldPickupsTest, ADogStartsAtMostHalfACellOutsideTheActiveFrame) {
+// A shown dog starts its sausage from its object; one without an object from its cell, held
+// within half a cell of the active frame (here rows and columns 1 to 2).
+TEST_F(GameFieldPickupsTest, ADogStartsFromItsObjectOrAtMostHalfACellOutsideTheActiveFrame) {
+    Cover* shown = shownCover(CoverDog::Make(board->field), 2, 1);
+    CellLayerObject* object = field().getObjectMapping(*shown);
+    ASSERT_NE(object, nullptr);
+    object->placeAtPosition(150, 160);
+    field().onScoreChanged(Source(shown), nullptr, &GoalEventType::DogEatsSausage, 1);
+    EXPECT_EQ(controller.taken(), Lines{"Sausage 1 (150,160) none ffffff"});
+
     FieldFrame& frame = board->field.activeFrame;
     const FieldFrame kept = frame;
     frame.setFrom(1, 1, 2, 2);

@@ -425,7 +425,8 @@ TEST_F(LuaGameModuleTest, ASinglePlayerMatchThroughTheScripts) {
     matchValues();
     screenSetUp();
     run("events = {} C:playMatch(LEVEL, PRESET, false, DRIVER, nil, nil, nil, nil, nil, "
-        "function(event, result) events[#events + 1] = event .. ':' .. type(result) end) "
+        "function(event, result) events[#events + 1] = event .. ':' .. "
+        "  (result and tostring(result:isCompleted()) .. '/' .. result:getTurn() or 'nil') end) "
         "C:initialize() C:startPlay()");
     ASSERT_TRUE(untilReady());
     EXPECT_NE(dynamic_cast<PlayerUndoProvider*>(controller().undoProvider()), nullptr);
@@ -451,7 +452,9 @@ TEST_F(LuaGameModuleTest, ASinglePlayerMatchThroughTheScripts) {
               controller().isSafeToLeave() ? "true" : "false");
     EXPECT_EQ(eval("return C:encodeMyReplay()"), controller().encodeMyReplay());
     run("C:leave()");
-    EXPECT_EQ(eval("return table.concat(events, ' ')"), "finished:table");
+    // The result reaches the function as a single-player result object.
+    EXPECT_EQ(eval("return table.concat(events, ' ')"),
+              "finished:false/" + std::to_string(widget.presenter().requireEngine().turn()));
 
     // A new match gives the field new goals; a goal kept from the last one is refused.
     run("OLD = W:getTasks()[1] "

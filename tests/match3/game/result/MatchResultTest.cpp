@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lua/LuaContext.h"
+#include "match3/game/lua/LuaGameModule.h"
 #include "match3/game/result/GameResultData.h"
 #include "match3/game/result/LuaGameResultHandler.h"
 #include "match3/game/result/LuaGameResultModule.h"
@@ -102,10 +103,12 @@ class ResultHandlerTest : public testing::Test {
 protected:
     void SetUp() override {
         lua.openLibs();
+        LuaGameModule::RegisterResultTypes(lua);
         run("events = {} "
             "function onResult(event, record) "
             "  events[#events + 1] = event .. ':' .. "
-            "    (record and (record.winner or tostring(record.score)) or 'nil') end "
+            "    (record and (record.getWinner and record:getWinner() or "
+            "                 tostring(record:getScore())) or 'nil') end "
             "function failing() error('broken result') end");
     }
     void run(const std::string& source) {

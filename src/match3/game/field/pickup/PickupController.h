@@ -5,9 +5,8 @@
 // holds their pictures and particles. Pickup time runs at 1.25 times the frame time: the
 // widget's update rate for its particles, and updateGame's own scaling for the flights.
 //
-// Not built yet: the Lua constructor and the layer's place in the scripts' layout, which
-// come with the match screen controller.
-// Issue 69 builds the rest.
+// The scripts make it with "CreateGameScreenPickupLayer" of "core.game.match3" and hand it to
+// the screen controller ("attachPickup").
 
 #include <cstddef>
 #include <cstdint>
