@@ -3,12 +3,12 @@
 // sides over the six track pieces and the piece with equal sides, and the bear's road in a row
 // above them) played through the field harness over the board store with the camera on the
 // whole board and the platform random source a fixed sequence. Traps are placed and the dig
-// marker is installed the way level scripts do it, through the engine. Shown: the board with the
-// trap pointer on the bear's road ahead of it; the pointer passed on to the next trap once the
-// near one is taken away;
-// dig markers on the four sides of a zone before, during and after a move to the next zone; and
-// a marker on the board's top edge with the camera clipping, drawn whole in the player's field
-// and cut at the board in the opponent's. Compared with tests/data/views-mechanisms/*.png;
+// marker is installed the way level scripts do it, through the engine. Shown: the board with
+// the trap pointer on the bear's road ahead of it; the pointer passed on to the trap at the
+// road's end, turned back along the road, once the near one is taken away; dig markers on the
+// four sides of a zone before, during and after a move to the next zone; and a marker on the
+// board's top edge with the camera clipping, drawn whole in the player's field and cut at the
+// board in the opponent's. Compared with tests/data/views-mechanisms/*.png;
 // GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them before committing).
 
 #include <gtest/gtest.h>
@@ -106,7 +106,8 @@ TEST_F(ViewsMechanismsGpuTest, MagnetsTracksAndTheTrapPointerAheadOfTheBear) {
     EXPECT_EQ(magnetSide(1, 4), &Side::Left);
     EXPECT_EQ(magnetSide(4, 0), &Side::Top);
     EXPECT_EQ(magnetSide(3, 6), &Side::Bottom);
-    placeTrap(RoadRow, 5);
+    // The far one at the road's end, where the road only leads back.
+    placeTrap(RoadRow, BoardColumns - 1);
     Decor* near = placeTrap(RoadRow, 2);
     DecorObjectSet& traps = harness.field().decorSet;
     ASSERT_EQ(traps.activeTrap(), traps.trapOf(*near));
@@ -118,6 +119,7 @@ TEST_F(ViewsMechanismsGpuTest, MagnetsTracksAndTheTrapPointerAheadOfTheBear) {
     board().decor().remove(board(), near);
     ASSERT_EQ(traps.activeTrap(), traps.trapOf(*decors[0]));
     ASSERT_NE(traps.activeTrap()->object(), nullptr);
+    EXPECT_DOUBLE_EQ(traps.activeTrap()->object()->containerTransform()->angle.base(), 180);
     Settle(harness, 0.5);
     EXPECT_TRUE(
         testsupport::MatchesFieldGolden(harness.drawView(), "views-mechanisms/trap-removed"));
