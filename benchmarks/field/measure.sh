@@ -58,7 +58,9 @@
 # (limit 1,500, one draw call a frame) and a rise over the active frame per cell, each fourfold
 # step within 4.4 times, and the bubbles' frames at their cap (no heap allocation); a 9 x 9
 # board's frame with all 81 cells under the highlight overlay (at most 30 % more instructions
-# and 3 more draw calls than without); and the whole simulation of a fortune wheel's longest
+# and 3 more draw calls than without); the frames of the views that move on their own once
+# warm: the liquid bubbles at their cap, a shown trap pointer and four dig markers sliding to
+# the next zone (no heap allocation); and the whole simulation of a fortune wheel's longest
 # spin (limit 3,000,000 instructions). Exits 1
 # when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
@@ -429,6 +431,15 @@ bubbles_row=$("$program" --benchmark_format=json \
 awk -v b="$(counter_of bubbles "$bubbles_row")" -v a="$(counter_of allocations "$bubbles_row")" 'BEGIN {
     printf "%-34s %8d bubbles, %d allocations (limit 0)\n", "liquid bubbles, 9 x 9", b, a
     exit b + 0 == 0 || a + 0 != 0 }' || status=1
+# The views that move on their own, once warm: bubbles, a trap pointer, sliding dig markers.
+for kind in 0 1 2; do
+    row=$("$program" --benchmark_format=json \
+        --benchmark_filter="^BM_MechanismFrame/$kind/iterations:$iterations\$" 2>/dev/null)
+    awk -v k="$kind" -v s="$(counter_of shown "$row")" -v a="$(counter_of allocations "$row")" 'BEGIN {
+        split("liquid bubbles|trap pointers|dig markers", what, "|")
+        printf "%-34s %8d shown, %d allocations (limit 0)\n", what[k + 1] " frames", s, a
+        exit s + 0 == 0 || a + 0 != 0 }' || status=1
+done
 # The highlight overlay: a 9 x 9 board's frame with all 81 cells highlighted against the same
 # frame without a highlight.
 overlay_plain=$("$program" --benchmark_format=json \

@@ -127,6 +127,7 @@ contribute("field_store_wave")
 contribute("field_store_layered")
 contribute("field_store_nests")
 contribute("field_store_dogs")
+contribute("field_store_mechanisms")
 
 STARTUP = """\
 print("startup: loading the script pack")

@@ -375,6 +375,7 @@ void GameField::handleCameraNotification(const CameraNotification& notification)
         case CameraNotification::Kind::NewFrame:
             camera.startMoveToNewFrame(notification.frame());
             camera.setUnlocked(false);
+            decorSet.updateTraps();
             break;
         case CameraNotification::Kind::Lock:
             if (engine == nullptr)
@@ -382,6 +383,7 @@ void GameField::handleCameraNotification(const CameraNotification& notification)
                                             "camera lock on a field without an engine");
             camera.startMoveToNewFrame(engine->field().activeFrame);
             camera.setUnlocked(false);
+            decorSet.updateTraps();
             break;
         case CameraNotification::Kind::Unlock:
             camera.setUnlocked(true);

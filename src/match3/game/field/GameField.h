@@ -553,10 +553,10 @@ public:
     }
 
     // Turns an engine camera notification into the camera's operations: a new active frame
-    // and lock fly to the frame (lock: the engine's active frame) and lock the camera; unlock
-    // unlocks it; a move along zones and a resize unlock it, then start. The engine's camera
-    // reports do this and then hold the engine (yield), all but unlock. The presenter state
-    // does not change.
+    // and lock fly to the frame (lock: the engine's active frame), lock the camera and look
+    // for the trap ahead of the character again; unlock unlocks it; a move along zones and a
+    // resize unlock it, then start. The engine's camera reports do this and then hold the
+    // engine (yield), all but unlock. The presenter state does not change.
     void handleCameraNotification(const CameraNotification& notification);
 
     // The engine's chip event being triggered and its chip (none outside chip events).

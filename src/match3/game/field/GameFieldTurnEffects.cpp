@@ -7,7 +7,6 @@
 
 #include "error/Error.h"
 #include "fx/combinators/FXZero.h"
-#include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/combo/Combo.h"
 #include "match3/engine/field/CellEdge.h"
@@ -16,7 +15,6 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/ChipKind.h"
 #include "match3/engine/field/cover/Cover.h"
-#include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/subchip/SubchipCell.h"
@@ -40,8 +38,6 @@
 namespace match3 {
 
 namespace {
-
-constexpr const char* LogSender = "field";
 
 // The kind id the effect ids are built from ("altmine", "line", ...).
 std::string KindId(const Chip& chip) {
@@ -106,11 +102,8 @@ void GameField::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromCh
         if (toObject)
             toObject->runFXWithPos("CharacterWalkOver", from->x(), from->y());
         raise("char_walk").submit();
-        // The decor set of the board (trap pointers on the character's road) comes later.
-        if (requireEngine().field().decor().hasAny())
-            kestrel::Log.warning(LogSender,
-                                 "A character walked: the trap pointers are not updated, as the "
-                                 "field does not show decor yet");
+        // The trap ahead of the character may be the one it now walks past.
+        decorSet.updateTraps();
     } else if (event == &SwapEvent::CharacterBacktrack) {
         if (fromObject)
             fromObject->runFXWithPos("CharacterBacktrack", to->x(), to->y());

@@ -295,25 +295,16 @@ TEST_F(GameFieldTurnEffectsTest, ASwapRunsTheEffectsOfItsEventOnBothChips) {
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
-// The board's decor (trap pointers along the character's road) is not shown yet: a walk says
-// so where there is decor, and walks on as before.
-TEST_F(GameFieldTurnEffectsTest, AWalkOnABoardWithDecorSaysItsTrapPointersAreNotShownYet) {
-    const std::string notShown =
-        "A character walked: the trap pointers are not updated, as the field does not show "
-        "decor yet";
-    const auto told = [&](const testing_support::LogCapture& capture) {
-        size_t count = 0;
-        for (const auto& line : capture.at("warning"))
-            count += line.sender == "field" && line.text == notShown;
-        return count;
-    };
+// A walk on a board with decor runs the trap search (the decor tests follow the pointer) and
+// walks on as before, without a word in the log.
+TEST_F(GameFieldTurnEffectsTest, AWalkOnABoardWithDecorWalksOnWithoutAWarning) {
     for (bool decor : {false, true}) {
         SCOPED_TRACE(decor);
         if (decor)
             board->field.decor().add(board->field, Decor::Make(DecorType::TrapPointer, 2, 2));
         testing_support::LogCapture capture;
         field().onChipsSwap(&from(), &to(), &chipAt(1, 1), nullptr, &SwapEvent::CharacterWalk);
-        EXPECT_EQ(told(capture), decor ? 1u : 0u);
+        EXPECT_TRUE(capture.at("warning").empty());
         EXPECT_EQ(takeEffects(), (Lines{golden::CharacterWalk}));
         EXPECT_EQ(harness.takeCalls(), (Lines{"quest_raise(char_walk,{},1)"}));
     }

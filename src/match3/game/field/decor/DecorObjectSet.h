@@ -148,7 +148,9 @@ public:
     void reload(const std::vector<Decor*>& decors);
     void onCellLoaded(int32_t row, int32_t column);
     void onCellUnloaded(int32_t row, int32_t column);
-    // Finds the trap ahead of the character and makes it the active one.
+    // Finds the trap ahead of the character and makes it the active one. The field runs it
+    // after a reload, after each decor report, when the character starts a walk and when the
+    // camera sets off for a new frame.
     void updateTraps();
 
     size_t size() const { return decors_.size(); }
