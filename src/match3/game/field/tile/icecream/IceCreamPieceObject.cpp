@@ -144,7 +144,8 @@ void IceCreamPieceObject::destroyBall(int32_t row, int32_t col) {
             createParticles(pictures.iceParticlesBack, SortLayer::CoverIceCreamBase, col);
         }
     }
-    runFXWithContainer("IceCream_base_hit");
+    static const std::string BaseHit = "IceCream_base_hit";
+    runFXWithContainer(BaseHit);
     shake();
 }
 
