@@ -19,12 +19,6 @@
 #include "match3/game/field/tile/duck/DuckObject.h"
 #include "match3/game/field/tile/duck/DuckResources.h"
 
-namespace kestrel {
-class FXWrap;
-template <class T>
-class FreeList;
-}  // namespace kestrel
-
 namespace match3 {
 
 class CoverDucksPiece;

@@ -19,12 +19,6 @@
 #include "match3/game/field/tile/icecream/IceCreamBaseObject.h"
 #include "match3/game/field/tile/icecream/IceCreamTopObject.h"
 
-namespace kestrel {
-class FXWrap;
-template <class T>
-class FreeList;
-}  // namespace kestrel
-
 namespace match3 {
 
 class Color;
