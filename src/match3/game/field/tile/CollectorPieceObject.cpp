@@ -10,6 +10,10 @@ namespace match3 {
 
 void CollectorPieceObject::initializeCollector() {
     held_.clear();
+    // Room for the parts of a few hits in flight from the start: pooled blocks keep it, so a
+    // hit on a warm block does not grow the list.
+    if (held_.capacity() < HeldRoom)
+        held_.reserve(HeldRoom);
     shakeLockTime_ = 0;
 }
 

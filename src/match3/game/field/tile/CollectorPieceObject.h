@@ -7,6 +7,7 @@
 //
 // Held parts are generation-checked handles: one the field disposed meanwhile reads as none.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ class EffectObject;
 
 class CollectorPieceObject : public CellLayerObject {
 public:
+    // The leaving parts a block holds without growing its list.
+    static constexpr size_t HeldRoom = 8;
+
     // Counts the shake lock down, then the base update.
     void update(double dt) override;
     // The container, and with it every part riding on it, stays invisible until the wave
